@@ -1,0 +1,53 @@
+#include "app/app_entry.h"
+
+#include "app/cli_modes.h"
+#include "app/identity/build_identity.h"
+#include "app/main_window.h"
+#include "app/platform_presentation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QStyleFactory>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace thlm {
+
+int runApplication(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(productName));
+    QApplication::setApplicationVersion(QString::fromUtf8(applicationVersionText));
+    QApplication::setOrganizationName(QString::fromUtf8(organisationName));
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+
+    CliContext context;
+    context.arguments = QCoreApplication::arguments();
+
+    // These answer before the font is set and never create the data directory.
+    if (const CliMode* mode = findCliMode(earlyCliModes(), context.arguments))
+        return mode->run(context);
+
+    QApplication::setFont(QFont(QStringLiteral("Helvetica Neue"), 12));
+    setMacAutoHideMenuBar();
+
+    context.dataDirectory = QDir::homePath() + QStringLiteral("/.thlm_native");
+    QDir().mkpath(context.dataDirectory);
+    context.databasePath = context.dataDirectory + QStringLiteral("/projects.sqlite3");
+
+    if (const CliMode* mode = findCliMode(cliModes(), context.arguments))
+        return mode->run(context);
+
+    qInfo().noquote() << QString::fromUtf8(productName) + QStringLiteral(" build:") << buildIdentityText()
+                      << "| binary:" << QCoreApplication::applicationFilePath();
+    auto window = std::make_unique<MainWindow>(context.databasePath);
+    window->show();
+    const int code = QApplication::exec();
+    window.reset();
+    return code;
+}
+
+} // namespace thlm

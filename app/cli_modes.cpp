@@ -1,0 +1,43 @@
+#include "app/cli_modes.h"
+
+#include <cstdio>
+
+namespace thlm {
+
+const std::vector<CliMode>& earlyCliModes()
+{
+    static const std::vector<CliMode> modes = {
+        {QStringLiteral("--version"), runVersionMode},
+        {QStringLiteral("--build-info"), runBuildInfoMode},
+    };
+    return modes;
+}
+
+const std::vector<CliMode>& cliModes()
+{
+    static const std::vector<CliMode> modes = {};
+    return modes;
+}
+
+const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList& arguments)
+{
+    for (const CliMode& mode : modes) {
+        const qsizetype at = arguments.indexOf(mode.option);
+        if (at < 0)
+            continue;
+        if (mode.needsFollowingArgument && at + 1 >= arguments.size())
+            continue;
+        return &mode;
+    }
+    return nullptr;
+}
+
+void reportCheck(bool& ok, const QString& label, bool pass)
+{
+    std::fprintf(stdout, "  %s %s\n", pass ? "[PASS]" : "[FAIL]", label.toUtf8().constData());
+    std::fflush(stdout);
+    if (!pass)
+        ok = false;
+}
+
+} // namespace thlm

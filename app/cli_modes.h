@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace thlm {
+
+// What every command-line mode may use. The data directory and database path are empty for the
+// modes that run before the data directory is made.
+struct CliContext {
+    QStringList arguments;
+    QString dataDirectory;
+    QString databasePath;
+};
+
+struct CliMode {
+    QString option;
+    std::function<int(const CliContext&)> run;
+    // Selected only when an argument follows the option (output-folder modes).
+    bool needsFollowingArgument = false;
+};
+
+// Modes answered before the application font is set and the data directory exists.
+const std::vector<CliMode>& earlyCliModes();
+// Every other mode, in the order they are tested.
+const std::vector<CliMode>& cliModes();
+
+// The first mode of `modes` present in `arguments`, or nullptr.
+const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList& arguments);
+
+// The self-test check reporter: prints "  [PASS] label" or "  [FAIL] label" and clears `ok` on a
+// failure.
+void reportCheck(bool& ok, const QString& label, bool pass);
+
+// Identity modes.
+int runVersionMode(const CliContext& context);
+int runBuildInfoMode(const CliContext& context);
+
+} // namespace thlm

@@ -1,0 +1,47 @@
+# One static library per folder of the layout. Sources are the folder's own *.cpp files (not its
+# subfolders, which are libraries of their own); the link list states the layering.
+#
+#   thlm_module(<name> DEPS <targets...>)
+#
+# makes the target thlm_<name>. Includes are written from the source root: "project/units.h".
+function(thlm_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(thlm_${name} STATIC ${srcs} ${hdrs})
+  target_include_directories(thlm_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(thlm_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  target_compile_options(thlm_${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# One GoogleTest binary per library: every *.cpp of tests/<folder>/ (fixtures stay beside them).
+#
+#   thlm_module_tests(<name> LIBS <targets...> [GUI])
+#
+# GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication. Every test
+# runs with its home, settings and data folders in a fresh temporary directory.
+function(thlm_module_tests name)
+  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs})
+  if(T_GUI)
+    target_link_libraries(test_${name} PRIVATE thlm_test_main_gui)
+  else()
+    target_link_libraries(test_${name} PRIVATE thlm_test_main)
+  endif()
+  target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_definitions(test_${name} PRIVATE
+    THLM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    THLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false")
+endfunction()
+
+# A Google Benchmark program from bench/<name>.cpp.
+function(thlm_bench name)
+  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()

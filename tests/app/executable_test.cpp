@@ -1,0 +1,69 @@
+// Runs the real executable, as a user would from a shell.
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct AppRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+AppRun runApp(const QStringList& args, const QString& home)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(THLM_APP_BINARY), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Executable, VersionPrintsOneLineAndMakesNoDataDirectory)
+{
+    QTemporaryDir home;
+    const AppRun run = runApp({QStringLiteral("--version")}, home.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
+    EXPECT_FALSE(QDir(home.path() + QStringLiteral("/.thlm_native")).exists());
+}
+
+TEST(Executable, EarlierModeWinsWhateverTheArgumentOrder)
+{
+    QTemporaryDir home;
+    const AppRun run = runApp({QStringLiteral("--build-info"), QStringLiteral("--version")}, home.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
+}
+
+TEST(Executable, BuildInfoLinesAlign)
+{
+    QTemporaryDir home;
+    const AppRun run = runApp({QStringLiteral("--build-info")}, home.path());
+    EXPECT_EQ(run.exitCode, 0);
+    QStringList lines = run.out.split(QLatin1Char('\n'));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().isEmpty());
+    lines.removeLast();
+    ASSERT_EQ(lines.size(), 8) << run.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("KVR Thrustloom v2.1.1"));
+    const char* labels[] = {"channel:", "branch:", "commit:", "buildType:", "sourceDigest:", "binary:", "binaryMTime:"};
+    for (int i = 0; i < 7; ++i) {
+        const QString label = QString::fromLatin1(labels[i]).leftJustified(14, QLatin1Char(' '));
+        EXPECT_TRUE(lines[i + 1].startsWith(label)) << lines[i + 1].toStdString();
+        EXPECT_GT(lines[i + 1].size(), 14);
+    }
+    EXPECT_EQ(lines[1], QStringLiteral("channel:      Release"));
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("thrustloom")));
+}

@@ -1,0 +1,24 @@
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#ifdef THLM_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    thlm::test::isolateUserFolders();
+#ifdef THLM_TEST_GUI
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    TestApplication app(argc, argv);
+    TestApplication::setOrganizationName(QStringLiteral("Kavrix"));
+    TestApplication::setApplicationName(QStringLiteral("Loomwright-tests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

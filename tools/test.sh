@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the program and its tests, then runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/build.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
