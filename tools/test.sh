@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${THLM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
