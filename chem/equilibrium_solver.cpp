@@ -233,6 +233,7 @@ EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> el
         }
         return true;
     };
+    std::size_t total = 0;
     for (std::size_t j = 0; j < count;) {
         FitBlock block;
         block.begin = static_cast<std::uint32_t>(j);
@@ -242,13 +243,19 @@ EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> el
         while (end < count && sameLows(j, end))
             ++end;
         block.count = static_cast<std::uint32_t>(end - j);
-        block.offset = m_blockTerms.size();
+        block.offset = total;
+        total += block.lows.size() * kFitTerms * block.count;
+        m_blocks.push_back(std::move(block));
+        j = end;
+    }
+    // Every entry is written below, so the storage is left uninitialised.
+    m_blockTerms.reset(new double[std::max<std::size_t>(total, 1)]);
+    for (const FitBlock& block : m_blocks) {
         const std::size_t n = block.count;
-        m_blockTerms.resize(block.offset + block.lows.size() * kFitTerms * n, 0.0);
         for (std::size_t k = 0; k < block.lows.size(); ++k) {
-            double* terms = m_blockTerms.data() + block.offset + k * kFitTerms * n;
+            double* terms = m_blockTerms.get() + block.offset + k * kFitTerms * n;
             for (std::size_t m = 0; m < n; ++m) {
-                const ThermoFit& f = species(j + m).fits[k];
+                const ThermoFit& f = species(block.begin + m).fits[k];
                 const auto& a = f.a;
                 const double scaled[kFitTerms] = {
                     a[0], a[1], a[2], a[3], a[4], a[5], a[6],                                     // Cp/R
@@ -258,8 +265,6 @@ EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> el
                     terms[t * n + m] = scaled[t];
             }
         }
-        m_blocks.push_back(std::move(block));
-        j = end;
     }
 }
 
@@ -302,7 +307,7 @@ void EquilibriumSolver::thermo(Work& work, double t) const
                 k = i;
         }
         const std::size_t n = block.count;
-        evaluateBlock(m_blockTerms.data() + block.offset + k * kFitTerms * n, work.cpOverR.data() + block.begin,
+        evaluateBlock(m_blockTerms.get() + block.offset + k * kFitTerms * n, work.cpOverR.data() + block.begin,
                       work.hOverRT.data() + block.begin, work.sOverR.data() + block.begin, n, t, inv, inv2, lnT);
     }
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -147,7 +148,7 @@ private:
     };
     static constexpr std::size_t kFitTerms = 23;
     std::vector<FitBlock> m_blocks;
-    std::vector<double> m_blockTerms;
+    std::shared_ptr<double[]> m_blockTerms; // immutable once built, so copies share it
 };
 
 } // namespace thlm::chem
