@@ -1,9 +1,11 @@
 #pragma once
 
 // The flight of the vehicle on a solved motor, written into the solve result by the flight
-// simulation. Members carry the names of the result JSON keys they are written under. Times are on
-// the flight's own clock, which starts with the motor's burn curve; positions are measured from the
-// pad (downrange east, crossrange north).
+// simulation. The flight's own members carry the names of the result JSON keys they are written
+// under. Times are on the flight's own clock, which starts with the motor's burn curve; positions
+// are measured from the pad (downrange east, crossrange north).
+
+#include "project/flight_inputs.h"
 
 #include <QList>
 #include <QString>
@@ -73,6 +75,43 @@ struct BoosterFlight {
     BoosterCurve curve;
 };
 
+// One flight of a dispersion run: the drawn variation, then what flying it gave.
+struct DispersionFlight {
+    double windSpeedChangeMS = 0.0;
+    double windDirectionChangeDeg = 0.0;
+    double thrustMultiplier = 1.0;
+    double dragMultiplier = 1.0;
+    double massChangeKg = 0.0;
+    double railAngleChangeDeg = 0.0;
+    bool solved = false;
+    double apogeeM = 0.0;
+    double maxVelocityMS = 0.0;
+    double landingDownrangeM = 0.0;
+    double landingCrossrangeM = 0.0;
+};
+
+// The statistics of the last successful dispersion run on a flight.
+struct FlightDispersionResult {
+    bool ok = false;
+    QString error;  // refusal, stop or failure text when not ok
+    DispersionSpreads spreads;  // the project's spreads as the run took them
+    std::vector<DispersionFlight> flights;
+    int solvedCount = 0;
+    double apogeeMeanM = 0.0;
+    double apogeeStdM = 0.0;
+    double apogeeMinM = 0.0;
+    double apogeeMaxM = 0.0;
+    double landingMeanEastM = 0.0;
+    double landingMeanNorthM = 0.0;
+    double landingVarianceEastM2 = 0.0;
+    double landingCovarianceM2 = 0.0;
+    double landingVarianceNorthM2 = 0.0;
+    double ellipseMajorM = 0.0;
+    double ellipseMinorM = 0.0;
+    double ellipseMajorBearingDeg = 0.0;
+    double farthestLandingM = 0.0;
+};
+
 struct FlightResult {
     bool attempted = false;  // a flight was run for this result
     bool solved = false;     // the flight was flown and the numbers below are meaningful
@@ -81,6 +120,7 @@ struct FlightResult {
     QList<QString> warnings;
     QString basis;
     FlightCurve curve;
+    FlightDispersionResult dispersion;
     std::vector<FinFlutter> fin_flutter;
     std::vector<double> flutter_speed_curve_m_s;
     double liftoff_mass_kg = 0.0;

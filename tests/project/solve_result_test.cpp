@@ -1,5 +1,7 @@
 #include "chem/thermo_state.h"
+#include "project/project_data.h"
 #include "project/solve_result.h"
+#include "project/vehicle_flight_result.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,8 @@ TEST(SolveResultDefaults, NonZeroDefaultsOfTheRecordAndItsBlocks)
         {"flight.separation_time_s", r.flight.separation_time_s, -1.0},
         {"flight.booster.main_deploy_time_s", r.flight.booster.main_deploy_time_s, -1.0},
         {"flight.stop_time_s", r.flight.stop_time_s, -1.0},
+        {"flight.dispersion.spreads.flights", double(r.flight.dispersion.spreads.flights), 100.0},
+        {"flight.dispersion.ok", double(r.flight.dispersion.ok), 0.0},
         {"burn.valid", double(r.burn.valid), 0.0},
         {"acousticScreen.assessed", double(r.acousticScreen.assessed), 0.0},
         {"coupledThermo.reported", double(r.summary.coupledThermo.reported), 0.0},
@@ -399,6 +403,37 @@ TEST(SolveResultOk, InvalidFidelityIsNotOkExceptForAVehicleFlight)
     EXPECT_TRUE(solveResultOk(flightOnly));
     flightOnly.summary.fidelity = ResultFidelity::Invalid;
     EXPECT_TRUE(solveResultOk(flightOnly));
+}
+
+TEST(VehicleFlightResult, CarriesTheMotorFilesAndNoDesign)
+{
+    ProjectData project;
+    project.engineType = EngineType::Solid;
+    project.projectPurpose = ProjectPurpose::VehicleFlight;
+    project.flight.motorFile.name = QStringLiteral("booster");
+    project.flight.motorFile.timeS = {0.0, 1.0, 2.0};
+    project.flight.motorFile.thrustN = {0.0, 80.0, 0.0};
+    project.flight.stage2.motor.name = QStringLiteral("sustainer");
+
+    // The second stage's motor is flown only when that stage is enabled.
+    for (bool stage2 : {false, true}) {
+        project.flight.stage2.enabled = stage2;
+        const EngineSolveResult r = vehicleFlightResult(project);
+        EXPECT_EQ(r.summary.engineType, EngineType::Solid);
+        EXPECT_EQ(r.summary.mode, QStringLiteral("vehicle_flight"));
+        EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("no_motor_designed"));
+        EXPECT_EQ(r.summary.convergence.failureDetail,
+                  QStringLiteral("Vehicle flight project: no motor is designed; the flight flies the motor file."));
+        EXPECT_EQ(r.summary.fidelity, ResultFidelity::ScreeningCorrelation);
+        EXPECT_FALSE(r.summary.convergence.converged);
+        EXPECT_EQ(r.motorFlown.name, QStringLiteral("booster"));
+        EXPECT_EQ(r.motorFlown.thrustN, project.flight.motorFile.thrustN);
+        EXPECT_EQ(r.sustainerMotorFlown.name, stage2 ? QStringLiteral("sustainer") : QString());
+        EXPECT_FALSE(r.burn.valid);
+        // Not ok until the flight simulation has flown it.
+        EXPECT_FALSE(r.flight.attempted);
+        EXPECT_FALSE(solveResultOk(r));
+    }
 }
 
 TEST(SolveResultDefaults, PerformanceExhaustVelocityFallsBackToIsp)
