@@ -1,11 +1,11 @@
 # One static library per folder of the layout. Sources are the folder's own *.cpp files (not its
 # subfolders, which are libraries of their own); the link list states the layering.
 #
-#   thlm_module(<name> DEPS <targets...>)
+#   thlm_module(<name> [AUTOMOC] DEPS <targets...>)
 #
 # makes the target thlm_<name>. Includes are written from the source root: "project/units.h".
 function(thlm_module name)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "AUTOMOC" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
@@ -25,6 +25,9 @@ function(thlm_module name)
     endif()
   endforeach()
   target_compile_options(thlm_${name} PRIVATE -Wall -Wextra)
+  if(M_AUTOMOC)
+    set_target_properties(thlm_${name} PROPERTIES AUTOMOC ON)
+  endif()
 endfunction()
 
 # One GoogleTest binary per library: every *.cpp of tests/<folder>/ (fixtures stay beside them).

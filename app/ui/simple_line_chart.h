@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <limits>
+
+class QPainter;
+
+namespace thlm {
+// Layout numbers of one chart rectangle: the plot area, the legend rows and the small font's
+// line height.
+struct ChartLayout {
+    QRectF plot;
+    int legendRows = 0;
+    double lineHeight = 0.0;
+    bool drawable = false; // the plot is at least 40 x 30 px
+};
+} // namespace thlm
+
+// One line series of the chart.
+struct SimpleChartSeries {
+    QString name;
+    QList<QPointF> points;
+    QColor color;            // invalid: the palette colour of the series' index
+    bool dashed = false;
+    bool background = false; // drawn beneath the others
+};
+
+// The line and bar chart of every page; also painted into report images.
+class SimpleLineChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SimpleLineChart(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setAxisTitles(const QString& x, const QString& y);
+    void setLogY(bool logY);
+    void setEmptyText(const QString& text);
+    void setSeries(const QList<SimpleChartSeries>& series);
+    void setBars(const QList<QString>& labels, const QList<double>& values, const QColor& color);
+    void setReferenceY(double y, const QString& label);
+    void setXRange(double min, double max);
+    void setYRange(double min, double max);
+    void clearXRange();
+    void clearYRange();
+    void clearAll();
+
+    QImage renderToImage(const QSize& size) const;
+    void paintInto(QPainter& painter, const QRectF& rect) const;
+
+    QSize minimumSizeHint() const override;
+
+    // The plot rectangle and legend rows that painting into `rect` uses.
+    thlm::ChartLayout layoutFor(const QRectF& rect) const;
+
+    // Read access for pages and tests.
+    const QString& title() const { return m_title; }
+    const QList<SimpleChartSeries>& series() const { return m_series; }
+    bool barMode() const { return m_barMode; }
+    double referenceY() const { return m_referenceY; }
+    bool xRangeFixed() const { return m_xRangeFixed; }
+    bool yRangeFixed() const { return m_yRangeFixed; }
+    const QString& emptyText() const { return m_emptyText; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct LegendEntry {
+        QString name;
+        QColor color;
+        double x = 0.0;
+        int row = 0;
+    };
+    QList<LegendEntry> legendEntries(const QRectF& rect, int& rows) const;
+    void paintBars(QPainter& painter, const QRectF& r, const thlm::ChartLayout& layout) const;
+    void paintLines(QPainter& painter, const QRectF& r, const thlm::ChartLayout& layout) const;
+    void paintAxes(QPainter& painter, const QRectF& plot) const;
+    void paintYAxisTitle(QPainter& painter, const QRectF& r, const QRectF& plot, double h) const;
+    void paintEmpty(QPainter& painter, const QRectF& plot) const;
+    QFont titleFont() const;
+    QFont smallFont() const;
+
+    QString m_title;
+    QString m_xAxisTitle;
+    QString m_yAxisTitle;
+    bool m_logY = false;
+    QList<SimpleChartSeries> m_series;
+    QList<QString> m_barLabels;
+    QList<double> m_barValues;
+    QColor m_barColor;
+    bool m_barMode = false;
+    double m_referenceY = std::numeric_limits<double>::quiet_NaN();
+    QString m_referenceLabel;
+    bool m_xRangeFixed = false;
+    bool m_yRangeFixed = false;
+    double m_xMin = 0.0;
+    double m_xMax = 1.0;
+    double m_yMin = 0.0;
+    double m_yMax = 1.0;
+    QString m_emptyText = QStringLiteral("No data to plot yet.");
+};
+
+namespace thlm {
+
+// The eight series colours, in order.
+const QList<QColor>& chartSeriesPalette();
+// Tick step for a range split into about n parts (1, 2 or 5 times a power of ten).
+double niceTickStep(double range, int n);
+QString tickLabelText(double value);
+
+} // namespace thlm

@@ -1,0 +1,133 @@
+#include "project/repository.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace thlm {
+
+namespace {
+
+const QString& sharedConnectionName()
+{
+    static const QString name = QStringLiteral("thlm_native_connection");
+    return name;
+}
+
+// SQLite opens such a connection without the create flag, so a missing file stays missing and
+// an existing one is never written.
+QString connectOptionsFor(RepositoryAccess access)
+{
+    return access == RepositoryAccess::ReadOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString();
+}
+
+// Prepares `sql`, binds `values` to its positional parameters in order and runs it.
+bool runStatement(QSqlQuery& query, const QString& sql, const QVariantList& values, QString& error)
+{
+    if (!query.prepare(sql)) {
+        error = query.lastError().text();
+        return false;
+    }
+    for (const QVariant& value : values) query.addBindValue(value);
+    if (!query.exec()) {
+        error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Repository::Repository(QString databasePath, RepositoryAccess access)
+    : databasePath_(std::move(databasePath)), connectionName_(sharedConnectionName()), access_(access)
+{
+}
+
+QSqlDatabase Repository::openDatabase(QString& error) const
+{
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    const QString options = connectOptionsFor(access_);
+    // Another repository may have left the connection open on its own file or in another mode.
+    if (db.isOpen() && (db.databaseName() != databasePath_ || db.connectOptions() != options)) db.close();
+    if (!db.isOpen()) {
+        db.setDatabaseName(databasePath_);
+        db.setConnectOptions(options);
+        if (!db.open()) error = db.lastError().text();
+    }
+    return db;
+}
+
+bool Repository::initialize(QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    if (access_ == RepositoryAccess::ReadOnly) {
+        // SQLite reads the file lazily; this makes a file that is not a database fail here.
+        return runStatement(query, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, error);
+    }
+    static const char* const kCreateStatements[] = {
+        "CREATE TABLE IF NOT EXISTS projects (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL,"
+        "payload_json TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS custom_propellants (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL "
+        "UNIQUE,type TEXT NOT NULL,density_kg_m3 REAL NOT NULL,viscosity_pa_s REAL NOT NULL,reference TEXT NOT "
+        "NULL DEFAULT '',notes TEXT NOT NULL DEFAULT '')",
+        "CREATE TABLE IF NOT EXISTS material_library (id TEXT PRIMARY KEY,kind TEXT NOT NULL,payload_json TEXT "
+        "NOT NULL)",
+    };
+    for (const char* statement : kCreateStatements) {
+        if (!runStatement(query, QString::fromLatin1(statement), {}, error)) return false;
+    }
+    return true;
+}
+
+bool Repository::loadMaterialRows(const QString& kind, std::vector<std::pair<QString, QString>>& rows,
+                                  QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    if (!runStatement(query,
+                      QStringLiteral("SELECT id, payload_json FROM material_library WHERE kind = ? ORDER BY id ASC"),
+                      {kind}, error))
+        return false;
+    std::vector<std::pair<QString, QString>> loaded;
+    while (query.next()) loaded.emplace_back(query.value(0).toString(), query.value(1).toString());
+    rows = std::move(loaded);
+    return true;
+}
+
+bool Repository::saveMaterialRow(const QString& id, const QString& kind, const QString& payloadJson,
+                                 QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    // The id is the whole primary key, so replacing affects only the row of this entry.
+    return runStatement(query,
+                        QStringLiteral("INSERT OR REPLACE INTO material_library (id, kind, payload_json) VALUES (?, ?, ?)"),
+                        {id, kind, payloadJson}, error);
+}
+
+bool Repository::deleteMaterialRow(const QString& id, QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    return runStatement(query, QStringLiteral("DELETE FROM material_library WHERE id = ?"), {id}, error);
+}
+
+void Repository::closeConnection()
+{
+    const QString& name = sharedConnectionName();
+    if (!QSqlDatabase::contains(name)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace thlm

@@ -1,0 +1,109 @@
+#include "project/motor_file_json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace thlm {
+namespace {
+
+MotorFileData catalogueFile()
+{
+    MotorFileData f;
+    f.format = "rse";
+    f.fileName = "g80.rse";
+    f.name = "G80";
+    f.manufacturer = "Acme";
+    f.delays = "4-7-10";
+    f.diameterM = 0.029;
+    f.lengthM = 0.124;
+    f.propellantMassKg = 0.0625;
+    f.loadedMassKg = 0.125;
+    f.timeS = {0.0, 0.4, 1.2};
+    f.thrustN = {0.0, 95.5, 0.0};
+    f.massKg = {0.125, 0.1, 0.0625};
+    f.cgFromForwardM = {0.06, 0.061, 0.062};
+    f.source.provider = "catalogue";
+    f.source.motorId = "m1";
+    f.source.fileSha256 = "ab12";
+    return f;
+}
+
+TEST(MotorFileJson, RoundTripKeepsTheObject)
+{
+    const QJsonObject written = motorFileToJson(catalogueFile());
+    QStringList errors;
+    const MotorFileData back = motorFileFromJson(written, errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(motorFileToJson(back), written);
+    EXPECT_EQ(back.massKg, catalogueFile().massKg);
+    // Through serialised text as well, the way a project file keeps it.
+    const QJsonObject reparsed = QJsonDocument::fromJson(QJsonDocument(written).toJson()).object();
+    EXPECT_EQ(motorFileToJson(motorFileFromJson(reparsed, errors)), written);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST(MotorFileJson, OptionalMembersAreLeftOut)
+{
+    MotorFileData f = catalogueFile();
+    EXPECT_EQ(motorFileToJson(f).value("source").toObject().size(), 10);
+    f.source.listedDelays = "4,7";
+    EXPECT_EQ(motorFileToJson(f).value("source").toObject().size(), 11);
+    f.source = {};
+    f.massKg.clear();
+    f.cgFromForwardM.clear();
+    const QJsonObject o = motorFileToJson(f);
+    EXPECT_FALSE(o.contains("source"));
+    EXPECT_FALSE(o.contains("massKg"));
+    EXPECT_FALSE(o.contains("cgFromForwardM"));
+    EXPECT_EQ(o.size(), 11);
+}
+
+TEST(MotorFileJson, StrictReadingNamesEachFault)
+{
+    QJsonObject o = motorFileToJson(catalogueFile());
+    o.insert("massKg", QJsonArray{1.0, "two"});
+    o.insert("extra", 1);
+    o.insert("diameterM", "29");
+    o.insert("name", 5);
+    o.insert("lengthM", 1);  // an integer is a number
+    QJsonObject source = o.value("source").toObject();
+    source.remove("provider");
+    source.insert("license", true);
+    source.insert("bogus", "x");
+    o.insert("source", source);
+    QStringList errors;
+    const MotorFileData f = motorFileFromJson(o, errors);
+    EXPECT_EQ(errors, (QStringList{
+                          "flight.motorFile.extra: unknown key",
+                          "flight.motorFile.name: must be a string",
+                          "flight.motorFile.diameterM: must be a number",
+                          "flight.motorFile.massKg: must be an array of numbers",
+                          "flight.motorFile.source.license: must be a string",
+                          "flight.motorFile.source.bogus: unknown key",
+                          "flight.motorFile.source.provider: must name the provider the file came from",
+                      }));
+    EXPECT_TRUE(f.massKg.empty());
+    EXPECT_DOUBLE_EQ(f.lengthM, 1.0);
+    EXPECT_EQ(f.timeS.size(), 3u);
+    EXPECT_EQ(f.source.motorId, "m1");
+}
+
+TEST(MotorFileJson, NotAnObject)
+{
+    for (const QJsonValue& v : {QJsonValue(QJsonArray{1}), QJsonValue("text"), QJsonValue()}) {
+        QStringList errors;
+        const MotorFileData f = motorFileFromJson(v, errors);
+        EXPECT_EQ(errors, QStringList{"flight.motorFile: must be an object"});
+        EXPECT_TRUE(f.timeS.empty());
+    }
+    QJsonObject o;
+    o.insert("source", "catalogue");
+    QStringList errors;
+    motorFileFromJson(o, errors);
+    EXPECT_EQ(errors, QStringList{"flight.motorFile.source: must be an object"});
+}
+
+}  // namespace
+}  // namespace thlm
