@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -466,6 +468,41 @@ TEST(N2oInjector, PressurizedModelMeetsTheSaturatedOneAtZeroSubcooling)
         const InjectorFlux fp = injectorFluxPressurized(liquid, b, p2);
         EXPECT_EQ(fs.choked, fp.choked);
         EXPECT_NEAR(fp.fluxKgM2S / fs.fluxKgM2S, 1.0, 1e-6);
+    }
+}
+
+// Read-only table and local computation: the same cases on eight threads give the serial answers
+// bit for bit.
+TEST(N2oThreads, ConcurrentCallsMatchSerialResults)
+{
+    const auto evaluate = [] {
+        std::vector<double> out;
+        for (int i = 0; i < 40; ++i) {
+            const double t = 185.0 + 3.0 * i + 0.37;
+            Saturation s;
+            saturationAt(t, s);
+            const InjectorFlux f = injectorFlux(s, true, 0.6 * s.pressurePa);
+            const CompressedLiquid c = compressedLiquidAt(s.pressurePa + 2e6, t);
+            TankState tank;
+            tankLoaded(0.01, t, 0.7, tank);
+            const TankEquilibrium e = tankEquilibrium(0.01, tank);
+            double back = 0.0;
+            saturationTemperatureAt(s.pressurePa, back);
+            out.insert(out.end(), {s.pressurePa, s.vapourEntropyJKgK, f.fluxKgM2S, f.criticalPressurePa,
+                                   c.densityKgM3, c.enthalpyJKg, e.saturation.temperatureK, back});
+        }
+        return out;
+    };
+    const std::vector<double> serial = evaluate();
+    std::vector<std::vector<double>> results(8);
+    std::vector<std::thread> threads;
+    for (auto& r : results)
+        threads.emplace_back([&r, &evaluate] { r = evaluate(); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& r : results) {
+        ASSERT_EQ(r.size(), serial.size());
+        EXPECT_EQ(std::memcmp(r.data(), serial.data(), r.size() * sizeof(double)), 0);
     }
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -277,6 +280,35 @@ TEST(OxygenOrifice, RefusalsWithTheirTexts)
     for (double p : {20e6, 1e3})
         for (double t : {230.0, 350.0})
             EXPECT_TRUE(Orifice(p, t).ok) << p << " " << t;
+}
+
+// An orifice is immutable after construction: one shared orifice and fresh ones built on eight
+// threads give the serial answers bit for bit.
+TEST(OxygenThreads, SharedAndConcurrentOrificesMatchSerialResults)
+{
+    const auto shared = std::make_shared<const Orifice>(8e6, 290.0);
+    const auto evaluate = [&shared] {
+        std::vector<double> out;
+        const Orifice own(3e6, 260.0);
+        for (double f : {0.2, 0.55, 0.7, 0.85, 0.95}) {
+            out.push_back(shared->flux(f * 8e6));
+            out.push_back(own.flux(f * 3e6));
+        }
+        out.push_back(own.chokedFluxKgM2S);
+        out.push_back(own.criticalPressurePa);
+        return out;
+    };
+    const std::vector<double> serial = evaluate();
+    std::vector<std::vector<double>> results(8);
+    std::vector<std::thread> threads;
+    for (auto& r : results)
+        threads.emplace_back([&r, &evaluate] { r = evaluate(); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& r : results) {
+        ASSERT_EQ(r.size(), serial.size());
+        EXPECT_EQ(std::memcmp(r.data(), serial.data(), r.size() * sizeof(double)), 0);
+    }
 }
 
 }  // namespace
