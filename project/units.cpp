@@ -122,6 +122,14 @@ double toSiValue(const QString& kind, double displayValue)
     return displayValue * c.toSiMultiply / c.toSiDivide;
 }
 
+double fromSiValue(const QString& kind, double siValue)
+{
+    const UnitKind* found = findKind(kind);
+    return found ? toDisplay(*found, siValue) : siValue;
+}
+
+bool isUnitKind(const QString& kind) { return findKind(kind) != nullptr; }
+
 void noteUnreadableNumber(QLineEdit* edit, const char* fieldLabel, QList<QLineEdit*>& unreadableEdits,
                           QList<QString>& messages)
 {

@@ -37,6 +37,10 @@ QString formatTemperature(double temperatureK);
 QString unitLabelFor(const QString& baseLabel, const QString& kind);
 // A typed display value of the kind key converted to SI; other kinds come back unchanged.
 double toSiValue(const QString& kind, double displayValue);
+// An SI value of the kind key as shown in the current system; other kinds come back unchanged.
+double fromSiValue(const QString& kind, double siValue);
+// Whether the key names one of the six quantity kinds (compared case-sensitively).
+bool isUnitKind(const QString& kind);
 
 // Records an edit whose text is not a number: appends the edit to `unreadableEdits` and the
 // message "• <label>: cannot parse "<text>" as a number" to `messages`.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/ui/simple_line_chart.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace thlm {
+
+// A titled card ("card", "cardTitle", "cardSubtitle", "cardBody"); the body's layout comes back
+// through `body`.
+QWidget* uiCard(const QString& title, const QString& subtitle, QVBoxLayout*& body);
+// A number above its title ("metricCard", "metricValue", "metricTitle"); the value label starts "--".
+QWidget* uiMetricCard(const QString& title, QLabel*& value);
+
+// The text of an input field for an SI value of a quantity kind, in the current unit system:
+// the fewest decimals (from the kind's first count) that read back within 1e-7 relative.
+QString uiInputText(double value, const QString& kind);
+// Reads a field back to SI. An unreadable field returns `fallback` and is noted in `bad` and
+// `messages`.
+double uiReadInput(QLineEdit* edit, const QString& kind, double fallback, const char* label, QList<QLineEdit*>& bad,
+                   QList<QString>& messages);
+
+// The path of an image asset, searched beside the executable and up the build tree; the first
+// candidate when none exists.
+QString uiAssetPath(const QString& name);
+
+// Scroll-area wrappers named "appRoot" for page backgrounds.
+QWidget* wrapInScrollArea(QWidget* page);
+QWidget* makeScrollPage(QVBoxLayout*& layout);
+
+// A two-column "Parameter" / "Value" table, read-only.
+QTableWidget* makeParameterTable(int minimumHeight);
+// Fills the table and sizes it to show every row without scrolling.
+void setTableRows(QTableWidget* table, const QList<QPair<QString, QString>>& rows);
+
+// A table-cell number with the fewest significant digits, from four, that read back within 5e-6.
+QString numberCellText(double value);
+// A mass with " kg" or " lb", four significant digits.
+QString massText(double kg);
+
+// The grey background curve of the previous solve, y scaled by `scale`.
+SimpleChartSeries previousSolveSeries(const std::vector<double>& x, const std::vector<double>& y, double scale);
+
+} // namespace thlm
