@@ -3,6 +3,7 @@
 
 #include "project/material_library_file.h"
 #include "project/material_record.h"
+#include "project/project_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QFile>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <random>
 
 namespace thlm {
@@ -166,6 +170,103 @@ TEST(MaterialReaderFuzz, WronglyTypedMembers)
             QList<QString> problems;
             const MaterialRecord record = materialRecordFromJson(mutate(mutated, rng), kind, QStringLiteral("e"), problems);
             EXPECT_EQ(record.kind, kind);
+        }
+    }
+}
+
+// ----- Project files -----
+
+QByteArray validProjectFile()
+{
+    ProjectDocument document;
+    document.project.projectName = QStringLiteral("Fuzz");
+    CustomPropellant propellant;
+    propellant.name = QStringLiteral("MyFuel");
+    propellant.type = QStringLiteral("fuel");
+    propellant.densityKgM3 = 800.0;
+    document.customPropellants = {propellant};
+    return QJsonDocument(projectDocumentToJson(document, QStringLiteral("2.1.1"))).toJson();
+}
+
+// A refusal leaves the caller's document and warnings as they were.
+void expectProjectRead(const std::function<bool(ProjectDocument&, QString&, QList<QString>&)>& read)
+{
+    ProjectDocument document;
+    document.project.projectName = QStringLiteral("sentinel");
+    QString error;
+    QList<QString> warnings;
+    if (!read(document, error, warnings)) {
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(document.project.projectName, QStringLiteral("sentinel"));
+        EXPECT_TRUE(warnings.isEmpty());
+    }
+}
+
+void readProjectBytes(const QByteArray& bytes)
+{
+    expectProjectRead([&](ProjectDocument& document, QString& error, QList<QString>& warnings) {
+        return readProjectFileBytes(bytes, document, error, warnings);
+    });
+}
+
+TEST(ProjectReaderFuzz, RandomTruncatedAndFlippedBytes)
+{
+    const QByteArray valid = validProjectFile();
+    std::mt19937 rng(4242);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes(std::uniform_int_distribution<int>(0, 400)(rng), Qt::Uninitialized);
+        for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+        readProjectBytes(bytes);
+    }
+    const qsizetype lastBrace = valid.lastIndexOf('}');
+    for (qsizetype length = 0; length < lastBrace; ++length) {
+        ProjectDocument document;
+        QString error;
+        QList<QString> warnings;
+        EXPECT_FALSE(readProjectFileBytes(valid.left(length), document, error, warnings)) << length;
+    }
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bytes = valid;
+        for (int flips = 1 + static_cast<int>(rng() % 4); flips > 0; --flips)
+            bytes[static_cast<qsizetype>(rng() % bytes.size())] = static_cast<char>(rng() & 0xff);
+        readProjectBytes(bytes);
+    }
+}
+
+TEST(ProjectReaderFuzz, DamagedFilesOnDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fuzz.kvrproj"));
+    const QByteArray valid = validProjectFile();
+    std::mt19937 rng(5);
+    for (int i = 0; i < 20; ++i) {
+        QByteArray bytes = valid.left(static_cast<qsizetype>(rng() % valid.size()));
+        if (i % 2 && !bytes.isEmpty()) bytes[static_cast<qsizetype>(rng() % bytes.size())] = '\0';
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+        expectProjectRead([&](ProjectDocument& document, QString& error, QList<QString>& warnings) {
+            return readProjectFile(path, document, error, warnings);
+        });
+    }
+}
+
+TEST(ProjectReaderFuzz, WronglyTypedMembers)
+{
+    const QJsonObject valid = QJsonDocument::fromJson(validProjectFile()).object();
+    std::mt19937 rng(31337);
+    for (int i = 0; i < 400; ++i) {
+        QJsonValue mutated = valid;
+        for (int steps = 1 + static_cast<int>(rng() % 3); steps > 0; --steps) mutated = mutate(mutated, rng);
+        ProjectDocument document;
+        QString error;
+        QList<QString> warnings;
+        if (projectDocumentFromJson(mutated.toObject(), document, error, warnings)) {
+            for (const CustomPropellant& propellant : document.customPropellants) EXPECT_EQ(propellant.id, -1);
+        } else {
+            EXPECT_FALSE(error.isEmpty());
         }
     }
 }
