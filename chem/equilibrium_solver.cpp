@@ -1,0 +1,969 @@
+#include "chem/equilibrium_solver.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace thlm::chem {
+
+namespace {
+
+// Logarithmic depths below ln n at which a gas counts as trace: before the first convergence of a
+// solve, after it, and once a singular matrix has occurred.
+constexpr double kTraceStart = 18.420681;
+constexpr double kTraceConverged = 25.328436;
+constexpr double kTraceSingular = 80.0;
+constexpr int kMaxSteps = 50;
+constexpr int kMaxRecoveries = 8;
+constexpr double kMinTemperatureK = 160.0;
+constexpr double kMaxTemperatureK = 22000.0;
+
+// Gauss elimination with scaled pivoting on a row-major augmented matrix of n rows and n + 1
+// columns; the solution replaces the last column.
+int gaussSolveFlat(double* m, int n)
+{
+    const int w = n + 1;
+    auto at = [&](int r, int c) -> double& { return m[r * w + c]; };
+    for (int k = 0; k + 1 < n; ++k) {
+        int pivot = -1;
+        double best = 1.0e25;
+        for (int r = k; r < n; ++r) {
+            const double e = at(r, k);
+            if (e == 0.0)
+                continue;
+            double largest = 0.0;
+            for (int c = k + 1; c <= n; ++c)
+                largest = std::max(largest, std::fabs(at(r, c)));
+            const double ratio = largest / std::fabs(e);
+            if (ratio < best) {
+                best = ratio;
+                pivot = r;
+            }
+        }
+        if (pivot < 0)
+            return k + 1;
+        if (pivot != k) {
+            for (int c = k; c <= n; ++c)
+                std::swap(at(k, c), at(pivot, c));
+        }
+        const double p = at(k, k);
+        for (int c = k + 1; c <= n; ++c)
+            at(k, c) /= p;
+        for (int r = k + 1; r < n; ++r) {
+            const double f = at(r, k);
+            if (f == 0.0)
+                continue;
+            for (int c = k + 1; c <= n; ++c)
+                at(r, c) -= f * at(k, c);
+        }
+    }
+    const double last = at(n - 1, n - 1);
+    if (last == 0.0)
+        return n;
+    at(n - 1, n) /= last;
+    for (int r = n - 2; r >= 0; --r) {
+        double sum = 0.0;
+        for (int c = r + 1; c < n; ++c)
+            sum += at(r, c) * at(c, n);
+        at(r, n) -= sum;
+    }
+    return 0;
+}
+
+double firstLow(const Species& s) { return s.fits.empty() ? 0.0 : s.fits.front().tLowK; }
+double lastHigh(const Species& s) { return s.fits.empty() ? 0.0 : s.fits.back().tHighK; }
+
+} // namespace
+
+int gaussSolve(std::vector<std::vector<double>>& matrix)
+{
+    const int n = static_cast<int>(matrix.size());
+    if (n == 0)
+        return 0;
+    std::vector<double> flat(static_cast<std::size_t>(n) * (n + 1), 0.0);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c <= n && c < static_cast<int>(matrix[r].size()); ++c)
+            flat[r * (n + 1) + c] = matrix[r][c];
+    }
+    const int result = gaussSolveFlat(flat.data(), n);
+    for (int r = 0; r < n; ++r) {
+        matrix[r].resize(n + 1);
+        for (int c = 0; c <= n; ++c)
+            matrix[r][c] = flat[r * (n + 1) + c];
+    }
+    return result;
+}
+
+double EquilibriumState::sonicVelocityMS() const
+{
+    return std::sqrt(totalMoles * kGasConstant * gammaS * temperatureK);
+}
+
+ProductSet ProductSet::forElements(const QStringList& elements)
+{
+    return forElements(elements, NasaDatabase::instance());
+}
+
+ProductSet ProductSet::forElements(const QStringList& elements, const NasaDatabase& database)
+{
+    ProductSet set;
+    set.elements = elements;
+    if (elements.isEmpty())
+        return set;
+    const QSet<QString> symbols(elements.begin(), elements.end());
+    auto isCandidate = [&](const Species& s) {
+        if (s.formula.empty() || s.fits.empty())
+            return false;
+        for (const ElementCount& e : s.formula) {
+            if (e.symbol == QLatin1String("E") || !symbols.contains(e.symbol))
+                return false;
+        }
+        return true;
+    };
+    for (const Species& s : database.products) {
+        if (s.phase == 0 && isCandidate(s))
+            set.gases.push_back(&s);
+    }
+    for (const Species& s : database.products) {
+        if (s.phase > 0 && isCandidate(s))
+            set.condensed.push_back(&s);
+    }
+    auto atomRow = [&](const Species* s) {
+        std::vector<double> row;
+        row.reserve(static_cast<std::size_t>(elements.size()));
+        for (const QString& e : elements)
+            row.push_back(s->atomsOf(e));
+        return row;
+    };
+    for (const Species* s : set.gases)
+        set.gasAtoms.push_back(atomRow(s));
+    for (const Species* s : set.condensed)
+        set.condensedAtoms.push_back(atomRow(s));
+
+    // Transport records are looked up here once, so that states of the set never search by name.
+    for (const Species* s : set.gases)
+        set.gasTransport.push_back(database.pureTransport(s->name));
+    auto gasIndex = [&](const QString& name) {
+        for (std::size_t g = 0; g < set.gases.size(); ++g) {
+            if (set.gases[g]->name == name)
+                return static_cast<int>(g);
+        }
+        return -1;
+    };
+    for (const TransportRecord& r : database.transport) {
+        if (r.partner.isEmpty())
+            continue;
+        const int a = gasIndex(r.species);
+        const int b = gasIndex(r.partner);
+        if (a < 0 || b < 0 || a == b)
+            continue;
+        const int lo = std::min(a, b);
+        const int hi = std::max(a, b);
+        const bool known = std::any_of(set.pairTransport.begin(), set.pairTransport.end(),
+                                       [&](const TransportPairLink& l) { return l.first == lo && l.second == hi; });
+        if (!known)
+            set.pairTransport.push_back({lo, hi, &r});
+    }
+    return set;
+}
+
+EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> elementAmounts)
+    : m_products(std::move(products))
+    , m_elementAmounts(std::move(elementAmounts))
+    , m_elementCount(static_cast<std::size_t>(m_products.elements.size()))
+{
+    m_elementAmounts.resize(m_elementCount, 0.0);
+    m_atoms.reserve((m_products.gases.size() + m_products.condensed.size()) * m_elementCount);
+    for (const auto& row : m_products.gasAtoms)
+        m_atoms.insert(m_atoms.end(), row.begin(), row.end());
+    for (const auto& row : m_products.condensedAtoms)
+        m_atoms.insert(m_atoms.end(), row.begin(), row.end());
+}
+
+const Species& EquilibriumSolver::species(std::size_t j) const
+{
+    const std::size_t g = m_products.gases.size();
+    return j < g ? *m_products.gases[j] : *m_products.condensed[j - g];
+}
+
+EquilibriumState EquilibriumSolver::freshState(double temperatureK) const
+{
+    const std::size_t g = m_products.gases.size();
+    const std::size_t c = m_products.condensed.size();
+    EquilibriumState s;
+    s.temperatureK = temperatureK;
+    s.pressureBar = 1.0;
+    s.totalMoles = 0.1;
+    const double each = g > 0 ? 0.1 / static_cast<double>(g) : 0.0;
+    s.lnMoles.assign(g, g > 0 ? std::log(each) : 0.0);
+    s.moles.assign(g + c, 0.0);
+    std::fill(s.moles.begin(), s.moles.begin() + static_cast<std::ptrdiff_t>(g), each);
+    s.condensedActive.assign(c, 0);
+    return s;
+}
+
+void EquilibriumSolver::thermo(Work& work, double t) const
+{
+    const std::size_t count = m_products.gases.size() + m_products.condensed.size();
+    work.cpOverR.resize(count);
+    work.hOverRT.resize(count);
+    work.sOverR.resize(count);
+    const double lnT = std::log(t);
+    const double inv = 1.0 / t;
+    const double inv2 = inv * inv;
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double t4 = t3 * t;
+    for (std::size_t j = 0; j < count; ++j) {
+        const ThermoFit& f = species(j).fitFor(t);
+        const auto& a = f.a;
+        work.cpOverR[j] = a[0] * inv2 + a[1] * inv + a[2] + a[3] * t + a[4] * t2 + a[5] * t3 + a[6] * t4;
+        work.hOverRT[j] = -a[0] * inv2 + a[1] * lnT * inv + a[2] + a[3] * t / 2.0 + a[4] * t2 / 3.0
+            + a[5] * t3 / 4.0 + a[6] * t4 / 5.0 + f.b1 * inv;
+        work.sOverR[j] = -a[0] * inv2 / 2.0 - a[1] * inv + a[2] * lnT + a[3] * t + a[4] * t2 / 2.0
+            + a[5] * t3 / 3.0 + a[6] * t4 / 4.0 + f.b2;
+    }
+}
+
+// The state of one solve call: the Newton iteration, its phase tests and recoveries.
+struct EquilibriumSolver::Solve {
+    enum class Phase { Converged, Changed, Failed };
+
+    const EquilibriumSolver& solver;
+    EquilibriumState& st;
+    const EquilibriumProblem problem;
+    const double value;
+    const double pressure;
+    const int gasCount;
+    const int condCount;
+    const int elementCount;
+    Work w;
+    std::vector<char> barred; // removed after a singular matrix: never added again in this call
+    bool singular = false;
+    std::vector<double> nu;
+    std::vector<double> mu;
+    std::vector<double> matrix;
+    std::vector<int> usedGases;
+
+    Solve(const EquilibriumSolver& s, EquilibriumState& state, EquilibriumProblem p, double v, double pBar)
+        : solver(s)
+        , st(state)
+        , problem(p)
+        , value(v)
+        , pressure(pBar)
+        , gasCount(static_cast<int>(s.m_products.gases.size()))
+        , condCount(static_cast<int>(s.m_products.condensed.size()))
+        , elementCount(static_cast<int>(s.m_elementCount))
+    {
+    }
+
+    bool fixedTemperature() const { return problem == EquilibriumProblem::TemperaturePressure; }
+    double& condMoles(int c) { return st.moles[static_cast<std::size_t>(gasCount + c)]; }
+    const Species& cond(int c) const { return *solver.m_products.condensed[static_cast<std::size_t>(c)]; }
+    double condAtoms(int c, int i) const { return solver.atoms(static_cast<std::size_t>(gasCount + c), static_cast<std::size_t>(i)); }
+    double gasAtoms(int g, int i) const { return solver.atoms(static_cast<std::size_t>(g), static_cast<std::size_t>(i)); }
+    std::size_t ci(int c) const { return static_cast<std::size_t>(gasCount + c); }
+
+    void deactivate(int c)
+    {
+        st.condensedActive[static_cast<std::size_t>(c)] = 0;
+        w.active.erase(std::remove(w.active.begin(), w.active.end(), c), w.active.end());
+        condMoles(c) = 0.0;
+        if (c == w.pairLow || c == w.pairHigh)
+            w.pairLow = w.pairHigh = -1;
+    }
+
+    void activateFront(int c)
+    {
+        w.active.erase(std::remove(w.active.begin(), w.active.end(), c), w.active.end());
+        st.condensedActive[static_cast<std::size_t>(c)] = 1;
+        w.active.insert(w.active.begin(), c);
+    }
+
+    // One pass of the phase-swap test; true when it changed the condensed set.
+    bool phaseSwapPass()
+    {
+        const std::vector<int> snapshot = w.active;
+        const double t = st.temperatureK;
+        for (const int c : snapshot) {
+            if (c == w.pairLow || c == w.pairHigh)
+                continue;
+            const Species& sc = cond(c);
+            const double fc = lastHigh(sc);
+            const double gc = sc.fits.empty() ? -50.0 : firstLow(sc) - 50.0;
+            const QString base = sc.baseName();
+            std::vector<int> family;
+            for (int k = 0; k < condCount; ++k) {
+                if (cond(k).baseName() == base)
+                    family.push_back(k);
+            }
+            std::stable_sort(family.begin(), family.end(),
+                             [&](int x, int y) { return lastHigh(cond(x)) < lastHigh(cond(y)); });
+            double upper = 0.0;
+            int p = -1;
+            for (const int k : family) {
+                const double u = lastHigh(cond(k));
+                upper = std::max(upper, u);
+                if (u >= t) {
+                    p = k;
+                    break;
+                }
+            }
+            if (p < 0) {
+                if (t > 1.2 * upper) {
+                    deactivate(c);
+                    w.lastSwappedOut = -1;
+                    w.pairLow = w.pairHigh = -1;
+                    return true;
+                }
+                continue;
+            }
+            const Species& sp = cond(p);
+            if (sp.phase == sc.phase)
+                continue;
+            const double up = lastHigh(sp);
+            // At a fixed temperature two phases of one substance cannot coexist: the phase whose
+            // range holds the temperature replaces the other, and the temperature stays as given.
+            const bool coexist = !fixedTemperature() && std::abs(sp.phase - sc.phase) == 1
+                && ((gc <= t && t <= fc + 50.0) || p == w.lastSwappedOut);
+            if (coexist) {
+                st.temperatureK = std::min(up, fc);
+                const bool cLower = lastHigh(sc) <= up;
+                w.pairLow = cLower ? c : p;
+                w.pairHigh = cLower ? p : c;
+                activateFront(p);
+                const double half = condMoles(c) / 2.0;
+                condMoles(p) = half;
+                condMoles(c) = half;
+                return true;
+            }
+            for (int& a : w.active) {
+                if (a == c)
+                    a = p;
+            }
+            // p may already have been listed; keep one entry.
+            bool seen = false;
+            w.active.erase(std::remove_if(w.active.begin(), w.active.end(),
+                                          [&](int a) {
+                                              if (a != p)
+                                                  return false;
+                                              const bool dup = seen;
+                                              seen = true;
+                                              return dup;
+                                          }),
+                           w.active.end());
+            st.condensedActive[static_cast<std::size_t>(c)] = 0;
+            st.condensedActive[static_cast<std::size_t>(p)] = 1;
+            condMoles(p) = condMoles(c);
+            condMoles(c) = 0.0;
+            w.lastSwappedOut = c;
+            w.pairLow = w.pairHigh = -1;
+            return true;
+        }
+        return false;
+    }
+
+    void recomputeGasMoles()
+    {
+        const double floor = std::log(st.totalMoles) - w.traceLimit;
+        for (int g = 0; g < gasCount; ++g) {
+            const double ln = st.lnMoles[static_cast<std::size_t>(g)];
+            st.moles[static_cast<std::size_t>(g)] = ln > floor ? std::exp(ln) : 0.0;
+        }
+    }
+
+    // False when the recoveries are used up.
+    bool recoverFromSingular(int column)
+    {
+        if (recoveries >= kMaxRecoveries) {
+            st.message = QStringLiteral("singular equations");
+            return false;
+        }
+        ++recoveries;
+        singular = true;
+        w.traceLimit = kTraceSingular;
+        const int e = elementCount;
+        const int a = static_cast<int>(w.active.size());
+        int removed = -1;
+        if (column > e && column <= e + a) {
+            removed = w.active[static_cast<std::size_t>(column - e - 1)];
+        } else if (column >= 1 && column <= e && a >= 1) {
+            double fewest = std::numeric_limits<double>::infinity();
+            for (const int c : w.active) {
+                if (std::fabs(condAtoms(c, column - 1)) > 1e-8 && condMoles(c) <= fewest) {
+                    fewest = condMoles(c);
+                    removed = c;
+                }
+            }
+        }
+        if (removed >= 0) {
+            deactivate(removed);
+            w.lastSwappedOut = removed;
+            barred[static_cast<std::size_t>(removed)] = 1;
+        } else {
+            for (int g = 0; g < gasCount; ++g) {
+                if (st.moles[static_cast<std::size_t>(g)] <= 0.0) {
+                    st.moles[static_cast<std::size_t>(g)] = 1e-6;
+                    st.lnMoles[static_cast<std::size_t>(g)] = -13.815511;
+                }
+            }
+        }
+        solver.thermo(w, st.temperatureK);
+        return true;
+    }
+    int recoveries = 0;
+
+    Phase phaseTests()
+    {
+        w.traceLimit = singular ? kTraceSingular : kTraceConverged;
+        recomputeGasMoles();
+        if (phaseTestsRun >= 3 * elementCount) {
+            st.message = QStringLiteral("no stable set of condensed species");
+            return Phase::Failed;
+        }
+        ++phaseTestsRun;
+        if (condCount == 0)
+            return Phase::Converged;
+
+        int weakest = -1;
+        double smallest = std::numeric_limits<double>::infinity();
+        for (const int c : w.active) {
+            const double product = condMoles(c) * w.cpOverR[ci(c)];
+            if (product <= smallest) {
+                smallest = product;
+                weakest = c;
+            }
+        }
+        if (weakest >= 0 && smallest <= 0.0) {
+            deactivate(weakest);
+            return Phase::Changed;
+        }
+        if (phaseSwapPass())
+            return Phase::Changed;
+
+        const double t = st.temperatureK;
+        int best = -1;
+        double bestScore = 0.0;
+        for (int c = 0; c < condCount; ++c) {
+            if (st.condensedActive[static_cast<std::size_t>(c)] || barred[static_cast<std::size_t>(c)])
+                continue;
+            const Species& s = cond(c);
+            const double low = firstLow(s);
+            if (!((t >= low || low == 200.0) && t <= lastHigh(s)))
+                continue;
+            double score = w.hOverRT[ci(c)] - w.sOverR[ci(c)];
+            for (int i = 0; i < elementCount; ++i)
+                score -= condAtoms(c, i) * w.pi[static_cast<std::size_t>(i)];
+            score /= s.molecularWeight;
+            if (score < 0.0 && (best < 0 || score < bestScore)) {
+                best = c;
+                bestScore = score;
+            }
+        }
+        if (best < 0 || std::fabs(bestScore) <= 1e-12)
+            return Phase::Converged;
+        activateFront(best);
+        condMoles(best) = 0.0;
+        return Phase::Changed;
+    }
+    int phaseTestsRun = 0;
+
+    // Builds the Newton system; returns its size.
+    int buildSystem()
+    {
+        const int e = elementCount;
+        const int a = static_cast<int>(w.active.size());
+        const bool energy = !fixedTemperature();
+        const bool entropy = problem == EquilibriumProblem::EntropyPressure;
+        const int n = e + a + 1 + (energy ? 1 : 0);
+        const int cols = n + 1;
+        const int colN = e + a;
+        const int colT = e + a + 1; // only with an energy row
+        const int rowN = e + a;
+        const int rowE = e + a + 1;
+        matrix.assign(static_cast<std::size_t>(n) * cols, 0.0);
+        auto m = [&](int r, int c) -> double& { return matrix[static_cast<std::size_t>(r * cols + c)]; };
+
+        const double t = st.temperatureK;
+        const double lnN = std::log(st.totalMoles);
+        const double lnPn = std::log(pressure / st.totalMoles);
+        const double floor = lnN - w.traceLimit;
+
+        usedGases.clear();
+        double sumNu = 0.0;
+        for (int g = 0; g < gasCount; ++g) {
+            const std::size_t gi = static_cast<std::size_t>(g);
+            const double ln = st.lnMoles[gi];
+            mu[gi] = w.hOverRT[gi] - w.sOverR[gi] + ln + lnPn;
+            if (ln > floor) {
+                const double stored = st.moles[gi];
+                nu[gi] = stored > 0.0 ? stored : std::exp(ln);
+                usedGases.push_back(g);
+                sumNu += nu[gi];
+            } else {
+                nu[gi] = 0.0;
+            }
+        }
+
+        // Element residuals and the energy residual.
+        for (int i = 0; i < e; ++i)
+            m(i, n) = solver.m_elementAmounts[static_cast<std::size_t>(i)];
+        double h = 0.0;
+        if (problem == EquilibriumProblem::EnthalpyPressure)
+            h = value / t;
+        else if (entropy)
+            h = value;
+
+        for (const int g : usedGases) {
+            const std::size_t gi = static_cast<std::size_t>(g);
+            const double v = nu[gi];
+            const double hr = w.hOverRT[gi];
+            const double mj = mu[gi];
+            const double sj = hr - mj; // entropy of the gas in the mixture, over R
+            const double wj = entropy ? v * sj : v * hr;
+            for (int i = 0; i < e; ++i) {
+                const double ai = gasAtoms(g, i);
+                if (ai == 0.0)
+                    continue;
+                const double av = ai * v;
+                m(i, n) -= av; // residual: b0 - sum a nu
+                for (int k = 0; k < e; ++k)
+                    m(i, k) += av * gasAtoms(g, k);
+                m(i, colN) += av;
+                m(i, n) += av * mj;
+                m(rowN, i) += av;
+                if (energy) {
+                    m(i, colT) += av * hr;
+                    m(rowE, i) += ai * wj;
+                }
+            }
+            m(rowN, colN) += v;
+            m(rowN, n) += v * mj;
+            if (energy) {
+                m(rowN, colT) += v * hr;
+                m(rowE, colN) += wj;
+                m(rowE, colT) += wj * hr + v * w.cpOverR[gi];
+                m(rowE, n) += wj * mj;
+                h -= entropy ? v * sj : v * hr;
+            }
+        }
+        m(rowN, colN) -= st.totalMoles;
+        m(rowN, n) += st.totalMoles - sumNu;
+
+        for (int r = 0; r < a; ++r) {
+            const int c = w.active[static_cast<std::size_t>(r)];
+            const std::size_t cj = ci(c);
+            const double nc = condMoles(c);
+            for (int i = 0; i < e; ++i) {
+                const double ac = condAtoms(c, i);
+                m(i, e + r) = ac;
+                m(i, n) -= ac * nc;
+                m(e + r, i) = ac;
+            }
+            m(e + r, n) = w.hOverRT[cj] - w.sOverR[cj];
+            if (energy) {
+                m(e + r, colT) = w.hOverRT[cj];
+                m(rowE, e + r) = entropy ? w.sOverR[cj] : w.hOverRT[cj];
+                m(rowE, colT) += nc * w.cpOverR[cj];
+                h -= nc * (entropy ? w.sOverR[cj] : w.hOverRT[cj]);
+            }
+        }
+        if (energy) {
+            m(rowE, n) += h;
+            if (entropy)
+                m(rowE, n) += st.totalMoles - sumNu;
+        }
+        return n;
+    }
+
+    double mixtureEntropy() const
+    {
+        const double lnPn = std::log(pressure / st.totalMoles);
+        double s = 0.0;
+        for (int g = 0; g < gasCount; ++g) {
+            const std::size_t gi = static_cast<std::size_t>(g);
+            const double nj = st.moles[gi];
+            if (nj > 0.0)
+                s += nj * (w.sOverR[gi] - st.lnMoles[gi] - lnPn);
+        }
+        for (const int c : w.active)
+            s += st.moles[ci(c)] * w.sOverR[ci(c)];
+        return s;
+    }
+
+    bool converged(double dLnN, double dLnT) const
+    {
+        constexpr double tol = 5e-6;
+        double gasTotal = 0.0;
+        for (int g = 0; g < gasCount; ++g)
+            gasTotal += st.moles[static_cast<std::size_t>(g)];
+        double total = gasTotal;
+        for (const int c : w.active)
+            total += st.moles[ci(c)];
+        for (int g = 0; g < gasCount; ++g) {
+            const std::size_t gi = static_cast<std::size_t>(g);
+            if (st.moles[gi] * std::fabs(w.dLnMoles[gi]) / total > tol)
+                return false;
+        }
+        for (const double d : w.dMolesCondensed) {
+            if (std::fabs(d) / total > tol)
+                return false;
+        }
+        if (std::fabs(st.totalMoles * dLnN) / gasTotal > tol)
+            return false;
+        for (int i = 0; i < elementCount; ++i) {
+            const double b0 = solver.m_elementAmounts[static_cast<std::size_t>(i)];
+            if (!(b0 > 1e-6))
+                continue;
+            double b = 0.0;
+            double change = 0.0;
+            for (int g = 0; g < gasCount; ++g) {
+                const double a = gasAtoms(g, i);
+                if (a == 0.0)
+                    continue;
+                const std::size_t gi = static_cast<std::size_t>(g);
+                b += a * st.moles[gi];
+                change += std::fabs(a) * st.moles[gi] * std::fabs(w.dLnMoles[gi]);
+            }
+            for (const int c : w.active)
+                b += condAtoms(c, i) * st.moles[ci(c)];
+            if (std::fabs(b0 - b) > 1e-6 * b0 || change > tol * b0)
+                return false;
+        }
+        if (!fixedTemperature() && std::fabs(dLnT) > 1e-4)
+            return false;
+        if (problem == EquilibriumProblem::EntropyPressure && std::fabs(value - mixtureEntropy()) > 5e-5)
+            return false;
+        return true;
+    }
+
+    bool run()
+    {
+        const int e = elementCount;
+        w.traceLimit = kTraceStart;
+        w.pi.assign(static_cast<std::size_t>(e), 0.0);
+        w.dLnMoles.assign(static_cast<std::size_t>(gasCount), 0.0);
+        for (int c = 0; c < condCount; ++c) {
+            if (st.condensedActive[static_cast<std::size_t>(c)])
+                w.active.push_back(c);
+        }
+        barred.assign(static_cast<std::size_t>(condCount), 0);
+        nu.assign(static_cast<std::size_t>(gasCount), 0.0);
+        mu.assign(static_cast<std::size_t>(gasCount), 0.0);
+
+        for (int pass = 0; pass < condCount + 1 && phaseSwapPass(); ++pass) {
+        }
+        solver.thermo(w, st.temperatureK);
+
+        int steps = 0;
+        std::vector<double> pi(static_cast<std::size_t>(e));
+        while (steps < kMaxSteps) {
+            const int n = buildSystem();
+            ++steps;
+            const int failedColumn = gaussSolveFlat(matrix.data(), n);
+            if (failedColumn != 0) {
+                if (!recoverFromSingular(failedColumn)) {
+                    st.iterations = steps;
+                    return false;
+                }
+                steps = 0;
+                continue;
+            }
+            const int a = static_cast<int>(w.active.size());
+            auto x = [&](int k) { return matrix[static_cast<std::size_t>(k * (n + 1) + n)]; };
+            for (int i = 0; i < e; ++i)
+                pi[static_cast<std::size_t>(i)] = x(i);
+            w.dMolesCondensed.resize(static_cast<std::size_t>(a));
+            for (int r = 0; r < a; ++r)
+                w.dMolesCondensed[static_cast<std::size_t>(r)] = x(e + r);
+            const double dLnN = x(e + a);
+            const double dLnT = fixedTemperature() ? 0.0 : x(e + a + 1);
+
+            const double lnN = std::log(st.totalMoles);
+            double largest = std::max(5.0 * std::fabs(dLnT), 5.0 * std::fabs(dLnN));
+            double lambda2 = 1.0;
+            for (int g = 0; g < gasCount; ++g) {
+                const std::size_t gi = static_cast<std::size_t>(g);
+                double d = dLnN - mu[gi] + w.hOverRT[gi] * dLnT;
+                for (int i = 0; i < e; ++i)
+                    d += gasAtoms(g, i) * pi[static_cast<std::size_t>(i)];
+                w.dLnMoles[gi] = d;
+                if (d <= 0.0)
+                    continue;
+                const double depth = st.lnMoles[gi] - lnN + 18.420681;
+                if (depth > 0.0) {
+                    largest = std::max(largest, d);
+                } else if (std::fabs(d - dLnN) >= 9.2103406) {
+                    lambda2 = std::min(lambda2, std::fabs((lnN - st.lnMoles[gi] - 9.2103404) / (d - dLnN)));
+                }
+            }
+            const double lambda1 = largest > 2.0 ? 2.0 / largest : 1.0;
+            const double lambda = std::min(lambda1, lambda2);
+
+            const double floor = lnN - w.traceLimit;
+            for (int g = 0; g < gasCount; ++g) {
+                const std::size_t gi = static_cast<std::size_t>(g);
+                st.lnMoles[gi] += lambda * w.dLnMoles[gi];
+                st.moles[gi] = st.lnMoles[gi] > floor ? std::exp(st.lnMoles[gi]) : 0.0;
+            }
+            for (int r = 0; r < a; ++r)
+                condMoles(w.active[static_cast<std::size_t>(r)]) += lambda * w.dMolesCondensed[static_cast<std::size_t>(r)];
+            st.totalMoles = std::exp(lnN + lambda * dLnN);
+            if (!fixedTemperature())
+                st.temperatureK = std::exp(std::log(st.temperatureK) + lambda * dLnT);
+            if (!std::isfinite(st.temperatureK) || !(st.temperatureK > 0.0) || !std::isfinite(st.totalMoles)) {
+                st.message = QStringLiteral("diverged");
+                st.iterations = steps;
+                return false;
+            }
+            solver.thermo(w, st.temperatureK);
+            const bool passed = converged(dLnN, dLnT);
+            w.pi = pi;
+            if (!passed)
+                continue;
+            const Phase outcome = phaseTests();
+            if (outcome == Phase::Failed) {
+                st.iterations = steps;
+                return false;
+            }
+            if (outcome == Phase::Converged) {
+                st.iterations = steps;
+                return true;
+            }
+            solver.thermo(w, st.temperatureK);
+            steps = 0;
+        }
+        st.iterations = steps;
+        st.message = QStringLiteral("no convergence in %1 iterations").arg(kMaxSteps);
+        return false;
+    }
+};
+
+bool EquilibriumSolver::solve(EquilibriumState& state, EquilibriumProblem problem, double value,
+                              double pressureBar, bool withTransport) const
+{
+    const std::size_t g = m_products.gases.size();
+    const std::size_t c = m_products.condensed.size();
+    if (state.moles.size() != g + c || state.lnMoles.size() != g) {
+        // A default or foreign state restarts from the usual chamber estimate when its own
+        // temperature is no usable start.
+        const double t = std::isfinite(state.temperatureK) && state.temperatureK > 0.0 ? state.temperatureK : 3800.0;
+        state = freshState(t);
+    }
+    if (state.condensedActive.size() != c)
+        state.condensedActive.assign(c, 0);
+    state.valid = false;
+    state.message.clear();
+    if (!std::isfinite(pressureBar) || !(pressureBar > 0.0)) {
+        state.message = QStringLiteral("the pressure must be a positive finite number of bar");
+        return false;
+    }
+    if (!std::isfinite(value) || (problem == EquilibriumProblem::TemperaturePressure && !(value > 0.0))) {
+        state.message = problem == EquilibriumProblem::TemperaturePressure
+            ? QStringLiteral("the temperature must be a positive finite number of kelvins")
+            : QStringLiteral("the fixed enthalpy or entropy is not a finite number");
+        return false;
+    }
+    if (g == 0) {
+        state.message = QStringLiteral("no gaseous products for these elements");
+        return false;
+    }
+    state.pressureBar = pressureBar;
+    if (problem == EquilibriumProblem::TemperaturePressure)
+        state.temperatureK = value;
+    if (!std::isfinite(state.temperatureK) || !(state.temperatureK > 0.0))
+        state.temperatureK = 3800.0;
+    if (!std::isfinite(state.totalMoles) || !(state.totalMoles > 0.0))
+        state.totalMoles = 0.1;
+
+    Solve run(*this, state, problem, value, pressureBar);
+    if (!run.run())
+        return false;
+
+    // Converged: trace gases return with their carried amounts, the derived properties follow.
+    const Work& w = run.w;
+    for (std::size_t j = 0; j < g; ++j)
+        state.moles[j] = state.lnMoles[j] > -87.0 ? std::exp(state.lnMoles[j]) : 0.0;
+    state.valid = true;
+    derivatives(state, w);
+    const double t = state.temperatureK;
+    const double lnPn = std::log(pressureBar / state.totalMoles);
+    double h = 0.0, s = 0.0, cp = 0.0, all = 0.0, condensedTotal = 0.0;
+    for (std::size_t j = 0; j < g + c; ++j) {
+        const double nj = state.moles[j];
+        if (nj == 0.0)
+            continue;
+        h += nj * w.hOverRT[j];
+        cp += nj * w.cpOverR[j];
+        all += nj;
+        if (j < g) {
+            if (nj > 0.0)
+                s += nj * (w.sOverR[j] - state.lnMoles[j] - lnPn);
+        } else {
+            s += nj * w.sOverR[j];
+        }
+    }
+    for (const int k : w.active)
+        condensedTotal += state.moles[g + static_cast<std::size_t>(k)];
+    state.enthalpyOverR = t * h;
+    state.entropyOverR = s;
+    state.cpFrozenOverR = cp;
+    state.molecularWeight = 1.0 / state.totalMoles;
+    state.mixtureMolecularWeight = all > 0.0 ? (1.0 / state.totalMoles) * (1.0 - condensedTotal / all)
+                                             : 1.0 / state.totalMoles;
+    state.transport = withTransport ? transportAt(state, true) : TransportProperties{};
+    if (t < kMinTemperatureK || t > kMaxTemperatureK) {
+        state.valid = false;
+        state.message = QStringLiteral("the temperature %1 K is outside 160-22000 K, where the species data hold")
+                            .arg(t, 0, 'f', 1);
+        return false;
+    }
+    return true;
+}
+
+void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) const
+{
+    const std::size_t g = m_products.gases.size();
+    const int e = static_cast<int>(m_elementCount);
+    std::vector<double> n = state.moles;
+    std::vector<int> list = work.active;
+    const bool pair = work.pairLow >= 0 && work.pairHigh >= 0;
+    if (pair) {
+        n[g + static_cast<std::size_t>(work.pairLow)] += n[g + static_cast<std::size_t>(work.pairHigh)];
+        n[g + static_cast<std::size_t>(work.pairHigh)] = 0.0;
+        list.erase(std::remove(list.begin(), list.end(), work.pairHigh), list.end());
+    }
+    const int a = static_cast<int>(list.size());
+    double frozen = 0.0;
+    for (std::size_t j = 0; j < n.size(); ++j)
+        frozen += n[j] * work.cpOverR[j];
+
+    const int size = e + a + 1;
+    const int cols = size + 1;
+    std::vector<double> mt(static_cast<std::size_t>(size * cols), 0.0);
+    auto m = [&](std::vector<double>& v, int r, int c) -> double& { return v[static_cast<std::size_t>(r * cols + c)]; };
+    std::vector<double> rhsP(static_cast<std::size_t>(size), 0.0);
+    std::vector<double> elementEnthalpy(static_cast<std::size_t>(e), 0.0);
+    double sumH = 0.0, sumH2 = 0.0, sumN = 0.0;
+    for (std::size_t j = 0; j < g; ++j) {
+        const double nj = n[j];
+        if (nj == 0.0)
+            continue;
+        const double hr = work.hOverRT[j];
+        sumH += nj * hr;
+        sumH2 += nj * hr * hr;
+        sumN += nj;
+        for (int i = 0; i < e; ++i) {
+            const double ai = atoms(j, static_cast<std::size_t>(i));
+            if (ai == 0.0)
+                continue;
+            for (int k = 0; k < e; ++k)
+                m(mt, i, k) += ai * atoms(j, static_cast<std::size_t>(k)) * nj;
+            m(mt, i, e + a) += ai * nj;
+            m(mt, e + a, i) += ai * nj;
+            elementEnthalpy[static_cast<std::size_t>(i)] += ai * nj * hr;
+            rhsP[static_cast<std::size_t>(i)] += ai * nj;
+        }
+    }
+    for (int r = 0; r < a; ++r) {
+        const std::size_t cj = g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)]);
+        for (int i = 0; i < e; ++i) {
+            m(mt, i, e + r) = atoms(cj, static_cast<std::size_t>(i));
+            m(mt, e + r, i) = atoms(cj, static_cast<std::size_t>(i));
+        }
+    }
+    rhsP[static_cast<std::size_t>(e + a)] = sumN;
+
+    if (pair) {
+        state.cpEquilibriumOverR = 0.0;
+        state.dLnVdLnT = 0.0;
+    } else {
+        std::vector<double> sys = mt;
+        for (int i = 0; i < e; ++i)
+            m(sys, i, size) = -elementEnthalpy[static_cast<std::size_t>(i)];
+        for (int r = 0; r < a; ++r)
+            m(sys, e + r, size) = -work.hOverRT[g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)])];
+        m(sys, e + a, size) = -sumH;
+        if (gaussSolveFlat(sys.data(), size) != 0) {
+            state.cpEquilibriumOverR = frozen;
+            state.dLnVdLnT = 1.0;
+        } else {
+            double cp = frozen + sumH2;
+            for (int i = 0; i < e; ++i)
+                cp += elementEnthalpy[static_cast<std::size_t>(i)] * m(sys, i, size);
+            for (int r = 0; r < a; ++r)
+                cp += work.hOverRT[g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)])] * m(sys, e + r, size);
+            const double dLnN = m(sys, e + a, size);
+            cp += sumH * dLnN;
+            state.cpEquilibriumOverR = cp;
+            state.dLnVdLnT = 1.0 + dLnN;
+        }
+    }
+    std::vector<double> sysP = mt;
+    for (int r = 0; r < size; ++r)
+        m(sysP, r, size) = rhsP[static_cast<std::size_t>(r)];
+    state.dLnVdLnP = gaussSolveFlat(sysP.data(), size) == 0 ? m(sysP, e + a, size) - 1.0 : -1.0;
+    state.gammaS = pair ? -1.0 / state.dLnVdLnP
+                        : -1.0 / (state.dLnVdLnP + state.dLnVdLnT * state.dLnVdLnT * state.totalMoles / state.cpEquilibriumOverR);
+}
+
+double EquilibriumSolver::enthalpyR(const EquilibriumState& state) const
+{
+    double h = 0.0;
+    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+        if (state.moles[j] != 0.0)
+            h += state.moles[j] * species(j).fitFor(state.temperatureK).hR(state.temperatureK);
+    }
+    return h;
+}
+
+double EquilibriumSolver::entropyR(const EquilibriumState& state) const
+{
+    const std::size_t g = m_products.gases.size();
+    const double lnPn = std::log(state.pressureBar / state.totalMoles);
+    double s = 0.0;
+    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+        const double nj = state.moles[j];
+        if (nj == 0.0)
+            continue;
+        const double sj = species(j).fitFor(state.temperatureK).sR(state.temperatureK);
+        s += j < g ? nj * (sj - std::log(nj) - lnPn) : nj * sj;
+    }
+    return s;
+}
+
+double EquilibriumSolver::frozenCpR(const EquilibriumState& state, double temperatureK) const
+{
+    double cp = 0.0;
+    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+        if (state.moles[j] != 0.0)
+            cp += state.moles[j] * species(j).fitFor(temperatureK).cpR(temperatureK);
+    }
+    return cp;
+}
+
+std::vector<SpeciesFraction> EquilibriumSolver::fractions(const EquilibriumState& state, double minFraction) const
+{
+    std::vector<SpeciesFraction> rows;
+    double total = 0.0, mass = 0.0;
+    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+        total += state.moles[j];
+        mass += state.moles[j] * species(j).molecularWeight;
+    }
+    if (!(total > 0.0))
+        return rows;
+    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+        const double nj = state.moles[j];
+        if (nj > 0.0 && nj / total >= minFraction) {
+            const Species& s = species(j);
+            rows.push_back({s.name, nj / total, nj * s.molecularWeight / mass, s.phase > 0});
+        }
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const SpeciesFraction& a, const SpeciesFraction& b) { return a.moleFraction > b.moleFraction; });
+    return rows;
+}
+
+} // namespace thlm::chem

@@ -1,0 +1,470 @@
+#include "chem/n2o_properties.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace thlm::n2o {
+
+namespace detail {
+extern const double kSaturationRows[497][8];
+}  // namespace detail
+
+namespace {
+
+constexpr int kRowCount = 497;
+constexpr double kStepK = 0.25;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Constants of the equation of state.
+constexpr double kCriticalTemperatureK = 309.52;
+constexpr double kCriticalMolarDensity = 10270.0;  // mol/m^3
+constexpr double kMolarMass = 0.0440128;           // kg/mol
+constexpr double kGasConstant = 8.314472;          // J/(mol K)
+constexpr double kSpecificGasConstant = kGasConstant / kMolarMass;
+constexpr double kCriticalDensityKgM3 = kCriticalMolarDensity * kMolarMass;
+
+constexpr double kIdealA1 = -4.4262736272;
+constexpr double kIdealA2 = 4.3120475243;
+
+struct IdealTerm {
+    double v;
+    double u;
+};
+constexpr std::array<IdealTerm, 3> kIdealTerms{{
+    {2.1769, 2.839881106229},
+    {1.6145, 7.663478935125356},
+    {0.48393, 17.598216593435},
+}};
+
+struct ResidualTerm {
+    double n;
+    int d;
+    double t;
+    int l;  // 0: no exponential factor
+};
+constexpr std::array<ResidualTerm, 12> kResidualTerms{{
+    {0.88045, 1, 0.25, 0},
+    {-2.4235, 1, 1.25, 0},
+    {0.38237, 1, 1.5, 0},
+    {0.068917, 3, 0.25, 0},
+    {0.00020367, 7, 0.875, 0},
+    {0.13122, 1, 2.375, 1},
+    {0.46032, 2, 2.0, 1},
+    {-0.0036985, 5, 2.125, 1},
+    {-0.23263, 1, 3.5, 2},
+    {-0.00042859, 1, 6.5, 2},
+    {-0.04281, 4, 4.75, 2},
+    {-0.023038, 2, 12.5, 3},
+}};
+
+// Residual Helmholtz energy and the derivatives the liquid state needs.
+struct Residual {
+    double a = 0.0;
+    double aD = 0.0;   // d/d(delta)
+    double aDD = 0.0;  // d2/d(delta)2
+    double aT = 0.0;   // d/d(tau)
+};
+
+Residual residual(double delta, double tau)
+{
+    Residual r;
+    for (const ResidualTerm& term : kResidualTerms) {
+        const double deltaL = term.l == 0 ? 0.0 : std::pow(delta, term.l);
+        const double value = term.n * std::pow(delta, term.d) * std::pow(tau, term.t) * std::exp(-deltaL);
+        // delta * d(value)/d(delta) = value * k, with k = d - l delta^l.
+        const double k = term.d - term.l * deltaL;
+        r.a += value;
+        r.aD += value * k / delta;
+        r.aDD += value * (k * k - k - term.l * term.l * deltaL) / (delta * delta);
+        r.aT += value * term.t / tau;
+    }
+    return r;
+}
+
+struct Ideal {
+    double a = 0.0;
+    double aT = 0.0;
+};
+
+Ideal ideal(double delta, double tau)
+{
+    Ideal i;
+    i.a = std::log(delta) + kIdealA1 + kIdealA2 * tau + 2.5 * std::log(tau);
+    i.aT = kIdealA2 + 2.5 / tau;
+    for (const IdealTerm& term : kIdealTerms) {
+        i.a += term.v * std::log(-std::expm1(-term.u * tau));
+        i.aT += term.v * term.u / std::expm1(term.u * tau);
+    }
+    return i;
+}
+
+struct EosPoint {
+    double pressurePa;
+    double dPdRho;  // at constant temperature
+};
+
+EosPoint pressureAt(double densityKgM3, double temperatureK)
+{
+    const double delta = densityKgM3 / kCriticalDensityKgM3;
+    const Residual r = residual(delta, kCriticalTemperatureK / temperatureK);
+    const double rt = kSpecificGasConstant * temperatureK;
+    return {densityKgM3 * rt * (1.0 + delta * r.aD),
+            rt * (1.0 + 2.0 * delta * r.aD + delta * delta * r.aDD)};
+}
+
+bool finiteAll(std::initializer_list<double> values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+const double* row(int index)
+{
+    return detail::kSaturationRows[index];
+}
+
+// Uniform Catmull-Rom cubic through P1 (t = 0) and P2 (t = 1).
+double catmullRom(double p0, double p1, double p2, double p3, double t)
+{
+    return 0.5 * (2.0 * p1 + (p2 - p0) * t + (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) * t * t
+                  + (3.0 * p1 - p0 - 3.0 * p2 + p3) * t * t * t);
+}
+
+// Column `column` of the cubic on the interval from row b to row b + 1; the end intervals take a
+// mirrored control row so the table is never read outside its ends.
+double intervalCubic(int b, int column, double t)
+{
+    const double p1 = row(b)[column];
+    const double p2 = row(b + 1)[column];
+    const double p0 = b == 0 ? 2.0 * p1 - p2 : row(b - 1)[column];
+    const double p3 = b + 2 >= kRowCount ? 2.0 * p2 - p1 : row(b + 2)[column];
+    return catmullRom(p0, p1, p2, p3, t);
+}
+
+bool inTable(double temperatureK)
+{
+    return temperatureK >= kMinTemperatureK && temperatureK <= kMaxTemperatureK;  // false for NaN
+}
+
+// Homogeneous-equilibrium flux of an isentropic expansion from (s0, h0) to the saturation state at T.
+double equilibriumFlux(double entropy0, double enthalpy0, double temperatureK)
+{
+    Saturation s;
+    if (!saturationAt(temperatureK, s))
+        return 0.0;
+    double quality = (entropy0 - s.liquidEntropyJKgK) / (s.vapourEntropyJKgK - s.liquidEntropyJKgK);
+    if (!(quality >= 0.0 && quality <= 1.0))
+        quality = 0.0;
+    double drop = enthalpy0
+                  - (s.liquidEnthalpyJKg + quality * (s.vapourEnthalpyJKg - s.liquidEnthalpyJKg));
+    if (!(drop > 0.0))
+        drop = 0.0;
+    return std::sqrt(2.0 * drop)
+           / (quality / s.vapourDensityKgM3 + (1.0 - quality) / s.liquidDensityKgM3);
+}
+
+// Golden-section search for the largest equilibrium flux over downstream temperatures from the
+// table's lowest temperature up to the upstream temperature.
+InjectorCritical criticalFlux(double entropy0, double enthalpy0, double upstreamK)
+{
+    if (!inTable(upstreamK) || !finiteAll({entropy0, enthalpy0}))
+        return {};
+    constexpr double ratio = 0.6180339887498949;
+    double lower = kMinTemperatureK;
+    double upper = upstreamK;
+    double c = upper - ratio * (upper - lower);
+    double d = lower + ratio * (upper - lower);
+    double gc = equilibriumFlux(entropy0, enthalpy0, c);
+    double gd = equilibriumFlux(entropy0, enthalpy0, d);
+    for (int step = 0; step < 80 && upper - lower > 1e-9 * upper; ++step) {
+        if (gd < gc) {
+            upper = d;
+            d = c;
+            gd = gc;
+            c = upper - ratio * (upper - lower);
+            gc = equilibriumFlux(entropy0, enthalpy0, c);
+        } else {
+            lower = c;
+            c = d;
+            gc = gd;
+            d = lower + ratio * (upper - lower);
+            gd = equilibriumFlux(entropy0, enthalpy0, d);
+        }
+    }
+    const double best = 0.5 * (lower + upper);
+    Saturation s;
+    saturationAt(best, s);
+    return {equilibriumFlux(entropy0, enthalpy0, best), s.pressurePa};
+}
+
+// Equilibrium part of the flux at downstream pressure p2, choked at or below the critical pressure
+// and below the table (where the downstream state is not tabulated).
+void applyEquilibriumPart(double entropy0, double enthalpy0, const InjectorCritical& critical,
+                          double downstreamPa, InjectorFlux& out)
+{
+    double downstreamK = 0.0;
+    Saturation s;
+    if (downstreamPa <= critical.pressurePa || !saturationTemperatureAt(downstreamPa, downstreamK)
+        || !saturationAt(downstreamK, s)) {
+        out.choked = true;
+        out.equilibriumFluxKgM2S = critical.fluxKgM2S;
+    } else {
+        out.equilibriumFluxKgM2S = equilibriumFlux(entropy0, enthalpy0, downstreamK);
+    }
+}
+
+bool validSaturation(const Saturation& s)
+{
+    return inTable(s.temperatureK)
+           && finiteAll({s.pressurePa, s.liquidDensityKgM3, s.vapourDensityKgM3, s.liquidEnthalpyJKg,
+                         s.vapourEnthalpyJKg, s.liquidEntropyJKgK, s.vapourEntropyJKgK})
+           && s.pressurePa > 0.0 && s.liquidDensityKgM3 > 0.0 && s.vapourDensityKgM3 > 0.0;
+}
+
+// Specific internal energy and quality of contents with specific volume v at temperature T.
+struct TankPoint {
+    Saturation saturation;
+    double quality = 0.0;
+    double energy = 0.0;
+};
+
+TankPoint tankPoint(double specificVolume, double temperatureK)
+{
+    TankPoint p;
+    saturationAt(temperatureK, p.saturation);
+    const Saturation& s = p.saturation;
+    const double vl = 1.0 / s.liquidDensityKgM3;
+    const double vv = 1.0 / s.vapourDensityKgM3;
+    const double ul = s.liquidEnthalpyJKg - s.pressurePa * vl;
+    const double uv = s.vapourEnthalpyJKg - s.pressurePa * vv;
+    p.quality = (specificVolume - vl) / (vv - vl);
+    p.energy = ul + p.quality * (uv - ul);
+    return p;
+}
+
+}  // namespace
+
+bool saturationAt(double temperatureK, Saturation& out)
+{
+    if (!inTable(temperatureK))
+        return false;
+    const int b = std::min(static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)),
+                           kRowCount - 2);
+    const double t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
+    out.temperatureK = temperatureK;
+    out.pressurePa = intervalCubic(b, 1, t);
+    out.liquidDensityKgM3 = intervalCubic(b, 2, t);
+    out.vapourDensityKgM3 = intervalCubic(b, 3, t);
+    out.liquidEnthalpyJKg = intervalCubic(b, 4, t);
+    out.vapourEnthalpyJKg = intervalCubic(b, 5, t);
+    out.liquidEntropyJKgK = intervalCubic(b, 6, t);
+    out.vapourEntropyJKgK = intervalCubic(b, 7, t);
+    return true;
+}
+
+bool saturationTemperatureAt(double pressurePa, double& temperatureK)
+{
+    if (!(pressurePa >= kMinPressurePa && pressurePa <= kMaxPressurePa))
+        return false;
+    int lo = 0;
+    int hi = kRowCount - 1;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (pressurePa >= row(mid)[1])
+            lo = mid;
+        else
+            hi = mid;
+    }
+    double a = 0.0;
+    double b = 1.0;
+    for (int step = 0; step < 60; ++step) {
+        const double m = 0.5 * (a + b);
+        if (pressurePa >= intervalCubic(lo, 1, m))
+            a = m;
+        else
+            b = m;
+    }
+    const double t = 0.5 * (a + b);
+    temperatureK = row(lo)[0] + t * (row(hi)[0] - row(lo)[0]);
+    return true;
+}
+
+double idealGasEnthalpyJKg(double temperatureK)
+{
+    if (!(std::isfinite(temperatureK) && temperatureK > 0.0))
+        return kNaN;
+    const double tau = kCriticalTemperatureK / temperatureK;
+    double sum = 3.5 + kIdealA2 * tau;
+    for (const IdealTerm& term : kIdealTerms)
+        sum += term.v * term.u * tau / std::expm1(term.u * tau);
+    return kSpecificGasConstant * temperatureK * sum;
+}
+
+double nitrousOxideFeedOffsetJKg(double temperatureK)
+{
+    Saturation s;
+    if (!saturationAt(temperatureK, s))
+        return kNaN;
+    return s.liquidEnthalpyJKg - idealGasEnthalpyJKg(298.15);
+}
+
+QString source()
+{
+    return QStringLiteral(
+        "nitrous oxide saturation states of the Lemmon and Span short fundamental equation of state "
+        "(J. Chem. Eng. Data 51, 2006, 785-850; coefficients as in CoolProp's fluid file), tabulated "
+        "every 0.25 K from 183 K to 307 K and interpolated by Catmull-Rom cubics");
+}
+
+bool tankLoaded(double volumeM3, double temperatureK, double liquidFillFraction, TankState& out)
+{
+    Saturation s;
+    if (!saturationAt(temperatureK, s) || !(liquidFillFraction >= 0.0 && liquidFillFraction <= 1.0)
+        || !(volumeM3 > 0.0 && std::isfinite(volumeM3)))
+        return false;
+    const double liquidMass = volumeM3 * liquidFillFraction * s.liquidDensityKgM3;
+    const double vapourMass = volumeM3 * (1.0 - liquidFillFraction) * s.vapourDensityKgM3;
+    out.massKg = liquidMass + vapourMass;
+    out.internalEnergyJ = liquidMass * (s.liquidEnthalpyJKg - s.pressurePa / s.liquidDensityKgM3)
+                          + vapourMass * (s.vapourEnthalpyJKg - s.pressurePa / s.vapourDensityKgM3);
+    return true;
+}
+
+TankEquilibrium tankEquilibrium(double volumeM3, const TankState& contents)
+{
+    TankEquilibrium result;
+    if (!(volumeM3 > 0.0 && std::isfinite(volumeM3) && contents.massKg > 0.0
+          && std::isfinite(contents.massKg) && std::isfinite(contents.internalEnergyJ)))
+        return result;
+    const double v = volumeM3 / contents.massKg;
+    const double e = contents.internalEnergyJ / contents.massKg;
+    if (!(tankPoint(v, kMinTemperatureK).energy <= e && e <= tankPoint(v, kMaxTemperatureK).energy))
+        return result;
+    double lower = kMinTemperatureK;
+    double upper = kMaxTemperatureK;
+    double mid = 0.5 * (lower + upper);
+    for (int step = 0; step < 100 && upper - lower > 1e-12 * upper; ++step) {
+        mid = 0.5 * (lower + upper);
+        if (tankPoint(v, mid).energy - e <= 0.0)
+            lower = mid;
+        else
+            upper = mid;
+    }
+    mid = 0.5 * (lower + upper);
+    const TankPoint p = tankPoint(v, mid);
+    result.saturation = p.saturation;
+    result.vapourQuality = p.quality;
+    if (p.quality < -1e-9)
+        return result;  // liquid would fill the tank: outside this two-phase model
+    result.liquidMassKg = std::max(contents.massKg * (1.0 - p.quality), 0.0);
+    result.liquidVolumeFraction = result.liquidMassKg / p.saturation.liquidDensityKgM3 / volumeM3;
+    result.ok = true;
+    return result;
+}
+
+InjectorCritical injectorCritical(const Saturation& upstream, bool liquid)
+{
+    if (!validSaturation(upstream))
+        return {};
+    return liquid ? criticalFlux(upstream.liquidEntropyJKgK, upstream.liquidEnthalpyJKg,
+                                 upstream.temperatureK)
+                  : criticalFlux(upstream.vapourEntropyJKgK, upstream.vapourEnthalpyJKg,
+                                 upstream.temperatureK);
+}
+
+InjectorFlux injectorFlux(const Saturation& upstream, bool liquid, const InjectorCritical& critical,
+                          double downstreamPa)
+{
+    InjectorFlux out;
+    out.criticalPressurePa = critical.pressurePa;
+    const double upstreamPa = upstream.pressurePa;
+    if (!validSaturation(upstream) || !(downstreamPa < upstreamPa) || !std::isfinite(downstreamPa)
+        || !finiteAll({critical.fluxKgM2S, critical.pressurePa}))
+        return out;
+    if (liquid) {
+        applyEquilibriumPart(upstream.liquidEntropyJKgK, upstream.liquidEnthalpyJKg, critical,
+                             downstreamPa, out);
+        out.incompressibleFluxKgM2S
+            = std::sqrt(2.0 * upstream.liquidDensityKgM3 * (upstreamPa - downstreamPa));
+        // Dyer weighting with kappa = 1: the feed is saturated, so p1 equals the vapour pressure.
+        out.fluxKgM2S = 0.5 * out.incompressibleFluxKgM2S + 0.5 * out.equilibriumFluxKgM2S;
+    } else {
+        applyEquilibriumPart(upstream.vapourEntropyJKgK, upstream.vapourEnthalpyJKg, critical,
+                             downstreamPa, out);
+        out.fluxKgM2S = out.equilibriumFluxKgM2S;
+    }
+    return out;
+}
+
+InjectorFlux injectorFlux(const Saturation& upstream, bool liquid, double downstreamPa)
+{
+    return injectorFlux(upstream, liquid, injectorCritical(upstream, liquid), downstreamPa);
+}
+
+CompressedLiquid compressedLiquidAt(double pressurePa, double temperatureK)
+{
+    CompressedLiquid out;
+    out.pressurePa = pressurePa;
+    out.temperatureK = temperatureK;
+    Saturation s;
+    if (!saturationAt(temperatureK, s) || !(pressurePa >= s.pressurePa) || !std::isfinite(pressurePa))
+        return out;
+    double density = s.liquidDensityKgM3;
+    for (int step = 0; step < 100; ++step) {
+        const EosPoint point = pressureAt(density, temperatureK);
+        if (!(point.dPdRho > 0.0))
+            return out;
+        const double change = (point.pressurePa - pressurePa) / point.dPdRho;
+        density -= change;
+        if (std::abs(change) <= 1e-13 * density)
+            break;
+    }
+    if (!(std::abs(pressureAt(density, temperatureK).pressurePa - pressurePa) <= 1e-9 * pressurePa)
+        || !(density >= 0.99 * s.liquidDensityKgM3))
+        return out;
+    const double delta = density / kCriticalDensityKgM3;
+    const double tau = kCriticalTemperatureK / temperatureK;
+    const Residual r = residual(delta, tau);
+    const Ideal i = ideal(delta, tau);
+    const double tauAT = tau * (i.aT + r.aT);
+    out.densityKgM3 = density;
+    out.enthalpyJKg = kSpecificGasConstant * temperatureK * (1.0 + delta * r.aD + tauAT);
+    out.entropyJKgK = kSpecificGasConstant * (tauAT - i.a - r.a);
+    out.ok = true;
+    return out;
+}
+
+InjectorCritical injectorCriticalPressurized(const CompressedLiquid& liquid)
+{
+    if (!liquid.ok)
+        return {};
+    return criticalFlux(liquid.entropyJKgK, liquid.enthalpyJKg, liquid.temperatureK);
+}
+
+InjectorFlux injectorFluxPressurized(const CompressedLiquid& liquid, const InjectorCritical& critical,
+                                     double downstreamPa)
+{
+    InjectorFlux out;
+    out.criticalPressurePa = critical.pressurePa;
+    Saturation s;
+    if (!liquid.ok || !saturationAt(liquid.temperatureK, s) || !std::isfinite(downstreamPa)
+        || !(downstreamPa < liquid.pressurePa) || !finiteAll({critical.fluxKgM2S, critical.pressurePa}))
+        return out;
+    const double dp = liquid.pressurePa - downstreamPa;
+    out.incompressibleFluxKgM2S = std::sqrt(2.0 * liquid.densityKgM3 * dp);
+    if (downstreamPa >= s.pressurePa) {
+        // Never below the vapour pressure: the liquid does not flash.
+        out.equilibriumFluxKgM2S = out.incompressibleFluxKgM2S;
+        out.fluxKgM2S = out.incompressibleFluxKgM2S;
+        return out;
+    }
+    applyEquilibriumPart(liquid.entropyJKgK, liquid.enthalpyJKg, critical, downstreamPa, out);
+    const double kappa = std::sqrt(dp / (s.pressurePa - downstreamPa));
+    out.fluxKgM2S = kappa / (1.0 + kappa) * out.incompressibleFluxKgM2S
+                    + 1.0 / (1.0 + kappa) * out.equilibriumFluxKgM2S;
+    return out;
+}
+
+}  // namespace thlm::n2o

@@ -1,0 +1,408 @@
+#include "chem/rocket_performance.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace thlm::chem {
+
+namespace {
+
+constexpr double R = kGasConstant;
+constexpr double kSonicTolerance = 4e-5;
+constexpr double kExitTolerance = 4e-5;
+constexpr int kCeaThroatTrials = 22;
+constexpr int kBisectionEvaluations = 80;
+constexpr int kExitTrials = 10;
+
+QString accumulateReactants(const std::vector<ReactantComponent>& list, double massFraction,
+                            const QString& emptyMessage, PropellantMixture& mix)
+{
+    double sum = 0.0;
+    for (const ReactantComponent& c : list)
+        sum += c.share;
+    if (list.empty() || !(sum > 0.0))
+        return emptyMessage;
+    for (const ReactantComponent& c : list) {
+        if (!c.species || !(c.species->molecularWeight > 0.0))
+            return QStringLiteral("A reactant has no thermodynamic data.");
+        const Species& s = *c.species;
+        const double kmol = massFraction * (c.share / sum) / s.molecularWeight;
+        for (const ElementCount& e : s.formula) {
+            qsizetype at = mix.elements.indexOf(e.symbol);
+            if (at < 0) {
+                mix.elements.append(e.symbol);
+                mix.elementAmounts.push_back(0.0);
+                at = mix.elements.size() - 1;
+            }
+            mix.elementAmounts[static_cast<std::size_t>(at)] += kmol * e.count;
+        }
+        // A record without fits has one assigned enthalpy, whatever the ingredient's temperature.
+        const double hR = s.fits.empty() ? s.enthalpyJMol * 1000.0 / R : s.fitFor(c.temperatureK).hR(c.temperatureK);
+        mix.enthalpyOverR += kmol * hR;
+    }
+    return {};
+}
+
+// Chamber composition carried to pressure p at the chamber entropy sc.
+bool frozenExpansion(const EquilibriumSolver& solver, const EquilibriumState& chamber, EquilibriumState& out,
+                     double sc, double p, double& gamma, QString& message)
+{
+    const ProductSet& ps = solver.products();
+    const std::size_t g = ps.gases.size();
+    out = chamber;
+    out.pressureBar = p;
+    const double n = chamber.totalMoles;
+    const double lnPn = std::log(p / n);
+    double t = chamber.temperatureK;
+    double cp = 0.0;
+    double s = 0.0;
+    auto sums = [&](double temperature) {
+        cp = 0.0;
+        s = 0.0;
+        for (std::size_t j = 0; j < g; ++j) {
+            const double nj = chamber.moles[j];
+            if (!(nj > 0.0))
+                continue;
+            const ThermoFit& f = ps.gases[j]->fitFor(temperature);
+            cp += nj * f.cpR(temperature);
+            s += nj * (f.sR(temperature) - std::log(nj) - lnPn);
+        }
+        for (std::size_t c = 0; c < ps.condensed.size(); ++c) {
+            if (!chamber.condensedActive[c])
+                continue;
+            const double nj = chamber.moles[g + c];
+            const ThermoFit& f = ps.condensed[c]->fitFor(temperature);
+            cp += nj * f.cpR(temperature);
+            s += nj * f.sR(temperature);
+        }
+    };
+    const QString noConvergence = QStringLiteral("the frozen-composition temperature did not converge");
+    bool done = false;
+    double delta = 0.0;
+    for (int update = 0; update < 30 && !done; ++update) {
+        sums(t);
+        delta = (sc - s) / cp;
+        t *= std::exp(delta);
+        if (!std::isfinite(t) || !(t > 0.0)) {
+            message = noConvergence;
+            return false;
+        }
+        if (std::fabs(delta) < 5e-5) {
+            sums(t);
+            done = true;
+        }
+    }
+    if (!done) {
+        message = noConvergence;
+        return false;
+    }
+
+    double lowest = 1.0e9;
+    for (std::size_t j = 0; j < g; ++j) {
+        if (std::fabs(chamber.moles[j]) > 1e-12)
+            lowest = std::min(lowest, ps.gases[j]->fits.empty() ? 0.0 : ps.gases[j]->fits.front().tLowK);
+    }
+    const double limit = 0.8 * lowest;
+    if (t < limit) {
+        message = QStringLiteral("the frozen flow cools to %1 K, below 0.8 of the lowest temperature of the species data (%2 K)")
+                      .arg(t, 0, 'f', 1)
+                      .arg(limit, 0, 'f', 1);
+        return false;
+    }
+    for (std::size_t c = 0; c < ps.condensed.size(); ++c) {
+        if (!chamber.condensedActive[c] || !(chamber.moles[g + c] > 0.0))
+            continue;
+        const Species& sp = *ps.condensed[c];
+        if (sp.fits.empty() || t < sp.fits.front().tLowK - 50.0 || t > sp.fits.back().tHighK + 50.0) {
+            message = QStringLiteral("at %1 K the frozen flow is more than 50 K outside the range of %2")
+                          .arg(t, 0, 'f', 1)
+                          .arg(sp.name);
+            return false;
+        }
+    }
+    out.temperatureK = t;
+    gamma = cp / (cp - n);
+    out.gammaS = gamma;
+    out.cpEquilibriumOverR = cp;
+    out.cpFrozenOverR = cp;
+    out.dLnVdLnT = 1.0;
+    out.dLnVdLnP = -1.0;
+    out.enthalpyOverR = solver.enthalpyR(out);
+    out.entropyOverR = sc;
+    out.transport = {};
+    return true;
+}
+
+RocketStation stationFromState(const EquilibriumSolver& solver, const EquilibriumState& st, bool transport, double u2)
+{
+    RocketStation s;
+    const double n = st.totalMoles;
+    s.pressurePa = st.pressureBar * 100000.0;
+    s.temperatureK = st.temperatureK;
+    s.molecularWeight = 1.0 / n;
+    s.gamma = st.gammaS;
+    s.cpEquilibriumJKgK = st.cpEquilibriumOverR * R;
+    s.cpFrozenJKgK = st.cpFrozenOverR * R;
+    s.soundSpeedMS = std::sqrt(st.temperatureK * n * R * st.gammaS);
+    s.mach = u2 > 0.0 ? std::sqrt(u2) / s.soundSpeedMS : 0.0;
+    s.densityKgM3 = s.pressurePa / (st.temperatureK * n * R);
+    s.enthalpyJKg = st.enthalpyOverR * R;
+    s.entropyJKgK = st.entropyOverR * R;
+    if (transport) // a state solved with transport already carries the same result
+        s.transport = st.transport.valid ? st.transport : solver.transportAt(st, true);
+    s.composition = solver.fractions(st, 5e-6);
+    return s;
+}
+
+// Expansion from the chamber to one pressure: frozen, or shifting from a start state.
+struct Expansion {
+    const EquilibriumSolver& solver;
+    const EquilibriumState& chamber;
+    bool frozen;
+    double hc;
+    double sc;
+
+    // Solves into state (which holds the start in shifting flow); the flow speed and sound speed
+    // squared follow. An empty message on failure means the equilibrium solve failed.
+    bool at(double pBar, EquilibriumState& state, double& u2, double& a2, QString& frozenMessage) const
+    {
+        double gamma = 0.0;
+        if (frozen) {
+            if (!frozenExpansion(solver, chamber, state, sc, pBar, gamma, frozenMessage))
+                return false;
+        } else {
+            if (!solver.solve(state, EquilibriumProblem::EntropyPressure, sc, pBar, false))
+                return false;
+            gamma = state.gammaS;
+        }
+        u2 = 2.0 * R * (hc - state.enthalpyOverR);
+        a2 = state.totalMoles * R * gamma * state.temperatureK;
+        return true;
+    }
+};
+
+bool sonic(double u2, double a2) { return u2 > 0.0 && std::fabs(u2 - a2) / u2 <= kSonicTolerance; }
+
+} // namespace
+
+double RocketResult::ispAtAmbientMS(double ambientPa, double chamberPa) const
+{
+    if (ambientPa == 0.0)
+        return ispVacuumMS;
+    if (!(chamberPa > 0.0) || !std::isfinite(chamberPa) || !std::isfinite(ambientPa))
+        return 0.0;
+    return ispVacuumMS - ambientPa * exit.areaRatio * cStarMS / chamberPa;
+}
+
+PropellantMixture mixReactants(const RocketInput& input)
+{
+    PropellantMixture mix;
+    const double r = input.mixtureRatio;
+    if (!(r > 0.0)) {
+        mix.error = QStringLiteral("O/F must be above 0.");
+        return mix;
+    }
+    if (!std::isfinite(r)) {
+        mix.error = QStringLiteral("O/F must be a finite number.");
+        return mix;
+    }
+    mix.error = accumulateReactants(input.oxidizer, r / (r + 1.0), QStringLiteral("No oxidizer reactants."), mix);
+    if (mix.error.isEmpty())
+        mix.error = accumulateReactants(input.fuel, 1.0 / (r + 1.0), QStringLiteral("No fuel reactants."), mix);
+    mix.enthalpyOverR += (r / (r + 1.0)) * input.oxidizerEnthalpyOffsetJKg / R;
+    return mix;
+}
+
+RocketResult rocketPerformance(const RocketInput& input)
+{
+    return rocketPerformance(input, NasaDatabase::instance());
+}
+
+RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& database)
+{
+    RocketResult result;
+    result.frozen = input.frozen;
+    auto fail = [&](const QString& message) {
+        result.error = message;
+        return result;
+    };
+    if (!database.loadError.isEmpty())
+        return fail(database.loadError);
+    if (!(input.areaRatio > 1.0))
+        return fail(QStringLiteral("The area ratio must be above 1."));
+    if (!std::isfinite(input.areaRatio))
+        return fail(QStringLiteral("The area ratio must be a finite number."));
+    if (!(input.chamberPressurePa > 0.0))
+        return fail(QStringLiteral("The chamber pressure must be above 0."));
+    if (!std::isfinite(input.chamberPressurePa))
+        return fail(QStringLiteral("The chamber pressure must be a finite number."));
+    if (!(input.mixtureRatio > 0.0))
+        return fail(QStringLiteral("O/F must be above 0."));
+
+    const PropellantMixture mix = mixReactants(input);
+    if (!mix.error.isEmpty())
+        return fail(mix.error);
+    result.elements = mix.elements;
+    bool finite = std::isfinite(mix.enthalpyOverR);
+    for (const double b : mix.elementAmounts)
+        finite = finite && std::isfinite(b);
+    if (!finite)
+        return fail(QStringLiteral("The propellant enthalpy is not a finite number; check the ingredient temperatures, shares and the oxidizer enthalpy offset."));
+
+    const EquilibriumSolver solver(ProductSet::forElements(mix.elements, database), mix.elementAmounts);
+    const double pc = input.chamberPressurePa / 100000.0;
+    const bool frozen = input.frozen;
+
+    EquilibriumState chamber = solver.freshState(3800.0);
+    if (!solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, input.computeTransport))
+        return fail(QStringLiteral("The chamber equilibrium did not converge (%1).").arg(chamber.message));
+    const double hc = chamber.enthalpyOverR;
+    const double sc = chamber.entropyOverR;
+    const double nc = chamber.totalMoles;
+    const double gamma0 = frozen ? chamber.cpFrozenOverR / (chamber.cpFrozenOverR - nc) : chamber.gammaS;
+    const Expansion expand{solver, chamber, frozen, hc, sc};
+    auto expansionError = [&](const QString& frozenPrefix, const QString& shiftingText, const EquilibriumState& st,
+                              const QString& frozenMessage) {
+        return frozen ? frozenPrefix + frozenMessage + QStringLiteral(".") : shiftingText.arg(st.message);
+    };
+
+    // Throat: NASA CEA's pressure iteration on the sonic condition, then a bracketed search.
+    EquilibriumState throat = chamber;
+    double pt = pc / std::pow((gamma0 + 1.0) / 2.0, gamma0 / (gamma0 - 1.0));
+    double u2t = 0.0;
+    double a2t = 0.0;
+    bool found = false;
+    QString frozenMessage;
+    for (int trial = 1; trial <= kCeaThroatTrials && !found; ++trial) {
+        if (!expand.at(pt, throat, u2t, a2t, frozenMessage))
+            return fail(expansionError(QStringLiteral("Throat: "),
+                                       QStringLiteral("The throat equilibrium did not converge (%1)."), throat,
+                                       frozenMessage));
+        if (sonic(u2t, a2t)) {
+            found = true;
+            break;
+        }
+        const double gamma = throat.gammaS;
+        double next = pt * (1.0 + gamma * u2t / a2t) / (gamma + 1.0);
+        if (trial >= 4)
+            next = std::max(pt, next) - std::fabs(next - pt) / 20.0;
+        pt = next;
+    }
+    if (!found) {
+        struct End {
+            bool exists = false;
+            double p = 0.0;
+            double mach = 0.0;
+            EquilibriumState state;
+        };
+        End sub, sup;
+        auto evaluate = [&](double p, const EquilibriumState& start, EquilibriumState& st, double& u2, double& a2) {
+            st = start;
+            QString ignored;
+            return expand.at(p, st, u2, a2, ignored) && u2 > 0.0 && a2 > 0.0 && std::isfinite(u2) && std::isfinite(a2);
+        };
+        EquilibriumState trialState;
+        double u2 = 0.0, a2 = 0.0;
+        for (const double f : {0.9, 0.95, 0.98, 0.995}) {
+            if (evaluate(f * pc, chamber, trialState, u2, a2) && u2 < a2) {
+                sub = {true, f * pc, std::sqrt(u2 / a2), trialState};
+                break;
+            }
+        }
+        if (sub.exists) {
+            for (const double f : {0.6, 0.45, 0.3, 0.15, 0.05}) {
+                if (evaluate(f * pc, sub.state, trialState, u2, a2) && u2 > a2) {
+                    sup = {true, f * pc, std::sqrt(u2 / a2), trialState};
+                    break;
+                }
+            }
+        }
+        if (sub.exists && sup.exists) {
+            for (int k = 0; k < kBisectionEvaluations; ++k) {
+                const double p = std::sqrt(sub.p * sup.p);
+                if (!evaluate(p, sub.state, trialState, u2, a2))
+                    break;
+                if (sonic(u2, a2)) {
+                    found = true;
+                    pt = p;
+                    throat = trialState;
+                    u2t = u2;
+                    a2t = a2;
+                    break;
+                }
+                if (u2 < a2)
+                    sub = {true, p, std::sqrt(u2 / a2), trialState};
+                else
+                    sup = {true, p, std::sqrt(u2 / a2), trialState};
+            }
+        }
+        if (!found) {
+            if (sub.exists && sup.exists && sub.p / sup.p - 1.0 < 1e-6 && sub.mach > 0.0 && sup.mach > 0.0)
+                return fail(QStringLiteral("No sonic throat: at %1 of the chamber pressure a condensed phase appears or disappears and the equilibrium speed of sound jumps, the flow going from Mach %2 to Mach %3 with no point at Mach 1 (NASA CEA does not converge on such a throat either).")
+                                .arg(sub.p / pc, 0, 'f', 4)
+                                .arg(sub.mach, 0, 'f', 3)
+                                .arg(sup.mach, 0, 'f', 3));
+            return fail(QStringLiteral("The throat condition (flow speed equal to the speed of sound) was not found: neither NASA CEA's iteration nor a bracketed search reached it."));
+        }
+    }
+    const double ut = std::sqrt(u2t);
+    const double ft = throat.totalMoles * throat.temperatureK / (pt * ut);
+
+    // Exit at the area ratio: Newton on ln(pc/pe).
+    const double eps = input.areaRatio;
+    const double lnEps = std::log(eps);
+    double lnRatio = eps < 2.0 ? std::log(pc / pt) + std::sqrt(3.294 * lnEps * lnEps + 1.535 * lnEps)
+                               : throat.gammaS + 1.4 * lnEps;
+    EquilibriumState exitState = throat;
+    double u2e = 0.0, a2e = 0.0, pe = 0.0, reached = 0.0;
+    bool accepted = false;
+    for (int trial = 0; trial < kExitTrials && !accepted; ++trial) {
+        pe = pc / std::exp(lnRatio);
+        if (!expand.at(pe, exitState, u2e, a2e, frozenMessage))
+            return fail(expansionError(QStringLiteral("Exit: "), QStringLiteral("The exit equilibrium did not converge (%1)."),
+                                       exitState, frozenMessage));
+        const double ue = std::sqrt(u2e);
+        reached = exitState.totalMoles * exitState.temperatureK / (pe * ue) / ft;
+        const double step = exitState.gammaS * u2e / (u2e - a2e) * (lnEps - std::log(reached));
+        if (std::fabs(reached - eps) / eps <= kExitTolerance || std::fabs(step) < kExitTolerance)
+            accepted = true;
+        else
+            lnRatio += step;
+    }
+    if (!accepted || !std::isfinite(reached) || !(u2e > 0.0))
+        return fail(QStringLiteral("The exit pressure for area ratio %1 did not converge (reached %2).")
+                        .arg(QString::number(eps, 'g', 6), QString::number(reached, 'g', 6)));
+
+    const bool transport = input.computeTransport;
+    result.chamber = stationFromState(solver, chamber, transport, 0.0);
+    result.throat = stationFromState(solver, throat, transport, u2t);
+    result.exit = stationFromState(solver, exitState, transport, u2e);
+    if (frozen) {
+        result.chamber.gamma = gamma0;
+        result.chamber.soundSpeedMS = std::sqrt(chamber.temperatureK * gamma0 * nc * R);
+    }
+    result.throat.areaRatio = 1.0;
+    result.exit.areaRatio = reached;
+
+    const std::pair<const RocketStation*, const char*> stations[] = {
+        {&result.chamber, "chamber"}, {&result.throat, "throat"}, {&result.exit, "exit"}};
+    for (const auto& [station, label] : stations) {
+        if (station->transport.valid && !station->transport.note.isEmpty())
+            result.warnings << QStringLiteral("TRANSPORT PROPERTIES EXTRAPOLATED — at the %1, %2 K, the viscosity and conductivity fits of %3 do not reach this temperature; the %1's viscosity, conductivity and Prandtl number are extrapolated.")
+                                   .arg(QLatin1String(label))
+                                   .arg(station->temperatureK, 0, 'f', 1)
+                                   .arg(station->transport.note);
+    }
+
+    const double ue = std::sqrt(u2e);
+    result.cStarMS = (pc / pt) * throat.totalMoles * R * throat.temperatureK / ut;
+    result.exitVelocityMS = ue;
+    result.ispVacuumMS = ue + exitState.totalMoles * R * exitState.temperatureK / ue;
+    result.thrustCoefficientVacuum = result.ispVacuumMS / result.cStarMS;
+    result.thrustCoefficientOptimum = ue / result.cStarMS;
+    result.pressureRatio = pc / pe;
+    result.ok = true;
+    return result;
+}
+
+} // namespace thlm::chem

@@ -1,0 +1,433 @@
+#include "chem/equilibrium_solver.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace thlm::chem {
+
+namespace {
+
+constexpr int kMaxTransportSpecies = 40;
+
+// Solves a dense square system given row-major with the right-hand side apart; false when singular.
+bool solveSquare(std::vector<double> matrix, const std::vector<double>& rhs, int size, std::vector<double>& out)
+{
+    std::vector<std::vector<double>> augmented(static_cast<std::size_t>(size), std::vector<double>(static_cast<std::size_t>(size + 1)));
+    for (int r = 0; r < size; ++r) {
+        for (int c = 0; c < size; ++c)
+            augmented[r][c] = matrix[static_cast<std::size_t>(r * size + c)];
+        augmented[r][size] = rhs[static_cast<std::size_t>(r)];
+    }
+    if (gaussSolve(augmented) != 0)
+        return false;
+    out.resize(static_cast<std::size_t>(size));
+    for (int r = 0; r < size; ++r)
+        out[static_cast<std::size_t>(r)] = augmented[r][size];
+    return true;
+}
+
+} // namespace
+
+TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state, bool withReactions) const
+{
+    const ProductSet& ps = m_products;
+    const int e = static_cast<int>(ps.elements.size());
+    const int gases = static_cast<int>(ps.gases.size());
+    const double n = state.totalMoles;
+    if (e == 0 || gases == 0 || !(n > 0.0) || state.moles.size() < ps.gases.size()
+        || state.lnMoles.size() < ps.gases.size())
+        return {};
+    const double t = state.temperatureK;
+    const double lnN = std::log(n);
+
+    std::vector<double> x(static_cast<std::size_t>(gases));
+    for (int g = 0; g < gases; ++g) {
+        const double m = state.moles[static_cast<std::size_t>(g)];
+        const double ln = state.lnMoles[static_cast<std::size_t>(g)];
+        x[static_cast<std::size_t>(g)] = !(m > 0.0) && ln - lnN + 25.328436 > 0.0 ? std::exp(ln) : m;
+    }
+    // a[i][g]: reduced to the coefficients of each element's component below.
+    std::vector<std::vector<double>> a(static_cast<std::size_t>(e), std::vector<double>(static_cast<std::size_t>(gases)));
+    for (int g = 0; g < gases; ++g) {
+        for (int i = 0; i < e; ++i)
+            a[i][g] = ps.gasAtoms[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
+    }
+
+    std::vector<int> firstCandidate(static_cast<std::size_t>(e), -1);
+    for (int i = 0; i < e; ++i) {
+        for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
+            double sum = 0.0;
+            for (int k = 0; k < e; ++k)
+                sum += std::fabs(a[k][g]);
+            if (std::fabs(std::fabs(a[i][g]) - 1.0) <= 1e-8 && std::fabs(sum - 1.0) <= 1e-8)
+                firstCandidate[i] = g;
+        }
+        for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
+            if (std::fabs(a[i][g]) > 1e-10)
+                firstCandidate[i] = g;
+        }
+    }
+
+    // Components: the most abundant gases that are independent in their elements.
+    std::vector<int> component(static_cast<std::size_t>(e), -1);
+    {
+        std::vector<double> v(static_cast<std::size_t>(gases));
+        for (int g = 0; g < gases; ++g)
+            v[g] = std::max(x[g], 0.0);
+        int assigned = 0;
+        while (assigned < e) {
+            int best = 0;
+            for (int g = 1; g < gases; ++g) {
+                if (v[g] > v[best])
+                    best = g;
+            }
+            if (!(v[best] > 0.0))
+                break;
+            for (int i = 0; i < e; ++i) {
+                if (a[i][best] <= 1e-10 || component[i] >= 0)
+                    continue;
+                bool sameAsAssigned = false;
+                for (int k = 0; k < e && !sameAsAssigned; ++k) {
+                    const int c = component[k];
+                    if (c < 0)
+                        continue;
+                    bool same = true;
+                    for (int r = 0; r < e && same; ++r)
+                        same = a[r][c] == a[r][best];
+                    sameAsAssigned = same;
+                }
+                if (sameAsAssigned)
+                    continue;
+                bool dependent = false;
+                for (int k = 0; k < e && !dependent; ++k) {
+                    const int c = firstCandidate[k];
+                    if (k == i || c < 0)
+                        continue;
+                    dependent = std::fabs(a[i][best] * a[k][c] - a[k][best] * a[i][c]) <= 1e-10;
+                }
+                if (dependent)
+                    continue;
+                component[i] = best;
+                ++assigned;
+                break;
+            }
+            v[best] = -1.0;
+        }
+        for (int i = 0; i < e; ++i) {
+            if (component[i] < 0)
+                component[i] = firstCandidate[i];
+        }
+    }
+
+    if (component != firstCandidate) {
+        for (int i = 0; i < e; ++i) {
+            int c = component[i];
+            if (c >= 0 && a[i][c] == 0.0) {
+                c = firstCandidate[i];
+                component[i] = c;
+            }
+            if (c < 0 || a[i][c] == 0.0)
+                continue;
+            const double pivot = a[i][c];
+            if (pivot != 1.0) {
+                for (int g = 0; g < gases; ++g)
+                    a[i][g] /= pivot;
+            }
+            for (int k = 0; k < e; ++k) {
+                const double f = a[k][c];
+                if (k == i || f == 0.0)
+                    continue;
+                for (int g = 0; g < gases; ++g) {
+                    a[k][g] -= f * a[i][g];
+                    if (std::fabs(a[k][g]) < 1e-5)
+                        a[k][g] = 0.0;
+                }
+            }
+        }
+    }
+
+    // The transport species: components first, then the gases by falling abundance thresholds.
+    std::vector<int> chosen;
+    std::vector<char> taken(static_cast<std::size_t>(gases), 0);
+    double covered = 0.0;
+    for (int i = 0; i < e && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++i) {
+        const int c = component[i];
+        if (c < 0 || taken[c])
+            continue;
+        taken[c] = 1;
+        chosen.push_back(c);
+        covered += x[c];
+    }
+    const double limit = 0.999999999 * n * 0.999999;
+    double threshold = n / gases;
+    for (int pass = 0; covered < limit && pass < gases && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++pass) {
+        threshold /= 10.0;
+        for (int g = 0; g < gases && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++g) {
+            if (!taken[g] && x[g] >= threshold) {
+                taken[g] = 1;
+                chosen.push_back(g);
+                covered += x[g];
+            }
+        }
+        if (threshold < 1e-11 * n)
+            break;
+    }
+    if (chosen.empty() || !(covered > 0.0))
+        return {};
+
+    const int ns = static_cast<int>(chosen.size());
+    std::vector<double> X(ns), M(ns), cp(ns), hrt(ns), eta(ns, 0.0), lambda(ns, 0.0);
+    std::vector<double> etaPair(static_cast<std::size_t>(ns * ns), 0.0);
+    auto pairAt = [&](int s, int u) -> double& { return etaPair[static_cast<std::size_t>(s * ns + u)]; };
+    std::vector<int> slotOfGas(static_cast<std::size_t>(gases), -1);
+    for (int s = 0; s < ns; ++s) {
+        const int g = chosen[s];
+        slotOfGas[g] = s;
+        const Species& sp = *ps.gases[g];
+        X[s] = x[g] / covered;
+        M[s] = sp.molecularWeight;
+        const ThermoFit& f = sp.fitFor(t);
+        cp[s] = f.cpR(t);
+        hrt[s] = f.hR(t) / t;
+    }
+
+    QStringList notes;
+    for (int s = 0; s < ns; ++s) {
+        const TransportRecord* r = ps.gasTransport[static_cast<std::size_t>(chosen[s])];
+        if (!r)
+            continue;
+        if (X[s] >= 0.01 && !r->viscosity.empty()) {
+            const QString& name = ps.gases[chosen[s]]->name;
+            if (t < r->viscosity.front().tLowK)
+                notes << QStringLiteral("%1 (fit from %2 K)").arg(name).arg(r->viscosity.front().tLowK, 0, 'f', 0);
+            else if (r->viscosity.back().tHighK > 0.0 && t > r->viscosity.back().tHighK)
+                notes << QStringLiteral("%1 (fit to %2 K)").arg(name).arg(r->viscosity.back().tHighK, 0, 'f', 0);
+        }
+        if (!r->viscosity.empty())
+            eta[s] = std::exp(r->lnViscosity(t));
+        if (!r->conductivity.empty())
+            lambda[s] = std::exp(r->lnConductivity(t));
+    }
+    for (const TransportPairLink& link : ps.pairTransport) {
+        const int s = slotOfGas[static_cast<std::size_t>(link.first)];
+        const int u = slotOfGas[static_cast<std::size_t>(link.second)];
+        if (s < 0 || u < 0 || link.record->viscosity.empty())
+            continue;
+        pairAt(s, u) = pairAt(u, s) = std::exp(link.record->lnViscosity(t));
+    }
+
+    // Estimates where the data have no record.
+    const double kinetic = 0.3125 * std::sqrt(138065.8 / (std::numbers::pi * 6.0221367));
+    for (int s = 0; s < ns; ++s) {
+        if (std::fabs(eta[s]) < 1e-8)
+            eta[s] = kinetic * std::sqrt(t * M[s]) / std::max(1.0, std::log(50.0 * std::pow(M[s], 4.6) / std::pow(t, 1.4)));
+        if (std::fabs(lambda[s]) < 1e-8)
+            lambda[s] = eta[s] * kGasConstant * (0.00375 + 0.00132 * (cp[s] - 2.5)) / M[s];
+    }
+    std::vector<double> rootEta(ns), quarterM(ns);
+    for (int s = 0; s < ns; ++s) {
+        rootEta[s] = std::sqrt(eta[s]);
+        quarterM[s] = std::sqrt(std::sqrt(M[s]));
+    }
+    for (int s = 0; s < ns; ++s) {
+        for (int u = s + 1; u < ns; ++u) {
+            if (std::fabs(pairAt(s, u)) >= 1e-8)
+                continue;
+            const double ratio = 1.0 + rootEta[s] / rootEta[u] * (quarterM[u] / quarterM[s]);
+            pairAt(s, u) = pairAt(u, s) = 5.656854 * eta[s] * std::sqrt(M[u] / (M[s] + M[u])) / (ratio * ratio);
+        }
+    }
+
+    double etaMix = 0.0, lambdaFrozen = 0.0, cpMolar = 0.0, meanWeight = 0.0;
+    for (int s = 0; s < ns; ++s) {
+        double phiSum = 0.0, psiSum = 0.0;
+        for (int u = 0; u < ns; ++u) {
+            if (u == s) {
+                phiSum += X[u];
+                psiSum += X[u];
+                continue;
+            }
+            const double sum = M[s] + M[u];
+            const double phi = 2.0 * eta[s] * M[u] / (pairAt(s, u) * sum);
+            const double psi = phi * (1.0 + 2.41 * (M[s] - M[u]) * (M[s] - 0.142 * M[u]) / (sum * sum));
+            phiSum += X[u] * phi;
+            psiSum += X[u] * psi;
+        }
+        etaMix += X[s] * eta[s] / phiSum;
+        lambdaFrozen += X[s] * lambda[s] / psiSum;
+        cpMolar += X[s] * cp[s];
+        meanWeight += X[s] * M[s];
+    }
+    cpMolar *= kGasConstant * 0.001;
+
+    double cpReaction = 0.0;
+    double lambdaReaction = 0.0;
+    if (withReactions) {
+        // Components among the transport species, then one formation reaction per other species.
+        std::vector<int> componentSlot(static_cast<std::size_t>(e), -1);
+        std::vector<char> isComponent(static_cast<std::size_t>(ns), 0);
+        int found = 0;
+        for (int i = 0; i < e; ++i) {
+            for (int s = 0; s < ns; ++s) {
+                if (chosen[s] == component[i] && !isComponent[s]) {
+                    componentSlot[i] = s;
+                    isComponent[s] = 1;
+                    ++found;
+                    break;
+                }
+            }
+        }
+        std::vector<std::vector<double>> reactions; // coefficient per transport species
+        if (found > 0 && ns > found) {
+            for (int s = 0; s < ns; ++s) {
+                if (isComponent[s])
+                    continue;
+                std::vector<double> nuRow(static_cast<std::size_t>(ns), 0.0);
+                nuRow[s] = -1.0;
+                for (int i = 0; i < e; ++i) {
+                    if (componentSlot[i] >= 0)
+                        nuRow[componentSlot[i]] = a[i][chosen[s]];
+                }
+                reactions.push_back(std::move(nuRow));
+            }
+        }
+        // Species too scarce to carry a flux are eliminated from the reactions.
+        for (int s = 0; s < ns && !reactions.empty(); ++s) {
+            if (X[s] >= 1e-10)
+                continue;
+            std::size_t pivot = reactions.size();
+            for (std::size_t r = 0; r < reactions.size(); ++r) {
+                if (std::fabs(reactions[r][s]) > 1e-5) {
+                    pivot = r;
+                    break;
+                }
+            }
+            if (pivot == reactions.size())
+                continue;
+            std::vector<double> dropped = reactions[pivot];
+            const double scale = dropped[s];
+            for (double& c : dropped)
+                c /= scale;
+            std::vector<std::vector<double>> kept;
+            for (std::size_t r = 0; r < reactions.size(); ++r) {
+                if (r < pivot) {
+                    kept.push_back(reactions[r]);
+                } else if (r > pivot) {
+                    std::vector<double> row = reactions[r];
+                    const double c = row[s];
+                    if (std::fabs(c) > 1e-5) {
+                        for (int k = 0; k < ns; ++k)
+                            row[k] = row[k] / c - dropped[k];
+                    }
+                    kept.push_back(std::move(row));
+                }
+            }
+            reactions = std::move(kept);
+        }
+        const int nr = static_cast<int>(reactions.size());
+        if (nr > 0 && ns >= 2) {
+            std::vector<double> dH(nr, 0.0);
+            for (int r = 0; r < nr; ++r) {
+                for (int s = 0; s < ns; ++s)
+                    dH[r] += reactions[r][s] * hrt[s];
+                for (double& c : reactions[r]) {
+                    if (std::fabs(c) < 1e-6)
+                        c = 0.0;
+                }
+            }
+            // The pair sums over s < t of d d^T / (Xs Xt), with d_r = Xt nu_rs - Xs nu_rt, expand into
+            // per-species terms and one cross term, which keeps the cost linear in the pairs:
+            //   sum_s nu_s nu_s^T (sum_{t!=s} k_st Xt) / Xs  -  sum_{s!=t} k_st nu_s nu_t^T,
+            // with k = 1 for the viscosity-free matrix A and k = c_st for B.
+            std::vector<int> live;
+            for (int s = 0; s < ns; ++s) {
+                if (X[s] >= 1e-10)
+                    live.push_back(s);
+            }
+            std::vector<std::vector<std::pair<int, double>>> column(static_cast<std::size_t>(ns));
+            for (int r = 0; r < nr; ++r) {
+                for (const int s : live) {
+                    if (reactions[r][s] != 0.0)
+                        column[s].push_back({r, reactions[r][s]});
+                }
+            }
+            std::vector<double> cst(static_cast<std::size_t>(ns * ns), 0.0);
+            for (const int s : live) {
+                for (const int u : live) {
+                    if (u != s)
+                        cst[static_cast<std::size_t>(s * ns + u)] = M[s] * M[u] / ((M[s] + M[u]) * 1.1 * pairAt(s, u));
+                }
+            }
+            double liveTotal = 0.0;
+            for (const int s : live)
+                liveTotal += X[s];
+            std::vector<double> A(static_cast<std::size_t>(nr * nr), 0.0), B(static_cast<std::size_t>(nr * nr), 0.0);
+            std::vector<double> sumNu(nr, 0.0);
+            std::vector<std::vector<double>> weighted(static_cast<std::size_t>(ns), std::vector<double>(nr, 0.0));
+            for (const int s : live) {
+                double weightB = 0.0;
+                for (const int u : live) {
+                    if (u != s)
+                        weightB += cst[static_cast<std::size_t>(s * ns + u)] * X[u];
+                }
+                const double wa = (liveTotal - X[s]) / X[s];
+                const double wb = weightB / X[s];
+                for (const auto& [r, vr] : column[s]) {
+                    sumNu[r] += vr;
+                    for (const auto& [q, vq] : column[s]) {
+                        A[static_cast<std::size_t>(r * nr + q)] += wa * vr * vq + vr * vq;
+                        B[static_cast<std::size_t>(r * nr + q)] += wb * vr * vq;
+                    }
+                }
+                // weighted[s] = sum_{t != s} c_st nu_t
+                for (const int u : live) {
+                    if (u == s)
+                        continue;
+                    const double k = cst[static_cast<std::size_t>(s * ns + u)];
+                    for (const auto& [r, vr] : column[u])
+                        weighted[s][r] += k * vr;
+                }
+            }
+            for (int r = 0; r < nr; ++r) {
+                for (int q = 0; q < nr; ++q)
+                    A[static_cast<std::size_t>(r * nr + q)] -= sumNu[r] * sumNu[q];
+            }
+            for (const int s : live) {
+                for (const auto& [r, vr] : column[s]) {
+                    for (int q = 0; q < nr; ++q)
+                        B[static_cast<std::size_t>(r * nr + q)] -= vr * weighted[s][q];
+                }
+            }
+            std::vector<double> y;
+            if (solveSquare(A, dH, nr, y)) {
+                double sum = 0.0;
+                for (int r = 0; r < nr; ++r)
+                    sum += dH[r] * y[r];
+                cpReaction = 8.31451 * sum;
+            }
+            if (solveSquare(B, dH, nr, y)) {
+                double sum = 0.0;
+                for (int r = 0; r < nr; ++r)
+                    sum += dH[r] * y[r];
+                lambdaReaction = 0.6 * 8.31451 * sum;
+            }
+        }
+    }
+
+    TransportProperties out;
+    out.valid = true;
+    out.viscosityPaS = etaMix * 1e-7;
+    out.conductivityFrozenWMK = lambdaFrozen * 1e-4;
+    out.conductivityEquilibriumWMK = (lambdaFrozen + lambdaReaction) * 1e-4;
+    out.cpFrozenJKgK = 1000.0 * cpMolar / meanWeight;
+    out.cpEquilibriumJKgK = 1000.0 * (cpMolar + cpReaction) / meanWeight;
+    out.prandtlFrozen = (cpMolar / meanWeight) * etaMix / lambdaFrozen;
+    out.prandtlEquilibrium = ((cpMolar + cpReaction) / meanWeight) * etaMix / (lambdaFrozen + lambdaReaction);
+    out.note = notes.join(QStringLiteral(", "));
+    return out;
+}
+
+} // namespace thlm::chem
