@@ -2,8 +2,12 @@
 
 // What a hybrid motor solve reports beyond the common performance block and the burn history.
 
+#include "project/regression_law.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace thlm {
 
@@ -28,6 +32,7 @@ struct HybridMotorResult {
     bool computed = false;
     QString model = QStringLiteral("quasi_steady_hybrid_burn");
     QList<QString> errors;  // the input problems that stopped the solve
+    std::optional<RegressionLaw> regressionLaw;  // as used, once the input checks passed
     QString thermoSource;   // provenance of the oxidizer and fuel thermochemistry table
     HybridOperatingPoint operatingPoint;
     HybridFeedResult feed;

@@ -2,9 +2,12 @@
 
 // What a solid motor solve reports beyond the common performance block and the burn history.
 
+#include "project/solid_propellant.h"
+
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace thlm {
@@ -86,6 +89,7 @@ struct SolidGrainBurn {
 struct SolidMotorResult {
     bool computed = false;
     QString model = QStringLiteral("quasi_steady_burn");
+    std::optional<SolidPropellant> propellant;  // as used, once the solve has resolved it
     QList<QString> errors;  // the input problems that stopped the solve
     std::vector<SolidRangeCandidate> rangeCandidates;
     double burningAreaM2 = 0.0;

@@ -63,6 +63,8 @@ TEST(SolveResultDefaults, NonZeroDefaultsOfTheRecordAndItsBlocks)
     EXPECT_TRUE(r.sustainerMotorFlown.fileName.isEmpty());
     EXPECT_TRUE(r.solid.errors.isEmpty());
     EXPECT_TRUE(r.hybrid.errors.isEmpty());
+    EXPECT_FALSE(r.solid.propellant.has_value());
+    EXPECT_FALSE(r.hybrid.regressionLaw.has_value());
 }
 
 // Every number of the performance, geometry and summary blocks starts at 0, the stations included.
@@ -151,6 +153,8 @@ EngineSolveResult filledResult()
     r.feedSystem.oxidizerPath.stations.back().name = QStringLiteral("tank");
     r.acousticScreen.modes.push_back({QStringLiteral("1L"), 850.0, true});
     r.solid.errors.append(QStringLiteral("no grain"));
+    r.solid.propellant.emplace();
+    r.solid.propellant->burnRateRanges.push_back(BurnRateRange{});
     r.solid.grainBurn.curve.phase = {1, 0, 2};
     r.hybrid.operatingPoint.flowInstantIndex = 7;
     r.flight.curve.altitude_m = {0.0, 10.0, 30.0};
@@ -183,6 +187,8 @@ void expectFilled(const EngineSolveResult& r)
     ASSERT_EQ(r.acousticScreen.modes.size(), 1u);
     EXPECT_TRUE(r.acousticScreen.modes[0].coupled);
     EXPECT_EQ(r.solid.errors, QList<QString>{QStringLiteral("no grain")});
+    ASSERT_TRUE(r.solid.propellant.has_value());
+    EXPECT_EQ(r.solid.propellant->burnRateRanges.size(), 1u);
     EXPECT_EQ(r.solid.grainBurn.curve.phase, (std::vector<int>{1, 0, 2}));
     EXPECT_EQ(r.hybrid.operatingPoint.flowInstantIndex, 7);
     EXPECT_EQ(r.flight.curve.altitude_m, (std::vector<double>{0.0, 10.0, 30.0}));
