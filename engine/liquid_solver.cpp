@@ -422,14 +422,26 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
                                               "achievable at full throttle."));
     }
 
-    // A flow that is not a finite positive number (also NaN or infinite from non-physical inputs)
-    // admits no engine.
-    if (!(massFlow > 0.0) || !std::isfinite(massFlow) || !std::isfinite(oxidizerFlow) || !std::isfinite(fuelFlow))
+    // A total flow that is not a finite positive number, or a negative side flow (from NaN, infinite
+    // or negative inputs), admits no engine.
+    if (!(massFlow > 0.0) || !std::isfinite(massFlow) || !(oxidizerFlow >= 0.0) || !(fuelFlow >= 0.0)
+        || !std::isfinite(oxidizerFlow) || !std::isfinite(fuelFlow))
         throw std::runtime_error("Total mass flow solved to a non-physical value.");
 
     const FeedSystemResult feed = closeFeedSystem(project, customPropellants, oxidizerFlow, fuelFlow);
 
     const ThermoState thermo = liquidThermoBackend().evaluate(working);
+    // Without a characteristic velocity and a vacuum impulse there is nothing to size the engine on
+    // (a combustion efficiency of 0 gives that); such a state is no result.
+    if (!(thermo.cStarMS > 0.0) || !(thermo.ispVacS > 0.0) || !std::isfinite(thermo.cStarMS)
+        || !std::isfinite(thermo.ispVacS)) {
+        warnings.push_back(QStringLiteral("SOLVE ABORTED — THERMOCHEMISTRY UNAVAILABLE: the thermochemistry gave no "
+                                          "positive characteristic velocity and vacuum specific impulse at this "
+                                          "operating point (%1). Nothing was sized.")
+                               .arg(thermo.source.isEmpty() ? QStringLiteral("no reason was given") : thermo.source));
+        refuse(result, "thermo_unavailable");
+        return result;
+    }
     copyThermo(thermo, summary);
     checkStations(summary);
 

@@ -129,6 +129,8 @@ TEST(LiquidSolver, RefusalsAreDataWithTheirReasons)
                         "≤ chamber pressure (1000.0 kPa) after subtracting line and valve losses. Increase the tank "
                         "pressure or reduce the loss fractions."),
          1},
+        {"no delivered c*", [](ProjectData& p) { p.combustionEfficiency = 0.0; }, "thermo_unavailable",
+         QString(), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +141,10 @@ TEST(LiquidSolver, RefusalsAreDataWithTheirReasons)
         EXPECT_FALSE(solveResultOk(r));
         EXPECT_EQ(r.summary.convergence.terminationReason, QLatin1String(c.reason));
         ASSERT_EQ(int(r.summary.warnings.size()), c.warningCount);
-        EXPECT_EQ(r.summary.warnings.front(), c.firstWarning);
+        if (c.firstWarning.isEmpty())
+            EXPECT_TRUE(r.summary.warnings.front().startsWith(QStringLiteral("SOLVE ABORTED — ")));
+        else
+            EXPECT_EQ(r.summary.warnings.front(), c.firstWarning);
         EXPECT_EQ(r.performance.thrustN, 0.0);
         EXPECT_EQ(r.geometry.throatAreaM2, 0.0);
     }
@@ -168,6 +173,12 @@ TEST(LiquidSolver, NonPhysicalInputsThrowTheirSentences)
              p.sizingMode = SizingMode::InjectorGeometry;
              p.oxidizerOrificeDiameterM = 0.0;
              p.fuelOrificeDiameterM = 0.0;
+         },
+         "Total mass flow solved to a non-physical value."},
+        {"negative orifice count",
+         [](ProjectData& p) {
+             p.sizingMode = SizingMode::InjectorGeometry;
+             p.oxidizerOrificeCount = -3;
          },
          "Total mass flow solved to a non-physical value."},
         {"no injector pressure drop",
