@@ -272,6 +272,7 @@ TEST(ProjectJson, NonFiniteNumbersAreStoredWithoutHarm)
     EXPECT_TRUE(std::isnan(p.mixtureRatio));
     // JSON text has no form for them; the document writes null and the reader keeps the default.
     const QByteArray text = QJsonDocument(projectToJson(p)).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(text.contains("\"chamberPressurePa\":null"));
     const ProjectData back = projectFromJson(QJsonDocument::fromJson(text).object());
     EXPECT_TRUE(std::isfinite(back.chamberPressurePa));
 }
