@@ -1,5 +1,9 @@
 #include "project/repository.h"
 
+#include "project/project_json.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -35,6 +39,9 @@ bool runStatement(QSqlQuery& query, const QString& sql, const QVariantList& valu
     }
     return true;
 }
+
+// A payload larger than this is no project body; it is refused before it is parsed.
+constexpr qsizetype kMaxProjectPayloadBytes = 64 * 1024 * 1024;
 
 } // namespace
 
@@ -117,6 +124,101 @@ bool Repository::deleteMaterialRow(const QString& id, QString& error)
     if (!db.isOpen()) return false;
     QSqlQuery query(db);
     return runStatement(query, QStringLiteral("DELETE FROM material_library WHERE id = ?"), {id}, error);
+}
+
+bool Repository::loadCustomPropellants(std::vector<CustomPropellant>& propellants, QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    if (!runStatement(query,
+                      QStringLiteral("SELECT id, name, type, density_kg_m3, viscosity_pa_s, reference, notes FROM "
+                                     "custom_propellants ORDER BY name ASC"),
+                      {}, error))
+        return false;
+    std::vector<CustomPropellant> loaded;
+    while (query.next()) {
+        CustomPropellant propellant;
+        propellant.id = query.value(0).toInt();
+        propellant.name = query.value(1).toString();
+        propellant.type = query.value(2).toString();
+        propellant.densityKgM3 = query.value(3).toDouble();
+        propellant.viscosityPaS = query.value(4).toDouble();
+        propellant.reference = query.value(5).toString();
+        propellant.notes = query.value(6).toString();
+        loaded.push_back(std::move(propellant));
+    }
+    propellants = std::move(loaded);
+    return true;
+}
+
+bool Repository::saveCustomPropellant(CustomPropellant& propellant, QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    const QVariantList values{propellant.name,         propellant.type,      propellant.densityKgM3,
+                              propellant.viscosityPaS, propellant.reference, propellant.notes};
+    if (propellant.id < 0) {
+        if (!runStatement(query,
+                          QStringLiteral("INSERT INTO custom_propellants (name, type, density_kg_m3, viscosity_pa_s, "
+                                         "reference, notes) VALUES (?, ?, ?, ?, ?, ?)"),
+                          values, error))
+            return false;
+        propellant.id = query.lastInsertId().toInt();
+        return true;
+    }
+    // An upsert on the id alone: "INSERT OR REPLACE" would resolve a clash on the UNIQUE name by
+    // deleting the other row that holds the name. Here such a clash fails the statement instead.
+    return runStatement(query,
+                        QStringLiteral("INSERT INTO custom_propellants (id, name, type, density_kg_m3, viscosity_pa_s, "
+                                       "reference, notes) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO UPDATE SET "
+                                       "name = excluded.name, type = excluded.type, density_kg_m3 = "
+                                       "excluded.density_kg_m3, viscosity_pa_s = excluded.viscosity_pa_s, reference = "
+                                       "excluded.reference, notes = excluded.notes"),
+                        QVariantList{propellant.id} + values, error);
+}
+
+bool Repository::deleteCustomPropellant(int id, QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    return runStatement(query, QStringLiteral("DELETE FROM custom_propellants WHERE id = ?"), {id}, error);
+}
+
+bool Repository::saveProject(const ProjectData& project, QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    const QString payload = QString::fromUtf8(QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Compact));
+    return runStatement(query, QStringLiteral("INSERT INTO projects (name, payload_json) VALUES (?, ?)"),
+                        {project.projectName, payload}, error);
+}
+
+bool Repository::loadLatest(ProjectData& project, QString& error)
+{
+    QSqlDatabase db = openDatabase(error);
+    if (!db.isOpen()) return false;
+    QSqlQuery query(db);
+    if (!runStatement(query, QStringLiteral("SELECT payload_json FROM projects ORDER BY id DESC LIMIT 1"), {}, error))
+        return false;
+    if (!query.next()) {
+        error = QStringLiteral("No saved projects were found.");
+        return false;
+    }
+    const QByteArray payload = query.value(0).toString().toUtf8();
+    QJsonParseError parseError;
+    const QJsonDocument document = payload.size() > kMaxProjectPayloadBytes
+                                       ? QJsonDocument()
+                                       : QJsonDocument::fromJson(payload, &parseError);
+    if (!document.isObject()) {
+        error = QStringLiteral("Saved project payload was invalid.");
+        return false;
+    }
+    project = projectFromJson(document.object());
+    return true;
 }
 
 void Repository::closeConnection()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "project/custom_propellant.h"
+#include "project/project_data.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -38,6 +41,21 @@ public:
     bool loadMaterialRows(const QString& kind, std::vector<std::pair<QString, QString>>& rows, QString& error);
     bool saveMaterialRow(const QString& id, const QString& kind, const QString& payloadJson, QString& error);
     bool deleteMaterialRow(const QString& id, QString& error);
+
+    // Listed in binary order of their names (capitals before small letters).
+    bool loadCustomPropellants(std::vector<CustomPropellant>& propellants, QString& error);
+    // A new entry (negative id) is inserted and gets its row id; a stored one is updated in place,
+    // or inserted under its id when that row is gone. A name that another row holds is refused
+    // with the database's error and changes nothing.
+    bool saveCustomPropellant(CustomPropellant& propellant, QString& error);
+    bool deleteCustomPropellant(int id, QString& error);
+
+    // Appends one history row; the history is never updated or pruned.
+    bool saveProject(const ProjectData& project, QString& error);
+    // Replaces `project` by the newest history row. Fails with "No saved projects were found."
+    // on an empty history and "Saved project payload was invalid." on a row that is not a
+    // project body.
+    bool loadLatest(ProjectData& project, QString& error);
 
     // Closes and removes the shared connection. Only for the end of a process or a test: no
     // QSqlDatabase or QSqlQuery of the connection may be alive. The next operation reopens it.

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstddef>
 
 namespace thlm {
 
@@ -13,6 +14,14 @@ namespace {
 
 const char* const kNoseShapeKeys[] = {"conical", "tangent_ogive", "elliptical", "parabolic", "von_karman"};
 const char* const kFinEdgeKeys[] = {"square", "rounded", "airfoil"};
+const char* const kLaunchGuideKeys[] = {"none", "lug", "button"};
+
+template <typename E, std::size_t N>
+QString keyOf(const char* const (&keys)[N], E value, std::size_t fallback)
+{
+    const auto i = static_cast<std::size_t>(static_cast<qint32>(value));
+    return QLatin1String(i < N ? keys[i] : keys[fallback]);
+}
 
 template <typename E, std::size_t N>
 bool enumFromKey(const char* const (&keys)[N], const QString& text, E& out)
@@ -97,13 +106,33 @@ VehicleBodySection readSection(const QJsonObject& object, const QString& path, Q
     return section;
 }
 
+// Every element an array of exactly two finite numbers; the first that is not leaves the outline
+// empty.
+bool readOutline(const QJsonValue& value, QList<QPointF>& out)
+{
+    if (!value.isArray())
+        return false;
+    QList<QPointF> points;
+    for (const QJsonValue& element : value.toArray()) {
+        const QJsonArray pair = element.toArray();
+        if (!element.isArray() || pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isDouble() ||
+            !std::isfinite(pair.at(0).toDouble()) || !std::isfinite(pair.at(1).toDouble()))
+            return false;
+        points.append(QPointF(pair.at(0).toDouble(), pair.at(1).toDouble()));
+    }
+    out = points;
+    return true;
+}
+
 VehicleFinSet readFinSet(const QJsonObject& object, const QString& path, QList<QString>& problems)
 {
     VehicleFinSet fins;
     rejectUnknownKeys(object, path,
                       {QStringLiteral("count"), QStringLiteral("rootChordM"), QStringLiteral("tipChordM"),
                        QStringLiteral("spanM"), QStringLiteral("sweepM"), QStringLiteral("thicknessM"),
-                       QStringLiteral("edge"), QStringLiteral("aftOffsetM"), QStringLiteral("massKg")},
+                       QStringLiteral("edge"), QStringLiteral("aftOffsetM"), QStringLiteral("massKg"),
+                       QStringLiteral("shearModulusPa"), QStringLiteral("shearModulusSource"),
+                       QStringLiteral("outline")},
                       problems);
     readCount(object, path, fins.count, problems);
     readJsonNumber(object, path, QStringLiteral("rootChordM"), fins.rootChordM, problems);
@@ -122,6 +151,11 @@ VehicleFinSet readFinSet(const QJsonObject& object, const QString& path, QList<Q
     }
     readJsonNumber(object, path, QStringLiteral("aftOffsetM"), fins.aftOffsetM, problems);
     readJsonNumber(object, path, QStringLiteral("massKg"), fins.massKg, problems);
+    readJsonNumber(object, path, QStringLiteral("shearModulusPa"), fins.shearModulusPa, problems);
+    readJsonText(object, path, QStringLiteral("shearModulusSource"), fins.shearModulusSource, problems);
+    const auto outline = object.constFind(QStringLiteral("outline"));
+    if (outline != object.constEnd() && !readOutline(*outline, fins.outline))
+        problems.append(path + QStringLiteral(".outline: must be a list of [x, s] pairs of finite numbers in metres"));
     return fins;
 }
 
@@ -139,18 +173,79 @@ VehicleMassItem readMassItem(const QJsonObject& object, const QString& path, QLi
     return item;
 }
 
-}  // namespace
+struct MotorNumber {
+    const char* key;
+    double VehicleMotorFit::*member;
+};
 
-QString noseShapeToString(NoseShape shape)
+const MotorNumber kMotorNumbers[] = {
+    {"nozzleExitAftM", &VehicleMotorFit::nozzleExitAftM},
+    {"hardwareCgFromExitM", &VehicleMotorFit::hardwareCgFromExitM},
+    {"tankInnerDiameterM", &VehicleMotorFit::tankInnerDiameterM},
+    {"tankLengthM", &VehicleMotorFit::tankLengthM},
+    {"tankToGrainM", &VehicleMotorFit::tankToGrainM},
+    {"tankDryMassKg", &VehicleMotorFit::tankDryMassKg},
+};
+
+VehicleMotorFit readMotorFit(const QJsonObject& object, const QString& path, QList<QString>& problems)
 {
-    const auto i = static_cast<qint32>(shape);
-    return QLatin1String(i >= 0 && i < 5 ? kNoseShapeKeys[i] : "tangent_ogive");
+    VehicleMotorFit motor;
+    QSet<QString> keys{QStringLiteral("pressurantMassEntered")};
+    for (const auto& n : kMotorNumbers)
+        keys.insert(QLatin1String(n.key));
+    rejectUnknownKeys(object, path, keys, problems);
+    for (const auto& n : kMotorNumbers)
+        readJsonNumber(object, path, QLatin1String(n.key), motor.*n.member, problems);
+    readJsonBool(object, path, QStringLiteral("pressurantMassEntered"), motor.pressurantMassEntered, problems);
+    return motor;
 }
 
-QString finEdgeToString(FinEdge edge)
+VehicleLaunchGuides readLaunchGuides(const QJsonObject& object, const QString& path, QList<QString>& problems)
 {
-    const auto i = static_cast<qint32>(edge);
-    return QLatin1String(i >= 0 && i < 3 ? kFinEdgeKeys[i] : "rounded");
+    VehicleLaunchGuides guides;
+    rejectUnknownKeys(object, path,
+                      {QStringLiteral("kind"), QStringLiteral("count"), QStringLiteral("outerDiameterM"),
+                       QStringLiteral("innerDiameterM"), QStringLiteral("lengthM"), QStringLiteral("widthM"),
+                       QStringLiteral("heightM")},
+                      problems);
+    QString kind = launchGuideKindToString(guides.kind);
+    readJsonText(object, path, QStringLiteral("kind"), kind, problems);
+    if (!launchGuideKindFromString(kind, guides.kind))
+        problems.append(QStringLiteral("%1.kind: \"%2\" is not a launch guide (none, lug, button)").arg(path, kind));
+    readCount(object, path, guides.count, problems);
+    readJsonNumber(object, path, QStringLiteral("outerDiameterM"), guides.outerDiameterM, problems);
+    readJsonNumber(object, path, QStringLiteral("innerDiameterM"), guides.innerDiameterM, problems);
+    readJsonNumber(object, path, QStringLiteral("lengthM"), guides.lengthM, problems);
+    readJsonNumber(object, path, QStringLiteral("widthM"), guides.widthM, problems);
+    readJsonNumber(object, path, QStringLiteral("heightM"), guides.heightM, problems);
+    return guides;
+}
+
+// Reads the object member key through read, or reports a value that is not an object.
+template <typename T, typename Read>
+void readObjectMember(const QJsonObject& object, const QString& path, const QString& key, T& out,
+                      QList<QString>& problems, Read read)
+{
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QString memberPath = path + QLatin1Char('.') + key;
+    if (it->isObject())
+        out = read(it->toObject(), memberPath, problems);
+    else
+        problems.append(memberPath + QStringLiteral(": must be an object"));
+}
+
+}  // namespace
+
+QString noseShapeToString(NoseShape shape) { return keyOf(kNoseShapeKeys, shape, 1); }
+bool noseShapeFromString(const QString& key, NoseShape& out) { return enumFromKey(kNoseShapeKeys, key, out); }
+QString finEdgeToString(FinEdge edge) { return keyOf(kFinEdgeKeys, edge, 1); }
+bool finEdgeFromString(const QString& key, FinEdge& out) { return enumFromKey(kFinEdgeKeys, key, out); }
+QString launchGuideKindToString(LaunchGuideKind kind) { return keyOf(kLaunchGuideKeys, kind, 0); }
+bool launchGuideKindFromString(const QString& key, LaunchGuideKind& out)
+{
+    return enumFromKey(kLaunchGuideKeys, key, out);
 }
 
 QJsonObject vehicleInputsToJson(const VehicleInputs& v)
@@ -182,6 +277,16 @@ QJsonObject vehicleInputsToJson(const VehicleInputs& v)
                       {QStringLiteral("massKg"), f.massKg}};
         if (f.aftOffsetM != 0.0)
             o.insert(QStringLiteral("aftOffsetM"), f.aftOffsetM);
+        if (f.shearModulusPa != 0.0)
+            o.insert(QStringLiteral("shearModulusPa"), f.shearModulusPa);
+        if (!f.shearModulusSource.isEmpty())
+            o.insert(QStringLiteral("shearModulusSource"), f.shearModulusSource);
+        if (!f.outline.isEmpty()) {
+            QJsonArray points;
+            for (const QPointF& p : f.outline)
+                points.append(QJsonArray{p.x(), p.y()});
+            o.insert(QStringLiteral("outline"), points);
+        }
         fins.append(o);
     }
     QJsonArray masses;
@@ -193,11 +298,44 @@ QJsonObject vehicleInputsToJson(const VehicleInputs& v)
             o.insert(QStringLiteral("lengthM"), m.lengthM);
         masses.append(o);
     }
-    return QJsonObject{{QStringLiteral("bodyDiameterM"), v.bodyDiameterM},
+    QJsonObject object{{QStringLiteral("bodyDiameterM"), v.bodyDiameterM},
                        {QStringLiteral("nose"), nose},
                        {QStringLiteral("body"), body},
                        {QStringLiteral("fins"), fins},
                        {QStringLiteral("masses"), masses}};
+    const auto insertNonZero = [&object](const char* key, double value) {
+        if (value != 0.0)
+            object.insert(QLatin1String(key), value);
+    };
+    insertNonZero("surfaceRoughnessM", v.surfaceRoughnessM);
+    insertNonZero("tubeWallThicknessM", v.tubeWallThicknessM);
+    insertNonZero("motorTubeOuterDiameterM", v.motorTubeOuterDiameterM);
+
+    QJsonObject motor;
+    for (const auto& n : kMotorNumbers) {
+        if (v.motor.*n.member != 0.0)
+            motor.insert(QLatin1String(n.key), v.motor.*n.member);
+    }
+    if (v.motor.pressurantMassEntered)
+        motor.insert(QStringLiteral("pressurantMassEntered"), true);
+    if (!motor.isEmpty())
+        object.insert(QStringLiteral("motor"), motor);
+
+    const VehicleLaunchGuides& g = v.launchGuides;
+    if (launchGuideKindToString(g.kind) != QLatin1String("none")) {
+        QJsonObject guides{{QStringLiteral("kind"), launchGuideKindToString(g.kind)},
+                           {QStringLiteral("count"), g.count}};
+        if (g.kind == LaunchGuideKind::Lug) {
+            guides.insert(QStringLiteral("outerDiameterM"), g.outerDiameterM);
+            guides.insert(QStringLiteral("innerDiameterM"), g.innerDiameterM);
+            guides.insert(QStringLiteral("lengthM"), g.lengthM);
+        } else {
+            guides.insert(QStringLiteral("widthM"), g.widthM);
+            guides.insert(QStringLiteral("heightM"), g.heightM);
+        }
+        object.insert(QStringLiteral("launchGuides"), guides);
+    }
+    return object;
 }
 
 VehicleInputs vehicleInputsFromJson(const QJsonValue& value)
@@ -210,21 +348,23 @@ VehicleInputs vehicleInputsFromJson(const QJsonValue& value)
         return v;
     }
     const QJsonObject object = value.toObject();
+    // The two aerodynamic tables of a CFD solve are not read here yet; they are reported as unknown.
     rejectUnknownKeys(object, path,
-                      {QStringLiteral("bodyDiameterM"), QStringLiteral("nose"), QStringLiteral("body"),
-                       QStringLiteral("fins"), QStringLiteral("masses")},
+                      {QStringLiteral("bodyDiameterM"), QStringLiteral("surfaceRoughnessM"),
+                       QStringLiteral("tubeWallThicknessM"), QStringLiteral("motorTubeOuterDiameterM"),
+                       QStringLiteral("nose"), QStringLiteral("body"), QStringLiteral("fins"),
+                       QStringLiteral("masses"), QStringLiteral("motor"), QStringLiteral("launchGuides")},
                       problems);
     readJsonNumber(object, path, QStringLiteral("bodyDiameterM"), v.bodyDiameterM, problems);
-    const auto nose = object.constFind(QStringLiteral("nose"));
-    if (nose != object.constEnd()) {
-        if (nose->isObject())
-            v.nose = readNose(nose->toObject(), path + QStringLiteral(".nose"), problems);
-        else
-            problems.append(QStringLiteral("flight.vehicle.nose: must be an object"));
-    }
+    readJsonNumber(object, path, QStringLiteral("surfaceRoughnessM"), v.surfaceRoughnessM, problems);
+    readJsonNumber(object, path, QStringLiteral("tubeWallThicknessM"), v.tubeWallThicknessM, problems);
+    readJsonNumber(object, path, QStringLiteral("motorTubeOuterDiameterM"), v.motorTubeOuterDiameterM, problems);
+    readObjectMember(object, path, QStringLiteral("nose"), v.nose, problems, readNose);
     readList(object, path, QStringLiteral("body"), v.body, problems, readSection);
     readList(object, path, QStringLiteral("fins"), v.fins, problems, readFinSet);
     readList(object, path, QStringLiteral("masses"), v.masses, problems, readMassItem);
+    readObjectMember(object, path, QStringLiteral("launchGuides"), v.launchGuides, problems, readLaunchGuides);
+    readObjectMember(object, path, QStringLiteral("motor"), v.motor, problems, readMotorFit);
     return v;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QSqlQuery>
 #include <QStringList>
@@ -68,6 +70,23 @@ TEST_F(RepositoryTest, InitializeCreatesTheThreeTablesAndIsRepeatable)
     ASSERT_TRUE(repository.initialize(error));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(tableNames(repository).size(), 3);
+
+    // The table formats are what other copies of the program read and write.
+    QSqlDatabase db = repository.openDatabase(error);
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                          "'sqlite_%' ORDER BY name")));
+    QStringList statements;
+    while (query.next()) statements << query.value(0).toString();
+    EXPECT_EQ(statements,
+              (QStringList{
+                  QStringLiteral("CREATE TABLE custom_propellants (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL "
+                                 "UNIQUE,type TEXT NOT NULL,density_kg_m3 REAL NOT NULL,viscosity_pa_s REAL NOT NULL,"
+                                 "reference TEXT NOT NULL DEFAULT '',notes TEXT NOT NULL DEFAULT '')"),
+                  QStringLiteral("CREATE TABLE material_library (id TEXT PRIMARY KEY,kind TEXT NOT NULL,payload_json TEXT "
+                                 "NOT NULL)"),
+                  QStringLiteral("CREATE TABLE projects (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL,"
+                                 "payload_json TEXT NOT NULL)")}));
 }
 
 TEST_F(RepositoryTest, UnopenableDatabaseFailsEveryOperation)
@@ -171,6 +190,165 @@ TEST_F(RepositoryTest, TwoRepositoriesUsedAlternatelyKeepToTheirOwnFiles)
     EXPECT_EQ(rows, (Rows{{QStringLiteral("one"), QStringLiteral("1")}, {QStringLiteral("three"), QStringLiteral("3")}}));
 }
 
+CustomPropellant propellant(const QString& name, double density = 1450.0)
+{
+    CustomPropellant p;
+    p.name = name;
+    p.type = QStringLiteral("oxidizer");
+    p.densityKgM3 = density;
+    p.viscosityPaS = 4.2e-4;
+    p.reference = QStringLiteral("Handbook, table 3");
+    p.notes = QStringLiteral("at 293 K");
+    return p;
+}
+
+TEST_F(RepositoryTest, CustomPropellantsAreStoredWithTheirIdsAndListedByName)
+{
+    Repository repository(path(QStringLiteral("store.sqlite3")));
+    QString error;
+    ASSERT_TRUE(repository.initialize(error));
+
+    CustomPropellant first = propellant(QStringLiteral("nitric acid"));
+    ASSERT_TRUE(repository.saveCustomPropellant(first, error)) << error.toStdString();
+    EXPECT_EQ(first.id, 1);
+
+    // A second entry under the same name is refused by the UNIQUE constraint and stays unstored.
+    CustomPropellant clash = propellant(QStringLiteral("nitric acid"), 1500.0);
+    EXPECT_FALSE(repository.saveCustomPropellant(clash, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(clash.id, -1);
+
+    CustomPropellant upper = propellant(QStringLiteral("Zeta fuel"));
+    CustomPropellant lower = propellant(QStringLiteral("alpha fuel"));
+    ASSERT_TRUE(repository.saveCustomPropellant(upper, error));
+    ASSERT_TRUE(repository.saveCustomPropellant(lower, error));
+
+    std::vector<CustomPropellant> listed;
+    ASSERT_TRUE(repository.loadCustomPropellants(listed, error));
+    ASSERT_EQ(listed.size(), 3u);
+    // Binary order: a capital comes before every small letter.
+    EXPECT_EQ(listed[0].name, QStringLiteral("Zeta fuel"));
+    EXPECT_EQ(listed[1].name, QStringLiteral("alpha fuel"));
+    EXPECT_EQ(listed[2].name, QStringLiteral("nitric acid"));
+    EXPECT_EQ(listed[2].id, first.id);
+    EXPECT_EQ(listed[2].type, first.type);
+    EXPECT_DOUBLE_EQ(listed[2].densityKgM3, 1450.0);
+    EXPECT_DOUBLE_EQ(listed[2].viscosityPaS, 4.2e-4);
+    EXPECT_EQ(listed[2].reference, first.reference);
+    EXPECT_EQ(listed[2].notes, first.notes);
+
+    ASSERT_TRUE(repository.deleteCustomPropellant(upper.id, error));
+    ASSERT_TRUE(repository.deleteCustomPropellant(999, error));
+    ASSERT_TRUE(repository.loadCustomPropellants(listed, error));
+    EXPECT_EQ(listed.size(), 2u);
+
+    // Texts are stored as they are, never as statement text.
+    CustomPropellant hostile = propellant(QStringLiteral("x', 'fuel', 1, 1, '', ''); DROP TABLE custom_propellants; --"));
+    hostile.notes = QStringLiteral("'); DELETE FROM custom_propellants; --");
+    ASSERT_TRUE(repository.saveCustomPropellant(hostile, error)) << error.toStdString();
+    ASSERT_TRUE(repository.saveCustomPropellant(hostile, error));
+    ASSERT_TRUE(repository.loadCustomPropellants(listed, error));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2].name, hostile.name);
+    EXPECT_EQ(listed[2].notes, hostile.notes);
+}
+
+TEST_F(RepositoryTest, SavingAStoredPropellantUnderAnotherRowsNameKeepsThatRow)
+{
+    Repository repository(path(QStringLiteral("store.sqlite3")));
+    QString error;
+    ASSERT_TRUE(repository.initialize(error));
+    CustomPropellant kerosene = propellant(QStringLiteral("kerosene"), 810.0);
+    CustomPropellant ethanol = propellant(QStringLiteral("ethanol"), 789.0);
+    ASSERT_TRUE(repository.saveCustomPropellant(kerosene, error));
+    ASSERT_TRUE(repository.saveCustomPropellant(ethanol, error));
+
+    // Updating a stored entry in place keeps its id.
+    ethanol.densityKgM3 = 792.0;
+    ASSERT_TRUE(repository.saveCustomPropellant(ethanol, error)) << error.toStdString();
+
+    // Renaming it to the other row's name is refused; both rows survive unchanged.
+    CustomPropellant renamed = ethanol;
+    renamed.name = QStringLiteral("kerosene");
+    error.clear();
+    EXPECT_FALSE(repository.saveCustomPropellant(renamed, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)) << error.toStdString();
+
+    std::vector<CustomPropellant> listed;
+    ASSERT_TRUE(repository.loadCustomPropellants(listed, error));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].name, QStringLiteral("ethanol"));
+    EXPECT_EQ(listed[0].id, ethanol.id);
+    EXPECT_DOUBLE_EQ(listed[0].densityKgM3, 792.0);
+    EXPECT_EQ(listed[1].name, QStringLiteral("kerosene"));
+    EXPECT_EQ(listed[1].id, kerosene.id);
+    EXPECT_DOUBLE_EQ(listed[1].densityKgM3, 810.0);
+
+    // A stored id whose row is gone is stored again under that id.
+    CustomPropellant restored = propellant(QStringLiteral("hydrazine"), 1004.0);
+    restored.id = 40;
+    ASSERT_TRUE(repository.saveCustomPropellant(restored, error));
+    ASSERT_TRUE(repository.loadCustomPropellants(listed, error));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1].id, 40);
+}
+
+TEST_F(RepositoryTest, ProjectHistoryReturnsTheNewestRow)
+{
+    Repository repository(path(QStringLiteral("store.sqlite3")));
+    QString error;
+    ASSERT_TRUE(repository.initialize(error));
+    ProjectData project;
+    project.projectName = QStringLiteral("Changed");
+    EXPECT_FALSE(repository.loadLatest(project, error));
+    EXPECT_EQ(error, QStringLiteral("No saved projects were found."));
+    EXPECT_EQ(project.projectName, QStringLiteral("Changed"));
+
+    ProjectData first;
+    first.projectName = QStringLiteral("First");
+    ProjectData second;
+    second.projectName = QStringLiteral("Second");
+    second.chamberPressurePa = 2.0e6;
+    ASSERT_TRUE(repository.saveProject(first, error));
+    ASSERT_TRUE(repository.saveProject(second, error));
+
+    ProjectData loaded;
+    ASSERT_TRUE(repository.loadLatest(loaded, error)) << error.toStdString();
+    EXPECT_EQ(loaded.projectName, QStringLiteral("Second"));
+    EXPECT_DOUBLE_EQ(loaded.chamberPressurePa, 2.0e6);
+
+    QSqlDatabase db = repository.openDatabase(error);
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT name, payload_json FROM projects ORDER BY id")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("First"));
+    const QJsonObject stored = QJsonDocument::fromJson(query.value(1).toString().toUtf8()).object();
+    EXPECT_EQ(stored.value(QStringLiteral("projectName")).toString(), QStringLiteral("First"));
+    EXPECT_FALSE(query.value(1).toString().contains(QLatin1Char('\n')));  // compact text
+}
+
+TEST_F(RepositoryTest, InvalidNewestPayloadIsReported)
+{
+    Repository repository(path(QStringLiteral("store.sqlite3")));
+    QString error;
+    ASSERT_TRUE(repository.initialize(error));
+    ASSERT_TRUE(repository.saveProject(ProjectData{}, error));
+    for (const char* payload : {"[1, 2, 3]", "not json at all", "", "\"text\""}) {
+        {
+            QSqlDatabase db = repository.openDatabase(error);
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO projects (name, payload_json) VALUES ('x', ?)")));
+            query.addBindValue(QString::fromUtf8(payload));
+            ASSERT_TRUE(query.exec());
+        }
+        ProjectData project;
+        project.projectName = QStringLiteral("untouched");
+        EXPECT_FALSE(repository.loadLatest(project, error)) << payload;
+        EXPECT_EQ(error, QStringLiteral("Saved project payload was invalid."));
+        EXPECT_EQ(project.projectName, QStringLiteral("untouched"));
+    }
+}
+
 TEST_F(RepositoryTest, ReadOnlyOpeningNeverChangesAForeignDatabase)
 {
     const QString foreign = makeForeignDatabase(QStringLiteral("legacy.db"));
@@ -194,24 +372,43 @@ TEST_F(RepositoryTest, ReadOnlyOpeningNeverChangesAForeignDatabase)
     EXPECT_FALSE(QFile::exists(foreign + QStringLiteral("-journal")));
 }
 
-TEST_F(RepositoryTest, ReadOnlyStoreRefusesWritesAndCreatesNoFile)
+TEST_F(RepositoryTest, ReadOnlyStoreIsReadButNeverWritten)
 {
     Repository store(path(QStringLiteral("store.db")));
     QString error;
     ASSERT_TRUE(store.initialize(error));
     ASSERT_TRUE(store.saveMaterialRow(QStringLiteral("kept"), QStringLiteral("regressionLaw"), QStringLiteral("{}"), error));
+    ProjectData saved;
+    saved.projectName = QStringLiteral("Legacy engine");
+    ASSERT_TRUE(store.saveProject(saved, error));
+    CustomPropellant stored = propellant(QStringLiteral("legacy oxidizer"));
+    ASSERT_TRUE(store.saveCustomPropellant(stored, error));
     Repository::closeConnection();
+    const QByteArray before = fileBytes(store.databasePath());
 
     Repository legacy(store.databasePath(), RepositoryAccess::ReadOnly);
     ASSERT_TRUE(legacy.initialize(error));
-    Rows rows;
-    ASSERT_TRUE(legacy.loadMaterialRows(QStringLiteral("regressionLaw"), rows, error));
-    EXPECT_EQ(rows.size(), 1u);
-    EXPECT_FALSE(legacy.deleteMaterialRow(QStringLiteral("kept"), error));
+    ProjectData loaded;
+    ASSERT_TRUE(legacy.loadLatest(loaded, error));
+    EXPECT_EQ(loaded.projectName, QStringLiteral("Legacy engine"));
+    std::vector<CustomPropellant> propellants;
+    ASSERT_TRUE(legacy.loadCustomPropellants(propellants, error));
+    ASSERT_EQ(propellants.size(), 1u);
+
+    error.clear();
+    EXPECT_FALSE(legacy.saveProject(saved, error));
     EXPECT_TRUE(error.contains(QStringLiteral("readonly"), Qt::CaseInsensitive)) << error.toStdString();
+    CustomPropellant another = propellant(QStringLiteral("another"));
+    EXPECT_FALSE(legacy.saveCustomPropellant(another, error));
+    EXPECT_EQ(another.id, -1);
+    EXPECT_FALSE(legacy.deleteCustomPropellant(stored.id, error));
+    EXPECT_FALSE(legacy.deleteMaterialRow(QStringLiteral("kept"), error));
+    Repository::closeConnection();
+    EXPECT_EQ(fileBytes(store.databasePath()), before);
 
     // The read-write store and the legacy file share the connection; switching reopens it.
     ASSERT_TRUE(store.saveMaterialRow(QStringLiteral("new"), QStringLiteral("regressionLaw"), QStringLiteral("{}"), error));
+    Rows rows;
     ASSERT_TRUE(legacy.loadMaterialRows(QStringLiteral("regressionLaw"), rows, error));
     EXPECT_EQ(rows.size(), 2u);
 

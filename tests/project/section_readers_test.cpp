@@ -99,6 +99,14 @@ TEST(SectionReaders, ProblemTextsNameTheDottedPath)
          {"flight.vehicle.nose.shape: \"ogive\" is not a nose shape (conical, tangent_ogive, elliptical, parabolic, von_karman)",
           "flight.vehicle.body: must be a list", "flight.vehicle.fins[0]: must be an object",
           "flight.vehicle.fins[1].count: must be a whole number"}},
+        {"vehicle", R"({"fins": [{"count": "3", "edge": "Rounded", "outline": [[0, 0], [0.07, 0.08], [0.13]]}]})",
+         {"flight.vehicle.fins[0].count: must be a number", "flight.vehicle.fins[0].count: must be a whole number",
+          "flight.vehicle.fins[0].edge: \"Rounded\" is not an edge profile (square, rounded, airfoil)",
+          "flight.vehicle.fins[0].outline: must be a list of [x, s] pairs of finite numbers in metres"}},
+        {"vehicle", R"({"motor": {"pressurantMassEntered": 1}, "launchGuides": {"kind": "rail"}, "colour": 1})",
+         {"flight.vehicle.colour: unknown key",
+          "flight.vehicle.launchGuides.kind: \"rail\" is not a launch guide (none, lug, button)",
+          "flight.vehicle.motor.pressurantMassEntered: must be true or false"}},
     };
     for (const auto& c : cases) {
         const QJsonValue value = parse(c.json);
@@ -177,7 +185,15 @@ TEST(SectionReaders, FilledSectionsRoundTrip)
 
     FlightInputs flight;
     flight.vehicle.bodyDiameterM = 0.066;
-    flight.vehicle.fins.append(VehicleFinSet{3, 0.1, 0.05, 0.06, 0.03, 0.003, FinEdge::Airfoil, 0.0, 0.04});
+    VehicleFinSet fins{3, 0.1, 0.05, 0.06, 0.03, 0.003, FinEdge::Airfoil, 0.0, 0.04, 2.6e10, QStringLiteral("G10"), {}};
+    fins.outline = {QPointF(0, 0), QPointF(0.07, 0.08), QPointF(0.13, 0)};
+    flight.vehicle.fins.append(fins);
+    flight.vehicle.motor.nozzleExitAftM = 0.01;
+    flight.vehicle.motor.pressurantMassEntered = true;
+    flight.vehicle.launchGuides.kind = LaunchGuideKind::Button;
+    flight.vehicle.launchGuides.count = 2;
+    flight.vehicle.launchGuides.widthM = 0.01;
+    flight.vehicle.surfaceRoughnessM = 2e-5;
     flight.parkedVehicle.bodyDiameterM = 0.1;  // not written beside a built vehicle
     flight.windAloft.append(WindAloftLayer{300, 9, std::nan("")});
     flight.stage2.enabled = true;

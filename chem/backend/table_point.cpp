@@ -1,0 +1,31 @@
+#include "chem/backend/table_point.h"
+
+#include "chem/n2o_properties.h"
+#include "chem/table_interpolation.h"
+
+#include <cmath>
+#include <limits>
+
+namespace thlm {
+
+double nitrousOxideFeedOffsetJKg(double temperatureK)
+{
+    n2o::Saturation saturation;
+    if (!n2o::saturationAt(temperatureK, saturation))
+        return std::numeric_limits<double>::quiet_NaN();
+    return saturation.liquidEnthalpyJKg - n2o::idealGasEnthalpyJKg(298.15);
+}
+
+CeaPoint projectTablePoint(const CeaTable& table, double mixtureRatio, double chamberPressurePa,
+                           double oxidizerInletTempK)
+{
+    const CeaOxidizerLevels levels = oxidizerEnthalpyLevels(&table);
+    if (levels.count > 1) {
+        const double offset = nitrousOxideFeedOffsetJKg(oxidizerInletTempK);
+        return interpolateCeaAtOxidizerEnthalpy(levels, mixtureRatio, chamberPressurePa,
+                                                std::isfinite(offset) ? offset : 0.0);
+    }
+    return interpolateCea(table, mixtureRatio, chamberPressurePa);
+}
+
+}  // namespace thlm

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "project/burn_history.h"
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace thlm {
+
+// The header of a written RASP (.eng) file.
+struct RaspMotor {
+    QString name;                      // written without spaces; "Motor" when nothing is left
+    double diameterM = 0.0;
+    double lengthM = 0.0;
+    double propellantMassKg = 0.0;
+    double loadedMassKg = 0.0;
+    QString maker = QStringLiteral("Custom");  // written without spaces
+    QStringList comments;              // one ";" line each, before the header
+};
+
+// A burn curve thinned to at most maxPoints points in the RASP convention: the 0 s, 0 N start is
+// implied and not listed, and the last point has zero thrust at burnout. x is time (s), y thrust (N).
+// Empty when the history has nothing to write or maxPoints is 3 or less.
+std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int maxPoints);
+
+// Trapezoid impulse (N·s) of such a point list, from the implied 0 s, 0 N point.
+double raspImpulseNs(const std::vector<QPointF>& points);
+
+// The whole .eng text: comments, header, points and the closing ";" line. Empty when raspPoints
+// gives nothing.
+QString raspEngText(const BurnHistory& history, bool ambient, const RaspMotor& motor, int maxPoints);
+
+}  // namespace thlm

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "motors/solid/port_shape.h"
+
+#include <functional>
+#include <vector>
+
+namespace thlm {
+
+// The signed distance to a port edge sampled on a square grid over the port's symmetry sector.
+struct PortDistanceGrid {
+    PortShape shape;
+    double cellM = 0.0;
+    double originXM = 0.0;
+    double originYM = 0.0;
+    int columns = 0;
+    int rows = 0;
+    // portDistance at (originXM + i·cellM, originYM + j·cellM) at j·columns + i; +infinity
+    // outside the radius R + 2·cellM. Points are not folded into the sector.
+    std::vector<double> values;
+};
+
+// One straight piece of a burning front.
+struct FrontSegment {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+};
+
+// Fills the grid on up to 16 threads (the calling one included). A worker thread that cannot be
+// started is reported by the exception of the platform, after every started worker has joined.
+PortDistanceGrid fillPortDistanceGrid(const PortShape& shape, int cells);
+
+// Traces the fronts of the ascending levels (web distances) by marching squares, cuts each piece
+// to the sector and the case, and hands every kept piece to the sink with its level index.
+void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& levels,
+                     const std::function<void(int level, const FrontSegment& piece)>& sink);
+
+// The cut of one traced piece to the sector and the case disc; false when nothing is left.
+bool addFrontSegment(const PortShape& shape, FrontSegment& piece);
+
+int portGridThreadCount();
+
+} // namespace thlm

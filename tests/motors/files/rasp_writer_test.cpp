@@ -1,0 +1,154 @@
+#include "motors/files/motor_file_reader.h"
+#include "motors/files/rasp_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace thlm {
+namespace {
+
+BurnHistory history(const std::vector<double>& t, const std::vector<double>& f)
+{
+    BurnHistory h;
+    h.valid = true;
+    h.curve.timeS = t;
+    h.curve.thrustVacN = f;
+    h.curve.thrustAmbientN = f;
+    for (double& v : h.curve.thrustAmbientN)
+        v *= 0.9;
+    return h;
+}
+
+// Ramp up over 20 points, plateau, ramp down, then 10 points of zero thrust after burnout.
+BurnHistory trapezoidHistory()
+{
+    std::vector<double> t, f;
+    for (int i = 0; i < 200; ++i) {
+        t.push_back(i * 0.01);
+        double thrust = 0.0;
+        if (i <= 20)
+            thrust = 100.0 * i / 20.0;
+        else if (i <= 150)
+            thrust = 100.0;
+        else if (i <= 190)
+            thrust = 100.0 * (190 - i) / 40.0;
+        f.push_back(thrust);
+    }
+    return history(t, f);
+}
+
+TEST(RaspPoints, NothingToWrite)
+{
+    EXPECT_TRUE(raspPoints(trapezoidHistory(), false, 3).empty());
+    EXPECT_TRUE(raspPoints(history({0, 1, 2}, {0, 0, 0}), false, 32).empty());
+    EXPECT_TRUE(raspPoints(history({0}, {5}), false, 32).empty());
+    EXPECT_TRUE(raspPoints(BurnHistory{}, false, 32).empty());
+    EXPECT_TRUE(raspEngText(BurnHistory{}, false, RaspMotor{}, 32).isEmpty());
+}
+
+TEST(RaspPoints, FullThrustStartIsSpacedEvenly)
+{
+    const BurnHistory h = history({0, 1, 2}, {50, 30, 10});
+    const auto p = raspPoints(h, false, 4);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_DOUBLE_EQ(p[0].x(), 0.004);
+    EXPECT_DOUBLE_EQ(p[0].y(), 50.0);
+    EXPECT_DOUBLE_EQ(p[1].x(), 1.0);
+    EXPECT_DOUBLE_EQ(p[1].y(), 30.0);
+    EXPECT_DOUBLE_EQ(p[2].x(), 2.0);
+    EXPECT_DOUBLE_EQ(p[2].y(), 10.0);
+    EXPECT_DOUBLE_EQ(p[3].x(), 2.004);
+    EXPECT_DOUBLE_EQ(p[3].y(), 0.0);
+    EXPECT_DOUBLE_EQ(raspPoints(h, true, 4)[0].y(), 45.0);  // the ambient column
+    // A huge budget is held to what the reader takes back.
+    const QString text = raspEngText(h, false, RaspMotor{}, std::numeric_limits<int>::max());
+    QStringList problems;
+    const auto motors = readMotorFile(text, "eng", "big.eng", problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    ASSERT_EQ(motors.size(), 1u);
+    EXPECT_LE(motors[0].timeS.size(), size_t(kMotorFileMaxPoints));
+    EXPECT_DOUBLE_EQ(motors[0].thrustN.back(), 0.0);
+}
+
+TEST(RaspPoints, ThinningKeepsCornersAndBurnout)
+{
+    const auto p = raspPoints(trapezoidHistory(), false, 32);
+    ASSERT_LE(p.size(), 32u);
+    auto has = [&](double t, double f) {
+        for (const QPointF& q : p)
+            if (std::fabs(q.x() - t) < 1e-12 && std::fabs(q.y() - f) < 1e-9)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(0.20, 100.0));
+    EXPECT_TRUE(has(1.50, 100.0));
+    EXPECT_TRUE(has(1.89, 2.5));
+    EXPECT_DOUBLE_EQ(p.back().x(), 1.90);  // the history's own zero point after the last thrust
+    EXPECT_DOUBLE_EQ(p.back().y(), 0.0);
+    EXPECT_GT(p.front().x(), 0.0);  // the implied 0 s start is not listed
+    // Straight pieces between corners: the impulse is kept exactly.
+    const double exact = 0.5 * 0.2 * 100 + 1.3 * 100 + 0.5 * 0.4 * 100;
+    EXPECT_NEAR(raspImpulseNs(p), exact, 1e-9);
+}
+
+TEST(RaspEngText, HeaderAndRoundTrip)
+{
+    RaspMotor motor;
+    motor.name = "K 550 test";
+    motor.maker = "Home Built";
+    motor.diameterM = 0.054;
+    motor.lengthM = 0.4025;
+    motor.propellantMassKg = 0.9;
+    motor.loadedMassKg = 1.75;
+    motor.comments = {"solved motor", "two\nlines"};
+    const BurnHistory h = trapezoidHistory();
+    const QString text = raspEngText(h, false, motor, 32);
+    EXPECT_TRUE(text.startsWith("; solved motor\n; two\n; lines\nK550test 54.0 402.5 P 0.9000 1.7500 HomeBuilt\n   "))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(";\n"));
+
+    QStringList problems;
+    const auto motors = readMotorFile(text, "eng", "k.eng", problems);
+    ASSERT_EQ(motors.size(), 1u);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    const MotorFileData& back = motors[0];
+    EXPECT_TRUE(motorFileProblems(back).isEmpty()) << motorFileProblems(back).join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(back.diameterM, 0.054);
+    EXPECT_DOUBLE_EQ(back.lengthM, 0.4025);
+    EXPECT_DOUBLE_EQ(back.propellantMassKg, 0.9);
+    EXPECT_DOUBLE_EQ(back.loadedMassKg, 1.75);
+    const auto points = raspPoints(h, false, 32);
+    ASSERT_EQ(back.timeS.size(), points.size() + 1);
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(back.timeS[i + 1], points[i].x(), 5e-5);
+        EXPECT_NEAR(back.thrustN[i + 1], points[i].y(), 5e-4);
+    }
+    EXPECT_NEAR(motorFileTotalImpulseNs(back), raspImpulseNs(points), 0.01);
+}
+
+TEST(RaspEngText, NamesMakersAndBadValues)
+{
+    const BurnHistory h = history({0, 1, 2}, {50, 30, 10});
+    RaspMotor motor;
+    motor.name = "   ";
+    EXPECT_TRUE(raspEngText(h, false, motor, 8).startsWith("Motor 0.0 0.0 P 0.0000 0.0000 Custom\n"));
+    motor.maker.clear();
+    const QString sixFields = raspEngText(h, false, motor, 8);
+    QStringList problems;
+    readMotorFile(sixFields, "eng", "m.eng", problems);
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(problems[0].startsWith("line 1: not a motor header"));
+
+    motor.maker = "X";
+    motor.diameterM = std::numeric_limits<double>::quiet_NaN();
+    BurnHistory spiky = h;
+    spiky.curve.thrustVacN[1] = std::numeric_limits<double>::infinity();
+    const QString text = raspEngText(spiky, false, motor, 8);
+    EXPECT_FALSE(text.contains("nan", Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains("inf", Qt::CaseInsensitive));
+}
+
+}  // namespace
+}  // namespace thlm
