@@ -1,6 +1,7 @@
 #include "chem/equilibrium_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +27,22 @@ int gaussSolve(double* m, int n)
 {
     const int w = n + 1;
     auto at = [&](int r, int c) -> double& { return m[r * w + c]; };
+    // rowMax[r]: the largest magnitude right of the current column in row r. The elimination
+    // keeps it up to date for the next column while it rewrites the row, so the scaled pivot
+    // search costs no extra pass over the matrix.
+    std::array<double, 64> fixed{};
+    std::vector<double> heap;
+    double* rowMax = fixed.data();
+    if (n > static_cast<int>(fixed.size())) {
+        heap.resize(static_cast<std::size_t>(n));
+        rowMax = heap.data();
+    }
+    for (int r = 0; r < n; ++r) {
+        double largest = 0.0;
+        for (int c = 1; c <= n; ++c)
+            largest = std::max(largest, std::fabs(at(r, c)));
+        rowMax[r] = largest;
+    }
     for (int k = 0; k + 1 < n; ++k) {
         int pivot = -1;
         double best = 1.0e25;
@@ -33,10 +50,7 @@ int gaussSolve(double* m, int n)
             const double e = at(r, k);
             if (e == 0.0)
                 continue;
-            double largest = 0.0;
-            for (int c = k + 1; c <= n; ++c)
-                largest = std::max(largest, std::fabs(at(r, c)));
-            const double ratio = largest / std::fabs(e);
+            const double ratio = rowMax[r] / std::fabs(e);
             if (ratio < best) {
                 best = ratio;
                 pivot = r;
@@ -47,16 +61,25 @@ int gaussSolve(double* m, int n)
         if (pivot != k) {
             for (int c = k; c <= n; ++c)
                 std::swap(at(k, c), at(pivot, c));
+            std::swap(rowMax[k], rowMax[pivot]);
         }
         const double p = at(k, k);
         for (int c = k + 1; c <= n; ++c)
             at(k, c) /= p;
         for (int r = k + 1; r < n; ++r) {
             const double f = at(r, k);
-            if (f == 0.0)
-                continue;
-            for (int c = k + 1; c <= n; ++c)
-                at(r, c) -= f * at(k, c);
+            double largest = 0.0;
+            if (f == 0.0) {
+                for (int c = k + 2; c <= n; ++c)
+                    largest = std::max(largest, std::fabs(at(r, c)));
+            } else {
+                at(r, k + 1) -= f * at(k, k + 1);
+                for (int c = k + 2; c <= n; ++c) {
+                    at(r, c) -= f * at(k, c);
+                    largest = std::max(largest, std::fabs(at(r, c)));
+                }
+            }
+            rowMax[r] = largest;
         }
     }
     const double last = at(n - 1, n - 1);
