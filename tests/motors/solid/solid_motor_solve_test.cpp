@@ -248,3 +248,38 @@ TEST(SolidFlowInstant, RefusesWhatItCannotUse)
 
 } // namespace
 } // namespace thlm
+
+#include "motors/solid/solid_result_json.h"
+
+#include <QJsonArray>
+
+namespace thlm {
+namespace {
+
+TEST(SolidResultJson, MotorFormOfASolvedAndARefusedMotor)
+{
+    const QJsonObject solved = motorSolveResultToJson(solveSolidMotor(exampleProject()));
+    EXPECT_EQ(solved.value(QStringLiteral("ok")), QJsonValue(true));
+    const QJsonObject summary = solved.value(QStringLiteral("summary")).toObject();
+    EXPECT_EQ(summary.value(QStringLiteral("engine_type")).toString(), QStringLiteral("solid"));
+    EXPECT_EQ(summary.value(QStringLiteral("fidelity")).toString(), QStringLiteral("screening_correlation"));
+    EXPECT_EQ(summary.value(QStringLiteral("convergence")).toObject().value(QStringLiteral("termination_reason")).toString(),
+              QStringLiteral("quasi_steady_burn_complete"));
+    for (const char* key : {"performance", "thermo", "geometry", "solid", "burn", "warnings"})
+        EXPECT_TRUE(solved.contains(QLatin1String(key))) << key;
+    EXPECT_FALSE(solved.value(QStringLiteral("performance")).toObject().contains(QStringLiteral("mixture_ratio")));
+    EXPECT_FALSE(solved.contains(QStringLiteral("flight")));
+    EXPECT_EQ(solved.value(QStringLiteral("burn")).toObject().value(QStringLiteral("motor_class")).toString(), QStringLiteral("J"));
+
+    ProjectData broken = exampleProject();
+    broken.solid.segments.clear();
+    const QJsonObject refused = motorSolveResultToJson(solveSolidMotor(broken));
+    EXPECT_EQ(refused.value(QStringLiteral("ok")), QJsonValue(false));
+    EXPECT_FALSE(refused.contains(QStringLiteral("performance")));
+    EXPECT_FALSE(refused.contains(QStringLiteral("burn")));
+    EXPECT_TRUE(refused.value(QStringLiteral("solid")).toObject().contains(QStringLiteral("errors")));
+    EXPECT_EQ(refused.value(QStringLiteral("warnings")).toArray().size(), 1);
+}
+
+} // namespace
+} // namespace thlm
