@@ -477,6 +477,10 @@ DxfOutline readDxfOutline(const QString& text, double maxArcStepRad)
                                   .arg(outlines.size()));
     if (port->size() < 3)
         return failed(result, QStringLiteral("The port's outline has fewer than 3 points."));
+    // Extreme bulges or coordinates can overflow; such an outline cannot be burnt back.
+    for (const QPointF& p : *port)
+        if (!std::isfinite(p.x() * factor) || !std::isfinite(p.y() * factor))
+            return failed(result, QStringLiteral("The port's outline has points that are not finite numbers."));
     result.points.reserve(port->size());
     for (const QPointF& p : *port)
         result.points.emplace_back(p.x() * factor, p.y() * factor);
