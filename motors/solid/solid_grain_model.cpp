@@ -36,7 +36,7 @@ bool buildSolidGrainModel(const QList<SolidGrainSegment>& segments, double densi
         if (s.port == SolidPortKind::Circular) {
             entry.initialPortAreaM2 = kPi / 4.0 * d0 * d0;
             entry.burnoutWebM = std::min(endFaceWeb, s.coreBurning ? 0.5 * (D - d0) : infinity);
-            propellantArea = kPi / 4.0 * (D * D - d0 * d0);
+            propellantArea = entry.caseAreaM2 - entry.initialPortAreaM2;
         } else {
             entry.initialPortAreaM2 = solidPortInitialAreaM2(s);
             if (s.coreBurning) {
@@ -59,6 +59,7 @@ bool buildSolidGrainModel(const QList<SolidGrainSegment>& segments, double densi
         }
         model.propellantMassKg += densityKgM3 * s.count * propellantArea * L;
         model.caseVolumeM3 += s.count * entry.caseAreaM2 * L;
+        model.freeVolumeInitialM3 += s.count * (entry.caseAreaM2 - propellantArea) * L;
         model.maxWebM = std::max(model.maxWebM, entry.burnoutWebM);
         model.entries.push_back(std::move(entry));
     }
@@ -198,7 +199,7 @@ double propellantLeftKg(const SolidGrainModel& model, int interval, double x)
 double grainFreeVolumeM3(const SolidGrainModel& model, double x)
 {
     if (x == 0.0)
-        return model.caseVolumeM3 - model.propellantMassKg / model.densityKgM3;
+        return model.freeVolumeInitialM3;
     return model.caseVolumeM3 - propellantLeftKg(model, -1, x) / model.densityKgM3;
 }
 

@@ -41,6 +41,9 @@ struct SolidGrainModel {
     double propellantMassKg = 0.0;
     double caseVolumeM3 = 0.0;
     double densityKgM3 = 0.0;
+    // caseVolumeM3 − propellantMassKg/ρ summed entry by entry, so that a grain with no port
+    // leaves exactly no free volume rather than a rounding residue.
+    double freeVolumeInitialM3 = 0.0;
 };
 
 // Builds the model; false with the entry index and the table's message when a burn-back table of

@@ -283,3 +283,93 @@ TEST(SolidResultJson, MotorFormOfASolvedAndARefusedMotor)
 
 } // namespace
 } // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST(SolidBurnMarch, EndBurnerTailsOffWithoutIgnition)
+{
+    ProjectData project = exampleProject();
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.coreDiameterM = 0;
+    s.count = 1;
+    s.coreBurning = s.forwardEndBurning = false;
+    s.lengthM = 0.02;
+    project.solid.throatDiameterM = 0.0045;
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_TRUE(r.burn.valid) << r.summary.warnings.back().toStdString();
+    const SolidBurnTransients& t = r.solid.grainBurn.transients;
+    EXPECT_EQ(t.note, QStringLiteral("Ignition not computed: the grain leaves no free volume at web 0."));
+    EXPECT_FALSE(t.ignitionComputed);
+    EXPECT_TRUE(t.tailoffComputed);
+    EXPECT_EQ(r.solid.grainBurn.curve.phase.back(), 2);
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("IGNITION AND TAIL-OFF — Ignition not computed")).isEmpty());
+    // Neutral burn: every quasi-steady point at the same pressure.
+    const std::vector<int>& phase = r.solid.grainBurn.curve.phase;
+    const std::vector<double>& pc = r.burn.curve.chamberPressurePa;
+    for (size_t k = 1; k < pc.size(); ++k)
+        if (phase[k] == 0 && pc[k] > 0)
+            EXPECT_NEAR(pc[k], pc[0], 1e-9 * pc[0]);
+}
+
+TEST(SolidBurnMarch, LongNarrowPortChokes)
+{
+    ProjectData project = exampleProject();
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.coreDiameterM = 0.008;
+    s.count = 8;
+    s.lengthM = 0.12;
+    project.solid.throatDiameterM = 0.012;
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.burnRateRanges = {{1e4, 5e7, 5e-5, BurnRateCoefficientBasis::MSPa, 0.3, QStringLiteral("s")}};
+    const EngineSolveResult r = solveSolidMotor(project);
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("port_choked"));
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("SOLVE ABORTED — GRAIN PORT CHOKED: at web ")).isEmpty());
+    EXPECT_FALSE(r.burn.valid);
+    EXPECT_TRUE(r.solid.grainBurn.curve.webM.empty());
+}
+
+TEST(SolidBurnMarch, PlateauPropellantHoldsOnTheSharedBound)
+{
+    ProjectData project = exampleProject();
+    project.solid.propellant = *findBuiltInSolidPropellant(QStringLiteral("KNDX-NAKKA"));
+    project.solid.ignitionAndTailoff = false;
+    bool held = false;
+    for (double throat = 0.0070; throat < 0.0130 && !held; throat += 0.0002) {
+        project.solid.throatDiameterM = throat;
+        const EngineSolveResult r = solveSolidMotor(project);
+        if (!r.burn.valid)
+            continue;
+        const QString warning = firstWarning(r, QStringLiteral("BURN RATE BETWEEN RANGES — burnRateRanges["));
+        if (warning.isEmpty())
+            continue;
+        held = true;
+        const std::vector<int>& index = r.solid.grainBurn.curve.burnRateRangeIndex;
+        EXPECT_NE(std::find(index.begin(), index.end(), -1), index.end());
+        EXPECT_TRUE(r.summary.source.contains(QStringLiteral("pressure held on a shared range bound")));
+    }
+    EXPECT_TRUE(held);
+}
+
+TEST(SolidBurnMarch, ErosiveScreenWithAGasViscosity)
+{
+    ProjectData project = exampleProject();
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.gasViscosityPaS = 6e-5;
+    project.solid.propellant.gasViscositySource = QStringLiteral("assumed for a test");
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_TRUE(r.burn.valid);
+    const SolidErosiveBurning& e = r.solid.grainBurn.erosiveBurning;
+    EXPECT_TRUE(e.screened);
+    EXPECT_GE(e.ratioMax, 1.0);
+    EXPECT_TRUE(r.summary.source.contains(QStringLiteral(" Erosive burning screened, not modelled: Mukunda and Paul")));
+    ProjectData plain = exampleProject();
+    const EngineSolveResult p = solveSolidMotor(plain);
+    EXPECT_FALSE(p.solid.grainBurn.erosiveBurning.screened);
+    EXPECT_EQ(p.solid.grainBurn.erosiveBurning.ratioMaxEntry, -1);
+    for (double ratio : p.solid.grainBurn.curve.erosiveRatio)
+        EXPECT_TRUE(std::isnan(ratio));
+}
+
+} // namespace
+} // namespace thlm
