@@ -6,6 +6,7 @@
 #include "engine/nozzle_screens.h"
 #include "engine/pressurization.h"
 #include "engine/propellant_reference.h"
+#include "engine/regen_cooling.h"
 #include "project/project_data.h"
 
 #include <QString>
@@ -296,33 +297,31 @@ PerformanceResult performanceFrom(const ThermoState& thermo, double massFlowKgS,
     return p;
 }
 
-void checkCoolantPressureDrop(const ProjectData& project, const EngineSolveResult& result,
-                              std::vector<QString>& warnings)
+}  // namespace
+
+QString coolantPressureDropWarning(const ThermalResult& thermal, double supplyPressurePa)
 {
-    const ThermalResult& thermal = result.thermal;
     const double drop = thermal.coolantPressureDropPa;
-    if (!thermal.valid || !thermal.regenEnabled || !(drop > 0.0))
-        return;
-    const double supply = project.feedSystemType == FeedSystemType::PumpFed ? project.pumpInletPressPa
-                                                                           : result.feedSystem.requiredTankPressurePa;
-    if (!(supply > 0.0))
-        return;
-    const double ratio = drop / supply;
+    if (!thermal.valid || !thermal.regenEnabled || !(drop > 0.0) || !(supplyPressurePa > 0.0))
+        return {};
+    const double ratio = drop / supplyPressurePa;
     if (ratio >= 1.0)
-        warnings.push_back(
-            QStringLiteral("HARD — REGEN COOLANT ΔP NOT FEASIBLE: coolant pressure drop (%1 MPa) exceeds the available "
-                           "feed supply pressure (%2 MPa); ratio ΔP/P_supply = %3. The regenerative circuit cannot be "
-                           "fed at this design point — raise supply pressure, enlarge cooling channels, or reduce "
-                           "coolant flow.")
-                .arg(fixed(drop / 1e6, 3), fixed(supply / 1e6, 3), fixed(ratio, 2)));
-    else if (ratio > 0.5)
-        warnings.push_back(QStringLiteral("CAUTION — regen coolant ΔP is %1% of the available feed supply pressure "
-                                          "(%2 MPa of %3 MPa); limited margin remains for the injector ΔP. Verify the "
-                                          "feed-system sizing.")
-                               .arg(fixed(ratio * 100.0, 0), fixed(drop / 1e6, 3), fixed(supply / 1e6, 3)));
+        return QStringLiteral("HARD — REGEN COOLANT ΔP NOT FEASIBLE: coolant pressure drop (%1 MPa) exceeds the "
+                              "available feed supply pressure (%2 MPa); ratio ΔP/P_supply = %3. The regenerative "
+                              "circuit cannot be fed at this design point — raise supply pressure, enlarge cooling "
+                              "channels, or reduce coolant flow.")
+            .arg(fixed(drop / 1e6, 3), fixed(supplyPressurePa / 1e6, 3), fixed(ratio, 2));
+    if (ratio > 0.5)
+        return QStringLiteral("CAUTION — regen coolant ΔP is %1% of the available feed supply pressure (%2 MPa of %3 "
+                              "MPa); limited margin remains for the injector ΔP. Verify the feed-system sizing.")
+            .arg(fixed(ratio * 100.0, 0), fixed(drop / 1e6, 3), fixed(supplyPressurePa / 1e6, 3));
+    return {};
 }
 
-}  // namespace
+double coolantSupplyPressurePa(const ProjectData& project, const FeedSystemResult& feed)
+{
+    return project.feedSystemType == FeedSystemType::PumpFed ? project.pumpInletPressPa : feed.requiredTankPressurePa;
+}
 
 const ThermoBackend& liquidThermoBackend()
 {
@@ -483,6 +482,8 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
 
     result.performance = performanceFrom(thermo, massFlow, oxidizerFlow, fuelFlow, working.mixtureRatio);
     result.feedSystem = feed;
+    result.thermal = computeThermalResult(project, result.performance, result.geometry, result.feedSystem, summary,
+                                          customPropellants);
 
     const double gamma = screenGamma(summary.exit.gamma, summary.gamma);
     result.expansionDiagnostics = diagnoseNozzleExpansion(pc, project.ambientPressurePa, result.performance.exitPressurePa,
@@ -490,7 +491,7 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
     if (!result.expansionDiagnostics.warning.isEmpty())
         warnings.push_back(QStringLiteral("NOZZLE EXPANSION — ") + result.expansionDiagnostics.warning);
 
-    checkCoolantPressureDrop(project, result, warnings);
+    appendIfNotEmpty(warnings, coolantPressureDropWarning(result.thermal, coolantSupplyPressurePa(project, feed)));
     result.pressurization = computePressurizationResult(project, result.performance, result.feedSystem);
     result.separation = screenNozzleSeparation(result.performance.exitPressurePa, project.ambientPressurePa, pc,
                                                project.expansionRatio, result.geometry.throatDiameterM, gamma);

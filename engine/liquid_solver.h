@@ -8,6 +8,8 @@
 #include "project/custom_propellant.h"
 #include "project/solve_result.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace thlm {
@@ -19,6 +21,14 @@ inline constexpr double kStandardGravity = 9.80665;
 
 // The one process-wide thermo backend the liquid solves evaluate on.
 const ThermoBackend& liquidThermoBackend();
+
+// The pressure the regenerative coolant is fed from: the pump inlet of a pump-fed system, else the
+// required tank pressure.
+double coolantSupplyPressurePa(const ProjectData& project, const FeedSystemResult& feed);
+
+// The hard warning when a valid regenerative circuit's pressure drop reaches the supply pressure,
+// the caution above half of it, else empty.
+QString coolantPressureDropWarning(const ThermalResult& thermal, double supplyPressurePa);
 
 struct Solver {
     // Refusals (wrong engine type, unknown propellant, too little feed-tank pressure) come back as

@@ -1,5 +1,7 @@
 #include "export/solve_result_json.h"
 
+#include "motors/solid/solid_result_json.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -383,70 +385,6 @@ QJsonObject liquidJson(const EngineSolveResult& r)
     return o;
 }
 
-QJsonObject motorJson(const EngineSolveResult& r)
-{
-    const SolveSummary& s = r.summary;
-    QJsonObject summary;
-    summary.insert(QStringLiteral("engine_type"), engineTypeText(s.engineType));
-    summary.insert(QStringLiteral("fidelity"), resultFidelityKey(s.fidelity));
-    putIfNotEmpty(summary, "thermo_backend", s.thermoBackend);
-    putIfNotEmpty(summary, "nozzle_flow_model", s.nozzleFlowModel);
-    QJsonObject convergence;
-    convergence.insert(QStringLiteral("converged"), s.convergence.converged);
-    convergence.insert(QStringLiteral("iterations"), s.convergence.iterations);
-    convergence.insert(QStringLiteral("termination_reason"), s.convergence.terminationReason);
-    summary.insert(QStringLiteral("convergence"), convergence);
-
-    QJsonObject o;
-    o.insert(QStringLiteral("summary"), summary);
-    const bool ok = s.fidelity != ResultFidelity::Invalid;
-    o.insert(QStringLiteral("ok"), ok);
-    if (ok) {
-        const PerformanceResult& p = r.performance;
-        QJsonObject perf;
-        perf.insert(QStringLiteral("thrust_n"), num(p.thrustN));
-        perf.insert(QStringLiteral("thrust_ambient_n"), num(p.thrustAmbientN));
-        perf.insert(QStringLiteral("isp_vac_s"), num(p.ispVacS));
-        perf.insert(QStringLiteral("isp_ambient_s"), num(p.ispAmbientS));
-        perf.insert(QStringLiteral("cstar_ms"), num(p.cstarMS));
-        perf.insert(QStringLiteral("cf_vac"), num(p.cfVac));
-        perf.insert(QStringLiteral("cf_ambient"), num(p.cfAmbient));
-        perf.insert(QStringLiteral("total_mass_flow_kg_s"), num(p.totalMassFlowKgS));
-        if (s.engineType == EngineType::Hybrid) {
-            perf.insert(QStringLiteral("oxidizer_mass_flow_kg_s"), num(p.oxidizerMassFlowKgS));
-            perf.insert(QStringLiteral("fuel_mass_flow_kg_s"), num(p.fuelMassFlowKgS));
-            perf.insert(QStringLiteral("mixture_ratio"), num(p.effectiveMixtureRatio));
-        }
-        perf.insert(QStringLiteral("exit_mach"), num(p.exitMach));
-        perf.insert(QStringLiteral("exit_pressure_pa"), num(p.exitPressurePa));
-        perf.insert(QStringLiteral("exit_pressure_ratio"), num(p.exitPressureRatio));
-        perf.insert(QStringLiteral("effective_exhaust_velocity_ms"), num(p.effectiveExhaustVelocityMS));
-        o.insert(QStringLiteral("performance"), perf);
-
-        QJsonObject thermo;
-        thermo.insert(QStringLiteral("gamma"), num(s.gamma));
-        if (p.chamberTemperatureK > 0.0)
-            thermo.insert(QStringLiteral("chamber_temperature_k"), num(p.chamberTemperatureK));
-        if (s.molecularWeightKgKmol > 0.0) {
-            thermo.insert(QStringLiteral("molecular_weight_kg_kmol"), num(s.molecularWeightKgKmol));
-            thermo.insert(QStringLiteral("gas_constant_j_kg_k"), num(s.gasConstantJKgK));
-        }
-        thermo.insert(QStringLiteral("source"), s.source);
-        o.insert(QStringLiteral("thermo"), thermo);
-
-        const GeometryResult& g = r.geometry;
-        QJsonObject geometry;
-        geometry.insert(QStringLiteral("throat_diameter_m"), num(g.throatDiameterM));
-        geometry.insert(QStringLiteral("throat_area_m2"), num(g.throatAreaM2));
-        geometry.insert(QStringLiteral("exit_diameter_m"), num(g.exitDiameterM));
-        geometry.insert(QStringLiteral("exit_area_m2"), num(g.exitAreaM2));
-        geometry.insert(QStringLiteral("expansion_ratio"), num(g.expansionRatio));
-        o.insert(QStringLiteral("geometry"), geometry);
-    }
-    o.insert(QStringLiteral("warnings"), textArray(s.warnings));
-    return o;
-}
-
 QJsonObject vehicleFlightJson(const EngineSolveResult& r)
 {
     const SolveSummary& s = r.summary;
@@ -598,7 +536,7 @@ QJsonObject solveResultToJson(const EngineSolveResult& result)
         return liquidJson(result);
     if (result.summary.mode == QLatin1String(kVehicleFlightMode))
         return vehicleFlightJson(result);
-    return motorJson(result);
+    return motorSolveResultToJson(result);
 }
 
 }  // namespace thlm

@@ -279,3 +279,48 @@ TEST(LiquidSolver, VacuumAmbientGivesTheVacuumDiagnosticWarning)
     EXPECT_TRUE(hasWarningStartingWith(r, QStringLiteral("NOZZLE EXPANSION — Auto expand-to-Pa is unbounded")));
     EXPECT_FALSE(r.separation.separated);
 }
+
+TEST(LiquidSolver, CoolantPressureDropAgainstTheSupply)
+{
+    ThermalResult thermal;
+    thermal.valid = true;
+    thermal.regenEnabled = true;
+    struct Case {
+        double drop;
+        const char* start;  // empty: no warning
+    };
+    const double supply = 2e6;
+    for (const Case c : {Case{1e6, ""}, Case{1.2e6, "CAUTION — regen coolant ΔP is 60% of the available feed supply "
+                                                  "pressure (1.200 MPa of 2.000 MPa)"},
+                         Case{2e6, "HARD — REGEN COOLANT ΔP NOT FEASIBLE: coolant pressure drop (2.000 MPa) exceeds the "
+                                   "available feed supply pressure (2.000 MPa); ratio ΔP/P_supply = 1.00."},
+                         Case{0.0, ""}}) {
+        SCOPED_TRACE(c.drop);
+        thermal.coolantPressureDropPa = c.drop;
+        const QString w = coolantPressureDropWarning(thermal, supply);
+        if (*c.start == '\0')
+            EXPECT_TRUE(w.isEmpty()) << w.toStdString();
+        else
+            EXPECT_TRUE(w.startsWith(QString::fromUtf8(c.start))) << w.toStdString();
+    }
+    thermal.coolantPressureDropPa = 5e6;
+    EXPECT_TRUE(coolantPressureDropWarning(thermal, 0.0).isEmpty());
+    thermal.regenEnabled = false;
+    EXPECT_TRUE(coolantPressureDropWarning(thermal, supply).isEmpty());
+
+    ProjectData p;
+    FeedSystemResult feed;
+    feed.requiredTankPressurePa = 1.5e6;
+    EXPECT_DOUBLE_EQ(coolantSupplyPressurePa(p, feed), 1.5e6);
+    p.feedSystemType = FeedSystemType::PumpFed;
+    EXPECT_DOUBLE_EQ(coolantSupplyPressurePa(p, feed), p.pumpInletPressPa);
+}
+
+TEST(LiquidSolver, ReferenceCaseIsRegenerativelyCooled)
+{
+    const EngineSolveResult r = Solver().solve(ProjectData(), nullptr);
+    EXPECT_TRUE(r.thermal.valid);
+    EXPECT_TRUE(r.thermal.regenEnabled);
+    EXPECT_GT(r.thermal.throatHeatFluxWM2, r.thermal.averageHeatFluxWM2);
+    EXPECT_TRUE(r.pressurization.computed);
+}
