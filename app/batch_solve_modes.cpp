@@ -4,7 +4,9 @@
 #include "app/cli_options.h"
 
 #include "chem/backend/expansion_ratio_finder.h"
+#include "engine/calibration_json.h"
 #include "engine/engine_solve.h"
+#include "engine/hotfire_reduction.h"
 #include "export/solve_result_json.h"
 #include "project/project_data.h"
 #include "project/project_json.h"
@@ -189,6 +191,17 @@ int runAutoEpsMode(const CliContext&)
                           {"basis", basis},
                           {"source", eps.source},
                       }));
+    return 0;
+}
+
+int runReduceTestMode(const CliContext&)
+{
+    MeasuredTestData measurements;
+    QString error;
+    if (!measuredTestDataFromJsonBytes(readStandardInput(), measurements, error))
+        return refuse(error);
+    const CalibrationResult reduction = reduceTestData(measurements, nullptr);
+    printJson(calibrationResultToJson(measurements, reduction));
     return 0;
 }
 
