@@ -1,5 +1,6 @@
 #include "motors/hybrid/hybrid_motor_solve.h"
 #include "motors/hybrid/hybrid_result_json.h"
+#include "motors/hybrid/hybrid_sizing.h"
 #include "project/hybrid_materials.h"
 
 #include <QElapsedTimer>
@@ -72,5 +73,27 @@ TEST(HybridSolveProbe, Modes)
         const EngineSolveResult r = solveHybridMotor(p);
         std::printf("mode %d: %lld ms\n", mode, timer.elapsed());
         dump(r);
+    }
+}
+
+TEST(HybridSolveProbe, Sizing)
+{
+    for (int mode = 0; mode < 4; ++mode) {
+        ProjectData p = exampleProject();
+        p.hybrid.feed.mode = HybridFeedMode(mode);
+        if (mode == 2) {
+            p.hybrid.oxidizer = QStringLiteral("GOX");
+            p.hybrid.regressionLaw.builtInId = QStringLiteral("HTPB-O2-GEORGE");
+            p.hybrid.feed.injectorDischargeCoefficient = 0.8;
+        }
+        if (mode == 3)
+            p.hybrid.feed.supplyPressurePa = 6.0e6;
+        if (mode == 1)
+            p.hybrid.sizing.chamberPressurePa = 2.5e6;
+        QElapsedTimer timer;
+        timer.start();
+        const HybridSizingResult s = sizeHybridMotor(p);
+        std::printf("mode %d: %lld ms ok %d solves %d\n%s\n", mode, timer.elapsed(), s.ok,
+                    s.burnSolves, qPrintable(s.message));
     }
 }
