@@ -327,41 +327,44 @@ MotorEvaluation evaluate(const Motor& motor, const HybridState& y, bool liquidDr
     return e;
 }
 
-bool rungeKuttaStep(const Motor& motor, const HybridState& y, bool liquidDraw, HybridState& next,
-                    double dt)
+namespace {
+
+// The derivatives at a state from its evaluation; false when the state cannot be stepped from.
+bool stageDerivatives(const Motor& motor, const HybridState& at, const MotorEvaluation& e,
+                      HybridState& k)
 {
-    if (!(y[0] > 0.0))
+    if (!(at[0] > 0.0) || !e.valid)
         return false;
+    k = derivatives(motor, at, e);
+    return true;
+}
+
+// A Runge-Kutta step whose first stage is given: the full step and the first half step start from
+// the same state, and the march has already evaluated it, so that evaluation is shared.
+bool rungeKuttaFrom(const Motor& motor, const HybridState& y, const HybridState& k1, bool liquidDraw,
+                    HybridState& next, double dt)
+{
     const auto stage = [&](const HybridState& at, HybridState& k) {
-        if (!(at[0] > 0.0))
-            return false;
-        const MotorEvaluation e = evaluate(motor, at, liquidDraw);
-        if (!e.valid)
-            return false;
-        k = derivatives(motor, at, e);
-        return true;
+        return at[0] > 0.0 && stageDerivatives(motor, at, evaluate(motor, at, liquidDraw), k);
     };
-    HybridState k1, k2, k3, k4;
-    if (!stage(y, k1))
-        return false;
-    if (!stage(axpy(y, 0.5 * dt, k1), k2))
-        return false;
-    if (!stage(axpy(y, 0.5 * dt, k2), k3))
-        return false;
-    if (!stage(axpy(y, dt, k3), k4))
+    HybridState k2, k3, k4;
+    if (!stage(axpy(y, 0.5 * dt, k1), k2) || !stage(axpy(y, 0.5 * dt, k2), k3) ||
+        !stage(axpy(y, dt, k3), k4))
         return false;
     for (std::size_t i = 0; i < next.size(); ++i)
         next[i] = y[i] + dt / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
     return true;
 }
 
-bool hybridStepWithHalving(const Motor& motor, HybridState y, bool liquidDraw, int depth,
-                           HybridState& out, double h)
+bool stepWithHalving(const Motor& motor, const HybridState& y, const HybridState& k1,
+                     bool liquidDraw, int depth, HybridState& out, double h)
 {
-    HybridState full, half, twoHalves;
-    if (!rungeKuttaStep(motor, y, liquidDraw, full, h) ||
-        !rungeKuttaStep(motor, y, liquidDraw, half, 0.5 * h) ||
-        !rungeKuttaStep(motor, half, liquidDraw, twoHalves, 0.5 * h))
+    HybridState full, half, twoHalves, k1Half;
+    if (!rungeKuttaFrom(motor, y, k1, liquidDraw, full, h) ||
+        !rungeKuttaFrom(motor, y, k1, liquidDraw, half, 0.5 * h) ||
+        !(half[0] > 0.0) ||
+        !stageDerivatives(motor, half, evaluate(motor, half, liquidDraw), k1Half) ||
+        !rungeKuttaFrom(motor, half, k1Half, liquidDraw, twoHalves, 0.5 * h))
         return false;
     bool agree = true;
     for (std::size_t i = 0; i < y.size() && agree; ++i) {
@@ -377,10 +380,42 @@ bool hybridStepWithHalving(const Motor& motor, HybridState y, bool liquidDraw, i
     }
     if (depth >= 16)
         return false;
-    HybridState middle;
-    if (!hybridStepWithHalving(motor, y, liquidDraw, depth + 1, middle, 0.5 * h))
+    HybridState middle, k1Middle;
+    if (!stepWithHalving(motor, y, k1, liquidDraw, depth + 1, middle, 0.5 * h))
         return false;
-    return hybridStepWithHalving(motor, middle, liquidDraw, depth + 1, out, 0.5 * h);
+    if (!(middle[0] > 0.0) ||
+        !stageDerivatives(motor, middle, evaluate(motor, middle, liquidDraw), k1Middle))
+        return false;
+    return stepWithHalving(motor, middle, k1Middle, liquidDraw, depth + 1, out, 0.5 * h);
+}
+
+}  // namespace
+
+bool rungeKuttaStep(const Motor& motor, const HybridState& y, bool liquidDraw, HybridState& next,
+                    double dt)
+{
+    HybridState k1;
+    if (!(y[0] > 0.0) || !stageDerivatives(motor, y, evaluate(motor, y, liquidDraw), k1))
+        return false;
+    return rungeKuttaFrom(motor, y, k1, liquidDraw, next, dt);
+}
+
+bool hybridStepWithHalving(const Motor& motor, HybridState y, bool liquidDraw, int depth,
+                           HybridState& out, double h)
+{
+    HybridState k1;
+    if (!(y[0] > 0.0) || !stageDerivatives(motor, y, evaluate(motor, y, liquidDraw), k1))
+        return false;
+    return stepWithHalving(motor, y, k1, liquidDraw, depth, out, h);
+}
+
+bool hybridStepWithHalving(const Motor& motor, const HybridState& y, const MotorEvaluation& atY,
+                           bool liquidDraw, HybridState& out, double h)
+{
+    HybridState k1;
+    if (!stageDerivatives(motor, y, atY, k1))
+        return false;
+    return stepWithHalving(motor, y, k1, liquidDraw, 0, out, h);
 }
 
 HybridStopReason classifyHybridInstant(const Motor& motor, const MotorEvaluation& e, bool liquidDraw)

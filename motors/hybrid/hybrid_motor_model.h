@@ -99,6 +99,11 @@ bool rungeKuttaStep(const Motor& motor, const HybridState& y, bool liquidDraw, H
 bool hybridStepWithHalving(const Motor& motor, HybridState y, bool liquidDraw, int depth,
                            HybridState& out, double h);
 
+// The same step from a state whose evaluation the caller already holds (it must be evaluate of that
+// state with that liquidDraw); the result is the same, with one evaluation fewer.
+bool hybridStepWithHalving(const Motor& motor, const HybridState& y, const MotorEvaluation& atY,
+                           bool liquidDraw, HybridState& out, double h);
+
 HybridStopReason classifyHybridInstant(const Motor& motor, const MotorEvaluation& e, bool liquidDraw);
 
 // Lowest chamber pressure at which the throat chokes with the exit at the back pressure.

@@ -223,7 +223,8 @@ bool march(HybridBurnContext& ctx, int intervals)
         const double tk = node(k);
         const double h = tk - ctx.t;
         HybridState next;
-        if (!hybridStepWithHalving(motor, ctx.y, ctx.liquidDraw, 0, next, h)) {
+        // The last sample holds the evaluation of the current state.
+        if (!hybridStepWithHalving(motor, ctx.y, ctx.evaluations.back(), ctx.liquidDraw, next, h)) {
             abortHybridSolve(ctx.result, QStringLiteral("burn_integration_not_converged"),
                              QStringLiteral("SOLVE ABORTED — BURN INTEGRATION DID NOT CONVERGE: the step "
                                             "from t = %1 s to %2 s did not reach a relative agreement "
@@ -247,7 +248,8 @@ bool march(HybridBurnContext& ctx, int intervals)
         for (int pass = 0; pass < 60; ++pass) {
             const double f = 0.5 * (lo + hi);
             HybridState trial;
-            if (!hybridStepWithHalving(motor, ctx.y, ctx.liquidDraw, 0, trial, f * h)) {
+            if (!hybridStepWithHalving(motor, ctx.y, ctx.evaluations.back(), ctx.liquidDraw, trial,
+                                       f * h)) {
                 hi = f;
                 continue;
             }

@@ -62,7 +62,7 @@ std::optional<QString> fill(HybridBurnContext& ctx, const Motor& filling,
             return QStringLiteral(
                 "the chamber pressure does not settle within 100 filling time constants");
         HybridState next;
-        if (!hybridStepWithHalving(filling, state, ctx.liquidDraw, 0, next, h))
+        if (!hybridStepWithHalving(filling, state, records.back().e, ctx.liquidDraw, next, h))
             return QStringLiteral("the filling integration did not converge");
         const MotorEvaluation e = evaluate(filling, next, ctx.liquidDraw);
         switch (classifyHybridInstant(filling, e, ctx.liquidDraw)) {
@@ -105,7 +105,7 @@ std::optional<QString> fill(HybridBurnContext& ctx, const Motor& filling,
         for (int pass = 0; pass < 60; ++pass) {
             const double f = 0.5 * (lo + hi);
             HybridState trial;
-            if (!hybridStepWithHalving(filling, before.state, ctx.liquidDraw, 0, trial, f * dt))
+            if (!hybridStepWithHalving(filling, before.state, before.e, ctx.liquidDraw, trial, f * dt))
                 return notFound;
             const MotorEvaluation e = evaluate(filling, trial, ctx.liquidDraw);
             if (!e.valid)
