@@ -4,6 +4,7 @@
 #include "app/identity/build_identity.h"
 #include "app/main_window.h"
 #include "app/platform_presentation.h"
+#include "app/ui/platform_appearance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,8 @@ int runApplication(int argc, char* argv[])
     if (const CliMode* mode = findCliMode(earlyCliModes(), context.arguments))
         return mode->run(context);
 
+    installFontFallbacks();
+    capturePlatformPalette();
     QApplication::setFont(QFont(QStringLiteral("Helvetica Neue"), 12));
     setMacAutoHideMenuBar();
 

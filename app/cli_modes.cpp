@@ -15,7 +15,11 @@ const std::vector<CliMode>& earlyCliModes()
 
 const std::vector<CliMode>& cliModes()
 {
-    static const std::vector<CliMode> modes = {};
+    static const std::vector<CliMode> modes = {
+        {QStringLiteral("--solve"), runSolveMode},
+        {QStringLiteral("--auto-eps"), runAutoEpsMode},
+        {QStringLiteral("--reduce-test"), runReduceTestMode},
+    };
     return modes;
 }
 

@@ -2,13 +2,153 @@
 
 #include "app/identity/build_identity.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLockFile>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+
 namespace thlm {
 
+namespace {
+
+// Keeps the mouse wheel from changing spin boxes, combo boxes and sliders while the user scrolls
+// a page: the wheel goes to the enclosing scroll area instead, or nowhere.
+class NoWheelEdits : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return QObject::eventFilter(watched, event);
+        const bool editor = qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                            (qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QScrollBar*>(widget));
+        if (!editor)
+            return QObject::eventFilter(watched, event);
+        for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                QCoreApplication::sendEvent(area->viewport(), event);
+                return true;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
-    : QMainWindow(parent), m_databasePath(databasePath)
+    : QMainWindow(parent), repository(databasePath)
 {
-    setWindowTitle(QString::fromUtf8(productName));
-    resize(1280, 820);
+    loadAppSettings();
+    QString message;
+    repository.initialize(message);
+
+    // Only a project file that still exists, with the project extension, is reopened.
+    const bool keepPath = reopenLastProjectOnLaunch && !currentFilePath.isEmpty() &&
+                          currentFilePath.endsWith(QStringLiteral(".kvrproj"), Qt::CaseInsensitive) &&
+                          QFileInfo::exists(currentFilePath);
+    if (!keepPath)
+        currentFilePath.clear();
+    applyDefaultProjectSettings();
+
+    qApp->installEventFilter(new NoWheelEdits(this));
+
+    buildUi();
+    applyNumberOnlyFields();
+    applyCurrentTheme();
+
+    statusLabel->setText(message.isEmpty() ? QStringLiteral("Ready.") : message);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this]() {
+        if (isFullScreen())
+            toggleFullScreen();
+    });
+
+    recoveryTimer = new QTimer(this);
+    recoveryTimer->setSingleShot(true);
+    recoveryTimer->setInterval(30000);
+
+    updateTimer = new QTimer(this);
+    updateTimer->setInterval(3600000);
+    updateTimer->start();
+}
+
+MainWindow::~MainWindow() { delete recoveryLock; }
+
+void MainWindow::setStatus(const QString& text)
+{
+    if (statusLabel)
+        statusLabel->setText(text);
+}
+
+void MainWindow::updateWindowTitle()
+{
+    const QString name = currentFilePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(currentFilePath).completeBaseName();
+    QString title;
+    if (!titlePrefix.isEmpty()) {
+        title = titlePrefix + QStringLiteral("  \u00b7  ") + name + QStringLiteral("[*]");
+    } else {
+        const BuildChannel channel = buildChannel();
+        if (channel == BuildChannel::Release)
+            title = QString::fromUtf8(productName) + QStringLiteral(" \u2014 ") + name + QStringLiteral("[*]");
+        else
+            title = composeWindowTitle(name, channel, buildGitBranch(), buildGitCommit());
+    }
+    setWindowTitle(title);
+    setWindowModified(projectModified);
+}
+
+void MainWindow::toggleFullScreen()
+{
+    if (isFullScreen()) {
+        if (maximizedBeforeFullScreen)
+            showMaximized();
+        else
+            showNormal();
+        if (fullScreenAction)
+            fullScreenAction->setText(QStringLiteral("Enter Full Screen"));
+    } else {
+        maximizedBeforeFullScreen = isMaximized();
+        showFullScreen();
+        if (fullScreenAction)
+            fullScreenAction->setText(QStringLiteral("Exit Full Screen"));
+    }
+}
+
+void MainWindow::applyDefaultProjectSettings()
+{
+    // Only out-of-range values are replaced; a value that is not a number is left for the input
+    // checks to report.
+    if (project.combustionEfficiency <= 0.0 || project.combustionEfficiency > 1.0)
+        project.combustionEfficiency = defaultCombustionEfficiency;
+    if (project.nozzleEfficiency <= 0.0 || project.nozzleEfficiency > 1.0)
+        project.nozzleEfficiency = defaultNozzleEfficiency;
+}
+
+void MainWindow::reportUnavailable(const QString& what)
+{
+    setStatus(QStringLiteral("%1 is not available in this build.").arg(what));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveAppSettings();
+    event->accept();
 }
 
 } // namespace thlm

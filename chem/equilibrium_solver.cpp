@@ -1,8 +1,7 @@
 #include "chem/equilibrium_solver.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,12 +19,30 @@ constexpr int kMaxRecoveries = 8;
 constexpr double kMinTemperatureK = 160.0;
 constexpr double kMaxTemperatureK = 22000.0;
 
+} // namespace
+
 // Gauss elimination with scaled pivoting on a row-major augmented matrix of n rows and n + 1
 // columns; the solution replaces the last column.
-int gaussSolveFlat(double* m, int n)
+int gaussSolve(double* m, int n)
 {
     const int w = n + 1;
     auto at = [&](int r, int c) -> double& { return m[r * w + c]; };
+    // rowMax[r]: the largest magnitude right of the current column in row r. The elimination
+    // keeps it up to date for the next column while it rewrites the row, so the scaled pivot
+    // search costs no extra pass over the matrix.
+    std::array<double, 64> fixed{};
+    std::vector<double> heap;
+    double* rowMax = fixed.data();
+    if (n > static_cast<int>(fixed.size())) {
+        heap.resize(static_cast<std::size_t>(n));
+        rowMax = heap.data();
+    }
+    for (int r = 0; r < n; ++r) {
+        double largest = 0.0;
+        for (int c = 1; c <= n; ++c)
+            largest = std::max(largest, std::fabs(at(r, c)));
+        rowMax[r] = largest;
+    }
     for (int k = 0; k + 1 < n; ++k) {
         int pivot = -1;
         double best = 1.0e25;
@@ -33,10 +50,7 @@ int gaussSolveFlat(double* m, int n)
             const double e = at(r, k);
             if (e == 0.0)
                 continue;
-            double largest = 0.0;
-            for (int c = k + 1; c <= n; ++c)
-                largest = std::max(largest, std::fabs(at(r, c)));
-            const double ratio = largest / std::fabs(e);
+            const double ratio = rowMax[r] / std::fabs(e);
             if (ratio < best) {
                 best = ratio;
                 pivot = r;
@@ -47,16 +61,25 @@ int gaussSolveFlat(double* m, int n)
         if (pivot != k) {
             for (int c = k; c <= n; ++c)
                 std::swap(at(k, c), at(pivot, c));
+            std::swap(rowMax[k], rowMax[pivot]);
         }
         const double p = at(k, k);
         for (int c = k + 1; c <= n; ++c)
             at(k, c) /= p;
         for (int r = k + 1; r < n; ++r) {
             const double f = at(r, k);
-            if (f == 0.0)
-                continue;
-            for (int c = k + 1; c <= n; ++c)
-                at(r, c) -= f * at(k, c);
+            double largest = 0.0;
+            if (f == 0.0) {
+                for (int c = k + 2; c <= n; ++c)
+                    largest = std::max(largest, std::fabs(at(r, c)));
+            } else {
+                at(r, k + 1) -= f * at(k, k + 1);
+                for (int c = k + 2; c <= n; ++c) {
+                    at(r, c) -= f * at(k, c);
+                    largest = std::max(largest, std::fabs(at(r, c)));
+                }
+            }
+            rowMax[r] = largest;
         }
     }
     const double last = at(n - 1, n - 1);
@@ -70,6 +93,22 @@ int gaussSolveFlat(double* m, int n)
         at(r, n) -= sum;
     }
     return 0;
+}
+
+namespace {
+
+// Cp/R, H/RT and S/R of n species at one temperature from their scaled terms, stored term by term.
+void evaluateBlock(const double* __restrict c, double* __restrict cp, double* __restrict h, double* __restrict s,
+                   std::size_t n, double t, double inv, double inv2, double lnT)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        cp[j] = c[j] * inv2 + c[n + j] * inv + c[2 * n + j]
+            + t * (c[3 * n + j] + t * (c[4 * n + j] + t * (c[5 * n + j] + t * c[6 * n + j])));
+        h[j] = c[7 * n + j] * inv2 + (c[8 * n + j] * lnT + c[14 * n + j]) * inv + c[9 * n + j]
+            + t * (c[10 * n + j] + t * (c[11 * n + j] + t * (c[12 * n + j] + t * c[13 * n + j])));
+        s[j] = c[15 * n + j] * inv2 + c[16 * n + j] * inv + c[17 * n + j] * lnT + c[22 * n + j]
+            + t * (c[18 * n + j] + t * (c[19 * n + j] + t * (c[20 * n + j] + t * c[21 * n + j])));
+    }
 }
 
 double firstLow(const Species& s) { return s.fits.empty() ? 0.0 : s.fits.front().tLowK; }
@@ -87,7 +126,7 @@ int gaussSolve(std::vector<std::vector<double>>& matrix)
         for (int c = 0; c <= n && c < static_cast<int>(matrix[r].size()); ++c)
             flat[r * (n + 1) + c] = matrix[r][c];
     }
-    const int result = gaussSolveFlat(flat.data(), n);
+    const int result = gaussSolve(flat.data(), n);
     for (int r = 0; r < n; ++r) {
         matrix[r].resize(n + 1);
         for (int c = 0; c <= n; ++c)
@@ -112,59 +151,75 @@ ProductSet ProductSet::forElements(const QStringList& elements, const NasaDataba
     set.elements = elements;
     if (elements.isEmpty())
         return set;
-    const QSet<QString> symbols(elements.begin(), elements.end());
-    auto isCandidate = [&](const Species& s) {
-        if (s.formula.empty() || s.fits.empty())
-            return false;
-        for (const ElementCount& e : s.formula) {
-            if (e.symbol == QLatin1String("E") || !symbols.contains(e.symbol))
-                return false;
+    // A database assembled by hand has no index yet: derive one for this call.
+    NasaDatabaseIndex local;
+    const bool indexed = database.index.productSymbols.size() == database.products.size()
+        && database.index.productTransport.size() == database.products.size()
+        && database.index.productMasks.size() == database.products.size() * database.index.maskWords;
+    if (!indexed)
+        local = NasaDatabaseIndex::build(database.products, database.transport);
+    const NasaDatabaseIndex& index = indexed ? database.index : local;
+
+    // Requested elements as a symbol mask, and the element index of every symbol.
+    const std::size_t words = index.maskWords;
+    std::vector<std::uint64_t> wanted(words, 0);
+    std::vector<int> elementOfSymbol(static_cast<std::size_t>(index.symbols.size()), -1);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const qsizetype id = index.symbols.indexOf(elements[i]);
+        if (id >= 0) {
+            wanted[static_cast<std::size_t>(id) / 64] |= std::uint64_t{1} << (id % 64);
+            if (elementOfSymbol[static_cast<std::size_t>(id)] < 0)
+                elementOfSymbol[static_cast<std::size_t>(id)] = static_cast<int>(i);
         }
-        return true;
-    };
-    for (const Species& s : database.products) {
-        if (s.phase == 0 && isCandidate(s))
-            set.gases.push_back(&s);
     }
-    for (const Species& s : database.products) {
-        if (s.phase > 0 && isCandidate(s))
-            set.condensed.push_back(&s);
-    }
-    auto atomRow = [&](const Species* s) {
-        std::vector<double> row;
-        row.reserve(static_cast<std::size_t>(elements.size()));
-        for (const QString& e : elements)
-            row.push_back(s->atomsOf(e));
+    auto atomRow = [&](std::size_t p) {
+        // The first formula entry of each symbol counts, as Species::atomsOf reads it.
+        std::vector<double> row(static_cast<std::size_t>(elements.size()), 0.0);
+        std::vector<char> seen(row.size(), 0);
+        const Species& s = database.products[p];
+        for (std::size_t k = 0; k < s.formula.size(); ++k) {
+            const int i = elementOfSymbol[static_cast<std::size_t>(index.productSymbols[p][k])];
+            if (i >= 0 && !seen[static_cast<std::size_t>(i)]) {
+                seen[static_cast<std::size_t>(i)] = 1;
+                row[static_cast<std::size_t>(i)] = s.formula[k].count;
+            }
+        }
         return row;
     };
-    for (const Species* s : set.gases)
-        set.gasAtoms.push_back(atomRow(s));
-    for (const Species* s : set.condensed)
-        set.condensedAtoms.push_back(atomRow(s));
-
-    // Transport records are looked up here once, so that states of the set never search by name.
-    for (const Species* s : set.gases)
-        set.gasTransport.push_back(database.pureTransport(s->name));
-    auto gasIndex = [&](const QString& name) {
-        for (std::size_t g = 0; g < set.gases.size(); ++g) {
-            if (set.gases[g]->name == name)
-                return static_cast<int>(g);
+    std::vector<int> gasProducts; // ascending product indices of the gases
+    for (const bool gasPass : {true, false}) {
+        for (std::size_t p = 0; p < database.products.size(); ++p) {
+            if (!index.productCandidate[p])
+                continue;
+            bool inside = true;
+            for (std::size_t w = 0; w < words && inside; ++w)
+                inside = (index.productMasks[p * words + w] & ~wanted[w]) == 0;
+            if (!inside)
+                continue;
+            const Species& s = database.products[p];
+            if ((s.phase == 0) != gasPass)
+                continue;
+            if (gasPass) {
+                gasProducts.push_back(static_cast<int>(p));
+                set.gases.push_back(&s);
+                set.gasAtoms.push_back(atomRow(p));
+                const int record = index.productTransport[p];
+                set.gasTransport.push_back(record >= 0 ? &database.transport[static_cast<std::size_t>(record)] : nullptr);
+            } else {
+                set.condensed.push_back(&s);
+                set.condensedAtoms.push_back(atomRow(p));
+            }
         }
-        return -1;
+    }
+    auto gasOf = [&](int product) {
+        const auto it = std::lower_bound(gasProducts.begin(), gasProducts.end(), product);
+        return it != gasProducts.end() && *it == product ? static_cast<int>(it - gasProducts.begin()) : -1;
     };
-    for (const TransportRecord& r : database.transport) {
-        if (r.partner.isEmpty())
-            continue;
-        const int a = gasIndex(r.species);
-        const int b = gasIndex(r.partner);
-        if (a < 0 || b < 0 || a == b)
-            continue;
-        const int lo = std::min(a, b);
-        const int hi = std::max(a, b);
-        const bool known = std::any_of(set.pairTransport.begin(), set.pairTransport.end(),
-                                       [&](const TransportPairLink& l) { return l.first == lo && l.second == hi; });
-        if (!known)
-            set.pairTransport.push_back({lo, hi, &r});
+    for (const NasaDatabaseIndex::Pair& pair : index.pairs) {
+        const int a = gasOf(pair.first);
+        const int b = gasOf(pair.second);
+        if (a >= 0 && b >= 0)
+            set.pairTransport.push_back({std::min(a, b), std::max(a, b), &database.transport[static_cast<std::size_t>(pair.record)]});
     }
     return set;
 }
@@ -180,6 +235,60 @@ EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> el
         m_atoms.insert(m_atoms.end(), row.begin(), row.end());
     for (const auto& row : m_products.condensedAtoms)
         m_atoms.insert(m_atoms.end(), row.begin(), row.end());
+    const std::size_t count = m_products.gases.size() + m_products.condensed.size();
+    m_nonzeroBegin.reserve(count + 1);
+    for (std::size_t j = 0; j < count; ++j) {
+        m_nonzeroBegin.push_back(static_cast<std::uint32_t>(m_nonzero.size()));
+        for (std::size_t i = 0; i < m_elementCount; ++i) {
+            if (atoms(j, i) != 0.0)
+                m_nonzero.push_back({static_cast<int>(i), atoms(j, i)});
+        }
+    }
+    m_nonzeroBegin.push_back(static_cast<std::uint32_t>(m_nonzero.size()));
+    auto sameLows = [&](std::size_t x, std::size_t y) {
+        const auto& fx = species(x).fits;
+        const auto& fy = species(y).fits;
+        if (fx.size() != fy.size())
+            return false;
+        for (std::size_t k = 0; k < fx.size(); ++k) {
+            if (fx[k].tLowK != fy[k].tLowK)
+                return false;
+        }
+        return true;
+    };
+    std::size_t total = 0;
+    for (std::size_t j = 0; j < count;) {
+        FitBlock block;
+        block.begin = static_cast<std::uint32_t>(j);
+        for (const ThermoFit& f : species(j).fits)
+            block.lows.push_back(f.tLowK);
+        std::size_t end = j + 1;
+        while (end < count && sameLows(j, end))
+            ++end;
+        block.count = static_cast<std::uint32_t>(end - j);
+        block.offset = total;
+        total += block.lows.size() * kFitTerms * block.count;
+        m_blocks.push_back(std::move(block));
+        j = end;
+    }
+    // Every entry is written below, so the storage is left uninitialised.
+    m_blockTerms.reset(new double[std::max<std::size_t>(total, 1)]);
+    for (const FitBlock& block : m_blocks) {
+        const std::size_t n = block.count;
+        for (std::size_t k = 0; k < block.lows.size(); ++k) {
+            double* terms = m_blockTerms.get() + block.offset + k * kFitTerms * n;
+            for (std::size_t m = 0; m < n; ++m) {
+                const ThermoFit& f = species(block.begin + m).fits[k];
+                const auto& a = f.a;
+                const double scaled[kFitTerms] = {
+                    a[0], a[1], a[2], a[3], a[4], a[5], a[6],                                     // Cp/R
+                    -a[0], a[1], a[2], a[3] / 2.0, a[4] / 3.0, a[5] / 4.0, a[6] / 5.0, f.b1,      // H/RT
+                    -a[0] / 2.0, -a[1], a[2], a[3], a[4] / 2.0, a[5] / 3.0, a[6] / 4.0, f.b2};    // S/R
+                for (std::size_t t = 0; t < kFitTerms; ++t)
+                    terms[t * n + m] = scaled[t];
+            }
+        }
+    }
 }
 
 const Species& EquilibriumSolver::species(std::size_t j) const
@@ -213,17 +322,16 @@ void EquilibriumSolver::thermo(Work& work, double t) const
     const double lnT = std::log(t);
     const double inv = 1.0 / t;
     const double inv2 = inv * inv;
-    const double t2 = t * t;
-    const double t3 = t2 * t;
-    const double t4 = t3 * t;
-    for (std::size_t j = 0; j < count; ++j) {
-        const ThermoFit& f = species(j).fitFor(t);
-        const auto& a = f.a;
-        work.cpOverR[j] = a[0] * inv2 + a[1] * inv + a[2] + a[3] * t + a[4] * t2 + a[5] * t3 + a[6] * t4;
-        work.hOverRT[j] = -a[0] * inv2 + a[1] * lnT * inv + a[2] + a[3] * t / 2.0 + a[4] * t2 / 3.0
-            + a[5] * t3 / 4.0 + a[6] * t4 / 5.0 + f.b1 * inv;
-        work.sOverR[j] = -a[0] * inv2 / 2.0 - a[1] * inv + a[2] * lnT + a[3] * t + a[4] * t2 / 2.0
-            + a[5] * t3 / 3.0 + a[6] * t4 / 4.0 + f.b2;
+    for (const FitBlock& block : m_blocks) {
+        // The last interval starting below T, as Species::fitFor chooses.
+        std::size_t k = 0;
+        for (std::size_t i = 1; i < block.lows.size(); ++i) {
+            if (block.lows[i] < t)
+                k = i;
+        }
+        const std::size_t n = block.count;
+        evaluateBlock(m_blockTerms.get() + block.offset + k * kFitTerms * n, work.cpOverR.data() + block.begin,
+                      work.hOverRT.data() + block.begin, work.sOverR.data() + block.begin, n, t, inv, inv2, lnT);
     }
 }
 
@@ -246,6 +354,8 @@ struct EquilibriumSolver::Solve {
     std::vector<double> mu;
     std::vector<double> matrix;
     std::vector<int> usedGases;
+    std::vector<double> elementSum;
+    std::vector<double> elementChange;
 
     Solve(const EquilibriumSolver& s, EquilibriumState& state, EquilibriumProblem p, double v, double pBar)
         : solver(s)
@@ -516,6 +626,8 @@ struct EquilibriumSolver::Solve {
         else if (entropy)
             h = value;
 
+        double* rowNp = &m(rowN, 0);
+        double* rowEp = energy ? &m(rowE, 0) : nullptr;
         for (const int g : usedGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             const double v = nu[gi];
@@ -523,29 +635,28 @@ struct EquilibriumSolver::Solve {
             const double mj = mu[gi];
             const double sj = hr - mj; // entropy of the gas in the mixture, over R
             const double wj = entropy ? v * sj : v * hr;
-            for (int i = 0; i < e; ++i) {
-                const double ai = gasAtoms(g, i);
-                if (ai == 0.0)
-                    continue;
-                const double av = ai * v;
-                m(i, n) -= av; // residual: b0 - sum a nu
-                for (int k = 0; k < e; ++k)
-                    m(i, k) += av * gasAtoms(g, k);
-                m(i, colN) += av;
-                m(i, n) += av * mj;
-                m(rowN, i) += av;
+            const auto atomsOfGas = solver.nonzeroAtoms(gi);
+            for (const AtomEntry& ei : atomsOfGas) {
+                const int i = ei.element;
+                const double av = ei.count * v;
+                double* row = &m(i, 0);
+                row[n] += av * mj - av; // residual b0 - sum a nu, plus sum a nu mu
+                for (const AtomEntry& ek : atomsOfGas)
+                    row[ek.element] += av * ek.count;
+                row[colN] += av;
+                rowNp[i] += av;
                 if (energy) {
-                    m(i, colT) += av * hr;
-                    m(rowE, i) += ai * wj;
+                    row[colT] += av * hr;
+                    rowEp[i] += ei.count * wj;
                 }
             }
-            m(rowN, colN) += v;
-            m(rowN, n) += v * mj;
+            rowNp[colN] += v;
+            rowNp[n] += v * mj;
             if (energy) {
-                m(rowN, colT) += v * hr;
-                m(rowE, colN) += wj;
-                m(rowE, colT) += wj * hr + v * w.cpOverR[gi];
-                m(rowE, n) += wj * mj;
+                rowNp[colT] += v * hr;
+                rowEp[colN] += wj;
+                rowEp[colT] += wj * hr + v * w.cpOverR[gi];
+                rowEp[n] += wj * mj;
                 h -= entropy ? v * sj : v * hr;
             }
         }
@@ -593,7 +704,7 @@ struct EquilibriumSolver::Solve {
         return s;
     }
 
-    bool converged(double dLnN, double dLnT) const
+    bool converged(double dLnN, double dLnT)
     {
         constexpr double tol = 5e-6;
         double gasTotal = 0.0;
@@ -613,23 +724,28 @@ struct EquilibriumSolver::Solve {
         }
         if (std::fabs(st.totalMoles * dLnN) / gasTotal > tol)
             return false;
+        std::fill(elementSum.begin(), elementSum.end(), 0.0);
+        std::fill(elementChange.begin(), elementChange.end(), 0.0);
+        for (int g = 0; g < gasCount; ++g) {
+            const std::size_t gi = static_cast<std::size_t>(g);
+            const double nj = st.moles[gi];
+            if (nj == 0.0)
+                continue;
+            for (const AtomEntry& e : solver.nonzeroAtoms(gi)) {
+                elementSum[static_cast<std::size_t>(e.element)] += e.count * nj;
+                elementChange[static_cast<std::size_t>(e.element)] += std::fabs(e.count) * nj * std::fabs(w.dLnMoles[gi]);
+            }
+        }
+        for (const int c : w.active) {
+            for (const AtomEntry& e : solver.nonzeroAtoms(ci(c)))
+                elementSum[static_cast<std::size_t>(e.element)] += e.count * st.moles[ci(c)];
+        }
         for (int i = 0; i < elementCount; ++i) {
             const double b0 = solver.m_elementAmounts[static_cast<std::size_t>(i)];
             if (!(b0 > 1e-6))
                 continue;
-            double b = 0.0;
-            double change = 0.0;
-            for (int g = 0; g < gasCount; ++g) {
-                const double a = gasAtoms(g, i);
-                if (a == 0.0)
-                    continue;
-                const std::size_t gi = static_cast<std::size_t>(g);
-                b += a * st.moles[gi];
-                change += std::fabs(a) * st.moles[gi] * std::fabs(w.dLnMoles[gi]);
-            }
-            for (const int c : w.active)
-                b += condAtoms(c, i) * st.moles[ci(c)];
-            if (std::fabs(b0 - b) > 1e-6 * b0 || change > tol * b0)
+            if (std::fabs(b0 - elementSum[static_cast<std::size_t>(i)]) > 1e-6 * b0
+                || elementChange[static_cast<std::size_t>(i)] > tol * b0)
                 return false;
         }
         if (!fixedTemperature() && std::fabs(dLnT) > 1e-4)
@@ -652,6 +768,8 @@ struct EquilibriumSolver::Solve {
         barred.assign(static_cast<std::size_t>(condCount), 0);
         nu.assign(static_cast<std::size_t>(gasCount), 0.0);
         mu.assign(static_cast<std::size_t>(gasCount), 0.0);
+        elementSum.assign(static_cast<std::size_t>(e), 0.0);
+        elementChange.assign(static_cast<std::size_t>(e), 0.0);
 
         for (int pass = 0; pass < condCount + 1 && phaseSwapPass(); ++pass) {
         }
@@ -662,7 +780,7 @@ struct EquilibriumSolver::Solve {
         while (steps < kMaxSteps) {
             const int n = buildSystem();
             ++steps;
-            const int failedColumn = gaussSolveFlat(matrix.data(), n);
+            const int failedColumn = gaussSolve(matrix.data(), n);
             if (failedColumn != 0) {
                 if (!recoverFromSingular(failedColumn)) {
                     st.iterations = steps;
@@ -687,8 +805,8 @@ struct EquilibriumSolver::Solve {
             for (int g = 0; g < gasCount; ++g) {
                 const std::size_t gi = static_cast<std::size_t>(g);
                 double d = dLnN - mu[gi] + w.hOverRT[gi] * dLnT;
-                for (int i = 0; i < e; ++i)
-                    d += gasAtoms(g, i) * pi[static_cast<std::size_t>(i)];
+                for (const AtomEntry& ae : solver.nonzeroAtoms(gi))
+                    d += ae.count * pi[static_cast<std::size_t>(ae.element)];
                 w.dLnMoles[gi] = d;
                 if (d <= 0.0)
                     continue;
@@ -855,12 +973,12 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
         sumH += nj * hr;
         sumH2 += nj * hr * hr;
         sumN += nj;
-        for (int i = 0; i < e; ++i) {
-            const double ai = atoms(j, static_cast<std::size_t>(i));
-            if (ai == 0.0)
-                continue;
-            for (int k = 0; k < e; ++k)
-                m(mt, i, k) += ai * atoms(j, static_cast<std::size_t>(k)) * nj;
+        const auto atomsOfGas = nonzeroAtoms(j);
+        for (const AtomEntry& ei : atomsOfGas) {
+            const int i = ei.element;
+            const double ai = ei.count;
+            for (const AtomEntry& ek : atomsOfGas)
+                m(mt, i, ek.element) += ai * ek.count * nj;
             m(mt, i, e + a) += ai * nj;
             m(mt, e + a, i) += ai * nj;
             elementEnthalpy[static_cast<std::size_t>(i)] += ai * nj * hr;
@@ -886,7 +1004,7 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
         for (int r = 0; r < a; ++r)
             m(sys, e + r, size) = -work.hOverRT[g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)])];
         m(sys, e + a, size) = -sumH;
-        if (gaussSolveFlat(sys.data(), size) != 0) {
+        if (gaussSolve(sys.data(), size) != 0) {
             state.cpEquilibriumOverR = frozen;
             state.dLnVdLnT = 1.0;
         } else {
@@ -904,7 +1022,7 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
     std::vector<double> sysP = mt;
     for (int r = 0; r < size; ++r)
         m(sysP, r, size) = rhsP[static_cast<std::size_t>(r)];
-    state.dLnVdLnP = gaussSolveFlat(sysP.data(), size) == 0 ? m(sysP, e + a, size) - 1.0 : -1.0;
+    state.dLnVdLnP = gaussSolve(sysP.data(), size) == 0 ? m(sysP, e + a, size) - 1.0 : -1.0;
     state.gammaS = pair ? -1.0 / state.dLnVdLnP
                         : -1.0 / (state.dLnVdLnP + state.dLnVdLnT * state.dLnVdLnT * state.totalMoles / state.cpEquilibriumOverR);
 }

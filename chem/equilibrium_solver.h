@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace thlm::chem {
@@ -77,6 +80,8 @@ struct EquilibriumState {
 // Solves N rows of N + 1 columns in place (the solution replaces the last column). Returns 0, or
 // the 1-based column at which no pivot was found.
 int gaussSolve(std::vector<std::vector<double>>& matrix);
+// The same on a row-major augmented matrix of rows x (rows + 1) doubles.
+int gaussSolve(double* augmented, int rows);
 
 // Gibbs-energy minimisation for one reactant mixture. Immutable: one solver may serve several
 // threads, each with its own state.
@@ -121,6 +126,29 @@ private:
     std::vector<double> m_elementAmounts;
     std::size_t m_elementCount = 0;
     std::vector<double> m_atoms; // species (gases, then condensed) x elements, row-major
+    struct AtomEntry {
+        int element;
+        double count;
+    };
+    std::vector<AtomEntry> m_nonzero;        // the non-zero atom counts of each species
+    std::vector<std::uint32_t> m_nonzeroBegin; // per species, into m_nonzero; one past the end last
+    std::span<const AtomEntry> nonzeroAtoms(std::size_t j) const
+    {
+        return {m_nonzero.data() + m_nonzeroBegin[j], m_nonzero.data() + m_nonzeroBegin[j + 1]};
+    }
+    // Species fits regrouped for evaluation: consecutive species whose intervals start at the same
+    // temperatures form a block (all gases are one), whose coefficients, scaled for Cp/R, H/RT and
+    // S/R, are stored term by term across its species so that one temperature evaluates in a
+    // straight vectorisable loop.
+    struct FitBlock {
+        std::uint32_t begin = 0; // first species index
+        std::uint32_t count = 0;
+        std::vector<double> lows; // interval start temperatures
+        std::size_t offset = 0;   // into m_blockTerms: [interval][term][species]
+    };
+    static constexpr std::size_t kFitTerms = 23;
+    std::vector<FitBlock> m_blocks;
+    std::shared_ptr<double[]> m_blockTerms; // immutable once built, so copies share it
 };
 
 } // namespace thlm::chem

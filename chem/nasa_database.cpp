@@ -3,6 +3,7 @@
 #include "resources/resource_paths.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <cmath>
 
@@ -266,7 +267,64 @@ NasaDatabase NasaDatabase::load(const QString& thermoPath, const QString& transp
     if (!parseThermo(thermo.read(maxBytes), db.products, db.reactants, error)
         || !parseTransport(trans.read(maxBytes), db.transport, error))
         db.loadError = error;
+    db.index = NasaDatabaseIndex::build(db.products, db.transport);
     return db;
+}
+
+NasaDatabaseIndex NasaDatabaseIndex::build(const std::vector<Species>& products,
+                                           const std::vector<TransportRecord>& transport)
+{
+    NasaDatabaseIndex index;
+    QHash<QString, int> symbolIds;
+    QHash<QString, int> firstProduct;
+    for (std::size_t p = 0; p < products.size(); ++p) {
+        const Species& s = products[p];
+        firstProduct.insert(s.name, firstProduct.value(s.name, static_cast<int>(p)));
+        std::vector<int> ids;
+        bool electron = false;
+        for (const ElementCount& e : s.formula) {
+            electron = electron || e.symbol == QLatin1String("E");
+            auto it = symbolIds.constFind(e.symbol);
+            if (it == symbolIds.constEnd()) {
+                it = symbolIds.insert(e.symbol, static_cast<int>(index.symbols.size()));
+                index.symbols.append(e.symbol);
+            }
+            ids.push_back(it.value());
+        }
+        index.productSymbols.push_back(std::move(ids));
+        index.productCandidate.push_back(!s.formula.empty() && !s.fits.empty() && !electron ? 1 : 0);
+    }
+    index.maskWords = (static_cast<std::size_t>(index.symbols.size()) + 63) / 64;
+    index.productMasks.assign(products.size() * index.maskWords, 0);
+    for (std::size_t p = 0; p < products.size(); ++p) {
+        for (const int id : index.productSymbols[p])
+            index.productMasks[p * index.maskWords + static_cast<std::size_t>(id) / 64] |= std::uint64_t{1} << (id % 64);
+    }
+    QHash<QString, int> pureRecord;
+    for (std::size_t r = 0; r < transport.size(); ++r) {
+        if (transport[r].partner.isEmpty() && !pureRecord.contains(transport[r].species))
+            pureRecord.insert(transport[r].species, static_cast<int>(r));
+    }
+    index.productTransport.reserve(products.size());
+    for (const Species& s : products)
+        index.productTransport.push_back(pureRecord.value(s.name, -1));
+    for (std::size_t r = 0; r < transport.size(); ++r) {
+        const TransportRecord& t = transport[r];
+        if (t.partner.isEmpty())
+            continue;
+        const int a = firstProduct.value(t.species, -1);
+        const int b = firstProduct.value(t.partner, -1);
+        if (a < 0 || b < 0 || a == b)
+            continue;
+        const int lo = std::min(a, b);
+        const int hi = std::max(a, b);
+        bool known = false;
+        for (const Pair& p : index.pairs)
+            known = known || (p.first == lo && p.second == hi);
+        if (!known)
+            index.pairs.push_back({lo, hi, static_cast<int>(r)});
+    }
+    return index;
 }
 
 const NasaDatabase& NasaDatabase::instance()

@@ -13,19 +13,18 @@ namespace {
 constexpr int kMaxTransportSpecies = 40;
 
 // Solves a dense square system given row-major with the right-hand side apart; false when singular.
-bool solveSquare(std::vector<double> matrix, const std::vector<double>& rhs, int size, std::vector<double>& out)
+bool solveSquare(const std::vector<double>& matrix, const std::vector<double>& rhs, int size, std::vector<double>& out)
 {
-    std::vector<std::vector<double>> augmented(static_cast<std::size_t>(size), std::vector<double>(static_cast<std::size_t>(size + 1)));
+    std::vector<double> augmented(static_cast<std::size_t>(size) * (size + 1));
     for (int r = 0; r < size; ++r) {
-        for (int c = 0; c < size; ++c)
-            augmented[r][c] = matrix[static_cast<std::size_t>(r * size + c)];
-        augmented[r][size] = rhs[static_cast<std::size_t>(r)];
+        std::copy_n(matrix.begin() + static_cast<std::ptrdiff_t>(r) * size, size, augmented.begin() + static_cast<std::ptrdiff_t>(r) * (size + 1));
+        augmented[static_cast<std::size_t>(r) * (size + 1) + size] = rhs[static_cast<std::size_t>(r)];
     }
-    if (gaussSolve(augmented) != 0)
+    if (gaussSolve(augmented.data(), size) != 0)
         return false;
     out.resize(static_cast<std::size_t>(size));
     for (int r = 0; r < size; ++r)
-        out[static_cast<std::size_t>(r)] = augmented[r][size];
+        out[static_cast<std::size_t>(r)] = augmented[static_cast<std::size_t>(r) * (size + 1) + size];
     return true;
 }
 
@@ -49,11 +48,12 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         const double ln = state.lnMoles[static_cast<std::size_t>(g)];
         x[static_cast<std::size_t>(g)] = !(m > 0.0) && ln - lnN + 25.328436 > 0.0 ? std::exp(ln) : m;
     }
-    // a[i][g]: reduced to the coefficients of each element's component below.
-    std::vector<std::vector<double>> a(static_cast<std::size_t>(e), std::vector<double>(static_cast<std::size_t>(gases)));
+    // a(i, g): reduced to the coefficients of each element's component below.
+    std::vector<double> atomTable(static_cast<std::size_t>(e) * gases);
+    auto a = [&](int i, int g) -> double& { return atomTable[static_cast<std::size_t>(i) * gases + g]; };
     for (int g = 0; g < gases; ++g) {
         for (int i = 0; i < e; ++i)
-            a[i][g] = ps.gasAtoms[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
+            a(i, g) = ps.gasAtoms[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
     }
 
     std::vector<int> firstCandidate(static_cast<std::size_t>(e), -1);
@@ -61,12 +61,12 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
             double sum = 0.0;
             for (int k = 0; k < e; ++k)
-                sum += std::fabs(a[k][g]);
-            if (std::fabs(std::fabs(a[i][g]) - 1.0) <= 1e-8 && std::fabs(sum - 1.0) <= 1e-8)
+                sum += std::fabs(a(k, g));
+            if (std::fabs(std::fabs(a(i, g)) - 1.0) <= 1e-8 && std::fabs(sum - 1.0) <= 1e-8)
                 firstCandidate[i] = g;
         }
         for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
-            if (std::fabs(a[i][g]) > 1e-10)
+            if (std::fabs(a(i, g)) > 1e-10)
                 firstCandidate[i] = g;
         }
     }
@@ -87,7 +87,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             if (!(v[best] > 0.0))
                 break;
             for (int i = 0; i < e; ++i) {
-                if (a[i][best] <= 1e-10 || component[i] >= 0)
+                if (a(i, best) <= 1e-10 || component[i] >= 0)
                     continue;
                 bool sameAsAssigned = false;
                 for (int k = 0; k < e && !sameAsAssigned; ++k) {
@@ -96,7 +96,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                         continue;
                     bool same = true;
                     for (int r = 0; r < e && same; ++r)
-                        same = a[r][c] == a[r][best];
+                        same = a(r, c) == a(r, best);
                     sameAsAssigned = same;
                 }
                 if (sameAsAssigned)
@@ -106,7 +106,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                     const int c = firstCandidate[k];
                     if (k == i || c < 0)
                         continue;
-                    dependent = std::fabs(a[i][best] * a[k][c] - a[k][best] * a[i][c]) <= 1e-10;
+                    dependent = std::fabs(a(i, best) * a(k, c) - a(k, best) * a(i, c)) <= 1e-10;
                 }
                 if (dependent)
                     continue;
@@ -125,25 +125,25 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     if (component != firstCandidate) {
         for (int i = 0; i < e; ++i) {
             int c = component[i];
-            if (c >= 0 && a[i][c] == 0.0) {
+            if (c >= 0 && a(i, c) == 0.0) {
                 c = firstCandidate[i];
                 component[i] = c;
             }
-            if (c < 0 || a[i][c] == 0.0)
+            if (c < 0 || a(i, c) == 0.0)
                 continue;
-            const double pivot = a[i][c];
+            const double pivot = a(i, c);
             if (pivot != 1.0) {
                 for (int g = 0; g < gases; ++g)
-                    a[i][g] /= pivot;
+                    a(i, g) /= pivot;
             }
             for (int k = 0; k < e; ++k) {
-                const double f = a[k][c];
+                const double f = a(k, c);
                 if (k == i || f == 0.0)
                     continue;
                 for (int g = 0; g < gases; ++g) {
-                    a[k][g] -= f * a[i][g];
-                    if (std::fabs(a[k][g]) < 1e-5)
-                        a[k][g] = 0.0;
+                    a(k, g) -= f * a(i, g);
+                    if (std::fabs(a(k, g)) < 1e-5)
+                        a(k, g) = 0.0;
                 }
             }
         }
@@ -289,7 +289,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 nuRow[s] = -1.0;
                 for (int i = 0; i < e; ++i) {
                     if (componentSlot[i] >= 0)
-                        nuRow[componentSlot[i]] = a[i][chosen[s]];
+                        nuRow[componentSlot[i]] = a(i, chosen[s]);
                 }
                 reactions.push_back(std::move(nuRow));
             }

@@ -4,6 +4,7 @@
 // hybrid solves and from imported thrust-curve files; read by everything that needs a motor's
 // thrust against time.
 
+#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -36,5 +37,8 @@ struct BurnHistory {
     QString motorClass;                     // impulse class letter; empty when none was assigned
     QString motorDesignation;
 };
+
+// The history as one JSON object; totals as they are, curve elements null where not finite.
+QJsonObject burnHistoryToJson(const BurnHistory& history);
 
 }  // namespace thlm

@@ -24,7 +24,8 @@ struct FeedStation {
     bool choked = false;
     bool gasPhase = false;
     bool twoPhaseRisk = false;
-    QString phaseText;
+    QString phaseText;  // "single-phase liquid", "single-phase gas" or "dense liquid / two-phase risk"
+    QString stationNote;  // how the station was obtained
 };
 
 // One line from a supply to its delivery: oxidizer, fuel or pressurant.

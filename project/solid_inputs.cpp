@@ -342,6 +342,24 @@ SolidMotorInputs solidMotorInputsFromJson(const QJsonValue& value)
     return in;
 }
 
+SolidMotorInputs exampleSolidMotorInputs()
+{
+    SolidMotorInputs in;
+    if (const SolidPropellant* knsb = findBuiltInSolidPropellant(QStringLiteral("KNSB-NAKKA")))
+        in.propellant = *knsb;
+    SolidGrainSegment bates;
+    bates.outerDiameterM = 0.05;
+    bates.coreDiameterM = 0.02;
+    bates.lengthM = 0.085;
+    bates.count = 2;
+    in.segments = {bates};
+    in.throatDiameterM = 0.0095;
+    in.expansionRatio = 5.0;
+    in.ignitionAndTailoff = true;
+    in.sizing = {700.0, 2.0, 3500000.0, 0.05};
+    return in;
+}
+
 void checkSolidSharedInputs(ProjectData& project, const QJsonObject& body)
 {
     if (project.engineType != EngineType::Solid)

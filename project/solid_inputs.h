@@ -92,6 +92,9 @@ QJsonObject solidMotorInputsToJson(const SolidMotorInputs& inputs);
 // every problem in the record's problems. Never throws.
 SolidMotorInputs solidMotorInputsFromJson(const QJsonValue& value);
 
+// The inputs a new solid project starts from: a two-segment KNSB BATES motor.
+SolidMotorInputs exampleSolidMotorInputs();
+
 // For a solid project, a top-level "ambientPressurePa" that is present but not a JSON number adds
 // "ambientPressurePa: must be a number" to solid.problems. Nothing else changes.
 void checkSolidSharedInputs(ProjectData& project, const QJsonObject& body);

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace thlm {
 
 // Units of the burn-rate coefficient a in r = a·pⁿ. Keys "" (not given), "m_s_pa", "mm_s_mpa",
@@ -44,6 +46,11 @@ struct SolidPropellant {
     QString gasViscositySource;
     QList<BurnRateRange> burnRateRanges;  // ascending pressure order
 };
+
+// The two built-in entries, "KNDX-NAKKA" then "KNSB-NAKKA"; built once, never changed.
+const std::vector<SolidPropellant>& builtInSolidPropellants();
+// The built-in entry whose id equals the trimmed id exactly, or null. Valid for the process's life.
+const SolidPropellant* findBuiltInSolidPropellant(const QString& id);
 
 // A built-in entry is written as {"builtInId": id} alone; otherwise texts only when not empty,
 // numbers only when not 0, and "burnRateRanges" when there is at least one range.

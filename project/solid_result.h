@@ -4,6 +4,7 @@
 
 #include "project/solid_propellant.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -86,6 +87,24 @@ struct SolidGrainBurn {
     SolidErosiveBurning erosiveBurning;
 };
 
+// The thick-walled check of the motor case at the burn's peak chamber pressure.
+struct MotorCaseResult {
+    bool checked = false;
+    QList<QString> errors;  // why the case could not be checked; lower case, no final period
+    double innerDiameterM = 0.0;
+    double outerDiameterM = 0.0;
+    double peakChamberPressurePa = 0.0;
+    double peakTimeS = 0.0;
+    double hoopStressPa = 0.0;
+    double axialStressPa = 0.0;
+    double equivalentStressPa = 0.0;
+    double yieldMargin = 0.0;
+    double ultimateMargin = 0.0;
+    double allowedPeakPressurePa = 0.0;
+};
+
+QJsonObject motorCaseResultToJson(const MotorCaseResult& result);
+
 struct SolidMotorResult {
     bool computed = false;
     QString model = QStringLiteral("quasi_steady_burn");
@@ -98,6 +117,9 @@ struct SolidMotorResult {
     double cstarIdealMS = 0.0;
     bool cstarDerived = false;
     SolidGrainBurn grainBurn;
+    MotorCaseResult caseCheck;
 };
+
+QJsonObject solidMotorResultToJson(const SolidMotorResult& result);
 
 }  // namespace thlm

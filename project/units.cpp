@@ -1,7 +1,6 @@
 #include "project/units.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <array>
@@ -129,24 +128,6 @@ double fromSiValue(const QString& kind, double siValue)
 }
 
 bool isUnitKind(const QString& kind) { return findKind(kind) != nullptr; }
-
-void noteUnreadableNumber(QLineEdit* edit, const char* fieldLabel, QList<QLineEdit*>& unreadableEdits,
-                          QList<QString>& messages)
-{
-    QString shown = edit ? edit->text().trimmed() : QString();
-    if (shown.isEmpty()) shown = QStringLiteral("(empty)");
-    if (edit) unreadableEdits.append(edit);
-    const QString label = fieldLabel ? QString::fromUtf8(fieldLabel) : QString();
-    messages.append(QStringLiteral("\u2022 %1: cannot parse \"%2\" as a number").arg(label, shown));
-}
-
-double lineEditValue(QLineEdit* edit, double fallback)
-{
-    if (!edit) return fallback;
-    bool ok = false;
-    const double value = edit->text().trimmed().toDouble(&ok);
-    return ok ? value : fallback;
-}
 
 QString clockStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")); }
 

@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-class QLineEdit;
-
 namespace thlm {
 
 // The unit system in which values are shown and typed. Values inside the program are always SI.
@@ -41,13 +39,6 @@ double toSiValue(const QString& kind, double displayValue);
 double fromSiValue(const QString& kind, double siValue);
 // Whether the key names one of the six quantity kinds (compared case-sensitively).
 bool isUnitKind(const QString& kind);
-
-// Records an edit whose text is not a number: appends the edit to `unreadableEdits` and the
-// message "• <label>: cannot parse "<text>" as a number" to `messages`.
-void noteUnreadableNumber(QLineEdit* edit, const char* fieldLabel, QList<QLineEdit*>& unreadableEdits,
-                          QList<QString>& messages);
-// The edit's trimmed text as a number, or `fallback` when it is not one. Converts no unit.
-double lineEditValue(QLineEdit* edit, double fallback);
 
 // The local time now as "HH:mm:ss", the stamp that ends status messages.
 QString clockStamp();

@@ -10,6 +10,7 @@ QString buildGitCommit() { return QString::fromUtf8(stamps::commit); }
 QString buildType() { return QString::fromUtf8(stamps::buildType); }
 QString buildSourceDigest() { return QString::fromUtf8(stamps::sourceDigest); }
 QString buildSourceNote() { return QString::fromUtf8(stamps::sourceNote); }
+QString siteHost() { return QString::fromUtf8(stamps::siteHost); }
 
 QString appVersionLabel()
 {

@@ -17,6 +17,8 @@ QString buildGitCommit();
 QString buildType();
 QString buildSourceDigest();
 QString buildSourceNote();
+// The maker's web site host, a build setting.
+QString siteHost();
 
 // "KVR Thrustloom v2.1.1".
 QString appVersionLabel();

@@ -1,5 +1,6 @@
 #include "app/ui/page_building.h"
 
+#include "app/ui/field_reading.h"
 #include "project/units.h"
 
 #include <QCoreApplication>

@@ -179,6 +179,13 @@ void equilibriumExpansionEstimate(ThermoState& state, const ProjectData& project
 
 void clampToIspVacCeiling(ThermoState& state, const ProjectData& project)
 {
+    // Below the smaller tabulated area ratio the ceiling is an extrapolation, not a bound: for
+    // fuel-rich low-pressure chambers it falls several percent under NASA CEA's own shifting
+    // Isp, where the constant-gamma value is close to it. Only a tabulated or interpolated
+    // value may cut the estimate.
+    const CeaTable* table = ceaTable(project.oxidizer, project.fuel);
+    if (!table || backendAreaRatio(project) < table->ispAreaRatioLow)
+        return;
     const double ceiling = projectIspVacCeilingS(project);
     if (!(std::isfinite(ceiling) && ceiling > 0.0 && state.cStarIdealMS > 0.0))
         return;

@@ -42,7 +42,7 @@ double projectIspVacCeilingS(const ProjectData& project);
 void equilibriumExpansionEstimate(ThermoState& state, const ProjectData& project);
 
 // Caps a constant-gamma vacuum Isp that exceeds the tabulated equilibrium ceiling by more than
-// 0.05 %.
+// 0.05 %, at area ratios from the table's smaller reference ratio up.
 void clampToIspVacCeiling(ThermoState& state, const ProjectData& project);
 
 }  // namespace thlm

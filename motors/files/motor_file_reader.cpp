@@ -92,7 +92,7 @@ void readRasp(const QString& text, const QString& fileName, std::vector<MotorFil
         if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
             ++end;
         pos = end + 1;
-        const QString where = QStringLiteral("line %1").arg(lineNumber);
+        auto where = [lineNumber] { return QStringLiteral("line %1").arg(lineNumber); };
 
         if (line.isEmpty() || line.startsWith(u';')) {
             if (open && open->timeS.size() >= 2 && open->thrustN.back() == 0.0)
@@ -106,13 +106,13 @@ void readRasp(const QString& text, const QString& fileName, std::vector<MotorFil
             const auto f = countingNumber(fields[1]);
             if (t && f) {
                 if (open->timeS.size() > 1 && open->thrustN.back() == 0.0) {
-                    problems.add(where + QStringLiteral(
+                    problems.add(where() + QStringLiteral(
                                              ": thrust points after the curve reached 0 (a zero thrust ends the curve)"));
                 } else if (*t == 0.0 && open->timeS.size() == 1) {
                     open->thrustN.front() = *f;
                 } else if (open->timeS.size() >= size_t(kMotorFileMaxPoints)) {
                     if (!pointCapHit)
-                        problems.add(pointCapSentence(where));
+                        problems.add(pointCapSentence(where()));
                     pointCapHit = true;
                 } else {
                     open->timeS.push_back(*t);
@@ -128,7 +128,7 @@ void readRasp(const QString& text, const QString& fileName, std::vector<MotorFil
             const auto propellant = countingNumber(fields[4]);
             const auto loaded = countingNumber(fields[5]);
             if (!diameter || !length || !propellant || !loaded) {
-                problems.add(where + QStringLiteral(": the header's diameter, length or masses are not numbers"));
+                problems.add(where() + QStringLiteral(": the header's diameter, length or masses are not numbers"));
                 continue;
             }
             MotorFileData m = newRecord(QStringLiteral("eng"), fileName);
@@ -147,7 +147,7 @@ void readRasp(const QString& text, const QString& fileName, std::vector<MotorFil
             open = std::move(m);
             pointCapHit = false;
         } else {
-            problems.add(where + QStringLiteral(": not a motor header (name, diameter mm, length mm, delays, "
+            problems.add(where() + QStringLiteral(": not a motor header (name, diameter mm, length mm, delays, "
                                                 "propellant kg, loaded kg, maker) nor a data point"));
         }
     }

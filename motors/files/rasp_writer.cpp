@@ -1,5 +1,7 @@
 #include "motors/files/rasp_writer.h"
 
+#include "motors/files/motor_file_reader.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -94,6 +96,9 @@ std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int ma
                                   (ambient ? history.curve.thrustAmbientN : history.curve.thrustVacN).size());
     if (total == 0 || maxPoints <= 3)
         return {};
+    // Never more points than the reader takes back (it counts the implied start too), whatever
+    // budget the caller passes.
+    maxPoints = std::min(maxPoints, kMotorFileMaxPoints - 1);
     const std::vector<double> thrust = usableThrust(history, ambient, total);
     size_t last = total;
     for (size_t i = total; i-- > 0;) {
@@ -170,8 +175,14 @@ QString raspEngText(const BurnHistory& history, bool ambient, const RaspMotor& m
     text += QStringLiteral("%1 %2 %3 P %4 %5 %6\n")
                 .arg(name, fixed(motor.diameterM * 1000.0, 1), fixed(motor.lengthM * 1000.0, 1),
                      fixed(motor.propellantMassKg, 4), fixed(motor.loadedMassKg, 4), withoutSpaces(motor.maker));
-    for (const QPointF& p : points)
-        text += QStringLiteral("   %1 %2\n").arg(QString::number(p.x(), 'f', 4), QString::number(p.y(), 'f', 3));
+    text.reserve(text.size() + qsizetype(points.size()) * 24);
+    for (const QPointF& p : points) {
+        text += QLatin1String("   ");
+        text += QString::number(p.x(), 'f', 4);
+        text += QLatin1Char(' ');
+        text += QString::number(p.y(), 'f', 3);
+        text += QLatin1Char('\n');
+    }
     text += QStringLiteral(";\n");
     return text;
 }

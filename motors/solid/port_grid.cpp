@@ -100,20 +100,34 @@ PortDistanceGrid fillPortDistanceGrid(const PortShape& shape, int cells)
     return grid;
 }
 
-bool addFrontSegment(const PortShape& shape, FrontSegment& piece)
+namespace {
+
+struct SectorCut {
+    double sectorRad;
+    double sine;
+    double cosine;
+    double outerRadiusM;
+};
+
+SectorCut sectorCut(const PortShape& shape)
+{
+    return {shape.sectorRad, std::sin(shape.sectorRad), std::cos(shape.sectorRad), shape.outerRadiusM};
+}
+
+bool cutSegment(const SectorCut& cut, FrontSegment& piece)
 {
     const double dx = piece.x2 - piece.x1;
     const double dy = piece.y2 - piece.y1;
     if (dx == 0.0 && dy == 0.0)
         return false;
     double lo = 0.0, hi = 1.0;
-    const double s = shape.sectorRad;
+    const double s = cut.sectorRad;
     if (s < 2.0 * kPi && !clipHalfPlane(0.0, 1.0, piece, lo, hi))
         return false;
-    if (s < kPi && !clipHalfPlane(std::sin(s), -std::cos(s), piece, lo, hi))
+    if (s < kPi && !clipHalfPlane(cut.sine, -cut.cosine, piece, lo, hi))
         return false;
     // The disc of the case: |p1 + t·d|² ≤ R².
-    const double R = shape.outerRadiusM;
+    const double R = cut.outerRadiusM;
     const double a = dx * dx + dy * dy;
     const double b = 2.0 * (piece.x1 * dx + piece.y1 * dy);
     const double c = piece.x1 * piece.x1 + piece.y1 * piece.y1 - R * R;
@@ -133,6 +147,13 @@ bool addFrontSegment(const PortShape& shape, FrontSegment& piece)
     return true;
 }
 
+} // namespace
+
+bool addFrontSegment(const PortShape& shape, FrontSegment& piece)
+{
+    return cutSegment(sectorCut(shape), piece);
+}
+
 void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& levels,
                      const std::function<void(int level, const FrontSegment& piece)>& sink)
 {
@@ -140,6 +161,7 @@ void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& le
     const double R = grid.shape.outerRadiusM;
     const double RSquared = R * R;
     const int columns = grid.columns;
+    const SectorCut cut = sectorCut(grid.shape);
     for (int j = 0; j + 1 < grid.rows; ++j) {
         const double y = grid.originYM + j * h;
         const double nearY = (y > 0.0) ? y : (y + h < 0.0 ? y + h : 0.0);
@@ -148,6 +170,17 @@ void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& le
             const double nearX = (x > 0.0) ? x : (x + h < 0.0 ? x + h : 0.0);
             if (nearX * nearX + nearY * nearY > RSquared)
                 continue;
+            // A cell wholly inside the case and the sector needs no cut of its pieces.
+            const double farX = std::max(std::fabs(x), std::fabs(x + h));
+            const double farY = std::max(std::fabs(y), std::fabs(y + h));
+            bool whole = farX * farX + farY * farY < RSquared;
+            if (whole && cut.sectorRad < 2.0 * kPi)
+                whole = y >= 0.0;
+            if (whole && cut.sectorRad < kPi) {
+                for (const double cx : {x, x + h})
+                    for (const double cy : {y, y + h})
+                        whole = whole && cx * cut.sine - cy * cut.cosine >= 0.0;
+            }
             const size_t base = static_cast<size_t>(j) * columns + i;
             const double d0 = grid.values[base];
             const double d1 = grid.values[base + 1];
@@ -168,7 +201,7 @@ void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& le
                 const int levelIndex = static_cast<int>(level - levels.begin());
                 auto addPiece = [&](const PortPoint& a, const PortPoint& b) {
                     FrontSegment piece{a.x, a.y, b.x, b.y};
-                    if (addFrontSegment(grid.shape, piece))
+                    if (whole ? (a.x != b.x || a.y != b.y) : cutSegment(cut, piece))
                         sink(levelIndex, piece);
                 };
                 switch (index) {

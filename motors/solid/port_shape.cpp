@@ -167,9 +167,11 @@ double portDistance(const PortShape& shape, double x, double y)
 {
     switch (shape.kind) {
     case SolidPortKind::Circular:
-        return std::hypot(x, y) - shape.coreRadiusM;
-    case SolidPortKind::Moon:
-        return std::hypot(x - shape.boreOffsetM, y) - shape.coreRadiusM;
+        return std::sqrt(x * x + y * y) - shape.coreRadiusM;
+    case SolidPortKind::Moon: {
+        const double dx = x - shape.boreOffsetM;
+        return std::sqrt(dx * dx + y * y) - shape.coreRadiusM;
+    }
     case SolidPortKind::Star: {
         const PortPoint& t = shape.tipPoint;
         const PortPoint& v = shape.valleyPoint;
@@ -178,11 +180,12 @@ double portDistance(const PortShape& shape, double x, double y)
         return cross > 0.0 ? -d : d;
     }
     case SolidPortKind::Finocyl: {
-        const double core = std::hypot(x, y) - shape.coreRadiusM;
+        const double core = std::sqrt(x * x + y * y) - shape.coreRadiusM;
         const double half = 0.5 * shape.finReachM;
         const double qx = std::fabs(x - half) - half;
         const double qy = std::fabs(y) - shape.finHalfWidthM;
-        const double box = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
+        const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+        const double box = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0);
         return std::min(core, box);
     }
     case SolidPortKind::Custom: {

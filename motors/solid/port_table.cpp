@@ -183,7 +183,8 @@ SolidPortTable buildTable(const SolidGrainSegment& segment, int cells)
     const PortDistanceGrid grid = fillPortDistanceGrid(shape, cells);
     std::vector<double> traced(levels.size(), 0.0);
     tracePortFronts(grid, levels, [&](int level, const FrontSegment& piece) {
-        traced[level] += std::hypot(piece.x2 - piece.x1, piece.y2 - piece.y1);
+        const double dx = piece.x2 - piece.x1, dy = piece.y2 - piece.y1;
+        traced[level] += std::sqrt(dx * dx + dy * dy);
     });
 
     std::vector<double> perimeter(n);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace thlm {
@@ -40,6 +42,37 @@ std::vector<double> fieldsOf(const CeaPoint& p)
     return {p.mixtureRatio,        p.cStarMS,       p.chamberTemperatureK, p.chamberGamma,
             p.throatFrozenGamma,   p.molecularWeightKgKmole, p.chamberCpJKgK,
             p.chamberViscosityPaS, p.chamberPrandtl, p.ispVacAtLowS,       p.ispVacAtHighS};
+}
+
+// The registries are built on first use; eight threads racing to that first use, and reading
+// the tables at once, give the serial answers bit for bit.
+TEST(CeaTables, ConcurrentLookupsMatchSerial)
+{
+    const auto lookups = [] {
+        std::vector<CeaPoint> points;
+        for (const auto& [ox, fu] : {std::pair{"LOX", "RP-1"}, std::pair{"N2O", "Ethanol"}, std::pair{"NTO", "MMH"},
+                                     std::pair{"H2O2", "IPA"}}) {
+            const CeaTable* table = ceaTable(ox, fu);
+            points.push_back(table ? interpolateCea(*table, 2.5, 1.1e6) : CeaPoint{});
+            const CeaOxidizerLevels levels = oxidizerEnthalpyLevels(table);
+            if (levels.count > 1)
+                points.push_back(interpolateCeaAtOxidizerEnthalpy(levels, 3.3, 2.2e6, -123456.0));
+        }
+        const CeaOxidizerLevels hybrid = hybridCeaLevels("GOX", "PMMA");
+        points.push_back(interpolateCeaAtOxidizerEnthalpy(hybrid, 1.7, 0.9e6, -50000.0));
+        return points;
+    };
+    std::vector<std::vector<CeaPoint>> parallel(8);
+    std::vector<std::thread> threads;
+    for (auto& out : parallel)
+        threads.emplace_back([&out, &lookups] { out = lookups(); });
+    for (std::thread& t : threads)
+        t.join();
+    const std::vector<CeaPoint> serial = lookups();
+    for (const auto& out : parallel) {
+        ASSERT_EQ(out.size(), serial.size());
+        EXPECT_EQ(std::memcmp(out.data(), serial.data(), serial.size() * sizeof(CeaPoint)), 0);
+    }
 }
 
 TEST(CeaTables, GridCountsAndGlobalBounds)

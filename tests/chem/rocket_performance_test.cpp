@@ -59,6 +59,15 @@ TEST(RocketPerformance, AgreesWithNasaCea)
         {"LOX/LH2 frozen", "LOX", "LH2", 6.0, 68.0, 40.0, true, 3481.82, 7425.835 * 0.3048, 430.357, 0.0},
         {"LOX/RP-1 frozen", "LOX", "RP-1", 2.6, 68.0, 40.0, true, 3668.16, 5744.539 * 0.3048, 331.357, 0.0},
         {"N2O4/MMH frozen", "N2O4", "MMH", 2.0, 68.0, 40.0, true, 3360.88, 5635.692 * 0.3048, 322.818, 0.0},
+        // Across mixture ratios, pressures and area ratios, shifting.
+        {"LOX/RP-1 rich, 10 bar", "LOX", "RP-1", 1.2, 10.0, 10.0, false, 1737.69, 1438.91, 255.044, 917.61},
+        {"LOX/RP-1 lean, 200 bar", "LOX", "RP-1", 3.5, 200.0, 100.0, false, 3842.84, 1734.86, 368.874, 2189.10},
+        {"LOX/LH2 3, 5 bar", "LOX", "LH2", 3.0, 5.0, 5.0, false, 2423.77, 2424.25, 400.255, 1146.03},
+        {"LOX/LH2 8, 100 bar", "LOX", "LH2", 8.0, 100.0, 150.0, false, 3641.83, 2153.77, 461.012, 1626.51},
+        {"N2O4/MMH 1.2, 20 bar", "N2O4", "MMH", 1.2, 20.0, 60.0, false, 2669.74, 1695.15, 319.111, 713.30},
+        {"N2O4/MMH 3.5, 100 bar", "N2O4", "MMH", 3.5, 100.0, 20.0, false, 3223.63, 1595.87, 299.811, 1471.87},
+        // H2O2(L) at 298.15 K with RP-1, O/F 7, 30 bar, area ratio 40.
+        {"H2O2/RP-1", "H2O2", "RP-1", 7.0, 30.0, 40.0, false, 2926.86, 1656.94, 329.026, 1339.87},
     };
     for (const CeaCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +138,23 @@ TEST(RocketPerformance, HeliumMatchesTheIdealGasClosedForms)
         EXPECT_NEAR(r.ispAtAmbientMS(0.0, in.chamberPressurePa), r.ispVacuumMS, 1e-9);
         EXPECT_NEAR(r.ispAtAmbientMS(r.exit.pressurePa, in.chamberPressurePa), r.exitVelocityMS, 1e-6 * r.exitVelocityMS);
     }
+}
+
+TEST(RocketPerformance, FrozenFlowBelowTheDataIsRefusedAtTheExit)
+{
+    const Species* he = NasaDatabase::instance().product(QStringLiteral("He"));
+    ASSERT_NE(he, nullptr);
+    RocketInput in;
+    in.oxidizer = {{he, 1.0, 2000.0}};
+    in.fuel = {{he, 1.0, 2000.0}};
+    in.areaRatio = 40.0; // the ideal gas would leave at about 80 K
+    in.frozen = true;
+    const RocketResult r = rocketPerformance(in);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Exit: the frozen flow cools to "))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.endsWith(QStringLiteral("below 0.8 of the lowest temperature of the species data (160.0 K)."))) << r.error.toStdString();
+    EXPECT_EQ(r.cStarMS, 0.0);
+    EXPECT_TRUE(r.frozen);
 }
 
 TEST(RocketPerformance, FrozenFlowKeepsTheChamberComposition)

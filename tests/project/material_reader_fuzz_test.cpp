@@ -125,6 +125,17 @@ TEST(MaterialReaderFuzz, RandomBytes)
     }
 }
 
+TEST(MaterialReaderFuzz, DeeplyNestedInput)
+{
+    const QByteArray prefix("{\"format\":\"kvr-material-library\",\"formatVersion\":1,\"units\":\"SI\",\"deep\":");
+    for (int depth : {500, 100000}) {
+        QByteArray bytes = prefix + QByteArray(depth, '[') + QByteArray(depth, ']') + '}';
+        readAndExpectSound(bytes);
+        bytes = prefix + QByteArray(depth, '[');
+        readAndExpectSound(bytes);
+    }
+}
+
 TEST(MaterialReaderFuzz, EveryTruncationIsRefused)
 {
     const QByteArray valid = validLibraryFile();
@@ -230,6 +241,15 @@ TEST(ProjectReaderFuzz, RandomTruncatedAndFlippedBytes)
         for (int flips = 1 + static_cast<int>(rng() % 4); flips > 0; --flips)
             bytes[static_cast<qsizetype>(rng() % bytes.size())] = static_cast<char>(rng() & 0xff);
         readProjectBytes(bytes);
+    }
+}
+
+TEST(ProjectReaderFuzz, DeeplyNestedInput)
+{
+    for (int depth : {500, 100000}) {
+        readProjectBytes("{\"format\":\"kvr-thrustloom-project\",\"schemaVersion\":1,\"project\":{\"solid\":" +
+                         QByteArray(depth, '[') + QByteArray(depth, ']') + "}}");
+        readProjectBytes(QByteArray(depth, '{'));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,43 @@ TEST(MotorFileJson, NotAnObject)
     QStringList errors;
     motorFileFromJson(o, errors);
     EXPECT_EQ(errors, QStringList{"flight.motorFile.source: must be an object"});
+}
+
+QJsonValue randomValue(QRandomGenerator& rng, int depth)
+{
+    const char* keys[] = {"format", "timeS", "massKg", "source", "provider", "diameterM", "x"};
+    switch (rng.bounded(depth > 3 ? 4 : 6)) {
+    case 0: return QJsonValue(rng.bounded(100.0));
+    case 1: return QJsonValue(QStringLiteral("text"));
+    case 2: return QJsonValue(bool(rng.bounded(2)));
+    case 3: return QJsonValue();
+    case 4: {
+        QJsonArray a;
+        for (int i = int(rng.bounded(5)); i > 0; --i)
+            a.append(randomValue(rng, depth + 1));
+        return a;
+    }
+    default: {
+        QJsonObject o;
+        for (int i = int(rng.bounded(6)); i > 0; --i)
+            o.insert(QLatin1String(keys[rng.bounded(7)]), randomValue(rng, depth + 1));
+        return o;
+    }
+    }
+}
+
+TEST(MotorFileJson, FuzzRandomValuesReturn)
+{
+    QRandomGenerator rng(31);
+    for (int round = 0; round < 500; ++round) {
+        QStringList errors;
+        const QJsonValue value = randomValue(rng, 0);
+        const MotorFileData f = motorFileFromJson(value, errors);
+        // Whatever was read writes again and reads back without new faults.
+        QStringList again;
+        EXPECT_EQ(motorFileToJson(motorFileFromJson(motorFileToJson(f), again)), motorFileToJson(f));
+        EXPECT_TRUE(again.isEmpty()) << again.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 }  // namespace

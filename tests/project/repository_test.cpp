@@ -70,6 +70,23 @@ TEST_F(RepositoryTest, InitializeCreatesTheThreeTablesAndIsRepeatable)
     ASSERT_TRUE(repository.initialize(error));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(tableNames(repository).size(), 3);
+
+    // The table formats are what other copies of the program read and write.
+    QSqlDatabase db = repository.openDatabase(error);
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                          "'sqlite_%' ORDER BY name")));
+    QStringList statements;
+    while (query.next()) statements << query.value(0).toString();
+    EXPECT_EQ(statements,
+              (QStringList{
+                  QStringLiteral("CREATE TABLE custom_propellants (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL "
+                                 "UNIQUE,type TEXT NOT NULL,density_kg_m3 REAL NOT NULL,viscosity_pa_s REAL NOT NULL,"
+                                 "reference TEXT NOT NULL DEFAULT '',notes TEXT NOT NULL DEFAULT '')"),
+                  QStringLiteral("CREATE TABLE material_library (id TEXT PRIMARY KEY,kind TEXT NOT NULL,payload_json TEXT "
+                                 "NOT NULL)"),
+                  QStringLiteral("CREATE TABLE projects (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL,"
+                                 "payload_json TEXT NOT NULL)")}));
 }
 
 TEST_F(RepositoryTest, UnopenableDatabaseFailsEveryOperation)
@@ -224,6 +241,16 @@ TEST_F(RepositoryTest, CustomPropellantsAreStoredWithTheirIdsAndListedByName)
     ASSERT_TRUE(repository.deleteCustomPropellant(999, error));
     ASSERT_TRUE(repository.loadCustomPropellants(listed, error));
     EXPECT_EQ(listed.size(), 2u);
+
+    // Texts are stored as they are, never as statement text.
+    CustomPropellant hostile = propellant(QStringLiteral("x', 'fuel', 1, 1, '', ''); DROP TABLE custom_propellants; --"));
+    hostile.notes = QStringLiteral("'); DELETE FROM custom_propellants; --");
+    ASSERT_TRUE(repository.saveCustomPropellant(hostile, error)) << error.toStdString();
+    ASSERT_TRUE(repository.saveCustomPropellant(hostile, error));
+    ASSERT_TRUE(repository.loadCustomPropellants(listed, error));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2].name, hostile.name);
+    EXPECT_EQ(listed[2].notes, hostile.notes);
 }
 
 TEST_F(RepositoryTest, SavingAStoredPropellantUnderAnotherRowsNameKeepsThatRow)

@@ -162,44 +162,62 @@ TEST(ThermoBackendTable, LoxRp1NodeWithConstantGammaNozzle)
 
 TEST(ThermoBackendTable, CeilingClampOnFrozenFlow)
 {
-    // A small nozzle on a fuel-rich LOX/RP-1 chamber: the constant-gamma Isp overshoots the
-    // tabulated shifting-equilibrium value, which no ideal nozzle can exceed.
+    // The chamber's equilibrium gamma held through a large nozzle overshoots the tabulated
+    // shifting-equilibrium Isp, which no ideal nozzle can exceed.
     ProjectData p = project("LOX", "RP-1", ThermoModelSelection::TabulatedCea);
-    p.mixtureRatio = 1.2;
-    p.chamberPressurePa = 0.35e6;
+    p.mixtureRatio = 2.6;
+    p.chamberPressurePa = 6.895e6;
     p.nozzleFlowMode = NozzleFlowMode::Frozen;
-    const CeaPoint point = interpolateCea(*ceaTable("LOX", "RP-1"), 1.2, 0.35e6);
+    const CeaPoint point = interpolateCea(*ceaTable("LOX", "RP-1"), 2.6, 6.895e6);
     const auto overshoot = [&](double eps) {
         return thrustCoefficientVac(eps, point.chamberGamma) * point.cStarMS / kG
             / equilibriumIspVacCeilingS(point, eps, 8, 40);
     };
-    p.expansionRatio = 2;
-    ASSERT_GT(overshoot(2), 1.0005);
+    p.expansionRatio = 40;
+    ASSERT_GT(overshoot(40), 1.0005);
     const ThermoState s = evaluate(p);
-    const double ceiling = equilibriumIspVacCeilingS(point, 2, 8, 40);
+    const double ceiling = point.ispVacAtHighS;
     EXPECT_NEAR(s.cStarIdealMS * s.cfVacIdeal / kG, ceiling, 1e-9);
     EXPECT_NEAR(s.ispVacS, ceiling * p.combustionEfficiency * p.nozzleEfficiency, 1e-9);
+    EXPECT_NEAR(s.cfVac, s.cfVacIdeal * p.nozzleEfficiency, 1e-15);
     EXPECT_EQ(s.warnings.back(),
-              QStringLiteral("Embedded CEA source: constant-γ ideal Cf gave vacuum Isp = %1 s, which exceeds the "
-                             "NASA CEA shifting-equilibrium ceiling (%2 s) for LOX/RP-1 at ε = 2.0 — "
-                             "physically impossible for an ideal (η=1) nozzle. Clamped ideal Cf/Isp to the "
-                             "equilibrium bound. For chemistry-resolved high-ε performance select chemical "
+              QStringLiteral("Embedded CEA source: constant-\u03b3 ideal Cf gave vacuum Isp = %1 s, which exceeds the "
+                             "NASA CEA shifting-equilibrium ceiling (%2 s) for LOX/RP-1 at \u03b5 = 40.0 \u2014 "
+                             "physically impossible for an ideal (\u03b7=1) nozzle. Clamped ideal Cf/Isp to the "
+                             "equilibrium bound. For chemistry-resolved high-\u03b5 performance select chemical "
                              "equilibrium.")
-                  .arg(overshoot(2) * ceiling, 0, 'f', 1)
+                  .arg(overshoot(40) * ceiling, 0, 'f', 1)
                   .arg(ceiling, 0, 'f', 1));
     // Where the overshoot is within 0.05 % the constant-gamma value stands.
-    double low = 2, high = 40;
-    ASSERT_LT(overshoot(high), 1.0);
+    double low = 8, high = 40;
+    ASSERT_LT(overshoot(low), 1.0);
     for (int i = 0; i < 60; ++i) {
         const double mid = 0.5 * (low + high);
-        (overshoot(mid) > 1.00025 ? low : high) = mid;
+        (overshoot(mid) < 1.00025 ? low : high) = mid;
     }
-    p.expansionRatio = high;
-    ASSERT_GT(overshoot(high), 1.0);
-    ASSERT_LT(overshoot(high), 1.0005);
+    p.expansionRatio = low;
+    ASSERT_GT(overshoot(low), 1.0);
+    ASSERT_LT(overshoot(low), 1.0005);
     const ThermoState within = evaluate(p);
-    EXPECT_EQ(within.cfVacIdeal, thrustCoefficientVac(high, point.chamberGamma));
+    EXPECT_EQ(within.cfVacIdeal, thrustCoefficientVac(low, point.chamberGamma));
     EXPECT_FALSE(hasWarningStartingWith(within, "Embedded CEA source: constant-"));
+}
+
+// Below the smaller tabulated area ratio the ceiling is extrapolated and is no bound: fuel-rich
+// LOX/RP-1 at 0.35 MPa and O/F 1.2 has a NASA CEA2 shifting Isp of 215.82 s at area ratio 2,
+// the constant-gamma nozzle gives 215.89 s, and the extrapolated ceiling only 204.2 s.
+TEST(ThermoBackendTable, NoClampOnTheExtrapolatedCeiling)
+{
+    ProjectData p = project("LOX", "RP-1", ThermoModelSelection::TabulatedCea);
+    p.mixtureRatio = 1.2;
+    p.chamberPressurePa = 0.35e6;
+    p.expansionRatio = 2;
+    p.nozzleFlowMode = NozzleFlowMode::Frozen;
+    const CeaPoint point = interpolateCea(*ceaTable("LOX", "RP-1"), 1.2, 0.35e6);
+    EXPECT_NEAR(equilibriumIspVacCeilingS(point, 2, 8, 40), 204.2, 0.1);
+    const ThermoState s = evaluate(p);
+    EXPECT_NEAR(s.cStarIdealMS * s.cfVacIdeal / kG, 215.82, 0.001 * 215.82);
+    EXPECT_FALSE(hasWarningStartingWith(s, "Embedded CEA source: constant-"));
 }
 
 TEST(ThermoBackendTable, EquilibriumEstimateMeetsTheTabulatedIsp)

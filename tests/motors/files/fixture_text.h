@@ -3,6 +3,14 @@
 #include <QFile>
 #include <QString>
 
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace thlm::test {
 
 // The text of a file in this folder's fixtures, decoded as UTF-8; empty when it cannot be read.

@@ -62,6 +62,14 @@ TEST(RaspPoints, FullThrustStartIsSpacedEvenly)
     EXPECT_DOUBLE_EQ(p[3].x(), 2.004);
     EXPECT_DOUBLE_EQ(p[3].y(), 0.0);
     EXPECT_DOUBLE_EQ(raspPoints(h, true, 4)[0].y(), 45.0);  // the ambient column
+    // A huge budget is held to what the reader takes back.
+    const QString text = raspEngText(h, false, RaspMotor{}, std::numeric_limits<int>::max());
+    QStringList problems;
+    const auto motors = readMotorFile(text, "eng", "big.eng", problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    ASSERT_EQ(motors.size(), 1u);
+    EXPECT_LE(motors[0].timeS.size(), size_t(kMotorFileMaxPoints));
+    EXPECT_DOUBLE_EQ(motors[0].thrustN.back(), 0.0);
 }
 
 TEST(RaspPoints, ThinningKeepsCornersAndBurnout)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+
+namespace thlm {
+
+// Records an edit whose text is not a number: appends the edit to `unreadableEdits` and the
+// message "• <label>: cannot parse "<text>" as a number" to `messages` ("(empty)" for no text).
+void noteUnreadableNumber(QLineEdit* edit, const char* fieldLabel, QList<QLineEdit*>& unreadableEdits,
+                          QList<QString>& messages);
+// The edit's trimmed text as a number, or `fallback` when it is not one. Converts no unit.
+double lineEditValue(QLineEdit* edit, double fallback);
+
+} // namespace thlm

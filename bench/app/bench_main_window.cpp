@@ -1,0 +1,34 @@
+// Time from nothing to a shown main window, as the GUI start pays it.
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+static void BM_ConstructAndShowMainWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("projects.sqlite3"));
+    for (auto _ : state) {
+        thlm::MainWindow window(database);
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.isVisible());
+    }
+}
+BENCHMARK(BM_ConstructAndShowMainWindow)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "chem/propellant_cards.h"
+#include "chem/rocket_performance.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace thlm::chem;
+
+RocketInput pair(const char* oxidizer, const char* fuel, double ratio, bool frozen)
+{
+    RocketInput in;
+    in.oxidizer = oxidizerCard(QString::fromLatin1(oxidizer)).components;
+    in.fuel = fuelCard(QString::fromLatin1(fuel)).components;
+    in.mixtureRatio = ratio;
+    in.chamberPressurePa = 68.0e5;
+    in.areaRatio = 40.0;
+    in.frozen = frozen;
+    return in;
+}
+
+// One rocket problem: chamber, throat and exit at area ratio 40, with transport at the stations.
+void runCase(benchmark::State& state, const RocketInput& in)
+{
+    NasaDatabase::instance(); // parse the data outside the timing
+    for (auto _ : state) {
+        RocketResult r = rocketPerformance(in);
+        if (!r.ok)
+            state.SkipWithError(r.error.toStdString().c_str());
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_ShiftingLoxRp1(benchmark::State& s) { runCase(s, pair("LOX", "RP1", 2.6, false)); }
+void BM_ShiftingN2o4Mmh(benchmark::State& s) { runCase(s, pair("N2O4", "MMH", 2.0, false)); }
+void BM_ShiftingLoxLh2(benchmark::State& s) { runCase(s, pair("LOX", "LH2", 6.0, false)); }
+void BM_FrozenLoxRp1(benchmark::State& s) { runCase(s, pair("LOX", "RP1", 2.6, true)); }
+void BM_ShiftingLoxRp1NoTransport(benchmark::State& s)
+{
+    RocketInput in = pair("LOX", "RP1", 2.6, false);
+    in.computeTransport = false;
+    runCase(s, in);
+}
+
+} // namespace
+
+BENCHMARK(BM_ShiftingLoxRp1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShiftingN2o4Mmh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShiftingLoxLh2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrozenLoxRp1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShiftingLoxRp1NoTransport)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,204 @@
+// The JSON tools of the executable, run as a script would run them.
+#include "project/project_data.h"
+#include "project/project_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList& args, const QByteArray& input)
+{
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(THLM_APP_BINARY), args);
+    process.waitForStarted();
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray body(const QJsonObject& project)
+{
+    return QJsonDocument(project).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject referenceBody()
+{
+    return thlm::projectToJson(thlm::ProjectData());
+}
+
+QJsonObject onlyLine(const QByteArray& text)
+{
+    EXPECT_TRUE(text.endsWith('\n'));
+    EXPECT_EQ(text.count('\n'), 1);
+    return QJsonDocument::fromJson(text).object();
+}
+
+QByteArray errorLine(const char* error)
+{
+    return QByteArray("{\"ok\":false,\"error\":\"") + error + "\"}\n";
+}
+
+}  // namespace
+
+TEST(BatchSolve, BundledReferenceCaseIsTheDefaultProject)
+{
+    QFile file(QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object(), referenceBody());
+}
+
+TEST(BatchSolve, SolvesTheReferenceCaseFromAFile)
+{
+    const ToolRun run = runTool({QStringLiteral("--solve"), QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json")}, {});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject o = onlyLine(run.out);
+    EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool());
+    const QJsonObject perf = o.value(QStringLiteral("performance")).toObject();
+    EXPECT_NEAR(perf.value(QStringLiteral("thrust_n")).toDouble(), 15568.0, 1e-6);
+    EXPECT_NEAR(perf.value(QStringLiteral("thrust_n")).toDouble(),
+                perf.value(QStringLiteral("isp_vac_s")).toDouble() * 9.80665
+                    * perf.value(QStringLiteral("total_mass_flow_kg_s")).toDouble(),
+                1e-6);
+    EXPECT_TRUE(o.contains(QStringLiteral("geometry")));
+    EXPECT_FALSE(run.out.contains("\n{"));  // compact: one line
+}
+
+TEST(BatchSolve, ReadsStandardInputWhenNoPathFollows)
+{
+    for (const QStringList& args : {QStringList{QStringLiteral("--solve")},
+                                    QStringList{QStringLiteral("--solve"), QStringLiteral("--mm")}}) {
+        const ToolRun run = runTool(args, body(referenceBody()));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(onlyLine(run.out).value(QStringLiteral("ok")).toBool());
+    }
+}
+
+TEST(BatchSolve, RefusedInputsPrintTheErrorObject)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        QByteArray input;
+        QByteArray error;
+    };
+    const QString missing = QStringLiteral("/nonexistent/folder/project.json");
+    const Case cases[] = {
+        {"empty input", {QStringLiteral("--solve")}, {}, errorLine("Invalid JSON input")},
+        {"invalid JSON", {QStringLiteral("--solve")}, "{\"engineType\": ", errorLine("Invalid JSON input")},
+        {"array", {QStringLiteral("--solve")}, "[1,2]", errorLine("Invalid JSON input")},
+        {"scalar", {QStringLiteral("--solve")}, "42", errorLine("Invalid JSON input")},
+        {"NaN literal", {QStringLiteral("--solve")}, "{\"targetThrustN\": NaN}", errorLine("Invalid JSON input")},
+        {"missing file", {QStringLiteral("--solve"), missing}, {},
+         errorLine("Cannot open input file: /nonexistent/folder/project.json")},
+        {"zero thrust target", {QStringLiteral("--solve")}, "{\"targetThrustN\": 0}",
+         errorLine("Total mass flow solved to a non-physical value.")},
+        {"auto-eps of a solid", {QStringLiteral("--auto-eps")}, "{\"engineType\": \"solid\"}",
+         errorLine("--auto-eps supports liquid engines only in this build")},
+        {"auto-eps of nothing", {QStringLiteral("--auto-eps")}, {}, errorLine("Invalid JSON input")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.args, c.input);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.endsWith(c.error)) << run.err.toStdString();
+    }
+}
+
+TEST(BatchSolve, OutOfRangeNumbersNeverPrintANaN)
+{
+    const ToolRun run = runTool({QStringLiteral("--solve")}, "{\"chamberPressurePa\": 1e400, \"expansionRatio\": -1e400}");
+    EXPECT_FALSE(run.out.toLower().contains("nan"));
+    EXPECT_FALSE(run.out.toLower().contains("inf"));
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1);
+    if (run.exitCode == 1)
+        EXPECT_TRUE(run.err.contains("\"ok\":false"));
+}
+
+TEST(BatchSolve, AnyEngineTypeIsSolved)
+{
+    const ToolRun run = runTool({QStringLiteral("--solve")}, "{\"engineType\": \"turbine\"}");
+    EXPECT_EQ(run.exitCode, 0);
+    const QJsonObject o = onlyLine(run.out);
+    EXPECT_FALSE(o.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(o.value(QStringLiteral("summary")).toObject().value(QStringLiteral("engine_type")).toString(),
+              QStringLiteral("unrecognized"));
+    EXPECT_TRUE(o.value(QStringLiteral("warnings")).toArray().at(0).toString().contains(QStringLiteral("\"turbine\"")));
+}
+
+TEST(BatchSolve, AutoExpansionRatioOnTheSolvedPoint)
+{
+    const ToolRun run = runTool({QStringLiteral("--auto-eps")}, body(referenceBody()));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray line = run.out.trimmed();
+    const char* order[] = {"ok", "is_vacuum", "clamped", "strategy", "expansion_ratio", "exit_mach", "gamma", "pe_over_pc",
+                           "exit_pressure_pa", "exit_diameter_m", "nozzle_length_m", "throat_diameter_m",
+                           "ambient_pressure_pa", "chamber_pressure_pa", "mixture_ratio", "basis", "source"};
+    qsizetype at = 0;
+    for (const char* key : order) {
+        const qsizetype found = line.indexOf(QByteArray("\"") + key + "\":", at);
+        ASSERT_GE(found, at) << key;
+        at = found;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(o.value(QStringLiteral("basis")).toString(), QStringLiteral("solved final Pc/O/F"));
+    EXPECT_GT(o.value(QStringLiteral("throat_diameter_m")).toDouble(), 0.0);
+    // Matched to sea level from about 0.84 MPa: a small area ratio.
+    EXPECT_GT(o.value(QStringLiteral("expansion_ratio")).toDouble(), 1.0);
+    EXPECT_LT(o.value(QStringLiteral("expansion_ratio")).toDouble(), 3.0);
+
+    const ToolRun failing = runTool({QStringLiteral("--auto-eps")}, "{\"targetThrustN\": 0}");
+    EXPECT_EQ(failing.exitCode, 0);
+    const QJsonObject f = QJsonDocument::fromJson(failing.out).object();
+    EXPECT_EQ(f.value(QStringLiteral("throat_diameter_m")).toDouble(), 0.0);
+    EXPECT_EQ(f.value(QStringLiteral("basis")).toString(), QStringLiteral("entered Pc/O/F"));
+}
+
+TEST(BatchSolve, ReducesHotFireDataToItsCalibration)
+{
+    // A test of the reference engine's own solved point: measured c* = Pc·At/ṁ.
+    const double pc = 841160.3898;
+    const double mdot = 5.2983;
+    const double throatArea = 0.0102858;
+    const QJsonObject test{{QStringLiteral("oxidizer"), QStringLiteral("NTO")},
+                           {QStringLiteral("fuel"), QStringLiteral("Aerozine50")},
+                           {QStringLiteral("chamberPressurePa"), pc},
+                           {QStringLiteral("totalMassFlowKgS"), mdot},
+                           {QStringLiteral("mixtureRatio"), 1.6},
+                           {QStringLiteral("throatAreaM2"), throatArea}};
+    const ToolRun run = runTool({QStringLiteral("--reduce-test")}, body(test));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject o = onlyLine(run.out);
+    EXPECT_EQ(o.value(QStringLiteral("schema")).toString(), QStringLiteral("thlm.calibration.v1"));
+    EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool());
+    // The reference solve delivers 96 % of the ideal c*; its own point reduces back to that.
+    const double eta = o.value(QStringLiteral("reductions")).toObject().value(QStringLiteral("cstar")).toObject()
+                           .value(QStringLiteral("etaCstar")).toDouble();
+    EXPECT_NEAR(eta, 0.96, 2e-4);
+
+    const ToolRun refused = runTool({QStringLiteral("--reduce-test")}, "[]");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.endsWith(errorLine("Invalid JSON input")));
+}

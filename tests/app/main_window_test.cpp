@@ -1,0 +1,216 @@
+#include "app/main_window.h"
+
+#include "app/ui/page_building.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace thlm;
+
+namespace {
+
+QString databasePath() { return test::isolatedHome() + QStringLiteral("/.thlm_native/projects.sqlite3"); }
+
+std::unique_ptr<MainWindow> makeWindow()
+{
+    QDir().mkpath(test::isolatedHome() + QStringLiteral("/.thlm_native"));
+    auto window = std::make_unique<MainWindow>(databasePath());
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
+
+void clearSettings()
+{
+    QSettings(QStringLiteral("Kavrix"), QStringLiteral("Loomwright")).clear();
+}
+
+// Answers the next modal dialog: lets `edit` change it, then accepts it.
+void answerNextDialog(const std::function<void(QDialog*)>& edit)
+{
+    QTimer::singleShot(0, [edit]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        edit(dialog);
+        dialog->accept();
+    });
+}
+
+// Renders the window as the user sees it; kept as a PNG when THLM_CAPTURE_DIR is set.
+QImage capture(MainWindow& window, const QString& name)
+{
+    const QImage image = window.grab().toImage();
+    const QByteArray dir = qgetenv("THLM_CAPTURE_DIR");
+    if (!dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return image;
+}
+
+} // namespace
+
+TEST(MainWindowShell, StartsWithTenPagesInOrderAndTheUntitledTitle)
+{
+    clearSettings();
+    auto window = makeWindow();
+    const QStringList expected = {"Home",    "Define",    "Systems",     "Studies", "Review",
+                                  "Flight",  "Compare",   "Motor CFD",   "Calibration", "Library"};
+    ASSERT_NE(window->mainTabs, nullptr);
+    QStringList titles;
+    for (int i = 0; i < window->mainTabs->count(); ++i)
+        titles << window->mainTabs->tabText(i);
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KVR Thrustloom \u2014 Untitled[*]"));
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Ready."));
+    EXPECT_EQ(window->solveStatePill->text(), QStringLiteral("Unsolved"));
+    EXPECT_EQ(window->solveButton->objectName(), QStringLiteral("primary"));
+    EXPECT_EQ(window->exportDxfButton->property("baseText").toString(), QStringLiteral("Export DXF"));
+    QStringList menus;
+    for (QAction* a : window->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+    ASSERT_NE(window->openExampleMenu, nullptr);
+    ASSERT_EQ(window->openExampleMenu->actions().size(), 3);
+    EXPECT_EQ(window->openExampleMenu->actions()[1]->data().toString(), QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
+}
+
+TEST(MainWindowShell, SectionsSwitchByTitleAndSidebarFollows)
+{
+    auto window = makeWindow();
+    window->showMainSection(QStringLiteral("Review"), -1);
+    EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Review"));
+    window->showMainSection(QStringLiteral("No such page"), 2);
+    EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Review"));
+    EXPECT_EQ(window->defineTabs->currentIndex(), 2);
+    EXPECT_EQ(window->defineSectionList->currentRow(), 2);
+    window->defineSectionList->setCurrentRow(3);
+    EXPECT_EQ(window->defineTabs->currentIndex(), 3);
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Motor CFD"));
+    EXPECT_EQ(window->cfdTabs->currentIndex(), 1);
+}
+
+TEST(MainWindowShell, FlowfieldDescriptorsByEngineType)
+{
+    auto window = makeWindow();
+    window->project.engineType = EngineType::Liquid;
+    window->project.oxidizer = QStringLiteral("LOX");
+    window->project.fuel = QStringLiteral("RP-1");
+    EXPECT_EQ(window->flowfieldEngineName(), QStringLiteral("LOX/RP-1"));
+    EXPECT_DOUBLE_EQ(window->flowfieldChamberPressurePa(), window->project.chamberPressurePa);
+    window->project.engineType = EngineType::Solid;
+    window->solvedProject.engineType = EngineType::Solid;
+    window->solvedProject.chamberPressurePa = 0.0;
+    window->project.solid.propellant.builtInId.clear();
+    window->project.solid.propellant.name.clear();
+    EXPECT_EQ(window->flowfieldEngineName(), QStringLiteral("solid motor, propellant not set, not solved"));
+    EXPECT_EQ(window->flowfieldChamberPressurePa(), 0.0);
+    window->solvedProject = window->project;
+    window->solvedProject.engineType = EngineType::Hybrid;
+    window->hasResult = true;
+    window->lastResult.hybrid.operatingPoint.flowInstantIndex = 4;
+    window->lastResult.hybrid.operatingPoint.flowInstantTimeS = 1.5;
+    EXPECT_EQ(window->flowfieldEngineName(), QStringLiteral("hybrid motor, N2O/HTPB, t = 1.500 s"));
+}
+
+TEST(MainWindowShell, DarkAndLightAppearanceApply)
+{
+    auto window = makeWindow();
+    window->appearanceMode = AppearanceMode::Dark;
+    window->applyCurrentTheme();
+    EXPECT_EQ(window->property("effectiveAppearance").toString(), QStringLiteral("dark"));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#15171b")));
+    EXPECT_TRUE(window->solveStatePill->styleSheet().contains(QStringLiteral("#aab2bd")));
+    const QImage dark = capture(*window, QStringLiteral("main-window-dark"));
+    window->appearanceMode = AppearanceMode::Light;
+    window->applyCurrentTheme();
+    EXPECT_EQ(window->property("effectiveAppearance").toString(), QStringLiteral("light"));
+    const QImage light = capture(*window, QStringLiteral("main-window-light"));
+    // The window background follows the theme.
+    const QPoint probe(window->width() - 4, window->height() / 2);
+    EXPECT_LT(dark.pixelColor(probe).lightness(), 60);
+    EXPECT_GT(light.pixelColor(probe).lightness(), 200);
+    EXPECT_EQ(window->themedPill('g'),
+              QStringLiteral("color:#1a7f37; font-size:12px; background:#e8f5ec; border:1px solid #1a7f37; border-radius:10px; padding:4px 10px;"));
+}
+
+TEST(MainWindowSettings, DefaultsLoadAndDialogsSave)
+{
+    clearSettings();
+    auto window = makeWindow();
+    EXPECT_TRUE(window->reopenLastProjectOnLaunch);
+    EXPECT_TRUE(window->openResultsAfterSolve);
+    EXPECT_FALSE(window->checkForUpdatesDaily);
+    EXPECT_EQ(window->appearanceMode, AppearanceMode::System);
+    EXPECT_EQ(window->engineeringUnitSystem, EngineeringUnitSystem::UsCustomary);
+    EXPECT_DOUBLE_EQ(window->defaultCombustionEfficiency, 0.98);
+    EXPECT_TRUE(window->currentFilePath.isEmpty());
+
+    answerNextDialog([](QDialog* d) {
+        auto* units = d->findChild<QComboBox*>(QStringLiteral("unitSystemCombo"));
+        units->setCurrentIndex(units->findData(QStringLiteral("si")));
+        d->findChild<QLineEdit*>(QStringLiteral("combustionEfficiencyEdit"))->setText(QStringLiteral("1.0001"));
+        d->findChild<QLineEdit*>(QStringLiteral("nozzleEfficiencyEdit"))->setText(QStringLiteral("1"));
+    });
+    window->openEngineeringSettingsDialog();
+    EXPECT_EQ(engineeringUnitSystemStorage(), EngineeringUnitSystem::Si);
+    EXPECT_DOUBLE_EQ(window->defaultCombustionEfficiency, 0.98);
+    EXPECT_DOUBLE_EQ(window->defaultNozzleEfficiency, 1.0);
+    EXPECT_TRUE(window->projectModified);
+    EXPECT_TRUE(window->recoveryTimer->isActive());
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Engineering settings saved."));
+
+    answerNextDialog([](QDialog* d) {
+        auto* appearance = d->findChild<QComboBox*>(QStringLiteral("appearanceCombo"));
+        appearance->setCurrentIndex(appearance->findData(QStringLiteral("dark")));
+    });
+    window->openPreferencesDialog();
+    EXPECT_EQ(window->property("effectiveAppearance").toString(), QStringLiteral("dark"));
+    QSettings store(QStringLiteral("Kavrix"), QStringLiteral("Loomwright"));
+    EXPECT_EQ(store.value(QStringLiteral("preferences/appearance")).toString(), QStringLiteral("dark"));
+    EXPECT_EQ(store.value(QStringLiteral("engineering/engineeringUnitSystem")).toString(), QStringLiteral("si"));
+    EXPECT_TRUE(window->headerStatusLabel->text().startsWith(QStringLiteral("Updated preferences at ")));
+
+    store.setValue(QStringLiteral("engineering/engineeringUnitSystem"), QStringLiteral("  SI "));
+    store.sync();
+    window->close();
+    QApplication::processEvents();
+    auto second = makeWindow();
+    EXPECT_EQ(second->engineeringUnitSystem, EngineeringUnitSystem::Si);
+    EXPECT_EQ(second->appearanceMode, AppearanceMode::Dark);
+    second->close();
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::UsCustomary;
+    clearSettings();
+}
+
+TEST(MainWindowFrame, DefaultEfficienciesReplaceOnlyOutOfRangeValues)
+{
+    auto window = makeWindow();
+    struct Case { double value; double expected; };
+    const Case cases[] = {{1.0, 1.0}, {0.0, 0.98}, {-0.5, 0.98}, {1.0001, 0.98}, {0.9, 0.9}};
+    for (const Case& c : cases) {
+        window->project.combustionEfficiency = c.value;
+        window->applyDefaultProjectSettings();
+        EXPECT_DOUBLE_EQ(window->project.combustionEfficiency, c.expected) << c.value;
+    }
+    window->project.combustionEfficiency = std::numeric_limits<double>::quiet_NaN();
+    window->applyDefaultProjectSettings();
+    EXPECT_TRUE(std::isnan(window->project.combustionEfficiency));
+}

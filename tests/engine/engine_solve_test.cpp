@@ -1,0 +1,115 @@
+#include "engine/engine_solve.h"
+
+#include "engine/liquid_solver.h"
+#include "project/project_data.h"
+#include "project/project_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+using namespace thlm;
+
+namespace {
+
+ProjectData readBody(const QJsonObject& body)
+{
+    QJsonObject full = projectToJson(ProjectData());
+    for (auto it = body.begin(); it != body.end(); ++it)
+        full.insert(it.key(), it.value());
+    return projectFromJson(full);
+}
+
+}  // namespace
+
+TEST(EngineSolve, UnrecognizedTypeIsRefusedAndDescribedAsRead)
+{
+    struct Case {
+        QJsonValue value;
+        QString described;
+    };
+    const Case cases[] = {{QJsonValue(QStringLiteral("rocket")), QStringLiteral("\"rocket\"")},
+                          {QJsonValue(3), QStringLiteral("a number")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.described.toStdString());
+        const ProjectData p = readBody({{QStringLiteral("engineType"), c.value}});
+        ASSERT_EQ(p.engineType, EngineType::Unrecognized);
+        const EngineSolveResult r = solveEngine(p, nullptr, nullptr);
+        EXPECT_EQ(r.summary.engineType, EngineType::Unrecognized);
+        EXPECT_EQ(r.summary.fidelity, ResultFidelity::Invalid);
+        EXPECT_FALSE(r.summary.convergence.converged);
+        EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("unknown_engine_type"));
+        ASSERT_EQ(r.summary.warnings.size(), 1u);
+        EXPECT_EQ(r.summary.warnings[0],
+                  QStringLiteral("SOLVE ABORTED — UNRECOGNIZED ENGINE TYPE: engineType is %1; it must be exactly "
+                                 "\"liquid\", \"solid\" or \"hybrid\". Nothing was solved; the liquid solver was not run "
+                                 "in its place.")
+                      .arg(c.described));
+        EXPECT_EQ(r.performance.thrustN, 0.0);
+        EXPECT_FALSE(r.flight.attempted);
+    }
+}
+
+TEST(EngineSolve, LiquidModesPickTheirSolver)
+{
+    ProjectData p;
+    p.thermoModelSelection = ThermoModelSelection::TabulatedCea;
+    p.solveMode = SolveMode::TargetDriven;
+    const EngineSolveResult targetDriven = solveEngine(p, nullptr, nullptr);
+    EXPECT_EQ(targetDriven.summary.solveMode, SolveMode::FirstPass);
+    EXPECT_EQ(targetDriven.summary.convergence.terminationReason, QStringLiteral("fixed_mode"));
+    EXPECT_DOUBLE_EQ(targetDriven.performance.thrustN, Solver().solve(p, nullptr).performance.thrustN);
+
+    p.solveMode = SolveMode::CoupledSteadyState;
+    int calls = 0;
+    CoupledHooks hooks;
+    hooks.progress = [&](const CoupledProgress&) {
+        ++calls;
+        return CoupledControl::Continue;
+    };
+    const EngineSolveResult coupled = solveEngine(p, nullptr, &hooks);
+    EXPECT_EQ(coupled.summary.solveMode, SolveMode::CoupledSteadyState);
+    EXPECT_EQ(calls, coupled.summary.convergence.iterations);
+    EXPECT_GT(calls, 0);
+
+    // A liquid result is never flown, whatever the flight inputs hold.
+    p.flight.motorFile.timeS = {0.0, 1.0};
+    p.flight.motorFile.thrustN = {100.0, 0.0};
+    EXPECT_FALSE(solveEngine(p, nullptr, nullptr).flight.attempted);
+}
+
+TEST(EngineSolve, VehicleFlightProjectCarriesItsMotorFiles)
+{
+    ProjectData p;
+    p.engineType = EngineType::Solid;
+    p.projectPurpose = ProjectPurpose::VehicleFlight;
+    p.flight.motorFile.name = QStringLiteral("Booster");
+    p.flight.motorFile.timeS = {0.0, 1.0};
+    p.flight.motorFile.thrustN = {100.0, 0.0};
+    p.flight.stage2.motor.name = QStringLiteral("Sustainer");
+    p.flight.stage2.motor.thrustN = {50.0, 0.0};
+    p.flight.stage2.motor.timeS = {0.0, 2.0};
+
+    EngineSolveResult r = solveEngine(p, nullptr, nullptr);
+    EXPECT_EQ(r.summary.mode, QStringLiteral("vehicle_flight"));
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("no_motor_designed"));
+    EXPECT_EQ(r.motorFlown.name, QStringLiteral("Booster"));
+    EXPECT_TRUE(r.sustainerMotorFlown.thrustN.empty());
+
+    p.flight.stage2.enabled = true;
+    r = solveEngine(p, nullptr, nullptr);
+    EXPECT_EQ(r.sustainerMotorFlown.name, QStringLiteral("Sustainer"));
+}
+
+TEST(EngineSolve, MotorProjectsNeverFallIntoTheLiquidSolver)
+{
+    for (EngineType type : {EngineType::Solid, EngineType::Hybrid}) {
+        ProjectData p;  // still carries the liquid reference inputs
+        p.engineType = type;
+        const EngineSolveResult r = solveEngine(p, nullptr, nullptr);
+        EXPECT_EQ(r.summary.engineType, type);
+        EXPECT_NE(r.summary.thermoBackend, QStringLiteral("chemical_equilibrium"));
+        EXPECT_NE(r.performance.thrustN, 15568.0);
+        EXPECT_EQ(r.geometry.contourType, QString());
+    }
+}

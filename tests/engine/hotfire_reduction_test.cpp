@@ -1,0 +1,237 @@
+// Hot-fire reduction: flow resolution, efficiencies against theory and injector Cd.
+#include "engine/hotfire_reduction.h"
+
+#include "engine/propellant_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace thlm {
+namespace {
+
+MeasuredValue m(double v)
+{
+    return MeasuredValue{true, v};
+}
+
+bool contains(const std::vector<QString>& list, const char* text)
+{
+    for (const QString& s : list)
+        if (s == QString::fromUtf8(text))
+            return true;
+    return false;
+}
+
+// A LOX/RP-1 test at 7 MPa: 26 kg/s at O/F 2.6 through a 0.1 m throat with an 8:1 nozzle.
+MeasuredTestData keroseneTest()
+{
+    MeasuredTestData d;
+    d.oxidizer = "LOX";
+    d.fuel = "RP-1";
+    d.chamberPressurePa = m(7e6);
+    d.oxidizerMassFlowKgS = m(26.0 * 2.6 / 3.6);
+    d.fuelMassFlowKgS = m(26.0 / 3.6);
+    d.thrustN = m(65000.0);
+    d.throatDiameterM = m(0.1);
+    d.expansionRatio = m(8.0);
+    d.burnDurationS = m(12.0);
+    d.oxidizerInjectorInletPressurePa = m(8.5e6);
+    d.fuelInjectorInletPressurePa = m(8.8e6);
+    d.oxidizerOrificeCount = 120;
+    d.oxidizerOrificeDiameterM = 0.004;
+    d.fuelOrificeAreaM2 = 9e-4;
+    d.oxidizerNominalCd = 0.8;
+    return d;
+}
+
+TEST(HotFireReduction, FullTestReducesConsistently)
+{
+    const MeasuredTestData d = keroseneTest();
+    const CalibrationResult r = reduceTestData(d, nullptr);
+    ASSERT_TRUE(r.thermoValid) << r.unavailableReason.toStdString();
+    EXPECT_TRUE(r.ok);
+    // LOX/RP-1 near O/F 2.6 and 7 MPa: an ideal c* of about 1,780 m/s.
+    EXPECT_GT(r.cStarIdealMS, 1700.0);
+    EXPECT_LT(r.cStarIdealMS, 1860.0);
+    EXPECT_EQ(r.cfBasis, "vacuum");
+    EXPECT_NEAR(r.ispIdealS, r.cfIdeal * r.cStarIdealMS / 9.80665, 1e-9);
+
+    const double at = M_PI / 4 * 0.01;
+    EXPECT_DOUBLE_EQ(r.throatAreaUsedM2, at);
+    EXPECT_NEAR(r.mixtureRatio, 2.6, 1e-12);
+    EXPECT_NEAR(r.totalMassFlowKgS, 26.0, 1e-12);
+    EXPECT_NEAR(r.cStarEffectiveMS, 7e6 * at / 26.0, 1e-9);
+    EXPECT_NEAR(r.cfEffective, 65000.0 / (7e6 * at), 1e-12);
+    EXPECT_NEAR(r.ispMeasuredS, 65000.0 / (26.0 * 9.80665), 1e-9);
+    ASSERT_TRUE(r.cstar.available && r.cf.available && r.isp.available && r.flow.available);
+    EXPECT_NEAR(r.etaCstar, r.cStarEffectiveMS / r.cStarIdealMS, 1e-15);
+    EXPECT_NEAR(r.cStarResidualPct, 100 * (r.etaCstar - 1), 1e-9);
+    // Isp = Cf·c*/g0 on both sides, so the Isp efficiency is the product of the other two.
+    EXPECT_NEAR(r.etaIsp, r.etaCstar * r.etaCf, 1e-12);
+    EXPECT_DOUBLE_EQ(r.etaCstarTimesCf, r.etaCstar * r.etaCf);
+    EXPECT_TRUE(r.impulse.available);
+    EXPECT_DOUBLE_EQ(r.totalImpulseNs, 12.0 * 65000.0);
+
+    // Cd = ṁ / (A·√(2ρΔp)) with the oxidizer area from count and diameter.
+    const double aOx = 120 * M_PI / 4 * 0.004 * 0.004;
+    ASSERT_TRUE(r.cdOxidizer.status.available);
+    EXPECT_NEAR(r.cdOxidizer.cdEffective, (26.0 * 2.6 / 3.6) / (aOx * std::sqrt(2 * 1141.0 * 1.5e6)), 1e-12);
+    EXPECT_NEAR(r.cdOxidizer.cdRatio, r.cdOxidizer.cdEffective / 0.8, 1e-12);
+    EXPECT_DOUBLE_EQ(r.cdOxidizer.deltaPPa, 1.5e6);
+    EXPECT_EQ(r.cdOxidizer.densitySource, propellantReference("LOX", 8.5e6, nullptr));
+    ASSERT_TRUE(r.cdFuel.status.available);
+    EXPECT_NEAR(r.cdFuel.cdEffective, (26.0 / 3.6) / (9e-4 * std::sqrt(2 * 810.0 * 1.8e6)), 1e-12);
+    EXPECT_EQ(r.cdFuel.cdRatio, 0.0);  // no nominal Cd
+
+    // An ambient pressure moves Cf and Isp to the ambient basis, which is lower.
+    MeasuredTestData sea = d;
+    sea.ambientPressurePa = m(101325.0);
+    const CalibrationResult s = reduceTestData(sea, nullptr);
+    EXPECT_EQ(s.cfBasis, "ambient");
+    EXPECT_EQ(s.ispBasis, "ambient");
+    EXPECT_LT(s.cfIdeal, r.cfIdeal);
+}
+
+TEST(HotFireReduction, FlowResolutionCases)
+{
+    struct Case {
+        const char* what;
+        MeasuredValue ox, fuel, total, ratio;
+        bool available;
+        double ox_, fuel_, total_, ratio_;
+        bool totalMissing, ratioMissing;
+    };
+    const MeasuredValue none;
+    const Case cases[] = {
+        {"both sides win over a stated O/F", m(3), m(1), none, m(2.5), true, 3, 1, 4, 3, false, false},
+        {"total with a stated O/F", none, none, m(4), m(3), true, 3, 1, 4, 3, false, false},
+        {"total with the oxidizer", m(3), none, m(4), none, true, 3, 1, 4, 3, false, false},
+        {"total with the fuel", none, m(1), m(4), none, true, 3, 1, 4, 3, false, false},
+        {"fuel above the total", none, m(1), m(0.8), none, false, -0.2, 1, 0.8, 0, false, true},
+        {"fuel above the total, O/F stated", none, m(1), m(0.8), m(2), true, -0.2, 1, 0.8, 2, false, false},
+        {"O/F alone", none, none, none, m(2), false, 0, 0, 0, 2, true, false},
+        {"total alone", none, none, m(4), none, false, 0, 0, 4, 0, false, true},
+        {"zero flows are not measured", m(0), m(0), m(0), m(-1), false, 0, 0, 0, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        MeasuredTestData d;
+        d.oxidizerMassFlowKgS = c.ox;
+        d.fuelMassFlowKgS = c.fuel;
+        d.totalMassFlowKgS = c.total;
+        d.mixtureRatio = c.ratio;
+        const CalibrationResult r = reduceTestData(d, nullptr);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(r.flow.available, c.available);
+        EXPECT_NEAR(r.oxidizerMassFlowKgS, c.ox_, 1e-12);
+        EXPECT_NEAR(r.fuelMassFlowKgS, c.fuel_, 1e-12);
+        EXPECT_NEAR(r.totalMassFlowKgS, c.total_, 1e-12);
+        EXPECT_NEAR(r.mixtureRatio, c.ratio_, 1e-12);
+        EXPECT_EQ(contains(r.flow.missing, "measured total ṁ (ox+fuel, or direct total)"), c.totalMissing);
+        EXPECT_EQ(contains(r.flow.missing, "measured O/F (both ox & fuel ṁ, or stated O/F)"), c.ratioMissing);
+    }
+}
+
+TEST(HotFireReduction, MissingInputsNameThemselves)
+{
+    MeasuredTestData d;
+    d.chamberPressurePa = m(7e6);
+    d.thrustN = m(65000);
+    d.throatDiameterM = m(0.1);
+    d.expansionRatio = m(8);
+    CalibrationResult r = reduceTestData(d, nullptr);
+    EXPECT_FALSE(r.flow.available);
+    EXPECT_EQ(r.flow.missing.size(), 2u);
+    EXPECT_FALSE(r.thermoValid);
+    EXPECT_EQ(r.unavailableReason, "requires measured O/F to evaluate the theoretical reference");
+    EXPECT_GT(r.cfEffective, 0.0);
+    EXPECT_FALSE(r.cf.available);
+    EXPECT_EQ(r.cf.missing, std::vector<QString>{"theoretical Cf (needs O/F + Pc + ε)"});
+    EXPECT_EQ(r.cstar.missing, (std::vector<QString>{"measured total ṁ", "theoretical c* (needs O/F + Pc)"}));
+    EXPECT_EQ(r.warnings, std::vector<QString>{"No calibration outputs available — supply more hot-fire measurements."});
+    EXPECT_EQ(r.cdOxidizer.status.missing.front(), "measured oxidizer injector inlet P");
+
+    MeasuredTestData empty;
+    r = reduceTestData(empty, nullptr);
+    EXPECT_EQ(r.unavailableReason,
+              "requires measured O/F and measured Pc to evaluate the theoretical reference");
+    empty.mixtureRatio = m(5);
+    EXPECT_EQ(reduceTestData(empty, nullptr).unavailableReason,
+              "requires measured Pc to evaluate the theoretical reference");
+
+    // Thrust and burn time alone give the impulse, which does not count as a calibration output.
+    MeasuredTestData impulseOnly;
+    impulseOnly.thrustN = m(1000);
+    impulseOnly.burnDurationS = m(3);
+    r = reduceTestData(impulseOnly, nullptr);
+    EXPECT_TRUE(r.impulse.available);
+    EXPECT_DOUBLE_EQ(r.totalImpulseNs, 3000.0);
+    EXPECT_EQ(r.warnings.size(), 1u);
+}
+
+TEST(HotFireReduction, UnitExpansionRatioIsTreatedAsMissing)
+{
+    MeasuredTestData d = keroseneTest();
+    d.expansionRatio = m(1.0);
+    const CalibrationResult r = reduceTestData(d, nullptr);
+    EXPECT_TRUE(r.thermoValid);
+    EXPECT_FALSE(r.cfIdealAvailable);
+    EXPECT_EQ(r.ispIdealS, 0.0);
+    EXPECT_TRUE(contains(r.cf.missing, "expansion ratio"));
+    EXPECT_TRUE(r.cstar.available);
+    EXPECT_FALSE(r.isp.available);
+}
+
+TEST(HotFireReduction, InletBelowChamberPressureLeavesTheCdUnavailable)
+{
+    MeasuredTestData d = keroseneTest();
+    d.oxidizerInjectorInletPressurePa = m(6.5e6);
+    const CalibrationResult r = reduceTestData(d, nullptr);
+    EXPECT_FALSE(r.cdOxidizer.status.available);
+    EXPECT_DOUBLE_EQ(r.cdOxidizer.deltaPPa, -0.5e6);
+    EXPECT_EQ(r.cdOxidizer.status.missing.back(), "positive oxidizer ΔP (inlet P must exceed Pc)");
+    EXPECT_EQ(r.cdOxidizer.cdEffective, 0.0);
+    EXPECT_TRUE(r.cdFuel.status.available);
+
+    MeasuredTestData unknown = keroseneTest();
+    unknown.fuel = "Unobtainium";
+    const CalibrationResult u = reduceTestData(unknown, nullptr);
+    EXPECT_TRUE(contains(u.cdFuel.status.missing, "known fuel propellant density"));
+}
+
+TEST(HotFireReduction, EfficiencyWarningsAboveTheirLimits)
+{
+    const CalibrationResult base = reduceTestData(keroseneTest(), nullptr);
+    ASSERT_TRUE(base.thermoValid);
+    for (double eta : {1.01, 1.03}) {
+        MeasuredTestData d = keroseneTest();
+        // Pick the throat so that the effective c* is eta times theory; thrust follows Cf.
+        const double at = eta * base.cStarIdealMS * 26.0 / 7e6;
+        d.throatDiameterM = MeasuredValue{};
+        d.throatAreaM2 = m(at);
+        d.thrustN = m(1.06 * base.cfIdeal * 7e6 * at);
+        const CalibrationResult r = reduceTestData(d, nullptr);
+        EXPECT_NEAR(r.etaCstar, eta, 1e-12);
+        EXPECT_NEAR(r.etaCf, 1.06, 1e-12);
+        EXPECT_EQ(contains(r.warnings, "η_c* > 1.02 — check measured Pc, throat area, and ṁ; effective "
+                                       "c* exceeds theory."),
+                  eta > 1.02);
+        EXPECT_TRUE(contains(r.warnings, "η_Cf > 1.05 — check measured thrust, Pc, and ε; effective Cf "
+                                         "exceeds theory."));
+    }
+}
+
+TEST(HotFireReduction, NonFiniteMeasurementsAreNotMeasured)
+{
+    MeasuredTestData d = keroseneTest();
+    d.chamberPressurePa = m(std::numeric_limits<double>::infinity());
+    d.thrustN = m(std::nan(""));
+    const CalibrationResult r = reduceTestData(d, nullptr);
+    EXPECT_TRUE(contains(r.cstar.missing, "measured Pc"));
+    EXPECT_TRUE(contains(r.cf.missing, "measured thrust"));
+    EXPECT_EQ(r.cStarEffectiveMS, 0.0);
+    EXPECT_FALSE(r.thermoValid);
+}
+
+}  // namespace
+}  // namespace thlm

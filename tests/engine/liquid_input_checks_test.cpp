@@ -1,0 +1,170 @@
+#include "engine/liquid_input_checks.h"
+
+#include "project/project_data.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonValue>
+
+#include <cmath>
+#include <functional>
+
+using namespace thlm;
+
+namespace {
+
+std::vector<InputIssue> issuesFor(const char* key, const std::vector<InputIssue>& all)
+{
+    std::vector<InputIssue> out;
+    for (const InputIssue& i : all)
+        if (i.fieldKey == QLatin1String(key))
+            out.push_back(i);
+    return out;
+}
+
+}  // namespace
+
+TEST(LiquidInputChecks, ReferenceCaseIsClean)
+{
+    EXPECT_TRUE(validateInputs(ProjectData(), nullptr).empty());
+}
+
+TEST(LiquidInputChecks, MotorAndUnrecognizedProjectsGetOneEngineTypeError)
+{
+    for (EngineType type : {EngineType::Solid, EngineType::Hybrid}) {
+        ProjectData p;
+        p.engineType = type;
+        p.chamberPressurePa = -1.0;
+        const std::vector<InputIssue> issues = validateInputs(p, nullptr);
+        ASSERT_EQ(issues.size(), 1u);
+        EXPECT_TRUE(issues[0].isError);
+        EXPECT_EQ(issues[0].fieldKey, QStringLiteral("engineType"));
+        EXPECT_EQ(issues[0].message, QStringLiteral("These checks are for liquid engines; a solid or hybrid motor is "
+                                                    "checked by its own solve."));
+    }
+    ProjectData p;
+    p.engineType = EngineType::Unrecognized;
+    p.engineTypeAsRead = QJsonValue(QStringLiteral("rocket"));
+    const std::vector<InputIssue> issues = validateInputs(p, nullptr);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].message, QStringLiteral("engineType is \"rocket\"; it must be exactly \"liquid\", \"solid\" or "
+                                                "\"hybrid\". Nothing can be solved."));
+}
+
+TEST(LiquidInputChecks, BoundariesOfEachCheck)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProjectData&)> edit;
+        const char* key;
+        int count;     // issues under that key
+        bool isError;  // of the first one
+        const char* message;  // of the first one, or null to skip
+    };
+    const Case cases[] = {
+        {"Pc 100 kPa", [](ProjectData& p) { p.chamberPressurePa = 100000.0; }, "chamberPressure", 0, false, nullptr},
+        {"Pc 99999 Pa", [](ProjectData& p) { p.chamberPressurePa = 99999.0; }, "chamberPressure", 1, false,
+         "Chamber pressure 100.0 kPa is very low (< 100 kPa). Propellant combustion stability may be inadequate at this "
+         "pressure."},
+        {"Pc NaN", [](ProjectData& p) { p.chamberPressurePa = NAN; }, "chamberPressure", 1, true,
+         "Chamber pressure must be positive."},
+        {"Pc 31 MPa", [](ProjectData& p) { p.chamberPressurePa = 3.1e7; }, "chamberPressure", 1, false, nullptr},
+        {"eps 1", [](ProjectData& p) { p.expansionRatio = 1.0; }, "expansionRatio", 1, true,
+         "Expansion ratio must be greater than 1.0."},
+        {"eps 401", [](ProjectData& p) { p.expansionRatio = 401.0; }, "expansionRatio", 1, false, nullptr},
+        {"O/F 0 geometry basis",
+         [](ProjectData& p) {
+             p.mixtureRatio = 0.0;
+             p.sizingMode = SizingMode::InjectorGeometry;
+         },
+         "mixtureRatio", 1, false, nullptr},
+        {"O/F 0 thrust basis", [](ProjectData& p) { p.mixtureRatio = 0.0; }, "mixtureRatio", 1, true,
+         "Mixture ratio (O/F) must be positive."},
+        {"no thrust", [](ProjectData& p) { p.targetThrustN = 0.0; }, "targetThrust", 1, true, "Target thrust must be positive."},
+        {"no throat",
+         [](ProjectData& p) {
+             p.sizingMode = SizingMode::ThroatDiameter;
+             p.knownThroatDiameterM = 0.0;
+         },
+         "throatDiameter", 1, true, "Known throat diameter must be positive."},
+        {"dp 0 under tank basis",
+         [](ProjectData& p) {
+             p.sizingMode = SizingMode::FeedTankPressure;
+             p.injectorPressureDropFraction = 0.0;
+         },
+         "injectorPressureDrop", 0, false, nullptr},
+        {"dp 0 under geometry basis",
+         [](ProjectData& p) {
+             p.sizingMode = SizingMode::InjectorGeometry;
+             p.injectorPressureDropFraction = 0.0;
+         },
+         "injectorPressureDrop", 1, true, nullptr},
+        {"dp 0.15", [](ProjectData& p) { p.injectorPressureDropFraction = 0.15; }, "injectorPressureDrop", 0, false, nullptr},
+        {"dp 0.5", [](ProjectData& p) { p.injectorPressureDropFraction = 0.5; }, "injectorPressureDrop", 0, false, nullptr},
+        {"dp 0.1", [](ProjectData& p) { p.injectorPressureDropFraction = 0.1; }, "injectorPressureDrop", 1, false,
+         "Injector ΔP/Pc = 10.0% is below the 15% threshold (Sutton RPE §6.9). Low injection pressure drop can couple the "
+         "feed system to combustion acoustics and reduce stability margins."},
+        {"dp 0.5001", [](ProjectData& p) { p.injectorPressureDropFraction = 0.5001; }, "injectorPressureDrop", 1, false,
+         nullptr},
+        {"ox Cd 1.0", [](ProjectData& p) { p.oxidizerDischargeCoefficient = 1.0; }, "oxidizerCd", 1, false,
+         "Oxidizer discharge coefficient Cd = 1.000 is outside the typical 0.30–0.95 range."},
+        {"ox Cd 0.95", [](ProjectData& p) { p.oxidizerDischargeCoefficient = 0.95; }, "oxidizerCd", 0, false, nullptr},
+        {"fuel Cd 0", [](ProjectData& p) { p.fuelDischargeCoefficient = 0.0; }, "fuelCd", 1, true,
+         "Fuel discharge coefficient must be in the range (0, 1]."},
+        {"contraction 1.5", [](ProjectData& p) { p.contractionRatio = 1.5; }, "contractionRatio", 0, false, nullptr},
+        {"contraction 10", [](ProjectData& p) { p.contractionRatio = 10.0; }, "contractionRatio", 0, false, nullptr},
+        {"contraction 10.01", [](ProjectData& p) { p.contractionRatio = 10.01; }, "contractionRatio", 1, false,
+         "Contraction ratio 10.01 is outside the typical 1.5–10 range."},
+        {"efficiency 0.7", [](ProjectData& p) { p.combustionEfficiency = 0.7; }, "combustionEfficiency", 1, false,
+         "Combustion efficiency 70.0% is below 80%; verify this is intentional."},
+        {"efficiency 1.1", [](ProjectData& p) { p.nozzleEfficiency = 1.1; }, "nozzleEfficiency", 1, true, nullptr},
+        {"liquid at 50 K", [](ProjectData& p) { p.oxidizerInletTempK = 50.0; }, "oxidizerInletTemp", 0, false, nullptr},
+        {"GOX at 50 K",
+         [](ProjectData& p) {
+             p.oxidizer = QStringLiteral("GOX");
+             p.oxidizerInletTempK = 50.0;
+         },
+         "oxidizerInletTemp", 1, false,
+         "Oxidizer inlet temperature 50.0 K is outside the valid 80–3000 K range for ideal-gas density. The solver will "
+         "use 293.15 K instead."},
+        {"unknown fuel", [](ProjectData& p) { p.fuel = QStringLiteral("Phlogiston"); }, "fuel", 1, true,
+         "Fuel \"Phlogiston\" is not in the built-in or custom propellant database. The solve will be aborted — add it as "
+         "a custom entry to proceed."},
+        {"negative losses", [](ProjectData& p) { p.lineLossFraction = -0.1; }, "lineLoss", 1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData p;
+        c.edit(p);
+        const std::vector<InputIssue> issues = issuesFor(c.key, validateInputs(p, nullptr));
+        ASSERT_EQ(int(issues.size()), c.count);
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(issues[0].isError, c.isError);
+        if (c.message)
+            EXPECT_EQ(issues[0].message, QString::fromUtf8(c.message));
+    }
+}
+
+TEST(LiquidInputChecks, ReportsEveryProblemAtOnceInCheckOrder)
+{
+    ProjectData p;
+    p.chamberPressurePa = 0.0;
+    p.expansionRatio = 0.5;
+    p.characteristicLengthM = 0.0;
+    p.oxidizer = QStringLiteral("Nope");
+    const std::vector<InputIssue> issues = validateInputs(p, nullptr);
+    ASSERT_EQ(issues.size(), 4u);
+    EXPECT_EQ(issues[0].fieldKey, QStringLiteral("chamberPressure"));
+    EXPECT_EQ(issues[1].fieldKey, QStringLiteral("expansionRatio"));
+    EXPECT_EQ(issues[2].fieldKey, QStringLiteral("characteristicLength"));
+    EXPECT_EQ(issues[3].fieldKey, QStringLiteral("oxidizer"));
+    EXPECT_TRUE(hasInputErrors(issues));
+
+    std::vector<CustomPropellant> custom(1);
+    custom[0].name = QStringLiteral("Nope");
+    custom[0].type = QStringLiteral("oxidizer");
+    custom[0].densityKgM3 = 1200.0;
+    custom[0].viscosityPaS = 3e-4;
+    EXPECT_TRUE(issuesFor("oxidizer", validateInputs(p, &custom)).empty());
+}

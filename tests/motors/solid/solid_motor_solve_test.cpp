@@ -1,0 +1,407 @@
+#include "motors/solid/burn_rate_law.h"
+#include "motors/solid/motor_texts.h"
+#include "motors/solid/solid_flow_instant.h"
+#include "motors/solid/solid_motor_solve.h"
+#include "chem/nozzle_relations.h"
+#include "motors/solid/port_shape.h"
+#include "project/project_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <numbers>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << text.toStdString();
+}
+
+namespace thlm {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+ProjectData exampleProject()
+{
+    ProjectData project;
+    project.engineType = EngineType::Solid;
+    project.solid = exampleSolidMotorInputs();
+    return project;
+}
+
+double trapezoid(const std::vector<double>& t, const std::vector<double>& y)
+{
+    double sum = 0;
+    for (size_t k = 1; k < t.size(); ++k)
+        sum += 0.5 * (y[k] + y[k - 1]) * (t[k] - t[k - 1]);
+    return sum;
+}
+
+TEST(SolidMotorSolve, ExampleKnsbMotorIsSane)
+{
+    const ProjectData project = exampleProject();
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_EQ(r.summary.convergence.terminationReason, QStringLiteral("quasi_steady_burn_complete"));
+    const BurnHistory& burn = r.burn;
+    ASSERT_TRUE(burn.valid);
+    EXPECT_EQ(r.summary.fidelity, ResultFidelity::ScreeningCorrelation);
+    // Propellant mass of two BATES grains.
+    const double expectedMass = 1841.0 * 2 * kPi / 4 * (0.05 * 0.05 - 0.02 * 0.02) * 0.085;
+    EXPECT_NEAR(burn.propellantMassKg, expectedMass, 1e-9 * expectedMass);
+    // Mass balance: the gas through the nozzle accounts for the burnt propellant.
+    EXPECT_LT(std::fabs(r.solid.grainBurn.propellantMassResidual), 0.01);
+    // Impulse equals the integral of thrust over the curve.
+    const double integralVac = trapezoid(burn.curve.timeS, burn.curve.thrustVacN);
+    EXPECT_NEAR(burn.totalImpulseVacNS, integralVac, 0.01 * burn.totalImpulseVacNS);
+    const double integralAmb = trapezoid(burn.curve.timeS, burn.curve.thrustAmbientN);
+    EXPECT_NEAR(burn.totalImpulseAmbientNS, integralAmb, 0.015 * burn.totalImpulseAmbientNS);
+    // Delivered vacuum Isp against the ideal one of the propellant's c* and the nozzle.
+    const double idealIsp = 908.3 * thrustCoefficientVac(5.0, 1.137) / kStandardGravity;
+    EXPECT_NEAR(burn.deliveredIspVacS, burn.totalImpulseVacNS / (burn.propellantMassKg * kStandardGravity), 1e-9);
+    EXPECT_NEAR(burn.deliveredIspVacS, idealIsp, 0.03 * idealIsp);
+    EXPECT_EQ(burn.motorClass, motorClassLetter(burn.totalImpulseAmbientNS));
+    EXPECT_EQ(burn.motorDesignation, motorDesignation(burn.totalImpulseAmbientNS, burn.totalImpulseAmbientNS / burn.burnTimeS));
+    EXPECT_FALSE(burn.motorClass.isEmpty());
+    EXPECT_GT(burn.peakChamberPressurePa, 1e6);
+    EXPECT_TRUE(r.solid.grainBurn.transients.ignitionComputed);
+    EXPECT_TRUE(r.solid.grainBurn.transients.tailoffComputed);
+    EXPECT_EQ(r.summary.chamber.pressurePa, burn.peakChamberPressurePa);
+    EXPECT_EQ(r.summary.chamber.pressureRatioToChamber, 1.0);
+}
+
+} // namespace
+} // namespace thlm
+
+namespace thlm {
+namespace {
+
+QString firstWarning(const EngineSolveResult& r, const QString& start)
+{
+    for (const QString& w : r.summary.warnings)
+        if (w.startsWith(start))
+            return w;
+    return {};
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(ProjectData&)> change;
+    const char* code;
+    const char* message;  // expected among the warnings (as a prefix)
+};
+
+TEST(SolidMotorSolve, RefusalsCarryTheirCodesAndSentences)
+{
+    auto seg = [](ProjectData& p) -> SolidGrainSegment& { return p.solid.segments[0]; };
+    const RefusalCase cases[] = {
+        {"no segments", [](ProjectData& p) { p.solid.segments.clear(); }, "invalid_input",
+         "SOLVE ABORTED — SOLID INPUT: solid.grain.segments: at least one grain segment is required"},
+        {"nan outer", [&](ProjectData& p) { seg(p).outerDiameterM = std::nan(""); seg(p).coreDiameterM = -1; }, "invalid_input",
+         "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0].coreDiameterM: must be a finite number >= 0 m (got -1)"},
+        {"core above outer", [&](ProjectData& p) { seg(p).coreDiameterM = 0.06; }, "invalid_input",
+         "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0].coreDiameterM: 0.06 m must be below the outer diameter 0.05 m"},
+        {"zero length", [&](ProjectData& p) { seg(p).lengthM = 0; }, "invalid_input",
+         "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0].lengthM: must be a finite number > 0 m (got 0)"},
+        {"end burner with count 2", [&](ProjectData& p) { seg(p).coreDiameterM = 0; seg(p).coreBurning = false; seg(p).forwardEndBurning = false; },
+         "invalid_input", "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0]: a segment with no port"},
+        {"counts", [&](ProjectData& p) { seg(p).count = 600; SolidGrainSegment s = seg(p); s.count = 401; p.solid.segments.append(s); },
+         "invalid_input", "SOLVE ABORTED — SOLID INPUT: solid.grain.segments: the counts add up to 1001 segments; this build accepts at most 1000"},
+        {"unknown propellant", [](ProjectData& p) { p.solid.propellant = SolidPropellant(); p.solid.propellant.builtInId = QStringLiteral("APCP"); },
+         "unknown_propellant",
+         "SOLVE ABORTED — UNKNOWN SOLID PROPELLANT: builtInId \"APCP\" is not in the built-in solid propellant library "
+         "(this build has: KNDX-NAKKA, KNSB-NAKKA)."},
+        {"exit mach 80", [](ProjectData& p) { p.solid.propellant.builtInId.clear(); p.solid.propellant.gamma = 5.0 / 3.0; p.solid.expansionRatio = 40000; },
+         "invalid_input", "SOLVE ABORTED — SOLID INPUT: solid.expansionRatio: 40000 is at or above 32030"},
+        {"nan throat", [](ProjectData& p) { p.solid.throatDiameterM = std::nan(""); }, "invalid_input",
+         "SOLVE ABORTED — SOLID INPUT: solid.throatDiameterM: must be a finite number > 0 m (got nan)"},
+        {"infinite ambient", [](ProjectData& p) { p.ambientPressurePa = INFINITY; }, "invalid_input",
+         "SOLVE ABORTED — SOLID INPUT: ambientPressurePa: must be a finite number >= 0 Pa (got inf)"},
+        {"self-crossing outline", [&](ProjectData& p) {
+             seg(p).port = SolidPortKind::Custom;
+             seg(p).portPolygonM = {QPointF(0.01, 0.01), QPointF(-0.01, -0.01), QPointF(0.01, -0.01), QPointF(-0.01, 0.01)}; },
+         "invalid_input", "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0].portPolygonM: the outline crosses itself (edges 0 and 2)"},
+        {"port outside the grain", [&](ProjectData& p) {
+             seg(p).port = SolidPortKind::Star; seg(p).portPoints = 5; seg(p).portTipDiameterM = 0.06; },
+         "invalid_input", "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0].portTipDiameterM: the star's points (60 mm across)"},
+        {"huge outline", [&](ProjectData& p) {
+             seg(p).port = SolidPortKind::Custom;
+             for (int k = 0; k < 25000; ++k)
+                 seg(p).portPolygonM.append(QPointF(0.01 * std::cos(k * 2.5e-4), 0.01 * std::sin(k * 2.5e-4))); },
+         "invalid_input", "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0].portPolygonM: a custom port needs 3 to 20,000 points (got 25000)"},
+        {"no range at Kn0", [](ProjectData& p) {
+             p.solid.propellant.builtInId.clear();
+             p.solid.propellant.burnRateRanges = {p.solid.propellant.burnRateRanges[3]};
+             p.solid.propellant.burnRateRanges[0].minPressurePa = 5e6; }, "no_steady_state_in_ranges",
+         "SOLVE ABORTED — NO STEADY STATE IN THE BURN-RATE RANGES: at Kn = "},
+        {"shock in nozzle", [](ProjectData& p) { p.solid.expansionRatio = 60; p.solid.throatDiameterM = 0.014; }, "shock_in_nozzle",
+         "SOLVE ABORTED — SHOCK INSIDE THE NOZZLE: ambient 101.3 kPa"},
+        {"not choked", [](ProjectData& p) { p.ambientPressurePa = 3.2e6; }, "throat_not_choked",
+         "SOLVE ABORTED — NOZZLE THROAT NOT CHOKED: ambient 3200 kPa"},
+    };
+    for (const RefusalCase& c : cases) {
+        ProjectData project = exampleProject();
+        c.change(project);
+        const EngineSolveResult r = solveSolidMotor(project);
+        EXPECT_EQ(r.summary.convergence.terminationReason, QString::fromLatin1(c.code)) << c.name;
+        EXPECT_EQ(r.summary.fidelity, ResultFidelity::Invalid) << c.name;
+        EXPECT_FALSE(r.burn.valid) << c.name;
+        EXPECT_FALSE(firstWarning(r, QString::fromUtf8(c.message)).isEmpty()) << c.name << ": "
+            << (r.summary.warnings.empty() ? std::string("no warning") : r.summary.warnings.back().toStdString());
+    }
+}
+
+TEST(SolidMotorSolve, EndsEarlyAtTheAttachedFlowLimit)
+{
+    ProjectData project = exampleProject();
+    project.solid.expansionRatio = 12;
+    project.solid.ignitionAndTailoff = false;
+    const EngineSolveResult r = solveSolidMotor(project);
+    if (r.summary.convergence.terminationReason == QStringLiteral("quasi_steady_burn_ended_at_pressure_limit")) {
+        EXPECT_GT(r.solid.grainBurn.unburntPropellantKg, 0.0);
+        EXPECT_FALSE(firstWarning(r, QStringLiteral("BURN CURVE ENDS BEFORE BURNOUT — at web ")).isEmpty());
+        EXPECT_GT(r.burn.curve.chamberPressurePa.back(), 0.0);  // no final zero point
+        const double burnt = r.burn.propellantMassKg - r.solid.grainBurn.unburntPropellantKg;
+        EXPECT_NEAR(r.burn.deliveredIspVacS, r.burn.totalImpulseVacNS / (burnt * kStandardGravity), 1e-9);
+    } else {
+        EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("quasi_steady_burn_complete"));
+        EXPECT_FALSE(firstWarning(r, QStringLiteral("NOZZLE EXPANSION — ")).isEmpty());
+    }
+}
+
+TEST(SolidMotorSolve, WarningsProvenanceAndCase)
+{
+    ProjectData project = exampleProject();
+    project.solid.ignitionAndTailoff = false;
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.cStarMS = 0;  // derived from gamma, flame temperature and molecular mass
+    project.solid.motorCase.wallThicknessM = 0.002;
+    project.solid.importNote = QStringLiteral("from a test");
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_EQ(r.summary.convergence.terminationReason, QStringLiteral("quasi_steady_burn_complete"));
+    EXPECT_TRUE(r.solid.cstarDerived);
+    EXPECT_TRUE(r.summary.warnings.front().startsWith(QStringLiteral("SOLID c* DERIVED — c* = 908.2 m/s")));
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("CASE NOT CHECKED — the case material's yield strength must be above 0; ")).isEmpty());
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("IMPORTED MOTOR — from a test.")).isEmpty());
+    EXPECT_TRUE(r.summary.source.startsWith(QStringLiteral("Solid motor: quasi-steady burn of 1 grain segment entry "
+                                                           "(cylindrical, closed-form burnback), ")));
+    EXPECT_TRUE(r.summary.source.contains(QStringLiteral("Assumptions: all burning surfaces ignite at t = 0; no ignition")));
+    EXPECT_TRUE(r.summary.source.contains(QStringLiteral("user-defined entry")));
+    // A neutral-ish burn: the curve ends at the last time with a zero point on top of the last burning one.
+    const BurnCurve& c = r.burn.curve;
+    EXPECT_EQ(c.chamberPressurePa.back(), 0.0);
+    EXPECT_EQ(c.timeS.back(), c.timeS[c.timeS.size() - 2]);
+    EXPECT_GT(c.timeS.size(), 400u);
+}
+
+TEST(SolidMotorSolve, StarGrainBurnsToTheCase)
+{
+    ProjectData project = exampleProject();
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.outerDiameterM = 0.07;
+    s.coreDiameterM = 0.012;
+    s.port = SolidPortKind::Star;
+    s.portPoints = 6;
+    s.portTipDiameterM = 0.03;
+    s.lengthM = 0.12;
+    s.forwardEndBurning = s.aftEndBurning = false;
+    s.count = 1;
+    project.solid.throatDiameterM = 0.011;
+    const EngineSolveResult r = solveSolidMotor(project);
+    // The sliver burns down to the attached-flow limit at sea level; nearly all of it is consumed.
+    ASSERT_TRUE(r.burn.valid);
+    EXPECT_LT(r.solid.grainBurn.unburntPropellantKg, 0.01 * r.burn.propellantMassKg);
+    const double propellant = 1841 * (std::numbers::pi / 4 * 0.07 * 0.07 - solidPortInitialAreaM2(s)) * 0.12;
+    EXPECT_NEAR(r.burn.propellantMassKg, propellant, 1e-3 * propellant);
+    EXPECT_LT(std::fabs(r.solid.grainBurn.propellantMassResidual), 0.01);
+    const std::vector<double>& area = r.solid.grainBurn.curve.burningAreaM2;
+    EXPECT_GT(*std::max_element(area.begin(), area.end()), area.front());  // progressive, then the sliver
+    EXPECT_TRUE(r.summary.source.contains(QStringLiteral("6-point star, tips 30 mm")));
+}
+
+TEST(SolidFlowInstant, RefusesWhatItCannotUse)
+{
+    EngineSolveResult r = solveSolidMotor(exampleProject());
+    ASSERT_TRUE(r.burn.valid);
+    const int n = static_cast<int>(r.burn.curve.timeS.size());
+    const EngineStationState before = r.summary.exit;
+    EXPECT_FALSE(setSolidFlowInstant(r, -1));
+    EXPECT_FALSE(setSolidFlowInstant(r, n));
+    EXPECT_FALSE(setSolidFlowInstant(r, n - 1));  // the final point has no pressure
+    EXPECT_EQ(r.summary.exit.pressurePa, before.pressurePa);
+    ASSERT_TRUE(setSolidFlowInstant(r, 5));
+    EXPECT_EQ(r.summary.chamber.pressurePa, r.burn.curve.chamberPressurePa[5]);
+    EXPECT_EQ(r.solid.operatingPoint.flowInstantIndex, 5);
+    EXPECT_NEAR(r.summary.throat.temperatureK, 1600 / (1 + 0.5 * 0.137), 1e-9);
+    const double exitPressure = r.summary.exit.pressurePa;
+    EXPECT_FALSE(setSolidFlowInstant(r, n));
+    EXPECT_EQ(r.summary.exit.pressurePa, exitPressure);
+    EngineSolveResult liquid = r;
+    liquid.summary.engineType = EngineType::Liquid;
+    EXPECT_FALSE(setSolidFlowInstant(liquid, 5));
+    EngineSolveResult invalid = r;
+    invalid.burn.valid = false;
+    EXPECT_FALSE(setSolidFlowInstant(invalid, 5));
+}
+
+} // namespace
+} // namespace thlm
+
+#include "motors/solid/solid_result_json.h"
+
+#include <QJsonArray>
+
+namespace thlm {
+namespace {
+
+TEST(SolidResultJson, MotorFormOfASolvedAndARefusedMotor)
+{
+    const QJsonObject solved = motorSolveResultToJson(solveSolidMotor(exampleProject()));
+    EXPECT_EQ(solved.value(QStringLiteral("ok")), QJsonValue(true));
+    const QJsonObject summary = solved.value(QStringLiteral("summary")).toObject();
+    EXPECT_EQ(summary.value(QStringLiteral("engine_type")).toString(), QStringLiteral("solid"));
+    EXPECT_EQ(summary.value(QStringLiteral("fidelity")).toString(), QStringLiteral("screening_correlation"));
+    EXPECT_EQ(summary.value(QStringLiteral("convergence")).toObject().value(QStringLiteral("termination_reason")).toString(),
+              QStringLiteral("quasi_steady_burn_complete"));
+    for (const char* key : {"performance", "thermo", "geometry", "solid", "burn", "warnings"})
+        EXPECT_TRUE(solved.contains(QLatin1String(key))) << key;
+    EXPECT_FALSE(solved.value(QStringLiteral("performance")).toObject().contains(QStringLiteral("mixture_ratio")));
+    EXPECT_FALSE(solved.contains(QStringLiteral("flight")));
+    EXPECT_EQ(solved.value(QStringLiteral("burn")).toObject().value(QStringLiteral("motor_class")).toString(), QStringLiteral("J"));
+
+    ProjectData broken = exampleProject();
+    broken.solid.segments.clear();
+    const QJsonObject refused = motorSolveResultToJson(solveSolidMotor(broken));
+    EXPECT_EQ(refused.value(QStringLiteral("ok")), QJsonValue(false));
+    EXPECT_FALSE(refused.contains(QStringLiteral("performance")));
+    EXPECT_FALSE(refused.contains(QStringLiteral("burn")));
+    EXPECT_TRUE(refused.value(QStringLiteral("solid")).toObject().contains(QStringLiteral("errors")));
+    EXPECT_EQ(refused.value(QStringLiteral("warnings")).toArray().size(), 1);
+}
+
+} // namespace
+} // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST(SolidBurnMarch, EndBurnerTailsOffWithoutIgnition)
+{
+    ProjectData project = exampleProject();
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.coreDiameterM = 0;
+    s.count = 1;
+    s.coreBurning = s.forwardEndBurning = false;
+    s.lengthM = 0.02;
+    project.solid.throatDiameterM = 0.0045;
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_TRUE(r.burn.valid) << r.summary.warnings.back().toStdString();
+    const SolidBurnTransients& t = r.solid.grainBurn.transients;
+    EXPECT_EQ(t.note, QStringLiteral("Ignition not computed: the grain leaves no free volume at web 0."));
+    EXPECT_FALSE(t.ignitionComputed);
+    EXPECT_TRUE(t.tailoffComputed);
+    EXPECT_EQ(r.solid.grainBurn.curve.phase.back(), 2);
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("IGNITION AND TAIL-OFF — Ignition not computed")).isEmpty());
+    // Neutral burn: every quasi-steady point at the same pressure.
+    const std::vector<int>& phase = r.solid.grainBurn.curve.phase;
+    const std::vector<double>& pc = r.burn.curve.chamberPressurePa;
+    for (size_t k = 1; k < pc.size(); ++k)
+        if (phase[k] == 0 && pc[k] > 0)
+            EXPECT_NEAR(pc[k], pc[0], 1e-9 * pc[0]);
+}
+
+TEST(SolidBurnMarch, LongNarrowPortChokes)
+{
+    ProjectData project = exampleProject();
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.coreDiameterM = 0.008;
+    s.count = 8;
+    s.lengthM = 0.12;
+    project.solid.throatDiameterM = 0.012;
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.burnRateRanges = {{1e4, 5e7, 5e-5, BurnRateCoefficientBasis::MSPa, 0.3, QStringLiteral("s")}};
+    const EngineSolveResult r = solveSolidMotor(project);
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("port_choked"));
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("SOLVE ABORTED — GRAIN PORT CHOKED: at web ")).isEmpty());
+    EXPECT_FALSE(r.burn.valid);
+    EXPECT_TRUE(r.solid.grainBurn.curve.webM.empty());
+}
+
+TEST(SolidBurnMarch, PlateauPropellantHoldsOnTheSharedBound)
+{
+    ProjectData project = exampleProject();
+    project.solid.propellant = *findBuiltInSolidPropellant(QStringLiteral("KNDX-NAKKA"));
+    project.solid.ignitionAndTailoff = false;
+    bool held = false;
+    for (double throat = 0.0070; throat < 0.0130 && !held; throat += 0.0002) {
+        project.solid.throatDiameterM = throat;
+        const EngineSolveResult r = solveSolidMotor(project);
+        if (!r.burn.valid)
+            continue;
+        const QString warning = firstWarning(r, QStringLiteral("BURN RATE BETWEEN RANGES — burnRateRanges["));
+        if (warning.isEmpty())
+            continue;
+        held = true;
+        const std::vector<int>& index = r.solid.grainBurn.curve.burnRateRangeIndex;
+        EXPECT_NE(std::find(index.begin(), index.end(), -1), index.end());
+        EXPECT_TRUE(r.summary.source.contains(QStringLiteral("pressure held on a shared range bound")));
+    }
+    EXPECT_TRUE(held);
+}
+
+TEST(SolidBurnMarch, ErosiveScreenWithAGasViscosity)
+{
+    ProjectData project = exampleProject();
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.gasViscosityPaS = 6e-5;
+    project.solid.propellant.gasViscositySource = QStringLiteral("assumed for a test");
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_TRUE(r.burn.valid);
+    const SolidErosiveBurning& e = r.solid.grainBurn.erosiveBurning;
+    EXPECT_TRUE(e.screened);
+    EXPECT_GE(e.ratioMax, 1.0);
+    EXPECT_TRUE(r.summary.source.contains(QStringLiteral(" Erosive burning screened, not modelled: Mukunda and Paul")));
+    ProjectData plain = exampleProject();
+    const EngineSolveResult p = solveSolidMotor(plain);
+    EXPECT_FALSE(p.solid.grainBurn.erosiveBurning.screened);
+    EXPECT_EQ(p.solid.grainBurn.erosiveBurning.ratioMaxEntry, -1);
+    for (double ratio : p.solid.grainBurn.curve.erosiveRatio)
+        EXPECT_TRUE(std::isnan(ratio));
+}
+
+} // namespace
+} // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST(SolidBurnMarch, BurnToZeroAreaAtZeroPressureDoesNotSettle)
+{
+    // A star sliver whose area falls to zero, with a law used down to 0 Pa and no ambient limit.
+    ProjectData project = exampleProject();
+    project.ambientPressurePa = 0;
+    project.solid.ignitionAndTailoff = false;
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.outerDiameterM = 0.07;
+    s.coreDiameterM = 0.012;
+    s.port = SolidPortKind::Star;
+    s.portPoints = 6;
+    s.portTipDiameterM = 0.03;
+    s.lengthM = 0.12;
+    s.count = 1;
+    s.forwardEndBurning = s.aftEndBurning = false;
+    project.solid.throatDiameterM = 0.011;
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.burnRateRanges = {{0, 5e7, 5e-5, BurnRateCoefficientBasis::MSPa, 0.3, QStringLiteral("s")}};
+    const EngineSolveResult r = solveSolidMotor(project);
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("burn_integration_not_converged"));
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("SOLVE ABORTED — BURN TIME NOT CONVERGED: between web ")).isEmpty());
+    EXPECT_FALSE(r.burn.valid);
+    EXPECT_TRUE(r.solid.grainBurn.curve.webM.empty());
+    EXPECT_TRUE(r.solid.grainBurn.burnoutTimesS.empty());
+}
+
+} // namespace
+} // namespace thlm

@@ -1,0 +1,76 @@
+#include "motors/solid/solid_sizing.h"
+#include "motors/solid/solid_motor_solve.h"
+#include "project/project_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace thlm {
+namespace {
+
+ProjectData sizingProject()
+{
+    ProjectData project;
+    project.engineType = EngineType::Solid;
+    project.solid = exampleSolidMotorInputs();
+    return project;
+}
+
+TEST(SolidSizing, ExampleTargetsGiveABatesMotorThatMeetsThem)
+{
+    const ProjectData project = sizingProject();
+    const SolidSizingResult r = sizeSolidMotor(project);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_FALSE(r.belowCeiling);
+    EXPECT_EQ(r.designPressurePa, 3.5e6);
+    EXPECT_NEAR(r.totalImpulseNs, 700, 3.5);
+    EXPECT_NEAR(r.burnTimeS, 2, 0.01);
+    EXPECT_LE(r.peakChamberPressurePa, 3.5e6);
+    EXPECT_GE(r.peakChamberPressurePa, 0.99 * 3.5e6);
+    ASSERT_EQ(r.inputs.segments.size(), 1);
+    EXPECT_EQ(r.inputs.propellant.builtInId, QStringLiteral("KNSB-NAKKA"));
+    EXPECT_TRUE(r.message.contains(QStringLiteral("BATES segment(s) of 50 ×")));
+    // The proposal solves to what the sizing reported.
+    ProjectData proposed = project;
+    proposed.solid = r.inputs;
+    EXPECT_NEAR(solveSolidMotor(proposed).burn.peakChamberPressurePa, r.peakChamberPressurePa, 1e-6 * r.peakChamberPressurePa);
+}
+
+TEST(SolidSizing, RefusalsOfTheTargets)
+{
+    ProjectData missing = sizingProject();
+    missing.solid.sizing.burnTimeS = 0;
+    missing.solid.sizing.grainOuterDiameterM = 0;
+    const SolidSizingResult r = sizeSolidMotor(missing);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("Enter a value above 0 for: burn time, grain outer diameter."));
+    EXPECT_EQ(r.burnSolves, 0);
+    EXPECT_EQ(r.belowCeilingSearches, 0);
+
+    ProjectData longBurn = sizingProject();
+    longBurn.solid.sizing.burnTimeS = 60;
+    const SolidSizingResult web = sizeSolidMotorSearch(longBurn);
+    EXPECT_TRUE(web.message.startsWith(QStringLiteral("A 60 s burn needs a web of "))) << web.message.toStdString();
+    EXPECT_EQ(web.burnSolves, 0);
+}
+
+TEST(SolidSizing, LimitAboveTheDataIsSizedBelowIt)
+{
+    ProjectData high = sizingProject();
+    high.solid.sizing.maxChamberPressurePa = 11e6;  // 0.9 of it lies in the top range, the limit itself above it
+    const SolidSizingResult r = sizeSolidMotor(high);
+    EXPECT_EQ(r.ceilingPressurePa, 11e6);
+    if (r.ok) {
+        EXPECT_TRUE(r.belowCeiling);
+        EXPECT_LT(r.designPressurePa, r.ceilingPressurePa);
+        EXPECT_EQ(r.inputs.sizing.maxChamberPressurePa, 11e6);
+        EXPECT_TRUE(r.message.startsWith(QStringLiteral("Designed for a ")));
+    } else {
+        EXPECT_TRUE(r.message.contains(QStringLiteral("11 MPa (the pressure limit)")));
+    }
+    EXPECT_GT(r.belowCeilingSearches, 0);
+}
+
+} // namespace
+} // namespace thlm
