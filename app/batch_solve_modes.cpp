@@ -42,19 +42,6 @@ void printJson(const QJsonObject& object)
     writeLine(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-int refuse(const QString& error)
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("ok"), false);
-    object.insert(QStringLiteral("error"), error);
-    writeLine(stderr, QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return 1;
-}
-
-int refuseInvalidInput()
-{
-    return refuse(QStringLiteral("Invalid JSON input"));
-}
 
 // Everything the device holds, or nothing when it holds more than the cap.
 QByteArray readCapped(QIODevice& device)
@@ -101,6 +88,18 @@ QByteArray orderedObjectText(const std::vector<std::pair<const char*, QJsonValue
     }
     text += '}';
     return text;
+}
+
+// The error object, "ok" first, on standard error; the exit code of a refused input.
+int refuse(const QString& error)
+{
+    writeLine(stderr, orderedObjectText({{"ok", false}, {"error", error}}));
+    return 1;
+}
+
+int refuseInvalidInput()
+{
+    return refuse(QStringLiteral("Invalid JSON input"));
 }
 
 // The liquid solve's runtime error becomes the error object.

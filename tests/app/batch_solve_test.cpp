@@ -55,8 +55,7 @@ QJsonObject onlyLine(const QByteArray& text)
 
 QByteArray errorLine(const char* error)
 {
-    QJsonObject o{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QString::fromUtf8(error)}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    return QByteArray("{\"ok\":false,\"error\":\"") + error + "\"}\n";
 }
 
 }  // namespace
