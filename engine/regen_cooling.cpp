@@ -278,15 +278,27 @@ ThermalResult computeThermalResult(const ProjectData& project, const Performance
     const double lc = geometry.chamberLengthM;
     const double ln = geometry.nozzleLengthM;
     const double pc = project.chamberPressurePa;
+    const QString notFinite = QStringLiteral(
+        "Regen cooling not calculated: the solved flow, geometry, gas state or cooling inputs hold "
+        "a value that is not a finite number.");
     if (!allFinite({coolantFlow, dt, rt, de, dc, lc, ln, pc, performance.cstarMS,
                     geometry.expansionRatio, project.coolantInletTempK,
                     summary.chamber.temperatureK, summary.throat.temperatureK,
                     summary.exit.temperatureK})) {
-        result.warning = QStringLiteral(
-            "Regen cooling not calculated: the solved flow, geometry or gas state holds a value that "
-            "is not a finite number.");
+        result.warning = notFinite;
         return result;
     }
+    // Inputs outside any physical range can still overflow on the way: such a result is refused
+    // whole rather than shown with undefined numbers.
+    const ThermalResult refused = [&] {
+        ThermalResult r;
+        r.regenEnabled = result.regenEnabled;
+        r.coolantSource = result.coolantSource;
+        r.wallMaterial = result.wallMaterial;
+        r.modelNotes = result.modelNotes;
+        r.warning = notFinite;
+        return r;
+    }();
 
     const double wallThickness = std::max(project.hotWallThicknessM, 1e-5);
     const double channelWidth = std::max(project.channelWidthM, 1e-5);
@@ -359,6 +371,14 @@ ThermalResult computeThermalResult(const ProjectData& project, const Performance
     result.wallConductivityWMK = wallConductivity;
     result.filmCoolingEnabled = project.filmCoolingEnabled;
     result.filmCoolingFuelFraction = project.filmCoolingFuelFraction;
+    if (!allFinite({result.totalHeatLoadW, result.coolantPressureDropPa, result.averageHeatFluxWM2,
+                    result.coolantOutletTempK, result.hotGasWallTempK, result.coolantSideWallTempK,
+                    result.chamberZone.hotWallTempK, result.nozzleZone.hotWallTempK,
+                    result.chamberZone.coolantWallTempK, result.nozzleZone.coolantWallTempK,
+                    result.gasSideHtcWM2K, result.coolantSideHtcWM2K, result.coolantReynolds,
+                    result.coolantVelocityMS, result.hydraulicDiameterM, result.coolantPrandtl,
+                    result.filmAdiabaticWallDropK, chamberChannel.reynolds, nozzleChannel.reynolds}))
+        return refused;
     result.valid = true;
 
     const QString coolantName = coolant.trimmed();

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -211,6 +212,66 @@ std::vector<Path> entityPaths(const std::vector<Entity>& entities, double step, 
 
 using Outline = std::vector<QPointF>;
 
+// The end points of the open pieces on a grid of tolerance-sized cells, so that finding the piece
+// that continues a chain looks at a few cells instead of every piece.
+class PieceEnds {
+public:
+    PieceEnds(const std::vector<Outline*>& pieces, double tolerance) : pieces_(pieces), tol_(tolerance)
+    {
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            add(pieces[k]->front(), k);
+            add(pieces[k]->back(), k);
+        }
+    }
+
+    // The first unused piece, in the pieces' order, with an end within the tolerance of p, and
+    // whether it continues from its first point (else from its last, reversed).
+    std::optional<std::pair<size_t, bool>> firstContinuing(const QPointF& p, const std::vector<bool>& used) const
+    {
+        const auto c = cell(p);
+        if (!c)
+            return std::nullopt;
+        std::optional<size_t> best;
+        for (qint64 dx = -1; dx <= 1; ++dx) {
+            for (qint64 dy = -1; dy <= 1; ++dy) {
+                const auto it = cells_.find({c->first + dx, c->second + dy});
+                if (it == cells_.end())
+                    continue;
+                for (size_t k : it->second) {
+                    if (used[k] || (best && *best <= k))
+                        continue;
+                    if (distance(pieces_[k]->front(), p) <= tol_ || distance(pieces_[k]->back(), p) <= tol_)
+                        best = k;
+                }
+            }
+        }
+        if (!best)
+            return std::nullopt;
+        return std::pair{*best, distance(pieces_[*best]->front(), p) <= tol_};
+    }
+
+private:
+    using Cell = std::pair<qint64, qint64>;
+    std::optional<Cell> cell(const QPointF& p) const
+    {
+        const double x = std::floor(p.x() / cellSize());
+        const double y = std::floor(p.y() / cellSize());
+        if (!(std::fabs(x) < 1e15 && std::fabs(y) < 1e15))
+            return std::nullopt;  // not finite, or too far out to index: such ends match nothing
+        return Cell{qint64(x), qint64(y)};
+    }
+    double cellSize() const { return tol_ > 0.0 ? tol_ : 1e-300; }
+    void add(const QPointF& p, size_t piece)
+    {
+        if (const auto c = cell(p))
+            cells_[*c].push_back(piece);
+    }
+
+    const std::vector<Outline*>& pieces_;
+    double tol_;
+    std::map<Cell, std::vector<size_t>> cells_;
+};
+
 std::vector<Outline> joinOutlines(std::vector<Path>& paths, const QString& unitsName, std::optional<Stop>& stop)
 {
     double extent = 0.0;
@@ -238,6 +299,7 @@ std::vector<Outline> joinOutlines(std::vector<Path>& paths, const QString& units
                         .arg(kDxfMaxPieces)};
         return {};
     }
+    const PieceEnds ends(pieces, tol);
     std::vector<bool> used(pieces.size(), false);
     for (size_t start = 0; start < pieces.size(); ++start) {
         if (used[start])
@@ -245,20 +307,15 @@ std::vector<Outline> joinOutlines(std::vector<Path>& paths, const QString& units
         used[start] = true;
         Outline chain = *pieces[start];
         while (distance(chain.front(), chain.back()) > tol) {
-            bool found = false;
-            for (size_t k = 0; k < pieces.size() && !found; ++k) {
-                if (used[k])
-                    continue;
-                const Outline& piece = *pieces[k];
-                if (distance(piece.front(), chain.back()) <= tol) {
+            const auto next = ends.firstContinuing(chain.back(), used);
+            const bool found = next.has_value();
+            if (found) {
+                const Outline& piece = *pieces[next->first];
+                if (next->second)
                     chain.insert(chain.end(), piece.begin() + 1, piece.end());
-                    found = true;
-                } else if (distance(piece.back(), chain.back()) <= tol) {
+                else
                     chain.insert(chain.end(), piece.rbegin() + 1, piece.rend());
-                    found = true;
-                }
-                if (found)
-                    used[k] = true;
+                used[next->first] = true;
             }
             if (!found) {
                 stop = Stop{QStringLiteral("An outline is open: nothing continues it from (%1, %2) %3.")
@@ -477,6 +534,10 @@ DxfOutline readDxfOutline(const QString& text, double maxArcStepRad)
                                   .arg(outlines.size()));
     if (port->size() < 3)
         return failed(result, QStringLiteral("The port's outline has fewer than 3 points."));
+    // Extreme bulges or coordinates can overflow; such an outline cannot be burnt back.
+    for (const QPointF& p : *port)
+        if (!std::isfinite(p.x() * factor) || !std::isfinite(p.y() * factor))
+            return failed(result, QStringLiteral("The port's outline has points that are not finite numbers."));
     result.points.reserve(port->size());
     for (const QPointF& p : *port)
         result.points.emplace_back(p.x() * factor, p.y() * factor);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace thlm {
 namespace {
@@ -179,8 +180,11 @@ TEST(ThermalResult, RefusalsLeaveEveryNumberZero)
     mine.project.fuel = "MyFuel";
     SolvedChamber noCstar = storableChamber();
     noCstar.performance.cstarMS = std::nan("");
+    SolvedChamber endless = storableChamber();
+    endless.project.channelWidthM = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {"disabled", disabled, "Regenerative cooling analysis is disabled."},
+        {"infinite channel", endless, "Regen cooling not calculated: the solved flow"},
         {"LH2", hydrogen, "Regen cooling not calculated: \"LH2\" is not in the coolant database."},
         {"rp-1", lowerCase, "Regen cooling not calculated: \"rp-1\" is not in the coolant database."},
         {"custom", mine, "Regen cooling not calculated: custom propellant \"MyFuel\" is missing Cp and "

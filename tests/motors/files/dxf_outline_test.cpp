@@ -167,6 +167,9 @@ TEST(DxfOutline, Refusals)
         EXPECT_EQ(o.error, c.error) << c.what;
         EXPECT_TRUE(o.points.empty()) << c.what;
     }
+    const QStringList overflow = {"0", "LWPOLYLINE", "70", "1", "10", "0", "20", "0", "42", "1e300",
+                                  "10", "1e308", "20", "0", "10", "0", "20", "1"};
+    EXPECT_FALSE(readDxfOutline(drawing(overflow), kStep).ok);
     const DxfOutline units = readDxfOutline(drawing({}, 0), kStep);
     EXPECT_TRUE(units.unitsAssumed);  // known before the refusal
 }
