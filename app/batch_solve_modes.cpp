@@ -4,7 +4,9 @@
 #include "app/cli_options.h"
 
 #include "chem/backend/expansion_ratio_finder.h"
+#include "engine/calibration_json.h"
 #include "engine/engine_solve.h"
+#include "engine/hotfire_reduction.h"
 #include "export/solve_result_json.h"
 #include "project/project_data.h"
 #include "project/project_json.h"
@@ -40,19 +42,6 @@ void printJson(const QJsonObject& object)
     writeLine(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-int refuse(const QString& error)
-{
-    QJsonObject object;
-    object.insert(QStringLiteral("ok"), false);
-    object.insert(QStringLiteral("error"), error);
-    writeLine(stderr, QJsonDocument(object).toJson(QJsonDocument::Compact));
-    return 1;
-}
-
-int refuseInvalidInput()
-{
-    return refuse(QStringLiteral("Invalid JSON input"));
-}
 
 // Everything the device holds, or nothing when it holds more than the cap.
 QByteArray readCapped(QIODevice& device)
@@ -99,6 +88,18 @@ QByteArray orderedObjectText(const std::vector<std::pair<const char*, QJsonValue
     }
     text += '}';
     return text;
+}
+
+// The error object, "ok" first, on standard error; the exit code of a refused input.
+int refuse(const QString& error)
+{
+    writeLine(stderr, orderedObjectText({{"ok", false}, {"error", error}}));
+    return 1;
+}
+
+int refuseInvalidInput()
+{
+    return refuse(QStringLiteral("Invalid JSON input"));
 }
 
 // The liquid solve's runtime error becomes the error object.
@@ -189,6 +190,17 @@ int runAutoEpsMode(const CliContext&)
                           {"basis", basis},
                           {"source", eps.source},
                       }));
+    return 0;
+}
+
+int runReduceTestMode(const CliContext&)
+{
+    MeasuredTestData measurements;
+    QString error;
+    if (!measuredTestDataFromJsonBytes(readStandardInput(), measurements, error))
+        return refuse(error);
+    const CalibrationResult reduction = reduceTestData(measurements, nullptr);
+    printJson(calibrationResultToJson(measurements, reduction));
     return 0;
 }
 

@@ -18,6 +18,7 @@ const std::vector<CliMode>& cliModes()
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--solve"), runSolveMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
+        {QStringLiteral("--reduce-test"), runReduceTestMode},
     };
     return modes;
 }

@@ -41,8 +41,10 @@ int runBuildInfoMode(const CliContext& context);
 
 // JSON tools: a project body (from the file after --solve, else standard input) solved and printed
 // as the result object; the automatic nozzle expansion ratio of a liquid project on standard
-// input. Exit 1 with an error object on standard error when the input is refused.
+// input; hot-fire test data on standard input reduced to its calibration document. Exit 1 with an
+// error object on standard error when the input is refused.
 int runSolveMode(const CliContext& context);
 int runAutoEpsMode(const CliContext& context);
+int runReduceTestMode(const CliContext& context);
 
 } // namespace thlm

@@ -70,8 +70,8 @@ struct EngineProfile {
     int contourKind = 0;
 };
 
-// The spec of a solved project: the liquid contour inputs, or a conical nozzle at the motor's
-// half angle for a solid or hybrid project, with the solve's geometry.
+// The contour inputs of a solved project: the liquid contour settings, or a conical nozzle at the
+// motor's half angle for a solid or hybrid project, with the solve's geometry.
 NozzleContourSpec nozzleContourSpec(const ProjectData& project, const EngineSolveResult& result);
 
 EngineProfile buildEngineProfile(const ProjectData& project, const EngineSolveResult& result);

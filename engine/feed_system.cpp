@@ -175,9 +175,10 @@ FeedPath blowdownUllagePath(const ProjectData& project, const FeedSystemResult& 
     end.name = QStringLiteral("End of burn ullage");
     end.pressurePa = endPa;
     end.pressureDropPa = startPa - endPa;
+    // One pass over both markers, so a gas name holding "%2" stays as typed.
     end.stationNote = QStringLiteral("Polytropic expansion using %1, n=%2.")
-                          .arg(project.blowdownPressurantGas)
-                          .arg(project.blowdownPolytropicIndex, 0, 'f', 2);
+                          .arg(project.blowdownPressurantGas,
+                               QString::number(project.blowdownPolytropicIndex, 'f', 2));
 
     path.stations = {start, end};
     path.gasPath = true;

@@ -257,4 +257,30 @@ void checkHybridSharedInputs(ProjectData& project, const QJsonObject& body)
         project.hybrid.problems.append(QStringLiteral("ambientPressurePa: must be a number"));
 }
 
+HybridMotorInputs exampleHybridMotorInputs()
+{
+    HybridMotorInputs in;
+    in.oxidizer = QStringLiteral("N2O");
+    in.fuel = QStringLiteral("HTPB");
+    in.regressionLaw.builtInId = QStringLiteral("HTPB-N2O-REZAEI");
+    in.oxidizerMassFlowKgS = 0.096;
+    in.burnTimeS = 6.5;
+    in.grainOuterDiameterM = 0.06;
+    in.portDiameterM = 0.037;
+    in.grainLengthM = 0.25;
+    in.throatDiameterM = 0.0089;
+    in.expansionRatio = 4.0;
+    in.cStarEfficiency = 0.95;
+    in.nozzleEfficiency = 0.95;
+    in.nozzleHalfAngleDeg = 15.0;
+    in.convergingAngleDeg = 45.0;
+    in.ignitionAndTailoff = true;
+    in.sizing.thrustN = 250.0;
+    in.sizing.burnTimeS = 6.5;
+    in.sizing.chamberPressurePa = 3.0e6;
+    in.sizing.mixtureRatio = 0.0;
+    in.sizing.grainOuterDiameterM = 0.06;
+    return in;
+}
+
 }  // namespace thlm

@@ -84,4 +84,8 @@ HybridMotorInputs hybridMotorInputsFromJson(const QJsonValue& value);
 // "ambientPressurePa: must be a number" to hybrid.problems. Nothing else changes.
 void checkHybridSharedInputs(ProjectData& project, const QJsonObject& body);
 
+// The inputs a project gets when it turns hybrid: a small nitrous-oxide and HTPB motor with a
+// prescribed oxidizer flow.
+HybridMotorInputs exampleHybridMotorInputs();
+
 }  // namespace thlm

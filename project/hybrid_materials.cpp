@@ -17,6 +17,42 @@ const Entry* findById(const std::vector<Entry>& list, const QString& text)
 
 }  // namespace
 
+// The four law lists, in the order the id lookup searches them (defined with the data).
+const std::vector<RegressionLaw>& oxygenHtpbLaws();
+const std::vector<RegressionLaw>& oxygenHdpeLaws();
+const std::vector<RegressionLaw>& oxygenPmmaLaws();
+const std::vector<RegressionLaw>& nitrousHtpbLaws();
+
+std::vector<RegressionLaw> builtInRegressionLaws(const QString& oxidizer, const QString& fuel)
+{
+    const QString ox = oxidizer.trimmed().toUpper();
+    const QString fu = fuel.trimmed().toUpper();
+    if (ox == QLatin1String("GOX") || ox == QLatin1String("LOX")) {
+        if (fu == QLatin1String("HTPB"))
+            return oxygenHtpbLaws();
+        if (fu == QLatin1String("HDPE"))
+            return oxygenHdpeLaws();
+        if (fu == QLatin1String("PMMA"))
+            return oxygenPmmaLaws();
+    }
+    if (ox == QLatin1String("N2O") && fu == QLatin1String("HTPB"))
+        return nitrousHtpbLaws();
+    return {};
+}
+
+const RegressionLaw* findBuiltInRegressionLaw(const QString& id)
+{
+    const QString key = id.trimmed();
+    for (const auto* list : {&oxygenHtpbLaws(), &oxygenHdpeLaws(), &oxygenPmmaLaws(),
+                             &nitrousHtpbLaws()}) {
+        for (const RegressionLaw& law : *list) {
+            if (law.builtInId == key)
+                return &law;
+        }
+    }
+    return nullptr;
+}
+
 const HybridOxidizer* findHybridOxidizer(const QString& text)
 {
     return findById(hybridOxidizers(), text);

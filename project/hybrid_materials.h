@@ -2,6 +2,8 @@
 
 // The built-in fuels and oxidizers a hybrid project may name.
 
+#include "project/regression_law.h"
+
 #include <QString>
 
 #include <vector>
@@ -27,5 +29,13 @@ const std::vector<HybridFuel>& hybridFuels();
 // is none. The pointer stays valid until the process ends.
 const HybridOxidizer* findHybridOxidizer(const QString& text);
 const HybridFuel* findHybridFuel(const QString& text);
+
+// A copy of the built-in laws measured with that oxidizer and fuel (names trimmed, case ignored;
+// GOX and LOX share the oxygen laws); empty when the pair has none.
+std::vector<RegressionLaw> builtInRegressionLaws(const QString& oxidizer, const QString& fuel);
+
+// The built-in law whose id equals the trimmed id exactly (case matters); null when there is none.
+// The pointer stays valid until the process ends.
+const RegressionLaw* findBuiltInRegressionLaw(const QString& id);
 
 }  // namespace thlm

@@ -45,6 +45,20 @@ bool regressionLawBasisFromString(const QString& key, RegressionLawBasis& out)
     return false;
 }
 
+QString regressionLawBasisLabel(RegressionLawBasis basis)
+{
+    return basis == RegressionLawBasis::MSKgM2S ? QStringLiteral("r in m/s for G_ox in kg/m²·s")
+                                                : QStringLiteral("r in mm/s for G_ox in g/cm²·s");
+}
+
+double regressionRateMS(const RegressionLaw& law, double oxidizerFluxKgM2S)
+{
+    if (law.basis == RegressionLawBasis::MSKgM2S)
+        return law.coefficient * std::pow(oxidizerFluxKgM2S, law.exponent);
+    // kg/m²·s to g/cm²·s, and mm/s to m/s.
+    return law.coefficient * 0.001 * std::pow(oxidizerFluxKgM2S / 10.0, law.exponent);
+}
+
 QJsonObject regressionLawJson(const RegressionLaw& law)
 {
     if (!law.builtInId.trimmed().isEmpty())

@@ -20,6 +20,9 @@ QString regressionLawBasisToString(RegressionLawBasis basis);
 // Exact, case-sensitive; on no match returns false and leaves out unchanged.
 bool regressionLawBasisFromString(const QString& key, RegressionLawBasis& out);
 
+// "r in m/s for G_ox in kg/m²·s" for MSKgM2S, "r in mm/s for G_ox in g/cm²·s" for any other value.
+QString regressionLawBasisLabel(RegressionLawBasis basis);
+
 struct RegressionLaw {
     QString builtInId;  // not empty after trimming: the record stands for that built-in law
     QString name;
@@ -32,6 +35,10 @@ struct RegressionLaw {
     QString source;
     QString conditions;
 };
+
+// Regression rate in m/s at an oxidizer mass flux in kg/m²·s. No range check: a flux outside the
+// law's tested range is still computed.
+double regressionRateMS(const RegressionLaw& law, double oxidizerFluxKgM2S);
 
 // A built-in law is written as {"builtInId": id} alone; a user's law with every member, "conditions"
 // only when not empty.

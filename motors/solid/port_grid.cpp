@@ -170,6 +170,17 @@ void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& le
             const double nearX = (x > 0.0) ? x : (x + h < 0.0 ? x + h : 0.0);
             if (nearX * nearX + nearY * nearY > RSquared)
                 continue;
+            // A cell wholly inside the case and the sector needs no cut of its pieces.
+            const double farX = std::max(std::fabs(x), std::fabs(x + h));
+            const double farY = std::max(std::fabs(y), std::fabs(y + h));
+            bool whole = farX * farX + farY * farY < RSquared;
+            if (whole && cut.sectorRad < 2.0 * kPi)
+                whole = y >= 0.0;
+            if (whole && cut.sectorRad < kPi) {
+                for (const double cx : {x, x + h})
+                    for (const double cy : {y, y + h})
+                        whole = whole && cx * cut.sine - cy * cut.cosine >= 0.0;
+            }
             const size_t base = static_cast<size_t>(j) * columns + i;
             const double d0 = grid.values[base];
             const double d1 = grid.values[base + 1];
@@ -190,7 +201,7 @@ void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& le
                 const int levelIndex = static_cast<int>(level - levels.begin());
                 auto addPiece = [&](const PortPoint& a, const PortPoint& b) {
                     FrontSegment piece{a.x, a.y, b.x, b.y};
-                    if (cutSegment(cut, piece))
+                    if (whole ? (a.x != b.x || a.y != b.y) : cutSegment(cut, piece))
                         sink(levelIndex, piece);
                 };
                 switch (index) {

@@ -55,8 +55,7 @@ QJsonObject onlyLine(const QByteArray& text)
 
 QByteArray errorLine(const char* error)
 {
-    QJsonObject o{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QString::fromUtf8(error)}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    return QByteArray("{\"ok\":false,\"error\":\"") + error + "\"}\n";
 }
 
 }  // namespace
@@ -174,4 +173,32 @@ TEST(BatchSolve, AutoExpansionRatioOnTheSolvedPoint)
     const QJsonObject f = QJsonDocument::fromJson(failing.out).object();
     EXPECT_EQ(f.value(QStringLiteral("throat_diameter_m")).toDouble(), 0.0);
     EXPECT_EQ(f.value(QStringLiteral("basis")).toString(), QStringLiteral("entered Pc/O/F"));
+}
+
+TEST(BatchSolve, ReducesHotFireDataToItsCalibration)
+{
+    // A test of the reference engine's own solved point: measured c* = Pc·At/ṁ.
+    const double pc = 841160.3898;
+    const double mdot = 5.2983;
+    const double throatArea = 0.0102858;
+    const QJsonObject test{{QStringLiteral("oxidizer"), QStringLiteral("NTO")},
+                           {QStringLiteral("fuel"), QStringLiteral("Aerozine50")},
+                           {QStringLiteral("chamberPressurePa"), pc},
+                           {QStringLiteral("totalMassFlowKgS"), mdot},
+                           {QStringLiteral("mixtureRatio"), 1.6},
+                           {QStringLiteral("throatAreaM2"), throatArea}};
+    const ToolRun run = runTool({QStringLiteral("--reduce-test")}, body(test));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject o = onlyLine(run.out);
+    EXPECT_EQ(o.value(QStringLiteral("schema")).toString(), QStringLiteral("thlm.calibration.v1"));
+    EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool());
+    // The reference solve delivers 96 % of the ideal c*; its own point reduces back to that.
+    const double eta = o.value(QStringLiteral("reductions")).toObject().value(QStringLiteral("cstar")).toObject()
+                           .value(QStringLiteral("etaCstar")).toDouble();
+    EXPECT_NEAR(eta, 0.96, 2e-4);
+
+    const ToolRun refused = runTool({QStringLiteral("--reduce-test")}, "[]");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.endsWith(errorLine("Invalid JSON input")));
 }

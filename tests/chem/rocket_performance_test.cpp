@@ -277,3 +277,42 @@ TEST(RocketPerformance, ShiftingBeatsFrozenAndTransportCanBeSkipped)
 
 } // namespace
 } // namespace thlm::chem
+
+namespace thlm::chem {
+namespace {
+
+// Over a wide field of conditions every answer is either a finite result or a failure with its
+// reason, never a number that is not one.
+TEST(RocketPerformance, WideFieldGivesFiniteResultsOrReasons)
+{
+    struct Pair { const char* ox; const char* fuel; };
+    int ok = 0, total = 0;
+    for (const Pair p : {Pair{"LOX", "RP1"}, Pair{"N2O4", "MMH"}, Pair{"LOX", "LH2"}, Pair{"N2O", "Ethanol"}}) {
+        for (const double ratio : {0.3, 1.0, 3.0, 8.0, 30.0}) {
+            for (const double pc : {0.5, 20.0, 300.0}) {
+                for (const double eps : {1.05, 12.0, 250.0}) {
+                    for (const bool frozen : {false, true}) {
+                        const RocketResult r = rocketPerformance(pairInput(p.ox, p.fuel, ratio, pc, eps, frozen));
+                        ++total;
+                        if (!r.ok) {
+                            EXPECT_FALSE(r.error.isEmpty());
+                            EXPECT_EQ(r.ispVacuumMS, 0.0);
+                            continue;
+                        }
+                        ++ok;
+                        for (const double v : {r.cStarMS, r.ispVacuumMS, r.exitVelocityMS, r.thrustCoefficientVacuum,
+                                               r.exit.temperatureK, r.throat.temperatureK, r.exit.transport.viscosityPaS}) {
+                            EXPECT_TRUE(std::isfinite(v) && v > 0.0) << p.ox << "/" << p.fuel << " " << ratio << " " << pc << " " << eps;
+                        }
+                        EXPECT_NEAR(r.exit.areaRatio, eps, 1e-4 * eps);
+                        EXPECT_GT(r.ispVacuumMS, r.exitVelocityMS);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(ok, total * 3 / 4);
+}
+
+} // namespace
+} // namespace thlm::chem

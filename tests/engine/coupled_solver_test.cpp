@@ -127,6 +127,14 @@ TEST(CoupledSolver, EveryTerminationCode)
              p.coupledThermoFidelity = CoupledThermoFidelity::EmbeddedTable;
          },
          CoupledControl::Continue, "O/F left the allowed envelope [0.001, 1000] at iteration 1 (O/F="},
+        {"non_finite",
+         [](ProjectData& p) {
+             // An inlet pressure at the top of the double range drives an infinite orifice flow.
+             p.feedBoundaryMode = FeedBoundaryMode::FixedInjectorInletPressure;
+             p.oxidizerInjectorInletPressurePa = 1e308;
+             p.coupledThermoFidelity = CoupledThermoFidelity::EmbeddedTable;
+         },
+         CoupledControl::Continue, "Non-finite or non-positive iterate at iteration 1 (Pc="},
         {"canceled_to_previous", [](ProjectData&) {}, CoupledControl::CancelKeepPrevious,
          "Solve canceled by the user at iteration 1. The previous valid result (if any) is retained unchanged."},
         {"canceled_use_first_pass", [](ProjectData&) {}, CoupledControl::CancelUseFirstPass,
@@ -243,7 +251,7 @@ TEST(CoupledSolver, ScreeningPairReportsItsFallbackAsAWarning)
     EXPECT_TRUE(warned);
 }
 
-TEST(CoupledSolver, NonFiniteHardwareOrIterateEndsTheSolve)
+TEST(CoupledSolver, HardwareWithoutOrificeAreaCannotStart)
 {
     // A custom fuel of unbounded density: the first pass sizes fuel orifices of no area.
     std::vector<CustomPropellant> custom(1);
@@ -261,20 +269,5 @@ TEST(CoupledSolver, NonFiniteHardwareOrIterateEndsTheSolve)
     EXPECT_EQ(guard.summary.convergence.failureDetail, detail);
     EXPECT_TRUE(hasWarning(guard, QStringLiteral("COUPLED SOLVE — ") + detail));
     EXPECT_EQ(guard.summary.convergence.relaxationFactor, 0.0);
-
-    // An inlet pressure at the top of the double range drives an infinite orifice flow.
-    ProjectData flood = coupledProject();
-    flood.feedBoundaryMode = FeedBoundaryMode::FixedInjectorInletPressure;
-    flood.oxidizerInjectorInletPressurePa = 1e308;
-    flood.coupledThermoFidelity = CoupledThermoFidelity::EmbeddedTable;
-    const EngineSolveResult r = CoupledSolver().solve(flood, nullptr, nullptr);
-    const SolveConvergence& conv = r.summary.convergence;
-    EXPECT_EQ(conv.terminationReason.toStdString(), "non_finite");
-    EXPECT_TRUE(conv.history.empty());
-    EXPECT_TRUE(conv.failureDetail.startsWith(QStringLiteral("Non-finite or non-positive iterate at iteration 1 (Pc=")))
-        << conv.failureDetail.toStdString();
-    EXPECT_TRUE(hasWarning(r, QStringLiteral("COUPLED SOLVE DID NOT CONVERGE (non_finite). %1 Showing the first-pass sizing "
-                                             "result instead — treat it as a non-converged preliminary estimate, not a "
-                                             "steady-state operating point.")
-                                  .arg(conv.failureDetail)));
+    EXPECT_TRUE(guard.summary.convergence.history.empty());
 }

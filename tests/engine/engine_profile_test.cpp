@@ -1,6 +1,8 @@
 // Wall contour construction and sampling against the geometry it is built from.
 #include "engine/engine_profile.h"
 
+#include "engine/liquid_solver.h"
+
 #include "project/project_data.h"
 #include "project/solve_result.h"
 
@@ -237,6 +239,25 @@ TEST(EngineProfile, MotorProjectsGetAConicalNozzle)
     project.engineType = EngineType::Liquid;
     EXPECT_EQ(nozzleContourSpec(project, result).contourKind, 1);
     EXPECT_EQ(sampleUpperContour(project, result, 40).back().first, 0.58);
+}
+
+TEST(EngineProfile, SolvedReferenceCaseGivesAValidContour)
+{
+    const ProjectData project;
+    const EngineSolveResult result = Solver{}.solve(project, nullptr);
+    ASSERT_GT(result.geometry.throatDiameterM, 0.0);
+    const EngineProfile p = buildEngineProfile(project, result);
+    ASSERT_TRUE(p.valid);
+    for (const QString& m : p.messages)
+        EXPECT_FALSE(m.startsWith("Geometry error")) << m.toStdString();
+    EXPECT_DOUBLE_EQ(p.throatRadiusM, result.geometry.throatDiameterM / 2);
+    EXPECT_EQ(p.segments.back().name, "diverging_bell");
+    const std::vector<ContourPoint> wall = sampleUpperContour(project, result, 200);
+    ASSERT_FALSE(wall.empty());
+    EXPECT_NEAR(wall.back().first, result.geometry.chamberLengthM + result.geometry.nozzleLengthM, 1e-12);
+    EXPECT_NEAR(wall.back().second, result.geometry.exitDiameterM / 2, 1e-12);
+    // The exit radius squared over the throat radius squared is the expansion ratio.
+    EXPECT_NEAR(std::pow(wall.back().second / p.throatRadiusM, 2), result.geometry.expansionRatio, 1e-9);
 }
 
 TEST(ProfileSampling, ArcStepsHoldTheSagittaAndTheMaximumStep)

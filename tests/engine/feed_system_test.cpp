@@ -223,6 +223,9 @@ TEST(FeedSystem, BlowdownUllageUsesClampedInputsButQuotesTheIndexAsEntered)
     EXPECT_NEAR(path.stations[1].pressurePa, 2.816e6, 1e-6);
     EXPECT_NEAR(path.totalDropPa, 2.816e6 * (std::pow(2.0, 1.67) - 1.0), 1e-3);
     EXPECT_EQ(path.stations[1].stationNote, "Polytropic expansion using GN2, n=2.00.");
+    p.blowdownPressurantGas = "N2 %2";
+    EXPECT_EQ(closeFeedSystem(p, nullptr, 0.0, 0.0).pressurantPath.stations[1].stationNote,
+              "Polytropic expansion using N2 %2, n=2.00.");
     EXPECT_DOUBLE_EQ(path.stations[0].temperatureK, 280.0);
     EXPECT_TRUE(path.gasPath);
     EXPECT_EQ(path.stations[0].phaseText, "single-phase gas");

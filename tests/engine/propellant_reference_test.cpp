@@ -169,28 +169,33 @@ TEST(OrificeFlow, GasIsChokedBelowTheCriticalRatio)
     const double g = 1.4, r = 259.8, t = 300.0, cd = 0.7, a = 2e-5, p1 = 1e6;
     const double critical = std::pow(2.0 / (g + 1.0), g / (g - 1.0));
     EXPECT_NEAR(critical, 0.5283, 1e-4);
-
     const double chokedFlow =
         cd * a * p1 * std::sqrt(g / (r * t)) * std::pow(2.0 / (g + 1.0), (g + 1.0) / (2.0 * (g - 1.0)));
-    const OrificeFlow choked = orificeMassFlow("GOX", gox, cd, a, p1, 0.4 * p1, t);
-    EXPECT_NEAR(choked.massFlowKgS, chokedFlow, 1e-12);
-    EXPECT_DOUBLE_EQ(choked.effectiveAreaM2, cd * a);
-    // Any lower back pressure passes the same choked flow.
-    EXPECT_NEAR(orificeMassFlow("GOX", gox, cd, a, p1, 0.0, t).massFlowKgS, chokedFlow, 1e-12);
+    const auto subsonic = [&](double pr) {
+        return cd * a * p1 *
+               std::sqrt(2.0 * g / ((g - 1.0) * r * t) * (std::pow(pr, 2.0 / g) - std::pow(pr, (g + 1.0) / g)));
+    };
 
-    const double pr = 0.6;
-    const double subsonic = cd * a * p1 *
-                            std::sqrt(2.0 * g / ((g - 1.0) * r * t) *
-                                      (std::pow(pr, 2.0 / g) - std::pow(pr, (g + 1.0) / g)));
-    EXPECT_NEAR(orificeMassFlow("GOX", gox, cd, a, p1, pr * p1, t).massFlowKgS, subsonic, 1e-12);
-    EXPECT_LT(subsonic, chokedFlow);
-    // The two branches meet at the critical ratio.
-    EXPECT_NEAR(orificeMassFlow("GOX", gox, cd, a, p1, critical * p1 * (1 + 1e-9), t).massFlowKgS,
-                chokedFlow, 1e-9 * chokedFlow);
-
-    const OrificeFlow none = orificeMassFlow("GOX", gox, cd, a, p1, p1, t);
-    EXPECT_EQ(none.massFlowKgS, 0.0);
-    EXPECT_EQ(none.effectiveAreaM2, 0.0);
+    struct Case {
+        double pressureRatio;
+        double flow;
+        double effectiveArea;
+    };
+    const Case cases[] = {
+        {0.0, chokedFlow, cd * a},                       // any back pressure below critical
+        {0.4, chokedFlow, cd * a},
+        {critical * (1 + 1e-9), chokedFlow, cd * a},     // the branches meet at the critical ratio
+        {0.6, subsonic(0.6), cd * a},
+        {0.95, subsonic(0.95), cd * a},
+        {1.0, 0.0, 0.0},                                 // no pressure difference, no flow
+        {1.2, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        const OrificeFlow flow = orificeMassFlow("GOX", gox, cd, a, p1, c.pressureRatio * p1, t);
+        EXPECT_NEAR(flow.massFlowKgS, c.flow, 1e-9 * chokedFlow) << c.pressureRatio;
+        EXPECT_DOUBLE_EQ(flow.effectiveAreaM2, c.effectiveArea) << c.pressureRatio;
+    }
+    EXPECT_LT(subsonic(0.6), chokedFlow);
     EXPECT_EQ(orificeMassFlow("GOX", gox, 0.0, a, p1, 0.4 * p1, t).effectiveAreaM2, 0.0);
     // The temperature clamp applies to the flow as to the density.
     EXPECT_NEAR(orificeMassFlow("GOX", gox, cd, a, p1, 0.4 * p1, 20.0).massFlowKgS,

@@ -373,3 +373,35 @@ TEST(SolidBurnMarch, ErosiveScreenWithAGasViscosity)
 
 } // namespace
 } // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST(SolidBurnMarch, BurnToZeroAreaAtZeroPressureDoesNotSettle)
+{
+    // A star sliver whose area falls to zero, with a law used down to 0 Pa and no ambient limit.
+    ProjectData project = exampleProject();
+    project.ambientPressurePa = 0;
+    project.solid.ignitionAndTailoff = false;
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.outerDiameterM = 0.07;
+    s.coreDiameterM = 0.012;
+    s.port = SolidPortKind::Star;
+    s.portPoints = 6;
+    s.portTipDiameterM = 0.03;
+    s.lengthM = 0.12;
+    s.count = 1;
+    s.forwardEndBurning = s.aftEndBurning = false;
+    project.solid.throatDiameterM = 0.011;
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.burnRateRanges = {{0, 5e7, 5e-5, BurnRateCoefficientBasis::MSPa, 0.3, QStringLiteral("s")}};
+    const EngineSolveResult r = solveSolidMotor(project);
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("burn_integration_not_converged"));
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("SOLVE ABORTED — BURN TIME NOT CONVERGED: between web ")).isEmpty());
+    EXPECT_FALSE(r.burn.valid);
+    EXPECT_TRUE(r.solid.grainBurn.curve.webM.empty());
+    EXPECT_TRUE(r.solid.grainBurn.burnoutTimesS.empty());
+}
+
+} // namespace
+} // namespace thlm
