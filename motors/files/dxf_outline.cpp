@@ -39,7 +39,6 @@ struct Entity {
         const double v = g->value.toDouble(&ok);
         return ok && std::isfinite(v) ? v : fallback;
     }
-    bool has(int code) const { return first(code) != nullptr; }
 };
 
 struct Path {
