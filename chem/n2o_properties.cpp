@@ -1,5 +1,7 @@
 #include "chem/n2o_properties.h"
 
+#include "chem/helmholtz_residual.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -39,13 +41,7 @@ constexpr std::array<IdealTerm, 3> kIdealTerms{{
     {0.48393, 17.598216593435},
 }};
 
-struct ResidualTerm {
-    double n;
-    int d;
-    double t;
-    int l;  // 0: no exponential factor
-};
-constexpr std::array<ResidualTerm, 12> kResidualTerms{{
+constexpr std::array<chem::HelmholtzTerm, 12> kResidualTerms{{
     {0.88045, 1, 0.25, 0},
     {-2.4235, 1, 1.25, 0},
     {0.38237, 1, 1.5, 0},
@@ -60,28 +56,9 @@ constexpr std::array<ResidualTerm, 12> kResidualTerms{{
     {-0.023038, 2, 12.5, 3},
 }};
 
-// Residual Helmholtz energy and the derivatives the liquid state needs.
-struct Residual {
-    double a = 0.0;
-    double aD = 0.0;   // d/d(delta)
-    double aDD = 0.0;  // d2/d(delta)2
-    double aT = 0.0;   // d/d(tau)
-};
-
-Residual residual(double delta, double tau)
+chem::ReducedResidual residual(double delta, double tau)
 {
-    Residual r;
-    for (const ResidualTerm& term : kResidualTerms) {
-        const double deltaL = term.l == 0 ? 0.0 : std::pow(delta, term.l);
-        const double value = term.n * std::pow(delta, term.d) * std::pow(tau, term.t) * std::exp(-deltaL);
-        // delta * d(value)/d(delta) = value * k, with k = d - l delta^l.
-        const double k = term.d - term.l * deltaL;
-        r.a += value;
-        r.aD += value * k / delta;
-        r.aDD += value * (k * k - k - term.l * term.l * deltaL) / (delta * delta);
-        r.aT += value * term.t / tau;
-    }
-    return r;
+    return chem::reducedResidual(kResidualTerms, delta, tau);
 }
 
 struct Ideal {
@@ -109,10 +86,9 @@ struct EosPoint {
 EosPoint pressureAt(double densityKgM3, double temperatureK)
 {
     const double delta = densityKgM3 / kCriticalDensityKgM3;
-    const Residual r = residual(delta, kCriticalTemperatureK / temperatureK);
+    const chem::ReducedResidual r = residual(delta, kCriticalTemperatureK / temperatureK);
     const double rt = kSpecificGasConstant * temperatureK;
-    return {densityKgM3 * rt * (1.0 + delta * r.aD),
-            rt * (1.0 + 2.0 * delta * r.aD + delta * delta * r.aDD)};
+    return {densityKgM3 * rt * (1.0 + r.dD), rt * (1.0 + 2.0 * r.dD + r.ddDD)};
 }
 
 bool finiteAll(std::initializer_list<double> values)
@@ -426,11 +402,11 @@ CompressedLiquid compressedLiquidAt(double pressurePa, double temperatureK)
         return out;
     const double delta = density / kCriticalDensityKgM3;
     const double tau = kCriticalTemperatureK / temperatureK;
-    const Residual r = residual(delta, tau);
+    const chem::ReducedResidual r = residual(delta, tau);
     const Ideal i = ideal(delta, tau);
-    const double tauAT = tau * (i.aT + r.aT);
+    const double tauAT = tau * i.aT + r.tT;
     out.densityKgM3 = density;
-    out.enthalpyJKg = kSpecificGasConstant * temperatureK * (1.0 + delta * r.aD + tauAT);
+    out.enthalpyJKg = kSpecificGasConstant * temperatureK * (1.0 + r.dD + tauAT);
     out.entropyJKgK = kSpecificGasConstant * (tauAT - i.a - r.a);
     out.ok = true;
     return out;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace thlm::chem {
@@ -27,6 +28,12 @@ double readNumber(const QByteArray& line, qsizetype start, qsizetype width)
     bool ok = false;
     const double v = field.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;
+}
+
+// A small integer field (counts, phase); the fields are one or two columns wide.
+int readCount(const QByteArray& line, qsizetype start, qsizetype width)
+{
+    return static_cast<int>(std::clamp(readNumber(line, start, width), -99.0, 99.0));
 }
 
 QString readText(const QByteArray& line, qsizetype start, qsizetype width)
@@ -58,7 +65,7 @@ ThermoFit readFit(const QByteArray& l1, const QByteArray& l2, const QByteArray& 
     ThermoFit fit;
     fit.tLowK = readNumber(l1, 0, 11);
     fit.tHighK = readNumber(l1, 11, 11);
-    const int terms = static_cast<int>(readNumber(l1, 22, 1));
+    const int terms = readCount(l1, 22, 1);
     const double c[7] = {readNumber(l2, 0, 16),  readNumber(l2, 16, 16), readNumber(l2, 32, 16),
                          readNumber(l2, 48, 16), readNumber(l2, 64, 16), readNumber(l3, 0, 16),
                          readNumber(l3, 16, 16)};
@@ -143,14 +150,14 @@ bool NasaDatabase::parseThermo(const QByteArray& bytes, std::vector<Species>& pr
         const QByteArray& head = lines[i + 1];
         Species s;
         s.name = name;
-        const int intervals = static_cast<int>(readNumber(head, 0, 2));
+        const int intervals = readCount(head, 0, 2);
         for (int k = 0; k < 5; ++k) {
             const QString symbol = readText(head, 10 + 8 * k, 2).toUpper();
             const double count = readNumber(head, 12 + 8 * k, 6);
             if (!symbol.isEmpty() && count != 0.0)
                 s.formula.push_back({symbol, count});
         }
-        s.phase = std::max(0, static_cast<int>(readNumber(head, 50, 2)));
+        s.phase = std::max(0, readCount(head, 50, 2));
         s.molecularWeight = readNumber(head, 52, 13);
         s.enthalpyJMol = readNumber(head, 65, 15);
 
@@ -229,8 +236,8 @@ bool NasaDatabase::parseTransport(const QByteArray& bytes, std::vector<Transport
             || r.species == QLatin1String("END"))
             break;
         r.partner = readText(head, 16, 16);
-        const int nv = static_cast<int>(readNumber(head, 35, 1));
-        const int nc = static_cast<int>(readNumber(head, 37, 1));
+        const int nv = readCount(head, 35, 1);
+        const int nc = readCount(head, 37, 1);
         if (nv > 3 || nc > 3) {
             error = QStringLiteral("trans.inp: bad record ") + r.species;
             return false;

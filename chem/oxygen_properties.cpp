@@ -1,5 +1,7 @@
 #include "chem/oxygen_properties.h"
 
+#include "chem/helmholtz_residual.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -36,13 +38,7 @@ constexpr std::array<IdealTerm, 5> kIdealTerms{{
     {0.0463751562, 34.4677188658373},
 }};
 
-struct ResidualTerm {
-    double n;
-    int d;
-    double t;
-    int l;  // 0: no exponential factor
-};
-constexpr std::array<ResidualTerm, 32> kResidualTerms{{
+constexpr std::array<chem::HelmholtzTerm, 32> kResidualTerms{{
     {0.3983768749, 1, 0, 0},
     {-1.846157454, 1, 1.5, 0},
     {0.4183473197, 1, 2.5, 0},
@@ -77,32 +73,11 @@ constexpr std::array<ResidualTerm, 32> kResidualTerms{{
     {-0.01011251078, 5, 23, 4},
 }};
 
-// Residual Helmholtz energy with its derivatives, each multiplied by the matching powers of delta
-// and tau (dD = delta * d/d(delta), tT = tau^2 * d2/d(tau)2, and so on).
-struct Residual {
-    double a = 0.0;
-    double dD = 0.0;
-    double ddDD = 0.0;
-    double tT = 0.0;
-    double ttTT = 0.0;
-    double dtDT = 0.0;
-};
+using Residual = chem::ReducedResidual;
 
 Residual residual(double delta, double tau)
 {
-    Residual r;
-    for (const ResidualTerm& term : kResidualTerms) {
-        const double deltaL = term.l == 0 ? 0.0 : std::pow(delta, term.l);
-        const double value = term.n * std::pow(delta, term.d) * std::pow(tau, term.t) * std::exp(-deltaL);
-        const double k = term.d - term.l * deltaL;
-        r.a += value;
-        r.dD += value * k;
-        r.ddDD += value * (k * k - k - term.l * term.l * deltaL);
-        r.tT += value * term.t;
-        r.ttTT += value * term.t * (term.t - 1.0);
-        r.dtDT += value * k * term.t;
-    }
-    return r;
+    return chem::reducedResidual(kResidualTerms, delta, tau);
 }
 
 // Ideal part: alpha, tau * d/d(tau), tau^2 * d2/d(tau)2.

@@ -12,22 +12,6 @@ namespace {
 
 constexpr int kMaxTransportSpecies = 40;
 
-// Solves a dense square system given row-major with the right-hand side apart; false when singular.
-bool solveSquare(const std::vector<double>& matrix, const std::vector<double>& rhs, int size, std::vector<double>& out)
-{
-    std::vector<double> augmented(static_cast<std::size_t>(size) * (size + 1));
-    for (int r = 0; r < size; ++r) {
-        std::copy_n(matrix.begin() + static_cast<std::ptrdiff_t>(r) * size, size, augmented.begin() + static_cast<std::ptrdiff_t>(r) * (size + 1));
-        augmented[static_cast<std::size_t>(r) * (size + 1) + size] = rhs[static_cast<std::size_t>(r)];
-    }
-    if (gaussSolve(augmented.data(), size) != 0)
-        return false;
-    out.resize(static_cast<std::size_t>(size));
-    for (int r = 0; r < size; ++r)
-        out[static_cast<std::size_t>(r)] = augmented[static_cast<std::size_t>(r) * (size + 1) + size];
-    return true;
-}
-
 } // namespace
 
 TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state, bool withReactions) const
@@ -280,140 +264,148 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 }
             }
         }
-        std::vector<std::vector<double>> reactions; // coefficient per transport species
+        // reactions: row r holds the coefficient of every transport species in reaction r.
+        std::vector<double> reactions;
+        int nr = 0;
         if (found > 0 && ns > found) {
+            reactions.assign(static_cast<std::size_t>(ns - found) * ns, 0.0);
             for (int s = 0; s < ns; ++s) {
                 if (isComponent[s])
                     continue;
-                std::vector<double> nuRow(static_cast<std::size_t>(ns), 0.0);
-                nuRow[s] = -1.0;
+                double* row = reactions.data() + static_cast<std::size_t>(nr) * ns;
+                row[s] = -1.0;
                 for (int i = 0; i < e; ++i) {
                     if (componentSlot[i] >= 0)
-                        nuRow[componentSlot[i]] = a(i, chosen[s]);
+                        row[componentSlot[i]] = a(i, chosen[s]);
                 }
-                reactions.push_back(std::move(nuRow));
+                ++nr;
             }
         }
+        auto rowOf = [&](int r) { return reactions.data() + static_cast<std::size_t>(r) * ns; };
         // Species too scarce to carry a flux are eliminated from the reactions.
-        for (int s = 0; s < ns && !reactions.empty(); ++s) {
+        std::vector<double> dropped(static_cast<std::size_t>(ns));
+        for (int s = 0; s < ns && nr > 0; ++s) {
             if (X[s] >= 1e-10)
                 continue;
-            std::size_t pivot = reactions.size();
-            for (std::size_t r = 0; r < reactions.size(); ++r) {
-                if (std::fabs(reactions[r][s]) > 1e-5) {
+            int pivot = -1;
+            for (int r = 0; r < nr && pivot < 0; ++r) {
+                if (std::fabs(rowOf(r)[s]) > 1e-5)
                     pivot = r;
-                    break;
-                }
             }
-            if (pivot == reactions.size())
+            if (pivot < 0)
                 continue;
-            std::vector<double> dropped = reactions[pivot];
-            const double scale = dropped[s];
-            for (double& c : dropped)
-                c /= scale;
-            std::vector<std::vector<double>> kept;
-            for (std::size_t r = 0; r < reactions.size(); ++r) {
-                if (r < pivot) {
-                    kept.push_back(reactions[r]);
-                } else if (r > pivot) {
-                    std::vector<double> row = reactions[r];
-                    const double c = row[s];
-                    if (std::fabs(c) > 1e-5) {
-                        for (int k = 0; k < ns; ++k)
-                            row[k] = row[k] / c - dropped[k];
-                    }
-                    kept.push_back(std::move(row));
+            const double scale = rowOf(pivot)[s];
+            for (int k = 0; k < ns; ++k)
+                dropped[k] = rowOf(pivot)[k] / scale;
+            for (int r = pivot + 1; r < nr; ++r) {
+                double* row = rowOf(r);
+                const double c = row[s];
+                if (std::fabs(c) > 1e-5) {
+                    for (int k = 0; k < ns; ++k)
+                        row[k] = row[k] / c - dropped[k];
                 }
             }
-            reactions = std::move(kept);
+            reactions.erase(reactions.begin() + static_cast<std::ptrdiff_t>(pivot) * ns,
+                            reactions.begin() + static_cast<std::ptrdiff_t>(pivot + 1) * ns);
+            --nr;
         }
-        const int nr = static_cast<int>(reactions.size());
         if (nr > 0 && ns >= 2) {
-            std::vector<double> dH(nr, 0.0);
+            // Augmented systems A y = dH and B z = dH, right-hand side in the last column.
+            const int w = nr + 1;
+            std::vector<double> A(static_cast<std::size_t>(nr) * w, 0.0), B(static_cast<std::size_t>(nr) * w, 0.0);
             for (int r = 0; r < nr; ++r) {
+                double dH = 0.0;
+                double* row = rowOf(r);
                 for (int s = 0; s < ns; ++s)
-                    dH[r] += reactions[r][s] * hrt[s];
-                for (double& c : reactions[r]) {
-                    if (std::fabs(c) < 1e-6)
-                        c = 0.0;
+                    dH += row[s] * hrt[s];
+                for (int s = 0; s < ns; ++s) {
+                    if (std::fabs(row[s]) < 1e-6)
+                        row[s] = 0.0;
                 }
+                A[static_cast<std::size_t>(r) * w + nr] = dH;
+                B[static_cast<std::size_t>(r) * w + nr] = dH;
             }
             // The pair sums over s < t of d d^T / (Xs Xt), with d_r = Xt nu_rs - Xs nu_rt, expand into
             // per-species terms and one cross term, which keeps the cost linear in the pairs:
             //   sum_s nu_s nu_s^T (sum_{t!=s} k_st Xt) / Xs  -  sum_{s!=t} k_st nu_s nu_t^T,
-            // with k = 1 for the viscosity-free matrix A and k = c_st for B.
+            // with k = 1 for the matrix A and k = c_st for B.
             std::vector<int> live;
             for (int s = 0; s < ns; ++s) {
                 if (X[s] >= 1e-10)
                     live.push_back(s);
             }
-            std::vector<std::vector<std::pair<int, double>>> column(static_cast<std::size_t>(ns));
-            for (int r = 0; r < nr; ++r) {
-                for (const int s : live) {
-                    if (reactions[r][s] != 0.0)
-                        column[s].push_back({r, reactions[r][s]});
+            // The non-zero coefficients of each live species, species by species.
+            std::vector<int> start(static_cast<std::size_t>(ns) + 1, 0);
+            std::vector<std::pair<int, double>> entries;
+            for (int s = 0; s < ns; ++s) {
+                start[s] = static_cast<int>(entries.size());
+                if (X[s] >= 1e-10) {
+                    for (int r = 0; r < nr; ++r) {
+                        if (rowOf(r)[s] != 0.0)
+                            entries.push_back({r, rowOf(r)[s]});
+                    }
                 }
             }
-            std::vector<double> cst(static_cast<std::size_t>(ns * ns), 0.0);
+            start[ns] = static_cast<int>(entries.size());
+            std::vector<double> cst(static_cast<std::size_t>(ns) * ns, 0.0);
             for (const int s : live) {
                 for (const int u : live) {
                     if (u != s)
-                        cst[static_cast<std::size_t>(s * ns + u)] = M[s] * M[u] / ((M[s] + M[u]) * 1.1 * pairAt(s, u));
+                        cst[static_cast<std::size_t>(s) * ns + u] = M[s] * M[u] / ((M[s] + M[u]) * 1.1 * pairAt(s, u));
                 }
             }
             double liveTotal = 0.0;
             for (const int s : live)
                 liveTotal += X[s];
-            std::vector<double> A(static_cast<std::size_t>(nr * nr), 0.0), B(static_cast<std::size_t>(nr * nr), 0.0);
-            std::vector<double> sumNu(nr, 0.0);
-            std::vector<std::vector<double>> weighted(static_cast<std::size_t>(ns), std::vector<double>(nr, 0.0));
+            std::vector<double> sumNu(static_cast<std::size_t>(nr), 0.0);
+            std::vector<double> weighted(static_cast<std::size_t>(nr)); // sum_{t != s} c_st nu_t
             for (const int s : live) {
                 double weightB = 0.0;
                 for (const int u : live) {
                     if (u != s)
-                        weightB += cst[static_cast<std::size_t>(s * ns + u)] * X[u];
+                        weightB += cst[static_cast<std::size_t>(s) * ns + u] * X[u];
                 }
                 const double wa = (liveTotal - X[s]) / X[s];
                 const double wb = weightB / X[s];
-                for (const auto& [r, vr] : column[s]) {
-                    sumNu[r] += vr;
-                    for (const auto& [q, vq] : column[s]) {
-                        A[static_cast<std::size_t>(r * nr + q)] += wa * vr * vq + vr * vq;
-                        B[static_cast<std::size_t>(r * nr + q)] += wb * vr * vq;
-                    }
-                }
-                // weighted[s] = sum_{t != s} c_st nu_t
+                std::fill(weighted.begin(), weighted.end(), 0.0);
                 for (const int u : live) {
                     if (u == s)
                         continue;
-                    const double k = cst[static_cast<std::size_t>(s * ns + u)];
-                    for (const auto& [r, vr] : column[u])
-                        weighted[s][r] += k * vr;
+                    const double k = cst[static_cast<std::size_t>(s) * ns + u];
+                    for (int j = start[u]; j < start[u + 1]; ++j)
+                        weighted[static_cast<std::size_t>(entries[j].first)] += k * entries[j].second;
+                }
+                for (int j = start[s]; j < start[s + 1]; ++j) {
+                    const auto [r, vr] = entries[j];
+                    sumNu[r] += vr;
+                    double* rowA = A.data() + static_cast<std::size_t>(r) * w;
+                    double* rowB = B.data() + static_cast<std::size_t>(r) * w;
+                    for (int l = start[s]; l < start[s + 1]; ++l) {
+                        const auto [q, vq] = entries[l];
+                        rowA[q] += wa * vr * vq + vr * vq;
+                        rowB[q] += wb * vr * vq;
+                    }
+                    for (int q = 0; q < nr; ++q)
+                        rowB[q] -= vr * weighted[q];
                 }
             }
             for (int r = 0; r < nr; ++r) {
                 for (int q = 0; q < nr; ++q)
-                    A[static_cast<std::size_t>(r * nr + q)] -= sumNu[r] * sumNu[q];
+                    A[static_cast<std::size_t>(r) * w + q] -= sumNu[r] * sumNu[q];
             }
-            for (const int s : live) {
-                for (const auto& [r, vr] : column[s]) {
-                    for (int q = 0; q < nr; ++q)
-                        B[static_cast<std::size_t>(r * nr + q)] -= vr * weighted[s][q];
-                }
-            }
-            std::vector<double> y;
-            if (solveSquare(A, dH, nr, y)) {
+            auto contribution = [&](std::vector<double>& system) {
+                std::vector<double> rhs(static_cast<std::size_t>(nr));
+                for (int r = 0; r < nr; ++r)
+                    rhs[r] = system[static_cast<std::size_t>(r) * w + nr];
+                if (gaussSolve(system.data(), nr) != 0)
+                    return 0.0;
                 double sum = 0.0;
                 for (int r = 0; r < nr; ++r)
-                    sum += dH[r] * y[r];
-                cpReaction = 8.31451 * sum;
-            }
-            if (solveSquare(B, dH, nr, y)) {
-                double sum = 0.0;
-                for (int r = 0; r < nr; ++r)
-                    sum += dH[r] * y[r];
-                lambdaReaction = 0.6 * 8.31451 * sum;
-            }
+                    sum += rhs[r] * system[static_cast<std::size_t>(r) * w + nr];
+                return sum;
+            };
+            cpReaction = 8.31451 * contribution(A);
+            lambdaReaction = 0.6 * 8.31451 * contribution(B);
         }
     }
 

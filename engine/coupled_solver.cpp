@@ -37,9 +37,10 @@ QString fixed(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// A value the iteration could not form reads "non-finite" in the sentences.
 QString general(double value, int digits)
 {
-    return QString::number(value, 'g', digits);
+    return std::isfinite(value) ? QString::number(value, 'g', digits) : QStringLiteral("non-finite");
 }
 
 double atLeast(double value, double floor)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 namespace thlm {
@@ -381,8 +382,11 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
     double oxidizerFlow = 0.0;
     double fuelFlow = 0.0;
     OrificeClosure closure;
+    // Under the fixed bases the working project is the project itself, so the state the flow is
+    // sized on is also the engine's; the backend is a pure function of the project.
+    std::optional<ThermoState> fixedBasisThermo;
     if (isFixedBasis(basis)) {
-        const ThermoState sizingThermo = liquidThermoBackend().evaluate(project);
+        const ThermoState& sizingThermo = fixedBasisThermo.emplace(liquidThermoBackend().evaluate(project));
         switch (basis) {
         case SizingMode::TargetThrust:
             massFlow = project.targetThrustN / atLeast(sizingThermo.ispVacS * kStandardGravity, 1.0);
@@ -430,7 +434,7 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
 
     const FeedSystemResult feed = closeFeedSystem(project, customPropellants, oxidizerFlow, fuelFlow);
 
-    const ThermoState thermo = liquidThermoBackend().evaluate(working);
+    const ThermoState thermo = fixedBasisThermo ? std::move(*fixedBasisThermo) : liquidThermoBackend().evaluate(working);
     // Without a characteristic velocity and a vacuum impulse there is nothing to size the engine on
     // (a combustion efficiency of 0 gives that); such a state is no result.
     if (!(thermo.cStarMS > 0.0) || !(thermo.ispVacS > 0.0) || !std::isfinite(thermo.cStarMS)

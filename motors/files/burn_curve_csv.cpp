@@ -18,15 +18,27 @@ T valueAt(const std::vector<T>& column, size_t i)
     return i < column.size() ? column[i] : T(0);
 }
 
+template <typename... Columns>
+bool allOfSize(size_t n, const Columns&... columns)
+{
+    return ((columns.size() == n) && ...);
+}
+
 }  // namespace
 
 QString burnCurveCsv(const EngineSolveResult& result, const QStringList& notes)
 {
     const BurnCurve& c = result.burn.curve;
     const SolidGrainBurnCurve& s = result.solid.grainBurn.curve;
+    const HybridCurve& h = result.hybrid.curve;
+    const HybridFeedCurve& tank = result.hybrid.feed.curve;
     const size_t n = c.timeS.size();
-    const bool solid = s.webM.size() == n && s.burningAreaM2.size() == n && s.kn.size() == n &&
-                       s.burnRateMS.size() == n && s.burnRateRangeIndex.size() == n && s.portMassFluxKgM2S.size() == n;
+    const bool solid = allOfSize(n, s.webM, s.burningAreaM2, s.kn, s.burnRateMS, s.burnRateRangeIndex,
+                                 s.portMassFluxKgM2S);
+    const bool hybrid = n > 0 && allOfSize(n, h.portDiameterM, h.oxidizerFluxKgM2S, h.regressionRateMS, h.mixtureRatio,
+                                           h.oxidizerMassFlowKgS, h.fuelMassFlowKgS, h.cstarMs, h.chamberTemperatureK,
+                                           h.gamma, h.molecularWeightKgKmol, h.ispVacS, h.lawInTestedRange);
+    const bool withTank = hybrid && allOfSize(n, tank.tankPressurePa, tank.tankTemperatureK, tank.tankLiquidMassKg);
 
     QString text;
     for (const QString& note : notes) {
@@ -38,6 +50,12 @@ QString burnCurveCsv(const EngineSolveResult& result, const QStringList& notes)
                            "propellant_remaining_kg");
     if (solid)
         text += QStringLiteral(",web_m,burning_area_m2,kn,burn_rate_m_s,burn_rate_range_index,port_mass_flux_kg_m2_s");
+    if (hybrid)
+        text += QStringLiteral(",port_diameter_m,oxidizer_mass_flux_kg_m2_s,regression_rate_m_s,mixture_ratio,"
+                               "oxidizer_mass_flow_kg_s,fuel_mass_flow_kg_s,cstar_m_s,flame_temperature_k,gamma,"
+                               "molecular_mass_kg_kmol,isp_vac_s,law_in_tested_range");
+    if (withTank)
+        text += QStringLiteral(",tank_pressure_pa,tank_temperature_k,tank_liquid_mass_kg");
     text += QLatin1Char('\n');
     for (size_t i = 0; i < n; ++i) {
         QStringList row = {real(c.timeS[i]),
@@ -49,6 +67,13 @@ QString burnCurveCsv(const EngineSolveResult& result, const QStringList& notes)
         if (solid)
             row << real(s.webM[i]) << real(s.burningAreaM2[i]) << real(s.kn[i]) << real(s.burnRateMS[i])
                 << QString::number(s.burnRateRangeIndex[i]) << real(s.portMassFluxKgM2S[i]);
+        if (hybrid)
+            row << real(h.portDiameterM[i]) << real(h.oxidizerFluxKgM2S[i]) << real(h.regressionRateMS[i])
+                << real(h.mixtureRatio[i]) << real(h.oxidizerMassFlowKgS[i]) << real(h.fuelMassFlowKgS[i])
+                << real(h.cstarMs[i]) << real(h.chamberTemperatureK[i]) << real(h.gamma[i])
+                << real(h.molecularWeightKgKmol[i]) << real(h.ispVacS[i]) << QString::number(h.lawInTestedRange[i]);
+        if (withTank)
+            row << real(tank.tankPressurePa[i]) << real(tank.tankTemperatureK[i]) << real(tank.tankLiquidMassKg[i]);
         text += row.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return text;

@@ -8,8 +8,8 @@
 namespace thlm {
 
 // A solved motor's burn curve as comma-separated text: the notes as "# " lines, a header of column
-// names and one row per burn-history point. The solid columns follow the common ones when the solid
-// result has one value per point.
+// names and one row per burn-history point. The solid, hybrid and tank columns follow the common
+// ones when the result holds one value per point for them.
 QString burnCurveCsv(const EngineSolveResult& result, const QStringList& notes);
 
 }  // namespace thlm

@@ -129,7 +129,7 @@ QString propellantEntryText(const SolidPropellant& p)
                           "against the sources");
 }
 
-QString grainText(const SolidMotorInputs& in, const SolidGrainModel& grain)
+QString grainText(const SolidGrainModel& grain)
 {
     bool anyOther = false;
     int cells = 0;
@@ -163,7 +163,6 @@ QString grainText(const SolidMotorInputs& in, const SolidGrainModel& grain)
                                 .arg(plain(t.endWebM * 1000.0), plain(t.contactWebM * 1000.0),
                                      plain(t.sliverFraction() * 100.0), plain(t.closure));
     }
-    Q_UNUSED(in);
     return QStringLiteral("circular ports in closed form; other ports by cross-section burnback: distance to the port on "
                           "a grid of %1 cells across the case radius, burning front traced by marching squares, "
                           "perimeter linear between table nodes and scaled by 1/(1 + closure) so the burn consumes the "
@@ -511,7 +510,7 @@ EngineSolveResult solveChecked(const ProjectData& project)
                                     "\"%5\" (%6). ")
                          .arg(QString::number(entries), entries == 1 ? QStringLiteral("y") : QStringLiteral("ies"),
                               QString::number(burn.curve.timeS.size()), plain(op.instantTimeS), propellant.name,
-                              propellantEntryText(propellant), grainText(in, grain));
+                              propellantEntryText(propellant), grainText(grain));
     QStringList used;
     const qsizetype rangeCount = propellant.burnRateRanges.size();
     for (qsizetype j = 0; j < rangeCount; ++j) {

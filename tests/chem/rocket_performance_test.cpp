@@ -277,3 +277,77 @@ TEST(RocketPerformance, ShiftingBeatsFrozenAndTransportCanBeSkipped)
 
 } // namespace
 } // namespace thlm::chem
+
+namespace thlm::chem {
+namespace {
+
+// Over a wide field of conditions every answer is either a finite result or a failure with its
+// reason, never a number that is not one.
+TEST(RocketPerformance, WideFieldGivesFiniteResultsOrReasons)
+{
+    struct Pair { const char* ox; const char* fuel; };
+    int ok = 0, total = 0;
+    for (const Pair p : {Pair{"LOX", "RP1"}, Pair{"N2O4", "MMH"}, Pair{"LOX", "LH2"}, Pair{"N2O", "Ethanol"}}) {
+        for (const double ratio : {0.3, 1.0, 3.0, 8.0, 30.0}) {
+            for (const double pc : {0.5, 20.0, 300.0}) {
+                for (const double eps : {1.05, 12.0, 250.0}) {
+                    for (const bool frozen : {false, true}) {
+                        const RocketResult r = rocketPerformance(pairInput(p.ox, p.fuel, ratio, pc, eps, frozen));
+                        ++total;
+                        if (!r.ok) {
+                            EXPECT_FALSE(r.error.isEmpty());
+                            EXPECT_EQ(r.ispVacuumMS, 0.0);
+                            continue;
+                        }
+                        ++ok;
+                        for (const double v : {r.cStarMS, r.ispVacuumMS, r.exitVelocityMS, r.thrustCoefficientVacuum,
+                                               r.exit.temperatureK, r.throat.temperatureK, r.exit.transport.viscosityPaS}) {
+                            EXPECT_TRUE(std::isfinite(v) && v > 0.0) << p.ox << "/" << p.fuel << " " << ratio << " " << pc << " " << eps;
+                        }
+                        EXPECT_NEAR(r.exit.areaRatio, eps, 1e-4 * eps);
+                        EXPECT_GT(r.ispVacuumMS, r.exitVelocityMS);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(ok, total * 3 / 4);
+}
+
+} // namespace
+} // namespace thlm::chem
+
+namespace thlm::chem {
+namespace {
+
+// Aluminium burnt in oxygen gas (both at 298.15 K) leaves liquid alumina in the chamber and the
+// nozzle. NASA CEA2 reference numbers, infinite-area combustor, area ratio 10.
+TEST(RocketPerformance, CondensedProductsAgreeWithNasaCea)
+{
+    const Species* al = NasaDatabase::instance().reactant(QStringLiteral("AL(cr)"));
+    ASSERT_NE(al, nullptr);
+    struct Case { double ratio, pcBar, tcK, ttK, ispVacS, cStarMS; };
+    for (const Case c : {Case{0.5, 2.0, 4002.7, 3885.9, 207.685, 1113.40}, Case{1.0, 10.0, 4536.4, 4389.2, 231.369, 1243.04},
+                         Case{3.0, 50.0, 4370.8, 4191.2, 250.600, 1359.44}}) {
+        SCOPED_TRACE(c.ratio);
+        RocketInput in;
+        in.oxidizer = oxidizerCard(QStringLiteral("GOX")).components;
+        in.fuel = {{al, 1.0, 298.15}};
+        in.mixtureRatio = c.ratio;
+        in.chamberPressurePa = c.pcBar * 1e5;
+        in.areaRatio = 10.0;
+        const RocketResult r = rocketPerformance(in);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_NEAR(r.chamber.temperatureK, c.tcK, 0.2);
+        EXPECT_NEAR(r.throat.temperatureK, c.ttK, 0.3);
+        EXPECT_NEAR(r.ispVacuumMS / kG0, c.ispVacS, 2e-4 * c.ispVacS);
+        EXPECT_NEAR(r.cStarMS, c.cStarMS, 2e-4 * c.cStarMS);
+        bool liquid = false;
+        for (const SpeciesFraction& f : r.chamber.composition)
+            liquid = liquid || (f.condensed && f.name.startsWith(QStringLiteral("AL2O3")));
+        EXPECT_TRUE(liquid);
+    }
+}
+
+} // namespace
+} // namespace thlm::chem

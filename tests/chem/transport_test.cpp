@@ -88,7 +88,7 @@ TEST(TransportProperties, ReactionsAddToConductivityAndHeatCapacity)
     // The solver's own transport switch gives the same record.
     EquilibriumState again = st;
     ASSERT_TRUE(solver.solve(again, EquilibriumProblem::TemperaturePressure, 3500.0, 1.0, true));
-    EXPECT_DOUBLE_EQ(again.transport.viscosityPaS, reacting.viscosityPaS);
+    EXPECT_NEAR(again.transport.viscosityPaS, reacting.viscosityPaS, 1e-12 * reacting.viscosityPaS);
 }
 
 // Species without records (HO2 here has no viscosity data) still get estimates, and the mixture

@@ -67,5 +67,30 @@ TEST(BurnCurveCsv, ShapesOfTheText)
         EXPECT_TRUE(line.isEmpty() || line.startsWith("# ") || columns(line) == 12) << line.toStdString();
 }
 
+TEST(BurnCurveCsv, HybridAndTankGroups)
+{
+    EngineSolveResult r = solidResult();
+    r.solid.grainBurn.curve = {};
+    HybridCurve& h = r.hybrid.curve;
+    for (auto* column : {&h.portDiameterM, &h.oxidizerFluxKgM2S, &h.regressionRateMS, &h.mixtureRatio,
+                         &h.oxidizerMassFlowKgS, &h.fuelMassFlowKgS, &h.cstarMs, &h.chamberTemperatureK, &h.gamma,
+                         &h.molecularWeightKgKmol, &h.ispVacS})
+        *column = {1.5, 2.5};
+    h.lawInTestedRange = {1, 0};
+    QStringList lines = burnCurveCsv(r, {}).split('\n');
+    EXPECT_EQ(columns(lines[0]), 18);
+    EXPECT_TRUE(lines[0].endsWith(",isp_vac_s,law_in_tested_range"));
+    EXPECT_TRUE(lines[2].endsWith(",2.5,2.5,0"));
+
+    r.hybrid.feed.curve.tankPressurePa = {5e6, 4e6};
+    r.hybrid.feed.curve.tankTemperatureK = {290, 280};
+    r.hybrid.feed.curve.tankLiquidMassKg = {3, 2};
+    lines = burnCurveCsv(r, {}).split('\n');
+    EXPECT_EQ(columns(lines[0]), 21);
+    EXPECT_TRUE(lines[0].endsWith(",tank_pressure_pa,tank_temperature_k,tank_liquid_mass_kg"));
+    EXPECT_TRUE(lines[1].endsWith(",1,5000000,290,3"));
+    EXPECT_EQ(columns(lines[2]), 21);
+}
+
 }  // namespace
 }  // namespace thlm

@@ -72,6 +72,20 @@ TEST(RicYaml, MappingsListsAndTags)
     EXPECT_EQ(parseOk("- a\n- b\n").toList(), (QVariantList{"a", "b"}));
 }
 
+TEST(RicYaml, NestedBlockListsAsOutlinePointsAreWritten)
+{
+    const QVariantMap top = parseOk("points:\n"
+                                    "- - - 0.0\n"
+                                    "    - 0.5\n"
+                                    "  - - 1.0\n"
+                                    "    - 0.0\n")
+                                .toMap();
+    const QVariantList outlines = top.value("points").toList();
+    ASSERT_EQ(outlines.size(), 1);
+    EXPECT_EQ(outlines[0].toList(),
+              (QVariantList{QVariantList{"0.0", "0.5"}, QVariantList{"1.0", "0.0"}}));
+}
+
 TEST(RicYaml, FlowCollectionsAndScalars)
 {
     const QVariantMap top = parseOk("points: [[0.0, 0.0],\r\n"
