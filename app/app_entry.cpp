@@ -16,8 +16,28 @@
 
 namespace thlm {
 
+namespace {
+
+// The command-line modes draw no window, so they must also run where no display is reachable
+// (a terminal over SSH, a CI machine): pick the offscreen platform for them unless the user chose
+// a platform. The GUI path keeps the platform's own choice and its own error without a display.
+void chooseHeadlessPlatformForModes(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (findCliMode(earlyCliModes(), arguments) || findCliMode(cliModes(), arguments))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
 int runApplication(int argc, char* argv[])
 {
+    chooseHeadlessPlatformForModes(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(productName));
     QApplication::setApplicationVersion(QString::fromUtf8(applicationVersionText));

@@ -35,12 +35,14 @@ void BM_ShiftingLoxRp1(benchmark::State& s) { runCase(s, pair("LOX", "RP1", 2.6,
 void BM_ShiftingN2o4Mmh(benchmark::State& s) { runCase(s, pair("N2O4", "MMH", 2.0, false)); }
 void BM_ShiftingLoxLh2(benchmark::State& s) { runCase(s, pair("LOX", "LH2", 6.0, false)); }
 void BM_FrozenLoxRp1(benchmark::State& s) { runCase(s, pair("LOX", "RP1", 2.6, true)); }
-void BM_ShiftingLoxRp1NoTransport(benchmark::State& s)
+// The same problems without the station transport properties (NASA CEA's default output).
+void runWithoutTransport(benchmark::State& s, RocketInput in)
 {
-    RocketInput in = pair("LOX", "RP1", 2.6, false);
     in.computeTransport = false;
     runCase(s, in);
 }
+void BM_ShiftingLoxRp1NoTransport(benchmark::State& s) { runWithoutTransport(s, pair("LOX", "RP1", 2.6, false)); }
+void BM_ShiftingN2o4MmhNoTransport(benchmark::State& s) { runWithoutTransport(s, pair("N2O4", "MMH", 2.0, false)); }
 
 } // namespace
 
@@ -49,3 +51,4 @@ BENCHMARK(BM_ShiftingN2o4Mmh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShiftingLoxLh2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrozenLoxRp1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShiftingLoxRp1NoTransport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShiftingN2o4MmhNoTransport)->Unit(benchmark::kMicrosecond);

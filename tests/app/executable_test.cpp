@@ -15,12 +15,17 @@ struct AppRun {
     QString err;
 };
 
-AppRun runApp(const QStringList& args, const QString& home)
+AppRun runApp(const QStringList& args, const QString& home, bool withDisplay = true)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (withDisplay) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+    }
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(THLM_APP_BINARY), args);
     process.waitForFinished(60000);
@@ -66,4 +71,12 @@ TEST(Executable, BuildInfoLinesAlign)
     }
     EXPECT_EQ(lines[1], QStringLiteral("channel:      Release"));
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral("thrustloom")));
+}
+
+TEST(Executable, ModesRunWithoutADisplay)
+{
+    QTemporaryDir home;
+    const AppRun run = runApp({QStringLiteral("--version")}, home.path(), false);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
 }

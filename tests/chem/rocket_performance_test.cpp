@@ -316,3 +316,38 @@ TEST(RocketPerformance, WideFieldGivesFiniteResultsOrReasons)
 
 } // namespace
 } // namespace thlm::chem
+
+namespace thlm::chem {
+namespace {
+
+// Aluminium burnt in oxygen gas (both at 298.15 K) leaves liquid alumina in the chamber and the
+// nozzle. NASA CEA2 reference numbers, infinite-area combustor, area ratio 10.
+TEST(RocketPerformance, CondensedProductsAgreeWithNasaCea)
+{
+    const Species* al = NasaDatabase::instance().reactant(QStringLiteral("AL(cr)"));
+    ASSERT_NE(al, nullptr);
+    struct Case { double ratio, pcBar, tcK, ttK, ispVacS, cStarMS; };
+    for (const Case c : {Case{0.5, 2.0, 4002.7, 3885.9, 207.685, 1113.40}, Case{1.0, 10.0, 4536.4, 4389.2, 231.369, 1243.04},
+                         Case{3.0, 50.0, 4370.8, 4191.2, 250.600, 1359.44}}) {
+        SCOPED_TRACE(c.ratio);
+        RocketInput in;
+        in.oxidizer = oxidizerCard(QStringLiteral("GOX")).components;
+        in.fuel = {{al, 1.0, 298.15}};
+        in.mixtureRatio = c.ratio;
+        in.chamberPressurePa = c.pcBar * 1e5;
+        in.areaRatio = 10.0;
+        const RocketResult r = rocketPerformance(in);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_NEAR(r.chamber.temperatureK, c.tcK, 0.2);
+        EXPECT_NEAR(r.throat.temperatureK, c.ttK, 0.3);
+        EXPECT_NEAR(r.ispVacuumMS / kG0, c.ispVacS, 2e-4 * c.ispVacS);
+        EXPECT_NEAR(r.cStarMS, c.cStarMS, 2e-4 * c.cStarMS);
+        bool liquid = false;
+        for (const SpeciesFraction& f : r.chamber.composition)
+            liquid = liquid || (f.condensed && f.name.startsWith(QStringLiteral("AL2O3")));
+        EXPECT_TRUE(liquid);
+    }
+}
+
+} // namespace
+} // namespace thlm::chem
