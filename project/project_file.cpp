@@ -243,8 +243,12 @@ bool readLegacyProjectDatabase(const QString& path, ProjectData& project, std::v
     Repository legacy(path, RepositoryAccess::ReadOnly);
     ProjectData loaded;
     std::vector<CustomPropellant> loadedPropellants;
-    if (!legacy.initialize(error) || !legacy.loadLatest(loaded, error) ||
-        !legacy.loadCustomPropellants(loadedPropellants, error))
+    if (!legacy.initialize(error) || !legacy.loadLatest(loaded, error))
+        return false;
+    // Older stores kept no custom propellants; opened read-only, the missing table cannot be
+    // created, so it reads as the empty list it would have been.
+    const bool hasPropellants = legacy.openDatabase(error).tables().contains(QStringLiteral("custom_propellants"));
+    if (hasPropellants && !legacy.loadCustomPropellants(loadedPropellants, error))
         return false;
     project = std::move(loaded);
     propellants = std::move(loadedPropellants);

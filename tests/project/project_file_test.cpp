@@ -490,6 +490,33 @@ TEST_F(ProjectFileTest, LegacyDatabaseIsReadWithoutBeingChanged)
     EXPECT_FALSE(QFile::exists(absent));
 }
 
+TEST_F(ProjectFileTest, LegacyDatabaseWithoutCustomPropellantsOpensItsProject)
+{
+    // An older store that kept only the project history.
+    const QString legacyPath = path(QStringLiteral("history-only.db"));
+    {
+        Repository writer(legacyPath);
+        QString error;
+        QSqlDatabase db = writer.openDatabase(error);
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "CREATE TABLE projects (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL,payload_json TEXT NOT NULL)")));
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "INSERT INTO projects (name, payload_json) VALUES ('Old', '{\"projectName\": \"Old engine\"}')")));
+    }
+    Repository::closeConnection();
+    const QByteArray before = readBytes(legacyPath);
+
+    ProjectData project;
+    std::vector<CustomPropellant> propellants{propellant(QStringLiteral("replaced"))};
+    QString error;
+    ASSERT_TRUE(readLegacyProjectDatabase(legacyPath, project, propellants, error)) << error.toStdString();
+    EXPECT_EQ(project.projectName, QStringLiteral("Old engine"));
+    EXPECT_TRUE(propellants.empty());
+    Repository::closeConnection();
+    EXPECT_EQ(readBytes(legacyPath), before);
+}
+
 TEST(ImportedPropellantNames, UniqueName)
 {
     const QString name = QStringLiteral("MyFuel");
