@@ -369,6 +369,21 @@ TEST_F(ProjectFileTest, FailedWriteKeepsTheEarlierFile)
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("engine.kvrproj")});
 }
 
+TEST_F(ProjectFileTest, ProjectTooLargeToReopenIsNotWritten)
+{
+    const QString file = path(QStringLiteral("engine.kvrproj"));
+    ProjectDocument document;
+    QString error;
+    ASSERT_TRUE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    const QByteArray earlier = readBytes(file);
+
+    // Three UTF-8 bytes per character: a little over the limit the reader sets.
+    document.project.notes = QString(kProjectFileMaxBytes / 3 + 1, QChar(0x20AC));
+    EXPECT_FALSE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write the project file: "))) << error.left(200).toStdString();
+    EXPECT_EQ(readBytes(file), earlier);
+}
+
 TEST_F(ProjectFileTest, WriteThatCannotOpenIsRefused)
 {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.kvrproj")));
