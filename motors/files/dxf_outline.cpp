@@ -39,7 +39,6 @@ struct Entity {
         const double v = g->value.toDouble(&ok);
         return ok && std::isfinite(v) ? v : fallback;
     }
-    bool has(int code) const { return first(code) != nullptr; }
 };
 
 struct Path {
@@ -429,7 +428,8 @@ DxfOutline readDxfOutline(const QString& text, double maxArcStepRad)
         return failed(result, QStringLiteral("The file is %1 characters long; a port drawing may be at most %2 characters.")
                                   .arg(text.size())
                                   .arg(kDxfMaxChars));
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // A byte-order mark would make the first group code unreadable.
+    const QStringList lines = (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).split(QLatin1Char('\n'));
     if (lines.size() < 2)
         return failed(result, QStringLiteral("The file is empty or is not an ASCII DXF drawing."));
 

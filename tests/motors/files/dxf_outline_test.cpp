@@ -181,6 +181,7 @@ TEST(DxfOutline, LineEndsAndRepeatedVertex)
     const DxfOutline a = readDxfOutline(text, kStep);
     const DxfOutline b = readDxfOutline(text.chopped(1), kStep);
     EXPECT_EQ(a.points, b.points);
+    EXPECT_EQ(readDxfOutline(QChar(0xFEFF) + text, kStep).points, a.points);
 
     const QStringList square = {"0", "LWPOLYLINE", "70", "1", "10", "0", "20", "0", "10", "1", "20", "0",
                                 "10", "1", "20", "1", "10", "0", "20", "1", "10", "0", "20", "0"};

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <thread>
 
 using namespace thlm;
 
@@ -188,6 +189,9 @@ TEST(HybridSolve, RegulatedGasStaysChokedAtTheOrificeFlow)
         if (phase[i] == 0)
             EXPECT_NEAR(r.hybrid.curve.oxidizerMassFlowKgS[i], r.hybrid.feed.chokedFlowKgS,
                         1e-9 * r.hybrid.feed.chokedFlowKgS);
+    // This motor's flux lies below the oxygen law's tested range for part of the burn.
+    EXPECT_TRUE(hasWarning(r, QStringLiteral("REGRESSION LAW USED OUTSIDE ITS TESTED RANGE — ")));
+    EXPECT_GT(r.hybrid.fuelBurn.timeOutsideLawRangeS, 0.0);
     // Oxygen at 293.15 K lies a little below the ideal gas at 298.15 K.
     EXPECT_LT(r.hybrid.feed.enthalpyOffsetJKg, 0.0);
     EXPECT_GT(r.hybrid.feed.enthalpyOffsetJKg, -3.0e4);
@@ -306,8 +310,40 @@ TEST(HybridSolve, BadNumbersNeverCrashHangOrGiveNaN)
             EXPECT_TRUE(std::isfinite(r.summary.gamma)) << value;
         }
     }
-    ProjectData p = test::exampleHybridProject(HybridFeedMode::NitrousBlowdown, false);
-    p.hybrid.feed.injectorOrificeDiameterM = 1e-6;  // a feed that cannot deliver
-    const EngineSolveResult r = solveHybridBurn(p, 40);
-    EXPECT_TRUE(r.summary.fidelity == ResultFidelity::Invalid || std::isfinite(r.performance.thrustN));
+    double HybridFeedInputs::*feedMembers[] = {
+        &HybridFeedInputs::tankVolumeM3,          &HybridFeedInputs::tankLiquidFraction,
+        &HybridFeedInputs::tankTemperatureK,      &HybridFeedInputs::injectorDischargeCoefficient,
+        &HybridFeedInputs::injectorOrificeDiameterM, &HybridFeedInputs::supplyPressurePa,
+        &HybridFeedInputs::supplyTemperatureK,
+    };
+    for (HybridFeedMode mode : {HybridFeedMode::NitrousBlowdown, HybridFeedMode::RegulatedGas,
+                                HybridFeedMode::PressurizedLiquid}) {
+        for (auto member : feedMembers) {
+            for (double value : bad) {
+                ProjectData p = test::exampleHybridProject(mode, false);
+                p.hybrid.feed.*member = value;
+                const EngineSolveResult r = solveHybridBurn(p, 40);
+                if (r.summary.fidelity == ResultFidelity::Invalid)
+                    continue;
+                EXPECT_TRUE(std::isfinite(r.performance.thrustN)) << int(mode) << " " << value;
+                EXPECT_TRUE(std::isfinite(r.burn.totalImpulseAmbientNS)) << int(mode) << " " << value;
+            }
+        }
+    }
+}
+
+TEST(HybridSolve, SolvesOnSeveralThreadsGiveTheSerialAnswer)
+{
+    const ProjectData p = test::exampleHybridProject(HybridFeedMode::NitrousBlowdown, false);
+    const EngineSolveResult serial = solveHybridBurn(p, 80);
+    std::vector<EngineSolveResult> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&p, &result] { result = solveHybridBurn(p, 80); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& r : results) {
+        EXPECT_EQ(r.burn.totalImpulseAmbientNS, serial.burn.totalImpulseAmbientNS);
+        EXPECT_EQ(r.summary.source, serial.summary.source);
+    }
 }
