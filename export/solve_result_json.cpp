@@ -1,5 +1,6 @@
 #include "export/solve_result_json.h"
 
+#include "motors/hybrid/hybrid_result_json.h"
 #include "motors/solid/solid_result_json.h"
 
 #include <QJsonArray>
@@ -536,7 +537,10 @@ QJsonObject solveResultToJson(const EngineSolveResult& result)
         return liquidJson(result);
     if (result.summary.mode == QLatin1String(kVehicleFlightMode))
         return vehicleFlightJson(result);
-    return motorSolveResultToJson(result);
+    QJsonObject motor = motorSolveResultToJson(result);
+    if (result.summary.engineType == EngineType::Hybrid)
+        motor.insert(QStringLiteral("hybrid"), hybridMotorResultToJson(result.hybrid));
+    return motor;
 }
 
 }  // namespace thlm

@@ -194,10 +194,13 @@ TEST(SolveResultJson, MotorForms)
     EXPECT_FALSE(thermo.contains(QStringLiteral("chamber_temperature_k")));
     EXPECT_FALSE(thermo.contains(QStringLiteral("molecular_weight_kg_kmol")));
     EXPECT_FALSE(thermo.contains(QStringLiteral("gas_constant_j_kg_k")));
+    EXPECT_TRUE(o.value(QStringLiteral("hybrid")).isObject());
+    EXPECT_FALSE(o.contains(QStringLiteral("solid")));
 
     EngineSolveResult solid;
     solid.summary.engineType = EngineType::Solid;
     EXPECT_FALSE(solveResultToJson(solid).value(QStringLiteral("performance")).toObject().contains(QStringLiteral("mixture_ratio")));
+    EXPECT_FALSE(solveResultToJson(solid).contains(QStringLiteral("hybrid")));
 }
 
 TEST(SolveResultJson, VehicleFlightForm)
