@@ -537,10 +537,11 @@ QJsonObject solveResultToJson(const EngineSolveResult& result)
         return liquidJson(result);
     if (result.summary.mode == QLatin1String(kVehicleFlightMode))
         return vehicleFlightJson(result);
-    QJsonObject motor = motorSolveResultToJson(result);
+    QJsonObject document = motorSolveResultToJson(result);
+    // The solid writer cannot reach the hybrid library, so the hybrid details join here.
     if (result.summary.engineType == EngineType::Hybrid)
-        motor.insert(QStringLiteral("hybrid"), hybridMotorResultToJson(result.hybrid));
-    return motor;
+        document.insert(QStringLiteral("hybrid"), hybridMotorResultToJson(result.hybrid));
+    return document;
 }
 
 }  // namespace thlm
