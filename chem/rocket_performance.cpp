@@ -249,7 +249,10 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     if (!finite)
         return fail(QStringLiteral("The propellant enthalpy is not a finite number; check the ingredient temperatures, shares and the oxidizer enthalpy offset."));
 
-    const EquilibriumSolver solver(ProductSet::forElements(mix.elements, database), mix.elementAmounts);
+    // The built-in database's product sets are shared between calls; another database builds its own.
+    const EquilibriumSolver solver = &database == &NasaDatabase::instance()
+        ? EquilibriumSolver::forElements(mix.elements, mix.elementAmounts)
+        : EquilibriumSolver(ProductSet::forElements(mix.elements, database), mix.elementAmounts);
     const double pc = input.chamberPressurePa / 100000.0;
     const bool frozen = input.frozen;
 
