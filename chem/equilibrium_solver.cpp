@@ -334,6 +334,8 @@ EquilibriumSolver::EquilibriumSolver(std::shared_ptr<const Layout> layout, std::
     , m_elementAmounts(std::move(elementAmounts))
 {
     m_elementAmounts.resize(m_layout->elementCount, 0.0);
+    m_nonzero = m_layout->nonzero.data();
+    m_nonzeroBegin = m_layout->nonzeroBegin.data();
 }
 
 EquilibriumSolver EquilibriumSolver::withElementAmounts(std::vector<double> elementAmounts) const
@@ -372,12 +374,6 @@ const Species& EquilibriumSolver::species(std::size_t j) const { return m_layout
 double EquilibriumSolver::atoms(std::size_t j, std::size_t i) const
 {
     return m_layout->atoms[j * m_layout->elementCount + i];
-}
-
-std::span<const EquilibriumSolver::AtomEntry> EquilibriumSolver::nonzeroAtoms(std::size_t j) const
-{
-    const Layout& l = *m_layout;
-    return {l.nonzero.data() + l.nonzeroBegin[j], l.nonzero.data() + l.nonzeroBegin[j + 1]};
 }
 
 EquilibriumState EquilibriumSolver::freshState(double temperatureK) const

@@ -134,10 +134,17 @@ private:
         int element;
         double count;
     };
-    std::span<const AtomEntry> nonzeroAtoms(std::size_t j) const;
+    std::span<const AtomEntry> nonzeroAtoms(std::size_t j) const
+    {
+        return {m_nonzero + m_nonzeroBegin[j], m_nonzero + m_nonzeroBegin[j + 1]};
+    }
 
     std::shared_ptr<const Layout> m_layout; // immutable once built, so copies share it
     std::vector<double> m_elementAmounts;
+    // Into m_layout, for the inner loops: the non-zero atom counts of each species, and where
+    // each species' entries begin (one past the end last).
+    const AtomEntry* m_nonzero = nullptr;
+    const std::uint32_t* m_nonzeroBegin = nullptr;
 };
 
 } // namespace thlm::chem
