@@ -192,7 +192,16 @@ bool Repository::saveProject(const ProjectData& project, QString& error)
     QSqlDatabase db = openDatabase(error);
     if (!db.isOpen()) return false;
     QSqlQuery query(db);
-    const QString payload = QString::fromUtf8(QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Compact));
+    const QByteArray json = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Compact);
+    // A row that loadLatest would refuse would hide every earlier save from the next start.
+    if (json.size() > kMaxProjectPayloadBytes) {
+        error = QStringLiteral("The project is %1 bytes as JSON, more than the %2 bytes the project history holds; "
+                               "it was not stored.")
+                    .arg(json.size())
+                    .arg(kMaxProjectPayloadBytes);
+        return false;
+    }
+    const QString payload = QString::fromUtf8(json);
     return runStatement(query, QStringLiteral("INSERT INTO projects (name, payload_json) VALUES (?, ?)"),
                         {project.projectName, payload}, error);
 }

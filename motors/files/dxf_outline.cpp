@@ -39,7 +39,6 @@ struct Entity {
         const double v = g->value.toDouble(&ok);
         return ok && std::isfinite(v) ? v : fallback;
     }
-    bool has(int code) const { return first(code) != nullptr; }
 };
 
 struct Path {
@@ -108,6 +107,21 @@ private:
     std::optional<Stop>& stop_;
     size_t total_ = 0;
 };
+
+// Arcs, circles and polylines are drawn in their own plane. One seen from below (extrusion direction
+// 0, 0, -1, as CAD programs save mirrored sketches) has its x axis pointing the other way.
+bool seenFromBelow(const Entity& e)
+{
+    return e.number(230, 1.0) < 0.0 && std::fabs(e.number(210)) < 1.0 / 64.0 && std::fabs(e.number(220)) < 1.0 / 64.0;
+}
+
+Path inDrawingPlane(Path path, const Entity& e)
+{
+    if (seenFromBelow(e))
+        for (QPointF& q : path.points)
+            q.setX(-q.x());
+    return path;
+}
 
 std::optional<Path> polylinePath(const std::vector<Vertex>& v, bool closed, PathBuilder& builder)
 {
@@ -180,7 +194,7 @@ std::vector<Path> entityPaths(const std::vector<Entity>& entities, double step, 
                 builder.point(p, QPointF(cx + r * std::cos(start), cy + r * std::sin(start)));
                 builder.arc(p, cx, cy, r, start, end - start);
             }
-            builder.add(std::move(p), paths);
+            builder.add(inDrawingPlane(std::move(p), e), paths);
         } else if (e.type == QLatin1String("LWPOLYLINE")) {
             std::vector<Vertex> vertices;
             for (const Group& g : e.groups) {
@@ -196,7 +210,7 @@ std::vector<Path> entityPaths(const std::vector<Entity>& entities, double step, 
                     vertices.back().bulge = v;
             }
             if (auto p = polylinePath(vertices, isClosedFlag(e), builder))
-                builder.add(std::move(*p), paths);
+                builder.add(inDrawingPlane(std::move(*p), e), paths);
         } else if (e.type == QLatin1String("POLYLINE")) {
             std::vector<Vertex> vertices;
             size_t j = i + 1;
@@ -204,7 +218,7 @@ std::vector<Path> entityPaths(const std::vector<Entity>& entities, double step, 
                 vertices.push_back({entities[j].number(10), entities[j].number(20), entities[j].number(42)});
             i = std::min(j, entities.size() - 1);  // the entity that ends the run goes with the polyline
             if (auto p = polylinePath(vertices, isClosedFlag(e), builder))
-                builder.add(std::move(*p), paths);
+                builder.add(inDrawingPlane(std::move(*p), e), paths);
         }
     }
     return paths;
@@ -429,7 +443,8 @@ DxfOutline readDxfOutline(const QString& text, double maxArcStepRad)
         return failed(result, QStringLiteral("The file is %1 characters long; a port drawing may be at most %2 characters.")
                                   .arg(text.size())
                                   .arg(kDxfMaxChars));
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // A byte-order mark would make the first group code unreadable.
+    const QStringList lines = (text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text).split(QLatin1Char('\n'));
     if (lines.size() < 2)
         return failed(result, QStringLiteral("The file is empty or is not an ASCII DXF drawing."));
 

@@ -241,8 +241,10 @@ bool newerVersion(const QVariantList& version)
 
 void readInto(OpenMotorImport& out, const QString& text, const QString& fileName)
 {
+    // An editor may have saved the file with a byte-order mark, which would spoil the first key.
+    const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
     QString parseError;
-    const QVariant document = parseRicYaml(text, parseError);
+    const QVariant document = parseRicYaml(body, parseError);
     if (!parseError.isEmpty())
         throw Refusal{QStringLiteral("Not read as a .ric motor file: ") + parseError + QLatin1Char('.')};
     const QVariantMap top = document.toMap();

@@ -113,3 +113,15 @@ TEST(EngineSolve, MotorProjectsNeverFallIntoTheLiquidSolver)
         EXPECT_EQ(r.geometry.contourType, QString());
     }
 }
+
+TEST(EngineSolve, TypeValueOutOfRangeIsRefusedByTheLiquidSolver)
+{
+    ProjectData p;
+    p.engineType = EngineType(7);
+    const EngineSolveResult r = solveEngine(p, nullptr, nullptr);
+    EXPECT_EQ(r.summary.fidelity, ResultFidelity::Invalid);
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("engine_type_not_available"));
+    ASSERT_EQ(r.summary.warnings.size(), 1u);
+    EXPECT_EQ(r.summary.warnings[0], QStringLiteral("SOLVE ABORTED — LIQUID SOLVER CALLED ON A UNRECOGNIZED ENGINE "
+                                                    "TYPE PROJECT: nothing was computed."));
+}

@@ -327,6 +327,27 @@ TEST_F(RepositoryTest, ProjectHistoryReturnsTheNewestRow)
     EXPECT_FALSE(query.value(1).toString().contains(QLatin1Char('\n')));  // compact text
 }
 
+TEST_F(RepositoryTest, ProjectTooLargeToReloadIsNotStored)
+{
+    Repository repository(path(QStringLiteral("store.sqlite3")));
+    QString error;
+    ASSERT_TRUE(repository.initialize(error));
+    ProjectData kept;
+    kept.projectName = QStringLiteral("Kept");
+    ASSERT_TRUE(repository.saveProject(kept, error));
+
+    // Three UTF-8 bytes per character: a payload a little over 64 MiB.
+    ProjectData huge;
+    huge.notes = QString(64 * 1024 * 1024 / 3 + 1, QChar(0x20AC));
+    error.clear();
+    EXPECT_FALSE(repository.saveProject(huge, error));
+    EXPECT_FALSE(error.isEmpty());
+
+    ProjectData loaded;
+    ASSERT_TRUE(repository.loadLatest(loaded, error)) << error.toStdString();
+    EXPECT_EQ(loaded.projectName, QStringLiteral("Kept"));
+}
+
 TEST_F(RepositoryTest, InvalidNewestPayloadIsReported)
 {
     Repository repository(path(QStringLiteral("store.sqlite3")));

@@ -114,6 +114,25 @@ TEST(MotorSectionDrawing, MotorWithNozzleAndPainterStateKept)
     EXPECT_NE(noNozzle, image);
 }
 
+TEST(MotorSectionDrawing, LegendTextFitsTheWidth)
+{
+    // Height 260 gives a unit of one pixel: the legend band is the bottom 22 rows.
+    auto legendReach = [](int width) {
+        const QImage image = render(motorWith(bates()), MotorSectionStyle{}, {width, 260});
+        int right = 0;
+        for (int y = 238; y < 260; ++y)
+            for (int x = 0; x < width; ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    right = std::max(right, x);
+        return right - int(0.04 * width);  // from the legend's left edge
+    };
+    const int wide = legendReach(2000);
+    const int narrow = legendReach(420);
+    EXPECT_GT(wide, 168 + 300);  // the long text about the throat rounding
+    EXPECT_LT(narrow, wide - 150);
+    EXPECT_GT(narrow, 168 + 40);  // still a text after the inert sample
+}
+
 TEST(MotorSectionDrawing, OutOfRangeAnglesDrawTheDefaultCones)
 {
     const MotorSectionStyle plain{.showLegend = false};

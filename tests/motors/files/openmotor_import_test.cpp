@@ -99,6 +99,15 @@ TEST(OpenMotorImport, EveryGrainKind)
     EXPECT_EQ(r.notes[7], "The file's ambient pressure (101.33 kPa) is not applied: the project's site sets it.");
 }
 
+TEST(OpenMotorImport, ByteOrderMarkIsIgnored)
+{
+    const QString text = fixtureText("version_0_2.ric");
+    const OpenMotorImport plain = readOpenMotorFile(text, "old.ric");
+    const OpenMotorImport marked = readOpenMotorFile(QChar(0xFEFF) + text, "old.ric");
+    ASSERT_TRUE(marked.ok) << marked.error.toStdString();
+    EXPECT_EQ(marked.notes, plain.notes);
+}
+
 TEST(OpenMotorImport, OlderFormatVersions)
 {
     const OpenMotorImport r = readOpenMotorFile(fixtureText("version_0_2.ric"), "old.ric");

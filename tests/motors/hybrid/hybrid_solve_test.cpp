@@ -310,10 +310,26 @@ TEST(HybridSolve, BadNumbersNeverCrashHangOrGiveNaN)
             EXPECT_TRUE(std::isfinite(r.summary.gamma)) << value;
         }
     }
-    ProjectData p = test::exampleHybridProject(HybridFeedMode::NitrousBlowdown, false);
-    p.hybrid.feed.injectorOrificeDiameterM = 1e-6;  // a feed that cannot deliver
-    const EngineSolveResult r = solveHybridBurn(p, 40);
-    EXPECT_TRUE(r.summary.fidelity == ResultFidelity::Invalid || std::isfinite(r.performance.thrustN));
+    double HybridFeedInputs::*feedMembers[] = {
+        &HybridFeedInputs::tankVolumeM3,          &HybridFeedInputs::tankLiquidFraction,
+        &HybridFeedInputs::tankTemperatureK,      &HybridFeedInputs::injectorDischargeCoefficient,
+        &HybridFeedInputs::injectorOrificeDiameterM, &HybridFeedInputs::supplyPressurePa,
+        &HybridFeedInputs::supplyTemperatureK,
+    };
+    for (HybridFeedMode mode : {HybridFeedMode::NitrousBlowdown, HybridFeedMode::RegulatedGas,
+                                HybridFeedMode::PressurizedLiquid}) {
+        for (auto member : feedMembers) {
+            for (double value : bad) {
+                ProjectData p = test::exampleHybridProject(mode, false);
+                p.hybrid.feed.*member = value;
+                const EngineSolveResult r = solveHybridBurn(p, 40);
+                if (r.summary.fidelity == ResultFidelity::Invalid)
+                    continue;
+                EXPECT_TRUE(std::isfinite(r.performance.thrustN)) << int(mode) << " " << value;
+                EXPECT_TRUE(std::isfinite(r.burn.totalImpulseAmbientNS)) << int(mode) << " " << value;
+            }
+        }
+    }
 }
 
 TEST(HybridSolve, SolvesOnSeveralThreadsGiveTheSerialAnswer)
