@@ -141,38 +141,84 @@ double equilibriumFlux(double entropy0, double enthalpy0, double temperatureK)
            / (quality / s.vapourDensityKgM3 + (1.0 - quality) / s.liquidDensityKgM3);
 }
 
-// Golden-section search for the largest equilibrium flux over downstream temperatures from the
-// table's lowest temperature up to the upstream temperature.
+// The largest equilibrium flux over downstream temperatures from the table's lowest temperature up
+// to the upstream temperature. The flux is smooth and has one maximum there, so Brent's search
+// (parabolic steps through the best three points, golden-section steps where those are not safe)
+// finds it to the golden-section search's resolution, 1e-9 of the temperature, in about a third of
+// the evaluations; the hybrid blowdown asks for it at every evaluation of its state.
 InjectorCritical criticalFlux(double entropy0, double enthalpy0, double upstreamK)
 {
     if (!inTable(upstreamK) || !finiteAll({entropy0, enthalpy0}))
         return {};
-    constexpr double ratio = 0.6180339887498949;
+    const auto flux = [&](double t) { return equilibriumFlux(entropy0, enthalpy0, t); };
+    constexpr double goldenStep = 0.3819660112501051;  // 1 - 1/phi
     double lower = kMinTemperatureK;
     double upper = upstreamK;
-    double c = upper - ratio * (upper - lower);
-    double d = lower + ratio * (upper - lower);
-    double gc = equilibriumFlux(entropy0, enthalpy0, c);
-    double gd = equilibriumFlux(entropy0, enthalpy0, d);
-    for (int step = 0; step < 80 && upper - lower > 1e-9 * upper; ++step) {
-        if (gd < gc) {
-            upper = d;
-            d = c;
-            gd = gc;
-            c = upper - ratio * (upper - lower);
-            gc = equilibriumFlux(entropy0, enthalpy0, c);
+    double best = lower + goldenStep * (upper - lower);  // highest flux so far
+    double second = best;                                // second highest
+    double third = best;                                 // the one before
+    double gBest = flux(best);
+    double gSecond = gBest;
+    double gThird = gBest;
+    double step = 0.0;
+    double stepBefore = 0.0;
+    for (int evaluation = 0; evaluation < 100; ++evaluation) {
+        const double middle = 0.5 * (lower + upper);
+        const double tol = 2.5e-10 * std::abs(best);
+        if (std::abs(best - middle) <= 2.0 * tol - 0.5 * (upper - lower))
+            break;
+        bool parabolic = false;
+        if (std::abs(stepBefore) > tol) {
+            // Vertex of the parabola through the three best points, as a step from the best.
+            const double r = (best - second) * (gBest - gThird);
+            double q = (best - third) * (gBest - gSecond);
+            double p = (best - third) * q - (best - second) * r;
+            q = 2.0 * (q - r);
+            if (q > 0.0)
+                p = -p;
+            else
+                q = -q;
+            const double older = stepBefore;
+            stepBefore = step;
+            if (std::abs(p) < std::abs(0.5 * q * older) && p > q * (lower - best)
+                && p < q * (upper - best)) {
+                step = p / q;
+                const double u = best + step;
+                if (u - lower < 2.0 * tol || upper - u < 2.0 * tol)
+                    step = std::copysign(tol, middle - best);
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            stepBefore = best >= middle ? lower - best : upper - best;
+            step = goldenStep * stepBefore;
+        }
+        const double u = std::abs(step) >= tol ? best + step : best + std::copysign(tol, step);
+        const double gu = flux(u);
+        if (gu >= gBest) {
+            (u >= best ? lower : upper) = best;
+            third = second;
+            gThird = gSecond;
+            second = best;
+            gSecond = gBest;
+            best = u;
+            gBest = gu;
         } else {
-            lower = c;
-            c = d;
-            gc = gd;
-            d = lower + ratio * (upper - lower);
-            gd = equilibriumFlux(entropy0, enthalpy0, d);
+            (u < best ? lower : upper) = u;
+            if (gu >= gSecond || second == best) {
+                third = second;
+                gThird = gSecond;
+                second = u;
+                gSecond = gu;
+            } else if (gu >= gThird || third == best || third == second) {
+                third = u;
+                gThird = gu;
+            }
         }
     }
-    const double best = 0.5 * (lower + upper);
     Saturation s;
     saturationAt(best, s);
-    return {equilibriumFlux(entropy0, enthalpy0, best), s.pressurePa};
+    return {gBest, s.pressurePa};
 }
 
 // Equilibrium part of the flux at downstream pressure p2, choked at or below the critical pressure
