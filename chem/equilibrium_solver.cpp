@@ -245,6 +245,7 @@ struct EquilibriumSolver::Layout {
     static constexpr std::size_t kFitTerms = 23;
     std::vector<FitBlock> blocks;
     std::vector<double> blockTerms;
+    std::vector<int> firstComponentGas; // per element
 
     explicit Layout(ProductSet set);
     const Species& species(std::size_t j) const
@@ -305,6 +306,22 @@ EquilibriumSolver::Layout::Layout(ProductSet set)
         blocks.push_back(std::move(block));
         j = end;
     }
+    const std::size_t gases = products.gases.size();
+    firstComponentGas.assign(elementCount, -1);
+    for (std::size_t i = 0; i < elementCount; ++i) {
+        int& first = firstComponentGas[i];
+        for (std::size_t g = 0; g < gases && first < 0; ++g) {
+            double sum = 0.0;
+            for (std::size_t k = 0; k < elementCount; ++k)
+                sum += std::fabs(atoms[g * elementCount + k]);
+            if (std::fabs(std::fabs(atoms[g * elementCount + i]) - 1.0) <= 1e-8 && std::fabs(sum - 1.0) <= 1e-8)
+                first = static_cast<int>(g);
+        }
+        for (std::size_t g = 0; g < gases && first < 0; ++g) {
+            if (std::fabs(atoms[g * elementCount + i]) > 1e-10)
+                first = static_cast<int>(g);
+        }
+    }
     blockTerms.resize(total);
     for (const FitBlock& block : blocks) {
         const std::size_t n = block.count;
@@ -336,6 +353,7 @@ EquilibriumSolver::EquilibriumSolver(std::shared_ptr<const Layout> layout, std::
     m_elementAmounts.resize(m_layout->elementCount, 0.0);
     m_nonzero = m_layout->nonzero.data();
     m_nonzeroBegin = m_layout->nonzeroBegin.data();
+    m_firstComponentGas = m_layout->firstComponentGas.data();
 }
 
 EquilibriumSolver EquilibriumSolver::withElementAmounts(std::vector<double> elementAmounts) const

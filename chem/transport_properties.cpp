@@ -40,20 +40,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             a(i, g) = ps.gasAtoms[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
     }
 
-    std::vector<int> firstCandidate(static_cast<std::size_t>(e), -1);
-    for (int i = 0; i < e; ++i) {
-        for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
-            double sum = 0.0;
-            for (int k = 0; k < e; ++k)
-                sum += std::fabs(a(k, g));
-            if (std::fabs(std::fabs(a(i, g)) - 1.0) <= 1e-8 && std::fabs(sum - 1.0) <= 1e-8)
-                firstCandidate[i] = g;
-        }
-        for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
-            if (std::fabs(a(i, g)) > 1e-10)
-                firstCandidate[i] = g;
-        }
-    }
+    const std::vector<int> firstCandidate(m_firstComponentGas, m_firstComponentGas + e);
 
     // Components: the most abundant gases that are independent in their elements.
     std::vector<int> component(static_cast<std::size_t>(e), -1);
