@@ -899,6 +899,12 @@ struct EquilibriumSolver::Solve {
         mu.assign(static_cast<std::size_t>(gasCount), 0.0);
         elementSum.assign(static_cast<std::size_t>(e), 0.0);
         elementChange.assign(static_cast<std::size_t>(e), 0.0);
+        // The largest system and gas list, so that the steps allocate nothing.
+        usedGases.reserve(static_cast<std::size_t>(gasCount));
+        const std::size_t largest = static_cast<std::size_t>(e + condCount + 2);
+        matrix.reserve(largest * (largest + 1));
+        w.active.reserve(static_cast<std::size_t>(condCount));
+        w.dMolesCondensed.reserve(static_cast<std::size_t>(condCount));
 
         for (int pass = 0; pass < condCount + 1 && phaseSwapPass(); ++pass) {
         }

@@ -122,6 +122,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
 
     // The transport species: components first, then the gases by falling abundance thresholds.
     std::vector<int> chosen;
+    chosen.reserve(kMaxTransportSpecies);
     std::vector<char> taken(static_cast<std::size_t>(gases), 0);
     double covered = 0.0;
     for (int i = 0; i < e && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++i) {
@@ -317,6 +318,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             //   sum_s nu_s nu_s^T (sum_{t!=s} k_st Xt) / Xs  -  sum_{s!=t} k_st nu_s nu_t^T,
             // with k = 1 for the matrix A and k = c_st for B.
             std::vector<int> live;
+            live.reserve(static_cast<std::size_t>(ns));
             for (int s = 0; s < ns; ++s) {
                 if (X[s] >= 1e-10)
                     live.push_back(s);
@@ -324,6 +326,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             // The non-zero coefficients of each live species, species by species.
             std::vector<int> start(static_cast<std::size_t>(ns) + 1, 0);
             std::vector<std::pair<int, double>> entries;
+            entries.reserve(static_cast<std::size_t>(ns) * static_cast<std::size_t>(nr));
             for (int s = 0; s < ns; ++s) {
                 start[s] = static_cast<int>(entries.size());
                 if (X[s] >= 1e-10) {
