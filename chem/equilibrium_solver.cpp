@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace thlm::chem {
 
@@ -224,27 +225,60 @@ ProductSet ProductSet::forElements(const QStringList& elements, const NasaDataba
     return set;
 }
 
-EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> elementAmounts)
-    : m_products(std::move(products))
-    , m_elementAmounts(std::move(elementAmounts))
-    , m_elementCount(static_cast<std::size_t>(m_products.elements.size()))
+// What a solver derives from its product set alone, shared by every solver of that set.
+struct EquilibriumSolver::Layout {
+    ProductSet products;
+    std::size_t elementCount = 0;
+    std::vector<double> atoms; // species (gases, then condensed) x elements, row-major
+    std::vector<AtomEntry> nonzero;        // the non-zero atom counts of each species
+    std::vector<std::uint32_t> nonzeroBegin; // per species, into nonzero; one past the end last
+    // Species fits regrouped for evaluation: consecutive species whose intervals start at the same
+    // temperatures form a block (all gases are one), whose coefficients, scaled for Cp/R, H/RT and
+    // S/R, are stored term by term across its species so that one temperature evaluates in a
+    // straight vectorisable loop.
+    struct FitBlock {
+        std::uint32_t begin = 0; // first species index
+        std::uint32_t count = 0;
+        std::vector<double> lows; // interval start temperatures
+        std::size_t offset = 0;   // into blockTerms: [interval][term][species]
+    };
+    static constexpr std::size_t kFitTerms = 23;
+    std::vector<FitBlock> blocks;
+    std::vector<double> blockTerms;
+
+    explicit Layout(ProductSet set);
+    const Species& species(std::size_t j) const
+    {
+        const std::size_t g = products.gases.size();
+        return j < g ? *products.gases[j] : *products.condensed[j - g];
+    }
+};
+
+EquilibriumSolver::Layout::Layout(ProductSet set)
+    : products(std::move(set))
+    , elementCount(static_cast<std::size_t>(products.elements.size()))
 {
-    m_elementAmounts.resize(m_elementCount, 0.0);
-    m_atoms.reserve((m_products.gases.size() + m_products.condensed.size()) * m_elementCount);
-    for (const auto& row : m_products.gasAtoms)
-        m_atoms.insert(m_atoms.end(), row.begin(), row.end());
-    for (const auto& row : m_products.condensedAtoms)
-        m_atoms.insert(m_atoms.end(), row.begin(), row.end());
-    const std::size_t count = m_products.gases.size() + m_products.condensed.size();
-    m_nonzeroBegin.reserve(count + 1);
+    const std::size_t count = products.gases.size() + products.condensed.size();
+    atoms.reserve(count * elementCount);
+    // Rows are padded or cut to the element count, so a hand-made set cannot read past a row.
+    auto addRow = [&](const std::vector<double>& row) {
+        for (std::size_t i = 0; i < elementCount; ++i)
+            atoms.push_back(i < row.size() ? row[i] : 0.0);
+    };
+    for (std::size_t j = 0; j < products.gases.size(); ++j)
+        addRow(j < products.gasAtoms.size() ? products.gasAtoms[j] : std::vector<double>{});
+    for (std::size_t j = 0; j < products.condensed.size(); ++j)
+        addRow(j < products.condensedAtoms.size() ? products.condensedAtoms[j] : std::vector<double>{});
+    nonzeroBegin.reserve(count + 1);
     for (std::size_t j = 0; j < count; ++j) {
-        m_nonzeroBegin.push_back(static_cast<std::uint32_t>(m_nonzero.size()));
-        for (std::size_t i = 0; i < m_elementCount; ++i) {
-            if (atoms(j, i) != 0.0)
-                m_nonzero.push_back({static_cast<int>(i), atoms(j, i)});
+        nonzeroBegin.push_back(static_cast<std::uint32_t>(nonzero.size()));
+        for (std::size_t i = 0; i < elementCount; ++i) {
+            const double a = atoms[j * elementCount + i];
+            if (a != 0.0)
+                nonzero.push_back({static_cast<int>(i), a});
         }
     }
-    m_nonzeroBegin.push_back(static_cast<std::uint32_t>(m_nonzero.size()));
+    nonzeroBegin.push_back(static_cast<std::uint32_t>(nonzero.size()));
     auto sameLows = [&](std::size_t x, std::size_t y) {
         const auto& fx = species(x).fits;
         const auto& fy = species(y).fits;
@@ -268,15 +302,14 @@ EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> el
         block.count = static_cast<std::uint32_t>(end - j);
         block.offset = total;
         total += block.lows.size() * kFitTerms * block.count;
-        m_blocks.push_back(std::move(block));
+        blocks.push_back(std::move(block));
         j = end;
     }
-    // Every entry is written below, so the storage is left uninitialised.
-    m_blockTerms.reset(new double[std::max<std::size_t>(total, 1)]);
-    for (const FitBlock& block : m_blocks) {
+    blockTerms.resize(total);
+    for (const FitBlock& block : blocks) {
         const std::size_t n = block.count;
         for (std::size_t k = 0; k < block.lows.size(); ++k) {
-            double* terms = m_blockTerms.get() + block.offset + k * kFitTerms * n;
+            double* terms = blockTerms.data() + block.offset + k * kFitTerms * n;
             for (std::size_t m = 0; m < n; ++m) {
                 const ThermoFit& f = species(block.begin + m).fits[k];
                 const auto& a = f.a;
@@ -291,16 +324,62 @@ EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> el
     }
 }
 
-const Species& EquilibriumSolver::species(std::size_t j) const
+EquilibriumSolver::EquilibriumSolver(ProductSet products, std::vector<double> elementAmounts)
+    : EquilibriumSolver(std::make_shared<const Layout>(std::move(products)), std::move(elementAmounts))
 {
-    const std::size_t g = m_products.gases.size();
-    return j < g ? *m_products.gases[j] : *m_products.condensed[j - g];
+}
+
+EquilibriumSolver::EquilibriumSolver(std::shared_ptr<const Layout> layout, std::vector<double> elementAmounts)
+    : m_layout(std::move(layout))
+    , m_elementAmounts(std::move(elementAmounts))
+{
+    m_elementAmounts.resize(m_layout->elementCount, 0.0);
+    m_nonzero = m_layout->nonzero.data();
+    m_nonzeroBegin = m_layout->nonzeroBegin.data();
+}
+
+EquilibriumSolver EquilibriumSolver::withElementAmounts(std::vector<double> elementAmounts) const
+{
+    return EquilibriumSolver(m_layout, std::move(elementAmounts));
+}
+
+EquilibriumSolver EquilibriumSolver::forElements(const QStringList& elements, std::vector<double> elementAmounts)
+{
+    // Few element sets occur in one session; past the cap new sets are built for each call.
+    constexpr std::size_t kMaxCached = 128;
+    static std::mutex mutex;
+    static std::vector<std::shared_ptr<const Layout>> cache;
+    {
+        const std::lock_guard lock(mutex);
+        for (const auto& layout : cache) {
+            if (layout->products.elements == elements)
+                return EquilibriumSolver(layout, std::move(elementAmounts));
+        }
+    }
+    auto layout = std::make_shared<const Layout>(ProductSet::forElements(elements));
+    const std::lock_guard lock(mutex);
+    for (const auto& cached : cache) {
+        if (cached->products.elements == elements)
+            return EquilibriumSolver(cached, std::move(elementAmounts));
+    }
+    if (cache.size() < kMaxCached)
+        cache.push_back(layout);
+    return EquilibriumSolver(std::move(layout), std::move(elementAmounts));
+}
+
+const ProductSet& EquilibriumSolver::products() const { return m_layout->products; }
+
+const Species& EquilibriumSolver::species(std::size_t j) const { return m_layout->species(j); }
+
+double EquilibriumSolver::atoms(std::size_t j, std::size_t i) const
+{
+    return m_layout->atoms[j * m_layout->elementCount + i];
 }
 
 EquilibriumState EquilibriumSolver::freshState(double temperatureK) const
 {
-    const std::size_t g = m_products.gases.size();
-    const std::size_t c = m_products.condensed.size();
+    const std::size_t g = m_layout->products.gases.size();
+    const std::size_t c = m_layout->products.condensed.size();
     EquilibriumState s;
     s.temperatureK = temperatureK;
     s.pressureBar = 1.0;
@@ -315,14 +394,14 @@ EquilibriumState EquilibriumSolver::freshState(double temperatureK) const
 
 void EquilibriumSolver::thermo(Work& work, double t) const
 {
-    const std::size_t count = m_products.gases.size() + m_products.condensed.size();
+    const std::size_t count = m_layout->products.gases.size() + m_layout->products.condensed.size();
     work.cpOverR.resize(count);
     work.hOverRT.resize(count);
     work.sOverR.resize(count);
     const double lnT = std::log(t);
     const double inv = 1.0 / t;
     const double inv2 = inv * inv;
-    for (const FitBlock& block : m_blocks) {
+    for (const Layout::FitBlock& block : m_layout->blocks) {
         // The last interval starting below T, as Species::fitFor chooses.
         std::size_t k = 0;
         for (std::size_t i = 1; i < block.lows.size(); ++i) {
@@ -330,7 +409,7 @@ void EquilibriumSolver::thermo(Work& work, double t) const
                 k = i;
         }
         const std::size_t n = block.count;
-        evaluateBlock(m_blockTerms.get() + block.offset + k * kFitTerms * n, work.cpOverR.data() + block.begin,
+        evaluateBlock(m_layout->blockTerms.data() + block.offset + k * Layout::kFitTerms * n, work.cpOverR.data() + block.begin,
                       work.hOverRT.data() + block.begin, work.sOverR.data() + block.begin, n, t, inv, inv2, lnT);
     }
 }
@@ -363,15 +442,15 @@ struct EquilibriumSolver::Solve {
         , problem(p)
         , value(v)
         , pressure(pBar)
-        , gasCount(static_cast<int>(s.m_products.gases.size()))
-        , condCount(static_cast<int>(s.m_products.condensed.size()))
-        , elementCount(static_cast<int>(s.m_elementCount))
+        , gasCount(static_cast<int>(s.products().gases.size()))
+        , condCount(static_cast<int>(s.products().condensed.size()))
+        , elementCount(static_cast<int>(s.m_layout->elementCount))
     {
     }
 
     bool fixedTemperature() const { return problem == EquilibriumProblem::TemperaturePressure; }
     double& condMoles(int c) { return st.moles[static_cast<std::size_t>(gasCount + c)]; }
-    const Species& cond(int c) const { return *solver.m_products.condensed[static_cast<std::size_t>(c)]; }
+    const Species& cond(int c) const { return *solver.products().condensed[static_cast<std::size_t>(c)]; }
     double condAtoms(int c, int i) const { return solver.atoms(static_cast<std::size_t>(gasCount + c), static_cast<std::size_t>(i)); }
     double gasAtoms(int g, int i) const { return solver.atoms(static_cast<std::size_t>(g), static_cast<std::size_t>(i)); }
     std::size_t ci(int c) const { return static_cast<std::size_t>(gasCount + c); }
@@ -862,8 +941,8 @@ struct EquilibriumSolver::Solve {
 bool EquilibriumSolver::solve(EquilibriumState& state, EquilibriumProblem problem, double value,
                               double pressureBar, bool withTransport) const
 {
-    const std::size_t g = m_products.gases.size();
-    const std::size_t c = m_products.condensed.size();
+    const std::size_t g = m_layout->products.gases.size();
+    const std::size_t c = m_layout->products.condensed.size();
     if (state.moles.size() != g + c || state.lnMoles.size() != g) {
         // A default or foreign state restarts from the usual chamber estimate when its own
         // temperature is no usable start.
@@ -943,8 +1022,8 @@ bool EquilibriumSolver::solve(EquilibriumState& state, EquilibriumProblem proble
 
 void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) const
 {
-    const std::size_t g = m_products.gases.size();
-    const int e = static_cast<int>(m_elementCount);
+    const std::size_t g = m_layout->products.gases.size();
+    const int e = static_cast<int>(m_layout->elementCount);
     std::vector<double> n = state.moles;
     std::vector<int> list = work.active;
     const bool pair = work.pairLow >= 0 && work.pairHigh >= 0;
@@ -1039,7 +1118,7 @@ double EquilibriumSolver::enthalpyR(const EquilibriumState& state) const
 
 double EquilibriumSolver::entropyR(const EquilibriumState& state) const
 {
-    const std::size_t g = m_products.gases.size();
+    const std::size_t g = m_layout->products.gases.size();
     const double lnPn = std::log(state.pressureBar / state.totalMoles);
     double s = 0.0;
     for (std::size_t j = 0; j < state.moles.size(); ++j) {

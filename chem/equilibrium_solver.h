@@ -102,8 +102,14 @@ public:
     };
 
     EquilibriumSolver(ProductSet products, std::vector<double> elementAmounts);
+    // A solver on the built-in database's products of these elements. The product set and the
+    // tables derived from it are built once per element set and shared, read-only, by every
+    // solver made for that set, on any thread.
+    static EquilibriumSolver forElements(const QStringList& elements, std::vector<double> elementAmounts);
+    // The same products and tables with other element amounts.
+    EquilibriumSolver withElementAmounts(std::vector<double> elementAmounts) const;
 
-    const ProductSet& products() const { return m_products; }
+    const ProductSet& products() const;
     const std::vector<double>& elementAmounts() const { return m_elementAmounts; }
 
     EquilibriumState freshState(double temperatureK) const;
@@ -119,36 +125,26 @@ public:
 
 private:
     struct Solve;
+    struct Layout;
+    EquilibriumSolver(std::shared_ptr<const Layout> layout, std::vector<double> elementAmounts);
     const Species& species(std::size_t j) const;
-    double atoms(std::size_t j, std::size_t i) const { return m_atoms[j * m_elementCount + i]; }
+    double atoms(std::size_t j, std::size_t i) const;
 
-    ProductSet m_products;
-    std::vector<double> m_elementAmounts;
-    std::size_t m_elementCount = 0;
-    std::vector<double> m_atoms; // species (gases, then condensed) x elements, row-major
     struct AtomEntry {
         int element;
         double count;
     };
-    std::vector<AtomEntry> m_nonzero;        // the non-zero atom counts of each species
-    std::vector<std::uint32_t> m_nonzeroBegin; // per species, into m_nonzero; one past the end last
     std::span<const AtomEntry> nonzeroAtoms(std::size_t j) const
     {
-        return {m_nonzero.data() + m_nonzeroBegin[j], m_nonzero.data() + m_nonzeroBegin[j + 1]};
+        return {m_nonzero + m_nonzeroBegin[j], m_nonzero + m_nonzeroBegin[j + 1]};
     }
-    // Species fits regrouped for evaluation: consecutive species whose intervals start at the same
-    // temperatures form a block (all gases are one), whose coefficients, scaled for Cp/R, H/RT and
-    // S/R, are stored term by term across its species so that one temperature evaluates in a
-    // straight vectorisable loop.
-    struct FitBlock {
-        std::uint32_t begin = 0; // first species index
-        std::uint32_t count = 0;
-        std::vector<double> lows; // interval start temperatures
-        std::size_t offset = 0;   // into m_blockTerms: [interval][term][species]
-    };
-    static constexpr std::size_t kFitTerms = 23;
-    std::vector<FitBlock> m_blocks;
-    std::shared_ptr<double[]> m_blockTerms; // immutable once built, so copies share it
+
+    std::shared_ptr<const Layout> m_layout; // immutable once built, so copies share it
+    std::vector<double> m_elementAmounts;
+    // Into m_layout, for the inner loops: the non-zero atom counts of each species, and where
+    // each species' entries begin (one past the end last).
+    const AtomEntry* m_nonzero = nullptr;
+    const std::uint32_t* m_nonzeroBegin = nullptr;
 };
 
 } // namespace thlm::chem

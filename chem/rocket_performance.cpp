@@ -56,16 +56,23 @@ bool frozenExpansion(const EquilibriumSolver& solver, const EquilibriumState& ch
     double t = chamber.temperatureK;
     double cp = 0.0;
     double s = 0.0;
+    // The gases present and ln of their amounts, which stay fixed while the temperature moves.
+    std::vector<std::pair<std::size_t, double>> present;
+    present.reserve(g);
+    for (std::size_t j = 0; j < g; ++j) {
+        const double nj = chamber.moles[j];
+        if (nj > 0.0)
+            present.emplace_back(j, std::log(nj));
+    }
     auto sums = [&](double temperature) {
         cp = 0.0;
         s = 0.0;
-        for (std::size_t j = 0; j < g; ++j) {
+        const double lnT = std::log(temperature);
+        for (const auto& [j, lnNj] : present) {
             const double nj = chamber.moles[j];
-            if (!(nj > 0.0))
-                continue;
             const ThermoFit& f = ps.gases[j]->fitFor(temperature);
             cp += nj * f.cpR(temperature);
-            s += nj * (f.sR(temperature) - std::log(nj) - lnPn);
+            s += nj * (f.sR(temperature, lnT) - lnNj - lnPn);
         }
         for (std::size_t c = 0; c < ps.condensed.size(); ++c) {
             if (!chamber.condensedActive[c])
@@ -73,7 +80,7 @@ bool frozenExpansion(const EquilibriumSolver& solver, const EquilibriumState& ch
             const double nj = chamber.moles[g + c];
             const ThermoFit& f = ps.condensed[c]->fitFor(temperature);
             cp += nj * f.cpR(temperature);
-            s += nj * f.sR(temperature);
+            s += nj * f.sR(temperature, lnT);
         }
     };
     const QString noConvergence = QStringLiteral("the frozen-composition temperature did not converge");
@@ -249,7 +256,10 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     if (!finite)
         return fail(QStringLiteral("The propellant enthalpy is not a finite number; check the ingredient temperatures, shares and the oxidizer enthalpy offset."));
 
-    const EquilibriumSolver solver(ProductSet::forElements(mix.elements, database), mix.elementAmounts);
+    // The built-in database's product sets are shared between calls; another database builds its own.
+    const EquilibriumSolver solver = &database == &NasaDatabase::instance()
+        ? EquilibriumSolver::forElements(mix.elements, mix.elementAmounts)
+        : EquilibriumSolver(ProductSet::forElements(mix.elements, database), mix.elementAmounts);
     const double pc = input.chamberPressurePa / 100000.0;
     const bool frozen = input.frozen;
 

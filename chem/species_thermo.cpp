@@ -15,9 +15,11 @@ double ThermoFit::hR(double t) const
         + t * (a[2] + t * (a[3] / 2.0 + t * (a[4] / 3.0 + t * (a[5] / 4.0 + t * a[6] / 5.0)))) + b1;
 }
 
-double ThermoFit::sR(double t) const
+double ThermoFit::sR(double t) const { return sR(t, std::log(t)); }
+
+double ThermoFit::sR(double t, double lnT) const
 {
-    return -a[0] / (2.0 * t * t) - a[1] / t + a[2] * std::log(t)
+    return -a[0] / (2.0 * t * t) - a[1] / t + a[2] * lnT
         + t * (a[3] + t * (a[4] / 2.0 + t * (a[5] / 3.0 + t * a[6] / 4.0))) + b2;
 }
 

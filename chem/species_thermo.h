@@ -18,6 +18,8 @@ struct ThermoFit {
     double cpR(double temperatureK) const;
     double hR(double temperatureK) const; // H/R in K
     double sR(double temperatureK) const;
+    // The same with ln T given, for loops over many species at one temperature.
+    double sR(double temperatureK, double lnT) const;
 };
 
 struct ElementCount {

@@ -16,7 +16,7 @@ constexpr int kMaxTransportSpecies = 40;
 
 TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state, bool withReactions) const
 {
-    const ProductSet& ps = m_products;
+    const ProductSet& ps = products();
     const int e = static_cast<int>(ps.elements.size());
     const int gases = static_cast<int>(ps.gases.size());
     const double n = state.totalMoles;

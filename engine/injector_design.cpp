@@ -151,8 +151,9 @@ InjectorResult designInjector(const ProjectData& project, const InjectorDesignIn
         result.facePackingFraction =
             (areaOx + areaFuel) / std::max(faceDiameter * faceDiameter * std::numbers::pi / 4.0, kFloor);
         // Elements sit on a circle of 0.8 face diameters, holes of each stream on one of 0.75.
-        const int elements = static_cast<int>(result.elementCount);
-        result.elementPitchM = 0.8 * faceDiameter * std::numbers::pi / std::max(elements, 1);
+        // Truncated in floating point: a showerhead's two counts together can exceed an int.
+        const double elements = std::trunc(result.elementCount);
+        result.elementPitchM = 0.8 * faceDiameter * std::numbers::pi / std::max(elements, 1.0);
         if (nOx >= 2)
             result.oxLigamentM = std::max(
                 0.75 * faceDiameter * std::numbers::pi / nOx - result.oxidizer.orificeDiameterM, 0.0);

@@ -101,16 +101,16 @@ EngineStationState stationFromThermo(const ThermoStation& s, const char* name)
     return out;
 }
 
-// What the state says of its composition: the basis it was computed on, or why there is none.
+// What the state says of its composition. The assumption is the nozzle chemistry of the species
+// ("equilibrium" or "frozen"), which reports print as a label; a state without species states
+// none and says why instead.
 void copyChemistryTexts(const ThermoState& thermo, SolveSummary& summary)
 {
     if (thermo.compositionAvailable) {
-        summary.chemistryAssumption = QStringLiteral("Infinite-area combustor; %1 nozzle composition; species as %2 "
-                                                     "fractions.")
-                                          .arg(thermo.compositionFlow, thermo.compositionBasis);
+        summary.chemistryAssumption = thermo.compositionFlow;
         summary.speciesUnavailableReason = thermo.compositionNote;
     } else {
-        summary.chemistryAssumption = QStringLiteral("Infinite-area combustor; frozen-flow nozzle.");
+        summary.chemistryAssumption.clear();
         summary.speciesUnavailableReason =
             thermo.compositionNote.isEmpty()
                 ? QStringLiteral("Species composition is computed only by the chemical equilibrium source; %1 gives "

@@ -1,5 +1,6 @@
 #include "export/solve_result_json.h"
 
+#include "motors/hybrid/hybrid_result_json.h"
 #include "motors/solid/solid_result_json.h"
 
 #include <QJsonArray>
@@ -536,7 +537,11 @@ QJsonObject solveResultToJson(const EngineSolveResult& result)
         return liquidJson(result);
     if (result.summary.mode == QLatin1String(kVehicleFlightMode))
         return vehicleFlightJson(result);
-    return motorSolveResultToJson(result);
+    QJsonObject document = motorSolveResultToJson(result);
+    // The solid writer cannot reach the hybrid library, so the hybrid details join here.
+    if (result.summary.engineType == EngineType::Hybrid)
+        document.insert(QStringLiteral("hybrid"), hybridMotorResultToJson(result.hybrid));
+    return document;
 }
 
 }  // namespace thlm

@@ -170,7 +170,22 @@ bool projectDocumentFromJson(const QJsonObject& object, ProjectDocument& documen
 
 bool writeProjectFile(const QString& path, const ProjectDocument& document, const QString& appVersion, QString& error)
 {
-    const QByteArray bytes = QJsonDocument(projectDocumentToJson(document, appVersion)).toJson(QJsonDocument::Indented);
+    const QJsonObject object = projectDocumentToJson(document, appVersion);
+    if (!jsonValueCountWithin(object, kProjectMaxJsonValues)) {
+        error = QStringLiteral("Could not write the project file: it would hold more than %1 values, more than a "
+                               "project file may hold.")
+                    .arg(kProjectMaxJsonValues);
+        return false;
+    }
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    // A file the reader would refuse is no save: the earlier file is kept instead.
+    if (bytes.size() > kProjectFileMaxBytes) {
+        error = QStringLiteral("Could not write the project file: it would be %1 bytes, more than the %2 bytes a "
+                               "project file may hold.")
+                    .arg(bytes.size())
+                    .arg(kProjectFileMaxBytes);
+        return false;
+    }
     QSaveFile file(path);
     // Unbuffered, so that a short write (a full disk, a file-size limit) shows in write()'s result:
     // through the buffer Qt reports the whole size and commits a truncated file.
@@ -229,6 +244,10 @@ bool readProjectFileBytes(const QByteArray& bytes, ProjectDocument& document, QS
         error = corrupt + QStringLiteral("the file does not contain a JSON object");
         return false;
     }
+    if (!jsonValueCountWithin(json.object(), kProjectMaxJsonValues)) {
+        error = QStringLiteral("This project file holds more than %1 values and was not opened.").arg(kProjectMaxJsonValues);
+        return false;
+    }
     return projectDocumentFromJson(json.object(), document, error, warnings);
 }
 
@@ -243,8 +262,12 @@ bool readLegacyProjectDatabase(const QString& path, ProjectData& project, std::v
     Repository legacy(path, RepositoryAccess::ReadOnly);
     ProjectData loaded;
     std::vector<CustomPropellant> loadedPropellants;
-    if (!legacy.initialize(error) || !legacy.loadLatest(loaded, error) ||
-        !legacy.loadCustomPropellants(loadedPropellants, error))
+    if (!legacy.initialize(error) || !legacy.loadLatest(loaded, error))
+        return false;
+    // Older stores kept no custom propellants; opened read-only, the missing table cannot be
+    // created, so it reads as the empty list it would have been.
+    const bool hasPropellants = legacy.openDatabase(error).tables().contains(QStringLiteral("custom_propellants"));
+    if (hasPropellants && !legacy.loadCustomPropellants(loadedPropellants, error))
         return false;
     project = std::move(loaded);
     propellants = std::move(loadedPropellants);

@@ -4,16 +4,12 @@
 #include "chem/table_interpolation.h"
 
 #include <cmath>
-#include <limits>
 
 namespace thlm {
 
 double nitrousOxideFeedOffsetJKg(double temperatureK)
 {
-    n2o::Saturation saturation;
-    if (!n2o::saturationAt(temperatureK, saturation))
-        return std::numeric_limits<double>::quiet_NaN();
-    return saturation.liquidEnthalpyJKg - n2o::idealGasEnthalpyJKg(298.15);
+    return n2o::nitrousOxideFeedOffsetJKg(temperatureK);
 }
 
 CeaPoint projectTablePoint(const CeaTable& table, double mixtureRatio, double chamberPressurePa,

@@ -108,6 +108,21 @@ private:
     size_t total_ = 0;
 };
 
+// Arcs, circles and polylines are drawn in their own plane. One seen from below (extrusion direction
+// 0, 0, -1, as CAD programs save mirrored sketches) has its x axis pointing the other way.
+bool seenFromBelow(const Entity& e)
+{
+    return e.number(230, 1.0) < 0.0 && std::fabs(e.number(210)) < 1.0 / 64.0 && std::fabs(e.number(220)) < 1.0 / 64.0;
+}
+
+Path inDrawingPlane(Path path, const Entity& e)
+{
+    if (seenFromBelow(e))
+        for (QPointF& q : path.points)
+            q.setX(-q.x());
+    return path;
+}
+
 std::optional<Path> polylinePath(const std::vector<Vertex>& v, bool closed, PathBuilder& builder)
 {
     if (v.size() < 2)
@@ -179,7 +194,7 @@ std::vector<Path> entityPaths(const std::vector<Entity>& entities, double step, 
                 builder.point(p, QPointF(cx + r * std::cos(start), cy + r * std::sin(start)));
                 builder.arc(p, cx, cy, r, start, end - start);
             }
-            builder.add(std::move(p), paths);
+            builder.add(inDrawingPlane(std::move(p), e), paths);
         } else if (e.type == QLatin1String("LWPOLYLINE")) {
             std::vector<Vertex> vertices;
             for (const Group& g : e.groups) {
@@ -195,7 +210,7 @@ std::vector<Path> entityPaths(const std::vector<Entity>& entities, double step, 
                     vertices.back().bulge = v;
             }
             if (auto p = polylinePath(vertices, isClosedFlag(e), builder))
-                builder.add(std::move(*p), paths);
+                builder.add(inDrawingPlane(std::move(*p), e), paths);
         } else if (e.type == QLatin1String("POLYLINE")) {
             std::vector<Vertex> vertices;
             size_t j = i + 1;
@@ -203,7 +218,7 @@ std::vector<Path> entityPaths(const std::vector<Entity>& entities, double step, 
                 vertices.push_back({entities[j].number(10), entities[j].number(20), entities[j].number(42)});
             i = std::min(j, entities.size() - 1);  // the entity that ends the run goes with the polyline
             if (auto p = polylinePath(vertices, isClosedFlag(e), builder))
-                builder.add(std::move(*p), paths);
+                builder.add(inDrawingPlane(std::move(*p), e), paths);
         }
     }
     return paths;
@@ -287,6 +302,11 @@ std::vector<Outline> joinOutlines(std::vector<Path>& paths, const QString& units
         } else if (p.points.size() > 2 && distance(p.points.front(), p.points.back()) <= tol) {
             p.points.pop_back();
             outlines.push_back(std::move(p.points));
+        } else if (std::all_of(p.points.begin(), p.points.end(),
+                               [&](const QPointF& q) { return distance(q, p.points.front()) <= tol; })) {
+            // A line of no length (CAD files keep such strays) would close on itself into an
+            // outline of one point and be counted as a second outline.
+            continue;
         } else {
             pieces.push_back(&p.points);
         }

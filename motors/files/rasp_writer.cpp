@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace thlm {
 namespace {
@@ -72,12 +73,38 @@ int markKept(const std::vector<double>& x, const std::vector<double>& y, double 
     return count;
 }
 
-QString withoutSpaces(const QString& text)
+// A header field: white space would split it, and a ";" would make other readers take the rest of
+// the header line, or all of it, for a comment.
+QString headerWord(const QString& text, const QString& fallback)
 {
-    static const QRegularExpression whitespace(QStringLiteral("\\s"));
+    static const QRegularExpression breaking(QStringLiteral("[\\s;]"));
     QString out = text;
-    out.remove(whitespace);
-    return out;
+    out.remove(breaking);
+    return out.isEmpty() ? fallback : out;
+}
+
+QString writtenTime(double t)
+{
+    return QString::number(t, 'f', 4);
+}
+
+// The smallest thrust the file writes other than zero (three decimals).
+constexpr double kSmallestWrittenThrustN = 0.001;
+
+// Readers end a curve at its first zero thrust and need times that increase as they are written
+// (four decimals). So a point before the closing one keeps at least the smallest written thrust, and
+// a point whose written time would not follow the one before it moves to one written step after it.
+void keepReadable(std::vector<QPointF>& points)
+{
+    double lastWritten = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < points.size(); ++i) {
+        QPointF& p = points[i];
+        if (!(writtenTime(p.x()).toDouble() > lastWritten))
+            p.setX(lastWritten + 1e-4);
+        lastWritten = writtenTime(p.x()).toDouble();
+        if (i + 1 < points.size())
+            p.setY(std::max(p.y(), kSmallestWrittenThrustN));
+    }
 }
 
 // Header numbers: a value that is not finite is written as 0, which the reader takes as a number
@@ -125,6 +152,7 @@ std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int ma
         }
         points.emplace_back(burnTime, thrust[last]);
         points.emplace_back(1.002 * burnTime, 0.0);
+        keepReadable(points);
         return points;
     }
 
@@ -144,6 +172,7 @@ std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int ma
             points.emplace_back(time[i], thrust[i]);
     const bool followingPoint = n < total && time[n] > burnTime && std::isfinite(time[n]);
     points.emplace_back(followingPoint ? time[n] : 1.002 * burnTime, 0.0);
+    keepReadable(points);
     return points;
 }
 
@@ -169,16 +198,15 @@ QString raspEngText(const BurnHistory& history, bool ambient, const RaspMotor& m
         for (const QString& line : comment.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))))
             text += QStringLiteral("; ") + line + QLatin1Char('\n');
     }
-    QString name = withoutSpaces(motor.name);
-    if (name.isEmpty())
-        name = QStringLiteral("Motor");
+    // An empty maker would leave a header of six fields, which readers refuse.
     text += QStringLiteral("%1 %2 %3 P %4 %5 %6\n")
-                .arg(name, fixed(motor.diameterM * 1000.0, 1), fixed(motor.lengthM * 1000.0, 1),
-                     fixed(motor.propellantMassKg, 4), fixed(motor.loadedMassKg, 4), withoutSpaces(motor.maker));
+                .arg(headerWord(motor.name, QStringLiteral("Motor")), fixed(motor.diameterM * 1000.0, 1),
+                     fixed(motor.lengthM * 1000.0, 1), fixed(motor.propellantMassKg, 4), fixed(motor.loadedMassKg, 4),
+                     headerWord(motor.maker, QStringLiteral("Custom")));
     text.reserve(text.size() + qsizetype(points.size()) * 24);
     for (const QPointF& p : points) {
         text += QLatin1String("   ");
-        text += QString::number(p.x(), 'f', 4);
+        text += writtenTime(p.x());
         text += QLatin1Char(' ');
         text += QString::number(p.y(), 'f', 3);
         text += QLatin1Char('\n');

@@ -12,18 +12,19 @@ namespace thlm {
 
 // The header of a written RASP (.eng) file.
 struct RaspMotor {
-    QString name;                      // written without spaces; "Motor" when nothing is left
+    QString name;                      // written without spaces or ";"; "Motor" when nothing is left
     double diameterM = 0.0;
     double lengthM = 0.0;
     double propellantMassKg = 0.0;
     double loadedMassKg = 0.0;
-    QString maker = QStringLiteral("Custom");  // written without spaces
+    QString maker = QStringLiteral("Custom");  // written without spaces or ";"; "Custom" when nothing is left
     QStringList comments;              // one ";" line each, before the header
 };
 
 // A burn curve thinned to at most maxPoints points in the RASP convention: the 0 s, 0 N start is
 // implied and not listed, and the last point has zero thrust at burnout. x is time (s), y thrust (N).
-// Empty when the history has nothing to write or maxPoints is 3 or less.
+// Every point before the last has at least 0.001 N, and the times increase at four decimals, so the
+// written curve reads back whole. Empty when the history has nothing to write or maxPoints is 3 or less.
 std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int maxPoints);
 
 // Trapezoid impulse (N·s) of such a point list, from the implied 0 s, 0 N point.

@@ -33,7 +33,8 @@ bool setSolidFlowInstant(EngineSolveResult& result, int index)
 {
     const BurnCurve& curve = result.burn.curve;
     if (result.summary.engineType != EngineType::Solid || index < 0 || !result.burn.valid
-        || static_cast<size_t>(index) >= curve.chamberPressurePa.size() || !(curve.chamberPressurePa[index] > 0.0))
+        || static_cast<size_t>(index) >= curve.chamberPressurePa.size() || static_cast<size_t>(index) >= curve.timeS.size()
+        || !(curve.chamberPressurePa[index] > 0.0))
         return false;
     const SolidMotorResult& solid = result.solid;
     const double gamma = solid.propellant ? solid.propellant->gamma : 0.0;

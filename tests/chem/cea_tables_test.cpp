@@ -213,8 +213,15 @@ TEST(CeaTables, LiquidRegistryNodesAndAliases)
         EXPECT_EQ(nodesOf(*entry.table), nodes[i]) << "entry " << i + 1;
         // Each entry answers to its first two aliases.
         EXPECT_EQ(ceaTable(entry.oxidizerAliases[0], entry.fuelAliases[0]) != nullptr, true);
-        const int levels = oxidizerEnthalpyLevels(entry.table).count;
-        EXPECT_EQ(levels, i >= 26 ? 6 : 0) << "entry " << i + 1;
+        const CeaOxidizerLevels family = oxidizerEnthalpyLevels(entry.table);
+        ASSERT_EQ(family.count, i >= 26 ? 6 : 0) << "entry " << i + 1;
+        // Nitrous-oxide families: -500 to 0 kJ/kg every 100 kJ/kg, each level on the entry's nodes.
+        for (int k = 0; k < family.count; ++k) {
+            EXPECT_EQ(family.levels[k].oxidizerEnthalpyJKg, -500000.0 + 100000.0 * k);
+            EXPECT_EQ(nodesOf(*family.levels[k].table), nodes[i]);
+        }
+        if (family.count > 0)
+            EXPECT_EQ(family.levels[5].table, entry.table);
     }
     EXPECT_EQ(nodes[26].size(), 22u);
     EXPECT_EQ(nodes[28].size(), 24u);
@@ -258,6 +265,54 @@ TEST(CeaTables, SourceTexts)
         EXPECT_TRUE(QString::fromUtf8(entry.source).contains(QString::fromUtf8("\u2014 ")));
 }
 
+// Every entry's source text is one form around its own pair description.
+TEST(CeaTables, EverySourceTextNamesItsPair)
+{
+    const auto sourceText = [](const QString& pair, const char* date) {
+        return QString::fromUtf8("NASA CEA2 (") + pair
+            + QString::fromUtf8("), equilibrium chamber c*/Tc/MW/\u03b3, frozen-composition chamber transport, "
+                                "frozen-\u03b3 throat tabulated, equilibrium Isp_vac ceiling, Pc grid "
+                                "0.35\u20136.895 MPa, generated ")
+            + QString::fromUtf8(date);
+    };
+    const char* liquid[] = {"LOX/RP1", "LOX/LH2", "LOX/CH4",
+                            "LOX/C2H5OH \u2014 pure ethanol, no water dilution", "LOX/CH3OH",
+                            "LOX/Isopropanol", "LOX/C3H8", "LOX/C2H6", "LOX/NH3", "LOX/Propylene (C3H6)",
+                            "LOX/N2H4", "IRFNA/UDMH", "IRFNA/MMH", "IRFNA/A50", "MON15/MMH", "MON25/MMH",
+                            "N2O4/MMH", "N2O4/A50", "N2O4/UDMH", "N2O4/N2H4", "98%H2O2/RP1", "98%H2O2/C2H5OH",
+                            "90%H2O2/Isopropanol", "90%H2O2/C2H5OH", "90%H2O2/RP1", "90%H2O2/CH3OH",
+                            "N2O/Isopropanol", "N2O/C2H5OH", "N2O/RP1", "N2O/CH4", "N2O/C3H8"};
+    const auto registry = ceaTableRegistry();
+    ASSERT_EQ(registry.size(), std::size(liquid));
+    for (std::size_t i = 0; i < registry.size(); ++i) {
+        EXPECT_EQ(QString::fromUtf8(registry[i].source), sourceText(QString::fromUtf8(liquid[i]), "2026-07-11"))
+            << "entry " << i + 1;
+        EXPECT_EQ(ceaTableSource(registry[i].oxidizerAliases[0], registry[i].fuelAliases[0]),
+                  QString::fromUtf8(registry[i].source));
+    }
+
+    const char* gox = "; oxidizer -200 to +100 kJ/kg from the card, linear between levels 100 kJ/kg apart";
+    const char* n2o = "; oxidizer -500 to 0 kJ/kg from the card, linear between levels 100 kJ/kg apart";
+    const char* pmma = "(C5H8O2)n with h = -102.9 kcal/mol (AIAA 2006-4504 Table 3)";
+    const QString hybrid[] = {
+        QString::fromUtf8("GOX/HTPB \u2014 O2(G) at 298.15 K, R-45 card") + gox,
+        QString::fromUtf8("LOX/HTPB \u2014 O2(L) at 90.18 K, R-45 card"),
+        QString::fromUtf8("N2O/HTPB \u2014 N2O card at 298.15 K, R-45 card") + n2o,
+        QString::fromUtf8("GOX/HDPE \u2014 O2(G) at 298.15 K, NASA reactant (CH2)x(cr)") + gox,
+        QString::fromUtf8("LOX/HDPE \u2014 O2(L) at 90.18 K, NASA reactant (CH2)x(cr)"),
+        QString::fromUtf8("N2O/HDPE \u2014 N2O card at 298.15 K, NASA reactant (CH2)x(cr)") + n2o,
+        QString::fromUtf8("GOX/PMMA \u2014 O2(G) at 298.15 K, ") + pmma + gox,
+        QString::fromUtf8("LOX/PMMA \u2014 O2(L) at 90.18 K, ") + pmma,
+        QString::fromUtf8("N2O/PMMA \u2014 N2O card at 298.15 K, ") + pmma + n2o,
+    };
+    const auto hybrids = hybridCeaRegistry();
+    ASSERT_EQ(hybrids.size(), std::size(hybrid));
+    for (std::size_t i = 0; i < hybrids.size(); ++i) {
+        EXPECT_EQ(hybridCeaTableSource(hybrids[i].oxidizer, hybrids[i].fuel), sourceText(hybrid[i], "2026-10-16"))
+            << "hybrid " << i + 1;
+    }
+}
+
 TEST(CeaTables, HybridRegistryFamilies)
 {
     const auto registry = hybridCeaRegistry();
@@ -281,11 +336,26 @@ TEST(CeaTables, HybridRegistryFamilies)
         EXPECT_EQ(family.levels, entry.levels);
         EXPECT_EQ(family.count, entry.levelCount);
     }
-    // Oxidizer and fuel sides share nodes between the GOX and LOX families of one fuel.
-    EXPECT_EQ(nodesOf(*registry[0].table), nodesOf(*registry[1].table));
-    EXPECT_EQ(nodesOf(*registry[2].table).size(), 28u);
-    EXPECT_EQ(nodesOf(*registry[5].table).size(), 31u);
-    EXPECT_EQ(nodesOf(*registry[8].table).size(), 28u);
+    // The GOX and LOX families of one fuel share their nodes.
+    const std::vector<std::vector<double>> nodes = {
+        {0.8, 1, 1.1, 1.15, 1.2, 1.3, 1.4, 1.5, 1.6, 1.8, 2, 2.2, 2.4, 2.6, 2.8, 3, 3.5, 4, 5, 6, 8},
+        {0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3, 3.05, 3.1, 3.25, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8,
+         8.5, 9, 10, 12, 14, 18},
+        {1, 1.1, 1.15, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 2, 2.2, 2.4, 2.6, 2.8, 3, 3.2, 3.5, 4, 5, 6, 8},
+        {0.5, 0.625, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3, 3.05, 3.1, 3.15, 3.25, 3.5, 4, 4.5, 5, 5.5, 6, 6.5,
+         7, 7.5, 8, 8.5, 9, 9.5, 10, 12, 14, 18},
+        {0.6, 0.65, 0.7, 0.75, 0.8, 0.9, 1, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.8, 2, 2.2, 2.5, 3, 4, 5, 6},
+        {0.5, 0.625, 0.75, 1, 1.25, 1.3125, 1.375, 1.4375, 1.5, 1.625, 1.75, 2, 2.25, 2.5, 2.75, 3, 3.5, 4,
+         4.5, 5, 5.25, 5.5, 6, 7, 8, 10, 12, 14},
+    };
+    for (std::size_t fuel = 0; fuel < 3; ++fuel) {
+        EXPECT_EQ(nodesOf(*registry[3 * fuel].table), nodes[2 * fuel]) << registry[3 * fuel].fuel;
+        EXPECT_EQ(nodesOf(*registry[3 * fuel + 1].table), nodes[2 * fuel]) << registry[3 * fuel].fuel;
+        EXPECT_EQ(nodesOf(*registry[3 * fuel + 2].table), nodes[2 * fuel + 1]) << registry[3 * fuel].fuel;
+    }
+    EXPECT_EQ(nodes[1].size(), 28u);
+    EXPECT_EQ(nodes[3].size(), 31u);
+    EXPECT_EQ(nodes[5].size(), 28u);
 }
 
 TEST(CeaTables, HybridLookups)

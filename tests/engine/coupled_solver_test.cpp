@@ -270,4 +270,50 @@ TEST(CoupledSolver, HardwareWithoutOrificeAreaCannotStart)
     EXPECT_TRUE(hasWarning(guard, QStringLiteral("COUPLED SOLVE — ") + detail));
     EXPECT_EQ(guard.summary.convergence.relaxationFactor, 0.0);
     EXPECT_TRUE(guard.summary.convergence.history.empty());
+    EXPECT_FALSE(guard.summary.coupledThermo.reported);
+}
+
+TEST(CoupledSolver, SettingsClampsAndEarlyEndings)
+{
+    // A relaxation factor below the clamp is used, and reported, as 0.05.
+    ProjectData slow = coupledProject();
+    slow.coupledRelaxationFactor = 0.01;
+    slow.coupledThermoFidelity = CoupledThermoFidelity::EmbeddedTable;
+    EXPECT_DOUBLE_EQ(CoupledSolver().solve(slow, nullptr, nullptr).summary.convergence.relaxationFactor, 0.05);
+
+    // Supply losses of 120 % are held at 95 %: the estimated inlet is 5 % of the supply, below Pc,
+    // so the solve ends before any chemistry and reports the tables with no fallback reason.
+    ProjectData lossy = coupledProject();
+    lossy.feedBoundaryMode = FeedBoundaryMode::FixedSupplyWithEstimatedLosses;
+    lossy.feedSupplyLineLossFraction = 0.8;
+    lossy.feedSupplyValveLossFraction = 0.4;
+    const EngineSolveResult early = CoupledSolver().solve(lossy, nullptr, nullptr);
+    const SolveConvergence& conv = early.summary.convergence;
+    EXPECT_EQ(conv.terminationReason, QStringLiteral("negative_injector_dp"));
+    EXPECT_TRUE(conv.failureDetail.contains(QStringLiteral("(inlet 150.0 kPa ≤ Pc 841.2 kPa)")))
+        << conv.failureDetail.toStdString();
+    EXPECT_EQ(conv.iterations, 0);
+    EXPECT_TRUE(conv.history.empty());
+    const CoupledThermoReport& t = early.summary.coupledThermo;
+    EXPECT_EQ(t.thermoBackendUsed, QStringLiteral("embedded"));
+    EXPECT_TRUE(t.fallbackReason.isEmpty());
+    EXPECT_EQ(t.equilibriumCalls, 0);
+    for (const QString& w : early.summary.warnings)
+        EXPECT_FALSE(w.startsWith(QStringLiteral("COUPLED THERMO")));
+
+    // Inlet pressures well above the design point need several iterations; a hook that cancels in
+    // the fourth keeps four history entries.
+    ProjectData far = coupledProject();
+    far.feedBoundaryMode = FeedBoundaryMode::FixedInjectorInletPressure;
+    far.coupledThermoFidelity = CoupledThermoFidelity::EmbeddedTable;
+    CoupledHooks hooks;
+    hooks.progress = [](const CoupledProgress& step) {
+        return step.index == 4 ? CoupledControl::CancelUseFirstPass : CoupledControl::Continue;
+    };
+    const EngineSolveResult canceled = CoupledSolver().solve(far, nullptr, &hooks);
+    EXPECT_EQ(canceled.summary.convergence.terminationReason, QStringLiteral("canceled_use_first_pass"));
+    EXPECT_EQ(canceled.summary.convergence.history.size(), 4u);
+    EXPECT_TRUE(hasWarning(canceled, QStringLiteral("COUPLED SOLVE CANCELED (canceled_use_first_pass). Solve canceled "
+                                                    "by the user at iteration 4. Showing the first-pass sizing result, "
+                                                    "labeled non-converged.")));
 }

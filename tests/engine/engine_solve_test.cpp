@@ -113,3 +113,34 @@ TEST(EngineSolve, MotorProjectsNeverFallIntoTheLiquidSolver)
         EXPECT_EQ(r.geometry.contourType, QString());
     }
 }
+
+TEST(EngineSolve, ExampleMotorsSolveThroughTheEntry)
+{
+    ProjectData solid;
+    solid.engineType = EngineType::Solid;
+    solid.solid = exampleSolidMotorInputs();
+    const EngineSolveResult s = solveEngine(solid, nullptr, nullptr);
+    EXPECT_EQ(s.summary.convergence.terminationReason, QStringLiteral("quasi_steady_burn_complete"));
+    EXPECT_GT(s.burn.totalImpulseVacNS, 0.0);
+
+    ProjectData hybrid;
+    hybrid.engineType = EngineType::Hybrid;
+    hybrid.hybrid = exampleHybridMotorInputs();
+    const EngineSolveResult h = solveEngine(hybrid, nullptr, nullptr);
+    EXPECT_EQ(h.summary.engineType, EngineType::Hybrid);
+    EXPECT_EQ(h.summary.thermoBackend, QStringLiteral("tabulated_cea"));
+    EXPECT_TRUE(h.summary.convergence.converged) << h.summary.convergence.terminationReason.toStdString();
+    EXPECT_GT(h.burn.totalImpulseVacNS, 0.0);
+}
+
+TEST(EngineSolve, TypeValueOutOfRangeIsRefusedByTheLiquidSolver)
+{
+    ProjectData p;
+    p.engineType = EngineType(7);
+    const EngineSolveResult r = solveEngine(p, nullptr, nullptr);
+    EXPECT_EQ(r.summary.fidelity, ResultFidelity::Invalid);
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("engine_type_not_available"));
+    ASSERT_EQ(r.summary.warnings.size(), 1u);
+    EXPECT_EQ(r.summary.warnings[0], QStringLiteral("SOLVE ABORTED — LIQUID SOLVER CALLED ON A UNRECOGNIZED ENGINE "
+                                                    "TYPE PROJECT: nothing was computed."));
+}

@@ -87,6 +87,8 @@ TEST(InjectorDesign, ElementCountsByPattern)
         {InjectorPattern::FuelOxFuelTriplet, 1, 5, 1},
         {InjectorPattern::UnlikeDoublet, 12, 10, 10},
         {InjectorPattern::Showerhead, 12, 10, 22},
+        // More holes than a 32-bit count holds together: the pitch still uses the true count.
+        {InjectorPattern::Showerhead, 2000000000, 2000000000, 4e9},
     };
     for (const Case& c : cases) {
         ProjectData p = loxKerosene();
@@ -97,7 +99,7 @@ TEST(InjectorDesign, ElementCountsByPattern)
         const InjectorResult r = designInjector(p, pointInputs(), summary, nullptr);
         EXPECT_DOUBLE_EQ(r.elementCount, c.elements) << static_cast<int>(c.pattern);
         // Elements sit on 0.8 of the 0.09 m face.
-        EXPECT_NEAR(r.elementPitchM, 0.8 * 0.09 * M_PI / c.elements, 1e-12);
+        EXPECT_NEAR(r.elementPitchM, 0.8 * 0.09 * M_PI / c.elements, 1e-12 * r.elementPitchM);
     }
 }
 

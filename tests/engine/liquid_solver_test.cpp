@@ -269,6 +269,31 @@ TEST(LiquidSolver, FidelityFollowsTheThermoSource)
     EXPECT_EQ(table.summary.fidelity, ResultFidelity::EmbeddedCeaTable);
 }
 
+TEST(LiquidSolver, ChemistryAssumptionIsTheNozzleChemistryOfTheSpecies)
+{
+    struct Case {
+        ThermoModelSelection selection;
+        NozzleFlowMode flow;
+        const char* assumption;  // empty: no species, so a reason instead
+    };
+    const Case cases[] = {
+        {ThermoModelSelection::ChemicalEquilibrium, NozzleFlowMode::Frozen, "frozen"},
+        {ThermoModelSelection::ChemicalEquilibrium, NozzleFlowMode::EquilibriumEstimate, "equilibrium"},
+        {ThermoModelSelection::TabulatedCea, NozzleFlowMode::EquilibriumEstimate, ""},
+        {ThermoModelSelection::EnhancedFallback, NozzleFlowMode::Frozen, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.selection) * 10 + int(c.flow));
+        ProjectData p;
+        p.thermoModelSelection = c.selection;
+        p.nozzleFlowMode = c.flow;
+        const SolveSummary s = Solver().solve(p, nullptr).summary;
+        EXPECT_EQ(s.chemistryAssumption, QString::fromLatin1(c.assumption));
+        EXPECT_EQ(s.speciesUnavailableReason.isEmpty(), !s.chamber.species.empty());
+        EXPECT_EQ(s.chamber.species.empty(), *c.assumption == '\0');
+    }
+}
+
 TEST(LiquidSolver, VacuumAmbientGivesTheVacuumDiagnosticWarning)
 {
     ProjectData p;

@@ -1,6 +1,7 @@
 #include "export/solve_result_json.h"
 
 #include "engine/liquid_solver.h"
+#include "motors/hybrid/hybrid_result_json.h"
 #include "project/project_data.h"
 
 #include <gtest/gtest.h>
@@ -194,10 +195,15 @@ TEST(SolveResultJson, MotorForms)
     EXPECT_FALSE(thermo.contains(QStringLiteral("chamber_temperature_k")));
     EXPECT_FALSE(thermo.contains(QStringLiteral("molecular_weight_kg_kmol")));
     EXPECT_FALSE(thermo.contains(QStringLiteral("gas_constant_j_kg_k")));
+    EXPECT_EQ(o.value(QStringLiteral("hybrid")).toObject(), hybridMotorResultToJson(hybrid.hybrid));
+    EXPECT_FALSE(o.contains(QStringLiteral("solid")));
 
     EngineSolveResult solid;
     solid.summary.engineType = EngineType::Solid;
     EXPECT_FALSE(solveResultToJson(solid).value(QStringLiteral("performance")).toObject().contains(QStringLiteral("mixture_ratio")));
+    EXPECT_TRUE(solveResultToJson(solid).contains(QStringLiteral("solid")));
+    EXPECT_FALSE(solveResultToJson(solid).contains(QStringLiteral("hybrid")));
+    EXPECT_FALSE(solveResultToJson(unknown).contains(QStringLiteral("hybrid")));
 }
 
 TEST(SolveResultJson, VehicleFlightForm)

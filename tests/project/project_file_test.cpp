@@ -369,6 +369,60 @@ TEST_F(ProjectFileTest, FailedWriteKeepsTheEarlierFile)
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("engine.kvrproj")});
 }
 
+TEST_F(ProjectFileTest, ProjectTooLargeToReopenIsNotWritten)
+{
+    const QString file = path(QStringLiteral("engine.kvrproj"));
+    ProjectDocument document;
+    QString error;
+    ASSERT_TRUE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    const QByteArray earlier = readBytes(file);
+
+    // Three UTF-8 bytes per character: a little over the limit the reader sets.
+    document.project.notes = QString(kProjectFileMaxBytes / 3 + 1, QChar(0x20AC));
+    EXPECT_FALSE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write the project file: "))) << error.left(200).toStdString();
+    EXPECT_EQ(readBytes(file), earlier);
+}
+
+// A kept result whose two thrust curves hold the given number of points each.
+ProjectData projectWithCurvePoints(qsizetype points)
+{
+    KeptResult kept;
+    kept.id = QStringLiteral("kept");
+    kept.engineType = QStringLiteral("solid");
+    kept.thrustTimeS = QList<double>(points, 0.5);
+    kept.thrustN = QList<double>(points, 10.0);
+    ProjectData project;
+    project.keptResults.append(kept);
+    return project;
+}
+
+TEST_F(ProjectFileTest, ProjectWithTooManyValuesIsNeitherWrittenNorRead)
+{
+    const QString file = path(QStringLiteral("engine.kvrproj"));
+    ProjectDocument document;
+    QString error;
+    ASSERT_TRUE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    const QByteArray earlier = readBytes(file);
+
+    document.project = projectWithCurvePoints(kProjectMaxJsonValues / 2);
+    EXPECT_FALSE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    EXPECT_EQ(error, QStringLiteral("Could not write the project file: it would hold more than 2000000 values, more "
+                                    "than a project file may hold."));
+    EXPECT_EQ(readBytes(file), earlier);
+
+    // Every element of an array of kept results would become a problem text: refused before reading.
+    QByteArray bytes = R"({"format": "kvr-thrustloom-project", "schemaVersion": 1, "project": {"keptResults": [)";
+    bytes += QByteArray("1,").repeated(kProjectMaxJsonValues) + "1]}}";
+    ProjectDocument read;
+    read.project.projectName = QStringLiteral("untouched");
+    Texts warnings;
+    EXPECT_FALSE(readProjectFileBytes(bytes, read, error, warnings));
+    EXPECT_EQ(error, QStringLiteral("This project file holds more than 2000000 values and was not opened."));
+    EXPECT_EQ(read.project.projectName, QStringLiteral("untouched"));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
 TEST_F(ProjectFileTest, WriteThatCannotOpenIsRefused)
 {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.kvrproj")));
@@ -488,6 +542,33 @@ TEST_F(ProjectFileTest, LegacyDatabaseIsReadWithoutBeingChanged)
     const QString absent = path(QStringLiteral("absent.db"));
     EXPECT_FALSE(readLegacyProjectDatabase(absent, project, propellants, error));
     EXPECT_FALSE(QFile::exists(absent));
+}
+
+TEST_F(ProjectFileTest, LegacyDatabaseWithoutCustomPropellantsOpensItsProject)
+{
+    // An older store that kept only the project history.
+    const QString legacyPath = path(QStringLiteral("history-only.db"));
+    {
+        Repository writer(legacyPath);
+        QString error;
+        QSqlDatabase db = writer.openDatabase(error);
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "CREATE TABLE projects (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT NOT NULL,payload_json TEXT NOT NULL)")));
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "INSERT INTO projects (name, payload_json) VALUES ('Old', '{\"projectName\": \"Old engine\"}')")));
+    }
+    Repository::closeConnection();
+    const QByteArray before = readBytes(legacyPath);
+
+    ProjectData project;
+    std::vector<CustomPropellant> propellants{propellant(QStringLiteral("replaced"))};
+    QString error;
+    ASSERT_TRUE(readLegacyProjectDatabase(legacyPath, project, propellants, error)) << error.toStdString();
+    EXPECT_EQ(project.projectName, QStringLiteral("Old engine"));
+    EXPECT_TRUE(propellants.empty());
+    Repository::closeConnection();
+    EXPECT_EQ(readBytes(legacyPath), before);
 }
 
 TEST(ImportedPropellantNames, UniqueName)

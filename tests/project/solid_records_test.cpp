@@ -114,6 +114,36 @@ TEST(SolidPropellantRecords, CheckMessages)
     EXPECT_TRUE(checkSolidPropellant(touching, QStringLiteral("P"), errors, warnings));
 }
 
+TEST(SolidPropellantRecords, MissingRangeNumbersAndCompactWriting)
+{
+    // A range without a coefficient reads NaN, which the check reports as missing.
+    QList<QString> problems;
+    const SolidPropellant read = solidPropellantFromJson(
+        parse(R"({"name": "T", "burnRateRanges": [{"minPressurePa": 1e5, "maxPressurePa": 1e6,
+                  "coefficientBasis": "mm_s_mpa", "exponent": 0.4, "source": "s"}]})"),
+        QStringLiteral("P"), problems);
+    EXPECT_TRUE(problems.isEmpty());
+    ASSERT_EQ(read.burnRateRanges.size(), 1);
+    EXPECT_TRUE(std::isnan(read.burnRateRanges[0].coefficient));
+    SolidPropellant p = userEntry();
+    p.burnRateRanges = read.burnRateRanges;
+    QList<QString> errors, warnings;
+    EXPECT_FALSE(checkSolidPropellant(p, QStringLiteral("P"), errors, warnings));
+    EXPECT_EQ(errors, QList<QString>{QStringLiteral("P.burnRateRanges[0].coefficient: missing, or not a finite number > 0 (got nan)")});
+
+    // A gas viscosity of 0 with no source is left out; a built-in entry is written as its id alone.
+    const QJsonObject written = solidPropellantToJson(userEntry());
+    EXPECT_FALSE(written.contains(QStringLiteral("gasViscosityPaS")));
+    EXPECT_FALSE(written.contains(QStringLiteral("gasViscositySource")));
+    EXPECT_FALSE(written.contains(QStringLiteral("builtInId")));
+    QList<QString> none;
+    const SolidPropellant back = solidPropellantFromJson(written, QStringLiteral("P"), none);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(solidPropellantToJson(back), written);
+    EXPECT_EQ(solidPropellantToJson(*findBuiltInSolidPropellant(QStringLiteral("KNDX-NAKKA"))),
+              parse(R"({"builtInId": "KNDX-NAKKA"})"));
+}
+
 TEST(SolidInputsRecords, StrictReaderReportsDottedPaths)
 {
     const struct { const char* json; const char* problem; } cases[] = {

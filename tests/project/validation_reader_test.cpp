@@ -3,6 +3,7 @@
 #include "project/project_json.h"
 
 #include <QJsonDocument>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +99,26 @@ TEST(ValidationReader, SectionsEngineTypeAndSharedChecks)
     EXPECT_EQ(p.engineType, EngineType::Unrecognized);
     EXPECT_EQ(p.engineTypeAsRead, QJsonValue(QStringLiteral("rocket")));
     EXPECT_EQ(p.hybrid.fuel, QStringLiteral("HDPE"));
+}
+
+TEST(ValidationReader, AcceptsTheBodyKeysButCustomerPurposeKeptResultsAndMassBudget)
+{
+    ProjectData filled;
+    filled.engineType = EngineType::Hybrid;
+    filled.projectPurpose = ProjectPurpose::VehicleFlight;
+    filled.flight.dragCoefficient = 0.5;
+    filled.keptResults.append(KeptResult{});
+    const QJsonObject body = projectToJson(filled);
+    const QSet<QString> refused{QStringLiteral("customer"), QStringLiteral("projectPurpose"),
+                                QStringLiteral("keptResults")};
+    int accepted = 0;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+        ProjectData p;
+        QString error;
+        const bool expected = !refused.contains(it.key()) && !it.key().startsWith(QLatin1String("massBudget."));
+        EXPECT_EQ(validationProjectFromJson(QJsonObject{{it.key(), it.value()}}, p, error), expected)
+            << it.key().toStdString();
+        accepted += expected ? 1 : 0;
+    }
+    EXPECT_EQ(accepted, 92);
 }

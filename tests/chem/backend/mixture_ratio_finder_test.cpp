@@ -64,6 +64,22 @@ TEST(OptimalMixtureRatio, PeakBetweenNodesAndTheGain)
     EXPECT_LE(fromBest.gainS, 0.0);
 }
 
+// 90 % peroxide with RP-1 scores highest at its last node, O/F 7: no neighbour above it, so no
+// refinement, and the peak is that node's own value.
+TEST(OptimalMixtureRatio, PeakAtTheLastNodeIsNotRefined)
+{
+    ProjectData p = pair("H2O2", "RP-1");
+    p.mixtureRatio = 7.0;
+    const OptimalMixtureRatioResult r = findOptimalMixtureRatio(p);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.mixtureRatio, 7.0);
+    EXPECT_EQ(r.peakIspVacS, r.currentIspVacS);
+    EXPECT_EQ(r.gainS, 0.0);
+    EXPECT_TRUE(r.note.startsWith(QStringLiteral("Swept 5 embedded CEA O/F nodes for H2O2 / RP-1 at \u03b5 = 40.0")));
+    p.mixtureRatio = 6.0;
+    EXPECT_GT(findOptimalMixtureRatio(p).gainS, 0.0);
+}
+
 TEST(OptimalMixtureRatio, SmallAreaRatioIsRaised)
 {
     ProjectData p = pair("LOX", "LH2");

@@ -315,6 +315,28 @@ TEST(ThermoBackendNozzle, SevereOverExpansionWarning)
                .arg(s.cfAmbient, 0, 'f', 3)));
 }
 
+// The table path words the severe over-expansion warning for a sea-level nozzle of its own; a
+// request well inside the grid carries no fringe warning.
+TEST(ThermoBackendTable, SevereOverExpansionAndNoFringeInside)
+{
+    ProjectData p = project("LOX", "RP-1", ThermoModelSelection::TabulatedCea);
+    p.mixtureRatio = 2.77;
+    p.chamberPressurePa = 1e6;
+    p.expansionRatio = 80;
+    p.ambientPressurePa = 101325;
+    p.nozzleFlowMode = NozzleFlowMode::Frozen;
+    const ThermoState s = evaluate(p);
+    ASSERT_EQ(s.mode, ThermoBackendMode::TabulatedCea);
+    ASSERT_LT(s.cfAmbient, 0.0);
+    EXPECT_TRUE(hasWarningStartingWith(
+        s, QStringLiteral("Nozzle is severely over-expanded at ambient conditions: Cf_amb = %1. Sea-level flow "
+                          "separation is expected; vacuum values remain authoritative.")
+               .arg(s.cfAmbient, 0, 'f', 3)));
+    EXPECT_EQ(s.expansionClass, "separated_likely");
+    EXPECT_TRUE(hasWarningStartingWith(s, "Exit pressure is far below current ambient pressure."));
+    EXPECT_FALSE(hasWarningStartingWith(s, "Requested O/F"));
+}
+
 TEST(ThermoBackend, ModeKeys)
 {
     EXPECT_EQ(thermoBackendModeToString(ThermoBackendMode::TabulatedCea), "tabulated_cea");

@@ -89,6 +89,14 @@ TEST(DxfOutline, LinesJoinedInAnyOrderAndDirection)
         EXPECT_DOUBLE_EQ(std::fabs(p.y()), 0.01);
     }
 
+    // A stray line of no length is no outline of its own.
+    const DxfOutline stray = readDxfOutline(
+        drawing(line(1, -1, 1, 1) + line(2, 2, 2, 2) + line(1, 1, -1, 1) + line(-1, 1, -1, -1) + line(-1, -1, 1, -1), 5),
+        kStep);
+    ASSERT_TRUE(stray.ok) << stray.error.toStdString();
+    EXPECT_EQ(stray.closedOutlineCount, 1);
+    EXPECT_EQ(stray.points.size(), 4u);
+
     QStringList gap = line(1, -1, 1, 1) + line(1, 1, -1, 1) + line(-1, 1, -1, -1) + line(-1, -1, 0.9, -1);
     const DxfOutline open = readDxfOutline(drawing(gap, 5), kStep);
     EXPECT_FALSE(open.ok);
@@ -133,6 +141,27 @@ TEST(DxfOutline, BulgeSideFollowsItsSign)
         else
             EXPECT_NEAR(ymax, 0.001, 1e-12);
     }
+}
+
+// Mirrored sketches are saved with the extrusion direction 0, 0, -1: their arcs and polylines are
+// given in a plane whose x axis points the other way.
+TEST(DxfOutline, EntitiesSeenFromBelowAreMirrored)
+{
+    const DxfOutline half = readDxfOutline(fixtureText("mirrored_arc_inches.dxf"), kStep);
+    ASSERT_TRUE(half.ok) << half.error.toStdString();
+    EXPECT_EQ(half.units, "inches");
+    EXPECT_EQ(half.points.size(), 91u);
+    for (const QPointF& p : half.points) {
+        EXPECT_NEAR(std::hypot(p.x() - 0.0127, p.y()), 0.0127, 1e-9);
+        EXPECT_GE(p.y(), -1e-12);  // the half above the line, centre at +0.5 in
+    }
+
+    const QStringList groups = {"0", "LWPOLYLINE", "70", "1", "210", "0", "220", "0", "230", "-1", "10", "0",
+                                "20", "0", "42", "1", "10", "2", "20", "0", "42", "1"};
+    const DxfOutline circle = readDxfOutline(drawing(groups, 4), kStep);
+    ASSERT_TRUE(circle.ok) << circle.error.toStdString();
+    for (const QPointF& p : circle.points)
+        EXPECT_NEAR(std::hypot(p.x() + 0.001, p.y()), 0.001, 1e-12);
 }
 
 TEST(DxfOutline, Refusals)

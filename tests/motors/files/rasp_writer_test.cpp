@@ -134,12 +134,14 @@ TEST(RaspEngText, NamesMakersAndBadValues)
     RaspMotor motor;
     motor.name = "   ";
     EXPECT_TRUE(raspEngText(h, false, motor, 8).startsWith("Motor 0.0 0.0 P 0.0000 0.0000 Custom\n"));
+    // An empty maker would leave a six-field header that no reader takes; a ";" would start a comment.
     motor.maker.clear();
-    const QString sixFields = raspEngText(h, false, motor, 8);
+    motor.name = ";K 550";
+    const QString text0 = raspEngText(h, false, motor, 8);
+    EXPECT_TRUE(text0.startsWith("K550 0.0 0.0 P 0.0000 0.0000 Custom\n")) << text0.toStdString();
     QStringList problems;
-    readMotorFile(sixFields, "eng", "m.eng", problems);
-    ASSERT_FALSE(problems.isEmpty());
-    EXPECT_TRUE(problems[0].startsWith("line 1: not a motor header"));
+    EXPECT_EQ(readMotorFile(text0, "eng", "m.eng", problems).size(), 1u);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 
     motor.maker = "X";
     motor.diameterM = std::numeric_limits<double>::quiet_NaN();
@@ -148,6 +150,44 @@ TEST(RaspEngText, NamesMakersAndBadValues)
     const QString text = raspEngText(spiky, false, motor, 8);
     EXPECT_FALSE(text.contains("nan", Qt::CaseInsensitive));
     EXPECT_FALSE(text.contains("inf", Qt::CaseInsensitive));
+}
+
+// Histories whose written curve would end early or go back in time when read: a zero-thrust stretch
+// before ignition, a dip to nothing, thrust too small for three decimals, points closer than 0.1 ms.
+TEST(RaspEngText, WrittenCurvesReadBackWhole)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> t, f;
+    };
+    const Case cases[] = {
+        {"zero before ignition", {0, 0.29, 0.3, 0.99, 1.0}, {0, 0, 100, 100, 0}},
+        {"dip to zero", {0, 0.1, 0.5, 0.6, 0.7, 1.0, 1.1}, {0, 80, 80, 0, 80, 80, 0}},
+        {"thrust below the written digits", {0, 0.2, 0.5, 0.8, 1.0}, {0, 0.0003, 50, 0.0002, 0}},
+        {"points 20 us apart", {0, 0.1, 0.50002, 0.50004, 1.0, 1.0}, {0, 100, 100, 50, 50, 0}},
+        {"burnout 20 us after the last thrust", {0, 0.5, 1.0, 1.00002}, {0, 100, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        RaspMotor motor;
+        motor.diameterM = 0.05;
+        motor.lengthM = 0.2;
+        motor.propellantMassKg = 0.5;
+        motor.loadedMassKg = 1.0;
+        const BurnHistory h = history(c.t, c.f);
+        const auto points = raspPoints(h, false, 32);
+        QStringList problems;
+        const auto motors = readMotorFile(raspEngText(h, false, motor, 32), "eng", "x.eng", problems);
+        EXPECT_TRUE(problems.isEmpty()) << c.what << ": " << problems.join('\n').toStdString();
+        ASSERT_EQ(motors.size(), 1u) << c.what;
+        EXPECT_TRUE(motorFileProblems(motors[0]).isEmpty())
+            << c.what << ": " << motorFileProblems(motors[0]).join('\n').toStdString();
+        EXPECT_EQ(motors[0].timeS.size(), points.size() + 1) << c.what;
+        // Nothing of the curve is lost: the impulse read back is the history's within the thinning.
+        double impulse = 0.0;
+        for (size_t k = 1; k < c.t.size(); ++k)
+            impulse += 0.5 * (c.f[k] + c.f[k - 1]) * (c.t[k] - c.t[k - 1]);
+        EXPECT_NEAR(motorFileTotalImpulseNs(motors[0]), impulse, 0.01 * impulse + 0.01) << c.what;
+    }
 }
 
 }  // namespace

@@ -405,3 +405,173 @@ TEST(SolidBurnMarch, BurnToZeroAreaAtZeroPressureDoesNotSettle)
 
 } // namespace
 } // namespace thlm
+
+namespace thlm {
+namespace {
+
+bool refusedWith(const EngineSolveResult& r, const QString& error)
+{
+    return r.summary.convergence.terminationReason == QStringLiteral("invalid_input")
+        && !firstWarning(r, QStringLiteral("SOLVE ABORTED — SOLID INPUT: ") + error).isEmpty();
+}
+
+TEST(SolidMotorSolve, InputLimitsAtTheirBorders)
+{
+    auto seg = [](ProjectData& p) -> SolidGrainSegment& { return p.solid.segments[0]; };
+    auto endBurner = [] {
+        SolidGrainSegment s;
+        s.outerDiameterM = 0.05;
+        s.lengthM = 0.02;
+        s.coreBurning = s.forwardEndBurning = false;
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::function<void(ProjectData&)> change;
+        const char* error;  // the input error the change gives, or is free of
+        bool refused;
+    } cases[] = {
+        {"end burner second", [&](ProjectData& p) { seg(p).count = 1; p.solid.segments.append(endBurner()); },
+         "solid.grain.segments[1]: a segment with no port (coreDiameterM 0) is an end burner.", true},
+        {"end burner forward face", [&](ProjectData& p) { p.solid.segments = {endBurner()}; seg(p).forwardEndBurning = true; },
+         "solid.grain.segments[0]: a segment with no port", true},
+        {"no burning face", [&](ProjectData& p) { seg(p).coreBurning = seg(p).forwardEndBurning = seg(p).aftEndBurning = false; },
+         "solid.grain.segments[0]: no burning surface (the core and both end faces are inhibited)", true},
+        {"count 0", [&](ProjectData& p) { seg(p).count = 0; }, "solid.grain.segments[0].count: must be a whole number >= 1 (got 0)", true},
+        {"counts 1000", [&](ProjectData& p) { seg(p).count = 600; SolidGrainSegment s = seg(p); s.count = 400; p.solid.segments.append(s); },
+         "solid.grain.segments: the counts add up", false},
+        {"expansion 1", [](ProjectData& p) { p.solid.expansionRatio = 1; },
+         "solid.expansionRatio: must be a finite number > 1, exit area over throat area (got 1)", true},
+        {"exit mach 80 at gamma 1.4", [](ProjectData& p) { p.solid.propellant.builtInId.clear(); p.solid.propellant.gamma = 1.4; p.solid.expansionRatio = 2e7; },
+         "solid.expansionRatio: 2e+07 is at or above 1.5206e+07, the area ratio at exit Mach 80 for gamma 1.4, the highest the "
+         "exit-state solver covers", true},
+        {"c* efficiency 1", [](ProjectData& p) { p.solid.cStarEfficiency = 1; }, "solid.cStarEfficiency", false},
+        {"c* efficiency above 1", [](ProjectData& p) { p.solid.cStarEfficiency = 1.01; },
+         "solid.cStarEfficiency: must be above 0 and not above 1 (got 1.01)", true},
+        {"nozzle efficiency 0", [](ProjectData& p) { p.solid.nozzleEfficiency = 0; },
+         "solid.nozzleEfficiency: must be above 0 and not above 1 (got 0)", true},
+        {"ambient -0", [](ProjectData& p) { p.ambientPressurePa = -0.0; }, "ambientPressurePa", false},
+        {"ambient -1", [](ProjectData& p) { p.ambientPressurePa = -1; }, "ambientPressurePa: must be a finite number >= 0 Pa (got -1)", true},
+        {"half angle 45", [](ProjectData& p) { p.solid.nozzleHalfAngleDeg = 45; }, "solid.nozzleHalfAngleDeg", false},
+        {"half angle 1", [](ProjectData& p) { p.solid.nozzleHalfAngleDeg = 1; }, "solid.nozzleHalfAngleDeg", false},
+        {"half angle 45.5", [](ProjectData& p) { p.solid.nozzleHalfAngleDeg = 45.5; },
+         "solid.nozzleHalfAngleDeg: must be from 1 to 45 degrees (got 45.5)", true},
+        {"hardware -0", [](ProjectData& p) { p.solid.hardwareMassKg = -0.0; }, "solid.hardwareMassKg", false},
+        {"hardware -0.1", [](ProjectData& p) { p.solid.hardwareMassKg = -0.1; },
+         "solid.hardwareMassKg: must be a finite number >= 0 kg (got -0.1)", true},
+        {"converging 80", [](ProjectData& p) { p.solid.convergingAngleDeg = 80; }, "solid.convergingAngleDeg", false},
+        {"converging 4", [](ProjectData& p) { p.solid.convergingAngleDeg = 4; },
+         "solid.convergingAngleDeg: must be from 5 to 80 degrees (got 4)", true},
+    };
+    for (const auto& c : cases) {
+        ProjectData project = exampleProject();
+        c.change(project);
+        const EngineSolveResult r = solveSolidMotor(project);
+        const QString error = QString::fromUtf8(c.error);
+        if (c.refused) {
+            EXPECT_TRUE(refusedWith(r, error)) << c.name << ": " << r.summary.convergence.terminationReason.toStdString();
+            EXPECT_TRUE(r.solid.errors.contains(error) || std::any_of(r.solid.errors.begin(), r.solid.errors.end(),
+                                                                     [&](const QString& e) { return e.startsWith(error); }))
+                << c.name;
+        } else {
+            EXPECT_FALSE(std::any_of(r.solid.errors.begin(), r.solid.errors.end(),
+                                     [&](const QString& e) { return e.startsWith(error); }))
+                << c.name;
+        }
+    }
+}
+
+TEST(SolidBurnMarch, EndsEarlyAtTheAttachedFlowLimitWithoutTailOff)
+{
+    // A three-point star's sliver burns down through the sea-level attached-flow limit.
+    ProjectData project = exampleProject();
+    SolidGrainSegment& s = project.solid.segments[0];
+    s.port = SolidPortKind::Star;
+    s.portPoints = 3;
+    s.portTipDiameterM = 0.045;
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_EQ(r.summary.convergence.terminationReason, QStringLiteral("quasi_steady_burn_ended_at_pressure_limit"));
+    const SolidGrainBurn& gb = r.solid.grainBurn;
+    EXPECT_FALSE(firstWarning(r, QStringLiteral("BURN CURVE ENDS BEFORE BURNOUT — at web ")).isEmpty());
+    EXPECT_TRUE(firstWarning(r, QStringLiteral("BURN CURVE ENDS BEFORE BURNOUT — ")).contains(
+        QStringLiteral(" the chamber pressure falls below 0.3674 MPa, the lowest at which nozzle flow stays attached at ambient 101.3 kPa")));
+    // No tail-off and no final zero point; the curve stops at the limit.
+    EXPECT_FALSE(gb.transients.tailoffComputed);
+    EXPECT_EQ(gb.curve.phase.back(), 0);
+    const double pAtt = r.burn.curve.chamberPressurePa.back();
+    const double pePc = r.performance.exitPressureRatio;
+    const double sE = 1 + 2 * 1.137 / 2.137 * (r.performance.exitMach * r.performance.exitMach - 1);
+    EXPECT_NEAR(pAtt, 101325 / (sE * pePc), 1e-6 * pAtt);
+    EXPECT_LT(gb.webM, gb.curve.webM.back() + 1e-12);
+    EXPECT_EQ(gb.knFinal, gb.curve.kn.back());
+    EXPECT_GT(gb.unburntPropellantKg, 0.0);
+    const double burnt = r.burn.propellantMassKg - gb.unburntPropellantKg;
+    EXPECT_NEAR(r.burn.deliveredIspVacS, r.burn.totalImpulseVacNS / (burnt * kStandardGravity), 1e-9);
+    EXPECT_LT(std::fabs(gb.propellantMassResidual), 0.01);
+}
+
+TEST(SolidBurnMarch, VacuumTailOffCountsInTheAmbientImpulse)
+{
+    ProjectData project = exampleProject();
+    project.ambientPressurePa = 0;
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_EQ(r.summary.convergence.terminationReason, QStringLiteral("quasi_steady_burn_complete"));
+    const SolidGrainBurn& gb = r.solid.grainBurn;
+    ASSERT_TRUE(gb.transients.tailoffComputed);
+    size_t lastBurning = 0;
+    for (size_t k = 0; k < gb.curve.phase.size(); ++k)
+        if (gb.curve.phase[k] == 0 && r.burn.curve.chamberPressurePa[k] > 0)
+            lastBurning = k;
+    EXPECT_DOUBLE_EQ(gb.transients.tailoffEndPressurePa, 0.01 * r.burn.curve.chamberPressurePa[lastBurning]);
+    EXPECT_NEAR(r.burn.totalImpulseAmbientNS, r.burn.totalImpulseVacNS, 1e-12 * r.burn.totalImpulseVacNS);
+    EXPECT_EQ(r.burn.motorClass, motorClassLetter(r.burn.totalImpulseVacNS));
+    EXPECT_TRUE(firstWarning(r, QStringLiteral("NOZZLE EXPANSION — ")).isEmpty());
+}
+
+TEST(SolidBurnMarch, IgnitionAtTheSteadyPressureIsReachedAtOnce)
+{
+    ProjectData project = exampleProject();
+    project.solid.ignitionAndTailoff = false;
+    const double p0 = solveSolidMotor(project).burn.curve.chamberPressurePa.front();
+    // One range whose lowest pressure lies within 1e-4 of the steady pressure at web 0.
+    project.solid.ignitionAndTailoff = true;
+    project.solid.propellant.builtInId.clear();
+    BurnRateRange range = project.solid.propellant.burnRateRanges[2];
+    range.minPressurePa = p0 * (1 - 5e-5);
+    project.solid.propellant.burnRateRanges = {range};
+    const EngineSolveResult r = solveSolidMotor(project);
+    ASSERT_TRUE(r.burn.valid);
+    const SolidBurnTransients& t = r.solid.grainBurn.transients;
+    EXPECT_TRUE(t.ignitionComputed);
+    EXPECT_EQ(t.ignitionTimeS, 0.0);
+    EXPECT_EQ(t.ignitionWebM, 0.0);
+    EXPECT_EQ(t.ignitionRise90S, 0.0);
+    EXPECT_EQ(r.solid.grainBurn.curve.phase.front(), 0);  // no filling points ahead of the burn
+    EXPECT_EQ(r.burn.curve.timeS.front(), 0.0);
+    EXPECT_NEAR(r.burn.curve.chamberPressurePa.front(), p0, 1e-9 * p0);
+}
+
+TEST(SolidFlowInstant, MissingGasDataLeavesItsMembersAtZero)
+{
+    EngineSolveResult r = solveSolidMotor(exampleProject());
+    ASSERT_TRUE(r.burn.valid);
+    r.solid.propellant->flameTemperatureK = 0;
+    ASSERT_TRUE(setSolidFlowInstant(r, 3));
+    EXPECT_EQ(r.summary.throat.temperatureK, 0.0);
+    EXPECT_GT(r.summary.throat.gasConstantJKgK, 0.0);
+    EXPECT_EQ(r.summary.throat.mach, 1.0);
+    EXPECT_GT(r.summary.exit.pressurePa, 0.0);
+    r.solid.propellant->molecularWeightKgKmole = 0;
+    ASSERT_TRUE(setSolidFlowInstant(r, 3));
+    EXPECT_EQ(r.summary.exit.gasConstantJKgK, 0.0);
+    EXPECT_EQ(r.summary.exit.specificHeatJKgK, 0.0);
+    EXPECT_EQ(r.summary.exit.molecularWeightKgKmol, 0.0);
+    // A time column shorter than the pressure column is refused, not read past its end.
+    EngineSolveResult ragged = r;
+    ragged.burn.curve.timeS.resize(2);
+    EXPECT_FALSE(setSolidFlowInstant(ragged, 3));
+    EXPECT_EQ(ragged.solid.operatingPoint.flowInstantIndex, 3);
+}
+
+} // namespace
+} // namespace thlm
