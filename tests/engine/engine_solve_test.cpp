@@ -114,6 +114,25 @@ TEST(EngineSolve, MotorProjectsNeverFallIntoTheLiquidSolver)
     }
 }
 
+TEST(EngineSolve, ExampleMotorsSolveThroughTheEntry)
+{
+    ProjectData solid;
+    solid.engineType = EngineType::Solid;
+    solid.solid = exampleSolidMotorInputs();
+    const EngineSolveResult s = solveEngine(solid, nullptr, nullptr);
+    EXPECT_EQ(s.summary.convergence.terminationReason, QStringLiteral("quasi_steady_burn_complete"));
+    EXPECT_GT(s.burn.totalImpulseVacNS, 0.0);
+
+    ProjectData hybrid;
+    hybrid.engineType = EngineType::Hybrid;
+    hybrid.hybrid = exampleHybridMotorInputs();
+    const EngineSolveResult h = solveEngine(hybrid, nullptr, nullptr);
+    EXPECT_EQ(h.summary.engineType, EngineType::Hybrid);
+    EXPECT_EQ(h.summary.thermoBackend, QStringLiteral("tabulated_cea"));
+    EXPECT_TRUE(h.summary.convergence.converged) << h.summary.convergence.terminationReason.toStdString();
+    EXPECT_GT(h.burn.totalImpulseVacNS, 0.0);
+}
+
 TEST(EngineSolve, TypeValueOutOfRangeIsRefusedByTheLiquidSolver)
 {
     ProjectData p;

@@ -74,3 +74,63 @@ TEST(SolidSizing, LimitAboveTheDataIsSizedBelowIt)
 
 } // namespace
 } // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST(SolidSizing, UnstableRangesServeNeitherTheLimitNorTheSearchBelowIt)
+{
+    ProjectData project = sizingProject();
+    project.solid.propellant.builtInId.clear();
+    project.solid.propellant.burnRateRanges = {
+        {1e5, 1e7, 5e-5, BurnRateCoefficientBasis::MSPa, 1.0, QStringLiteral("a unit exponent")}};
+    const SolidSizingResult r = sizeSolidMotor(project);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("The propellant's burn-rate data does not cover 3.5 MPa (the pressure limit) or 3.15 MPa "
+                                        "(the pressure most of the burn runs at). Choose a limit inside the data."));
+    EXPECT_EQ(r.burnSolves, 0);
+    EXPECT_EQ(r.belowCeilingSearches, 0);
+    EXPECT_EQ(r.ceilingPressurePa, 3.5e6);
+    EXPECT_EQ(r.designPressurePa, 0.0);
+}
+
+TEST(SolidSizing, UnfinishedSolvesWidenTheThroatThroughIteration29)
+{
+    // So much propellant in a slim grain that the aft port chokes; a wider throat only makes it worse.
+    ProjectData project = sizingProject();
+    project.solid.sizing.totalImpulseNs = 5000;
+    const SolidSizingResult r = sizeSolidMotorSearch(project);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.burnSolves, 31);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("No motor meeting these targets could be solved with this propellant: "
+                                                    "SOLVE ABORTED — GRAIN PORT CHOKED: ")))
+        << r.message.toStdString();
+    EXPECT_EQ(r.inputs.segments.size(), 1);  // a failed search returns the project's inputs
+    EXPECT_EQ(r.inputs.segments.front().count, 2);
+    EXPECT_EQ(r.totalImpulseNs, 0.0);
+}
+
+TEST(SolidSizing, VacuumSizingKeepsTheExpansionRatio)
+{
+    ProjectData project = sizingProject();
+    project.ambientPressurePa = 0;
+    project.solid.expansionRatio = 1;  // not usable: the sizing takes 6
+    project.solid.hardwareMassKg = 0.3;
+    project.solid.segments.append(project.solid.segments.front());
+    const SolidSizingResult r = sizeSolidMotor(project);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.inputs.expansionRatio, 6.0);
+    ASSERT_EQ(r.inputs.segments.size(), 1);
+    const SolidGrainSegment& s = r.inputs.segments.front();
+    EXPECT_EQ(s.port, SolidPortKind::Circular);
+    EXPECT_TRUE(s.coreBurning && s.forwardEndBurning && s.aftEndBurning);
+    EXPECT_EQ(r.inputs.hardwareMassKg, 0.3);
+    EXPECT_TRUE(r.inputs.ignitionAndTailoff);
+    EXPECT_NEAR(r.totalImpulseNs, 700, 3.5);
+    ProjectData proposed = project;
+    proposed.solid = r.inputs;
+    EXPECT_NEAR(solveSolidMotor(proposed).burn.totalImpulseVacNS, r.totalImpulseNs, 1e-9 * r.totalImpulseNs);
+}
+
+} // namespace
+} // namespace thlm
