@@ -68,6 +68,8 @@ int runApplication(int argc, char* argv[])
                       << "| binary:" << QCoreApplication::applicationFilePath();
     auto window = std::make_unique<MainWindow>(context.databasePath);
     window->show();
+    if (QCoreApplication::arguments().contains(QStringLiteral("--studio-demo")))
+        window->openStudioDemo();
     const int code = QApplication::exec();
     window.reset();
     return code;

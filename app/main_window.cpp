@@ -1,6 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/identity/build_identity.h"
+#include "project/material_store.h"
+#include "project/project_file.h"
+#include "project/project_json.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -55,6 +58,11 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     loadAppSettings();
     QString message;
     repository.initialize(message);
+    loadMaterialLibraries();
+    if (reopenLastProjectOnLaunch && !repository.loadLatest(project, message) &&
+        message == QLatin1String("No saved projects were found."))
+        message = QStringLiteral("No saved projects yet. To start from a solid, hybrid or two-stage rocket: File \u2192 Open "
+                                 "Example.");
 
     // Only a project file that still exists, with the project extension, is reopened.
     const bool keepPath = reopenLastProjectOnLaunch && !currentFilePath.isEmpty() &&
@@ -62,6 +70,19 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
                           QFileInfo::exists(currentFilePath);
     if (!keepPath)
         currentFilePath.clear();
+    // The file as saved is what the user last saw; a file that cannot be read is dropped
+    // silently and the repository's copy stays.
+    if (!currentFilePath.isEmpty()) {
+        ProjectDocument document;
+        QString error;
+        QList<QString> warnings;
+        if (readProjectFile(currentFilePath, document, error, warnings) &&
+            projectToJson(document.project) != projectToJson(project)) {
+            project = document.project;
+            message = QStringLiteral("Opened %1 as saved (the app's own copy of it differed).")
+                          .arg(QFileInfo(currentFilePath).fileName());
+        }
+    }
     applyDefaultProjectSettings();
 
     qApp->installEventFilter(new NoWheelEdits(this));
@@ -70,6 +91,10 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     applyNumberOnlyFields();
     applyCurrentTheme();
 
+    QString dropped;
+    repository.loadCustomPropellants(storedCustomPropellants, dropped);
+    if (!materialLibraryMessages.isEmpty())
+        message = materialLibraryMessages.join(QLatin1Char(' '));
     statusLabel->setText(message.isEmpty() ? QStringLiteral("Ready.") : message);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -89,6 +114,15 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
 }
 
 MainWindow::~MainWindow() { delete recoveryLock; }
+
+void MainWindow::loadMaterialLibraries()
+{
+    materialLibraryMessages.clear();
+    loadMaterialLibrary(repository, MaterialKind::SolidPropellant, solidPropellantLibrary, materialLibraryMessages);
+    loadMaterialLibrary(repository, MaterialKind::RegressionLaw, regressionLawLibrary, materialLibraryMessages);
+}
+
+void MainWindow::openStudioDemo() { reportUnavailable(QStringLiteral("The Vehicle Studio demonstration")); }
 
 void MainWindow::setStatus(const QString& text)
 {

@@ -2,6 +2,7 @@
 
 #include "app/ui/theme.h"
 #include "project/custom_propellant.h"
+#include "project/material_record.h"
 #include "project/project_data.h"
 #include "project/repository.h"
 #include "project/solve_result.h"
@@ -40,6 +41,8 @@ public:
     void updateWindowTitle();
     void toggleFullScreen();
     void applyDefaultProjectSettings();
+    void loadMaterialLibraries();
+    void openStudioDemo();
 
     // Layout and theme.
     void buildUi();
@@ -49,6 +52,10 @@ public:
     void refreshThemeSensitiveUi();
     void updateHeaderLogo();
     QString themedPill(char tone) const;
+    // A form row whose label carries its unit: "baseLabel" and "unitKind" let a change of unit
+    // system relabel it.
+    void addFormRow(QFormLayout* layout, const QString& label, QLineEdit*& edit, const QString& text,
+                    const QString& kind);
 
     // Menus.
     void buildMenuBar();
@@ -75,6 +82,9 @@ public:
     QMenu* windowMenu = nullptr;
     QWidget* defineMotorCard = nullptr;
     Repository repository;
+    std::vector<MaterialRecord> solidPropellantLibrary;
+    std::vector<MaterialRecord> regressionLawLibrary;
+    QStringList materialLibraryMessages;
     ProjectData project;
     ProjectData solvedProject;
     EngineSolveResult lastResult;

@@ -2,11 +2,13 @@
 
 #include "app/identity/build_identity.h"
 #include "app/ui/page_building.h"
+#include "project/units.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -257,6 +259,19 @@ void MainWindow::buildUi()
     statusBar()->addPermanentWidget(updateLinkLabel, 0);
 
     applyFieldValidators();
+}
+
+void MainWindow::addFormRow(QFormLayout* layout, const QString& label, QLineEdit*& edit, const QString& text,
+                            const QString& kind)
+{
+    edit = new QLineEdit(text);
+    edit->setMinimumWidth(160);
+    edit->setProperty("unitKind", kind);
+    auto* caption = new QLabel(unitLabelFor(label, kind));
+    caption->setWordWrap(true);
+    caption->setProperty("baseLabel", label);
+    caption->setProperty("unitKind", kind);
+    layout->addRow(caption, edit);
 }
 
 void MainWindow::applyFieldValidators()

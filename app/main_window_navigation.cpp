@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/ui/page_building.h"
+#include "project/solid_propellant.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -83,9 +84,8 @@ QString MainWindow::flowfieldEngineName() const
                                  lastResult.hybrid.operatingPoint.flowInstantTimeS));
     }
     if (p.engineType == EngineType::Solid) {
-        QString propellant = p.solid.propellant.builtInId.trimmed();
-        if (propellant.isEmpty())
-            propellant = p.solid.propellant.name;
+        const SolidPropellant* builtIn = findBuiltInSolidPropellant(p.solid.propellant.builtInId);
+        QString propellant = builtIn ? builtIn->builtInId : p.solid.propellant.name;
         if (propellant.isEmpty())
             propellant = QStringLiteral("propellant not set");
         return QStringLiteral("solid motor, %1, %2")

@@ -170,7 +170,14 @@ bool projectDocumentFromJson(const QJsonObject& object, ProjectDocument& documen
 
 bool writeProjectFile(const QString& path, const ProjectDocument& document, const QString& appVersion, QString& error)
 {
-    const QByteArray bytes = QJsonDocument(projectDocumentToJson(document, appVersion)).toJson(QJsonDocument::Indented);
+    const QJsonObject object = projectDocumentToJson(document, appVersion);
+    if (!jsonValueCountWithin(object, kProjectMaxJsonValues)) {
+        error = QStringLiteral("Could not write the project file: it would hold more than %1 values, more than a "
+                               "project file may hold.")
+                    .arg(kProjectMaxJsonValues);
+        return false;
+    }
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
     // A file the reader would refuse is no save: the earlier file is kept instead.
     if (bytes.size() > kProjectFileMaxBytes) {
         error = QStringLiteral("Could not write the project file: it would be %1 bytes, more than the %2 bytes a "
@@ -235,6 +242,10 @@ bool readProjectFileBytes(const QByteArray& bytes, ProjectDocument& document, QS
     }
     if (!json.isObject()) {
         error = corrupt + QStringLiteral("the file does not contain a JSON object");
+        return false;
+    }
+    if (!jsonValueCountWithin(json.object(), kProjectMaxJsonValues)) {
+        error = QStringLiteral("This project file holds more than %1 values and was not opened.").arg(kProjectMaxJsonValues);
         return false;
     }
     return projectDocumentFromJson(json.object(), document, error, warnings);

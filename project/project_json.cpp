@@ -76,7 +76,33 @@ void readKeptResults(ProjectData& project, const QJsonValue& value)
     }
 }
 
+// Counts down `budget` once per value; false as soon as it runs out.
+bool spendValues(const QJsonValue& value, qsizetype& budget)
+{
+    if (--budget < 0)
+        return false;
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray()) {
+            if (!spendValues(element, budget))
+                return false;
+        }
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (!spendValues(it.value(), budget))
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool jsonValueCountWithin(const QJsonValue& value, qsizetype limit)
+{
+    qsizetype budget = limit;
+    return spendValues(value, budget);
+}
 
 QJsonObject projectToJson(const ProjectData& project)
 {

@@ -16,6 +16,15 @@ namespace thlm {
 
 QJsonObject projectToJson(const ProjectData& project);
 
+// The most JSON values (numbers, texts, flags, nulls, arrays and objects, nested ones included) a
+// project file or history row may hold. The readers turn each value into records and problem texts
+// of several hundred bytes, so this bounds the memory a damaged or hostile file can take; the
+// writers refuse a project above it, so that every saved project opens again.
+inline constexpr qsizetype kProjectMaxJsonValues = 2'000'000;
+
+// Whether `value` holds at most `limit` values, itself included; the walk stops once past it.
+bool jsonValueCountWithin(const QJsonValue& value, qsizetype limit);
+
 // Reads leniently over the default project: a flat member of the wrong type keeps its default and
 // a member the reader does not know is dropped, both without a report. The engine type is kept as
 // read when not recognized; problems of "projectPurpose", "keptResults" and of the nested sections

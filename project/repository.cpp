@@ -192,8 +192,15 @@ bool Repository::saveProject(const ProjectData& project, QString& error)
     QSqlDatabase db = openDatabase(error);
     if (!db.isOpen()) return false;
     QSqlQuery query(db);
-    const QByteArray json = QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Compact);
     // A row that loadLatest would refuse would hide every earlier save from the next start.
+    const QJsonObject body = projectToJson(project);
+    if (!jsonValueCountWithin(body, kProjectMaxJsonValues)) {
+        error = QStringLiteral("The project holds more than %1 values, more than the project history holds; it was "
+                               "not stored.")
+                    .arg(kProjectMaxJsonValues);
+        return false;
+    }
+    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
     if (json.size() > kMaxProjectPayloadBytes) {
         error = QStringLiteral("The project is %1 bytes as JSON, more than the %2 bytes the project history holds; "
                                "it was not stored.")
@@ -222,7 +229,7 @@ bool Repository::loadLatest(ProjectData& project, QString& error)
     const QJsonDocument document = payload.size() > kMaxProjectPayloadBytes
                                        ? QJsonDocument()
                                        : QJsonDocument::fromJson(payload, &parseError);
-    if (!document.isObject()) {
+    if (!document.isObject() || !jsonValueCountWithin(document.object(), kProjectMaxJsonValues)) {
         error = QStringLiteral("Saved project payload was invalid.");
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QPalette>
 
 #include <algorithm>
@@ -45,8 +45,24 @@ QString tickLabelText(double value)
     return QString::number(value, 'g', 4);
 }
 
+QList<double> tickValues(double low, double high, double step, double slack)
+{
+    QList<double> values;
+    if (!(step > 0.0) || !std::isfinite(low) || !std::isfinite(high))
+        return values;
+    const double first = std::ceil(low / step);
+    for (int i = 0; i < 1000; ++i) {
+        const double v = step * (first + i);
+        if (v > high + slack)
+            break;
+        values.append(v);
+    }
+    return values;
+}
+
 } // namespace thlm
 
+using thlm::ChartAxes;
 using thlm::ChartLayout;
 
 namespace {
@@ -321,7 +337,7 @@ void SimpleLineChart::paintBars(QPainter& painter, const QRectF& r, const ChartL
     const double span = ymax - ymin;
     const auto mapY = [&](double v) { return plot.bottom() - (v - ymin) / span * plot.height(); };
     const double step = thlm::niceTickStep(span, 5);
-    for (double v = step * std::ceil(ymin / step); v <= ymax + 1e-12; v += step) {
+    for (double v : thlm::tickValues(ymin, ymax, step, 1e-12)) {
         const double y = mapY(v);
         painter.setPen(QPen(grid, 1.0));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -351,31 +367,21 @@ void SimpleLineChart::paintBars(QPainter& painter, const QRectF& r, const ChartL
     paintYAxisTitle(painter, r, plot, h);
 }
 
-void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const ChartLayout& layout) const
+ChartAxes SimpleLineChart::lineAxes() const
 {
-    const QRectF& plot = layout.plot;
-    const double h = layout.lineHeight;
-    const QColor text = palette().color(QPalette::Text);
-    const QColor grid = withAlpha(text, 36);
-    const auto counts = [this](const QPointF& p) {
-        return isFiniteValue(p.x()) && isFiniteValue(p.y()) && (!m_logY || p.y() > 0.0);
-    };
-
+    ChartAxes a;
     double xmin = std::numeric_limits<double>::infinity(), xmax = -xmin, ymin = xmin, ymax = -xmin;
-    bool any = false;
     for (const SimpleChartSeries& s : m_series)
         for (const QPointF& p : s.points)
-            if (counts(p)) {
-                any = true;
+            if (pointCounts(p)) {
+                a.any = true;
                 xmin = std::min(xmin, p.x());
                 xmax = std::max(xmax, p.x());
                 ymin = std::min(ymin, p.y());
                 ymax = std::max(ymax, p.y());
             }
-    if (!any) {
-        paintEmpty(painter, plot);
-        return;
-    }
+    if (!a.any)
+        return a;
     if (isFiniteValue(m_referenceY) && (!m_logY || m_referenceY > 0.0)) {
         ymin = std::min(ymin, m_referenceY);
         ymax = std::max(ymax, m_referenceY);
@@ -406,6 +412,31 @@ void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const Chart
         ymin = std::max(ymin * 0.8, kSmallestNormal);
         ymax = std::max(ymax, 10.0 * ymin);
     }
+    a.xmin = xmin;
+    a.xmax = xmax;
+    a.ymin = ymin;
+    a.ymax = ymax;
+    return a;
+}
+
+bool SimpleLineChart::pointCounts(const QPointF& p) const
+{
+    return isFiniteValue(p.x()) && isFiniteValue(p.y()) && (!m_logY || p.y() > 0.0);
+}
+
+void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const ChartLayout& layout) const
+{
+    const QRectF& plot = layout.plot;
+    const double h = layout.lineHeight;
+    const QColor text = palette().color(QPalette::Text);
+    const QColor grid = withAlpha(text, 36);
+
+    const ChartAxes axes = lineAxes();
+    if (!axes.any) {
+        paintEmpty(painter, plot);
+        return;
+    }
+    const double xmin = axes.xmin, xmax = axes.xmax, ymin = axes.ymin, ymax = axes.ymax;
     const double logMin = m_logY ? std::log10(ymin) : 0.0;
     const double logSpan = m_logY ? std::max(std::log10(ymax) - logMin, 1e-12) : 0.0;
     const auto mapX = [&](double x) { return plot.left() + (x - xmin) / (xmax - xmin) * plot.width(); };
@@ -437,11 +468,11 @@ void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const Chart
         }
     } else {
         const double step = thlm::niceTickStep(ymax - ymin, 5);
-        for (double v = step * std::ceil(ymin / step); v <= ymax + step * 1e-9; v += step)
+        for (double v : thlm::tickValues(ymin, ymax, step, step * 1e-9))
             yTick(v, thlm::tickLabelText(v), true);
     }
     const double xStep = thlm::niceTickStep(xmax - xmin, 6);
-    for (double v = xStep * std::ceil(xmin / xStep); v <= xmax + xStep * 1e-9; v += xStep) {
+    for (double v : thlm::tickValues(xmin, xmax, xStep, xStep * 1e-9)) {
         const double px = mapX(v);
         painter.setPen(QPen(grid, 1.0));
         painter.drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
@@ -474,7 +505,7 @@ void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const Chart
         QList<QPointF> pts;
         pts.reserve(s.points.size());
         for (const QPointF& p : s.points)
-            if (counts(p))
+            if (pointCounts(p))
                 pts.append(p);
         if (pts.isEmpty())
             return;
@@ -483,7 +514,7 @@ void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const Chart
             painter.drawEllipse(QRectF(c.x() - 2.2, c.y() - 2.2, 4.4, 4.4));
             return;
         }
-        QPainterPath path;
+        QPolygonF path;
         if (pts.size() > 3 * columns) {
             // One vertical stroke per pixel column: first x, greatest and least y of the run.
             bool started = false;
@@ -495,15 +526,17 @@ void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const Chart
                     return;
                 const double px = mapX(columnX);
                 if (!started) {
-                    path.moveTo(px, mapY(hi));
+                    path << QPointF(px, mapY(hi));
                     started = true;
                 }
-                path.lineTo(px, mapY(hi));
+                path << QPointF(px, mapY(hi));
                 if (lo != hi)
-                    path.lineTo(px, mapY(lo));
+                    path << QPointF(px, mapY(lo));
             };
             for (const QPointF& p : pts) {
-                const int c = int(mapX(p.x()) - plot.left());
+                // Far outside a fixed range the offset would overflow an int; such points are
+                // clipped anyway, so they share one column off each side.
+                const int c = int(std::clamp(mapX(p.x()) - plot.left(), -1.0, 1.0e9));
                 if (open && c == column) {
                     lo = std::min(lo, p.y());
                     hi = std::max(hi, p.y());
@@ -517,11 +550,22 @@ void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const Chart
             }
             flush();
         } else {
-            path.moveTo(mapX(pts[0].x()), mapY(pts[0].y()));
-            for (qsizetype i = 1; i < pts.size(); ++i)
-                path.lineTo(mapX(pts[i].x()), mapY(pts[i].y()));
+            for (const QPointF& p : pts)
+                path << QPointF(mapX(p.x()), mapY(p.y()));
         }
-        painter.drawPath(path);
+        if (s.dashed) {
+            // One stroke keeps the dash pattern running along the curve.
+            painter.drawPolyline(path);
+            return;
+        }
+        // Stroked as one polyline, a curve that folds back on itself in every pixel column costs
+        // the rasterizer hundreds of milliseconds; as separate segments it draws the same pixels
+        // in a few.
+        QList<QLineF> segments;
+        segments.reserve(path.size());
+        for (qsizetype i = 1; i < path.size(); ++i)
+            segments.append(QLineF(path[i - 1], path[i]));
+        painter.drawLines(segments);
     };
     for (int i = 0; i < m_series.size(); ++i)
         if (m_series[i].background)

@@ -21,6 +21,16 @@ struct ChartLayout {
     double lineHeight = 0.0;
     bool drawable = false; // the plot is at least 40 x 30 px
 };
+
+// The data range a line chart draws: bounds of the counted points, widened, fixed or made
+// logarithmic as the chart's settings ask. `any` is false when no point counts.
+struct ChartAxes {
+    bool any = false;
+    double xmin = 0.0;
+    double xmax = 1.0;
+    double ymin = 0.0;
+    double ymax = 1.0;
+};
 } // namespace thlm
 
 // One line series of the chart.
@@ -59,6 +69,8 @@ public:
 
     // The plot rectangle and legend rows that painting into `rect` uses.
     thlm::ChartLayout layoutFor(const QRectF& rect) const;
+    // The axis ranges that line mode draws.
+    thlm::ChartAxes lineAxes() const;
 
     // Read access for pages and tests.
     const QString& title() const { return m_title; }
@@ -85,6 +97,8 @@ private:
     void paintAxes(QPainter& painter, const QRectF& plot) const;
     void paintYAxisTitle(QPainter& painter, const QRectF& r, const QRectF& plot, double h) const;
     void paintEmpty(QPainter& painter, const QRectF& plot) const;
+    // A point is drawn when both coordinates are finite and, on a log axis, y is positive.
+    bool pointCounts(const QPointF& p) const;
     QFont titleFont() const;
     QFont smallFont() const;
 
@@ -115,5 +129,8 @@ const QList<QColor>& chartSeriesPalette();
 // Tick step for a range split into about n parts (1, 2 or 5 times a power of ten).
 double niceTickStep(double range, int n);
 QString tickLabelText(double value);
+// The multiples of `step` from the first at or above `low` up to `high` + `slack`, each computed
+// as step times a whole number, so that a tick meant to be zero is exactly zero.
+QList<double> tickValues(double low, double high, double step, double slack);
 
 } // namespace thlm

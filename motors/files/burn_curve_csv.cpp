@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace thlm {
 namespace {
@@ -12,10 +13,10 @@ QString real(double v)
     return std::isfinite(v) ? QString::number(v, 'g', 12) : QString();
 }
 
-template <typename T>
-T valueAt(const std::vector<T>& column, size_t i)
+// A column shorter than the time column has no value there: an empty field, not a made-up 0.
+double valueAt(const std::vector<double>& column, size_t i)
 {
-    return i < column.size() ? column[i] : T(0);
+    return i < column.size() ? column[i] : std::numeric_limits<double>::quiet_NaN();
 }
 
 template <typename... Columns>

@@ -302,6 +302,11 @@ std::vector<Outline> joinOutlines(std::vector<Path>& paths, const QString& units
         } else if (p.points.size() > 2 && distance(p.points.front(), p.points.back()) <= tol) {
             p.points.pop_back();
             outlines.push_back(std::move(p.points));
+        } else if (std::all_of(p.points.begin(), p.points.end(),
+                               [&](const QPointF& q) { return distance(q, p.points.front()) <= tol; })) {
+            // A line of no length (CAD files keep such strays) would close on itself into an
+            // outline of one point and be counted as a second outline.
+            continue;
         } else {
             pieces.push_back(&p.points);
         }

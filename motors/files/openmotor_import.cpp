@@ -373,6 +373,12 @@ void readInto(OpenMotorImport& out, const QString& text, const QString& fileName
     const double lengthRatio = throatLength / throat;
     const double throatFactor = lengthRatio > 0.45 ? 0.95 : 0.99 - 0.0333 * lengthRatio;
     const double cf = idealVacuumThrustCoefficient(first.k, areaRatio);
+    // A k of 1 or less has no ideal thrust coefficient; its efficiency, not a number or a meaningless
+    // one, would be carried into the project and its files.
+    if (!(first.k > 1.0) || !std::isfinite(cf))
+        throw Refusal{QStringLiteral("The propellant's k %1 gives the nozzle no thrust coefficient: a ratio of "
+                                     "specific heats must be above 1.")
+                          .arg(g(first.k, 6))};
     const double skin = 0.99 + 0.01 / cf;
     motor.nozzleEfficiency = fileEfficiency * divergence * throatFactor * skin;
 

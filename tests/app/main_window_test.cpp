@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/ui/page_building.h"
+#include "project/project_file.h"
+#include "project/units.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,7 +85,9 @@ TEST(MainWindowShell, StartsWithTenPagesInOrderAndTheUntitledTitle)
         titles << window->mainTabs->tabText(i);
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KVR Thrustloom \u2014 Untitled[*]"));
-    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Ready."));
+    // Reopening is on by default and the repository is empty.
+    EXPECT_EQ(window->statusLabel->text(),
+              QStringLiteral("No saved projects yet. To start from a solid, hybrid or two-stage rocket: File \u2192 Open Example."));
     EXPECT_EQ(window->solveStatePill->text(), QStringLiteral("Unsolved"));
     EXPECT_EQ(window->solveButton->objectName(), QStringLiteral("primary"));
     EXPECT_EQ(window->exportDxfButton->property("baseText").toString(), QStringLiteral("Export DXF"));
@@ -121,6 +130,14 @@ TEST(MainWindowShell, FlowfieldDescriptorsByEngineType)
     window->project.solid.propellant.builtInId.clear();
     window->project.solid.propellant.name.clear();
     EXPECT_EQ(window->flowfieldEngineName(), QStringLiteral("solid motor, propellant not set, not solved"));
+    window->project.solid.propellant.builtInId = QStringLiteral(" KNSB-NAKKA ");
+    EXPECT_EQ(window->flowfieldEngineName(), QStringLiteral("solid motor, KNSB-NAKKA, not solved"));
+    // An id that names no built-in entry falls back to the propellant's own name.
+    window->project.solid.propellant.builtInId = QStringLiteral("KNXX");
+    window->project.solid.propellant.name = QStringLiteral("Own mix");
+    EXPECT_EQ(window->flowfieldEngineName(), QStringLiteral("solid motor, Own mix, not solved"));
+    window->project.solid.propellant.builtInId.clear();
+    window->project.solid.propellant.name.clear();
     EXPECT_EQ(window->flowfieldChamberPressurePa(), 0.0);
     window->solvedProject = window->project;
     window->solvedProject.engineType = EngineType::Hybrid;
@@ -213,4 +230,108 @@ TEST(MainWindowFrame, DefaultEfficienciesReplaceOnlyOutOfRangeValues)
     window->project.combustionEfficiency = std::numeric_limits<double>::quiet_NaN();
     window->applyDefaultProjectSettings();
     EXPECT_TRUE(std::isnan(window->project.combustionEfficiency));
+}
+
+TEST(MainWindowFrame, LastProjectFileReopensOnlyWithItsExtensionAndThePreference)
+{
+    const QString dir = test::isolatedHome() + QStringLiteral("/projects");
+    QDir().mkpath(dir);
+    ProjectDocument document;
+    document.project.projectName = QStringLiteral("Reopened rocket");
+    QString error;
+    const QString capitals = dir + QStringLiteral("/Rocket.KVRPROJ");
+    const QString otherExtension = dir + QStringLiteral("/Rocket.json");
+    ASSERT_TRUE(writeProjectFile(capitals, document, QStringLiteral("test"), error)) << error.toStdString();
+    ASSERT_TRUE(writeProjectFile(otherExtension, document, QStringLiteral("test"), error)) << error.toStdString();
+
+    struct Case {
+        const char* what;
+        QString path;
+        bool reopen;
+        QString title;
+        QString status;
+    };
+    const QString fresh = QStringLiteral("KVR Thrustloom \u2014 Untitled[*]");
+    const Case cases[] = {
+        {"capital extension", capitals, true, QStringLiteral("KVR Thrustloom \u2014 Rocket[*]"),
+         QStringLiteral("Opened Rocket.KVRPROJ as saved (the app's own copy of it differed).")},
+        {"other extension", otherExtension, true, fresh, QString()},
+        {"missing file", dir + QStringLiteral("/Gone.kvrproj"), true, fresh, QString()},
+        {"reopen off", capitals, false, fresh, QStringLiteral("Ready.")},
+    };
+    for (const Case& c : cases) {
+        clearSettings();
+        QSettings store(QStringLiteral("Kavrix"), QStringLiteral("Loomwright"));
+        store.setValue(QStringLiteral("preferences/lastProjectPath"), c.path);
+        store.setValue(QStringLiteral("preferences/reopenLastProjectOnLaunch"), c.reopen);
+        store.sync();
+        auto window = makeWindow();
+        EXPECT_EQ(window->windowTitle(), c.title) << c.what;
+        EXPECT_EQ(window->currentFilePath.isEmpty(), c.title == fresh) << c.what;
+        if (!c.status.isEmpty())
+            EXPECT_EQ(window->statusLabel->text(), c.status) << c.what;
+        EXPECT_EQ(window->project.projectName == QStringLiteral("Reopened rocket"), c.path == capitals && c.reopen) << c.what;
+    }
+    clearSettings();
+}
+
+TEST(MainWindowFrame, WheelOverAnEditScrollsThePageInstead)
+{
+    auto window = makeWindow();
+    QScrollArea area;
+    auto* page = new QWidget;
+    page->setMinimumHeight(3000);
+    auto* inner = new QSpinBox(page);
+    inner->setRange(0, 100);
+    inner->setValue(50);
+    area.setWidget(page);
+    area.resize(300, 200);
+    area.show();
+    QSpinBox outside;
+    outside.setRange(0, 100);
+    outside.setValue(50);
+    outside.show();
+    QApplication::processEvents();
+
+    const auto wheel = [](QWidget* target) {
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    wheel(inner);
+    EXPECT_EQ(inner->value(), 50);
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);  // the page scrolled
+    wheel(&outside);
+    EXPECT_EQ(outside.value(), 50);
+    const int before = area.verticalScrollBar()->value();
+    wheel(area.verticalScrollBar());
+    EXPECT_GT(area.verticalScrollBar()->value(), before);  // a scroll bar still scrolls
+}
+
+TEST(MainWindowFrame, FullScreenToggleAndFormRows)
+{
+    auto window = makeWindow();
+    window->toggleFullScreen();
+    EXPECT_EQ(window->fullScreenAction->text(), QStringLiteral("Exit Full Screen"));
+    window->toggleFullScreen();
+    EXPECT_EQ(window->fullScreenAction->text(), QStringLiteral("Enter Full Screen"));
+    EXPECT_FALSE(window->isFullScreen());
+
+    const EngineeringUnitSystem saved = engineeringUnitSystemStorage();
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
+    QWidget host;
+    auto* form = new QFormLayout(&host);
+    QLineEdit* pressure = nullptr;
+    QLineEdit* ratio = nullptr;
+    window->addFormRow(form, QStringLiteral("Chamber pressure"), pressure, QStringLiteral("2.000"), QStringLiteral("pressure"));
+    window->addFormRow(form, QStringLiteral("Expansion ratio"), ratio, QStringLiteral("8"), QString());
+    engineeringUnitSystemStorage() = saved;
+    auto* label = qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Chamber pressure (MPa)"));
+    EXPECT_EQ(label->property("baseLabel").toString(), QStringLiteral("Chamber pressure"));
+    EXPECT_EQ(pressure->property("unitKind").toString(), QStringLiteral("pressure"));
+    EXPECT_EQ(pressure->text(), QStringLiteral("2.000"));
+    EXPECT_EQ(pressure->minimumWidth(), 160);
+    EXPECT_EQ(qobject_cast<QLabel*>(form->itemAt(1, QFormLayout::LabelRole)->widget())->text(), QStringLiteral("Expansion ratio"));
 }

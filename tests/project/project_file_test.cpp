@@ -384,6 +384,45 @@ TEST_F(ProjectFileTest, ProjectTooLargeToReopenIsNotWritten)
     EXPECT_EQ(readBytes(file), earlier);
 }
 
+// A kept result whose two thrust curves hold the given number of points each.
+ProjectData projectWithCurvePoints(qsizetype points)
+{
+    KeptResult kept;
+    kept.id = QStringLiteral("kept");
+    kept.engineType = QStringLiteral("solid");
+    kept.thrustTimeS = QList<double>(points, 0.5);
+    kept.thrustN = QList<double>(points, 10.0);
+    ProjectData project;
+    project.keptResults.append(kept);
+    return project;
+}
+
+TEST_F(ProjectFileTest, ProjectWithTooManyValuesIsNeitherWrittenNorRead)
+{
+    const QString file = path(QStringLiteral("engine.kvrproj"));
+    ProjectDocument document;
+    QString error;
+    ASSERT_TRUE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    const QByteArray earlier = readBytes(file);
+
+    document.project = projectWithCurvePoints(kProjectMaxJsonValues / 2);
+    EXPECT_FALSE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    EXPECT_EQ(error, QStringLiteral("Could not write the project file: it would hold more than 2000000 values, more "
+                                    "than a project file may hold."));
+    EXPECT_EQ(readBytes(file), earlier);
+
+    // Every element of an array of kept results would become a problem text: refused before reading.
+    QByteArray bytes = R"({"format": "kvr-thrustloom-project", "schemaVersion": 1, "project": {"keptResults": [)";
+    bytes += QByteArray("1,").repeated(kProjectMaxJsonValues) + "1]}}";
+    ProjectDocument read;
+    read.project.projectName = QStringLiteral("untouched");
+    Texts warnings;
+    EXPECT_FALSE(readProjectFileBytes(bytes, read, error, warnings));
+    EXPECT_EQ(error, QStringLiteral("This project file holds more than 2000000 values and was not opened."));
+    EXPECT_EQ(read.project.projectName, QStringLiteral("untouched"));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
 TEST_F(ProjectFileTest, WriteThatCannotOpenIsRefused)
 {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.kvrproj")));

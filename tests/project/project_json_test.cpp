@@ -276,3 +276,14 @@ TEST(ProjectJson, NonFiniteNumbersAreStoredWithoutHarm)
     const ProjectData back = projectFromJson(QJsonDocument::fromJson(text).object());
     EXPECT_TRUE(std::isfinite(back.chamberPressurePa));
 }
+
+TEST(ProjectJson, ValueCountStopsAtItsLimit)
+{
+    const QJsonValue nested = QJsonDocument::fromJson(R"({"a": [1, [2, 3]], "b": {"c": null}, "d": "x"})").object();
+    // The object; "a" and the four values inside it; "b" and its null; "d".
+    EXPECT_TRUE(jsonValueCountWithin(nested, 9));
+    EXPECT_FALSE(jsonValueCountWithin(nested, 8));
+    EXPECT_TRUE(jsonValueCountWithin(QJsonValue(5), 1));
+    EXPECT_FALSE(jsonValueCountWithin(QJsonValue(5), 0));
+    EXPECT_TRUE(jsonValueCountWithin(projectToJson(ProjectData{}), kProjectMaxJsonValues));
+}

@@ -1,5 +1,7 @@
 #include "project/repository.h"
 
+#include "project/project_json.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -346,6 +348,20 @@ TEST_F(RepositoryTest, ProjectTooLargeToReloadIsNotStored)
     ProjectData loaded;
     ASSERT_TRUE(repository.loadLatest(loaded, error)) << error.toStdString();
     EXPECT_EQ(loaded.projectName, QStringLiteral("Kept"));
+
+    // Too many values: two curves of a kept result, a million points each.
+    KeptResult curves;
+    curves.id = QStringLiteral("curves");
+    curves.engineType = QStringLiteral("solid");
+    curves.thrustTimeS = QList<double>(kProjectMaxJsonValues / 2, 0.5);
+    curves.thrustN = QList<double>(kProjectMaxJsonValues / 2, 10.0);
+    ProjectData many;
+    many.keptResults.append(curves);
+    error.clear();
+    EXPECT_FALSE(repository.saveProject(many, error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(repository.loadLatest(loaded, error));
+    EXPECT_EQ(loaded.projectName, QStringLiteral("Kept"));
 }
 
 TEST_F(RepositoryTest, InvalidNewestPayloadIsReported)
@@ -354,7 +370,10 @@ TEST_F(RepositoryTest, InvalidNewestPayloadIsReported)
     QString error;
     ASSERT_TRUE(repository.initialize(error));
     ASSERT_TRUE(repository.saveProject(ProjectData{}, error));
-    for (const char* payload : {"[1, 2, 3]", "not json at all", "", "\"text\""}) {
+    // The last one holds more values than a project may: each would become a problem text.
+    const QByteArray tooMany = "{\"keptResults\": [" + QByteArray("1,").repeated(kProjectMaxJsonValues) + "1]}";
+    for (const QByteArray& payload : {QByteArray("[1, 2, 3]"), QByteArray("not json at all"), QByteArray(""),
+                                      QByteArray("\"text\""), tooMany}) {
         {
             QSqlDatabase db = repository.openDatabase(error);
             QSqlQuery query(db);
@@ -364,7 +383,7 @@ TEST_F(RepositoryTest, InvalidNewestPayloadIsReported)
         }
         ProjectData project;
         project.projectName = QStringLiteral("untouched");
-        EXPECT_FALSE(repository.loadLatest(project, error)) << payload;
+        EXPECT_FALSE(repository.loadLatest(project, error)) << payload.left(40).toStdString();
         EXPECT_EQ(error, QStringLiteral("Saved project payload was invalid."));
         EXPECT_EQ(project.projectName, QStringLiteral("untouched"));
     }

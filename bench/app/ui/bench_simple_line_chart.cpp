@@ -26,6 +26,22 @@ static void BM_RenderSeries(benchmark::State& state)
 }
 BENCHMARK(BM_RenderSeries)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// A noisy signal: every pixel column holds a full-height stroke.
+static void BM_RenderNoisySeries(benchmark::State& state)
+{
+    SimpleLineChart chart;
+    SimpleChartSeries s;
+    const int n = int(state.range(0));
+    for (int i = 0; i < n; ++i)
+        s.points.append({i * 1e-4, double(i % 2)});
+    chart.setSeries({s});
+    for (auto _ : state) {
+        QImage image = chart.renderToImage(QSize(500, 300));
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_RenderNoisySeries)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

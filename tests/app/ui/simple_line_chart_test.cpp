@@ -30,6 +30,14 @@ bool inkIn(const QImage& image, const QRect& area, const QColor& background)
     return false;
 }
 
+// Keeps the image as a PNG when THLM_CAPTURE_DIR is set, to be looked at.
+void keep(const QImage& image, const QString& name)
+{
+    const QByteArray dir = qgetenv("THLM_CAPTURE_DIR");
+    if (!dir.isEmpty())
+        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 } // namespace
 
 TEST(ChartTicks, NiceStepsAndLabels)
@@ -97,6 +105,7 @@ TEST(ChartRender, AxesSeriesAndReferenceLine)
     chart.setSeries({s});
     chart.setReferenceY(0.5, QStringLiteral("limit"));
     const QImage image = chart.renderToImage(QSize(640, 360));
+    keep(image, QStringLiteral("chart-lines"));
     const ChartLayout layout = chart.layoutFor(QRectF(0, 0, 640, 360));
     int red = 0;
     int bestReferenceRow = 0;
@@ -141,6 +150,7 @@ TEST(ChartState, RangesBarsAndClearAll)
     chart.setBars({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {1.0, -2.0}, QColor());
     EXPECT_TRUE(chart.barMode());
     const QImage bars = chart.renderToImage(QSize(400, 300));
+    keep(bars, QStringLiteral("chart-bars"));
     EXPECT_FALSE(bars.isNull());
     chart.setReferenceY(3, QStringLiteral("r"));
     chart.clearAll();
@@ -148,4 +158,125 @@ TEST(ChartState, RangesBarsAndClearAll)
     EXPECT_TRUE(std::isnan(chart.referenceY()));
     EXPECT_EQ(chart.title(), QStringLiteral("T"));
     EXPECT_TRUE(chart.yRangeFixed());
+}
+
+TEST(ChartTicks, TickValuesAreWholeMultiplesOfTheStep)
+{
+    // Adding the step up from -0.7 would land near -1.4e-16 and print that in place of 0.
+    const QList<double> ticks = tickValues(-0.73, 0.5, 0.1, 0.1 * 1e-9);
+    ASSERT_EQ(ticks.size(), 13);
+    EXPECT_EQ(ticks[7], 0.0);
+    EXPECT_EQ(tickLabelText(ticks[7]), QStringLiteral("0"));
+    EXPECT_NEAR(ticks.front(), -0.7, 1e-15);
+    EXPECT_DOUBLE_EQ(ticks.back(), 0.5);
+    EXPECT_EQ(tickValues(0.05, 0.95, 0.2, 1e-12), (QList<double>{0.2, 0.4, 0.6000000000000001, 0.8}));
+    EXPECT_TRUE(tickValues(0, 1, 0, 0).isEmpty());
+}
+
+TEST(ChartAxesTest, BoundsOfTheDrawnRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        QList<QPointF> points;
+        bool logY;
+        double referenceY;
+        double xmin, xmax, ymin, ymax;
+    };
+    const Case cases[] = {
+        // One point: x widened by 1 each way, y by 10 % of 5, then the 8 % pad of the span 1.
+        {"one point", {{2, 5}}, false, nan, 1, 3, 4.42, 5.58},
+        {"flat at zero", {{0, 0}, {1, 0}}, false, nan, 0, 1, -1.16, 1.16},
+        {"reference widens", {{0, 0}, {1, 1}}, false, 3.0, 0, 1, -0.24, 3.24},
+        // A single positive point on a log axis still spans a decade: 5 -> 4.5..5.5 -> 3.6..max(6.6, 36).
+        {"log single point", {{1, 5}}, true, nan, 0, 2, 3.6, 36},
+        {"log skips non-positive", {{0, -1}, {1, 10}, {2, 100}}, true, -5.0, 1, 2, 8, 120},
+    };
+    for (const Case& c : cases) {
+        SimpleLineChart chart;
+        chart.setLogY(c.logY);
+        chart.setSeries({line(QStringLiteral("s"), c.points)});
+        chart.setReferenceY(c.referenceY, QString());
+        const ChartAxes a = chart.lineAxes();
+        ASSERT_TRUE(a.any) << c.what;
+        EXPECT_NEAR(a.xmin, c.xmin, 1e-12) << c.what;
+        EXPECT_NEAR(a.xmax, c.xmax, 1e-12) << c.what;
+        EXPECT_NEAR(a.ymin, c.ymin, 1e-12) << c.what;
+        EXPECT_NEAR(a.ymax, c.ymax, 1e-12) << c.what;
+    }
+    SimpleLineChart fixed;
+    fixed.setSeries({line(QStringLiteral("s"), {{0, 0}, {10, 10}})});
+    fixed.setXRange(2, 4);
+    fixed.setYRange(-1, 1);
+    const ChartAxes a = fixed.lineAxes();
+    EXPECT_EQ(a.xmin, 2);
+    EXPECT_EQ(a.xmax, 4);
+    EXPECT_EQ(a.ymin, -1);  // a fixed range is not padded
+    EXPECT_EQ(a.ymax, 1);
+    fixed.clearXRange();
+    EXPECT_EQ(fixed.lineAxes().xmax, 10);
+    fixed.setSeries({line(QStringLiteral("s"), {{nan, 1}})});
+    EXPECT_FALSE(fixed.lineAxes().any);
+}
+
+TEST(ChartRender, ReferenceOutsideAFixedRangeIsNotDrawn)
+{
+    SimpleLineChart chart;
+    SimpleChartSeries s = line(QString(), {{0, 0.2}, {1, 0.8}});
+    s.color = QColor(0, 0, 255);
+    chart.setSeries({s});
+    chart.setYRange(0, 1);
+    chart.setReferenceY(2.0, QStringLiteral("limit"));
+    const QImage image = chart.renderToImage(QSize(400, 300));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ASSERT_FALSE(c.red() > 150 && c.green() < 110 && c.blue() < 110) << x << "," << y;
+        }
+}
+
+TEST(ChartRender, ManyPointsPerColumnDrawTheirEnvelope)
+{
+    // 20,000 points alternating between 0 and 1: every pixel column gets a stroke across the band.
+    QList<QPointF> pts;
+    for (int i = 0; i < 20000; ++i)
+        pts.append({i * 1e-4, double(i % 2)});
+    SimpleChartSeries s = line(QString(), pts);
+    s.color = QColor(0, 0, 255);
+    SimpleLineChart chart;
+    chart.setSeries({s});
+    const QImage image = chart.renderToImage(QSize(500, 300));
+    keep(image, QStringLiteral("chart-many-points"));
+    const ChartLayout layout = chart.layoutFor(QRectF(0, 0, 500, 300));
+    const int middle = int(layout.plot.center().y());
+    int covered = 0;
+    const int left = int(layout.plot.left()) + 2, right = int(layout.plot.right()) - 2;
+    for (int x = left; x < right; ++x) {
+        const QColor c = image.pixelColor(x, middle);
+        if (c.blue() > 150 && c.red() < 120)
+            ++covered;
+    }
+    EXPECT_GT(covered, (right - left) * 9 / 10);
+}
+
+TEST(ChartRender, LogAxisWithLegendAndDashedSeries)
+{
+    // Looked at as a picture; checked here only for the decade labels' room and the legend rows.
+    SimpleLineChart chart;
+    chart.setTitle(QStringLiteral("Residual history"));
+    chart.setAxisTitles(QStringLiteral("Iteration"), QStringLiteral("Residual"));
+    chart.setLogY(true);
+    QList<QPointF> density, energy;
+    for (int i = 0; i <= 400; ++i) {
+        density.append({double(i), std::pow(10.0, -0.02 * i) * (1.0 + 0.3 * std::sin(i * 0.3))});
+        energy.append({double(i), 3.0 * std::pow(10.0, -0.015 * i)});
+    }
+    SimpleChartSeries e = line(QStringLiteral("energy"), energy);
+    e.dashed = true;
+    chart.setSeries({line(QStringLiteral("density"), density), e});
+    chart.setReferenceY(1e-6, QStringLiteral("tolerance"));
+    const QImage image = chart.renderToImage(QSize(640, 360));
+    keep(image, QStringLiteral("chart-log"));
+    EXPECT_EQ(chart.layoutFor(QRectF(0, 0, 640, 360)).legendRows, 1);
+    EXPECT_LE(chart.lineAxes().ymin, 1e-6);
 }

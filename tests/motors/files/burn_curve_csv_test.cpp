@@ -59,6 +59,8 @@ TEST(BurnCurveCsv, ShapesOfTheText)
     const QStringList lines = burnCurveCsv(noSolid, {}).split('\n');
     EXPECT_EQ(columns(lines[0]), 6);
     EXPECT_EQ(lines[2], "0.5,,1200,4500000,0.75,0.6");
+    noSolid.burn.curve.massFlowKgS.pop_back();  // a short column has no value at the last point
+    EXPECT_EQ(burnCurveCsv(noSolid, {}).split('\n')[2], "0.5,,1200,4500000,,0.6");
 
     // A note with line breaks stays inside comment lines.
     const QString csv = burnCurveCsv(solidResult(), {"first\nsecond\r\nthird,with comma"});

@@ -89,6 +89,14 @@ TEST(DxfOutline, LinesJoinedInAnyOrderAndDirection)
         EXPECT_DOUBLE_EQ(std::fabs(p.y()), 0.01);
     }
 
+    // A stray line of no length is no outline of its own.
+    const DxfOutline stray = readDxfOutline(
+        drawing(line(1, -1, 1, 1) + line(2, 2, 2, 2) + line(1, 1, -1, 1) + line(-1, 1, -1, -1) + line(-1, -1, 1, -1), 5),
+        kStep);
+    ASSERT_TRUE(stray.ok) << stray.error.toStdString();
+    EXPECT_EQ(stray.closedOutlineCount, 1);
+    EXPECT_EQ(stray.points.size(), 4u);
+
     QStringList gap = line(1, -1, 1, 1) + line(1, 1, -1, 1) + line(-1, 1, -1, -1) + line(-1, -1, 0.9, -1);
     const DxfOutline open = readDxfOutline(drawing(gap, 5), kStep);
     EXPECT_FALSE(open.ok);

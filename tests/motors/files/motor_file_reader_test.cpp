@@ -69,6 +69,11 @@ TEST(RaspReader, StateMachineCases)
         {"a six-field header", "A 10 50 P 0.01 0.02\n", 0,
          {"line 1: not a motor header (name, diameter mm, length mm, delays, propellant kg, loaded kg, maker) nor a "
           "data point"}},
+        {"unfinished motor stays open over a separator", "A 10 50 P 0.01 0.02 X\n0.5 5\n;\n\n1 0\n", 1, {}},
+        {"exponents and signs", "A 1.0e1 5E1 0-3-5 1e-2 +0.02 X\n0.5 5e0\n1 0\n", 1, {}},
+        {"old Mac line ends", "; x\rA 10 50 P 0.01 0.02 X\r0.5 5\rbad\r", 1,
+         {"line 4: not a motor header (name, diameter mm, length mm, delays, propellant kg, loaded kg, maker) nor a "
+          "data point"}},
     };
     for (const Case& c : cases) {
         QStringList problems;
@@ -78,7 +83,13 @@ TEST(RaspReader, StateMachineCases)
     }
 
     QStringList problems;
-    auto motors = readEng("A 10 50 P 0.01 0.02 X\n0 0\n", problems);
+    auto motors = readEng("A 10 50 P 0.01 0.02 X\n0.5 5\n;\n\n1 0\n", problems);
+    EXPECT_EQ(motors[0].timeS, (std::vector<double>{0, 0.5, 1}));  // the points after the separator join it
+    motors = readEng("A 1.0e1 5E1 0-3-5 1e-2 +0.02 X\n0.5 5e0\n1 0\n", problems);
+    EXPECT_DOUBLE_EQ(motors[0].diameterM, 0.01);
+    EXPECT_DOUBLE_EQ(motors[0].loadedMassKg, 0.02);
+    EXPECT_EQ(motors[0].delays, "0-3-5");
+    motors = readEng("A 10 50 P 0.01 0.02 X\n0 0\n", problems);
     ASSERT_EQ(motors.size(), 1u);
     EXPECT_EQ(motors[0].timeS.size(), 1u);  // "0 0" leaves the single starting point
 
@@ -145,6 +156,20 @@ TEST(RockSimReader, TruncatedDocumentKeepsCompletedEngines)
     problems.clear();
     readMotorFile("<engine code=\"Z\"><eng-data t=\"x\" f=\"1\"/></engine>", "rse", "z.rse", problems);
     EXPECT_EQ(problems, QStringList{"Z: a data point without a time and thrust"});
+
+    // Files saved with a Latin-1 declaration and Windows line ends: the text is already decoded.
+    problems.clear();
+    const auto latin = readMotorFile(QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                                                       "<engine-database><engine-list>\r\n<engine code=\"B6\" "
+                                                       "mfg=\"Fabricación\" dia=\"18.\" len=\"70.\" initWt=\"20.\" "
+                                                       "propWt=\"6.\">\r\n<data><eng-data t=\"0.\" f=\"0.\"/>\r\n"
+                                                       "<eng-data t=\"0.2\" f=\"12.\"/><eng-data t=\"0.8\" f=\"0.\"/>"
+                                                       "</data></engine></engine-list></engine-database>\r\n"),
+                                     "rse", "b.rse", problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    ASSERT_EQ(latin.size(), 1u);
+    EXPECT_EQ(latin[0].manufacturer, QString::fromUtf8("Fabricación"));
+    EXPECT_TRUE(motorFileProblems(latin[0]).isEmpty());
 }
 
 TEST(MotorFileReaderLimits, OversizedFilesAndCurvesAreRefused)
@@ -164,6 +189,18 @@ TEST(MotorFileReaderLimits, OversizedFilesAndCurvesAreRefused)
     EXPECT_EQ(motors[0].timeS.size(), size_t(kMotorFileMaxPoints));
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains("more than 100000 points")) << problems[0].toStdString();
+
+    // The motor cap speaks only when motors were really left out, not for a trailing blank line.
+    QString full;
+    for (int i = 0; i < kMotorFileMaxMotors; ++i)
+        full += QStringLiteral("M%1 10 50 P 0.01 0.02 X\n0.1 5\n0.2 0\n").arg(i);
+    problems.clear();
+    EXPECT_EQ(readEng(full + "\n; end\n\n", problems).size(), size_t(kMotorFileMaxMotors));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(' ').toStdString();
+    problems.clear();
+    EXPECT_EQ(readEng(full + "Extra 10 50 P 0.01 0.02 X\n0.1 5\n0.2 0\n", problems).size(), size_t(kMotorFileMaxMotors));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("more than 1000 motors")) << problems[0].toStdString();
 
     // A file of nothing but faulty lines lists a bounded number of sentences.
     problems.clear();

@@ -230,6 +230,14 @@ TEST(OpenMotorImport, Refusals)
          "motors per range."},
         {"exit equals throat", motorText(bates(), "{throat: 0.01, exit: 0.01, efficiency: 1}"),
          "The .ric nozzle needs a throat above 0 and an exit larger than the throat."},
+        {"k of 1", motorText(bates(), "{throat: 0.01, exit: 0.03, efficiency: 1}",
+                             "{name: P, density: 1800, tabs: [{a: 1e-5, n: 0.4, k: 1, t: 3000, m: 25, "
+                             "minPressure: 0, maxPressure: 1e7}]}"),
+         "The propellant's k 1 gives the nozzle no thrust coefficient: a ratio of specific heats must be above 1."},
+        {"k below 1", motorText(bates(), "{throat: 0.01, exit: 0.03, efficiency: 1}",
+                                "{name: P, density: 1800, tabs: [{a: 1e-5, n: 0.4, k: 0.9, t: 3000, m: 25, "
+                                "minPressure: 0, maxPressure: 1e7}]}"),
+         "The propellant's k 0.9 gives the nozzle no thrust coefficient: a ratio of specific heats must be above 1."},
     };
     for (const Case& c : cases) {
         const OpenMotorImport r = readOpenMotorFile(c.text, "x.ric");

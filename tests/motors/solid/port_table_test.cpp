@@ -173,3 +173,40 @@ TEST(SolidPortTable, FrontsFollowTheRequestedOrder)
 
 } // namespace
 } // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST(SolidPortTable, CustomFrontsAreTheOffsetOutline)
+{
+    // The front of a convex outline at web w is the outline offset by w: perimeter P + 2πw.
+    SolidGrainSegment square;
+    square.port = SolidPortKind::Custom;
+    square.outerDiameterM = 0.1;
+    square.lengthM = 0.1;
+    square.portPolygonM = {QPointF(0.01, 0.01), QPointF(-0.01, 0.01), QPointF(-0.01, -0.01), QPointF(0.01, -0.01)};
+    const std::vector<double> webs = {0.005, 0.0};
+    const auto fronts = solidPortFronts(square, webs, 400);
+    ASSERT_EQ(fronts.size(), 2u);
+    double length = 0;
+    for (const FrontSegment& f : fronts[0])
+        length += std::hypot(f.x2 - f.x1, f.y2 - f.y1);
+    const double offset = 0.08 + 2 * kPi * 0.005;
+    EXPECT_NEAR(length, offset, 2e-3 * offset);
+    const SolidPortTable t = computeSolidPortTable(square, 400);
+    expectConsistent(t);
+    EXPECT_NEAR(t.perimeterAt(0.005) * (1 + t.closure), offset, 2e-3 * offset);
+    EXPECT_NEAR(t.portAreaAt(0.005), 0.0004 + 0.08 * 0.005 + kPi * 0.005 * 0.005, 2e-3 * 0.0009);
+    EXPECT_NEAR(t.contactWebM, 0.05 - std::sqrt(2.0) * 0.01, 1e-12);
+    EXPECT_NEAR(t.endWebM, 0.05 - 0.01, 1e-9);  // the case point farthest from the square faces a side
+
+    SolidGrainSegment refused = square;
+    refused.portPolygonM.removeLast();
+    refused.portPolygonM.removeLast();
+    const auto none = solidPortFronts(refused, webs, 400);
+    ASSERT_EQ(none.size(), 2u);
+    EXPECT_TRUE(none[0].empty() && none[1].empty());
+}
+
+} // namespace
+} // namespace thlm
