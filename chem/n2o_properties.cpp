@@ -252,26 +252,44 @@ struct TankPoint {
     double energy = 0.0;
 };
 
+// Quality and specific energy at specific volume v from the pressure, densities and enthalpies.
+void mixTank(double specificVolume, double pressurePa, double liquidDensity, double vapourDensity,
+             double liquidEnthalpy, double vapourEnthalpy, double& quality, double& energy)
+{
+    const double vl = 1.0 / liquidDensity;
+    const double vv = 1.0 / vapourDensity;
+    const double ul = liquidEnthalpy - pressurePa * vl;
+    const double uv = vapourEnthalpy - pressurePa * vv;
+    quality = (specificVolume - vl) / (vv - vl);
+    energy = ul + quality * (uv - ul);
+}
+
 TankPoint tankPoint(double specificVolume, double temperatureK)
 {
     TankPoint p;
     saturationAt(temperatureK, p.saturation);
     const Saturation& s = p.saturation;
-    const double vl = 1.0 / s.liquidDensityKgM3;
-    const double vv = 1.0 / s.vapourDensityKgM3;
-    const double ul = s.liquidEnthalpyJKg - s.pressurePa * vl;
-    const double uv = s.vapourEnthalpyJKg - s.pressurePa * vv;
-    p.quality = (specificVolume - vl) / (vv - vl);
-    p.energy = ul + p.quality * (uv - ul);
+    mixTank(specificVolume, s.pressurePa, s.liquidDensityKgM3, s.vapourDensityKgM3,
+            s.liquidEnthalpyJKg, s.vapourEnthalpyJKg, p.quality, p.energy);
     return p;
+}
+
+// The specific energy at a table row's own temperature, read from the row.
+double rowTankEnergy(double specificVolume, const double* r)
+{
+    double quality = 0.0;
+    double energy = 0.0;
+    mixTank(specificVolume, r[1], r[2], r[3], r[4], r[5], quality, energy);
+    return energy;
 }
 
 // A narrow bracket [below, above] of the temperature at which the tank's specific energy equals e,
 // with the energy at or below e at `below` and above e at `above`, both evaluated. The energy rises
 // with temperature at fixed specific volume, so the bisection's verdict at any midpoint outside the
 // bracket (by more than rounding can blur) is known without evaluating it; only the few midpoints
-// close to the crossing are evaluated. The bracket is found by Illinois regula falsi in a dozen
-// evaluations instead of the bisection's forty; `usable` is false when it could not be.
+// close to the crossing are evaluated. The bracket is found by a search over the table rows and
+// then Illinois regula falsi, in a few evaluations instead of the bisection's forty; `usable` is
+// false when it could not be.
 struct EnergyBracket {
     bool usable = false;
     double below = kMinTemperatureK;
@@ -286,6 +304,25 @@ EnergyBracket energyCrossing(double specificVolume, double energy, double residu
     double rb = residualAtMax;
     if (!(ra <= 0.0 && rb > 0.0))
         return k;
+    // First the table rows that bracket the crossing: at a row's own temperature the cubics give
+    // the row itself, so its energy is had without interpolating.
+    int lo = 0;
+    int hi = kRowCount - 1;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        const double rm = rowTankEnergy(specificVolume, row(mid)) - energy;
+        if (!std::isfinite(rm))
+            return k;
+        if (rm <= 0.0) {
+            lo = mid;
+            ra = rm;
+        } else {
+            hi = mid;
+            rb = rm;
+        }
+    }
+    k.below = row(lo)[0];
+    k.above = row(hi)[0];
     int lastSide = 0;  // +1: below moved, -1: above moved
     for (int trial = 0; trial < 100; ++trial) {
         if (k.above - k.below <= 1e-13 * k.above) {
@@ -319,7 +356,7 @@ EnergyBracket energyCrossing(double specificVolume, double energy, double residu
 bool energyAtOrBelow(double specificVolume, double energy, double temperatureK,
                      const EnergyBracket& known)
 {
-    constexpr double margin = 1e-9;  // K, far above the rounding of the energy near the crossing
+    constexpr double margin = 1e-10;  // K, a thousand times the rounding of the energy there
     if (known.usable && temperatureK < known.below - margin)
         return true;
     if (known.usable && temperatureK > known.above + margin)
@@ -433,7 +470,7 @@ TankEquilibrium tankEquilibrium(double volumeM3, const TankState& contents)
         return result;
     const double v = volumeM3 / contents.massKg;
     const double e = contents.internalEnergyJ / contents.massKg;
-    const double residualAtMin = tankPoint(v, kMinTemperatureK).energy - e;
+    const double residualAtMin = rowTankEnergy(v, row(0)) - e;  // the table's first row is 183 K
     const double residualAtMax = tankPoint(v, kMaxTemperatureK).energy - e;
     if (!(residualAtMin <= 0.0 && 0.0 <= residualAtMax))
         return result;
