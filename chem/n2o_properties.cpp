@@ -141,84 +141,99 @@ double equilibriumFlux(double entropy0, double enthalpy0, double temperatureK)
            / (quality / s.vapourDensityKgM3 + (1.0 - quality) / s.liquidDensityKgM3);
 }
 
+// Value and temperature derivative of one column's cubic on the interval from row b to row b + 1.
+struct ColumnSlope {
+    double value;
+    double perK;
+};
+
+ColumnSlope columnWithSlope(int b, int column, double t)
+{
+    const double p1 = row(b)[column];
+    const double p2 = row(b + 1)[column];
+    const double p0 = b == 0 ? 2.0 * p1 - p2 : row(b - 1)[column];
+    const double p3 = b + 2 >= kRowCount ? 2.0 * p2 - p1 : row(b + 2)[column];
+    const double c1 = p2 - p0;
+    const double c2 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
+    const double c3 = 3.0 * p1 - p0 - 3.0 * p2 + p3;
+    const double perT = 0.5 * (c1 + (2.0 * c2 + 3.0 * c3 * t) * t);
+    return {catmullRom(p0, p1, p2, p3, t), perT / kStepK};
+}
+
+// d ln G / dT of the equilibrium flux G(T) above: positive below the critical temperature and
+// negative above it. Minus infinity where nothing expands (no enthalpy drop, close to upstream).
+double logFluxSlope(double entropy0, double enthalpy0, double temperatureK)
+{
+    const int b = std::min(static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)),
+                           kRowCount - 2);
+    const double t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
+    const ColumnSlope rl = columnWithSlope(b, 2, t);
+    const ColumnSlope rv = columnWithSlope(b, 3, t);
+    const ColumnSlope hl = columnWithSlope(b, 4, t);
+    const ColumnSlope hv = columnWithSlope(b, 5, t);
+    const ColumnSlope sl = columnWithSlope(b, 6, t);
+    const ColumnSlope sv = columnWithSlope(b, 7, t);
+    double x = (entropy0 - sl.value) / (sv.value - sl.value);
+    double dx = -(sl.perK + x * (sv.perK - sl.perK)) / (sv.value - sl.value);
+    if (!(x >= 0.0 && x <= 1.0)) {
+        x = 0.0;
+        dx = 0.0;
+    }
+    const double drop = enthalpy0 - (hl.value + x * (hv.value - hl.value));
+    if (!(drop > 0.0))
+        return -std::numeric_limits<double>::infinity();
+    const double dDrop = -(hl.perK + x * (hv.perK - hl.perK) + dx * (hv.value - hl.value));
+    const double vl = 1.0 / rl.value;
+    const double vv = 1.0 / rv.value;
+    const double v = x * vv + (1.0 - x) * vl;
+    const double dv = dx * (vv - vl) - x * rv.perK * vv * vv - (1.0 - x) * rl.perK * vl * vl;
+    return 0.5 * dDrop / drop - dv / v;
+}
+
 // The largest equilibrium flux over downstream temperatures from the table's lowest temperature up
-// to the upstream temperature. The flux is smooth and has one maximum there, so Brent's search
-// (parabolic steps through the best three points, golden-section steps where those are not safe)
-// finds it to the golden-section search's resolution, 1e-9 of the temperature, in about a third of
-// the evaluations; the hybrid blowdown asks for it at every evaluation of its state.
+// to the upstream temperature. The flux has one maximum there, where the slope of its logarithm
+// (from the cubics' own derivatives) changes sign; Illinois regula falsi on that slope brackets it
+// to 1e-9 of the temperature in a handful of evaluations, several times fewer than a golden-section
+// search for the maximum, and the hybrid blowdown asks for it at every evaluation of its state.
 InjectorCritical criticalFlux(double entropy0, double enthalpy0, double upstreamK)
 {
     if (!inTable(upstreamK) || !finiteAll({entropy0, enthalpy0}))
         return {};
-    const auto flux = [&](double t) { return equilibriumFlux(entropy0, enthalpy0, t); };
-    constexpr double goldenStep = 0.3819660112501051;  // 1 - 1/phi
     double lower = kMinTemperatureK;
     double upper = upstreamK;
-    double best = lower + goldenStep * (upper - lower);  // highest flux so far
-    double second = best;                                // second highest
-    double third = best;                                 // the one before
-    double gBest = flux(best);
-    double gSecond = gBest;
-    double gThird = gBest;
-    double step = 0.0;
-    double stepBefore = 0.0;
-    for (int evaluation = 0; evaluation < 100; ++evaluation) {
-        const double middle = 0.5 * (lower + upper);
-        const double tol = 2.5e-10 * std::abs(best);
-        if (std::abs(best - middle) <= 2.0 * tol - 0.5 * (upper - lower))
-            break;
-        bool parabolic = false;
-        if (std::abs(stepBefore) > tol) {
-            // Vertex of the parabola through the three best points, as a step from the best.
-            const double r = (best - second) * (gBest - gThird);
-            double q = (best - third) * (gBest - gSecond);
-            double p = (best - third) * q - (best - second) * r;
-            q = 2.0 * (q - r);
-            if (q > 0.0)
-                p = -p;
-            else
-                q = -q;
-            const double older = stepBefore;
-            stepBefore = step;
-            if (std::abs(p) < std::abs(0.5 * q * older) && p > q * (lower - best)
-                && p < q * (upper - best)) {
-                step = p / q;
-                const double u = best + step;
-                if (u - lower < 2.0 * tol || upper - u < 2.0 * tol)
-                    step = std::copysign(tol, middle - best);
-                parabolic = true;
+    double slopeLower = logFluxSlope(entropy0, enthalpy0, lower);
+    double slopeUpper = -std::numeric_limits<double>::infinity();
+    double best = lower;  // the flux falls from the lowest temperature on: the maximum is there
+    if (slopeLower > 0.0) {
+        int lastSide = 0;  // +1: lower moved, -1: upper moved
+        for (int step = 0; step < 200 && upper - lower > 1e-9 * upper; ++step) {
+            double t = 0.5 * (lower + upper);
+            if (std::isfinite(slopeUpper)) {
+                const double secant = (lower * slopeUpper - upper * slopeLower)
+                                      / (slopeUpper - slopeLower);
+                if (secant > lower && secant < upper)
+                    t = secant;
+            }
+            const double slope = logFluxSlope(entropy0, enthalpy0, t);
+            if (slope > 0.0) {
+                lower = t;
+                slopeLower = slope;
+                if (lastSide == 1)
+                    slopeUpper *= 0.5;
+                lastSide = 1;
+            } else {
+                upper = t;
+                slopeUpper = slope;
+                if (lastSide == -1)
+                    slopeLower *= 0.5;
+                lastSide = -1;
             }
         }
-        if (!parabolic) {
-            stepBefore = best >= middle ? lower - best : upper - best;
-            step = goldenStep * stepBefore;
-        }
-        const double u = std::abs(step) >= tol ? best + step : best + std::copysign(tol, step);
-        const double gu = flux(u);
-        if (gu >= gBest) {
-            (u >= best ? lower : upper) = best;
-            third = second;
-            gThird = gSecond;
-            second = best;
-            gSecond = gBest;
-            best = u;
-            gBest = gu;
-        } else {
-            (u < best ? lower : upper) = u;
-            if (gu >= gSecond || second == best) {
-                third = second;
-                gThird = gSecond;
-                second = u;
-                gSecond = gu;
-            } else if (gu >= gThird || third == best || third == second) {
-                third = u;
-                gThird = gu;
-            }
-        }
+        best = 0.5 * (lower + upper);
     }
     Saturation s;
     saturationAt(best, s);
-    return {gBest, s.pressurePa};
+    return {equilibriumFlux(entropy0, enthalpy0, best), s.pressurePa};
 }
 
 // Equilibrium part of the flux at downstream pressure p2, choked at or below the critical pressure
