@@ -114,9 +114,14 @@ TEST(MainWindowShell, SectionsSwitchByTitleAndSidebarFollows)
     EXPECT_EQ(window->defineSectionList->currentRow(), 2);
     window->defineSectionList->setCurrentRow(3);
     EXPECT_EQ(window->defineTabs->currentIndex(), 3);
+    window->showMainSection(QStringLiteral("Define"), -1);
+    capture(*window, QStringLiteral("main-window-define"));
+    window->showMainSection(QStringLiteral("Systems"), -1);
+    capture(*window, QStringLiteral("main-window-systems"));
     window->showCfdPage(QStringLiteral("Nozzle and plume"));
     EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Motor CFD"));
     EXPECT_EQ(window->cfdTabs->currentIndex(), 1);
+    capture(*window, QStringLiteral("main-window-motor-cfd"));
 }
 
 TEST(MainWindowShell, FlowfieldDescriptorsByEngineType)
@@ -399,4 +404,26 @@ TEST(MainWindowShell, NumberOnlyFieldsTakeTheCLocaleValidator)
         int pos = 0;
         EXPECT_EQ(number->validator()->validate(text, pos) == QValidator::Acceptable, c.acceptable) << c.text;
     }
+}
+
+TEST(MainWindowSettings, TypedEfficienciesOutsideTheUnitIntervalTakeTheDefaults)
+{
+    clearSettings();
+    auto window = makeWindow();
+    struct Case { const char* typed; double combustion; };
+    const Case cases[] = {{"1", 1.0}, {" 0.95 ", 0.95}, {"1.0001", 0.98}, {"0", 0.98}, {"-0.5", 0.98},
+                          {"high", 0.98}, {"", 0.98}, {"nan", 0.98}};
+    for (const Case& c : cases) {
+        answerNextDialog([&c](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("combustionEfficiencyEdit"))->setText(QString::fromLatin1(c.typed));
+            d->findChild<QLineEdit*>(QStringLiteral("nozzleEfficiencyEdit"))->setText(QString::fromLatin1(c.typed));
+            d->findChild<QLineEdit*>(QStringLiteral("exportDirectoryEdit"))->setText(QStringLiteral("  "));
+        });
+        window->openEngineeringSettingsDialog();
+        EXPECT_DOUBLE_EQ(window->defaultCombustionEfficiency, c.combustion) << c.typed;
+        EXPECT_DOUBLE_EQ(window->defaultNozzleEfficiency, c.combustion == 0.98 ? 0.97 : c.combustion) << c.typed;
+        EXPECT_FALSE(window->defaultExportDirectory.trimmed().isEmpty());  // an empty folder means Documents
+    }
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::UsCustomary;
+    clearSettings();
 }
