@@ -99,3 +99,47 @@ TEST(HybridSizing, BlowdownFeedLeavesALittleLiquid)
     EXPECT_GT(s.inputs.feed.injectorOrificeDiameterM, 0.0);
     EXPECT_EQ(s.inputs.feed.injectorDischargeCoefficient, 0.66);  // the default filled in
 }
+
+TEST(HybridSizing, GasAndPressurizedFeedsAndTheVacuumExpansionRatio)
+{
+    struct Case {
+        const char* what;
+        HybridFeedMode mode;
+        double ambientPa;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"regulated gas, supply defaulted", HybridFeedMode::RegulatedGas, 101325.0,
+         "Gaseous oxygen at 6 MPa and 293.15 K through 1 × "},
+        {"pressurized liquid", HybridFeedMode::PressurizedLiquid, 101325.0, "Nitrous oxide tank "},
+        {"prescribed flow in vacuum", HybridFeedMode::PrescribedFlow, 0.0, "Oxidizer "},
+    };
+    for (const Case& c : cases) {
+        ProjectData p = test::exampleHybridProject(c.mode);
+        p.ambientPressurePa = c.ambientPa;
+        if (c.mode == HybridFeedMode::RegulatedGas) {
+            p.hybrid.feed.supplyPressurePa = 0.0;
+            p.hybrid.feed.supplyTemperatureK = 0.0;
+            p.hybrid.regressionLaw.builtInId = QStringLiteral("HTPB-O2-GEORGE");
+        }
+        if (c.mode == HybridFeedMode::PrescribedFlow)
+            p.hybrid.expansionRatio = 1.0;  // not above 1: the sizing takes 4
+        const HybridSizingResult s = sizeHybridMotor(p);
+        ASSERT_TRUE(s.ok) << c.what << ": " << qPrintable(s.message);
+        EXPECT_TRUE(s.message.startsWith(QString::fromUtf8(c.messageStart)))
+            << c.what << ": " << qPrintable(s.message);
+        EXPECT_NEAR(s.averageThrustN / 250.0, 1.0, 0.005) << c.what;
+        EXPECT_NEAR(s.ignitionPressurePa / 3.0e6, 1.0, 0.01) << c.what;
+        EXPECT_EQ(s.message.contains(QStringLiteral(" on average")),
+                  c.mode != HybridFeedMode::PrescribedFlow)
+            << c.what;
+        if (c.mode == HybridFeedMode::RegulatedGas) {
+            EXPECT_EQ(s.inputs.feed.supplyPressurePa, 6.0e6);
+            EXPECT_EQ(s.inputs.feed.supplyTemperatureK, 293.15);
+        }
+        if (c.mode == HybridFeedMode::PrescribedFlow) {
+            EXPECT_EQ(s.inputs.expansionRatio, 4.0);
+            EXPECT_EQ(hybridMotorInputsToJson(s.inputs)["feed"], hybridMotorInputsToJson(p.hybrid)["feed"]);
+        }
+    }
+}

@@ -68,3 +68,27 @@ TEST(HybridSolveTexts, LawTextNumbers)
     EXPECT_FALSE(isNonBlank(QStringLiteral(" \t")));
     EXPECT_TRUE(isNonBlank(QStringLiteral(" x")));
 }
+
+TEST(HybridSolveTexts, BothTransientNotesJoinInOneWarning)
+{
+    // A web of 0.01 mm burns through while the chamber is still filling, and the march then stops
+    // at burn-through too, so neither transient is computed.
+    ProjectData p = test::exampleHybridProject(HybridFeedMode::PrescribedFlow, true);
+    p.hybrid.grainOuterDiameterM = p.hybrid.portDiameterM + 2.0e-5;
+    const EngineSolveResult r = solveHybridMotor(p);
+    ASSERT_EQ(r.summary.convergence.terminationReason,
+              QStringLiteral("quasi_steady_burn_ended_at_burn_through"));
+    const QString note = r.hybrid.transients.note;
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Ignition not computed: the grain burns through during "
+                                               "the ignition. Tail-off not computed: the curve ends at "
+                                               "t = ")))
+        << qPrintable(note);
+    EXPECT_TRUE(note.endsWith(QStringLiteral(" s, before the oxidizer stops.")));
+    EXPECT_FALSE(r.hybrid.transients.ignitionComputed || r.hybrid.transients.tailoffComputed);
+    EXPECT_EQ(r.summary.warnings.back(),
+              QStringLiteral("IGNITION AND TAIL-OFF — ") + note +
+                  QStringLiteral(" The curve starts at the quasi-steady pressure, or stops at once, for "
+                                 "the part not computed."));
+    EXPECT_FALSE(r.summary.source.contains(QStringLiteral("Ignition and tail-off, 0-D")));
+    EXPECT_EQ(r.hybrid.phase.front(), 0);  // no filling samples
+}
