@@ -6,6 +6,10 @@
 #include <limits>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace thlm::chem {
 
 namespace {
@@ -19,6 +23,46 @@ constexpr int kMaxSteps = 50;
 constexpr int kMaxRecoveries = 8;
 constexpr double kMinTemperatureK = 160.0;
 constexpr double kMaxTemperatureK = 22000.0;
+
+} // namespace
+
+namespace {
+
+// Subtracts row[k] times the pivot row from columns k + 1 to n of the row; returns the largest
+// magnitude of the row's columns k + 2 to n. A NaN never raises the maximum.
+double eliminateRow(double* __restrict row, const double* __restrict pivotRow, int k, int n)
+{
+    const double f = row[k];
+    if (f != 0.0)
+        row[k + 1] -= f * pivotRow[k + 1];
+    int c = k + 2;
+    double largest = 0.0;
+#if defined(__SSE2__)
+    // Two columns at a time; the same products and differences as one at a time.
+    const __m128d factor = _mm_set1_pd(f);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    __m128d maxima = _mm_setzero_pd();
+    if (f != 0.0) {
+        for (; c + 1 <= n; c += 2) {
+            const __m128d x = _mm_sub_pd(_mm_loadu_pd(row + c), _mm_mul_pd(factor, _mm_loadu_pd(pivotRow + c)));
+            _mm_storeu_pd(row + c, x);
+            maxima = _mm_max_pd(_mm_and_pd(x, magnitude), maxima);
+        }
+    } else {
+        for (; c + 1 <= n; c += 2)
+            maxima = _mm_max_pd(_mm_and_pd(_mm_loadu_pd(row + c), magnitude), maxima);
+    }
+    double pair[2];
+    _mm_storeu_pd(pair, maxima);
+    largest = std::max(pair[0], pair[1]);
+#endif
+    for (; c <= n; ++c) {
+        if (f != 0.0)
+            row[c] -= f * pivotRow[c];
+        largest = std::max(largest, std::fabs(row[c]));
+    }
+    return largest;
+}
 
 } // namespace
 
@@ -65,23 +109,11 @@ int gaussSolve(double* m, int n)
             std::swap(rowMax[k], rowMax[pivot]);
         }
         const double p = at(k, k);
+        double* __restrict pivotRow = &at(k, 0);
         for (int c = k + 1; c <= n; ++c)
-            at(k, c) /= p;
-        for (int r = k + 1; r < n; ++r) {
-            const double f = at(r, k);
-            double largest = 0.0;
-            if (f == 0.0) {
-                for (int c = k + 2; c <= n; ++c)
-                    largest = std::max(largest, std::fabs(at(r, c)));
-            } else {
-                at(r, k + 1) -= f * at(k, k + 1);
-                for (int c = k + 2; c <= n; ++c) {
-                    at(r, c) -= f * at(k, c);
-                    largest = std::max(largest, std::fabs(at(r, c)));
-                }
-            }
-            rowMax[r] = largest;
-        }
+            pivotRow[c] /= p;
+        for (int r = k + 1; r < n; ++r)
+            rowMax[r] = eliminateRow(&at(r, 0), pivotRow, k, n);
     }
     const double last = at(n - 1, n - 1);
     if (last == 0.0)
@@ -245,6 +277,7 @@ struct EquilibriumSolver::Layout {
     static constexpr std::size_t kFitTerms = 23;
     std::vector<FitBlock> blocks;
     std::vector<double> blockTerms;
+    std::vector<int> firstComponentGas; // per element
 
     explicit Layout(ProductSet set);
     const Species& species(std::size_t j) const
@@ -305,6 +338,22 @@ EquilibriumSolver::Layout::Layout(ProductSet set)
         blocks.push_back(std::move(block));
         j = end;
     }
+    const std::size_t gases = products.gases.size();
+    firstComponentGas.assign(elementCount, -1);
+    for (std::size_t i = 0; i < elementCount; ++i) {
+        int& first = firstComponentGas[i];
+        for (std::size_t g = 0; g < gases && first < 0; ++g) {
+            double sum = 0.0;
+            for (std::size_t k = 0; k < elementCount; ++k)
+                sum += std::fabs(atoms[g * elementCount + k]);
+            if (std::fabs(std::fabs(atoms[g * elementCount + i]) - 1.0) <= 1e-8 && std::fabs(sum - 1.0) <= 1e-8)
+                first = static_cast<int>(g);
+        }
+        for (std::size_t g = 0; g < gases && first < 0; ++g) {
+            if (std::fabs(atoms[g * elementCount + i]) > 1e-10)
+                first = static_cast<int>(g);
+        }
+    }
     blockTerms.resize(total);
     for (const FitBlock& block : blocks) {
         const std::size_t n = block.count;
@@ -336,6 +385,7 @@ EquilibriumSolver::EquilibriumSolver(std::shared_ptr<const Layout> layout, std::
     m_elementAmounts.resize(m_layout->elementCount, 0.0);
     m_nonzero = m_layout->nonzero.data();
     m_nonzeroBegin = m_layout->nonzeroBegin.data();
+    m_firstComponentGas = m_layout->firstComponentGas.data();
 }
 
 EquilibriumSolver EquilibriumSolver::withElementAmounts(std::vector<double> elementAmounts) const
@@ -849,6 +899,12 @@ struct EquilibriumSolver::Solve {
         mu.assign(static_cast<std::size_t>(gasCount), 0.0);
         elementSum.assign(static_cast<std::size_t>(e), 0.0);
         elementChange.assign(static_cast<std::size_t>(e), 0.0);
+        // The largest system and gas list, so that the steps allocate nothing.
+        usedGases.reserve(static_cast<std::size_t>(gasCount));
+        const std::size_t largest = static_cast<std::size_t>(e + condCount + 2);
+        matrix.reserve(largest * (largest + 1));
+        w.active.reserve(static_cast<std::size_t>(condCount));
+        w.dMolesCondensed.reserve(static_cast<std::size_t>(condCount));
 
         for (int pass = 0; pass < condCount + 1 && phaseSwapPass(); ++pass) {
         }

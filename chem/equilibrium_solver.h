@@ -145,6 +145,9 @@ private:
     // each species' entries begin (one past the end last).
     const AtomEntry* m_nonzero = nullptr;
     const std::uint32_t* m_nonzeroBegin = nullptr;
+    // Per element, the first gas made of one atom of it alone, else the first gas holding it, or
+    // -1: the fallback transport component of that element.
+    const int* m_firstComponentGas = nullptr;
 };
 
 } // namespace thlm::chem

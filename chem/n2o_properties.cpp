@@ -141,38 +141,84 @@ double equilibriumFlux(double entropy0, double enthalpy0, double temperatureK)
            / (quality / s.vapourDensityKgM3 + (1.0 - quality) / s.liquidDensityKgM3);
 }
 
-// Golden-section search for the largest equilibrium flux over downstream temperatures from the
-// table's lowest temperature up to the upstream temperature.
+// The largest equilibrium flux over downstream temperatures from the table's lowest temperature up
+// to the upstream temperature. The flux is smooth and has one maximum there, so Brent's search
+// (parabolic steps through the best three points, golden-section steps where those are not safe)
+// finds it to the golden-section search's resolution, 1e-9 of the temperature, in about a third of
+// the evaluations; the hybrid blowdown asks for it at every evaluation of its state.
 InjectorCritical criticalFlux(double entropy0, double enthalpy0, double upstreamK)
 {
     if (!inTable(upstreamK) || !finiteAll({entropy0, enthalpy0}))
         return {};
-    constexpr double ratio = 0.6180339887498949;
+    const auto flux = [&](double t) { return equilibriumFlux(entropy0, enthalpy0, t); };
+    constexpr double goldenStep = 0.3819660112501051;  // 1 - 1/phi
     double lower = kMinTemperatureK;
     double upper = upstreamK;
-    double c = upper - ratio * (upper - lower);
-    double d = lower + ratio * (upper - lower);
-    double gc = equilibriumFlux(entropy0, enthalpy0, c);
-    double gd = equilibriumFlux(entropy0, enthalpy0, d);
-    for (int step = 0; step < 80 && upper - lower > 1e-9 * upper; ++step) {
-        if (gd < gc) {
-            upper = d;
-            d = c;
-            gd = gc;
-            c = upper - ratio * (upper - lower);
-            gc = equilibriumFlux(entropy0, enthalpy0, c);
+    double best = lower + goldenStep * (upper - lower);  // highest flux so far
+    double second = best;                                // second highest
+    double third = best;                                 // the one before
+    double gBest = flux(best);
+    double gSecond = gBest;
+    double gThird = gBest;
+    double step = 0.0;
+    double stepBefore = 0.0;
+    for (int evaluation = 0; evaluation < 100; ++evaluation) {
+        const double middle = 0.5 * (lower + upper);
+        const double tol = 2.5e-10 * std::abs(best);
+        if (std::abs(best - middle) <= 2.0 * tol - 0.5 * (upper - lower))
+            break;
+        bool parabolic = false;
+        if (std::abs(stepBefore) > tol) {
+            // Vertex of the parabola through the three best points, as a step from the best.
+            const double r = (best - second) * (gBest - gThird);
+            double q = (best - third) * (gBest - gSecond);
+            double p = (best - third) * q - (best - second) * r;
+            q = 2.0 * (q - r);
+            if (q > 0.0)
+                p = -p;
+            else
+                q = -q;
+            const double older = stepBefore;
+            stepBefore = step;
+            if (std::abs(p) < std::abs(0.5 * q * older) && p > q * (lower - best)
+                && p < q * (upper - best)) {
+                step = p / q;
+                const double u = best + step;
+                if (u - lower < 2.0 * tol || upper - u < 2.0 * tol)
+                    step = std::copysign(tol, middle - best);
+                parabolic = true;
+            }
+        }
+        if (!parabolic) {
+            stepBefore = best >= middle ? lower - best : upper - best;
+            step = goldenStep * stepBefore;
+        }
+        const double u = std::abs(step) >= tol ? best + step : best + std::copysign(tol, step);
+        const double gu = flux(u);
+        if (gu >= gBest) {
+            (u >= best ? lower : upper) = best;
+            third = second;
+            gThird = gSecond;
+            second = best;
+            gSecond = gBest;
+            best = u;
+            gBest = gu;
         } else {
-            lower = c;
-            c = d;
-            gc = gd;
-            d = lower + ratio * (upper - lower);
-            gd = equilibriumFlux(entropy0, enthalpy0, d);
+            (u < best ? lower : upper) = u;
+            if (gu >= gSecond || second == best) {
+                third = second;
+                gThird = gSecond;
+                second = u;
+                gSecond = gu;
+            } else if (gu >= gThird || third == best || third == second) {
+                third = u;
+                gThird = gu;
+            }
         }
     }
-    const double best = 0.5 * (lower + upper);
     Saturation s;
     saturationAt(best, s);
-    return {equilibriumFlux(entropy0, enthalpy0, best), s.pressurePa};
+    return {gBest, s.pressurePa};
 }
 
 // Equilibrium part of the flux at downstream pressure p2, choked at or below the critical pressure
@@ -220,6 +266,67 @@ TankPoint tankPoint(double specificVolume, double temperatureK)
     return p;
 }
 
+// A narrow bracket [below, above] of the temperature at which the tank's specific energy equals e,
+// with the energy at or below e at `below` and above e at `above`, both evaluated. The energy rises
+// with temperature at fixed specific volume, so the bisection's verdict at any midpoint outside the
+// bracket (by more than rounding can blur) is known without evaluating it; only the few midpoints
+// close to the crossing are evaluated. The bracket is found by Illinois regula falsi in a dozen
+// evaluations instead of the bisection's forty; `usable` is false when it could not be.
+struct EnergyBracket {
+    bool usable = false;
+    double below = kMinTemperatureK;
+    double above = kMaxTemperatureK;
+};
+
+EnergyBracket energyCrossing(double specificVolume, double energy, double residualAtMin,
+                             double residualAtMax)
+{
+    EnergyBracket k;
+    double ra = residualAtMin;
+    double rb = residualAtMax;
+    if (!(ra <= 0.0 && rb > 0.0))
+        return k;
+    int lastSide = 0;  // +1: below moved, -1: above moved
+    for (int trial = 0; trial < 100; ++trial) {
+        if (k.above - k.below <= 1e-13 * k.above) {
+            k.usable = true;
+            return k;
+        }
+        double x = (k.below * rb - k.above * ra) / (rb - ra);
+        if (!(x > k.below && x < k.above))
+            x = 0.5 * (k.below + k.above);
+        const double rx = tankPoint(specificVolume, x).energy - energy;
+        if (!std::isfinite(rx))
+            return k;
+        if (rx <= 0.0) {
+            k.below = x;
+            ra = rx;
+            if (lastSide == 1)
+                rb *= 0.5;
+            lastSide = 1;
+        } else {
+            k.above = x;
+            rb = rx;
+            if (lastSide == -1)
+                ra *= 0.5;
+            lastSide = -1;
+        }
+    }
+    return k;
+}
+
+// The bisection's test at a midpoint: is the energy there at or below e?
+bool energyAtOrBelow(double specificVolume, double energy, double temperatureK,
+                     const EnergyBracket& known)
+{
+    constexpr double margin = 1e-9;  // K, far above the rounding of the energy near the crossing
+    if (known.usable && temperatureK < known.below - margin)
+        return true;
+    if (known.usable && temperatureK > known.above + margin)
+        return false;
+    return tankPoint(specificVolume, temperatureK).energy - energy <= 0.0;
+}
+
 }  // namespace
 
 bool saturationAt(double temperatureK, Saturation& out)
@@ -229,14 +336,24 @@ bool saturationAt(double temperatureK, Saturation& out)
     const int b = std::min(static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)),
                            kRowCount - 2);
     const double t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
+    // The control rows are found once for all seven columns: this is called in inner loops.
+    const double* r1 = row(b);
+    const double* r2 = row(b + 1);
+    const double* r0 = b == 0 ? nullptr : row(b - 1);
+    const double* r3 = b + 2 >= kRowCount ? nullptr : row(b + 2);
+    const auto column = [&](int c) {
+        const double p1 = r1[c];
+        const double p2 = r2[c];
+        return catmullRom(r0 ? r0[c] : 2.0 * p1 - p2, p1, p2, r3 ? r3[c] : 2.0 * p2 - p1, t);
+    };
     out.temperatureK = temperatureK;
-    out.pressurePa = intervalCubic(b, 1, t);
-    out.liquidDensityKgM3 = intervalCubic(b, 2, t);
-    out.vapourDensityKgM3 = intervalCubic(b, 3, t);
-    out.liquidEnthalpyJKg = intervalCubic(b, 4, t);
-    out.vapourEnthalpyJKg = intervalCubic(b, 5, t);
-    out.liquidEntropyJKgK = intervalCubic(b, 6, t);
-    out.vapourEntropyJKgK = intervalCubic(b, 7, t);
+    out.pressurePa = column(1);
+    out.liquidDensityKgM3 = column(2);
+    out.vapourDensityKgM3 = column(3);
+    out.liquidEnthalpyJKg = column(4);
+    out.vapourEnthalpyJKg = column(5);
+    out.liquidEntropyJKgK = column(6);
+    out.vapourEntropyJKgK = column(7);
     return true;
 }
 
@@ -316,14 +433,17 @@ TankEquilibrium tankEquilibrium(double volumeM3, const TankState& contents)
         return result;
     const double v = volumeM3 / contents.massKg;
     const double e = contents.internalEnergyJ / contents.massKg;
-    if (!(tankPoint(v, kMinTemperatureK).energy <= e && e <= tankPoint(v, kMaxTemperatureK).energy))
+    const double residualAtMin = tankPoint(v, kMinTemperatureK).energy - e;
+    const double residualAtMax = tankPoint(v, kMaxTemperatureK).energy - e;
+    if (!(residualAtMin <= 0.0 && 0.0 <= residualAtMax))
         return result;
+    const EnergyBracket known = energyCrossing(v, e, residualAtMin, residualAtMax);
     double lower = kMinTemperatureK;
     double upper = kMaxTemperatureK;
     double mid = 0.5 * (lower + upper);
     for (int step = 0; step < 100 && upper - lower > 1e-12 * upper; ++step) {
         mid = 0.5 * (lower + upper);
-        if (tankPoint(v, mid).energy - e <= 0.0)
+        if (energyAtOrBelow(v, e, mid, known))
             lower = mid;
         else
             upper = mid;

@@ -40,20 +40,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             a(i, g) = ps.gasAtoms[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
     }
 
-    std::vector<int> firstCandidate(static_cast<std::size_t>(e), -1);
-    for (int i = 0; i < e; ++i) {
-        for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
-            double sum = 0.0;
-            for (int k = 0; k < e; ++k)
-                sum += std::fabs(a(k, g));
-            if (std::fabs(std::fabs(a(i, g)) - 1.0) <= 1e-8 && std::fabs(sum - 1.0) <= 1e-8)
-                firstCandidate[i] = g;
-        }
-        for (int g = 0; g < gases && firstCandidate[i] < 0; ++g) {
-            if (std::fabs(a(i, g)) > 1e-10)
-                firstCandidate[i] = g;
-        }
-    }
+    const std::vector<int> firstCandidate(m_firstComponentGas, m_firstComponentGas + e);
 
     // Components: the most abundant gases that are independent in their elements.
     std::vector<int> component(static_cast<std::size_t>(e), -1);
@@ -135,6 +122,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
 
     // The transport species: components first, then the gases by falling abundance thresholds.
     std::vector<int> chosen;
+    chosen.reserve(kMaxTransportSpecies);
     std::vector<char> taken(static_cast<std::size_t>(gases), 0);
     double covered = 0.0;
     for (int i = 0; i < e && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++i) {
@@ -211,17 +199,30 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         if (std::fabs(lambda[s]) < 1e-8)
             lambda[s] = eta[s] * kGasConstant * (0.00375 + 0.00132 * (cp[s] - 2.5)) / M[s];
     }
-    std::vector<double> rootEta(ns), quarterM(ns);
+    // The pair loops below are quadratic in the species: their divisions are shared between the
+    // two orders of a pair, and reciprocals of per-species values are taken once.
+    std::vector<double> rootEta(ns), inverseRootEta(ns), quarterM(ns), inverseQuarterM(ns);
     for (int s = 0; s < ns; ++s) {
         rootEta[s] = std::sqrt(eta[s]);
+        inverseRootEta[s] = 1.0 / rootEta[s];
         quarterM[s] = std::sqrt(std::sqrt(M[s]));
+        inverseQuarterM[s] = 1.0 / quarterM[s];
     }
+    // Per pair: 1 / (eta_st (M_s + M_t)) and 1 / (M_s + M_t)^2, symmetric.
+    std::vector<double> inversePairSum(static_cast<std::size_t>(ns * ns), 0.0);
+    std::vector<double> inverseSumSquared(static_cast<std::size_t>(ns * ns), 0.0);
     for (int s = 0; s < ns; ++s) {
         for (int u = s + 1; u < ns; ++u) {
-            if (std::fabs(pairAt(s, u)) >= 1e-8)
-                continue;
-            const double ratio = 1.0 + rootEta[s] / rootEta[u] * (quarterM[u] / quarterM[s]);
-            pairAt(s, u) = pairAt(u, s) = 5.656854 * eta[s] * std::sqrt(M[u] / (M[s] + M[u])) / (ratio * ratio);
+            const double sum = M[s] + M[u];
+            const double inverseSum = 1.0 / sum;
+            if (std::fabs(pairAt(s, u)) < 1e-8) {
+                const double ratio = 1.0 + rootEta[s] * inverseRootEta[u] * (quarterM[u] * inverseQuarterM[s]);
+                pairAt(s, u) = pairAt(u, s) = 5.656854 * eta[s] * std::sqrt(M[u] * inverseSum) / (ratio * ratio);
+            }
+            const std::size_t su = static_cast<std::size_t>(s * ns + u);
+            const std::size_t us = static_cast<std::size_t>(u * ns + s);
+            inversePairSum[su] = inversePairSum[us] = inverseSum / pairAt(s, u);
+            inverseSumSquared[su] = inverseSumSquared[us] = inverseSum * inverseSum;
         }
     }
 
@@ -234,9 +235,9 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 psiSum += X[u];
                 continue;
             }
-            const double sum = M[s] + M[u];
-            const double phi = 2.0 * eta[s] * M[u] / (pairAt(s, u) * sum);
-            const double psi = phi * (1.0 + 2.41 * (M[s] - M[u]) * (M[s] - 0.142 * M[u]) / (sum * sum));
+            const std::size_t su = static_cast<std::size_t>(s * ns + u);
+            const double phi = 2.0 * eta[s] * M[u] * inversePairSum[su];
+            const double psi = phi * (1.0 + 2.41 * (M[s] - M[u]) * (M[s] - 0.142 * M[u]) * inverseSumSquared[su]);
             phiSum += X[u] * phi;
             psiSum += X[u] * psi;
         }
@@ -330,6 +331,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             //   sum_s nu_s nu_s^T (sum_{t!=s} k_st Xt) / Xs  -  sum_{s!=t} k_st nu_s nu_t^T,
             // with k = 1 for the matrix A and k = c_st for B.
             std::vector<int> live;
+            live.reserve(static_cast<std::size_t>(ns));
             for (int s = 0; s < ns; ++s) {
                 if (X[s] >= 1e-10)
                     live.push_back(s);
@@ -337,6 +339,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             // The non-zero coefficients of each live species, species by species.
             std::vector<int> start(static_cast<std::size_t>(ns) + 1, 0);
             std::vector<std::pair<int, double>> entries;
+            entries.reserve(static_cast<std::size_t>(ns) * static_cast<std::size_t>(nr));
             for (int s = 0; s < ns; ++s) {
                 start[s] = static_cast<int>(entries.size());
                 if (X[s] >= 1e-10) {
@@ -351,7 +354,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             for (const int s : live) {
                 for (const int u : live) {
                     if (u != s)
-                        cst[static_cast<std::size_t>(s) * ns + u] = M[s] * M[u] / ((M[s] + M[u]) * 1.1 * pairAt(s, u));
+                        cst[static_cast<std::size_t>(s) * ns + u] = M[s] * M[u] * inversePairSum[static_cast<std::size_t>(s * ns + u)] * (1.0 / 1.1);
                 }
             }
             double liveTotal = 0.0;

@@ -112,6 +112,21 @@ void requirePropellantKeys(const QJsonValue& propellant, const QString& propella
     }
 }
 
+// A propellant with more ranges than an entry may hold is refused by the entry check whatever its
+// ranges say, so only the first range past the limit is read and checked: a file of a few
+// megabytes can otherwise hold millions of ranges, each worth several problem texts.
+QJsonValue withBoundedRanges(const QJsonValue& propellant)
+{
+    const QString key = QStringLiteral("burnRateRanges");
+    QJsonObject object = propellant.toObject();
+    const QJsonArray ranges = object.value(key).toArray();
+    if (!propellant.isObject() || ranges.size() <= kMaxBurnRateRanges + 1) return propellant;
+    QJsonArray bounded;
+    for (qsizetype i = 0; i <= kMaxBurnRateRanges; ++i) bounded.append(ranges.at(i));
+    object.insert(key, bounded);
+    return object;
+}
+
 void checkRegressionLawEntry(const MaterialRecord& record, const QString& path, QList<QString>& problems)
 {
     const QString lawPath = path + QStringLiteral(".law");
@@ -253,8 +268,9 @@ MaterialRecord materialRecordFromJson(const QJsonValue& value, MaterialKind kind
             problems.append(QStringLiteral("%1.propellant: missing").arg(path));
         } else {
             const QString propellantPath = path + QStringLiteral(".propellant");
-            requirePropellantKeys(*propellant, propellantPath, problems);
-            record.propellant = solidPropellantFromJson(*propellant, propellantPath, problems);
+            const QJsonValue bounded = withBoundedRanges(*propellant);
+            requirePropellantKeys(bounded, propellantPath, problems);
+            record.propellant = solidPropellantFromJson(bounded, propellantPath, problems);
         }
     } else {
         readMaterialText(object, QStringLiteral("oxidizer"), path, record.oxidizer, problems);

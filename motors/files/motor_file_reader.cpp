@@ -1,5 +1,6 @@
 #include "motors/files/motor_file_reader.h"
 
+#include <algorithm>
 #include <QStringView>
 #include <QXmlStreamReader>
 
@@ -67,6 +68,18 @@ QString pointCapSentence(const QString& where)
     return QStringLiteral("%1: the motor has more than %2 points; the rest of its curve is left out.")
         .arg(where)
         .arg(kMotorFileMaxPoints);
+}
+
+// Whether text left over after the motor cap holds anything but blank and comment lines, that is,
+// whether motors were really left out.
+bool holdsMoreThanComments(QStringView rest)
+{
+    for (QStringView line : rest.tokenize(u'\n')) {
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(u';'))
+            return true;
+    }
+    return false;
 }
 
 // RASP text: a two-state machine over the lines, a motor open or not.
@@ -151,7 +164,7 @@ void readRasp(const QString& text, const QString& fileName, std::vector<MotorFil
                                                 "propellant kg, loaded kg, maker) nor a data point"));
         }
     }
-    if (int(motors.size()) >= kMotorFileMaxMotors && pos <= n) {
+    if (int(motors.size()) >= kMotorFileMaxMotors && holdsMoreThanComments(QStringView(text).mid(std::min(pos, n)))) {
         problems.add(QStringLiteral("The file holds more than %1 motors; the rest are left out.").arg(kMotorFileMaxMotors));
         open.reset();
     }

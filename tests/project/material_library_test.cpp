@@ -491,6 +491,23 @@ TEST(MaterialLibraryFile, EntryCountAtItsBorder)
     for (const QString& problem : problems) EXPECT_FALSE(problem.startsWith(QStringLiteral("solidPropellants["))) << problem.toStdString();
 }
 
+TEST(MaterialLibraryFile, RangesPastTheLimitAreNeitherReadNorChecked)
+{
+    // Each empty range would be worth a dozen problems: a small file could ask for millions.
+    QJsonObject entry = entryJson(propellantEntry());
+    QJsonObject propellant = entry.value(QStringLiteral("propellant")).toObject();
+    QJsonArray ranges;
+    for (int i = 0; i < 50000; ++i) ranges.append(QJsonObject{});
+    propellant.insert(QStringLiteral("burnRateRanges"), ranges);
+    entry.insert(QStringLiteral("propellant"), propellant);
+    const Problems problems = readProblems(fileWith({{QStringLiteral("solidPropellants"), QJsonArray{entry}}}));
+    EXPECT_TRUE(problems.contains(QStringLiteral("solidPropellants[0].propellant.burnRateRanges: more than 64 ranges")));
+    EXPECT_TRUE(problems.contains(
+        QStringLiteral("solidPropellants[0].propellant.burnRateRanges[64].source: missing; a library entry states every value")));
+    for (const QString& problem : problems)
+        EXPECT_FALSE(problem.contains(QStringLiteral("burnRateRanges[65]"))) << problem.toStdString();
+}
+
 TEST(MaterialLibraryFile, FilesWithoutEntries)
 {
     const Problems noEntries{QStringLiteral("The file has no entries.")};

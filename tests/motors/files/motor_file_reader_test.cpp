@@ -190,6 +190,18 @@ TEST(MotorFileReaderLimits, OversizedFilesAndCurvesAreRefused)
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains("more than 100000 points")) << problems[0].toStdString();
 
+    // The motor cap speaks only when motors were really left out, not for a trailing blank line.
+    QString full;
+    for (int i = 0; i < kMotorFileMaxMotors; ++i)
+        full += QStringLiteral("M%1 10 50 P 0.01 0.02 X\n0.1 5\n0.2 0\n").arg(i);
+    problems.clear();
+    EXPECT_EQ(readEng(full + "\n; end\n\n", problems).size(), size_t(kMotorFileMaxMotors));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(' ').toStdString();
+    problems.clear();
+    EXPECT_EQ(readEng(full + "Extra 10 50 P 0.01 0.02 X\n0.1 5\n0.2 0\n", problems).size(), size_t(kMotorFileMaxMotors));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("more than 1000 motors")) << problems[0].toStdString();
+
     // A file of nothing but faulty lines lists a bounded number of sentences.
     problems.clear();
     readEng(QString("x\n").repeated(5000), problems);
