@@ -119,6 +119,34 @@ double intervalCubic(int b, int column, double t)
     return catmullRom(p0, p1, p2, p3, t);
 }
 
+// The rows of the cubic at a temperature inside the table, found once for all the columns a caller
+// reads: the table is read in inner loops.
+struct TableCubic {
+    const double* r0;  // null at the first interval (the control row is mirrored)
+    const double* r1;
+    const double* r2;
+    const double* r3;  // null at the last interval
+    double t;
+
+    explicit TableCubic(double temperatureK)
+    {
+        const int b = std::min(
+            static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)), kRowCount - 2);
+        t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
+        r1 = row(b);
+        r2 = row(b + 1);
+        r0 = b == 0 ? nullptr : row(b - 1);
+        r3 = b + 2 >= kRowCount ? nullptr : row(b + 2);
+    }
+
+    double column(int c) const
+    {
+        const double p1 = r1[c];
+        const double p2 = r2[c];
+        return catmullRom(r0 ? r0[c] : 2.0 * p1 - p2, p1, p2, r3 ? r3[c] : 2.0 * p2 - p1, t);
+    }
+};
+
 bool inTable(double temperatureK)
 {
     return temperatureK >= kMinTemperatureK && temperatureK <= kMaxTemperatureK;  // false for NaN
@@ -289,6 +317,18 @@ TankPoint tankPoint(double specificVolume, double temperatureK)
     return p;
 }
 
+// The specific energy alone at T inside the table: the same values as tankPoint's, without the
+// entropy columns the tank search does not read.
+double tankEnergy(double specificVolume, double temperatureK)
+{
+    const TableCubic cubic(temperatureK);
+    double quality = 0.0;
+    double energy = 0.0;
+    mixTank(specificVolume, cubic.column(1), cubic.column(2), cubic.column(3), cubic.column(4),
+            cubic.column(5), quality, energy);
+    return energy;
+}
+
 // The specific energy at a table row's own temperature, read from the row.
 double rowTankEnergy(double specificVolume, const double* r)
 {
@@ -347,7 +387,7 @@ EnergyBracket energyCrossing(double specificVolume, double energy, double residu
         double x = (k.below * rb - k.above * ra) / (rb - ra);
         if (!(x > k.below && x < k.above))
             x = 0.5 * (k.below + k.above);
-        const double rx = tankPoint(specificVolume, x).energy - energy;
+        const double rx = tankEnergy(specificVolume, x) - energy;
         if (!std::isfinite(rx))
             return k;
         if (rx <= 0.0) {
@@ -376,7 +416,7 @@ bool energyAtOrBelow(double specificVolume, double energy, double temperatureK,
         return true;
     if (known.usable && temperatureK > known.above + margin)
         return false;
-    return tankPoint(specificVolume, temperatureK).energy - energy <= 0.0;
+    return tankEnergy(specificVolume, temperatureK) - energy <= 0.0;
 }
 
 }  // namespace
@@ -385,27 +425,15 @@ bool saturationAt(double temperatureK, Saturation& out)
 {
     if (!inTable(temperatureK))
         return false;
-    const int b = std::min(static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)),
-                           kRowCount - 2);
-    const double t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
-    // The control rows are found once for all seven columns: this is called in inner loops.
-    const double* r1 = row(b);
-    const double* r2 = row(b + 1);
-    const double* r0 = b == 0 ? nullptr : row(b - 1);
-    const double* r3 = b + 2 >= kRowCount ? nullptr : row(b + 2);
-    const auto column = [&](int c) {
-        const double p1 = r1[c];
-        const double p2 = r2[c];
-        return catmullRom(r0 ? r0[c] : 2.0 * p1 - p2, p1, p2, r3 ? r3[c] : 2.0 * p2 - p1, t);
-    };
+    const TableCubic cubic(temperatureK);
     out.temperatureK = temperatureK;
-    out.pressurePa = column(1);
-    out.liquidDensityKgM3 = column(2);
-    out.vapourDensityKgM3 = column(3);
-    out.liquidEnthalpyJKg = column(4);
-    out.vapourEnthalpyJKg = column(5);
-    out.liquidEntropyJKgK = column(6);
-    out.vapourEntropyJKgK = column(7);
+    out.pressurePa = cubic.column(1);
+    out.liquidDensityKgM3 = cubic.column(2);
+    out.vapourDensityKgM3 = cubic.column(3);
+    out.liquidEnthalpyJKg = cubic.column(4);
+    out.vapourEnthalpyJKg = cubic.column(5);
+    out.liquidEntropyJKgK = cubic.column(6);
+    out.vapourEntropyJKgK = cubic.column(7);
     return true;
 }
 
@@ -486,7 +514,7 @@ TankEquilibrium tankEquilibrium(double volumeM3, const TankState& contents)
     const double v = volumeM3 / contents.massKg;
     const double e = contents.internalEnergyJ / contents.massKg;
     const double residualAtMin = rowTankEnergy(v, row(0)) - e;  // the table's first row is 183 K
-    const double residualAtMax = tankPoint(v, kMaxTemperatureK).energy - e;
+    const double residualAtMax = tankEnergy(v, kMaxTemperatureK) - e;
     if (!(residualAtMin <= 0.0 && 0.0 <= residualAtMax))
         return result;
     const EnergyBracket known = energyCrossing(v, e, residualAtMin, residualAtMax);
