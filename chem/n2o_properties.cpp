@@ -119,6 +119,12 @@ double intervalCubic(int b, int column, double t)
     return catmullRom(p0, p1, p2, p3, t);
 }
 
+// A column's value and its derivative with respect to temperature.
+struct ColumnSlope {
+    double value;
+    double perK;
+};
+
 // The rows of the cubic at a temperature inside the table, found once for all the columns a caller
 // reads: the table is read in inner loops.
 struct TableCubic {
@@ -145,6 +151,18 @@ struct TableCubic {
         const double p2 = r2[c];
         return catmullRom(r0 ? r0[c] : 2.0 * p1 - p2, p1, p2, r3 ? r3[c] : 2.0 * p2 - p1, t);
     }
+
+    ColumnSlope columnWithSlope(int c) const
+    {
+        const double p1 = r1[c];
+        const double p2 = r2[c];
+        const double p0 = r0 ? r0[c] : 2.0 * p1 - p2;
+        const double p3 = r3 ? r3[c] : 2.0 * p2 - p1;
+        const double c2 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
+        const double c3 = 3.0 * p1 - p0 - 3.0 * p2 + p3;
+        const double perT = 0.5 * ((p2 - p0) + (2.0 * c2 + 3.0 * c3 * t) * t);
+        return {catmullRom(p0, p1, p2, p3, t), perT / kStepK};
+    }
 };
 
 bool inTable(double temperatureK)
@@ -169,38 +187,17 @@ double equilibriumFlux(double entropy0, double enthalpy0, double temperatureK)
            / (quality / s.vapourDensityKgM3 + (1.0 - quality) / s.liquidDensityKgM3);
 }
 
-// Value and temperature derivative of one column's cubic on the interval from row b to row b + 1.
-struct ColumnSlope {
-    double value;
-    double perK;
-};
-
-ColumnSlope columnWithSlope(int b, int column, double t)
-{
-    const double p1 = row(b)[column];
-    const double p2 = row(b + 1)[column];
-    const double p0 = b == 0 ? 2.0 * p1 - p2 : row(b - 1)[column];
-    const double p3 = b + 2 >= kRowCount ? 2.0 * p2 - p1 : row(b + 2)[column];
-    const double c1 = p2 - p0;
-    const double c2 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
-    const double c3 = 3.0 * p1 - p0 - 3.0 * p2 + p3;
-    const double perT = 0.5 * (c1 + (2.0 * c2 + 3.0 * c3 * t) * t);
-    return {catmullRom(p0, p1, p2, p3, t), perT / kStepK};
-}
-
 // d ln G / dT of the equilibrium flux G(T) above: positive below the critical temperature and
 // negative above it. Minus infinity where nothing expands (no enthalpy drop, close to upstream).
 double logFluxSlope(double entropy0, double enthalpy0, double temperatureK)
 {
-    const int b = std::min(static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)),
-                           kRowCount - 2);
-    const double t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
-    const ColumnSlope rl = columnWithSlope(b, 2, t);
-    const ColumnSlope rv = columnWithSlope(b, 3, t);
-    const ColumnSlope hl = columnWithSlope(b, 4, t);
-    const ColumnSlope hv = columnWithSlope(b, 5, t);
-    const ColumnSlope sl = columnWithSlope(b, 6, t);
-    const ColumnSlope sv = columnWithSlope(b, 7, t);
+    const TableCubic cubic(temperatureK);
+    const ColumnSlope rl = cubic.columnWithSlope(2);
+    const ColumnSlope rv = cubic.columnWithSlope(3);
+    const ColumnSlope hl = cubic.columnWithSlope(4);
+    const ColumnSlope hv = cubic.columnWithSlope(5);
+    const ColumnSlope sl = cubic.columnWithSlope(6);
+    const ColumnSlope sv = cubic.columnWithSlope(7);
     double x = (entropy0 - sl.value) / (sv.value - sl.value);
     double dx = -(sl.perK + x * (sv.perK - sl.perK)) / (sv.value - sl.value);
     if (!(x >= 0.0 && x <= 1.0)) {
