@@ -124,13 +124,14 @@ IdealNozzle idealNozzle(double areaRatio, double gamma)
 {
     IdealNozzle n;
     n.exitMach = supersonicMach(areaRatio, gamma);
-    n.exitPressureRatio =
-        std::pow(1.0 + 0.5 * (gamma - 1.0) * n.exitMach * n.exitMach, -gamma / (gamma - 1.0));
+    // The exit's stagnation-to-static temperature ratio; the pressure ratio raised to
+    // (gamma - 1)/gamma is its inverse, which saves a power.
+    const double temperatureRatio = 1.0 + 0.5 * (gamma - 1.0) * n.exitMach * n.exitMach;
+    n.exitPressureRatio = std::pow(temperatureRatio, -gamma / (gamma - 1.0));
     const double k = (2.0 * gamma * gamma / (gamma - 1.0)) *
                      std::pow(2.0 / (gamma + 1.0), (gamma + 1.0) / (gamma - 1.0));
-    n.thrustCoefficientVac =
-        std::sqrt(std::max(0.0, k * (1.0 - std::pow(n.exitPressureRatio, (gamma - 1.0) / gamma)))) +
-        areaRatio * n.exitPressureRatio;
+    n.thrustCoefficientVac = std::sqrt(std::max(0.0, k * (1.0 - 1.0 / temperatureRatio))) +
+                             areaRatio * n.exitPressureRatio;
     return n;
 }
 
