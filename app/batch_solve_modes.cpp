@@ -60,10 +60,12 @@ QByteArray readStandardInput()
     return readCapped(input);
 }
 
+// The project body, or nothing for text that is not one JSON object or holds more values than a
+// project file may (reading those would take far more memory than the text suggests).
 std::optional<QJsonObject> parseObject(const QByteArray& bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject())
+    if (!document.isObject() || !jsonValueCountWithin(document.object(), kProjectMaxJsonValues))
         return std::nullopt;
     return document.object();
 }

@@ -141,35 +141,96 @@ double equilibriumFlux(double entropy0, double enthalpy0, double temperatureK)
            / (quality / s.vapourDensityKgM3 + (1.0 - quality) / s.liquidDensityKgM3);
 }
 
-// Golden-section search for the largest equilibrium flux over downstream temperatures from the
-// table's lowest temperature up to the upstream temperature.
+// Value and temperature derivative of one column's cubic on the interval from row b to row b + 1.
+struct ColumnSlope {
+    double value;
+    double perK;
+};
+
+ColumnSlope columnWithSlope(int b, int column, double t)
+{
+    const double p1 = row(b)[column];
+    const double p2 = row(b + 1)[column];
+    const double p0 = b == 0 ? 2.0 * p1 - p2 : row(b - 1)[column];
+    const double p3 = b + 2 >= kRowCount ? 2.0 * p2 - p1 : row(b + 2)[column];
+    const double c1 = p2 - p0;
+    const double c2 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
+    const double c3 = 3.0 * p1 - p0 - 3.0 * p2 + p3;
+    const double perT = 0.5 * (c1 + (2.0 * c2 + 3.0 * c3 * t) * t);
+    return {catmullRom(p0, p1, p2, p3, t), perT / kStepK};
+}
+
+// d ln G / dT of the equilibrium flux G(T) above: positive below the critical temperature and
+// negative above it. Minus infinity where nothing expands (no enthalpy drop, close to upstream).
+double logFluxSlope(double entropy0, double enthalpy0, double temperatureK)
+{
+    const int b = std::min(static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)),
+                           kRowCount - 2);
+    const double t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
+    const ColumnSlope rl = columnWithSlope(b, 2, t);
+    const ColumnSlope rv = columnWithSlope(b, 3, t);
+    const ColumnSlope hl = columnWithSlope(b, 4, t);
+    const ColumnSlope hv = columnWithSlope(b, 5, t);
+    const ColumnSlope sl = columnWithSlope(b, 6, t);
+    const ColumnSlope sv = columnWithSlope(b, 7, t);
+    double x = (entropy0 - sl.value) / (sv.value - sl.value);
+    double dx = -(sl.perK + x * (sv.perK - sl.perK)) / (sv.value - sl.value);
+    if (!(x >= 0.0 && x <= 1.0)) {
+        x = 0.0;
+        dx = 0.0;
+    }
+    const double drop = enthalpy0 - (hl.value + x * (hv.value - hl.value));
+    if (!(drop > 0.0))
+        return -std::numeric_limits<double>::infinity();
+    const double dDrop = -(hl.perK + x * (hv.perK - hl.perK) + dx * (hv.value - hl.value));
+    const double vl = 1.0 / rl.value;
+    const double vv = 1.0 / rv.value;
+    const double v = x * vv + (1.0 - x) * vl;
+    const double dv = dx * (vv - vl) - x * rv.perK * vv * vv - (1.0 - x) * rl.perK * vl * vl;
+    return 0.5 * dDrop / drop - dv / v;
+}
+
+// The largest equilibrium flux over downstream temperatures from the table's lowest temperature up
+// to the upstream temperature. The flux has one maximum there, where the slope of its logarithm
+// (from the cubics' own derivatives) changes sign; Illinois regula falsi on that slope brackets it
+// to 1e-9 of the temperature in a handful of evaluations, several times fewer than a golden-section
+// search for the maximum, and the hybrid blowdown asks for it at every evaluation of its state.
 InjectorCritical criticalFlux(double entropy0, double enthalpy0, double upstreamK)
 {
     if (!inTable(upstreamK) || !finiteAll({entropy0, enthalpy0}))
         return {};
-    constexpr double ratio = 0.6180339887498949;
     double lower = kMinTemperatureK;
     double upper = upstreamK;
-    double c = upper - ratio * (upper - lower);
-    double d = lower + ratio * (upper - lower);
-    double gc = equilibriumFlux(entropy0, enthalpy0, c);
-    double gd = equilibriumFlux(entropy0, enthalpy0, d);
-    for (int step = 0; step < 80 && upper - lower > 1e-9 * upper; ++step) {
-        if (gd < gc) {
-            upper = d;
-            d = c;
-            gd = gc;
-            c = upper - ratio * (upper - lower);
-            gc = equilibriumFlux(entropy0, enthalpy0, c);
-        } else {
-            lower = c;
-            c = d;
-            gc = gd;
-            d = lower + ratio * (upper - lower);
-            gd = equilibriumFlux(entropy0, enthalpy0, d);
+    double slopeLower = logFluxSlope(entropy0, enthalpy0, lower);
+    double slopeUpper = -std::numeric_limits<double>::infinity();
+    double best = lower;  // the flux falls from the lowest temperature on: the maximum is there
+    if (slopeLower > 0.0) {
+        int lastSide = 0;  // +1: lower moved, -1: upper moved
+        for (int step = 0; step < 200 && upper - lower > 1e-9 * upper; ++step) {
+            double t = 0.5 * (lower + upper);
+            if (std::isfinite(slopeUpper)) {
+                const double secant = (lower * slopeUpper - upper * slopeLower)
+                                      / (slopeUpper - slopeLower);
+                if (secant > lower && secant < upper)
+                    t = secant;
+            }
+            const double slope = logFluxSlope(entropy0, enthalpy0, t);
+            if (slope > 0.0) {
+                lower = t;
+                slopeLower = slope;
+                if (lastSide == 1)
+                    slopeUpper *= 0.5;
+                lastSide = 1;
+            } else {
+                upper = t;
+                slopeUpper = slope;
+                if (lastSide == -1)
+                    slopeLower *= 0.5;
+                lastSide = -1;
+            }
         }
+        best = 0.5 * (lower + upper);
     }
-    const double best = 0.5 * (lower + upper);
     Saturation s;
     saturationAt(best, s);
     return {equilibriumFlux(entropy0, enthalpy0, best), s.pressurePa};
@@ -206,18 +267,116 @@ struct TankPoint {
     double energy = 0.0;
 };
 
+// Quality and specific energy at specific volume v from the pressure, densities and enthalpies.
+void mixTank(double specificVolume, double pressurePa, double liquidDensity, double vapourDensity,
+             double liquidEnthalpy, double vapourEnthalpy, double& quality, double& energy)
+{
+    const double vl = 1.0 / liquidDensity;
+    const double vv = 1.0 / vapourDensity;
+    const double ul = liquidEnthalpy - pressurePa * vl;
+    const double uv = vapourEnthalpy - pressurePa * vv;
+    quality = (specificVolume - vl) / (vv - vl);
+    energy = ul + quality * (uv - ul);
+}
+
 TankPoint tankPoint(double specificVolume, double temperatureK)
 {
     TankPoint p;
     saturationAt(temperatureK, p.saturation);
     const Saturation& s = p.saturation;
-    const double vl = 1.0 / s.liquidDensityKgM3;
-    const double vv = 1.0 / s.vapourDensityKgM3;
-    const double ul = s.liquidEnthalpyJKg - s.pressurePa * vl;
-    const double uv = s.vapourEnthalpyJKg - s.pressurePa * vv;
-    p.quality = (specificVolume - vl) / (vv - vl);
-    p.energy = ul + p.quality * (uv - ul);
+    mixTank(specificVolume, s.pressurePa, s.liquidDensityKgM3, s.vapourDensityKgM3,
+            s.liquidEnthalpyJKg, s.vapourEnthalpyJKg, p.quality, p.energy);
     return p;
+}
+
+// The specific energy at a table row's own temperature, read from the row.
+double rowTankEnergy(double specificVolume, const double* r)
+{
+    double quality = 0.0;
+    double energy = 0.0;
+    mixTank(specificVolume, r[1], r[2], r[3], r[4], r[5], quality, energy);
+    return energy;
+}
+
+// A narrow bracket [below, above] of the temperature at which the tank's specific energy equals e,
+// with the energy at or below e at `below` and above e at `above`, both evaluated. The energy rises
+// with temperature at fixed specific volume, so the bisection's verdict at any midpoint outside the
+// bracket (by more than rounding can blur) is known without evaluating it; only the few midpoints
+// close to the crossing are evaluated. The bracket is found by a search over the table rows and
+// then Illinois regula falsi, in a few evaluations instead of the bisection's forty; `usable` is
+// false when it could not be.
+struct EnergyBracket {
+    bool usable = false;
+    double below = kMinTemperatureK;
+    double above = kMaxTemperatureK;
+};
+
+EnergyBracket energyCrossing(double specificVolume, double energy, double residualAtMin,
+                             double residualAtMax)
+{
+    EnergyBracket k;
+    double ra = residualAtMin;
+    double rb = residualAtMax;
+    if (!(ra <= 0.0 && rb > 0.0))
+        return k;
+    // First the table rows that bracket the crossing: at a row's own temperature the cubics give
+    // the row itself, so its energy is had without interpolating.
+    int lo = 0;
+    int hi = kRowCount - 1;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        const double rm = rowTankEnergy(specificVolume, row(mid)) - energy;
+        if (!std::isfinite(rm))
+            return k;
+        if (rm <= 0.0) {
+            lo = mid;
+            ra = rm;
+        } else {
+            hi = mid;
+            rb = rm;
+        }
+    }
+    k.below = row(lo)[0];
+    k.above = row(hi)[0];
+    int lastSide = 0;  // +1: below moved, -1: above moved
+    for (int trial = 0; trial < 100; ++trial) {
+        if (k.above - k.below <= 1e-13 * k.above) {
+            k.usable = true;
+            return k;
+        }
+        double x = (k.below * rb - k.above * ra) / (rb - ra);
+        if (!(x > k.below && x < k.above))
+            x = 0.5 * (k.below + k.above);
+        const double rx = tankPoint(specificVolume, x).energy - energy;
+        if (!std::isfinite(rx))
+            return k;
+        if (rx <= 0.0) {
+            k.below = x;
+            ra = rx;
+            if (lastSide == 1)
+                rb *= 0.5;
+            lastSide = 1;
+        } else {
+            k.above = x;
+            rb = rx;
+            if (lastSide == -1)
+                ra *= 0.5;
+            lastSide = -1;
+        }
+    }
+    return k;
+}
+
+// The bisection's test at a midpoint: is the energy there at or below e?
+bool energyAtOrBelow(double specificVolume, double energy, double temperatureK,
+                     const EnergyBracket& known)
+{
+    constexpr double margin = 1e-10;  // K, a thousand times the rounding of the energy there
+    if (known.usable && temperatureK < known.below - margin)
+        return true;
+    if (known.usable && temperatureK > known.above + margin)
+        return false;
+    return tankPoint(specificVolume, temperatureK).energy - energy <= 0.0;
 }
 
 }  // namespace
@@ -229,14 +388,24 @@ bool saturationAt(double temperatureK, Saturation& out)
     const int b = std::min(static_cast<int>(std::floor((temperatureK - kMinTemperatureK) * 4.0)),
                            kRowCount - 2);
     const double t = (temperatureK - row(b)[0]) / (row(b + 1)[0] - row(b)[0]);
+    // The control rows are found once for all seven columns: this is called in inner loops.
+    const double* r1 = row(b);
+    const double* r2 = row(b + 1);
+    const double* r0 = b == 0 ? nullptr : row(b - 1);
+    const double* r3 = b + 2 >= kRowCount ? nullptr : row(b + 2);
+    const auto column = [&](int c) {
+        const double p1 = r1[c];
+        const double p2 = r2[c];
+        return catmullRom(r0 ? r0[c] : 2.0 * p1 - p2, p1, p2, r3 ? r3[c] : 2.0 * p2 - p1, t);
+    };
     out.temperatureK = temperatureK;
-    out.pressurePa = intervalCubic(b, 1, t);
-    out.liquidDensityKgM3 = intervalCubic(b, 2, t);
-    out.vapourDensityKgM3 = intervalCubic(b, 3, t);
-    out.liquidEnthalpyJKg = intervalCubic(b, 4, t);
-    out.vapourEnthalpyJKg = intervalCubic(b, 5, t);
-    out.liquidEntropyJKgK = intervalCubic(b, 6, t);
-    out.vapourEntropyJKgK = intervalCubic(b, 7, t);
+    out.pressurePa = column(1);
+    out.liquidDensityKgM3 = column(2);
+    out.vapourDensityKgM3 = column(3);
+    out.liquidEnthalpyJKg = column(4);
+    out.vapourEnthalpyJKg = column(5);
+    out.liquidEntropyJKgK = column(6);
+    out.vapourEntropyJKgK = column(7);
     return true;
 }
 
@@ -316,14 +485,17 @@ TankEquilibrium tankEquilibrium(double volumeM3, const TankState& contents)
         return result;
     const double v = volumeM3 / contents.massKg;
     const double e = contents.internalEnergyJ / contents.massKg;
-    if (!(tankPoint(v, kMinTemperatureK).energy <= e && e <= tankPoint(v, kMaxTemperatureK).energy))
+    const double residualAtMin = rowTankEnergy(v, row(0)) - e;  // the table's first row is 183 K
+    const double residualAtMax = tankPoint(v, kMaxTemperatureK).energy - e;
+    if (!(residualAtMin <= 0.0 && 0.0 <= residualAtMax))
         return result;
+    const EnergyBracket known = energyCrossing(v, e, residualAtMin, residualAtMax);
     double lower = kMinTemperatureK;
     double upper = kMaxTemperatureK;
     double mid = 0.5 * (lower + upper);
     for (int step = 0; step < 100 && upper - lower > 1e-12 * upper; ++step) {
         mid = 0.5 * (lower + upper);
-        if (tankPoint(v, mid).energy - e <= 0.0)
+        if (energyAtOrBelow(v, e, mid, known))
             lower = mid;
         else
             upper = mid;

@@ -80,38 +80,37 @@ double balanceFeedPressure(const Motor& motor, const Flux& flux, double upstream
     return p;
 }
 
-// The supersonic Mach number of an isentropic area ratio, by safeguarded Newton on ln(A/A*) within
-// the bracket the library's bisection searches, converged to rounding rather than to its 1e-9
-// interval: the nozzle is evaluated at every stage of every step, and this is several times faster.
+// The supersonic Mach number of an isentropic area ratio, converged to rounding rather than to the
+// library bisection's 1e-9 interval: the nozzle is evaluated three times at every stage of every
+// step. Newton's method runs on x = ln M, in which g(x) = ln(A/A*) - ln(area ratio) is convex and
+// increasing above M = 1, so from a start above the root it descends to it without overshoot. The
+// start is the root of the large-Mach asymptote A/A* ~ (scale half)^exponent M^(2 exponent - 1),
+// which lies above the true root. Once a step is below 1e-9 the error left is of the order of its
+// square, below rounding.
 double supersonicMach(double areaRatio, double gamma)
 {
-    double lo = 1.0001;
-    double hi = 80.0;
-    if (!(gamma > 1.0) || !(isentropicAreaRatio(lo, gamma) < areaRatio))
-        return exitMach(areaRatio, gamma);
-    if (!(isentropicAreaRatio(hi, gamma) > areaRatio))
+    if (!(gamma > 1.0 && std::isfinite(gamma) && areaRatio > 1.0 && std::isfinite(areaRatio)))
         return exitMach(areaRatio, gamma);
     const double target = std::log(areaRatio);
     const double exponent = (gamma + 1.0) / (2.0 * (gamma - 1.0));
     const double half = 0.5 * (gamma - 1.0);
     const double scale = 2.0 / (gamma + 1.0);
-    double m = std::clamp(1.0 + std::sqrt(areaRatio - 1.0), lo, hi);
+    double x = (target - exponent * std::log(scale * half)) / (2.0 * exponent - 1.0);
     for (int i = 0; i < 100; ++i) {
-        const double g = exponent * std::log(scale * (1.0 + half * m * m)) - std::log(m) - target;
-        if (g < 0.0)
-            lo = m;
-        else
-            hi = m;
-        const double slope = (m * m - 1.0) / (m * (1.0 + half * m * m));
-        double next = m - g / slope;
-        if (!(next > lo && next < hi))
-            next = 0.5 * (lo + hi);
-        const bool done = std::abs(next - m) <= 1e-15 * m;
-        m = next;
-        if (done)
+        const double m = std::exp(x);
+        const double q = 1.0 + half * m * m;
+        const double g = exponent * std::log(scale * q) - x - target;
+        const double step = -g * q / (m * m - 1.0);
+        x += step;
+        if (std::abs(step) <= 1e-9) {
+            const double mach = std::exp(x);
+            // Outside the range the library searches, or not settled: leave it to the library.
+            return mach >= 1.0001 && mach <= 80.0 ? mach : exitMach(areaRatio, gamma);
+        }
+        if (!std::isfinite(x))
             break;
     }
-    return m;
+    return exitMach(areaRatio, gamma);
 }
 
 struct IdealNozzle {

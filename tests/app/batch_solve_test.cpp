@@ -102,7 +102,10 @@ TEST(BatchSolve, RefusedInputsPrintTheErrorObject)
         QByteArray error;
     };
     const QString missing = QStringLiteral("/nonexistent/folder/project.json");
+    // Small text, but more values than a project may hold.
+    const QByteArray manyValues = "{\"notes\":[" + QByteArray("0,").repeated(2000000) + "0]}";
     const Case cases[] = {
+        {"too many values", {QStringLiteral("--solve")}, manyValues, errorLine("Invalid JSON input")},
         {"empty input", {QStringLiteral("--solve")}, {}, errorLine("Invalid JSON input")},
         {"invalid JSON", {QStringLiteral("--solve")}, "{\"engineType\": ", errorLine("Invalid JSON input")},
         {"array", {QStringLiteral("--solve")}, "[1,2]", errorLine("Invalid JSON input")},

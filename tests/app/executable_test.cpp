@@ -80,3 +80,32 @@ TEST(Executable, ModesRunWithoutADisplay)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
 }
+
+TEST(Executable, WindowStartWritesOneBuildLine)
+{
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(THLM_APP_BINARY), {QStringLiteral("--studio-demo")});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // The window runs until it is closed; its line comes before the window is made.
+    QString err;
+    for (int i = 0; i < 100 && !err.contains(QLatin1Char('\n')); ++i) {
+        process.waitForReadyRead(100);
+        err += QString::fromUtf8(process.readAllStandardError());
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    QStringList lines;
+    for (const QString& line : err.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("KVR Thrustloom build:")))
+            lines << line;
+    ASSERT_EQ(lines.size(), 1) << err.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" | binary: ") + QStringLiteral(THLM_APP_BINARY))) << lines[0].toStdString();
+    EXPECT_TRUE(QDir(home.path() + QStringLiteral("/.thlm_native")).exists());
+}

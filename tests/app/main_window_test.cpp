@@ -12,6 +12,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QValidator>
+#include <QVBoxLayout>
 #include <QFormLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -111,9 +114,14 @@ TEST(MainWindowShell, SectionsSwitchByTitleAndSidebarFollows)
     EXPECT_EQ(window->defineSectionList->currentRow(), 2);
     window->defineSectionList->setCurrentRow(3);
     EXPECT_EQ(window->defineTabs->currentIndex(), 3);
+    window->showMainSection(QStringLiteral("Define"), -1);
+    capture(*window, QStringLiteral("main-window-define"));
+    window->showMainSection(QStringLiteral("Systems"), -1);
+    capture(*window, QStringLiteral("main-window-systems"));
     window->showCfdPage(QStringLiteral("Nozzle and plume"));
     EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Motor CFD"));
     EXPECT_EQ(window->cfdTabs->currentIndex(), 1);
+    capture(*window, QStringLiteral("main-window-motor-cfd"));
 }
 
 TEST(MainWindowShell, FlowfieldDescriptorsByEngineType)
@@ -334,4 +342,88 @@ TEST(MainWindowFrame, FullScreenToggleAndFormRows)
     EXPECT_EQ(pressure->text(), QStringLiteral("2.000"));
     EXPECT_EQ(pressure->minimumWidth(), 160);
     EXPECT_EQ(qobject_cast<QLabel*>(form->itemAt(1, QFormLayout::LabelRole)->widget())->text(), QStringLiteral("Expansion ratio"));
+}
+
+TEST(MainWindowShell, WindowMenuFollowsTheEngineTypeAndTheVisibleTabs)
+{
+    auto window = makeWindow();
+    ASSERT_NE(window->windowMenu, nullptr);
+    const QList<QAction*> entries = window->windowMenu->actions();
+    ASSERT_EQ(entries.size(), 4);
+    QAction* pressurization = entries[1];
+    QAction* compare = entries[2];
+    window->project.engineType = EngineType::Solid;
+    window->mainTabs->setTabVisible(2, false);  // the engine-type switch hides Systems for a motor
+    emit window->windowMenu->aboutToShow();
+    EXPECT_FALSE(pressurization->isEnabled());
+    EXPECT_EQ(pressurization->toolTip(), QStringLiteral("A liquid engine's page; not used for a solid or hybrid motor."));
+    // An action without a tooltip of its own shows its text.
+    EXPECT_EQ(compare->toolTip(), compare->text());
+    EXPECT_TRUE(entries[0]->isEnabled());
+    window->showMainSection(QStringLiteral("Home"), -1);
+    pressurization->trigger();  // an unavailable section is not shown
+    EXPECT_EQ(window->mainTabs->currentIndex(), 0);
+
+    window->project.engineType = EngineType::Liquid;
+    window->mainTabs->setTabVisible(2, true);
+    emit window->windowMenu->aboutToShow();
+    EXPECT_TRUE(pressurization->isEnabled());
+    EXPECT_EQ(pressurization->toolTip(), pressurization->text());
+    EXPECT_EQ(compare->toolTip(), QStringLiteral("Kept results are for solid and hybrid motors."));
+    entries[0]->trigger();  // Show Hardware: the fourth Define page
+    EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Define"));
+    EXPECT_EQ(window->defineTabs->currentIndex(), 3);
+}
+
+TEST(MainWindowShell, NumberOnlyFieldsTakeTheCLocaleValidator)
+{
+    auto window = makeWindow();
+    auto* page = new QWidget(window.get());
+    auto* layout = new QVBoxLayout(page);
+    auto* number = new QLineEdit;
+    auto* free = new QLineEdit;
+    free->setProperty("freeText", true);
+    auto* readOnly = new QLineEdit;
+    readOnly->setReadOnly(true);
+    auto* spin = new QDoubleSpinBox;
+    for (QWidget* w : std::initializer_list<QWidget*>{number, free, readOnly, spin})
+        layout->addWidget(w);
+    window->numberFieldPages.append(page);
+    window->applyNumberOnlyFields();
+    ASSERT_NE(number->validator(), nullptr);
+    EXPECT_EQ(number->maximumWidth(), 260);
+    EXPECT_EQ(free->validator(), nullptr);
+    EXPECT_EQ(readOnly->validator(), nullptr);
+    auto* spinEdit = spin->findChild<QLineEdit*>();
+    ASSERT_NE(spinEdit, nullptr);
+    EXPECT_NE(spinEdit->validator(), number->validator());
+    struct Case { const char* text; bool acceptable; };
+    const Case cases[] = {{"12.5", true}, {"1.5e6", true}, {"12,5", false}, {"abc", false}};
+    for (const Case& c : cases) {
+        QString text = QString::fromLatin1(c.text);
+        int pos = 0;
+        EXPECT_EQ(number->validator()->validate(text, pos) == QValidator::Acceptable, c.acceptable) << c.text;
+    }
+}
+
+TEST(MainWindowSettings, TypedEfficienciesOutsideTheUnitIntervalTakeTheDefaults)
+{
+    clearSettings();
+    auto window = makeWindow();
+    struct Case { const char* typed; double combustion; };
+    const Case cases[] = {{"1", 1.0}, {" 0.95 ", 0.95}, {"1.0001", 0.98}, {"0", 0.98}, {"-0.5", 0.98},
+                          {"high", 0.98}, {"", 0.98}, {"nan", 0.98}};
+    for (const Case& c : cases) {
+        answerNextDialog([&c](QDialog* d) {
+            d->findChild<QLineEdit*>(QStringLiteral("combustionEfficiencyEdit"))->setText(QString::fromLatin1(c.typed));
+            d->findChild<QLineEdit*>(QStringLiteral("nozzleEfficiencyEdit"))->setText(QString::fromLatin1(c.typed));
+            d->findChild<QLineEdit*>(QStringLiteral("exportDirectoryEdit"))->setText(QStringLiteral("  "));
+        });
+        window->openEngineeringSettingsDialog();
+        EXPECT_DOUBLE_EQ(window->defaultCombustionEfficiency, c.combustion) << c.typed;
+        EXPECT_DOUBLE_EQ(window->defaultNozzleEfficiency, c.combustion == 0.98 ? 0.97 : c.combustion) << c.typed;
+        EXPECT_FALSE(window->defaultExportDirectory.trimmed().isEmpty());  // an empty folder means Documents
+    }
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::UsCustomary;
+    clearSettings();
 }

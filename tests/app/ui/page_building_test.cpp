@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -103,4 +106,36 @@ TEST(PageBuilding, CardsAndSeries)
     EXPECT_DOUBLE_EQ(s.points[2].y(), 6.0);
     EXPECT_TRUE(s.background);
     EXPECT_EQ(s.name, QStringLiteral("Previous solve"));
+}
+
+TEST(PageBuilding, TablesShowEveryRowAndWrappersNameTheirBackgrounds)
+{
+    std::unique_ptr<QTableWidget> table(makeParameterTable(120));
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Parameter"));
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Value"));
+    EXPECT_EQ(table->minimumHeight(), 120);
+    setTableRows(table.get(), {{QStringLiteral("Thrust"), QStringLiteral("1000 N")},
+                               {QStringLiteral("Isp"), QStringLiteral("250 s")},
+                               {QStringLiteral("Burn time"), QStringLiteral("3.2 s")}});
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral("3.2 s"));
+    int expected = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() + 4;
+    for (int i = 0; i < 3; ++i)
+        expected += table->rowHeight(i);
+    EXPECT_EQ(table->minimumHeight(), expected);
+    EXPECT_EQ(table->maximumHeight(), expected);
+    EXPECT_EQ(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    auto* page = new QWidget;
+    std::unique_ptr<QWidget> wrapped(wrapInScrollArea(page));
+    auto* area = qobject_cast<QScrollArea*>(wrapped.get());
+    ASSERT_NE(area, nullptr);
+    for (QObject* named : {static_cast<QObject*>(page), static_cast<QObject*>(area), static_cast<QObject*>(area->viewport())})
+        EXPECT_EQ(named->objectName(), QStringLiteral("appRoot"));
+    QVBoxLayout* layout = nullptr;
+    std::unique_ptr<QWidget> scrollPage(makeScrollPage(layout));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(4, 6, 4, 6));
+    EXPECT_EQ(qobject_cast<QScrollArea*>(scrollPage.get())->widget()->objectName(), QStringLiteral("appRoot"));
 }

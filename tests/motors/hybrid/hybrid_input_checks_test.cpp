@@ -187,3 +187,55 @@ TEST(HybridInputChecks, ProblemsPassedInFailTheCheck)
     EXPECT_FALSE(checkHybridInputs(exampleHybridMotorInputs(), false, resolved, problems, 0.0));
     EXPECT_EQ(problems.size(), 1);
 }
+
+TEST(HybridInputChecks, WhatTheChecksResolve)
+{
+    struct Case {
+        const char* what;
+        const char* oxidizer;
+        const char* fuel;
+        const char* law;
+        double density;
+        const char* densitySource;
+        const char* tableOxidizer;  // the pair the table is looked up under; null for none
+        double lawCoefficient;      // 0: the default law stays
+        double resolvedDensity;
+        const char* resolvedSourceStart;
+    };
+    const Case cases[] = {
+        {"unknown fuel, known law", "N2O", "wax", "HTPB-N2O-REZAEI", 0.0, "", nullptr, 0.3977, 0.0,
+         ""},
+        {"oxygen in lower case with blanks", " lox ", "HTPB", "HTPB-O2-GEORGE", 0.0, "", "LOX", 0.304,
+         930.0, "Zilliac and Karabeyoglu"},
+        {"own density with its source", "N2O", "HTPB", "HTPB-N2O-REZAEI", 950.0, " lab note ", "N2O",
+         0.3977, 950.0,
+         "lab note (entered by the user; KVR has not checked it against the source)"},
+        {"law of another pair", "GOX", "HTPB", "HTPB-N2O-REZAEI", 0.0, "", "GOX", 0.0, 930.0,
+         "Zilliac and Karabeyoglu"},
+    };
+    for (const Case& c : cases) {
+        HybridMotorInputs in = exampleHybridMotorInputs();
+        in.oxidizer = QString::fromUtf8(c.oxidizer);
+        in.fuel = QString::fromUtf8(c.fuel);
+        in.regressionLaw.builtInId = QString::fromUtf8(c.law);
+        in.fuelDensityKgM3 = c.density;
+        in.fuelDensitySource = QString::fromUtf8(c.densitySource);
+        HybridResolvedInputs r;
+        check(in, false, 101325.0, &r);
+        if (c.tableOxidizer) {
+            const QString ox = QString::fromUtf8(c.tableOxidizer);
+            EXPECT_EQ(r.ceaTable, hybridCeaTable(ox, QStringLiteral("HTPB"))) << c.what;
+            EXPECT_EQ(r.ceaTableSource, hybridCeaTableSource(ox, QStringLiteral("HTPB"))) << c.what;
+            EXPECT_EQ(r.oxidizerId, ox) << c.what;
+        } else {
+            EXPECT_EQ(r.ceaTable, nullptr) << c.what;
+            EXPECT_TRUE(r.ceaTableSource.isEmpty()) << c.what;
+        }
+        EXPECT_EQ(r.regressionLaw.coefficient, c.lawCoefficient) << c.what;
+        EXPECT_EQ(r.fuelDensityKgM3, c.resolvedDensity) << c.what;
+        const QString start = QString::fromUtf8(c.resolvedSourceStart);
+        EXPECT_TRUE(start.isEmpty() ? r.fuelDensitySource.isEmpty()
+                                    : r.fuelDensitySource.startsWith(start))
+            << c.what << ": " << qPrintable(r.fuelDensitySource);
+    }
+}

@@ -73,6 +73,24 @@ TEST(HybridResultJson, SolvedCurveKeepsParallelArraysWithNullsForTailoff)
     EXPECT_EQ(o["feed"].toObject()["mode"].toString(), QStringLiteral("nitrous_blowdown"));
 }
 
+TEST(HybridResultJson, VacuumFillingStartsFromAnEmptyChamber)
+{
+    ProjectData p = test::exampleHybridProject(HybridFeedMode::PrescribedFlow, true);
+    p.ambientPressurePa = 0.0;
+    const EngineSolveResult r = solveHybridMotor(p);
+    ASSERT_TRUE(r.hybrid.transients.ignitionComputed);
+    // The first filling sample has no chamber gas and no nozzle flow, so its Isp is 0/0.
+    const QJsonObject curve =
+        hybridMotorResultToJson(r.hybrid)["fuel_burn"].toObject()["curve"].toObject();
+    EXPECT_EQ(curve["phase"].toArray().first().toInt(), 1);
+    EXPECT_TRUE(curve["isp_vac_s"].toArray().first().isNull());
+    EXPECT_EQ(r.burn.curve.chamberPressurePa.front(), 0.0);
+    EXPECT_EQ(r.burn.curve.thrustAmbientN.front(), 0.0);
+    // Nothing is over-expanded in a vacuum.
+    for (const QString& w : r.summary.warnings)
+        EXPECT_FALSE(w.startsWith(QStringLiteral("NOZZLE EXPANSION — "))) << qPrintable(w);
+}
+
 TEST(HybridFlowInstant, StationsFromTheSampleAndRefusals)
 {
     ProjectData p = test::exampleHybridProject(HybridFeedMode::PrescribedFlow, true);

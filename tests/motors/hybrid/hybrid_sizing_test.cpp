@@ -143,3 +143,30 @@ TEST(HybridSizing, GasAndPressurizedFeedsAndTheVacuumExpansionRatio)
         }
     }
 }
+
+TEST(HybridSizing, ExtremeTargetsAreRefusedOrSizedNeverNaN)
+{
+    const double values[] = {1e-300, 1e300};
+    double HybridSizingTargets::*targets[] = {
+        &HybridSizingTargets::thrustN, &HybridSizingTargets::burnTimeS,
+        &HybridSizingTargets::chamberPressurePa, &HybridSizingTargets::mixtureRatio,
+        &HybridSizingTargets::grainOuterDiameterM,
+    };
+    for (HybridFeedMode mode : {HybridFeedMode::PrescribedFlow, HybridFeedMode::NitrousBlowdown,
+                                HybridFeedMode::RegulatedGas, HybridFeedMode::PressurizedLiquid}) {
+        for (auto target : targets) {
+            for (double value : values) {
+                ProjectData p = test::exampleHybridProject(mode);
+                p.hybrid.sizing.*target = value;
+                const HybridSizingResult s = sizeHybridMotor(p);
+                EXPECT_FALSE(s.message.isEmpty()) << int(mode) << " " << value;
+                if (s.ok) {
+                    EXPECT_TRUE(std::isfinite(s.averageThrustN)) << int(mode) << " " << value;
+                    EXPECT_TRUE(std::isfinite(s.inputs.throatDiameterM)) << int(mode) << " " << value;
+                } else {
+                    EXPECT_EQ(s.averageThrustN, 0.0) << int(mode) << " " << value;
+                }
+            }
+        }
+    }
+}
