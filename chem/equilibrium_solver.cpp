@@ -757,6 +757,9 @@ struct EquilibriumSolver::Solve {
 
         double* rowNp = &m(rowN, 0);
         double* rowEp = energy ? &m(rowE, 0) : nullptr;
+        // The sums of the last two rows that do not depend on the element run in locals, in the
+        // same order, and join the matrix after the loop.
+        double sumV = 0.0, sumVMu = 0.0, sumVH = 0.0, sumW = 0.0, sumWHVCp = 0.0, sumWMu = 0.0;
         for (const int g : usedGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             const double v = nu[gi];
@@ -779,15 +782,23 @@ struct EquilibriumSolver::Solve {
                     rowEp[i] += ei.count * wj;
                 }
             }
-            rowNp[colN] += v;
-            rowNp[n] += v * mj;
+            sumV += v;
+            sumVMu += v * mj;
             if (energy) {
-                rowNp[colT] += v * hr;
-                rowEp[colN] += wj;
-                rowEp[colT] += wj * hr + v * w.cpOverR[gi];
-                rowEp[n] += wj * mj;
+                sumVH += v * hr;
+                sumW += wj;
+                sumWHVCp += wj * hr + v * w.cpOverR[gi];
+                sumWMu += wj * mj;
                 h -= entropy ? v * sj : v * hr;
             }
+        }
+        rowNp[colN] += sumV;
+        rowNp[n] += sumVMu;
+        if (energy) {
+            rowNp[colT] += sumVH;
+            rowEp[colN] += sumW;
+            rowEp[colT] += sumWHVCp;
+            rowEp[n] += sumWMu;
         }
         m(rowN, colN) -= st.totalMoles;
         m(rowN, n) += st.totalMoles - sumNu;
