@@ -161,7 +161,7 @@ struct TableCubic {
         const double c2 = 2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3;
         const double c3 = 3.0 * p1 - p0 - 3.0 * p2 + p3;
         const double perT = 0.5 * ((p2 - p0) + (2.0 * c2 + 3.0 * c3 * t) * t);
-        return {catmullRom(p0, p1, p2, p3, t), perT / kStepK};
+        return {catmullRom(p0, p1, p2, p3, t), perT * (1.0 / kStepK)};
     }
 };
 
@@ -198,8 +198,9 @@ double logFluxSlope(double entropy0, double enthalpy0, double temperatureK)
     const ColumnSlope hv = cubic.columnWithSlope(5);
     const ColumnSlope sl = cubic.columnWithSlope(6);
     const ColumnSlope sv = cubic.columnWithSlope(7);
-    double x = (entropy0 - sl.value) / (sv.value - sl.value);
-    double dx = -(sl.perK + x * (sv.perK - sl.perK)) / (sv.value - sl.value);
+    const double entropyGap = 1.0 / (sv.value - sl.value);
+    double x = (entropy0 - sl.value) * entropyGap;
+    double dx = -(sl.perK + x * (sv.perK - sl.perK)) * entropyGap;
     if (!(x >= 0.0 && x <= 1.0)) {
         x = 0.0;
         dx = 0.0;
