@@ -27,20 +27,33 @@ void applyOxidizerFlow(const Motor& motor, double oxidizerFlowKgS, MotorEvaluati
 
 bool positiveFiniteRatio(double x) { return std::isfinite(x) && x > 0.0; }
 
+// The thermochemistry the pressure balance interpolated last, and where: the evaluation needs it
+// again at the pressure found, with the same flows, so it is not interpolated twice.
+struct BalanceThermo {
+    bool known = false;
+    double chamberPressurePa = 0.0;
+    double mixtureRatio = 0.0;
+    CeaPoint point;
+};
+
 // Chamber pressure at which the feed's flow is what the nozzle passes, by Illinois regula falsi on
 // [1 Pa, upstream]. Leaves the flows of the last trial in e; returns whether it converged, or
 // nothing usable (NaN) when the bracket does not hold.
 template <typename Flux>
 double balanceFeedPressure(const Motor& motor, const Flux& flux, double upstreamPa,
-                           MotorEvaluation& e, bool& converged)
+                           MotorEvaluation& e, bool& converged, BalanceThermo& last)
 {
     converged = false;
     const auto residual = [&](double p) {
         applyOxidizerFlow(motor, motor.injectorFlowAreaM2 * flux(p), e);
+        last.known = false;
         if (!(e.fuelMassFlowKgS > 0.0))
             return -p;
-        const CeaPoint thermo = hybridThermoAt(motor, e.mixtureRatio, p, e.enthalpyOffsetJKg);
-        return motor.cStarEfficiency * thermo.cStarMS *
+        last.point = hybridThermoAt(motor, e.mixtureRatio, p, e.enthalpyOffsetJKg);
+        last.known = true;
+        last.chamberPressurePa = p;
+        last.mixtureRatio = e.mixtureRatio;
+        return motor.cStarEfficiency * last.point.cStarMS *
                    (e.oxidizerMassFlowKgS + e.fuelMassFlowKgS) / motor.throatAreaM2 -
                p;
     };
@@ -207,6 +220,7 @@ MotorEvaluation evaluate(const Motor& motor, const HybridState& y, bool liquidDr
     e.portAreaM2 = std::numbers::pi * y[0] * y[0];
 
     double p = 0.0;
+    BalanceThermo balanced;
     const bool fed = motor.nitrousBlowdown || motor.pressurizedLiquid || motor.oxygenOrifice;
     if (fed) {
         double upstreamPa = 0.0;
@@ -247,7 +261,7 @@ MotorEvaluation evaluate(const Motor& motor, const HybridState& y, bool liquidDr
                 return e;
         } else {
             bool converged = false;
-            p = balanceFeedPressure(motor, flux, upstreamPa, e, converged);
+            p = balanceFeedPressure(motor, flux, upstreamPa, e, converged, balanced);
             if (std::isnan(p) || !positiveFiniteRatio(e.mixtureRatio)) {
                 e.valid = false;
                 return e;
@@ -288,7 +302,10 @@ MotorEvaluation evaluate(const Motor& motor, const HybridState& y, bool liquidDr
     e.chamberPressurePa = p;
     e.chamberPressureInTable =
         p >= motor.tableChamberPressureMinPa && p <= motor.tableChamberPressureMaxPa;
-    e.thermo = hybridThermoAt(motor, e.mixtureRatio, p, e.enthalpyOffsetJKg);
+    e.thermo = balanced.known && balanced.chamberPressurePa == p &&
+                       balanced.mixtureRatio == e.mixtureRatio
+                   ? balanced.point
+                   : hybridThermoAt(motor, e.mixtureRatio, p, e.enthalpyOffsetJKg);
     const double gamma = e.thermo.chamberGamma;
 
     const IdealNozzle nozzle = idealNozzle(motor.expansionRatio, gamma);
