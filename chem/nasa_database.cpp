@@ -137,7 +137,9 @@ bool NasaDatabase::parseThermo(const QByteArray& bytes, std::vector<Species>& pr
             continue;
         }
         if (name.startsWith(QLatin1String("END"), Qt::CaseInsensitive)) {
-            if (inReactants || !name.contains(QLatin1String("ROD"), Qt::CaseInsensitive))
+            // Only the end-of-reactants line ends the reading; an end-of-products line,
+            // wherever it stands, opens the reactants.
+            if (!name.contains(QLatin1String("ROD"), Qt::CaseInsensitive))
                 break;
             inReactants = true;
             ++i;

@@ -159,6 +159,27 @@ TEST(NasaDatabase, MalformedThermoTextIsRefusedWithItsReason)
     EXPECT_DOUBLE_EQ(products[0].fits[0].a[2], 2.5);
 }
 
+TEST(NasaDatabase, OnlyTheEndOfReactantsLineEndsTheReading)
+{
+    const QByteArray ranges = "    200.00   1000.00   6000.00  20000.\n";
+    const QByteArray fit = "    200.000   1000.0007 -2.0 -1.0  0.0  1.0  2.0  3.0  4.0  0.0\n"
+                           " 0.000000000D+00 0.000000000D+00 2.500000000D+00 0.000000000D+00 0.000000000D+00\n"
+                           " 0.000000000D+00 0.000000000D+00                -7.453750000D+02 1.000000000D+00\n";
+    auto reactant = [](const char* name) {
+        return QByteArray(name) + "\n 0 g 1/00 X   1.00    0.00    0.00    0.00    0.00 1   10.0   -5.0\n    90.0\n";
+    };
+    // A repeated end-of-products line keeps the reading in the reactants; lower case ends count too.
+    const QByteArray text = "thermo\n" + ranges + "XY\n 1 g 1/00 X   1.00    0.00    0.00    0.00    0.00 0   10.0   1.0\n"
+        + fit + "END PRODUCTS\n" + reactant("XA(L)") + "end products\n" + reactant("XB(L)") + "end reactants\n"
+        + reactant("XC(L)");
+    std::vector<Species> products, reactants;
+    QString error;
+    ASSERT_TRUE(NasaDatabase::parseThermo(text, products, reactants, error)) << error.toStdString();
+    EXPECT_EQ(products.size(), 1u);
+    ASSERT_EQ(reactants.size(), 2u);
+    EXPECT_EQ(reactants[1].name, QStringLiteral("XB(L)"));
+}
+
 TEST(NasaDatabase, MalformedTransportTextIsRefusedWithItsReason)
 {
     struct Case { QByteArray text; const char* message; };

@@ -37,6 +37,23 @@ TEST(TransportProperties, NotesNameSpeciesOutsideTheirViscosityData)
     EXPECT_EQ(solver.transportAt(solvedAt(solver, 16000.0, 1.0), true).note, QStringLiteral("Ar (fit to 15000 K)"));
 }
 
+TEST(TransportProperties, OnlySpeciesOfAtLeastOnePercentGetANote)
+{
+    // Argon and helium share viscosity data from 200 K; at 150 K helium is noted only when it
+    // holds a noticeable share of the transport moles.
+    struct Case { double heliumShare; const char* note; };
+    const Case cases[] = {
+        {0.005, "Ar (fit from 200 K)"},
+        {0.02, "Ar (fit from 200 K), He (fit from 200 K)"},
+    };
+    for (const Case& c : cases) {
+        const EquilibriumSolver solver(ProductSet::forElements({QStringLiteral("AR"), QStringLiteral("HE")}),
+                                       {(1.0 - c.heliumShare) * 0.025, c.heliumShare * 0.025});
+        EXPECT_EQ(solver.transportAt(solvedAt(solver, 150.0, 1.0), true).note, QString::fromLatin1(c.note))
+            << c.heliumShare;
+    }
+}
+
 TEST(TransportProperties, EmptyStatesGiveAClearedRecord)
 {
     const EquilibriumSolver solver(ProductSet::forElements({QStringLiteral("AR")}), {1.0 / 39.948});
