@@ -114,5 +114,35 @@ TEST(PropellantCards, EveryBuiltInCardResolves)
     }
 }
 
+TEST(PropellantCards, OnlySpeciesWithFitsTakeTheRowTemperature)
+{
+    const QStringList withFits = {"O2", "N2O", "NO", "CH4", "H2", "H2O2(L)", "H2O(L)", "Jet-A(L)",
+                                  "C2H5OH(L)", "CH3OH(L)", "N2H4(L)"};
+    // Light hydrocarbon liquids: the data's assigned temperature differs from the table in its last digits.
+    const QStringList rounded = {"CH4(L)", "C2H6(L)", "C3H8(L)", "C3H6(L),propyle"};
+    for (const auto& [table, make] : {std::pair{oxidizerCardTable(), &oxidizerCard}, std::pair{fuelCardTable(), &fuelCard}}) {
+        for (const PropellantCardEntry& entry : table) {
+            const PropellantCard c = make(QString::fromLatin1(entry.aliases[0]));
+            ASSERT_EQ(c.components.size(), entry.rows.size()) << entry.aliases[0];
+            for (std::size_t i = 0; i < entry.rows.size(); ++i) {
+                const QString name = QString::fromLatin1(entry.rows[i].species);
+                const Species& s = *c.components[i].species;
+                SCOPED_TRACE(name.toStdString());
+                EXPECT_EQ(s.name, name);
+                EXPECT_EQ(!s.fits.empty(), withFits.contains(name));
+                if (!s.fits.empty()) {
+                    EXPECT_EQ(c.components[i].temperatureK, entry.rows[i].temperatureK);
+                    continue;
+                }
+                EXPECT_EQ(c.components[i].temperatureK, s.enthalpyTemperatureK);
+                if (rounded.contains(name)) {
+                    EXPECT_NE(s.enthalpyTemperatureK, entry.rows[i].temperatureK);
+                    EXPECT_NEAR(s.enthalpyTemperatureK, entry.rows[i].temperatureK, 0.05);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace thlm::chem
