@@ -213,6 +213,21 @@ TEST(EquilibriumSolver, CondensedPhasesAppearAndFollowTheirRanges)
     EXPECT_GT(graphite, 0.3);
 }
 
+// Magnesium nitride's data begin at 298.15 K: it forms at 300 K, but at 290 K it may not enter
+// and the metal (data from 100 K) stays beside the nitrogen.
+TEST(EquilibriumSolver, CondensedDataNotStartingAt200KBarAddingBelowTheirRange)
+{
+    const EquilibriumSolver solver(ProductSet::forElements({QStringLiteral("MG"), QStringLiteral("N")}),
+                                   {3.0 / 150.0, 4.0 / 150.0});
+    struct Case { double t; bool nitride; };
+    for (const Case c : {Case{300.0, true}, Case{290.0, false}}) {
+        EquilibriumState st = solver.freshState(1000.0);
+        ASSERT_TRUE(solver.solve(st, EquilibriumProblem::TemperaturePressure, c.t, 1.0, false)) << st.message.toStdString();
+        EXPECT_EQ(amountOf(solver, st, "Mg3N2(cr)") > 0.0, c.nitride) << c.t;
+        EXPECT_EQ(amountOf(solver, st, "Mg(cr)") > 0.0, !c.nitride) << c.t;
+    }
+}
+
 // A fixed temperature stays fixed when a condensed phase is carried over from a colder solve.
 TEST(EquilibriumSolver, FixedTemperatureSurvivesAPhaseChange)
 {
