@@ -161,10 +161,12 @@ TEST(RocketPerformance, FrozenFlowKeepsTheChamberComposition)
 {
     const RocketResult r = rocketPerformance(pairInput("LOX", "RP1", 2.6, 68.0, 40.0, true));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    ASSERT_EQ(r.chamber.composition.size(), r.exit.composition.size());
-    for (std::size_t i = 0; i < r.chamber.composition.size(); ++i) {
-        EXPECT_EQ(r.chamber.composition[i].name, r.exit.composition[i].name);
-        EXPECT_DOUBLE_EQ(r.chamber.composition[i].moleFraction, r.exit.composition[i].moleFraction);
+    for (const RocketStation* s : {&r.throat, &r.exit}) {
+        ASSERT_EQ(r.chamber.composition.size(), s->composition.size());
+        for (std::size_t i = 0; i < r.chamber.composition.size(); ++i) {
+            EXPECT_EQ(r.chamber.composition[i].name, s->composition[i].name);
+            EXPECT_DOUBLE_EQ(r.chamber.composition[i].moleFraction, s->composition[i].moleFraction);
+        }
     }
     // Frozen gamma: cp / (cp - R / M) at each station's own temperature.
     for (const RocketStation* s : {&r.chamber, &r.throat, &r.exit}) {
