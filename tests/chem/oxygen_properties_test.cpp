@@ -1,12 +1,12 @@
 #include "chem/oxygen_properties.h"
 
+#include "tests/support/parallel_check.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -298,17 +298,7 @@ TEST(OxygenThreads, SharedAndConcurrentOrificesMatchSerialResults)
         out.push_back(own.criticalPressurePa);
         return out;
     };
-    const std::vector<double> serial = evaluate();
-    std::vector<std::vector<double>> results(8);
-    std::vector<std::thread> threads;
-    for (auto& r : results)
-        threads.emplace_back([&r, &evaluate] { r = evaluate(); });
-    for (auto& t : threads)
-        t.join();
-    for (const auto& r : results) {
-        ASSERT_EQ(r.size(), serial.size());
-        EXPECT_EQ(std::memcmp(r.data(), serial.data(), r.size() * sizeof(double)), 0);
-    }
+    thlm::test::expectSameOnThreads(evaluate);
 }
 
 }  // namespace

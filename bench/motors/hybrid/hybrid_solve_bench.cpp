@@ -1,42 +1,16 @@
 #include "motors/hybrid/hybrid_motor_solve.h"
 #include "motors/hybrid/hybrid_sizing.h"
+#include "tests/motors/hybrid/hybrid_test_projects.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The example motor a new hybrid project gets, fed in the given way with a feed sized for it.
+// The example motor a new hybrid project gets, fed in the given way with a feed sized for it: the
+// same projects the tests solve.
 thlm::ProjectData exampleMotor(thlm::HybridFeedMode mode)
 {
-    thlm::ProjectData p;
-    p.engineType = thlm::EngineType::Hybrid;
-    p.hybrid = thlm::exampleHybridMotorInputs();
-    thlm::HybridFeedInputs& f = p.hybrid.feed;
-    f.mode = mode;
-    switch (mode) {
-    case thlm::HybridFeedMode::NitrousBlowdown:
-    case thlm::HybridFeedMode::PressurizedLiquid:
-        f.tankVolumeM3 = 0.0012;
-        f.tankLiquidFraction = 0.8;
-        f.tankTemperatureK = 293.15;
-        f.injectorDischargeCoefficient = 0.66;
-        f.injectorOrificeCount = 1;
-        f.injectorOrificeDiameterM = mode == thlm::HybridFeedMode::NitrousBlowdown ? 0.0016 : 0.0012;
-        f.supplyPressurePa = mode == thlm::HybridFeedMode::PressurizedLiquid ? 6.0e6 : 0.0;
-        break;
-    case thlm::HybridFeedMode::RegulatedGas:
-        p.hybrid.oxidizer = QStringLiteral("GOX");
-        p.hybrid.regressionLaw.builtInId = QStringLiteral("HTPB-O2-GEORGE");
-        f.supplyPressurePa = 6.0e6;
-        f.supplyTemperatureK = 293.15;
-        f.injectorDischargeCoefficient = 0.8;
-        f.injectorOrificeCount = 1;
-        f.injectorOrificeDiameterM = 0.003;
-        break;
-    case thlm::HybridFeedMode::PrescribedFlow:
-        break;
-    }
-    return p;
+    return thlm::test::exampleHybridProject(mode);
 }
 
 void solveExample(benchmark::State& state)
