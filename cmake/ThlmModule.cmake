@@ -8,6 +8,8 @@ function(thlm_module name)
   cmake_parse_arguments(M "AUTOMOC" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  # A page group's MainWindow methods (main_window_*.cpp) compile into the window library above it.
+  list(FILTER srcs EXCLUDE REGEX "/pages/[^/]+/main_window_[^/]*\\.cpp$")
   if(NOT srcs)
     return()  # a folder whose code has not landed yet
   endif()
