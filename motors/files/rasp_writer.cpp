@@ -73,14 +73,9 @@ int markKept(const std::vector<double>& x, const std::vector<double>& y, double 
     return count;
 }
 
-// A header field: white space would split it, and a ";" would make other readers take the rest of
-// the header line, or all of it, for a comment.
 QString headerWord(const QString& text, const QString& fallback)
 {
-    static const QRegularExpression breaking(QStringLiteral("[\\s;]"));
-    QString out = text;
-    out.remove(breaking);
-    return out.isEmpty() ? fallback : out;
+    return raspHeaderWord(text, fallback);
 }
 
 QString writtenTime(double t)
@@ -88,23 +83,9 @@ QString writtenTime(double t)
     return QString::number(t, 'f', 4);
 }
 
-// The smallest thrust the file writes other than zero (three decimals).
-constexpr double kSmallestWrittenThrustN = 0.001;
-
-// Readers end a curve at its first zero thrust and need times that increase as they are written
-// (four decimals). So a point before the closing one keeps at least the smallest written thrust, and
-// a point whose written time would not follow the one before it moves to one written step after it.
 void keepReadable(std::vector<QPointF>& points)
 {
-    double lastWritten = -std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < points.size(); ++i) {
-        QPointF& p = points[i];
-        if (!(writtenTime(p.x()).toDouble() > lastWritten))
-            p.setX(lastWritten + 1e-4);
-        lastWritten = writtenTime(p.x()).toDouble();
-        if (i + 1 < points.size())
-            p.setY(std::max(p.y(), kSmallestWrittenThrustN));
-    }
+    keepRaspReadable(points, writtenTime);
 }
 
 // Header numbers: a value that is not finite is written as 0, which the reader takes as a number
@@ -115,6 +96,33 @@ QString fixed(double value, int decimals)
 }
 
 }  // namespace
+
+QString raspHeaderWord(const QString& text, const QString& fallback)
+{
+    static const QRegularExpression breaking(QStringLiteral("[\\s;]"));
+    QString out = text;
+    out.remove(breaking);
+    return out.isEmpty() ? fallback : out;
+}
+
+std::vector<RaspRepair> keepRaspReadable(std::vector<QPointF>& points, QString (*timeText)(double))
+{
+    std::vector<RaspRepair> repairs;
+    double lastWritten = -std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < points.size(); ++i) {
+        QPointF& p = points[i];
+        if (!(timeText(p.x()).toDouble() > lastWritten)) {
+            repairs.push_back({RaspRepair::Kind::TimeMoved, i, p.x(), lastWritten + kRaspTimeStepS});
+            p.setX(lastWritten + kRaspTimeStepS);
+        }
+        lastWritten = timeText(p.x()).toDouble();
+        if (i + 1 < points.size() && p.y() < kRaspSmallestThrustN) {
+            repairs.push_back({RaspRepair::Kind::ThrustRaised, i, p.y(), kRaspSmallestThrustN});
+            p.setY(kRaspSmallestThrustN);
+        }
+    }
+    return repairs;
+}
 
 std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int maxPoints)
 {
