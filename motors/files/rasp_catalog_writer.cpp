@@ -35,12 +35,11 @@ QString thrustText(double f)
     return significantText(f);
 }
 
-// The closing point of a curve that stops at thrust: as the thinned form closes, 0.2 % of the
-// burn after the last point, on the written time step.
+// The closing point of a curve that stops at thrust: one written step after its last point, as the
+// thinned form closes.
 double closingTimeS(double lastTimeS)
 {
-    const double t = std::round(1.002 * lastTimeS / kRaspTimeStepS) * kRaspTimeStepS;
-    return t > lastTimeS ? t : lastTimeS + kRaspTimeStepS;
+    return lastTimeS + kRaspTimeStepS;
 }
 
 QString repairComment(const RaspRepair& r, const std::vector<QPointF>& points)

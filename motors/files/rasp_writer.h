@@ -33,21 +33,24 @@ inline constexpr double kRaspSmallestThrustN = 0.001;
 struct RaspRepair {
     enum class Kind { ClosingZero, TimeMoved, ThrustRaised };
     Kind kind;
-    size_t index;  // of the point in the list written
-    double before; // time (s) or thrust (N)
+    size_t index;   // of the point in the list written
+    double before;  // time (s) or thrust (N)
     double after;
 };
 
 // The readability rules of a written curve, in place. Readers end a curve at its first zero thrust
 // and need times that increase as they are written (timeText): so a point before the closing one
 // keeps at least the smallest written thrust, and a point whose written time would not follow the
-// one before it moves one written step after it. Returns the changes, in point order.
+// one before it (or the implied start at 0 s) moves one written step after it. Returns the changes,
+// in point order.
 std::vector<RaspRepair> keepRaspReadable(std::vector<QPointF>& points, QString (*timeText)(double));
 
 // A burn curve thinned to at most maxPoints points in the RASP convention: the 0 s, 0 N start is
 // implied and not listed, and the last point has zero thrust at burnout. x is time (s), y thrust (N).
-// Every point before the last has at least 0.001 N, and the times increase at four decimals, so the
-// written curve reads back whole. Empty when the history has nothing to write or maxPoints is 3 or less.
+// The kept points hold the peak thrust exactly and the history's trapezoid impulse within 0.1 %; a
+// curve that starts with thrust rises to it within one written time step. Every point before the
+// last has at least 0.001 N, and the times increase at four decimals, so the written curve reads
+// back whole. Empty when the history has nothing to write or maxPoints is 3 or less.
 std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int maxPoints);
 
 // Trapezoid impulse (N·s) of such a point list, from the implied 0 s, 0 N point.

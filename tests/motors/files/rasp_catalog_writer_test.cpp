@@ -57,7 +57,7 @@ TEST(RaspCatalogWriter, EachRepairIsACommentAndTheFileReadsWhole)
     const RaspCatalogText out = raspCatalogEngText(header(), {}, samples);
     ASSERT_EQ(out.repairs.size(), 3u);
     EXPECT_EQ(out.repairs[0].kind, RaspRepair::Kind::ClosingZero);
-    EXPECT_DOUBLE_EQ(out.repairs[0].after, 1.002);
+    EXPECT_DOUBLE_EQ(out.repairs[0].after, 1.0001);
     EXPECT_EQ(out.repairs[1].kind, RaspRepair::Kind::ThrustRaised);
     EXPECT_EQ(out.repairs[2].kind, RaspRepair::Kind::TimeMoved);
     EXPECT_DOUBLE_EQ(out.repairs[2].after, 0.8001);
@@ -66,7 +66,7 @@ TEST(RaspCatalogWriter, EachRepairIsACommentAndTheFileReadsWhole)
                                                  "moved to 0.8001 s.\n")));
     EXPECT_TRUE(out.text.contains(QStringLiteral(" P 0.0108")));  // no delays: plugged
     const MotorFileData m = readBack(out.text);
-    EXPECT_EQ(m.timeS, (std::vector<double>{0, 0.5, 0.8, 0.8001, 1.0, 1.002}));
+    EXPECT_EQ(m.timeS, (std::vector<double>{0, 0.5, 0.8, 0.8001, 1.0, 1.0001}));
     EXPECT_EQ(m.thrustN, (std::vector<double>{0, 10, 0.001, 5, 2, 0}));
     EXPECT_TRUE(motorFileProblems(m).isEmpty());
 }
