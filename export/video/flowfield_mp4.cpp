@@ -27,6 +27,16 @@ QString frameFileName(int number)
 
 } // namespace
 
+bool flowfieldMp4ReadBackMatches(double checkedDurationS, std::int64_t checkedFrameCount, double expectedDurationS,
+                                 int frameCount)
+{
+    if (!(checkedDurationS > 0.0) || checkedFrameCount != frameCount)
+        return false;
+    if (!(expectedDurationS > 0.0))
+        return true;
+    return std::abs(checkedDurationS - expectedDurationS) <= std::max(0.25 * expectedDurationS, 0.5);
+}
+
 FlowfieldMp4Result flowfieldEncodeTransientMp4(const QString& framesFolder, int frameCount,
                                                const std::vector<double>& physicalTimesS,
                                                const FlowfieldMp4Settings& settings, const QString& outputPath,
@@ -108,11 +118,7 @@ FlowfieldMp4Result flowfieldEncodeTransientMp4(const QString& framesFolder, int 
         result.error = QStringLiteral("MP4 check failed: %1. The file was removed.").arg(check.error);
         return result;
     }
-    const double tolerance = std::max(0.25 * result.expectedDurationS, 0.5);
-    const bool matches = check.durationS > 0.0 && check.sampleCount == frameCount
-                         && (!(result.expectedDurationS > 0.0)
-                             || std::abs(check.durationS - result.expectedDurationS) <= tolerance);
-    if (!matches) {
+    if (!flowfieldMp4ReadBackMatches(check.durationS, check.sampleCount, result.expectedDurationS, frameCount)) {
         removePlainFile(outputPath);
         result.error = QStringLiteral("MP4 check failed: the file holds %1 s / %2 frames but the pacing expected "
                                       "%3 s / %4 frames. The file was removed.")

@@ -59,6 +59,11 @@ double flowfieldMp4TimeCalibratedFrameDurationS(const std::vector<double>& physi
 double flowfieldMp4ExpectedDurationSeconds(int frameCount, const std::vector<double>& physicalTimesS,
                                            const FlowfieldMp4Settings& settings);
 
+// Whether a read-back agrees with the pacing: a positive duration, exactly the frame count, and a
+// duration within max(25 %, 0.5 s) of the expected one when one is expected.
+bool flowfieldMp4ReadBackMatches(double checkedDurationS, std::int64_t checkedFrameCount, double expectedDurationS,
+                                 int frameCount);
+
 // The one road from rendered frames (frame_00001.png, ... in `framesFolder`) to a checked MP4 with
 // its ".metadata.txt" sidecar. A file that fails its read-back is removed before this returns; the
 // frame files are never touched.

@@ -74,10 +74,12 @@ QByteArray flowfieldMp4SidecarText(const FlowfieldMp4Result& result, const Flowf
 
 bool writeSidecarFile(const QString& path, const QByteArray& bytes)
 {
-    // Written beside the target and renamed over it only when complete.
+    // Written beside the target and renamed over it only when complete. Unbuffered, so that a
+    // short write on a full disk shows in the count instead of vanishing in a later flush.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+                         && file.commit();
     if (written)
         return true;
     file.cancelWriting();
