@@ -1,4 +1,5 @@
 #include "app/cli_modes.h"
+#include "app/evidence_bundle_selftest.h"
 
 #include <cstdio>
 
@@ -19,6 +20,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--solve"), runSolveMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
+        {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
     };
     return modes;
 }
