@@ -1,5 +1,6 @@
 #include "app/cli_modes.h"
 #include "app/evidence_bundle_selftest.h"
+#include "app/video_modes.h"
 
 #include <cstdio>
 
@@ -21,6 +22,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
+        {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
     };
     return modes;
 }

@@ -23,8 +23,10 @@ struct RaspMotor {
 
 // A burn curve thinned to at most maxPoints points in the RASP convention: the 0 s, 0 N start is
 // implied and not listed, and the last point has zero thrust at burnout. x is time (s), y thrust (N).
-// Every point before the last has at least 0.001 N, and the times increase at four decimals, so the
-// written curve reads back whole. Empty when the history has nothing to write or maxPoints is 3 or less.
+// The kept points hold the peak thrust exactly and the history's trapezoid impulse within 0.1 %; a
+// curve that starts with thrust rises to it within one written time step. Every point before the
+// last has at least 0.001 N, and the times increase at four decimals, so the written curve reads
+// back whole. Empty when the history has nothing to write or maxPoints is 3 or less.
 std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int maxPoints);
 
 // Trapezoid impulse (N·s) of such a point list, from the implied 0 s, 0 N point.
