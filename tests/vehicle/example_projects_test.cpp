@@ -1,5 +1,6 @@
 // The example projects compiled in as resources read cleanly into the vehicles they describe.
 #include "project/project_json.h"
+#include "test_projects.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -58,24 +59,19 @@ TEST(ExampleProjects, EachReadsWithoutProblems)
 
 TEST(ExampleProjects, CarryTheirMotorsAndStages)
 {
-    auto read = [](const char* path) {
-        QFile file(QString::fromUtf8(path));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return projectFromJson(QJsonDocument::fromJson(file.readAll()).object());
-    };
-    const ProjectData solid = read(kExamples[0].path);
+    const ProjectData solid = test::exampleProject("solid_rocket_knsb.json");
     ASSERT_EQ(solid.solid.segments.size(), 1);
     EXPECT_EQ(solid.solid.segments[0].count, 2);
     EXPECT_EQ(solid.flight.windAloft.size(), 2);
     EXPECT_EQ(solid.flight.vehicle.nose.shape, NoseShape::TangentOgive);
 
-    const ProjectData hybrid = read(kExamples[1].path);
+    const ProjectData hybrid = test::exampleProject("hybrid_rocket_nitrous.json");
     EXPECT_EQ(hybrid.hybrid.feed.mode, HybridFeedMode::NitrousBlowdown);
     EXPECT_EQ(hybrid.hybrid.feed.tankVolumeM3, 0.0012);
     EXPECT_EQ(hybrid.flight.vehicle.motor.tankInnerDiameterM, 0.07);
     EXPECT_EQ(hybrid.flight.vehicle.motor.tankDryMassKg, 0.55);
 
-    const ProjectData twoStage = read(kExamples[2].path);
+    const ProjectData twoStage = test::exampleProject("two_stage_rocket.json");
     EXPECT_TRUE(twoStage.flight.stage2.enabled);
     EXPECT_EQ(twoStage.flight.stage2.sustainerBodySections, 1);
     EXPECT_EQ(twoStage.flight.stage2.motor.timeS.size(), size_t(5));
