@@ -23,7 +23,7 @@ std::vector<double> usableThrust(const BurnHistory& history, bool ambient, size_
 }
 
 // One written time step: times are written with four decimals.
-constexpr double kWrittenTimeStepS = 1e-4;
+constexpr double kWrittenTimeStepS = kRaspTimeStepS;
 
 // The deviation below which a point adds nothing to the thinned curve (normalised units).
 constexpr double kNegligibleDeviation = 1e-6;
@@ -134,14 +134,9 @@ double historyImpulseNs(const std::vector<double>& time, const std::vector<doubl
     return impulse;
 }
 
-// A header field: white space would split it, and a ";" would make other readers take the rest of
-// the header line, or all of it, for a comment.
 QString headerWord(const QString& text, const QString& fallback)
 {
-    static const QRegularExpression breaking(QStringLiteral("[\\s;]"));
-    QString out = text;
-    out.remove(breaking);
-    return out.isEmpty() ? fallback : out;
+    return raspHeaderWord(text, fallback);
 }
 
 QString writtenTime(double t)
@@ -149,24 +144,11 @@ QString writtenTime(double t)
     return QString::number(t, 'f', 4);
 }
 
-// The smallest thrust the file writes other than zero (three decimals).
-constexpr double kSmallestWrittenThrustN = 0.001;
+constexpr double kSmallestWrittenThrustN = kRaspSmallestThrustN;
 
-// Readers end a curve at its first zero thrust and need times that increase as they are written
-// (four decimals). So a point before the closing one keeps at least the smallest written thrust, and
-// a point whose written time would not follow the one before it (or the implied start at 0 s)
-// moves to one written step after it.
 void keepReadable(std::vector<QPointF>& points)
 {
-    double lastWritten = 0.0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        QPointF& p = points[i];
-        if (!(writtenTime(p.x()).toDouble() > lastWritten))
-            p.setX(lastWritten + kWrittenTimeStepS);
-        lastWritten = writtenTime(p.x()).toDouble();
-        if (i + 1 < points.size())
-            p.setY(std::max(p.y(), kSmallestWrittenThrustN));
-    }
+    keepRaspReadable(points, writtenTime);
 }
 
 // The thinned curve owes the history its impulse within 0.1 %. Chords through kept points can miss
@@ -219,6 +201,33 @@ QString fixed(double value, int decimals)
 }
 
 }  // namespace
+
+QString raspHeaderWord(const QString& text, const QString& fallback)
+{
+    static const QRegularExpression breaking(QStringLiteral("[\\s;]"));
+    QString out = text;
+    out.remove(breaking);
+    return out.isEmpty() ? fallback : out;
+}
+
+std::vector<RaspRepair> keepRaspReadable(std::vector<QPointF>& points, QString (*timeText)(double))
+{
+    std::vector<RaspRepair> repairs;
+    double lastWritten = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        QPointF& p = points[i];
+        if (!(timeText(p.x()).toDouble() > lastWritten)) {
+            repairs.push_back({RaspRepair::Kind::TimeMoved, i, p.x(), lastWritten + kRaspTimeStepS});
+            p.setX(lastWritten + kRaspTimeStepS);
+        }
+        lastWritten = timeText(p.x()).toDouble();
+        if (i + 1 < points.size() && p.y() < kRaspSmallestThrustN) {
+            repairs.push_back({RaspRepair::Kind::ThrustRaised, i, p.y(), kRaspSmallestThrustN});
+            p.setY(kRaspSmallestThrustN);
+        }
+    }
+    return repairs;
+}
 
 std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int maxPoints)
 {
