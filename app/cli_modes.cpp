@@ -1,4 +1,6 @@
 #include "app/cli_modes.h"
+#include "app/evidence_bundle_selftest.h"
+#include "app/video_modes.h"
 
 #include <cstdio>
 
@@ -19,6 +21,8 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--solve"), runSolveMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
+        {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
+        {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
     };
     return modes;
 }
