@@ -305,7 +305,7 @@ TEST(MainWindowLifecycle, SaveOpenAndTheFilesSaveMustNotOverwrite)
     clearSettings();
     removeRecoveryFiles();
     QTemporaryDir folder;
-    auto window = makeWindow();
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
     window->project.projectName = QStringLiteral("Saved one");
     window->project.fuel = QStringLiteral("MyFuel");
     CustomPropellant used;
@@ -411,7 +411,7 @@ TEST(MainWindowLifecycle, LegacyDatabaseIsImportedWithoutChangingItsBytes)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray before = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     file.close();
-    auto window = makeWindow();
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
     window->importLegacyDatabase(legacy);
     EXPECT_EQ(window->project.projectName, QStringLiteral("From the old store"));
     EXPECT_TRUE(window->currentFilePath.isEmpty());
