@@ -1,4 +1,5 @@
 #include "app/cli_modes.h"
+#include "app/video_modes.h"
 
 #include <cstdio>
 
@@ -19,6 +20,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--solve"), runSolveMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
+        {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
     };
     return modes;
 }
