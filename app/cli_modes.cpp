@@ -1,4 +1,5 @@
 #include "app/cli_modes.h"
+#include "app/flowfield_modes.h"
 #include "app/video_modes.h"
 
 #include <cstdio>
@@ -18,9 +19,12 @@ const std::vector<CliMode>& cliModes()
 {
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--solve"), runSolveMode},
+        {QStringLiteral("--export-dxf"), runExportDxfMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
+        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
+        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
     };
     return modes;
 }

@@ -6,6 +6,7 @@
 #include "flowfield/mesh_size_estimate.h"
 
 #include "engine/engine_profile.h"
+#include "export/video/physical_memory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +95,9 @@ void generate(FlowfieldMesh& mesh, const NozzleContourSpec& contour, const Engin
         failMesh(mesh, message);
         return;
     }
-    const QString refusal = settingsRefusal(settings);
+    QString refusal = settingsRefusal(settings);
+    if (refusal.isEmpty())
+        refusal = axisymmetricMeshMemoryRefusal(settings, physicalMemoryBytes());
     if (!refusal.isEmpty()) {
         failMesh(mesh, refusal);
         return;

@@ -1,5 +1,6 @@
 #include "flowfield/mesh_size_estimate.h"
 
+#include "export/video/physical_memory.h"
 #include "flowfield/flowfield_mesh.h"
 
 #include <algorithm>
@@ -64,6 +65,20 @@ std::uint64_t estimateAxisymmetricMeshBytes(const AxisymmetricMeshSizeEstimate& 
     const std::uint64_t scratch = (radialPoints + std::max<std::uint64_t>(2001, 20 * radialPoints + 1)) * sizeof(double);
     return count(estimate.nodeCount) * sizeof(FlowfieldMeshNode) + count(estimate.cellCount) * (sizeof(FlowfieldMeshCell) + sizeof(double))
            + count(estimate.boundaryEdgeCount) * sizeof(FlowfieldBoundaryEdge) + scratch;
+}
+
+QString axisymmetricMeshMemoryRefusal(const FlowfieldMeshSettings& settings, std::uint64_t availableBytes)
+{
+    if (availableBytes == 0)
+        return {};
+    const AxisymmetricMeshSizeEstimate size = estimateAxisymmetricMeshSize(settings);
+    const std::uint64_t bytes = estimateAxisymmetricMeshBytes(size);
+    if (bytes <= availableBytes)
+        return {};
+    return QStringLiteral("A mesh of %1 cells needs about %2 MB, more than the %3 MB of physical memory; mesh generation "
+                          "is blocked.")
+        .arg(size.cellCount)
+        .arg(QString::number(mebibytesFromBytes(bytes), 'f', 0), QString::number(mebibytesFromBytes(availableBytes), 'f', 0));
 }
 
 }  // namespace thlm

@@ -5,6 +5,7 @@
 
 #include "flowfield/mesh_settings.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -30,5 +31,9 @@ int effectivePlumeAxialCells(const FlowfieldMeshSettings& settings);
 // Bytes of the node, cell and edge lists of a mesh of that size, with the generator's working
 // arrays.
 std::uint64_t estimateAxisymmetricMeshBytes(const AxisymmetricMeshSizeEstimate& estimate);
+
+// The refusal of settings whose mesh would not fit in `availableBytes` of memory, as one sentence
+// with the cells and megabytes; empty when it fits or when the memory is not known (0).
+QString axisymmetricMeshMemoryRefusal(const FlowfieldMeshSettings& settings, std::uint64_t availableBytes);
 
 }  // namespace thlm

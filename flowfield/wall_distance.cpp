@@ -12,15 +12,25 @@ struct Segment {
     double x1, r1, x2, r2;
 };
 
-// The distance from (x, r) to the segment, the projection parameter clamped to the segment.
-double segmentDistance(const Segment& s, double x, double r)
+// The offset from the nearest point of the segment to (x, r), the projection parameter clamped to
+// the segment.
+void segmentOffset(const Segment& s, double x, double r, double& ox, double& orr)
 {
     const double dx = s.x2 - s.x1;
     const double dr = s.r2 - s.r1;
     const double lengthSquared = dx * dx + dr * dr;
     double u = lengthSquared > 0.0 ? ((x - s.x1) * dx + (r - s.r1) * dr) / lengthSquared : 0.0;
     u = std::clamp(u, 0.0, 1.0);
-    return std::hypot(x - (s.x1 + u * dx), r - (s.r1 + u * dr));
+    ox = x - (s.x1 + u * dx);
+    orr = r - (s.r1 + u * dr);
+}
+
+double segmentDistance(const Segment& s, double x, double r)
+{
+    double ox = 0.0;
+    double orr = 0.0;
+    segmentOffset(s, x, r, ox, orr);
+    return std::hypot(ox, orr);
 }
 
 // The mesh's usable wall segments; empty when it has none. The field is filled with the
@@ -91,31 +101,46 @@ public:
         build(0, order_.size());
     }
 
-    double nearest(double x, double r) const
+    // The distance to the nearest segment; `hint` is a segment likely to be near (the previous
+    // cell's), measured first so that most boxes are passed over at once, and is updated.
+    double nearest(double x, double r, size_t& hint) const
     {
-        double best = std::numeric_limits<double>::infinity();
+        double best = segmentDistance(segments_[hint], x, r);
         // Rounding can leave a computed distance a few ulps below the true distance to a box, so
         // a box is passed over only when it lies clearly beyond the best distance found.
         const double slack = 1e-12 * std::max({scale_, std::fabs(x), std::fabs(r)});
+        const auto beyond = [&](const Node& node) {
+            const double bound = best * (1.0 + 1e-9) + slack;
+            return boxDistanceSquared(node, x, r) > bound * bound;
+        };
         int stack[128];
         int top = 0;
         stack[top++] = 0;
         while (top > 0) {
             const Node& node = nodes_[static_cast<size_t>(stack[--top])];
-            if (boxDistance(node, x, r) > best * (1.0 + 1e-9) + slack)
+            if (beyond(node))
                 continue;
             if (node.left < 0) {
                 for (size_t k = node.begin; k < node.end; ++k) {
-                    const double d = segmentDistance(segments_[order_[k]], x, r);
-                    if (d < best)
+                    double ox = 0.0;
+                    double orr = 0.0;
+                    segmentOffset(segments_[order_[k]], x, r, ox, orr);
+                    // The plain square is within a few ulps of the square of the hypot, so a
+                    // segment whose square is clearly larger cannot be nearer.
+                    if (ox * ox + orr * orr > best * best * (1.0 + 1e-6))
+                        continue;
+                    const double d = std::hypot(ox, orr);
+                    if (d < best) {
                         best = d;
+                        hint = order_[k];
+                    }
                 }
                 continue;
             }
             const Node& left = nodes_[static_cast<size_t>(node.left)];
             const Node& right = nodes_[static_cast<size_t>(node.right)];
             // Nearer child last, so that it is searched first.
-            if (boxDistance(left, x, r) < boxDistance(right, x, r)) {
+            if (boxDistanceSquared(left, x, r) < boxDistanceSquared(right, x, r)) {
                 stack[top++] = node.right;
                 stack[top++] = node.left;
             } else {
@@ -127,7 +152,7 @@ public:
     }
 
 private:
-    static constexpr size_t kLeafSize = 4;
+    static constexpr size_t kLeafSize = 8;
 
     struct Node {
         double xMin, xMax, rMin, rMax;
@@ -136,11 +161,11 @@ private:
         int right = -1;
     };
 
-    static double boxDistance(const Node& node, double x, double r)
+    static double boxDistanceSquared(const Node& node, double x, double r)
     {
         const double dx = std::max({node.xMin - x, 0.0, x - node.xMax});
         const double dr = std::max({node.rMin - r, 0.0, r - node.rMax});
-        return std::sqrt(dx * dx + dr * dr);
+        return dx * dx + dr * dr;
     }
 
     int build(size_t begin, size_t end)
@@ -223,11 +248,12 @@ WallDistanceField computeWallDistances(const FlowfieldMesh& mesh)
         return computeWallDistancesExhaustive(mesh);
     const SegmentTree tree(segments);
     field.distances.resize(mesh.cells.size());
+    size_t hint = 0;  // neighbouring cells, met one after the other, share their nearest segment
     for (size_t c = 0; c < mesh.cells.size(); ++c) {
         const double x = mesh.cells[c].x;
         const double r = mesh.cells[c].r;
         const bool modest = std::isfinite(x) && std::isfinite(r) && std::fabs(x) <= 1e100 && std::fabs(r) <= 1e100;
-        field.distances[c] = modest ? tree.nearest(x, r) : exhaustiveDistance(segments, x, r);
+        field.distances[c] = modest ? tree.nearest(x, r, hint) : exhaustiveDistance(segments, x, r);
     }
     finishField(mesh, segments.size(), field);
     return field;

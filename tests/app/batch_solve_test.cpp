@@ -1,6 +1,7 @@
 // The JSON tools of the executable, run as a script would run them.
 #include "project/project_data.h"
 #include "project/project_json.h"
+#include "tests/app/app_process.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +14,11 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ToolRun = thlm::test::AppProcessRun;
 
 ToolRun runTool(const QStringList& args, const QByteArray& input)
 {
-    QTemporaryDir home;
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(THLM_APP_BINARY), args);
-    process.waitForStarted();
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return thlm::test::runAppProcess(args, input);
 }
 
 QByteArray body(const QJsonObject& project)

@@ -65,5 +65,19 @@ TEST(MeshSizeEstimate, CountsWithoutBuilding)
     EXPECT_EQ(m.cellCount, 18 * 39 + 120 * 52 + 140 * 91);
 }
 
+TEST(MeshSizeEstimate, MeshesLargerThanMemoryAreRefusedWithTheirSize)
+{
+    FlowfieldMeshSettings huge;
+    huge.axialCells = 20000;
+    huge.radialCells = 5000;
+    const QString refusal = axisymmetricMeshMemoryRefusal(huge, 1ull << 30);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("A mesh of 100000000 cells needs about "))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.endsWith(QStringLiteral(" MB, more than the 1024 MB of physical memory; mesh generation is blocked.")));
+    EXPECT_TRUE(axisymmetricMeshMemoryRefusal(huge, 0).isEmpty());  // memory unknown
+    EXPECT_TRUE(axisymmetricMeshMemoryRefusal(FlowfieldMeshSettings(), 1ull << 30).isEmpty());
+    // The default mesh takes well under a megabyte per thousand cells.
+    EXPECT_LT(estimateAxisymmetricMeshBytes(estimateAxisymmetricMeshSize({})), 3840ull * 200);
+}
+
 }  // namespace
 }  // namespace thlm
