@@ -1,4 +1,5 @@
 #include "flowfield/ambient_study.h"
+#include "flowfield/flowfield_numbers.h"
 
 #include "engine/liquid_solver.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 constexpr double kSeparationRatio = 0.583;  // Summerfield
 constexpr double kStarkRatio = 0.667;
-
-bool positiveFinite(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The generator's entry: the settings and contour checks, the reference values, and the choice
 // between the single block and the multiblock external domain.
 #include "flowfield/flowfield_mesh.h"
+#include "flowfield/flowfield_numbers.h"
 
 #include "flowfield/mesh_build.h"
 #include "flowfield/mesh_size_estimate.h"
@@ -14,11 +15,6 @@
 
 namespace thlm {
 namespace {
-
-bool positiveFinite(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
 
 // The first settings check that fails, or an empty text.
 QString settingsRefusal(const FlowfieldMeshSettings& s)

@@ -1,4 +1,5 @@
 #include "flowfield/flow_source.h"
+#include "flowfield/flowfield_numbers.h"
 
 #include "project/project_data.h"
 #include "project/solve_result.h"
@@ -7,11 +8,6 @@
 
 namespace thlm {
 namespace {
-
-bool positiveFinite(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
 
 struct FlowInstant {
     int index = -1;
@@ -42,11 +38,6 @@ bool sourceSolveConverged(const SolveConvergence& convergence)
 FlowfieldInputCheck refused(const QString& message)
 {
     return {false, message};
-}
-
-QString fixed2(double value)
-{
-    return QString::number(value, 'f', 2);
 }
 
 }  // namespace
@@ -115,7 +106,7 @@ FlowfieldInputCheck validateFlowfieldInputs(const FlowSource& source, const Engi
         return refused(QStringLiteral("Solved throat area (%1 mm^2) and the nozzle-contour throat area (%2 mm^2) "
                                       "disagree by %3%; the quasi-1D area mapping would be inconsistent. Re-solve so "
                                       "the solved geometry and contour match.")
-                           .arg(fixed2(source.throatAreaM2 * 1e6), fixed2(contourArea * 1e6), fixed2(mismatch * 100.0)));
+                           .arg(fixedText(source.throatAreaM2 * 1e6, 2), fixedText(contourArea * 1e6, 2), fixedText(mismatch * 100.0, 2)));
     return {true, QString()};
 }
 

@@ -82,6 +82,22 @@ void measureCellAreas(FlowfieldMesh& mesh)
     mesh.qualityOk = mesh.minAreaM2 > 0.0 && mesh.invertedCells == 0;
 }
 
+void measureAspectRatios(FlowfieldMesh& mesh, bool positiveAreaOnly, std::vector<double>& aspect)
+{
+    aspect.assign(mesh.cells.size(), 0.0);
+    mesh.maxAspectRatio = 0.0;
+    mesh.worstAspectCell = -1;
+    for (size_t c = 0; c < mesh.cells.size(); ++c) {
+        if (positiveAreaOnly && !(mesh.cells[c].area > 0.0))
+            continue;
+        aspect[c] = cellAspectRatio(mesh.cells[c], mesh.nodes);
+        if (mesh.worstAspectCell < 0 || aspect[c] > mesh.maxAspectRatio) {
+            mesh.maxAspectRatio = aspect[c];
+            mesh.worstAspectCell = static_cast<int>(c);
+        }
+    }
+}
+
 void forEachInteriorEdge(const FlowfieldMesh& mesh, const std::function<void(int, int)>& visit)
 {
     const int cellCount = static_cast<int>(mesh.cells.size());

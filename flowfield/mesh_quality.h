@@ -21,6 +21,10 @@ double cellAspectRatio(const FlowfieldMeshCell& cell, const std::vector<Flowfiel
 // Cell count, positive-area extremes, inverted cells and the ok flag.
 void measureCellAreas(FlowfieldMesh& mesh);
 
+// Each cell's aspect ratio into `aspect` (0 for a skipped cell) and the mesh's largest with the
+// first cell that reaches it, over every cell or over the cells of positive area only.
+void measureAspectRatios(FlowfieldMesh& mesh, bool positiveAreaOnly, std::vector<double>& aspect);
+
 // Every edge shared by two cells, as (first cell, second cell) in the order the second cell is met
 // walking the cells and their four sides in order.
 void forEachInteriorEdge(const FlowfieldMesh& mesh, const std::function<void(int first, int second)>& visit);

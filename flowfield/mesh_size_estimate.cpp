@@ -1,4 +1,5 @@
 #include "flowfield/mesh_size_estimate.h"
+#include "flowfield/flowfield_numbers.h"
 
 #include "export/video/physical_memory.h"
 #include "flowfield/flowfield_mesh.h"
@@ -7,15 +8,6 @@
 #include <cmath>
 
 namespace thlm {
-namespace {
-
-bool positiveFinite(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
-
-}  // namespace
-
 int effectivePlumeAxialCells(const FlowfieldMeshSettings& settings)
 {
     if (!settings.includePlume)

@@ -2,6 +2,7 @@
 // nozzle wall reaching upstream of the exit, and the plume block downstream, joined at the exit
 // plane through one node table.
 #include "flowfield/mesh_build.h"
+#include "flowfield/flowfield_numbers.h"
 #include "flowfield/mesh_quality.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@
 
 namespace thlm {
 namespace {
-
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
 
 // Nodes are keyed by block tag and coordinates rounded to 1e-12 m, so that only the exit-plane
 // column, which every block tags alike, is shared.
@@ -92,14 +88,14 @@ void buildMultiblockMesh(FlowfieldMesh& mesh, const MeshReference& ref, const Fl
         addAdvisory(mesh, QStringLiteral("Requested mesh growth-ratio limit %1 is outside the supported plume "
                                          "outer-band geometry range [1.05, 4.0]; the outer band was graded at %2. The "
                                          "advisory growth-ratio check still uses the requested %1.")
-                              .arg(fixed(growthRequested, 2), fixed(growth, 2)));
+                              .arg(fixedText(growthRequested, 2), fixedText(growth, 2)));
     const double override = settings.plumeSeamFlareTangentOverride;
     const bool overrideGiven = std::isfinite(override) && override > 0.0;
     const double flare = overrideGiven ? std::clamp(override, 0.06, 0.25) : 0.12;
     if (overrideGiven && (override < 0.059999999999 || override > 0.250000000001))
         addAdvisory(mesh, QStringLiteral("Requested plume seam-flare override %1 is outside the supported range [0.06, "
                                          "0.25]; the mesh used %2 (mesh-refinement placement only).")
-                              .arg(fixed(override, 3), fixed(flare, 3)));
+                              .arg(fixedText(override, 3), fixedText(flare, 3)));
 
     const double clearance = std::max((R - re) / de, 0.0);
     mesh.singleBlock = false;
@@ -113,7 +109,7 @@ void buildMultiblockMesh(FlowfieldMesh& mesh, const MeshReference& ref, const Fl
     mesh.upstreamAmbientOffsetExitDiam = offset;
     mesh.upstreamOffsetApplied = true;
     mesh.upstreamBoundaryPlacement =
-        QStringLiteral("behind nozzle/chamber exit reference by %1 De as a full external ambient plane").arg(fixed(offset, 2));
+        QStringLiteral("behind nozzle/chamber exit reference by %1 De as a full external ambient plane").arg(fixedText(offset, 2));
     mesh.downstreamFarfieldLengthExitDiam = settings.plumeLengthExitDiam;
     mesh.radialFarfieldHeightExitDiam = R / de;
     mesh.nozzleLipClearanceExitDiam = clearance;
@@ -236,18 +232,8 @@ void buildMultiblockMesh(FlowfieldMesh& mesh, const MeshReference& ref, const Fl
 
     // Quality over the whole domain.
     measureCellAreas(mesh);
-    std::vector<double> aspect(mesh.cells.size(), 0.0);
-    mesh.maxAspectRatio = 0.0;
-    mesh.worstAspectCell = -1;
-    for (size_t c = 0; c < mesh.cells.size(); ++c) {
-        if (!(mesh.cells[c].area > 0.0))
-            continue;
-        aspect[c] = cellAspectRatio(mesh.cells[c], mesh.nodes);
-        if (mesh.worstAspectCell < 0 || aspect[c] > mesh.maxAspectRatio) {
-            mesh.maxAspectRatio = aspect[c];
-            mesh.worstAspectCell = static_cast<int>(c);
-        }
-    }
+    std::vector<double> aspect;
+    measureAspectRatios(mesh, true, aspect);
     mesh.maxGrowthRatio = 1.0;
     mesh.worstGrowthCell = -1;
     forEachInteriorEdge(mesh, [&](int first, int second) {
@@ -275,23 +261,23 @@ void buildMultiblockMesh(FlowfieldMesh& mesh, const MeshReference& ref, const Fl
     if (mesh.aspectThresholdExceeded)
         addAdvisory(mesh, QStringLiteral("Maximum full-domain cell aspect ratio %1 exceeds the advisory limit %2 (worst "
                                          "cell %3).")
-                              .arg(fixed(mesh.maxAspectRatio, 1), fixed(settings.maxAspectRatio, 1))
+                              .arg(fixedText(mesh.maxAspectRatio, 1), fixedText(settings.maxAspectRatio, 1))
                               .arg(mesh.worstAspectCell));
     addAdvisory(mesh, QStringLiteral("Plume-safe external domain: full upstream ambient boundary is %1 De behind the "
                                      "nozzle/chamber exit reference; nozzle-lip clearance is %2 De. This is a "
                                      "pressure/farfield boundary, not a non-reflecting treatment.")
-                          .arg(fixed(offset, 2), fixed(clearance, 2)));
+                          .arg(fixedText(offset, 2), fixedText(clearance, 2)));
     if (mesh.growthThresholdExceeded) {
         QString where;
         if (mesh.worstGrowthCell >= 0 && re > 0.0 && de > 0.0) {
             const FlowfieldMeshCell& worst = mesh.cells[static_cast<size_t>(mesh.worstGrowthCell)];
             where = QStringLiteral(" at (x-x_exit)/De = %1, r/r_exit = %2")
-                        .arg(fixed((worst.x - xe) / de, 2), fixed(worst.r / re, 2));
+                        .arg(fixedText((worst.x - xe) / de, 2), fixedText(worst.r / re, 2));
         }
         addAdvisory(mesh, QStringLiteral("Maximum interior-face area growth ratio %1 exceeds the advisory limit %2 (worst "
                                          "neighbour cell %3%4). Large cell-size jumps add numerical diffusion; refine "
                                          "the local transition before interpreting gradients there.")
-                              .arg(fixed(mesh.maxGrowthRatio, 1), fixed(settings.maxGrowthRatio, 2))
+                              .arg(fixedText(mesh.maxGrowthRatio, 1), fixedText(settings.maxGrowthRatio, 2))
                               .arg(mesh.worstGrowthCell)
                               .arg(where));
     }
@@ -300,7 +286,7 @@ void buildMultiblockMesh(FlowfieldMesh& mesh, const MeshReference& ref, const Fl
                                      "plane %3 De behind nozzle/chamber exit, downstream %4 De, radial farfield %5 De.")
                           .arg(mesh.cells.size())
                           .arg(mesh.nodes.size())
-                          .arg(fixed(offset, 2), fixed(settings.plumeLengthExitDiam, 1), fixed(R / de, 1));
+                          .arg(fixedText(offset, 2), fixedText(settings.plumeLengthExitDiam, 1), fixedText(R / de, 1));
 }
 
 }  // namespace thlm

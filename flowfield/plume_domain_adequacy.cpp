@@ -1,4 +1,5 @@
 #include "flowfield/plume_domain_adequacy.h"
+#include "flowfield/flowfield_numbers.h"
 
 #include "flowfield/mesh_size_estimate.h"
 #include "flowfield/plume_domain_presets.h"
@@ -8,16 +9,6 @@
 
 namespace thlm {
 namespace {
-
-bool positiveFinite(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
-
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
 
 bool nearOptimal(double ratio)
 {
@@ -117,7 +108,7 @@ FlowfieldPlumeDomainAdequacy assessFlowfieldPlumeDomainAdequacy(const FlowfieldM
             warnings.push_back(QStringLiteral("Full upstream/back ambient boundary will be moved %1 De behind the "
                                               "nozzle/chamber exit reference. This is a farfield/pressure plane, not a "
                                               "non-reflecting boundary.")
-                                   .arg(fixed(offset, 2)));
+                                   .arg(fixedText(offset, 2)));
         else
             blocking.push_back(QStringLiteral("Upstream/back boundary offset is set but the explicit allow toggle is off."));
     }
@@ -189,23 +180,23 @@ FlowfieldPlumeDomainAdequacy assessFlowfieldPlumeDomainAdequacy(const FlowfieldM
             result.cellsPerExpectedShockCell = perSpacing;
             if (length < 3.0 * spacing)
                 warnings.push_back(QStringLiteral("Domain covers less than three expected shock-cell spacings (spacing %1 De).")
-                                       .arg(fixed(spacing, 2)));
+                                       .arg(fixedText(spacing, 2)));
             if (perSpacing < 3.0 && settings.minCellsPerShockCellSpacing >= 1)
                 blocking.push_back(QStringLiteral("Shock-cell-targeted mesh has only %1 cells per expected spacing; raise "
                                                   "plume axial cells or use the shock-cell preset.")
-                                       .arg(fixed(perSpacing, 1)));
+                                       .arg(fixedText(perSpacing, 1)));
             else if (perSpacing < 10.0)
                 warnings.push_back(QStringLiteral("Axial resolution is low for shock-cell screening (%1 cells per expected "
                                                   "spacing).")
-                                       .arg(fixed(perSpacing, 1)));
+                                       .arg(fixedText(perSpacing, 1)));
             else if (perSpacing < 24.0)
                 warnings.push_back(QStringLiteral("Shock-cell screening is marginal at %1 cells per expected spacing; "
                                                   "high-fidelity studies should use more.")
-                                       .arg(fixed(perSpacing, 1)));
+                                       .arg(fixedText(perSpacing, 1)));
             const double radiusTarget = std::max(1.5 * spacing, 4.0);
             if (radius < radiusTarget)
                 warnings.push_back(QStringLiteral("Farfield radius is below the underexpanded screening target (%1 De).")
-                                       .arg(fixed(radiusTarget, 1)));
+                                       .arg(fixedText(radiusTarget, 1)));
         } else {
             warnings.push_back(QStringLiteral("Expected shock-cell spacing is unavailable; underexpanded shock-cell "
                                               "adequacy cannot be estimated."));
@@ -302,7 +293,7 @@ FlowfieldPlumeAutoSize autoSizeFlowfieldPlumeDomain(const FlowfieldMeshSettings&
         break;
     }
 
-    const QString ratioText = ratioKnown ? QStringLiteral("Pe/Pa %1").arg(fixed(proposal.pressureRatio, 2))
+    const QString ratioText = ratioKnown ? QStringLiteral("Pe/Pa %1").arg(fixedText(proposal.pressureRatio, 2))
                                          : QStringLiteral("Pe/Pa unavailable");
     const QString physical = positiveFinite(exitDiameterM)
                                  ? QStringLiteral("about %1 m downstream by %2 m farfield radius")
@@ -311,10 +302,10 @@ FlowfieldPlumeAutoSize autoSizeFlowfieldPlumeDomain(const FlowfieldMeshSettings&
                                  : QStringLiteral("physical size unavailable until exit diameter is known");
     proposal.summary = QStringLiteral("%1 auto-size: length %2 De, farfield radius %3 De, %4 plume axial cells, %5 radial "
                                       "cells, exit refinement %6; %7; %8.")
-                           .arg(typeName, fixed(s.plumeLengthExitDiam, 1), fixed(s.plumeRadiusExitDiam, 1))
+                           .arg(typeName, fixedText(s.plumeLengthExitDiam, 1), fixedText(s.plumeRadiusExitDiam, 1))
                            .arg(s.plumeAxialCells)
                            .arg(s.radialCells)
-                           .arg(fixed(s.exitRefinement, 1), ratioText, physical);
+                           .arg(fixedText(s.exitRefinement, 1), ratioText, physical);
     if (conservativeShockDomain)
         proposal.summary += QStringLiteral(" Current Pe/Pa is not underexpanded, so shock-cell sizing uses a conservative "
                                            "screening domain.");

@@ -1,20 +1,11 @@
 #include "flowfield/plume_domain_presets.h"
+#include "flowfield/flowfield_numbers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace thlm {
 namespace {
-
-bool positiveFinite(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
-
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
 
 struct PresetShape {
     int axialCells;
@@ -187,7 +178,7 @@ FlowfieldPlumeDomainPresetConfig flowfieldPlumeDomainPresetConfig(FlowfieldPlume
         config.description = QStringLiteral("Underexpanded shock-cell screening setup; estimated spacing %1 De, %2 De "
                                             "domain (~%3 shock cells) on the single-block steady-convergent plume "
                                             "domain.")
-                                 .arg(fixed(spacing, 2), fixed(length, 1), fixed(length / std::max(spacing, 0.5), 1));
+                                 .arg(fixedText(spacing, 2), fixedText(length, 1), fixedText(length / std::max(spacing, 0.5), 1));
         break;
     }
     case FlowfieldPlumeDomainPreset::NearOptimalStability:
@@ -199,7 +190,7 @@ FlowfieldPlumeDomainPresetConfig flowfieldPlumeDomainPresetConfig(FlowfieldPlume
         if (std::isfinite(pressureRatio) && (pressureRatio < 0.9 || pressureRatio > 1.1))
             config.description += QStringLiteral(" Current Pe/Pa is %1, so this may be conservative for the selected "
                                                  "operating point.")
-                                      .arg(fixed(pressureRatio, 2));
+                                      .arg(fixedText(pressureRatio, 2));
         break;
     case FlowfieldPlumeDomainPreset::ExtremePlumeDetail:
         applyShape(s, {900, 500, 3.0, 3.0, 1.0, true, 6.0, 4.0, 300});
@@ -227,9 +218,9 @@ FlowfieldPlumeDomainPresetConfig flowfieldPlumeDomainPresetConfig(FlowfieldPlume
         const bool machKnown = std::isfinite(exitMach) && exitMach > 1.0;
         const bool ratioKnown = positiveFinite(pressureRatio);
         if (machKnown || ratioKnown) {
-            const QString mach = machKnown ? QStringLiteral("exit Mach %1").arg(fixed(exitMach, 2))
+            const QString mach = machKnown ? QStringLiteral("exit Mach %1").arg(fixedText(exitMach, 2))
                                            : QStringLiteral("exit Mach unknown");
-            const QString ratio = ratioKnown ? QStringLiteral("Pe/Pa %1").arg(fixed(pressureRatio, 2))
+            const QString ratio = ratioKnown ? QStringLiteral("Pe/Pa %1").arg(fixedText(pressureRatio, 2))
                                              : QStringLiteral("Pe/Pa unknown");
             config.description =
                 QStringLiteral("Shear-layer plume mesh (research preset) on the full external ambient domain "
@@ -238,7 +229,7 @@ FlowfieldPlumeDomainPresetConfig flowfieldPlumeDomainPresetConfig(FlowfieldPlume
                                "(%1, %2; flare tangent %3) so the fine seam tracks the spreading jet. Mesh-refinement "
                                "placement only — not a turbulence model or a validated plume-edge claim. First-order; "
                                "second-order multiblock reconstruction is not implemented.")
-                    .arg(mach, ratio, fixed(flare, 3));
+                    .arg(mach, ratio, fixedText(flare, 3));
         } else {
             config.description = QStringLiteral(
                 "Shear-layer plume mesh (research preset) on the full external ambient domain (multiblock; suited to "

@@ -1,4 +1,5 @@
 #include "flowfield/quasi1d_flowfield.h"
+#include "flowfield/flowfield_numbers.h"
 
 #include "flowfield/area_mach.h"
 
@@ -12,11 +13,6 @@ namespace thlm {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-bool positiveFinite(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
 
 FlowfieldSolution refusedSolution(FlowfieldSolution solution, const QString& message)
 {

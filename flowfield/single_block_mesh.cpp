@@ -1,6 +1,7 @@
 // The structured single block: the nozzle from the inlet plane to the exit, continued downstream
 // by the plume domain when one is asked for, with its quality pass and advisories.
 #include "flowfield/mesh_build.h"
+#include "flowfield/flowfield_numbers.h"
 #include "flowfield/mesh_quality.h"
 
 #include "engine/engine_profile.h"
@@ -10,11 +11,6 @@
 
 namespace thlm {
 namespace {
-
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
 
 // The plume axial density: the exit clustering and, with a shock-cell spacing, a plateau over the
 // near field and bumps at the expected shock-cell positions.
@@ -139,7 +135,7 @@ void assessFarfield(FlowfieldMesh& mesh, const MeshReference& ref, const OuterBo
                                          "plume edge; a close or angled boundary can behave like a duct, shroud, or "
                                          "second nozzle. Increase downstream/radial farfield spacing before "
                                          "interpreting plume or density-gradient structure.")
-                              .arg(mesh.farfieldShapeName, fixed(clearance, 2)));
+                              .arg(mesh.farfieldShapeName, fixedText(clearance, 2)));
     } else if (clearance < 1.25) {
         mesh.farfieldForcingRisk = QStringLiteral("moderate");
         mesh.farfieldAdvice = QStringLiteral("Watch farfield mass exchange; increase radius or use a larger "
@@ -182,22 +178,13 @@ std::vector<double> axialStations(const MeshReference& ref, bool plume, double p
     return stations;
 }
 
-void measureSingleBlockQuality(FlowfieldMesh& mesh, const MeshReference& ref, const EngineProfile& profile,
+void measureSingleBlockQuality(FlowfieldMesh& mesh, const EngineProfile& profile,
                                const FlowfieldMeshSettings& settings, std::vector<double>& aspect)
 {
     measureCellAreas(mesh);
     const int NX = mesh.axialCells;
     const int ny = mesh.radialCells;
-    aspect.resize(mesh.cells.size());
-    mesh.maxAspectRatio = 0.0;
-    mesh.worstAspectCell = -1;
-    for (size_t c = 0; c < mesh.cells.size(); ++c) {
-        aspect[c] = cellAspectRatio(mesh.cells[c], mesh.nodes);
-        if (mesh.worstAspectCell < 0 || aspect[c] > mesh.maxAspectRatio) {
-            mesh.maxAspectRatio = aspect[c];
-            mesh.worstAspectCell = static_cast<int>(c);
-        }
-    }
+    measureAspectRatios(mesh, false, aspect);
     for (int i = 0; i < NX; ++i) {
         for (int j = 0; j < ny; ++j) {
             const int c = i * ny + j;
@@ -239,7 +226,6 @@ void measureSingleBlockQuality(FlowfieldMesh& mesh, const MeshReference& ref, co
                 ++mesh.throatRadialCells;
         mesh.throatResolutionLow = mesh.throatAxialCells < 6 || mesh.throatRadialCells < 12;
     }
-    (void)ref;
 }
 
 void raisePlumeAdvisories(FlowfieldMesh& mesh, const MeshReference& ref, const FlowfieldMeshSettings& settings,
@@ -256,12 +242,12 @@ void raisePlumeAdvisories(FlowfieldMesh& mesh, const MeshReference& ref, const F
         addAdvisory(mesh, QStringLiteral("Plume near-exit axial spacing is coarse (first downstream cell %1 exit "
                                          "diameters). Initial plume angle and lip-region diagnostics are "
                                          "low-confidence; increase plume axial cells.")
-                              .arg(fixed(first / de, 2)));
+                              .arg(fixedText(first / de, 2)));
     if (length < 6.0)
         addAdvisory(mesh, QStringLiteral("Plume domain length is %1 exit diameters. Underexpanded shock-cell screening "
                                          "is low-confidence below roughly 6 exit diameters; enlarge the plume domain "
                                          "before interpreting Mach-cell structure.")
-                              .arg(fixed(length, 1)));
+                              .arg(fixedText(length, 1)));
     if (s > 0.0) {
         if (ref.requestedPlumeCells < np)
             addAdvisory(mesh, QStringLiteral("Shock-cell mesh target increased plume axial cells from %1 to %2 to "
@@ -269,26 +255,26 @@ void raisePlumeAdvisories(FlowfieldMesh& mesh, const MeshReference& ref, const F
                                   .arg(ref.requestedPlumeCells)
                                   .arg(np)
                                   .arg(ref.shockCellsTarget)
-                                  .arg(fixed(s, 2)));
+                                  .arg(fixedText(s, 2)));
         const double perSpacing = s * np / std::max(length, 1e-12);
         const int target = ref.shockCellsTarget > 0 ? ref.shockCellsTarget : 24;
         if (perSpacing < target)
             addAdvisory(mesh, QStringLiteral("Plume axial resolution is low for the estimated shock-cell spacing (%1 "
                                              "cells/spacing; target %2). Increase plume axial cells or lower the "
                                              "configured target only for preview.")
-                                  .arg(fixed(perSpacing, 1))
+                                  .arg(fixedText(perSpacing, 1))
                                   .arg(target));
         if (length < 3.0 * s)
             addAdvisory(mesh, QStringLiteral("Plume domain covers only %1 estimated shock-cell spacings; use at least "
                                              "three before interpreting shock-cell structure.")
-                                  .arg(fixed(length / s, 1)));
+                                  .arg(fixedText(length / s, 1)));
     }
     const double radiusTarget = s > 0.0 ? std::max(4.0, 1.5 * s) : 4.0;
     if (settings.plumeRadiusExitDiam < radiusTarget)
         addAdvisory(mesh, QStringLiteral("Plume farfield radius is %1 exit diameters. Underexpanded plume boundaries "
                                          "may sit too close to the shear/shock-cell region; increase plume radius for "
                                          "high-fidelity offline solves.")
-                              .arg(fixed(settings.plumeRadiusExitDiam, 1)));
+                              .arg(fixedText(settings.plumeRadiusExitDiam, 1)));
     const int ny = ref.ny;
     const auto nodeR = [&](int i, int j) { return mesh.nodes[static_cast<size_t>(i) * (ny + 1) + j].r; };
     const double centreSpacing = nodeR(nx, 1) - nodeR(nx, 0);
@@ -296,13 +282,13 @@ void raisePlumeAdvisories(FlowfieldMesh& mesh, const MeshReference& ref, const F
         addAdvisory(mesh, QStringLiteral("Plume centerline radial spacing is coarse (first radial cell %1 exit "
                                          "diameters). Centerline pressure/shock-cell diagnostics may be numerically "
                                          "diffused; increase radial cells.")
-                              .arg(fixed(centreSpacing / de, 2)));
+                              .arg(fixedText(centreSpacing / de, 2)));
     const double lipSpacing = re - nodeR(nx, ny - 1);
     if (lipSpacing > 0.08 * de)
         addAdvisory(mesh, QStringLiteral("Plume/nozzle-lip radial spacing is coarse (near-wall cell %1 exit "
                                          "diameters). Shear-layer interpretation is low-confidence; increase radial "
                                          "cells or wall refinement.")
-                              .arg(fixed(lipSpacing / de, 2)));
+                              .arg(fixedText(lipSpacing / de, 2)));
 }
 
 }  // namespace
@@ -395,7 +381,7 @@ void buildSingleBlockMesh(FlowfieldMesh& mesh, const MeshReference& ref, const E
     }
 
     std::vector<double> aspect;
-    measureSingleBlockQuality(mesh, ref, profile, settings, aspect);
+    measureSingleBlockQuality(mesh, profile, settings, aspect);
     if (plume)
         computeBandDiagnostics(mesh, aspect, profile.exitRadiusM, profile.exitXM, 0.0, profile.exitRadiusM);
 
@@ -409,12 +395,12 @@ void buildSingleBlockMesh(FlowfieldMesh& mesh, const MeshReference& ref, const E
     if (mesh.aspectThresholdExceeded)
         addAdvisory(mesh, QStringLiteral("Maximum cell aspect ratio %1 exceeds the advisory limit %2 (worst cell %3). "
                                          "Acceptable for preview; refine for a finite-volume solve.")
-                              .arg(fixed(mesh.maxAspectRatio, 1), fixed(settings.maxAspectRatio, 1))
+                              .arg(fixedText(mesh.maxAspectRatio, 1), fixedText(settings.maxAspectRatio, 1))
                               .arg(mesh.worstAspectCell));
     if (mesh.growthThresholdExceeded)
         addAdvisory(mesh, QStringLiteral("Maximum cell growth ratio %1 exceeds the advisory limit %2 (worst cell %3). "
                                          "Consider reducing the refinement factor.")
-                              .arg(fixed(mesh.maxGrowthRatio, 2), fixed(settings.maxGrowthRatio, 2))
+                              .arg(fixedText(mesh.maxGrowthRatio, 2), fixedText(settings.maxGrowthRatio, 2))
                               .arg(mesh.worstGrowthCell));
     if (mesh.throatResolutionLow)
         addAdvisory(mesh, QStringLiteral("Throat resolution is low (%1 axial x %2 radial cells across the throat). The "
