@@ -1,4 +1,5 @@
 #include "app/cli_modes.h"
+#include "app/evidence_bundle_selftest.h"
 #include "app/flowfield_modes.h"
 #include "app/video_modes.h"
 
@@ -22,6 +23,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--export-dxf"), runExportDxfMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
+        {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},

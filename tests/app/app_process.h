@@ -1,22 +1,23 @@
 #pragma once
 
-// The real executable run as a script runs it: a fresh home folder, the offscreen platform, the
-// given bytes on standard input.
+// Runs the built executable as a script would: a fresh home folder, the offscreen platform, the
+// given arguments and standard input; returns the exit code and both output streams.
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace thlm::test {
 
-struct AppProcessRun {
+struct ToolRun {
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
 };
 
-inline AppProcessRun runAppProcess(const QStringList& args, const QByteArray& input = {})
+inline ToolRun runTool(const QStringList& args, const QByteArray& input = {})
 {
     QTemporaryDir home;
     QProcess process;
@@ -29,7 +30,7 @@ inline AppProcessRun runAppProcess(const QStringList& args, const QByteArray& in
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(120000);
+    process.waitForFinished(60000);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 

@@ -1,7 +1,8 @@
 // The JSON tools of the executable, run as a script would run them.
+#include "tests/app/app_process.h"
+
 #include "project/project_data.h"
 #include "project/project_json.h"
-#include "tests/app/app_process.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
-using ToolRun = thlm::test::AppProcessRun;
-
-ToolRun runTool(const QStringList& args, const QByteArray& input)
-{
-    return thlm::test::runAppProcess(args, input);
-}
+using thlm::test::runTool;
+using thlm::test::ToolRun;
 
 QByteArray body(const QJsonObject& project)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-using thlm::test::runAppProcess;
+using thlm::test::runTool;
 
 QByteArray projectBody(const thlm::ProjectData& project)
 {
@@ -60,7 +60,7 @@ TEST(ExportDxfMode, RefusalsGoToStandardErrorWithExitOne)
         {{QStringLiteral("--export-dxf"), out}, projectBody(solid), "--export-dxf supports liquid engines only in this build"},
     };
     for (const Case& c : cases) {
-        const thlm::test::AppProcessRun run = runAppProcess(c.args, c.input);
+        const thlm::test::ToolRun run = runTool(c.args, c.input);
         EXPECT_EQ(run.exitCode, 1) << c.error;
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err.right(errorLine(c.error).size()), errorLine(c.error));
@@ -72,7 +72,7 @@ TEST(ExportDxfMode, WritesTheDefaultProjectAndReportsInOrder)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.dxf"));
-    const thlm::test::AppProcessRun run = runAppProcess({QStringLiteral("--export-dxf"), out}, "{}");
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--export-dxf"), out}, "{}");
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_TRUE(run.out.endsWith('\n'));
     EXPECT_TRUE(run.out.startsWith("{\"ok\":true,\"radius_clamped\":false,\"entities\":{\"lines\":")) << run.out.toStdString();
@@ -91,7 +91,7 @@ TEST(ExportDxfMode, WritesTheDefaultProjectAndReportsInOrder)
 
     // Millimetres: every coordinate 25.4 times the inch value.
     const QString mm = dir.filePath(QStringLiteral("mm.dxf"));
-    ASSERT_EQ(runAppProcess({QStringLiteral("--export-dxf"), mm, QStringLiteral("--mm")}, "{}").exitCode, 0);
+    ASSERT_EQ(runTool({QStringLiteral("--export-dxf"), mm, QStringLiteral("--mm")}, "{}").exitCode, 0);
     const std::vector<double> inches = coordinates(out);
     const std::vector<double> millimetres = coordinates(mm);
     ASSERT_EQ(inches.size(), millimetres.size());
@@ -104,7 +104,7 @@ TEST(ExportDxfMode, SwitchesAndAnUnwritablePath)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("compat.dxf"));
-    const thlm::test::AppProcessRun compat = runAppProcess(
+    const thlm::test::ToolRun compat = runTool(
         {QStringLiteral("--export-dxf"), out, QStringLiteral("--compat"), QStringLiteral("--spline"), QStringLiteral("--half")}, "{}");
     ASSERT_EQ(compat.exitCode, 0);
     const QJsonObject report = QJsonDocument::fromJson(compat.out).object();
@@ -114,14 +114,14 @@ TEST(ExportDxfMode, SwitchesAndAnUnwritablePath)
     EXPECT_EQ(e.value(QStringLiteral("lines")).toInt(), 1);  // the centreline
     EXPECT_TRUE(report.value(QStringLiteral("warnings")).toArray().isEmpty());
 
-    const thlm::test::AppProcessRun spline =
-        runAppProcess({QStringLiteral("--export-dxf"), out, QStringLiteral("--spline"), QStringLiteral("--construction")}, "{}");
+    const thlm::test::ToolRun spline =
+        runTool({QStringLiteral("--export-dxf"), out, QStringLiteral("--spline"), QStringLiteral("--construction")}, "{}");
     const QJsonObject splineReport = QJsonDocument::fromJson(spline.out).object();
     EXPECT_EQ(splineReport.value(QStringLiteral("warnings")).toArray().size(), 1);
     EXPECT_GT(splineReport.value(QStringLiteral("entities")).toObject().value(QStringLiteral("points")).toInt(), 0);
 
-    const thlm::test::AppProcessRun unwritable =
-        runAppProcess({QStringLiteral("--export-dxf"), dir.filePath(QStringLiteral("no/such/folder.dxf"))}, "{}");
+    const thlm::test::ToolRun unwritable =
+        runTool({QStringLiteral("--export-dxf"), dir.filePath(QStringLiteral("no/such/folder.dxf"))}, "{}");
     EXPECT_EQ(unwritable.exitCode, 0);
     EXPECT_TRUE(unwritable.out.startsWith("{\"ok\":false,\"error\":\"Unable to open DXF file for writing.\",\"radius_clamped\":"))
         << unwritable.out.toStdString();
@@ -137,7 +137,7 @@ TEST(MeshSelfTests, BothPassEveryCheck)
     };
     for (const Case& c : {Case{"--mesh-selftest", "[mesh-selftest]", 41, 0},
                           Case{"--plume-mesh-selftest", "[plume-mesh-selftest] (Milestone G1)", 75, 3}}) {
-        const thlm::test::AppProcessRun run = runAppProcess({QString::fromLatin1(c.option)});
+        const thlm::test::ToolRun run = runTool({QString::fromLatin1(c.option)});
         EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
         const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_GT(lines.size(), 2);
