@@ -1,5 +1,6 @@
 #include "app/cli_modes.h"
 #include "app/evidence_bundle_selftest.h"
+#include "app/flowfield_modes.h"
 #include "app/video_modes.h"
 
 #include <cstdio>
@@ -19,10 +20,13 @@ const std::vector<CliMode>& cliModes()
 {
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--solve"), runSolveMode},
+        {QStringLiteral("--export-dxf"), runExportDxfMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
+        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
+        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
     };
     return modes;
 }
