@@ -1,5 +1,6 @@
 #include "app/cli_modes.h"
 #include "app/evidence_bundle_selftest.h"
+#include "app/flowfield_modes.h"
 #include "app/shell_selftest_modes.h"
 #include "app/video_modes.h"
 
@@ -21,6 +22,7 @@ const std::vector<CliMode>& cliModes()
 {
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--solve"), runSolveMode},
+        {QStringLiteral("--export-dxf"), runExportDxfMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
@@ -29,6 +31,8 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode},
         {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
+        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
+        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
     };
     return modes;
 }
