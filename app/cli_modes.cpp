@@ -1,4 +1,5 @@
 #include "app/cli_modes.h"
+#include "app/report_cli_modes.h"
 
 #include <cstdio>
 
@@ -19,6 +20,8 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--solve"), runSolveMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
+        {QStringLiteral("--smoke-test"), runSmokeTestMode},
+        {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode},
     };
     return modes;
 }
