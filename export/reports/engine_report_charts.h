@@ -10,11 +10,35 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace thlm {
 
 struct EngineSolveResult;
 struct MassBudgetResult;
 struct ReportPageContext;
+
+// One bar of a bar chart as drawn: its label, value text, left edge, width and height in pixels
+// above the base line (0 for a value that is not finite, which draws no bar).
+struct ReportChartBar {
+    QString label;
+    QString valueText;
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    QColor color;
+};
+
+// The bars and the five tick labels (base to top) of the mass-budget chart; no bar when no value
+// is above 1e-6 kg.
+std::vector<ReportChartBar> massBudgetChartBars(const MassBudgetResult& budget);
+QList<QString> massBudgetChartTicks(const MassBudgetResult& budget);
+// The bars and tick labels of a stream comparison chart.
+std::vector<ReportChartBar> streamComparisonChartBars(const QList<QString>& labels, const QList<double>& values,
+                                                      const QColor& color);
+QList<QString> streamComparisonChartTicks(const QList<double>& values);
+// The x of point i of n on the thermal-zone chart.
+double thermalZonePointX(int index, int count);
 
 // The bars of the mass budget above 1e-6 kg, on a scale of at least 0.1 kg.
 QImage renderMassBudgetChart(const MassBudgetResult& budget);

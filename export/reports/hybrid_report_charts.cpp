@@ -32,49 +32,49 @@ bool hybridFeedHasTank(const EngineSolveResult& result)
     return mode == HybridFeedMode::NitrousBlowdown || mode == HybridFeedMode::PressurizedLiquid;
 }
 
-HybridReportCharts renderHybridReportCharts(const ProjectData& project, const EngineSolveResult& result, const QSize& size)
+HybridReportSeries hybridReportSeries(const EngineSolveResult& result)
 {
-    HybridReportCharts charts;
+    HybridReportSeries series;
     const BurnCurve& curve = result.burn.curve;
     const HybridCurve& hybrid = result.hybrid.curve;
     const size_t n = curve.timeS.size();
     // The hybrid columns leave out the last burn instant.
     const size_t m = n > 0 ? n - 1 : 0;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const QString time = QStringLiteral("Time (s)");
-
     const ReportChartUnit thrust = reportThrustUnit();
-    charts.thrust = renderReportChartImage(
-        thrust.title,
-        {reportChartSeries(QStringLiteral("Vacuum"), reportChartPoints(curve.timeS, curve.thrustVacN, thrust.factor)),
-         reportChartSeries(QStringLiteral("At ") + formatPressure(result.hybrid.operatingPoint.ambientPressurePa),
-                           reportChartPoints(curve.timeS, curve.thrustAmbientN, thrust.factor), true)},
-        size, time, QString(), nan);
-
+    series.thrust = {
+        reportChartSeries(QStringLiteral("Vacuum"), reportChartPoints(curve.timeS, curve.thrustVacN, thrust.factor)),
+        reportChartSeries(QStringLiteral("At ") + formatPressure(result.hybrid.operatingPoint.ambientPressurePa),
+                          reportChartPoints(curve.timeS, curve.thrustAmbientN, thrust.factor), true)};
     const ReportChartUnit pressure = reportPressureUnit(QStringLiteral("Pressure"));
-    QList<SimpleChartSeries> pressureSeries = {reportChartSeries(
-        QStringLiteral("Chamber pressure"), reportChartPoints(curve.timeS, curve.chamberPressurePa, pressure.factor))};
+    series.pressure = {reportChartSeries(QStringLiteral("Chamber pressure"),
+                                         reportChartPoints(curve.timeS, curve.chamberPressurePa, pressure.factor))};
     const std::vector<double>& tank = result.hybrid.feed.curve.tankPressurePa;
     if (hybridFeedHasTank(result) && tank.size() == n)
-        pressureSeries.append(reportChartSeries(QStringLiteral("Tank pressure"),
-                                                leadingPoints(curve.timeS, tank, pressure.factor, m), true));
-    charts.pressure = renderReportChartImage(pressure.title, pressureSeries, size, time, QString(), nan);
+        series.pressure.append(
+            reportChartSeries(QStringLiteral("Tank pressure"), leadingPoints(curve.timeS, tank, pressure.factor, m), true));
+    series.mixtureRatio = {reportChartSeries(QStringLiteral("O/F"), leadingPoints(curve.timeS, hybrid.mixtureRatio, 1.0, m))};
+    series.regressionRate = {reportChartSeries(
+        QStringLiteral("Regression rate"),
+        leadingPoints(curve.timeS, hybrid.regressionRateMS, reportRateUnit(QString()).factor, m))};
+    series.portDiameter = {reportChartSeries(
+        QStringLiteral("Port diameter"), leadingPoints(curve.timeS, hybrid.portDiameterM, reportLengthUnit(QString()).factor, m))};
+    return series;
+}
 
-    charts.mixtureRatio = renderReportChartImage(
-        QStringLiteral("O/F"),
-        {reportChartSeries(QStringLiteral("O/F"), leadingPoints(curve.timeS, hybrid.mixtureRatio, 1.0, m))}, size, time,
-        QString(), nan);
-    const ReportChartUnit rate = reportRateUnit(QStringLiteral("Regression rate"));
-    charts.regressionRate = renderReportChartImage(
-        rate.title,
-        {reportChartSeries(QStringLiteral("Regression rate"), leadingPoints(curve.timeS, hybrid.regressionRateMS, rate.factor, m))},
-        size, time, QString(), nan);
-    const ReportChartUnit length = reportLengthUnit(QStringLiteral("Port diameter"));
-    charts.portDiameter = renderReportChartImage(
-        length.title,
-        {reportChartSeries(QStringLiteral("Port diameter"), leadingPoints(curve.timeS, hybrid.portDiameterM, length.factor, m))},
-        size, time, QString(), nan);
-
+HybridReportCharts renderHybridReportCharts(const ProjectData& project, const EngineSolveResult& result, const QSize& size)
+{
+    const HybridReportSeries series = hybridReportSeries(result);
+    const double noReference = std::numeric_limits<double>::quiet_NaN();
+    const QString time = QStringLiteral("Time (s)");
+    const auto chart = [&](const QString& yTitle, const QList<SimpleChartSeries>& s) {
+        return renderReportChartImage(yTitle, s, size, time, QString(), noReference);
+    };
+    HybridReportCharts charts;
+    charts.thrust = chart(reportThrustUnit().title, series.thrust);
+    charts.pressure = chart(reportPressureUnit(QStringLiteral("Pressure")).title, series.pressure);
+    charts.mixtureRatio = chart(QStringLiteral("O/F"), series.mixtureRatio);
+    charts.regressionRate = chart(reportRateUnit(QStringLiteral("Regression rate")).title, series.regressionRate);
+    charts.portDiameter = chart(reportLengthUnit(QStringLiteral("Port diameter")).title, series.portDiameter);
     charts.motorSection = renderMotorSectionImage(hybridMotorSection(project.hybrid), size);
     return charts;
 }

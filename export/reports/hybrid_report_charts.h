@@ -2,7 +2,10 @@
 
 // The six pictures of a hybrid motor report and its PNG export.
 
+#include "app/ui/simple_line_chart.h"
+
 #include <QImage>
+#include <QList>
 #include <QSize>
 
 namespace thlm {
@@ -20,6 +23,16 @@ struct HybridReportCharts {
     QImage portDiameter;
     QImage motorSection;
 };
+
+// The series of the five hybrid charts, in the chart order above.
+struct HybridReportSeries {
+    QList<SimpleChartSeries> thrust;
+    QList<SimpleChartSeries> pressure;
+    QList<SimpleChartSeries> mixtureRatio;
+    QList<SimpleChartSeries> regressionRate;
+    QList<SimpleChartSeries> portDiameter;
+};
+HybridReportSeries hybridReportSeries(const EngineSolveResult& result);
 
 // GUI thread only.
 HybridReportCharts renderHybridReportCharts(const ProjectData& project, const EngineSolveResult& result, const QSize& size);

@@ -86,9 +86,11 @@ ReportChartUnit reportRateUnit(const QString& quantity)
 int drawReportWrappedLine(QPainter& painter, int baselineY, const QString& text)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    const int h = metrics.boundingRect(QRect(0, 0, kReportColumnWidth, 10000), kWrappedFlags, text).height();
+    const QRect box(0, 0, kReportColumnWidth, 10000);
+    const int h = metrics.boundingRect(box, kWrappedFlags, text).height();
     painter.drawText(QRect(kReportLeft, baselineY - metrics.ascent(), kReportColumnWidth, h), kWrappedFlags, text);
-    return std::max(h - metrics.height(), 0);
+    // The height of the lines below the first, measured the same way as the whole text.
+    return std::max(h - metrics.boundingRect(box, kWrappedFlags, QStringLiteral("X")).height(), 0);
 }
 
 void drawFlownMotorLines(ReportPageContext& page, QPainter& painter, const FlownMotorsReport& report)

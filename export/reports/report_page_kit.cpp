@@ -172,8 +172,9 @@ void drawReportNotesBox(ReportPageContext& page, const QString& title, const QSt
     const int b = body.isEmpty() ? 0 : reportTextHeight(p, bodyFont, 982, 500, body);
     // A title too long for its line wraps and the box grows with it, instead of running out of
     // the box.
-    const int titleExtra =
-        std::max(reportTextHeight(p, titleFont, 990, 500, title) - QFontMetrics(titleFont, p.device()).height(), 0);
+    const int titleExtra = std::max(reportTextHeight(p, titleFont, 990, 500, title) -
+                                        reportTextHeight(p, titleFont, 990, 500, QStringLiteral("X")),
+                                    0);
     const int boxHeight = (body.isEmpty() ? 28 : b + 40) + titleExtra;
     applyReportPageBreak(page, boxHeight + 10);
     SavedPainter saved(p);

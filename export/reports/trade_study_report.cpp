@@ -50,14 +50,14 @@ void drawTitleBlock(ReportPageContext& page, const ProjectData& project, const Q
     page.y += 8;
 }
 
-void drawTableLine(QPainter& p, int y, int pitch, const QList<QString>& texts, int columns, const QFont& font,
+void drawTableLine(QPainter& p, int y, const QList<QString>& texts, int columns, const QFont& font,
                    const QColor& first, const QColor& rest)
 {
     p.setFont(font);
     const int shown = std::min(int(texts.size()), columns);
     for (int i = 0; i < shown; ++i) {
         p.setPen(i == 0 ? first : rest);
-        p.drawText(QRect(91 + i * pitch, y, pitch - 6, 18), Qt::AlignCenter, texts[i]);
+        p.drawText(tradeStudyCellRect(i, columns, y), Qt::AlignCenter, texts[i]);
     }
 }
 
@@ -70,18 +70,17 @@ void drawSeparator(QPainter& p, int y, const QColor& color)
 void drawTable(ReportPageContext& page, const QList<QString>& header, const std::vector<QList<QString>>& rows)
 {
     drawReportHeading(page, QStringLiteral("Sweep Results"));
-    // The pitch comes from the column count only after the empty table is ruled out.
+    // Columns are laid out only once an empty table is ruled out: no column count, no pitch.
     if (header.isEmpty() || rows.empty()) {
         drawReportParagraph(page, QStringLiteral("No sweep data available."));
         return;
     }
     const int columns = int(header.size());
-    const int pitch = tradeStudyColumnPitch(columns);
     QPainter& p = *page.painter;
     applyReportPageBreak(page, 22);
     p.save();
     p.fillRect(QRect(kReportLeft, page.y, kReportColumnWidth, 18), reportcolor::band());
-    drawTableLine(p, page.y, pitch, header, columns, reportSansFont(7, true), reportcolor::ink(), reportcolor::ink());
+    drawTableLine(p, page.y, header, columns, reportSansFont(7, true), reportcolor::ink(), reportcolor::ink());
     page.y += 18;
     drawSeparator(p, page.y, reportcolor::hairline());
     p.restore();
@@ -92,7 +91,7 @@ void drawTable(ReportPageContext& page, const QList<QString>& header, const std:
         p.save();
         if (r % 2 == 0)
             p.fillRect(QRect(kReportLeft, page.y, kReportColumnWidth, 18), kEvenRowBand);
-        drawTableLine(p, page.y, pitch, rows[r], columns, rowFont, reportcolor::ink(), reportcolor::body());
+        drawTableLine(p, page.y, rows[r], columns, rowFont, reportcolor::ink(), reportcolor::body());
         page.y += 18;
         drawSeparator(p, page.y, kRowSeparator);
         p.restore();
@@ -105,6 +104,12 @@ void drawTable(ReportPageContext& page, const QList<QString>& header, const std:
 int tradeStudyColumnPitch(int columnCount)
 {
     return columnCount > 0 ? kReportColumnWidth / columnCount : 0;
+}
+
+QRect tradeStudyCellRect(int column, int columnCount, int y)
+{
+    const int pitch = tradeStudyColumnPitch(columnCount);
+    return QRect(91 + column * pitch, y, pitch - 6, 18);
 }
 
 bool exportTradeStudyPdf(const QString& path, const ProjectData& project, const QList<QString>& header,

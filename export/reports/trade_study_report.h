@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -21,5 +22,7 @@ bool exportTradeStudyPdf(const QString& path, const ProjectData& project, const 
 
 // The pitch of the table's columns: 1014 / columns, integer division; 0 without columns.
 int tradeStudyColumnPitch(int columnCount);
+// The cell of column i of a table of columnCount columns on the line at y.
+QRect tradeStudyCellRect(int column, int columnCount, int y);
 
 }  // namespace thlm
