@@ -7,6 +7,7 @@
 #include "engine/calibration_json.h"
 #include "engine/engine_solve.h"
 #include "engine/hotfire_reduction.h"
+#include "export/json_text.h"
 #include "export/solve_result_json.h"
 #include "project/project_data.h"
 #include "project/project_json.h"
@@ -139,7 +140,7 @@ int runSolveMode(const CliContext& context)
     const std::optional<EngineSolveResult> result = solveReporting(project, error);
     if (!result)
         return refuse(error);
-    printJson(solveResultToJson(*result));
+    writeLine(stdout, compactJsonText(solveResultToJson(*result)));
     return 0;
 }
 

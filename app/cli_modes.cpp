@@ -1,5 +1,7 @@
 #include "app/cli_modes.h"
+#include "app/evidence_bundle_selftest.h"
 #include "app/report_cli_modes.h"
+#include "app/video_modes.h"
 
 #include <cstdio>
 
@@ -21,7 +23,9 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
         {QStringLiteral("--smoke-test"), runSmokeTestMode},
+        {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
         {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode},
+        {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
     };
     return modes;
 }

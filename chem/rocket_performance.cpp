@@ -1,7 +1,10 @@
 #include "chem/rocket_performance.h"
 
+#include "chem/chamber_start_cache.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace thlm::chem {
 
@@ -263,9 +266,26 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     const double pc = input.chamberPressurePa / 100000.0;
     const bool frozen = input.frozen;
 
-    EquilibriumState chamber = solver.freshState(3800.0);
-    if (!solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, input.computeTransport))
-        return fail(QStringLiteral("The chamber equilibrium did not converge (%1).").arg(chamber.message));
+    // Earlier answers are kept for the built-in database only, whose product sets never change.
+    const bool warm = !input.coldStart && &database == &NasaDatabase::instance();
+    const QString key = warm ? chamberStartKey(input, mix.elements) : QString();
+    const std::size_t gasCount = solver.products().gases.size();
+    const std::size_t speciesCount = gasCount + solver.products().condensed.size();
+    EquilibriumState chamber;
+    bool solved = false;
+    if (warm) {
+        if (std::optional<EquilibriumState> start = nearestChamberStart(key, pc, input.mixtureRatio, gasCount, speciesCount)) {
+            chamber = std::move(*start);
+            solved = solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, input.computeTransport);
+        }
+    }
+    if (!solved) {
+        chamber = solver.freshState(3800.0);
+        if (!solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, input.computeTransport))
+            return fail(QStringLiteral("The chamber equilibrium did not converge (%1).").arg(chamber.message));
+    }
+    if (warm)
+        rememberChamberStart(key, pc, input.mixtureRatio, chamber);
     const double hc = chamber.enthalpyOverR;
     const double sc = chamber.entropyOverR;
     const double nc = chamber.totalMoles;

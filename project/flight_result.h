@@ -6,6 +6,8 @@
 // are measured from the pad (downrange east, crossrange north).
 
 #include "project/flight_inputs.h"
+#include "project/vehicle_loads.h"
+#include "project/vehicle_result.h"
 
 #include <QList>
 #include <QString>
@@ -120,6 +122,8 @@ struct FlightResult {
     QList<QString> warnings;
     QString basis;
     FlightCurve curve;
+    VehicleResult vehicle;  // the analysis of a built vehicle; valid when present
+    VehicleLoads loads;     // at the instant of the largest bending moment
     FlightDispersionResult dispersion;
     std::vector<FinFlutter> fin_flutter;
     std::vector<double> flutter_speed_curve_m_s;

@@ -1,10 +1,12 @@
 #include "project/vehicle_inputs.h"
 
+#include "project/fin_outline.h"
 #include "project/json_member_readers.h"
 
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -15,12 +17,24 @@ namespace {
 const char* const kNoseShapeKeys[] = {"conical", "tangent_ogive", "elliptical", "parabolic", "von_karman"};
 const char* const kFinEdgeKeys[] = {"square", "rounded", "airfoil"};
 const char* const kLaunchGuideKeys[] = {"none", "lug", "button"};
+const char* const kNoseShapeLabels[] = {"Conical", "Tangent ogive", "Elliptical", "Parabolic", "Von Kármán"};
+const char* const kFinEdgeLabels[] = {"Square edges", "Rounded edges", "Airfoil (rounded front, tapered back)"};
+
+// A length in a shape key: up to 12 significant digits, C locale.
+QString keyNumber(double value) { return QString::asprintf("%.12g", value); }
 
 template <typename E, std::size_t N>
 QString keyOf(const char* const (&keys)[N], E value, std::size_t fallback)
 {
     const auto i = static_cast<std::size_t>(static_cast<qint32>(value));
     return QLatin1String(i < N ? keys[i] : keys[fallback]);
+}
+
+template <typename E, std::size_t N>
+QString labelOf(const char* const (&labels)[N], E value, std::size_t fallback)
+{
+    const auto i = static_cast<std::size_t>(static_cast<qint32>(value));
+    return QString::fromUtf8(i < N ? labels[i] : labels[fallback]);
 }
 
 template <typename E, std::size_t N>
@@ -154,8 +168,16 @@ VehicleFinSet readFinSet(const QJsonObject& object, const QString& path, QList<Q
     readJsonNumber(object, path, QStringLiteral("shearModulusPa"), fins.shearModulusPa, problems);
     readJsonText(object, path, QStringLiteral("shearModulusSource"), fins.shearModulusSource, problems);
     const auto outline = object.constFind(QStringLiteral("outline"));
-    if (outline != object.constEnd() && !readOutline(*outline, fins.outline))
-        problems.append(path + QStringLiteral(".outline: must be a list of [x, s] pairs of finite numbers in metres"));
+    if (outline != object.constEnd()) {
+        if (!readOutline(*outline, fins.outline)) {
+            problems.append(path +
+                            QStringLiteral(".outline: must be a list of [x, s] pairs of finite numbers in metres"));
+        } else {
+            const QString problem = finOutlineProblem(fins.outline);
+            if (!problem.isEmpty())
+                problems.append(QStringLiteral("%1.outline: %2").arg(path, problem));
+        }
+    }
     return fins;
 }
 
@@ -221,6 +243,111 @@ VehicleLaunchGuides readLaunchGuides(const QJsonObject& object, const QString& p
     return guides;
 }
 
+// Every element as a number, `fallback` for one that is not; a value that is not an array is empty.
+std::vector<double> numbersOf(const QJsonValue& value, double fallback)
+{
+    std::vector<double> numbers;
+    if (!value.isArray())
+        return numbers;
+    const QJsonArray array = value.toArray();
+    numbers.reserve(size_t(array.size()));
+    for (const QJsonValue& element : array)
+        numbers.push_back(element.isDouble() ? element.toDouble() : fallback);
+    return numbers;
+}
+
+QString textOf(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+bool allFinite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool positiveIncreasing(const std::vector<double>& values)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!(values[i] > 0.0) || (i > 0 && !(values[i] > values[i - 1])))
+            return false;
+    }
+    return true;
+}
+
+VehiclePressureDragTable readPressureDrag(const QJsonValue& value, QList<QString>& problems)
+{
+    const QString path = QStringLiteral("flight.vehicle.bodyPressureDrag");
+    const QJsonObject object = value.toObject();
+    VehiclePressureDragTable table;
+    const QJsonArray mach = object.value(QStringLiteral("mach")).toArray();
+    const QJsonArray cd = object.value(QStringLiteral("cd")).toArray();
+    if (mach.size() != cd.size() || mach.size() < 2) {
+        problems.append(path + QStringLiteral(": mach and cd must be arrays of the same length, at least 2"));
+        return table;
+    }
+    for (qsizetype i = 0; i < mach.size(); ++i) {
+        const double m = mach.at(i).isDouble() ? mach.at(i).toDouble() : -1.0;
+        const double c = cd.at(i).isDouble() ? cd.at(i).toDouble() : std::nan("");
+        if (!(m > 0.0) || !std::isfinite(c) || (i > 0 && !(m > table.mach.back()))) {
+            problems.append(path +
+                            QStringLiteral(": Mach numbers must be positive and increasing, and every cd a number"));
+            table.mach.clear();
+            table.cd.clear();
+            break;
+        }
+        table.mach.push_back(m);
+        table.cd.push_back(c);
+    }
+    table.source = textOf(object, "source");
+    table.bodyKey = textOf(object, "bodyKey");
+    return table;
+}
+
+// A valid table replaces the record's whole; otherwise the record's stays empty.
+void readAeroTable(const QJsonValue& value, VehicleAeroTable& out, QList<QString>& problems)
+{
+    const QJsonObject object = value.toObject();
+    const double nan = std::nan("");
+    VehicleAeroTable t;
+    t.mach = numbersOf(object.value(QStringLiteral("mach")), nan);
+    t.alphaDeg = numbersOf(object.value(QStringLiteral("alphaDeg")), nan);
+    t.cn = numbersOf(object.value(QStringLiteral("cn")), nan);
+    t.xcpM = numbersOf(object.value(QStringLiteral("xcpM")), nan);
+    t.caBody = numbersOf(object.value(QStringLiteral("caBody")), nan);
+    t.cmq = numbersOf(object.value(QStringLiteral("cmq")), nan);
+    t.cnq = numbersOf(object.value(QStringLiteral("cnq")), nan);
+    const QJsonValue reference = object.value(QStringLiteral("dampingReferenceXM"));
+    t.dampingReferenceXM = reference.isDouble() ? reference.toDouble() : 0.0;
+    const QJsonValue viscous = object.value(QStringLiteral("viscous"));
+    t.viscous = viscous.isBool() && viscous.toBool();
+    t.source = textOf(object, "source");
+    t.shapeKey = textOf(object, "shapeKey");
+
+    const size_t nm = t.mach.size();
+    const size_t na = t.alphaDeg.size();
+    const bool valid = nm >= 2 && na >= 1 && t.cn.size() == nm * na && t.xcpM.size() == nm * na &&
+                       (t.caBody.empty() || t.caBody.size() == t.cn.size()) &&
+                       (t.cmq.empty() || (t.cmq.size() == nm && t.cnq.size() == nm)) && allFinite(t.caBody) &&
+                       allFinite(t.cmq) && allFinite(t.cnq) && allFinite(t.cn) && allFinite(t.xcpM) &&
+                       positiveIncreasing(t.mach) && positiveIncreasing(t.alphaDeg);
+    if (valid)
+        out = std::move(t);
+    else
+        problems.append(QStringLiteral("flight.vehicle.aeroTable: mach and alphaDeg must be increasing and positive, "
+                                       "with cn and xcpM (and caBody) of mach x alphaDeg numbers, and cmq with cnq "
+                                       "one per Mach number"));
+}
+
+QJsonArray numbersArray(const std::vector<double>& values)
+{
+    QJsonArray array;
+    for (double v : values)
+        array.append(v);
+    return array;
+}
+
 // Reads the object member key through read, or reports a value that is not an object.
 template <typename T, typename Read>
 void readObjectMember(const QJsonObject& object, const QString& path, const QString& key, T& out,
@@ -238,7 +365,42 @@ void readObjectMember(const QJsonObject& object, const QString& path, const QStr
 
 }  // namespace
 
+bool VehicleAeroTable::isEmpty() const
+{
+    const size_t cells = mach.size() * alphaDeg.size();
+    return mach.size() < 2 || alphaDeg.empty() || cn.size() != cells || xcpM.size() != cells;
+}
+
 QString noseShapeToString(NoseShape shape) { return keyOf(kNoseShapeKeys, shape, 1); }
+QString noseShapeLabel(NoseShape shape) { return labelOf(kNoseShapeLabels, shape, 1); }
+QString finEdgeLabel(FinEdge edge) { return labelOf(kFinEdgeLabels, edge, 1); }
+
+QString vehicleBodyKey(const VehicleInputs& v)
+{
+    QString key = QStringLiteral("%1|%2|%3").arg(noseShapeToString(v.nose.shape), keyNumber(v.nose.lengthM),
+                                                 keyNumber(v.bodyDiameterM));
+    for (const VehicleBodySection& s : v.body)
+        key += QStringLiteral("|%1:%2").arg(keyNumber(s.lengthM), keyNumber(s.aftDiameterM));
+    return key;
+}
+
+QString vehicleShapeKey(const VehicleInputs& v)
+{
+    QString key = vehicleBodyKey(v);
+    for (const VehicleFinSet& f : v.fins) {
+        QString set = QStringLiteral("|fins %1:%2:%3:%4:%5:%6:%7")
+                          .arg(QString::number(f.count), keyNumber(f.rootChordM), keyNumber(f.tipChordM),
+                               keyNumber(f.spanM), keyNumber(f.sweepM), keyNumber(f.thicknessM),
+                               keyNumber(f.aftOffsetM));
+        if (!f.outline.isEmpty()) {
+            set += QStringLiteral(" outline");
+            for (const QPointF& p : f.outline)
+                set += QStringLiteral(" %1:%2").arg(keyNumber(p.x()), keyNumber(p.y()));
+        }
+        key += set;
+    }
+    return key;
+}
 bool noseShapeFromString(const QString& key, NoseShape& out) { return enumFromKey(kNoseShapeKeys, key, out); }
 QString finEdgeToString(FinEdge edge) { return keyOf(kFinEdgeKeys, edge, 1); }
 bool finEdgeFromString(const QString& key, FinEdge& out) { return enumFromKey(kFinEdgeKeys, key, out); }
@@ -321,6 +483,33 @@ QJsonObject vehicleInputsToJson(const VehicleInputs& v)
     if (!motor.isEmpty())
         object.insert(QStringLiteral("motor"), motor);
 
+    if (v.bodyPressureDrag.mach.size() >= 2) {
+        const VehiclePressureDragTable& t = v.bodyPressureDrag;
+        object.insert(QStringLiteral("bodyPressureDrag"),
+                      QJsonObject{{QStringLiteral("mach"), numbersArray(t.mach)},
+                                  {QStringLiteral("cd"), numbersArray(t.cd)},
+                                  {QStringLiteral("source"), t.source},
+                                  {QStringLiteral("bodyKey"), t.bodyKey}});
+    }
+    if (!v.aeroTable.isEmpty()) {
+        const VehicleAeroTable& t = v.aeroTable;
+        QJsonObject table{{QStringLiteral("mach"), numbersArray(t.mach)},
+                          {QStringLiteral("alphaDeg"), numbersArray(t.alphaDeg)},
+                          {QStringLiteral("cn"), numbersArray(t.cn)},
+                          {QStringLiteral("xcpM"), numbersArray(t.xcpM)},
+                          {QStringLiteral("viscous"), t.viscous},
+                          {QStringLiteral("source"), t.source},
+                          {QStringLiteral("shapeKey"), t.shapeKey}};
+        if (!t.caBody.empty())
+            table.insert(QStringLiteral("caBody"), numbersArray(t.caBody));
+        if (t.cmq.size() == t.mach.size() && t.cnq.size() == t.mach.size()) {
+            table.insert(QStringLiteral("cmq"), numbersArray(t.cmq));
+            table.insert(QStringLiteral("cnq"), numbersArray(t.cnq));
+            table.insert(QStringLiteral("dampingReferenceXM"), t.dampingReferenceXM);
+        }
+        object.insert(QStringLiteral("aeroTable"), table);
+    }
+
     const VehicleLaunchGuides& g = v.launchGuides;
     if (launchGuideKindToString(g.kind) != QLatin1String("none")) {
         QJsonObject guides{{QStringLiteral("kind"), launchGuideKindToString(g.kind)},
@@ -348,17 +537,20 @@ VehicleInputs vehicleInputsFromJson(const QJsonValue& value)
         return v;
     }
     const QJsonObject object = value.toObject();
-    // The two aerodynamic tables of a CFD solve are not read here yet; they are reported as unknown.
     rejectUnknownKeys(object, path,
                       {QStringLiteral("bodyDiameterM"), QStringLiteral("surfaceRoughnessM"),
                        QStringLiteral("tubeWallThicknessM"), QStringLiteral("motorTubeOuterDiameterM"),
-                       QStringLiteral("nose"), QStringLiteral("body"), QStringLiteral("fins"),
+                       QStringLiteral("bodyPressureDrag"), QStringLiteral("aeroTable"), QStringLiteral("nose"), QStringLiteral("body"), QStringLiteral("fins"),
                        QStringLiteral("masses"), QStringLiteral("motor"), QStringLiteral("launchGuides")},
                       problems);
     readJsonNumber(object, path, QStringLiteral("bodyDiameterM"), v.bodyDiameterM, problems);
     readJsonNumber(object, path, QStringLiteral("surfaceRoughnessM"), v.surfaceRoughnessM, problems);
     readJsonNumber(object, path, QStringLiteral("tubeWallThicknessM"), v.tubeWallThicknessM, problems);
     readJsonNumber(object, path, QStringLiteral("motorTubeOuterDiameterM"), v.motorTubeOuterDiameterM, problems);
+    if (object.contains(QStringLiteral("bodyPressureDrag")))
+        v.bodyPressureDrag = readPressureDrag(object.value(QStringLiteral("bodyPressureDrag")), problems);
+    if (object.contains(QStringLiteral("aeroTable")))
+        readAeroTable(object.value(QStringLiteral("aeroTable")), v.aeroTable, problems);
     readObjectMember(object, path, QStringLiteral("nose"), v.nose, problems, readNose);
     readList(object, path, QStringLiteral("body"), v.body, problems, readSection);
     readList(object, path, QStringLiteral("fins"), v.fins, problems, readFinSet);

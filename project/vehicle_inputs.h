@@ -8,6 +8,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <vector>
+
 namespace thlm {
 
 // Keys "conical", "tangent_ogive", "elliptical", "parabolic", "von_karman".
@@ -22,8 +24,10 @@ enum class LaunchGuideKind : qint32 { None = 0, Lug = 1, Button = 2 };
 // A value outside the enumeration gives "tangent_ogive", "rounded" and "none" respectively. The
 // FromString functions match a key exactly; on no match they return false and leave out untouched.
 QString noseShapeToString(NoseShape shape);
+QString noseShapeLabel(NoseShape shape);
 bool noseShapeFromString(const QString& key, NoseShape& out);
 QString finEdgeToString(FinEdge edge);
+QString finEdgeLabel(FinEdge edge);
 bool finEdgeFromString(const QString& key, FinEdge& out);
 QString launchGuideKindToString(LaunchGuideKind kind);
 bool launchGuideKindFromString(const QString& key, LaunchGuideKind& out);
@@ -87,6 +91,34 @@ struct VehicleLaunchGuides {
     double heightM = 0.0;         // button
 };
 
+// Body pressure drag from an axisymmetric flow solve; present when mach holds at least two values.
+struct VehiclePressureDragTable {
+    std::vector<double> mach;  // positive, strictly increasing
+    std::vector<double> cd;    // one per Mach number
+    QString source;
+    QString bodyKey;  // vehicleBodyKey of the vehicle it was solved for
+};
+
+// Normal force, centre of pressure and damping from a sweep of 3-D solves: nm Mach numbers by na
+// angles of attack, the value of Mach i and angle j at index i * na + j. Zero angle is implied.
+struct VehicleAeroTable {
+    std::vector<double> mach;      // positive, strictly increasing, at least 2
+    std::vector<double> alphaDeg;  // positive, strictly increasing, at least 1
+    std::vector<double> cn;
+    std::vector<double> xcpM;    // stations aft of the nose tip
+    std::vector<double> caBody;  // empty or nm * na values
+    std::vector<double> cmq;     // per q d / (2 V), one per Mach number, about dampingReferenceXM
+    std::vector<double> cnq;
+    double dampingReferenceXM = 0.0;
+    bool viscous = false;
+    QString source;
+    QString shapeKey;  // vehicleShapeKey of the vehicle it was solved for
+
+    // True when the table cannot be used: too few Mach numbers or angles, or cn or xcpM not of
+    // nm * na values.
+    bool isEmpty() const;
+};
+
 struct VehicleInputs {
     double bodyDiameterM = 0.0;
     VehicleNose nose;
@@ -98,9 +130,18 @@ struct VehicleInputs {
     double tubeWallThicknessM = 0.0;       // build drawings only
     double motorTubeOuterDiameterM = 0.0;  // build drawings only
     double surfaceRoughnessM = 0.0;        // 0: a smooth surface
-    // Problems found while the vehicle was read; never written.
+    VehiclePressureDragTable bodyPressureDrag;
+    VehicleAeroTable aeroTable;
+    // Problems found while the vehicle was read, each a sentence that starts with its dotted path;
+    // never written. The build starts its own error list with them.
     QList<QString> problems;
 };
+
+// The body of revolution an axisymmetric flow depends on: "shape|noseLength|bodyDiameter" and
+// "|length:aftDiameter" per section, every length as %.12g in the C locale.
+QString vehicleBodyKey(const VehicleInputs& vehicle);
+// The outer shape a 3-D flow depends on: the body key and, per fin set, its sizes and outline.
+QString vehicleShapeKey(const VehicleInputs& vehicle);
 
 QJsonObject vehicleInputsToJson(const VehicleInputs& vehicle);
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace thlm {
 namespace {
@@ -23,64 +22,121 @@ std::vector<double> usableThrust(const BurnHistory& history, bool ambient, size_
     return thrust;
 }
 
-double thrustAt(const std::vector<double>& time, const std::vector<double>& thrust, size_t n, double t)
+// One written time step: times are written with four decimals.
+constexpr double kWrittenTimeStepS = kRaspTimeStepS;
+
+// The deviation below which a point adds nothing to the thinned curve (normalised units).
+constexpr double kNegligibleDeviation = 1e-6;
+
+// The curve the file stands for, from the zero-thrust start the format implies to the last
+// positive thrust. A history that starts with thrust gets that implied start in front of it.
+struct WrittenCurve {
+    std::vector<double> timeS;
+    std::vector<double> thrustN;
+    size_t peak = 0;  // index of the first largest thrust
+};
+
+WrittenCurve writtenCurve(const std::vector<double>& time, const std::vector<double>& thrust, size_t n)
 {
-    // First history time above t, by bisection.
-    const auto it = std::upper_bound(time.begin(), time.begin() + qsizetype(n), t);
-    size_t k = size_t(it - time.begin());
-    k = std::clamp<size_t>(k, 1, n - 1);
-    const double t0 = time[k - 1];
-    const double t1 = time[k];
-    if (t1 > t0)
-        return thrust[k - 1] + (thrust[k] - thrust[k - 1]) * (t - t0) / (t1 - t0);
-    return thrust[k];
+    WrittenCurve c;
+    c.timeS.reserve(n + 1);
+    c.thrustN.reserve(n + 1);
+    if (thrust[0] > 0.0) {
+        c.timeS.push_back(std::min(0.0, time[0]));
+        c.thrustN.push_back(0.0);
+    }
+    c.timeS.insert(c.timeS.end(), time.begin(), time.begin() + qsizetype(n));
+    c.thrustN.insert(c.thrustN.end(), thrust.begin(), thrust.begin() + qsizetype(n));
+    c.peak = size_t(std::max_element(c.thrustN.begin(), c.thrustN.end()) - c.thrustN.begin());
+    return c;
 }
 
-// Douglas–Peucker marks on normalised points; returns how many points are kept.
-int markKept(const std::vector<double>& x, const std::vector<double>& y, double tolerance, std::vector<char>& kept)
+// A span between two kept points and the inner point that lies farthest from their chord.
+struct Span {
+    size_t a = 0;
+    size_t b = 0;
+    size_t farthest = 0;
+    double deviation = -1.0;
+};
+
+Span measuredSpan(const std::vector<double>& x, const std::vector<double>& y, size_t a, size_t b)
 {
-    const size_t n = x.size();
-    std::fill(kept.begin(), kept.end(), 0);
-    kept[0] = kept[n - 1] = 1;
-    int count = n > 1 ? 2 : 1;
-    std::vector<std::pair<size_t, size_t>> spans = {{0, n - 1}};
-    while (!spans.empty()) {
-        const auto [a, b] = spans.back();
-        spans.pop_back();
-        if (b <= a + 1)
-            continue;
-        const double dx = x[b] - x[a];
-        const double dy = y[b] - y[a];
-        const double chord = std::hypot(dx, dy);
-        double best = -1.0;
-        size_t bestIndex = a;
-        for (size_t i = a + 1; i < b; ++i) {
-            const double d = chord > 0.0 ? std::fabs((x[i] - x[a]) * dy - (y[i] - y[a]) * dx) / chord
-                                         : std::hypot(x[i] - x[a], y[i] - y[a]);
-            if (d > best) {
-                best = d;
-                bestIndex = i;
-            }
-        }
-        if (best > tolerance) {
-            kept[bestIndex] = 1;
-            ++count;
-            // The right span is pushed first so that the left one is divided first.
-            spans.push_back({bestIndex, b});
-            spans.push_back({a, bestIndex});
+    Span s{a, b, a, -1.0};
+    const double dx = x[b] - x[a];
+    const double dy = y[b] - y[a];
+    const double chord = std::hypot(dx, dy);
+    for (size_t i = a + 1; i < b; ++i) {
+        const double d = chord > 0.0 ? std::fabs((x[i] - x[a]) * dy - (y[i] - y[a]) * dx) / chord
+                                     : std::hypot(x[i] - x[a], y[i] - y[a]);
+        if (d > s.deviation) {
+            s.deviation = d;
+            s.farthest = i;
         }
     }
-    return count;
+    return s;
 }
 
-// A header field: white space would split it, and a ";" would make other readers take the rest of
-// the header line, or all of it, for a comment.
+// Douglas–Peucker thinning on normalised points, refined span by span in order of deviation until
+// the budget is spent or what is left lies on the chords. The first, the peak and the last point are
+// always kept. Returns the kept indices in order.
+std::vector<size_t> keptIndices(const WrittenCurve& c, int budget)
+{
+    const size_t n = c.timeS.size();
+    const double t0 = c.timeS.front();
+    const double duration = c.timeS.back() - t0;
+    const double peak = c.thrustN[c.peak];
+    std::vector<double> x(n), y(n);
+    for (size_t i = 0; i < n; ++i) {
+        x[i] = (c.timeS[i] - t0) / duration;
+        y[i] = c.thrustN[i] / peak;
+    }
+    std::vector<char> kept(n, 0);
+    kept[0] = kept[n - 1] = kept[c.peak] = 1;
+    int count = int(std::count(kept.begin(), kept.end(), char(1)));
+    // The largest deviation first; on a tie the earlier span.
+    auto later = [](const Span& l, const Span& r) {
+        return l.deviation < r.deviation || (l.deviation == r.deviation && l.a > r.a);
+    };
+    std::vector<Span> open;
+    auto push = [&](size_t a, size_t b) {
+        if (b > a + 1) {
+            open.push_back(measuredSpan(x, y, a, b));
+            std::push_heap(open.begin(), open.end(), later);
+        }
+    };
+    push(0, c.peak);
+    push(c.peak, n - 1);
+    while (count < budget && !open.empty()) {
+        std::pop_heap(open.begin(), open.end(), later);
+        const Span s = open.back();
+        open.pop_back();
+        if (!(s.deviation > kNegligibleDeviation))
+            break;
+        kept[s.farthest] = 1;
+        ++count;
+        push(s.a, s.farthest);
+        push(s.farthest, s.b);
+    }
+    std::vector<size_t> indices;
+    indices.reserve(size_t(count));
+    for (size_t i = 0; i < n; ++i)
+        if (kept[i])
+            indices.push_back(i);
+    return indices;
+}
+
+// Trapezoid impulse of the first n history points.
+double historyImpulseNs(const std::vector<double>& time, const std::vector<double>& thrust, size_t n)
+{
+    double impulse = 0.0;
+    for (size_t k = 1; k < n; ++k)
+        impulse += 0.5 * (thrust[k] + thrust[k - 1]) * (time[k] - time[k - 1]);
+    return impulse;
+}
+
 QString headerWord(const QString& text, const QString& fallback)
 {
-    static const QRegularExpression breaking(QStringLiteral("[\\s;]"));
-    QString out = text;
-    out.remove(breaking);
-    return out.isEmpty() ? fallback : out;
+    return raspHeaderWord(text, fallback);
 }
 
 QString writtenTime(double t)
@@ -88,23 +144,53 @@ QString writtenTime(double t)
     return QString::number(t, 'f', 4);
 }
 
-// The smallest thrust the file writes other than zero (three decimals).
-constexpr double kSmallestWrittenThrustN = 0.001;
+constexpr double kSmallestWrittenThrustN = kRaspSmallestThrustN;
 
-// Readers end a curve at its first zero thrust and need times that increase as they are written
-// (four decimals). So a point before the closing one keeps at least the smallest written thrust, and
-// a point whose written time would not follow the one before it moves to one written step after it.
 void keepReadable(std::vector<QPointF>& points)
 {
-    double lastWritten = -std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < points.size(); ++i) {
-        QPointF& p = points[i];
-        if (!(writtenTime(p.x()).toDouble() > lastWritten))
-            p.setX(lastWritten + 1e-4);
-        lastWritten = writtenTime(p.x()).toDouble();
-        if (i + 1 < points.size())
-            p.setY(std::max(p.y(), kSmallestWrittenThrustN));
+    keepRaspReadable(points, writtenTime);
+}
+
+// The thinned curve owes the history its impulse within 0.1 %. Chords through kept points can miss
+// it when the curve wiggles faster than the budget can follow; then every written thrust but the
+// peak and the closing zero is scaled by the one factor that gives the impulse back, held between
+// the smallest written thrust and the peak.
+constexpr double kImpulseMissToMend = 5e-4;
+
+void restoreImpulse(std::vector<QPointF>& points, size_t peakPoint, double impulse)
+{
+    const size_t m = points.size();
+    if (m < 3 || !(impulse > 0.0) || !std::isfinite(impulse))
+        return;
+    // The impulse is linear in each thrust: weight (t_next - t_before) / 2, from the implied 0 s.
+    std::vector<double> weight(m);
+    for (size_t i = 0; i < m; ++i) {
+        const double before = i == 0 ? 0.0 : points[i - 1].x();
+        const double next = i + 1 < m ? points[i + 1].x() : points[i].x();
+        weight[i] = 0.5 * (next - before);
     }
+    const double peak = points[peakPoint].y();
+    const std::vector<QPointF> chosen = points;
+    auto scaled = [&](double k) {
+        double sum = 0.0;
+        for (size_t i = 0; i + 1 < m; ++i) {
+            double f = chosen[i].y();
+            if (i != peakPoint)
+                f = std::clamp(k * f, kSmallestWrittenThrustN, peak);
+            points[i].setY(f);
+            sum += weight[i] * f;
+        }
+        return sum;
+    };
+    if (std::fabs(scaled(1.0) - impulse) <= kImpulseMissToMend * impulse)
+        return;
+    double lo = 0.0;
+    double hi = peak / kSmallestWrittenThrustN;
+    for (int iteration = 0; iteration < 200 && hi - lo > 1e-15 * hi; ++iteration) {
+        const double k = 0.5 * (lo + hi);
+        (scaled(k) < impulse ? lo : hi) = k;
+    }
+    scaled(0.5 * (lo + hi));
 }
 
 // Header numbers: a value that is not finite is written as 0, which the reader takes as a number
@@ -115,6 +201,33 @@ QString fixed(double value, int decimals)
 }
 
 }  // namespace
+
+QString raspHeaderWord(const QString& text, const QString& fallback)
+{
+    static const QRegularExpression breaking(QStringLiteral("[\\s;]"));
+    QString out = text;
+    out.remove(breaking);
+    return out.isEmpty() ? fallback : out;
+}
+
+std::vector<RaspRepair> keepRaspReadable(std::vector<QPointF>& points, QString (*timeText)(double))
+{
+    std::vector<RaspRepair> repairs;
+    double lastWritten = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        QPointF& p = points[i];
+        if (!(timeText(p.x()).toDouble() > lastWritten)) {
+            repairs.push_back({RaspRepair::Kind::TimeMoved, i, p.x(), lastWritten + kRaspTimeStepS});
+            p.setX(lastWritten + kRaspTimeStepS);
+        }
+        lastWritten = timeText(p.x()).toDouble();
+        if (i + 1 < points.size() && p.y() < kRaspSmallestThrustN) {
+            repairs.push_back({RaspRepair::Kind::ThrustRaised, i, p.y(), kRaspSmallestThrustN});
+            p.setY(kRaspSmallestThrustN);
+        }
+    }
+    return repairs;
+}
 
 std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int maxPoints)
 {
@@ -141,38 +254,24 @@ std::vector<QPointF> raspPoints(const BurnHistory& history, bool ambient, int ma
     if (n == 1 || !(burnTime > 0.0) || !std::isfinite(burnTime))
         return {};
 
+    const WrittenCurve curve = writtenCurve(time, thrust, n);
     std::vector<QPointF> points;
-    if (thrust[0] > 0.0) {
-        const double first = 0.002 * burnTime;
-        points.emplace_back(first, thrust[0]);
-        for (int i = 1; i <= maxPoints - 3; ++i) {
-            const double t = burnTime * i / (maxPoints - 2);
-            if (t > first)
-                points.emplace_back(t, thrustAt(time, thrust, n, t));
-        }
-        points.emplace_back(burnTime, thrust[last]);
-        points.emplace_back(1.002 * burnTime, 0.0);
-        keepReadable(points);
-        return points;
+    size_t peakPoint = 0;
+    for (size_t i : keptIndices(curve, maxPoints)) {
+        if (i == 0)
+            continue;  // the zero-thrust start, which the format implies
+        if (i == curve.peak)
+            peakPoint = points.size();
+        points.emplace_back(curve.timeS[i], curve.thrustN[i]);
     }
-
-    const double peak = *std::max_element(thrust.begin(), thrust.begin() + qsizetype(n));
-    std::vector<double> x(n), y(n);
-    for (size_t i = 0; i < n; ++i) {
-        x[i] = time[i] / burnTime;
-        y[i] = thrust[i] / peak;
-    }
-    std::vector<char> kept(n, 0);
-    for (double tolerance = 1e-6;; tolerance *= 2.0) {
-        if (markKept(x, y, tolerance, kept) <= maxPoints)
-            break;
-    }
-    for (size_t i = 1; i < n; ++i)
-        if (kept[i])
-            points.emplace_back(time[i], thrust[i]);
+    // The closing zero: at the history's own burnout point when it follows the last thrust, else one
+    // written step after it, so that the drop adds next to no impulse.
     const bool followingPoint = n < total && time[n] > burnTime && std::isfinite(time[n]);
-    points.emplace_back(followingPoint ? time[n] : 1.002 * burnTime, 0.0);
+    const double closing = followingPoint ? time[n] : burnTime + kWrittenTimeStepS;
+    points.emplace_back(closing, 0.0);
     keepReadable(points);
+    const double impulse = historyImpulseNs(time, thrust, n) + 0.5 * thrust[last] * (followingPoint ? closing - burnTime : 0.0);
+    restoreImpulse(points, peakPoint, impulse);
     return points;
 }
 

@@ -109,3 +109,15 @@ TEST(Executable, WindowStartWritesOneBuildLine)
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" | binary: ") + QStringLiteral(THLM_APP_BINARY))) << lines[0].toStdString();
     EXPECT_TRUE(QDir(home.path() + QStringLiteral("/.thlm_native")).exists());
 }
+
+TEST(Executable, Mp4SelfTestPassesEveryCheck)
+{
+    QTemporaryDir home;
+    const AppRun run = runApp({QStringLiteral("--flowfield-mp4-selftest")}, home.path());
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 18) << run.out.toStdString();
+    EXPECT_EQ(lines.front(), QStringLiteral("[flowfield-mp4-selftest]"));
+    EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 16);
+    EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
+}

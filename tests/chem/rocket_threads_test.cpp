@@ -42,35 +42,45 @@ std::vector<double> numbers(const RocketResult& r)
     return v;
 }
 
+// Each chamber starts from the answers its thread solved before, so a thread's answers follow from
+// its own order of calls. Eight threads at once must give, bit for bit, what each order gives when
+// run alone on a thread of its own.
 TEST(RocketThreads, EightThreadsAgreeBitForBitWithSerialAnswers)
 {
     const std::vector<RocketInput> inputs = cases();
-    std::vector<std::vector<double>> serial;
-    for (const RocketInput& in : inputs) {
-        const RocketResult r = rocketPerformance(in);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        serial.push_back(numbers(r));
-    }
     constexpr int kThreads = 8;
-    std::vector<std::vector<std::vector<double>>> parallel(kThreads);
+    // Each thread walks the cases from a different start so that they overlap differently; each
+    // case is solved twice, the second time from the first answer.
+    auto order = [&](int t) {
+        std::vector<std::size_t> indices;
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t k = 0; k < inputs.size(); ++k)
+                indices.push_back((k + static_cast<std::size_t>(t)) % inputs.size());
+        return indices;
+    };
+    auto solveInOrder = [&](int t) {
+        std::vector<std::vector<double>> answers;
+        for (const std::size_t i : order(t)) {
+            const RocketResult r = rocketPerformance(inputs[i]);
+            answers.push_back(r.ok ? numbers(r) : std::vector<double>{});
+        }
+        return answers;
+    };
+    std::vector<std::vector<std::vector<double>>> serial(kThreads), parallel(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        std::thread([&, t] { serial[t] = solveInOrder(t); }).join();
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        parallel[t].resize(inputs.size());
-        threads.emplace_back([&, t] {
-            // Each thread walks the cases from a different start so that they overlap differently.
-            for (std::size_t k = 0; k < inputs.size(); ++k) {
-                const std::size_t i = (k + static_cast<std::size_t>(t)) % inputs.size();
-                parallel[t][i] = numbers(rocketPerformance(inputs[i]));
-            }
-        });
-    }
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] { parallel[t] = solveInOrder(t); });
     for (std::thread& th : threads)
         th.join();
     for (int t = 0; t < kThreads; ++t) {
-        for (std::size_t i = 0; i < inputs.size(); ++i) {
-            ASSERT_EQ(parallel[t][i].size(), serial[i].size());
-            EXPECT_EQ(std::memcmp(parallel[t][i].data(), serial[i].data(), serial[i].size() * sizeof(double)), 0)
-                << "thread " << t << " case " << i;
+        ASSERT_EQ(parallel[t].size(), serial[t].size());
+        for (std::size_t k = 0; k < serial[t].size(); ++k) {
+            ASSERT_FALSE(serial[t][k].empty()) << "thread " << t << " call " << k;
+            ASSERT_EQ(parallel[t][k].size(), serial[t][k].size());
+            EXPECT_EQ(std::memcmp(parallel[t][k].data(), serial[t][k].data(), serial[t][k].size() * sizeof(double)), 0)
+                << "thread " << t << " call " << k;
         }
     }
 }

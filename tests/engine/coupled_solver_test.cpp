@@ -52,9 +52,11 @@ TEST(CoupledSolver, ReferenceHardwareSettlesAtItsDesignPoint)
     EXPECT_LT(conv.pcResidual, 0.001);
 
     // The hardware of the first pass at the injector pressure drop it was sized for reproduces the
-    // design point; the final solve keeps the first pass's throat.
+    // design point; the final solve keeps the first pass's throat. The first pass solved again here
+    // starts its chemistry from the answers before it, so it agrees within the equilibrium's
+    // convergence rather than bit for bit.
     const EngineSolveResult first = Solver().solve(p, nullptr);
-    EXPECT_DOUBLE_EQ(r.geometry.throatDiameterM, first.geometry.throatDiameterM);
+    EXPECT_NEAR(r.geometry.throatDiameterM, first.geometry.throatDiameterM, 1e-9 * first.geometry.throatDiameterM);
     EXPECT_NEAR(r.summary.chamber.pressurePa, p.chamberPressurePa, 0.01 * p.chamberPressurePa);
     EXPECT_NEAR(r.performance.thrustN, p.targetThrustN, 0.02 * p.targetThrustN);
     EXPECT_NEAR(r.performance.thrustN, r.performance.ispVacS * kStandardGravity * r.performance.totalMassFlowKgS, 1e-6);
@@ -69,7 +71,8 @@ TEST(CoupledSolver, ReferenceHardwareSettlesAtItsDesignPoint)
     EXPECT_NEAR(b.oxidizerInjectorDpPa, 0.2 * r.summary.chamber.pressurePa, 0.002 * p.chamberPressurePa);
     EXPECT_EQ(b.note, QStringLiteral("Injector ΔP fixed as a fraction of Pc (ox 20.0%, fuel 20.0%) — a design/sizing "
                                      "assumption. No feed-line losses are modeled."));
-    EXPECT_DOUBLE_EQ(r.injector.oxidizer.totalOrificeAreaM2, first.injector.oxidizer.totalOrificeAreaM2);
+    EXPECT_NEAR(r.injector.oxidizer.totalOrificeAreaM2, first.injector.oxidizer.totalOrificeAreaM2,
+                1e-9 * first.injector.oxidizer.totalOrificeAreaM2);
 
     const CoupledThermoReport& t = r.summary.coupledThermo;
     EXPECT_TRUE(t.reported);

@@ -240,3 +240,99 @@ TEST(SolveResultJson, VehicleFlightForm)
 
     EXPECT_EQ(flownMotorFileToJson(MotorFileData()), QJsonObject({{QStringLiteral("defined"), false}}));
 }
+
+TEST(SolveResultJson, MotorFileImpulseByTheTrapezoidRule)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> time;
+        std::vector<double> thrust;
+        double impulse;
+    };
+    const Case cases[] = {
+        {"square-shouldered burn", {0.0, 0.1, 1.0, 1.1}, {0.0, 100.0, 100.0, 0.0}, 100.0},
+        // Only the pairs both lists reach: the first three points.
+        {"more times than thrusts", {0.0, 0.1, 1.0, 1.1}, {0.0, 100.0, 100.0}, 95.0},
+        {"more thrusts than times", {0.0, 0.1}, {0.0, 100.0, 100.0, 0.0}, 5.0},
+        {"a single point", {0.0}, {100.0}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MotorFileData file;
+        file.timeS = c.time;
+        file.thrustN = c.thrust;
+        const QJsonObject o = flownMotorFileToJson(file);
+        EXPECT_TRUE(o.value(QStringLiteral("defined")).toBool());
+        EXPECT_NEAR(o.value(QStringLiteral("total_impulse_ns")).toDouble(), c.impulse, 1e-12);
+    }
+
+    // A curve with a NaN is still written; its impulse, not a number, reaches the text as null.
+    MotorFileData broken;
+    broken.timeS = {0.0, std::nan(""), 1.0};
+    broken.thrustN = {0.0, 50.0, 0.0};
+    const QByteArray text = QJsonDocument(flownMotorFileToJson(broken)).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(text.contains("\"defined\":true"));
+    EXPECT_TRUE(text.contains("\"total_impulse_ns\":null"));
+}
+
+TEST(SolveResultJson, EffectiveExhaustVelocityFallsBackToIspTimesG0)
+{
+    for (double stored : {0.0, -5.0}) {
+        EngineSolveResult r = liquidResultWithStations();
+        r.performance.ispVacS = 300.0;
+        r.performance.effectiveExhaustVelocityMS = stored;
+        const QJsonObject perf = solveResultToJson(r).value(QStringLiteral("performance")).toObject();
+        EXPECT_NEAR(perf.value(QStringLiteral("effective_exhaust_velocity_ms")).toDouble(), 2941.995, 1e-9) << stored;
+    }
+    EngineSolveResult r = liquidResultWithStations();
+    r.performance.ispVacS = 300.0;
+    r.performance.effectiveExhaustVelocityMS = 2900.0;
+    EXPECT_DOUBLE_EQ(solveResultToJson(r).value(QStringLiteral("performance")).toObject()
+                         .value(QStringLiteral("effective_exhaust_velocity_ms")).toDouble(),
+                     2900.0);
+}
+
+TEST(SolveResultJson, StationGasStateAtTheSonicPoint)
+{
+    // p = 1 MPa, T = 3000 K, R = 300 J/(kg K), gamma = 1.2.
+    EngineStationState s;
+    s.name = QStringLiteral("Throat");
+    s.pressurePa = 1e6;
+    s.temperatureK = 3000.0;
+    s.gasConstantJKgK = 300.0;
+    s.gamma = 1.2;
+    s.molecularWeightKgKmol = 8314.46 / 300.0;
+    s.mach = 1.0;
+    const QJsonObject o = stationStatesJson(s, ResultFidelity::ChemicalEquilibrium, true);
+    ASSERT_TRUE(o.value(QStringLiteral("valid")).toBool());
+    EXPECT_NEAR(o.value(QStringLiteral("density_kg_m3")).toDouble(), 1.111111, 1e-6);
+    EXPECT_NEAR(o.value(QStringLiteral("speed_of_sound_ms")).toDouble(), 1039.2305, 1e-4);
+    EXPECT_NEAR(o.value(QStringLiteral("velocity_ms")).toDouble(), 1039.2305, 1e-4);
+    EXPECT_NEAR(o.value(QStringLiteral("bulk_modulus_ks_pa")).toDouble(), 1.2e6, 1e-6);
+
+    // Off Mach 1 by more than 0.001: no throat, but a valid chamber or exit state.
+    s.mach = 1.002;
+    EXPECT_FALSE(stationStatesJson(s, ResultFidelity::ChemicalEquilibrium, true).value(QStringLiteral("valid")).toBool());
+    EXPECT_TRUE(stationStatesJson(s, ResultFidelity::ChemicalEquilibrium, false).value(QStringLiteral("valid")).toBool());
+
+    // "ready" needs all three stations.
+    struct Case {
+        double throatMach;
+        double exitGasConstant;
+        int valid;
+    };
+    for (const Case& c : {Case{1.0, 300.0, 3}, Case{1.002, 300.0, 2}, Case{1.002, 0.0, 1}}) {
+        EngineSolveResult r;
+        s.mach = 0.0;
+        r.summary.chamber = s;
+        s.mach = c.throatMach;
+        r.summary.throat = s;
+        s.mach = 3.0;
+        s.gasConstantJKgK = c.exitGasConstant;
+        r.summary.exit = s;
+        s.gasConstantJKgK = 300.0;
+        const QJsonObject cfd = solveResultToJson(r).value(QStringLiteral("cfd")).toObject();
+        EXPECT_EQ(cfd.value(QStringLiteral("valid_station_count")).toInt(), c.valid);
+        EXPECT_EQ(cfd.value(QStringLiteral("ready")).toBool(), c.valid == 3);
+    }
+}

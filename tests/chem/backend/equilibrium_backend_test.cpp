@@ -114,11 +114,13 @@ TEST(EquilibriumBackend, AreaRatioBelowMinimumIsRaised)
     p.expansionRatio = 1.01;
     const ThermoState reference = evaluate(p);
     ASSERT_EQ(reference.mode, ThermoBackendMode::ChemicalEquilibrium);
+    // Each later problem starts its chamber from the answer before, so the same problem agrees
+    // within the equilibrium's convergence rather than bit for bit.
     for (double eps : {1.0, 0.0}) {
         p.expansionRatio = eps;
         const ThermoState s = evaluate(p);
-        EXPECT_EQ(s.cfVacIdeal, reference.cfVacIdeal);
-        EXPECT_EQ(s.exitPressurePa, reference.exitPressurePa);
+        EXPECT_NEAR(s.cfVacIdeal, reference.cfVacIdeal, 1e-9 * reference.cfVacIdeal);
+        EXPECT_NEAR(s.exitPressurePa, reference.exitPressurePa, 1e-9 * reference.exitPressurePa);
     }
 }
 
@@ -202,7 +204,7 @@ TEST(EquilibriumBackend, NitrousOxideFeedEnthalpy)
     p.oxidizerInletTempK = 250;
     const ThermoState spaced = evaluate(p);
     ASSERT_EQ(spaced.mode, ThermoBackendMode::ChemicalEquilibrium);
-    EXPECT_EQ(spaced.cStarIdealMS, liquid.cStarIdealMS);
+    EXPECT_NEAR(spaced.cStarIdealMS, liquid.cStarIdealMS, 1e-9 * liquid.cStarIdealMS);
     EXPECT_TRUE(spaced.source.contains("saturated liquid at 250.00 K"));
 }
 

@@ -48,19 +48,19 @@ TEST(RaspPoints, NothingToWrite)
     EXPECT_TRUE(raspEngText(BurnHistory{}, false, RaspMotor{}, 32).isEmpty());
 }
 
-TEST(RaspPoints, FullThrustStartIsSpacedEvenly)
+TEST(RaspPoints, FullThrustStartRisesWithinOneWrittenStep)
 {
+    // A straight fall needs no point between its ends; the rise from the implied start takes one
+    // written time step, and so does the drop after an abrupt end.
     const BurnHistory h = history({0, 1, 2}, {50, 30, 10});
     const auto p = raspPoints(h, false, 4);
-    ASSERT_EQ(p.size(), 4u);
-    EXPECT_DOUBLE_EQ(p[0].x(), 0.004);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_DOUBLE_EQ(p[0].x(), 1e-4);
     EXPECT_DOUBLE_EQ(p[0].y(), 50.0);
-    EXPECT_DOUBLE_EQ(p[1].x(), 1.0);
-    EXPECT_DOUBLE_EQ(p[1].y(), 30.0);
-    EXPECT_DOUBLE_EQ(p[2].x(), 2.0);
-    EXPECT_DOUBLE_EQ(p[2].y(), 10.0);
-    EXPECT_DOUBLE_EQ(p[3].x(), 2.004);
-    EXPECT_DOUBLE_EQ(p[3].y(), 0.0);
+    EXPECT_DOUBLE_EQ(p[1].x(), 2.0);
+    EXPECT_DOUBLE_EQ(p[1].y(), 10.0);
+    EXPECT_DOUBLE_EQ(p[2].x(), 2.0001);
+    EXPECT_DOUBLE_EQ(p[2].y(), 0.0);
     EXPECT_DOUBLE_EQ(raspPoints(h, true, 4)[0].y(), 45.0);  // the ambient column
     // A huge budget is held to what the reader takes back.
     const QString text = raspEngText(h, false, RaspMotor{}, std::numeric_limits<int>::max());

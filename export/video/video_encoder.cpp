@@ -1,0 +1,354 @@
+#include "export/video/video_encoder.h"
+
+#include "export/video/ffmpeg_encoder_choice.h"
+#include "export/video/frame_fit.h"
+#include "export/video/plain_file.h"
+#include "export/video/video_encode_plan.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/frame.h>
+#include <libavutil/mathematics.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace thlm {
+
+namespace {
+
+// A sample's duration is a 32-bit field of the file; staying below 2^31 keeps every reader's
+// arithmetic whole (about 6.6 hours for one frame).
+constexpr std::int64_t kMaxFrameTicks = std::numeric_limits<std::int32_t>::max();
+
+// x264 and x265 look this many frames ahead; a short lookahead keeps memory near one picture.
+constexpr const char* kX264Params = "rc-lookahead=10";
+constexpr const char* kX265Params = "bframes=0:rc-lookahead=10:log-level=warning";
+// x265 turns lookahead slices off itself below 720 lines, with a warning each time.
+constexpr const char* kX265ShortParams = "bframes=0:rc-lookahead=10:log-level=warning:lookahead-slices=0";
+constexpr int kX265SliceMinHeight = 720;
+
+struct FrameTiming {
+    std::int64_t ticks = 0;
+    int number = 0;   // 1-based
+};
+
+// The FFmpeg objects of one encoding, released in the right order whatever step failed.
+struct Mp4Session {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* encoder = nullptr;
+    AVStream* stream = nullptr;
+    SwsContext* scaler = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    std::map<std::int64_t, FrameTiming> pending;   // by start tick, until its packet comes out
+
+    Mp4Session() = default;
+    Mp4Session(const Mp4Session&) = delete;
+    Mp4Session& operator=(const Mp4Session&) = delete;
+    ~Mp4Session() { release(); }
+
+    // Returns the error of closing the file, 0 when it closed cleanly or was not open.
+    int release()
+    {
+        avcodec_free_context(&encoder);
+        sws_freeContext(scaler);
+        scaler = nullptr;
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        int closed = 0;
+        if (format) {
+            if (format->pb)
+                closed = avio_closep(&format->pb);
+            avformat_free_context(format);
+            format = nullptr;
+        }
+        stream = nullptr;
+        return closed;
+    }
+};
+
+// The path for FFmpeg's file protocol, so that no part of a file name is taken for another protocol.
+QByteArray fileUrl(const QString& path)
+{
+    return QByteArrayLiteral("file:") + QFile::encodeName(path);
+}
+
+QString refusedFrame(int number, int code)
+{
+    return QStringLiteral("The video encoder refused frame %1: %2").arg(number).arg(ffmpegErrorText(code));
+}
+
+// Writes every packet the encoder has ready; `number` is the frame last handed over.
+QString writeReadyPackets(Mp4Session& session, int number)
+{
+    for (;;) {
+        const int received = avcodec_receive_packet(session.encoder, session.packet);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return {};
+        if (received < 0)
+            return refusedFrame(number, received);
+        int packetNumber = number;
+        const auto timing = session.pending.find(session.packet->pts);
+        if (timing != session.pending.end()) {
+            session.packet->duration = timing->second.ticks;
+            packetNumber = timing->second.number;
+            session.pending.erase(timing);
+        }
+        av_packet_rescale_ts(session.packet, session.encoder->time_base, session.stream->time_base);
+        session.packet->stream_index = session.stream->index;
+        const int written = av_interleaved_write_frame(session.format, session.packet);
+        if (written < 0)
+            return refusedFrame(packetNumber, written);
+    }
+}
+
+// Step "start": the encoder context, its stream and the frame conversion. Returns the sentence of a
+// failure, empty on success.
+QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, VideoCodec codec, int width,
+                     int height, double meanRate)
+{
+    const AVRational timeBase{1, int(kVideoTicksPerSecond)};
+    session.stream = avformat_new_stream(session.format, nullptr);
+    session.encoder = avcodec_alloc_context3(choice.codec);
+    session.frame = av_frame_alloc();
+    session.packet = av_packet_alloc();
+    if (!session.stream || !session.encoder || !session.frame || !session.packet)
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(AVERROR(ENOMEM)));
+
+    AVCodecContext* encoder = session.encoder;
+    encoder->width = width;
+    encoder->height = height;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = timeBase;
+    // The rate control budgets on the frame rate; left unset, it would take the 90 kHz time base
+    // for one and starve every frame of bits.
+    encoder->framerate = av_d2q(meanRate, 100000);
+    encoder->bit_rate = videoAverageBitRate(width, height, meanRate);
+    encoder->gop_size = videoKeyFrameInterval(meanRate);
+    encoder->max_b_frames = 0;
+    encoder->color_range = AVCOL_RANGE_MPEG;
+    encoder->colorspace = AVCOL_SPC_BT709;
+    encoder->color_primaries = AVCOL_PRI_BT709;
+    encoder->color_trc = AVCOL_TRC_BT709;
+    if (session.format->oformat->flags & AVFMT_GLOBALHEADER)
+        encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    AVDictionary* options = nullptr;
+    if (codec == VideoCodec::H264) {
+        av_dict_set(&options, "profile", "high", 0);
+        if (qstrcmp(choice.codec->name, "libx264") == 0)
+            av_dict_set(&options, "x264-params", kX264Params, 0);
+    } else {
+        av_dict_set(&options, "x265-params", height < kX265SliceMinHeight ? kX265ShortParams : kX265Params, 0);
+    }
+    const int opened = avcodec_open2(encoder, choice.codec, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(opened));
+
+    session.stream->time_base = timeBase;
+    const int copied = avcodec_parameters_from_context(session.stream->codecpar, encoder);
+    if (copied < 0)
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(copied));
+    if (codec == VideoCodec::Hevc)
+        session.stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+
+    session.frame->format = AV_PIX_FMT_YUV420P;
+    session.frame->width = width;
+    session.frame->height = height;
+    const int buffered = av_frame_get_buffer(session.frame, 0);
+    if (buffered < 0)
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(buffered));
+    session.scaler = sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
+                                    SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!session.scaler)
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(AVERROR(ENOMEM)));
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(session.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+
+    AVDictionary* muxerOptions = nullptr;
+    av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+    const int header = avformat_write_header(session.format, &muxerOptions);
+    av_dict_free(&muxerOptions);
+    if (header < 0)
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(header));
+    return {};
+}
+
+// Converts one fitted ARGB picture into the encoder's frame and hands it over.
+QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startTick, const FrameTiming& timing)
+{
+    if (av_frame_make_writable(session.frame) < 0)
+        return QStringLiteral("No frame buffer from the video encoder.");
+    const uint8_t* source[1] = {fitted.constBits()};
+    const int sourceStride[1] = {int(fitted.bytesPerLine())};
+    sws_scale(session.scaler, source, sourceStride, 0, fitted.height(), session.frame->data,
+              session.frame->linesize);
+    session.frame->pts = startTick;
+    session.pending[startTick] = timing;
+    const int sent = avcodec_send_frame(session.encoder, session.frame);
+    if (sent < 0)
+        return refusedFrame(timing.number, sent);
+    return writeReadyPackets(session, timing.number);
+}
+
+} // namespace
+
+bool nativeVideoEncoderAvailable(QString* reason)
+{
+    if (findVideoEncoder(VideoCodec::H264).codec)
+        return true;
+    if (reason)
+        *reason = QStringLiteral("No H.264 video encoder is available in this system's FFmpeg libraries.");
+    return false;
+}
+
+QString nativeVideoEncoderName()
+{
+    return findVideoEncoder(VideoCodec::H264).displayName;
+}
+
+bool nativeVideoEncoderTakes(QSize size)
+{
+    if (size.width() <= 0 || size.height() <= 0 || !nativeVideoEncoderAvailable())
+        return false;
+    const int width = evenVideoSide(size.width());
+    const int height = evenVideoSide(size.height());
+    if (width > kVideoMaxSide || height > kVideoMaxSide)
+        return false;
+    return videoEncoderTakesSize(findVideoEncoder(videoCodecForSize(width, height)), width, height);
+}
+
+Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
+                          const QString& outputPath)
+{
+    Mp4EncodeResult result;
+    if (framePaths.isEmpty() || size_t(framePaths.size()) != durationsS.size()) {
+        result.error = QStringLiteral("The frames and their durations do not match.");
+        return result;
+    }
+
+    // The header's size first: an oversized picture is refused before it is decoded.
+    QImageReader firstReader(framePaths.front());
+    const QSize declared = firstReader.size();
+    QImage first;
+    if (!declared.isValid() || (declared.width() <= kVideoMaxSide && declared.height() <= kVideoMaxSide)) {
+        first = firstReader.read();
+        if (first.isNull()) {
+            result.error = QStringLiteral("The first frame could not be read (%1).").arg(framePaths.front());
+            return result;
+        }
+    }
+    const QSize frameSize = first.isNull() ? declared : first.size();
+    const int width = evenVideoSide(frameSize.width());
+    const int height = evenVideoSide(frameSize.height());
+    const VideoCodec codec = videoCodecForSize(width, height);
+    result.codec = videoCodecName(codec);
+    result.width = width;
+    result.height = height;
+    if (width > kVideoMaxSide || height > kVideoMaxSide) {
+        result.error = QStringLiteral("Frames of %1 x %2 pixels are larger than the video encoder takes (8192).")
+                           .arg(width)
+                           .arg(height);
+        return result;
+    }
+
+    // Make way for the new file, but only over a plain file: a folder at the path stays untouched.
+    const QFileInfo existing(outputPath);
+    if (existing.exists() || existing.isSymLink()) {
+        if (existing.isDir()) {
+            result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(AVERROR(EISDIR)));
+            return result;
+        }
+        if (!existing.isSymLink() && !existing.isFile()) {
+            result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(AVERROR(EEXIST)));
+            return result;
+        }
+        QFile::remove(outputPath);
+    }
+
+    quietFfmpegLog();
+    Mp4Session session;
+    const auto fail = [&](const QString& sentence) {
+        session.release();
+        removePlainFile(outputPath);
+        result.error = sentence;
+        return result;
+    };
+
+    const QByteArray url = fileUrl(outputPath);
+    const int allocated = avformat_alloc_output_context2(&session.format, nullptr, "mp4", url.constData());
+    if (allocated < 0 || !session.format)
+        return fail(QStringLiteral("The video file could not be started: %1")
+                        .arg(ffmpegErrorText(allocated < 0 ? allocated : AVERROR(ENOMEM))));
+    const int opened = avio_open(&session.format->pb, url.constData(), AVIO_FLAG_WRITE);
+    if (opened < 0)
+        return fail(QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(opened)));
+
+    const double meanRate = videoMeanFrameRate(durationsS);
+    const VideoEncoderChoice choice = findVideoEncoder(codec);
+    if (!videoEncoderTakesSize(choice, width, height))
+        return fail(QStringLiteral("The %1 encoder does not take %2 x %3 frames.").arg(result.codec).arg(width).arg(height));
+    result.encoderName = choice.displayName;
+
+    const QString started = startEncoder(session, choice, codec, width, height, meanRate);
+    if (!started.isEmpty())
+        return fail(started);
+
+    std::int64_t startTick = 0;
+    const int frameCount = int(framePaths.size());
+    for (int i = 0; i < frameCount; ++i) {
+        const int number = i + 1;
+        QImage picture = i == 0 ? std::move(first) : QImageReader(framePaths.at(i)).read();
+        if (picture.isNull())
+            return fail(QStringLiteral("Frame %1 could not be read (%2).").arg(number).arg(framePaths.at(i)));
+        const double durationS = durationsS[size_t(i)];
+        if (!(durationS > 0.0))
+            return fail(QStringLiteral("Frame %1 has no positive duration.").arg(number));
+        if (!std::isfinite(durationS) || durationS * double(kVideoTicksPerSecond) > double(kMaxFrameTicks))
+            return fail(QStringLiteral("Frame %1 would be shown for longer than a video frame can last.").arg(number));
+        const FrameTiming timing{videoTicksForDuration(durationS), number};
+        const QImage fitted = fitVideoFrame(picture, width, height);
+        picture = QImage();
+        if (fitted.isNull())
+            return fail(QStringLiteral("Frame %1 could not be read (%2).").arg(number).arg(framePaths.at(i)));
+        const QString refused = sendFrame(session, fitted, startTick, timing);
+        if (!refused.isEmpty())
+            return fail(refused);
+        startTick += timing.ticks;
+    }
+
+    const int flushed = avcodec_send_frame(session.encoder, nullptr);
+    if (flushed < 0)
+        return fail(refusedFrame(frameCount, flushed));
+    const QString drained = writeReadyPackets(session, frameCount);
+    if (!drained.isEmpty())
+        return fail(drained);
+
+    // The trailer writes the index and moves it to the front; a full disk shows here or on close.
+    int finished = av_write_trailer(session.format);
+    if (finished >= 0 && session.format->pb && session.format->pb->error < 0)
+        finished = session.format->pb->error;
+    if (finished < 0)
+        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(finished)));
+    const int closed = session.release();
+    if (closed < 0)
+        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(closed)));
+
+    result.ok = true;
+    return result;
+}
+
+} // namespace thlm

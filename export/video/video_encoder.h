@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+namespace thlm {
+
+// The outcome of one MP4 encoding.
+struct Mp4EncodeResult {
+    bool ok = false;          // the file was written and closed
+    QString codec;            // "H.264" or "HEVC", set once the first frame was read
+    int width = 0;            // encoded size (sides rounded up to even), set with the codec
+    int height = 0;
+    QString error;            // one sentence on failure
+    QString encoderName;      // the encoder that wrote the frames, e.g. "FFmpeg libavcodec (libx264)"
+};
+
+// Whether this system's media libraries hold an H.264 encoder; if not, the reason is filled.
+bool nativeVideoEncoderAvailable(QString* reason = nullptr);
+
+// The display name of the H.264 encoder in use: "FFmpeg libavcodec (libx264)" or that of the
+// library's fallback encoder; empty when there is none.
+QString nativeVideoEncoderName();
+
+// Whether a picture of this size can be encoded: positive sides, at most 8192 pixels once rounded to
+// even, and an encoder for the codec that size needs that takes it.
+bool nativeVideoEncoderTakes(QSize size);
+
+// Encodes the image files, each shown for its duration in seconds, into one MP4 file with a single
+// H.264 or HEVC track, the movie index at the front. Blocks until the file is closed. From the
+// moment the output path is touched, every failure removes what was written there.
+Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
+                          const QString& outputPath);
+
+} // namespace thlm

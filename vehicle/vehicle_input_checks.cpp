@@ -1,0 +1,126 @@
+#include "vehicle/vehicle_input_checks.h"
+
+#include "project/fin_outline.h"
+
+#include <cmath>
+
+namespace thlm {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("flight.vehicle");
+
+QString number(double value) { return QString::number(value, 'g', 6); }
+
+void positive(QList<QString>& errors, const QString& path, double value, const char* unit)
+{
+    if (!(std::isfinite(value) && value > 0.0))
+        errors.append(QStringLiteral("%1.%2: must be a finite number > 0 %3 (got %4)")
+                          .arg(kPrefix, path, QString::fromUtf8(unit), number(value)));
+}
+
+void nonNegative(QList<QString>& errors, const QString& path, double value, const char* unit)
+{
+    if (!(std::isfinite(value) && value >= 0.0))
+        errors.append(QStringLiteral("%1.%2: must be a finite number >= 0 %3 (got %4)")
+                          .arg(kPrefix, path, QString::fromUtf8(unit), number(value)));
+}
+
+void checkFinSet(const VehicleFinSet& f, int i, QList<QString>& errors)
+{
+    const QString p = QStringLiteral("fins[%1].").arg(i);
+    if (f.count < 3 || f.count > 8)
+        errors.append(QStringLiteral("%1.%2count: must be 3 to 8 fins (got %3)").arg(kPrefix, p).arg(f.count));
+    positive(errors, p + QStringLiteral("rootChordM"), f.rootChordM, "m");
+    nonNegative(errors, p + QStringLiteral("tipChordM"), f.tipChordM, "m");
+    positive(errors, p + QStringLiteral("spanM"), f.spanM, "m");
+    nonNegative(errors, p + QStringLiteral("sweepM"), f.sweepM, "m");
+    nonNegative(errors, p + QStringLiteral("thicknessM"), f.thicknessM, "m");
+    nonNegative(errors, p + QStringLiteral("aftOffsetM"), f.aftOffsetM, "m");
+    nonNegative(errors, p + QStringLiteral("massKg"), f.massKg, "kg");
+    nonNegative(errors, p + QStringLiteral("shearModulusPa"), f.shearModulusPa, "Pa");
+    if (f.shearModulusPa > 0.0 && f.shearModulusSource.trimmed().isEmpty())
+        errors.append(QStringLiteral("%1.%2shearModulusSource: the fin material's shear modulus is given without a "
+                                     "source")
+                          .arg(kPrefix, p));
+    if (f.shearModulusPa > 0.0 && !(f.thicknessM > 0.0))
+        errors.append(QStringLiteral("%1.%2thicknessM: the flutter check needs the fin's thickness").arg(kPrefix, p));
+    if (f.outline.isEmpty())
+        return;
+    const QString problem = finOutlineProblem(f.outline);
+    if (!problem.isEmpty()) {
+        // The reader may have recorded the same sentence already.
+        const QString sentence = QStringLiteral("%1.%2outline: %3").arg(kPrefix, p, problem);
+        if (!errors.contains(sentence))
+            errors.append(sentence);
+        return;
+    }
+    const FinTrapezoid trapezoid = finEquivalentTrapezoid(f.outline);
+    if (!trapezoid.ok)
+        errors.append(QStringLiteral("%1.%2outline: %3").arg(kPrefix, p, trapezoid.problem));
+}
+
+void checkLaunchGuides(const VehicleLaunchGuides& g, QList<QString>& errors)
+{
+    if (launchGuideKindToString(g.kind) == QLatin1String("none"))
+        return;
+    if (g.count < 1 || g.count > 100)
+        errors.append(QStringLiteral("%1.launchGuides.count: must be 1 to 100 (got %2)").arg(kPrefix).arg(g.count));
+    if (g.kind == LaunchGuideKind::Lug) {
+        positive(errors, QStringLiteral("launchGuides.outerDiameterM"), g.outerDiameterM, "m");
+        positive(errors, QStringLiteral("launchGuides.lengthM"), g.lengthM, "m");
+        if (!(std::isfinite(g.innerDiameterM) && g.innerDiameterM >= 0.0 && g.innerDiameterM < g.outerDiameterM))
+            errors.append(QStringLiteral("%1.launchGuides.innerDiameterM: must be from 0 to less than the outside "
+                                         "diameter (got %2)")
+                              .arg(kPrefix, number(g.innerDiameterM)));
+    } else {
+        positive(errors, QStringLiteral("launchGuides.widthM"), g.widthM, "m");
+        positive(errors, QStringLiteral("launchGuides.heightM"), g.heightM, "m");
+    }
+}
+
+}  // namespace
+
+void checkVehicleInputs(const VehicleInputs& v, QList<QString>& errors)
+{
+    positive(errors, QStringLiteral("bodyDiameterM"), v.bodyDiameterM, "m");
+    positive(errors, QStringLiteral("nose.lengthM"), v.nose.lengthM, "m");
+    nonNegative(errors, QStringLiteral("nose.massKg"), v.nose.massKg, "kg");
+    const double cg = v.nose.cgFromTipM;
+    if (!(std::isfinite(cg) && cg >= 0.0 && cg <= v.nose.lengthM))
+        errors.append(QStringLiteral("%1.nose.cgFromTipM: must be from 0 to the nose length, 0 for the centroid of "
+                                     "its shell (got %2)")
+                          .arg(kPrefix, number(cg)));
+    const double roughness = v.surfaceRoughnessM;
+    if (!(std::isfinite(roughness) && roughness >= 0.0 && roughness <= 0.005))
+        errors.append(QStringLiteral("%1.surfaceRoughnessM: must be from 0 to 0.005 m (got %2)")
+                          .arg(kPrefix, number(roughness)));
+    if (v.body.isEmpty())
+        errors.append(kPrefix + QStringLiteral(".body: the vehicle needs at least one body section aft of the nose"));
+    for (qsizetype i = 0; i < v.body.size(); ++i) {
+        const QString p = QStringLiteral("body[%1].").arg(i);
+        positive(errors, p + QStringLiteral("lengthM"), v.body[i].lengthM, "m");
+        nonNegative(errors, p + QStringLiteral("aftDiameterM"), v.body[i].aftDiameterM, "m (0 for a tube)");
+        nonNegative(errors, p + QStringLiteral("massKg"), v.body[i].massKg, "kg");
+    }
+    for (qsizetype i = 0; i < v.fins.size(); ++i)
+        checkFinSet(v.fins[i], int(i), errors);
+    for (qsizetype i = 0; i < v.masses.size(); ++i) {
+        const QString p = QStringLiteral("masses[%1].").arg(i);
+        nonNegative(errors, p + QStringLiteral("massKg"), v.masses[i].massKg, "kg");
+        nonNegative(errors, p + QStringLiteral("stationM"), v.masses[i].stationM, "m");
+        nonNegative(errors, p + QStringLiteral("lengthM"), v.masses[i].lengthM, "m");
+    }
+    if (!std::isfinite(v.motor.nozzleExitAftM))
+        errors.append(kPrefix + QStringLiteral(".motor.nozzleExitAftM: must be a finite number of metres"));
+    nonNegative(errors, QStringLiteral("motor.hardwareCgFromExitM"), v.motor.hardwareCgFromExitM, "m");
+    nonNegative(errors, QStringLiteral("motor.tankInnerDiameterM"), v.motor.tankInnerDiameterM, "m");
+    nonNegative(errors, QStringLiteral("motor.tankLengthM"), v.motor.tankLengthM, "m");
+    nonNegative(errors, QStringLiteral("motor.tankToGrainM"), v.motor.tankToGrainM, "m");
+    nonNegative(errors, QStringLiteral("motor.tankDryMassKg"), v.motor.tankDryMassKg, "kg");
+    nonNegative(errors, QStringLiteral("tubeWallThicknessM"), v.tubeWallThicknessM, "m");
+    nonNegative(errors, QStringLiteral("motorTubeOuterDiameterM"), v.motorTubeOuterDiameterM, "m");
+    checkLaunchGuides(v.launchGuides, errors);
+}
+
+}  // namespace thlm
