@@ -24,4 +24,22 @@ MotorFileData chooseCatalogueMotor(MotorCatalogDialog& dialog, const QString& se
     return dialog.chosenFile;
 }
 
+CatalogDialogAnswer chooseMotorAnswer(const QString& motorId)
+{
+    return [motorId](MotorCatalogDialog& dialog) {
+        dialog.setSearchText(QStringLiteral("C6-5"));
+        if (dialog.selectMotor(motorId))
+            dialog.choose();
+        return dialog.result();
+    };
+}
+
+CatalogDialogAnswer cancelCatalogAnswer()
+{
+    return [](MotorCatalogDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    };
+}
+
 }  // namespace thlm

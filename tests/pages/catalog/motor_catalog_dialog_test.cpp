@@ -342,10 +342,17 @@ TEST_F(CatalogDialog, NumbersProblemsAndTooltips)
     CatalogMotor m = Made::motor("a1", "X");
     m.burnTimeS = std::numeric_limits<double>::quiet_NaN();
     m.commonName = QStringLiteral("C<6>");
-    c.motors = {m};
+    CatalogMotor huge = Made::motor("a2", "Y");
+    huge.diameterM = 1e297;  // 1e300 mm: rounded to the tenth in floating point, never as an integer
+    c.motors = {m, huge};
     c.problems = {QStringLiteral("a listed motor is left out: <b>bold</b>")};
     useCatalog(*d, c);
     d->setCurvesOnly(false);
+    EXPECT_EQ(d->diameterBox->count(), 3);
+    EXPECT_EQ(d->diameterBox->itemText(2), QStringLiteral("1E+300 mm"));
+    d->diameterBox->setCurrentIndex(2);
+    EXPECT_EQ(d->shownMotorCount(), 1);
+    d->diameterBox->setCurrentIndex(0);
     EXPECT_EQ(d->rowText("a1").value(7), QStringLiteral("—"));
     EXPECT_TRUE(d->statusText().endsWith(QStringLiteral(" One record is not shown; see the tooltip.")));
     EXPECT_EQ(d->statusLabel->toolTip(), QStringLiteral("<p>a listed motor is left out: &lt;b&gt;bold&lt;/b&gt;</p>"));
@@ -531,6 +538,13 @@ TEST_F(CatalogDialog, SelfTestStepsFindAndChoose)
     EXPECT_EQ(m1350.source.designation, QStringLiteral("M1350W"));
     EXPECT_EQ(m1350.fileName, QStringLiteral("AeroTech_M1350W.eng"));
     EXPECT_TRUE(motorFileProblems(m1350).isEmpty());
+
+    auto chooser = open();
+    EXPECT_EQ(chooseMotorAnswer(kC6)(*chooser), int(QDialog::Accepted));
+    EXPECT_EQ(chooser->chosenFile.source.motorId, kC6);
+    auto cancelled = open();
+    EXPECT_EQ(cancelCatalogAnswer()(*cancelled), int(QDialog::Rejected));
+    EXPECT_TRUE(cancelled->chosenFile.timeS.empty());
 }
 
 }  // namespace
