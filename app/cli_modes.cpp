@@ -1,5 +1,6 @@
 #include "app/cli_modes.h"
 #include "app/evidence_bundle_selftest.h"
+#include "app/flowfield_modes.h"
 #include "app/report_cli_modes.h"
 #include "app/video_modes.h"
 
@@ -20,12 +21,15 @@ const std::vector<CliMode>& cliModes()
 {
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--solve"), runSolveMode},
+        {QStringLiteral("--export-dxf"), runExportDxfMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
         {QStringLiteral("--smoke-test"), runSmokeTestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
         {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
+        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
+        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
     };
     return modes;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/liquid_solver.h"
 #include "export/reports/engine_report.h"
+#include "flowfield/dxf_export.h"
 #include "project/mass_budget_result.h"
 #include "project/project_data.h"
 #include "project/repository.h"
@@ -53,15 +54,28 @@ int runSmokeTestMode(const CliContext& context)
     QString reportError;
     exportPdfReport(pdfPath, project, result, MassBudgetResult{}, QString(), reportError, nullptr, nullptr);
 
-    // The DXF geometry exporter joins with the flowfield mesh library; until then no drawing is
-    // written and its counts read zero.
+    // The drawing with the options --export-dxf starts from: lines and arcs, inches, centre line,
+    // full profile, no construction points.
     const QString dxfPath = context.dataDirectory + QStringLiteral("/smoke_test_geometry.dxf");
+    DxfExportOptions dxfOptions;
+    dxfOptions.entityMode = DxfEntityMode::CompatibilitySafe;
+    dxfOptions.units = DxfUnits::Inches;
+    dxfOptions.exportCenterline = true;
+    dxfOptions.halfProfile = false;
+    dxfOptions.exportConstructionPoints = false;
+    const DxfExportResult dxf = exportGeometryDxf(dxfPath, project, result, dxfOptions);
+    const int dxfTotal = dxf.lineCount + dxf.arcCount + dxf.splineCount + dxf.polylineCount + dxf.pointCount;
 
     printLine(QStringLiteral("thrust=") + streamNumber(result.performance.thrustN));
     printLine(QStringLiteral("tank_pressure=") + streamNumber(result.feedSystem.requiredTankPressurePa));
     printLine(QStringLiteral("pdf=") + pdfPath);
     printLine(QStringLiteral("dxf=") + dxfPath);
-    printLine(QStringLiteral("dxf_ok=0 lines=0 arcs=0 splines=0 total=0"));
+    printLine(QStringLiteral("dxf_ok=%1 lines=%2 arcs=%3 splines=%4 total=%5")
+                  .arg(dxf.ok ? 1 : 0)
+                  .arg(dxf.lineCount)
+                  .arg(dxf.arcCount)
+                  .arg(dxf.splineCount)
+                  .arg(dxfTotal));
     std::fflush(stdout);
     return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 poppler-utils
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
+  python3-ezdxf
 )
 
 missing=()

@@ -104,6 +104,9 @@ MotorCatalogDialog::~MotorCatalogDialog()
     // No answer may arrive for a dialog that is going away.
     if (transport)
         transport->cancel();
+    // The widgets outlive the members they report to; nothing they signal while going may reach them.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void MotorCatalogDialog::buildUi()

@@ -50,7 +50,9 @@ TEST(ReportModes, SmokeTestWritesTheReportOfTheSolvedReferenceEngine)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("tank_pressure=")));
     EXPECT_EQ(lines[2], QStringLiteral("pdf=") + data + QStringLiteral("/smoke_test_report.pdf"));
     EXPECT_EQ(lines[3], QStringLiteral("dxf=") + data + QStringLiteral("/smoke_test_geometry.dxf"));
-    EXPECT_EQ(lines[4], QStringLiteral("dxf_ok=0 lines=0 arcs=0 splines=0 total=0"));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("dxf_ok=1 lines="))) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].contains(QStringLiteral(" splines=0 total=")));
+    EXPECT_GT(QFileInfo(data + QStringLiteral("/smoke_test_geometry.dxf")).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/projects.sqlite3")));
 
     const QString solved = runMode({QStringLiteral("--solve")}, home.path(), &code, "{}");
