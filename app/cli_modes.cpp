@@ -2,6 +2,7 @@
 #include "app/evidence_bundle_selftest.h"
 #include "app/flowfield_modes.h"
 #include "app/report_cli_modes.h"
+#include "app/shell_selftest_modes.h"
 #include "app/video_modes.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ const std::vector<CliMode>& earlyCliModes()
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--version"), runVersionMode},
         {QStringLiteral("--build-info"), runBuildInfoMode},
+        {QStringLiteral("--theme-selftest"), runThemeSelftestMode},
     };
     return modes;
 }
@@ -27,6 +29,10 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--smoke-test"), runSmokeTestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
         {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode},
+        {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode},
+        {QStringLiteral("--project-io-selftest"), runProjectIoSelftestMode},
+        {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode},
+        {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},

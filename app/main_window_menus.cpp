@@ -166,8 +166,10 @@ void MainWindow::buildMenuBar()
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     QAction* pageTutorial = help->addAction(QStringLiteral("Tutorial for This Page"));
-    connect(pageTutorial, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(siteUrl(QStringLiteral("/tutorials/"))); });
+    connect(pageTutorial, &QAction::triggered, this, [this] { QDesktopServices::openUrl(QUrl(tutorialUrlForPage())); });
+    connect(help, &QMenu::aboutToShow, this, [this, pageTutorial]() {
+        pageTutorial->setText(QStringLiteral("Tutorial for This Page: ") + tutorialTitleForPage());
+    });
     QMenu* tutorials = help->addMenu(QStringLiteral("Tutorials"));
     addLinkAction(tutorials, QStringLiteral("Getting Started with Version 2.0"), siteUrl(QStringLiteral("/tutorials/v2-getting-started/")));
     addLinkAction(tutorials, QStringLiteral("From the Motor to the Flight"), siteUrl(QStringLiteral("/tutorials/v2-motor-to-flight/")));
@@ -206,11 +208,11 @@ void MainWindow::buildMenuBar()
     });
     help->addSeparator();
     connect(help->addAction(QStringLiteral("Submit Support Ticket\u2026")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The support form")));
+            &MainWindow::openSupportDialog);
     connect(help->addAction(QStringLiteral("Legal && License Agreement\u2026")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The legal agreement")));
+            &MainWindow::openLegalDialog);
     connect(help->addAction(QStringLiteral("Third-Party Notices\u2026")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The third-party notices")));
+            &MainWindow::openThirdPartyNoticesDialog);
 }
 
 } // namespace thlm
