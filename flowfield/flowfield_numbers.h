@@ -20,4 +20,10 @@ inline QString fixedText(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+// The same, or "n/a" for a value that is not finite.
+inline QString fixedOrNa(double value, int decimals)
+{
+    return std::isfinite(value) ? QString::number(value, 'f', decimals) : QStringLiteral("n/a");
+}
+
 }  // namespace thlm
