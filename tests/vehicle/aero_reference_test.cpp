@@ -48,8 +48,15 @@ TEST(AeroReference, BundledRecordReadsWithSixRows)
 {
     QList<QString> problems;
     const std::vector<AeroReference> all = bundledAeroReferences(&problems);
-    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    // This binary adds two damaged sets to the folder; they are left out, each problem after its file.
     ASSERT_EQ(all.size(), size_t(1));
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(problems.contains(QStringLiteral("zz_sparse_reference.json: id: missing")));
+    EXPECT_TRUE(problems.contains(QStringLiteral("zz_sparse_reference.json: rows: must be a list of points")));
+    EXPECT_TRUE(problems.last().startsWith(QStringLiteral("zz_truncated_reference.json: not a JSON object: ")));
+    EXPECT_GT(problems.last().size(), 48);  // the parser's reason follows
+    for (const QString& problem : problems)
+        EXPECT_FALSE(problem.startsWith(QStringLiteral("nasa_tn_d4013"))) << problem.toStdString();
     const AeroReference& r = all.front();
     EXPECT_EQ(r.id, QStringLiteral("nasa-tn-d4013-arcas-robin"));
     EXPECT_EQ(referenceCategoryLabel(r.category), QStringLiteral("Physical experiment"));
