@@ -5,9 +5,7 @@
 #include <cmath>
 
 namespace thlm {
-namespace {
 
-// Null in place of a value that is not finite, so parallel arrays keep equal lengths.
 QJsonArray curveArray(const std::vector<double>& column)
 {
     QJsonArray array;
@@ -15,8 +13,6 @@ QJsonArray curveArray(const std::vector<double>& column)
         array.append(std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null));
     return array;
 }
-
-} // namespace
 
 QJsonObject burnHistoryToJson(const BurnHistory& h)
 {

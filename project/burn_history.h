@@ -4,6 +4,7 @@
 // hybrid solves and from imported thrust-curve files; read by everything that needs a motor's
 // thrust against time.
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -37,6 +38,10 @@ struct BurnHistory {
     QString motorClass;                     // impulse class letter; empty when none was assigned
     QString motorDesignation;
 };
+
+// A curve column as a JSON array: null in place of a value that is not finite, so parallel arrays
+// keep equal lengths.
+QJsonArray curveArray(const std::vector<double>& column);
 
 // The history as one JSON object; totals as they are, curve elements null where not finite.
 QJsonObject burnHistoryToJson(const BurnHistory& history);

@@ -1,22 +1,10 @@
 #include "vehicle/vehicle_analysis.h"
 
+#include "project/burn_history.h"
+
 #include <QJsonArray>
 
-#include <cmath>
-
 namespace thlm {
-
-namespace {
-
-QJsonArray sweepArray(const std::vector<double>& values)
-{
-    QJsonArray array;
-    for (double v : values)
-        array.append(std::isfinite(v) ? QJsonValue(v) : QJsonValue(QJsonValue::Null));
-    return array;
-}
-
-}  // namespace
 
 QJsonObject vehicleResultToJson(const VehicleResult& r)
 {
@@ -64,17 +52,17 @@ QJsonObject vehicleResultToJson(const VehicleResult& r)
         o.insert(QStringLiteral("nose_drag_data_end_mach"), r.nose_drag_data_end_mach);
     const VehicleMachSweep& s = r.mach_sweep;
     o.insert(QStringLiteral("mach_sweep"), QJsonObject{
-                                               {QStringLiteral("mach"), sweepArray(s.mach)},
-                                               {QStringLiteral("cp_station_m"), sweepArray(s.cp_station_m)},
-                                               {QStringLiteral("cn_alpha_per_rad"), sweepArray(s.cn_alpha_per_rad)},
-                                               {QStringLiteral("cd_power_off"), sweepArray(s.cd_power_off)},
-                                               {QStringLiteral("cd_power_on"), sweepArray(s.cd_power_on)},
-                                               {QStringLiteral("cd_friction"), sweepArray(s.cd_friction)},
-                                               {QStringLiteral("cd_body_pressure"), sweepArray(s.cd_body_pressure)},
+                                               {QStringLiteral("mach"), curveArray(s.mach)},
+                                               {QStringLiteral("cp_station_m"), curveArray(s.cp_station_m)},
+                                               {QStringLiteral("cn_alpha_per_rad"), curveArray(s.cn_alpha_per_rad)},
+                                               {QStringLiteral("cd_power_off"), curveArray(s.cd_power_off)},
+                                               {QStringLiteral("cd_power_on"), curveArray(s.cd_power_on)},
+                                               {QStringLiteral("cd_friction"), curveArray(s.cd_friction)},
+                                               {QStringLiteral("cd_body_pressure"), curveArray(s.cd_body_pressure)},
                                                {QStringLiteral("cd_body_pressure_label"), r.cd_body_pressure_label},
-                                               {QStringLiteral("cd_fin_pressure"), sweepArray(s.cd_fin_pressure)},
-                                               {QStringLiteral("cd_launch_guides"), sweepArray(s.cd_launch_guides)},
-                                               {QStringLiteral("cd_base"), sweepArray(s.cd_base)},
+                                               {QStringLiteral("cd_fin_pressure"), curveArray(s.cd_fin_pressure)},
+                                               {QStringLiteral("cd_launch_guides"), curveArray(s.cd_launch_guides)},
+                                               {QStringLiteral("cd_base"), curveArray(s.cd_base)},
                                            });
     return o;
 }
