@@ -19,6 +19,7 @@ public:
     {
         model_.launchAltitudeM = inputs.launchAltitudeM;
         model_.inputs = &inputs;
+        model_.wind = windProfileOf(inputs);
         model_.referenceAreaM2 = geometry.referenceAreaM2;
         model_.geometry = &geometry;
         model_.dragCoefficient = 0.0;
@@ -69,9 +70,7 @@ bool BoosterRun::flyPhase(double area, double step, const FlightPredicate& ended
         const auto stops = [&](const FlightState& y) { return ended(y) || (noseFirst && margin(y) <= 0.0); };
         const FlightModel* model = &model_;
         const FlightDerivative derivative = [model, area](double t, const FlightState& y) {
-            FlightSample s;
-            flightStateAt(*model, y, BurnPoint{}, false, false, t, area, s);
-            return flightStateRate(*model, y, s, false, area);
+            return flightRatesAt(*model, y, BurnPoint{}, false, false, t, area);
         };
         if (timeS_ > kPhaseTimeLimitS)
             return false;

@@ -60,11 +60,11 @@ double pitchDampingFactor(const FlightModel& model, double density, double cgM)
     double k = 0.0;
     if (ahead > 0.0) {
         const double meanRadius = integralAhead / (2.0 * ahead);
-        k += 0.275 * density * meanRadius * std::pow(ahead, 4);
+        k += 0.275 * density * meanRadius * (ahead * ahead) * (ahead * ahead);
     }
     if (aft > 0.0) {
         const double meanRadius = (integralAll - integralAhead) / (2.0 * aft);
-        k += 0.275 * density * meanRadius * std::pow(aft, 4);
+        k += 0.275 * density * meanRadius * (aft * aft) * (aft * aft);
     }
     for (const VehicleFinPlaced& fins : geometry.fins) {
         const double arm = std::fabs(fins.planformCentroidM - cgM);
@@ -85,7 +85,7 @@ VehicleMassProperties massStateAt(const FlightModel& model, double timeS)
 // force across the axis at the centre of pressure, the moment less the pitch damping.
 void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, const AtmosphereState& air,
                             Vec3 d, double speedMS, double dynamicPressure, double mach, double thrust,
-                            double drag, double mass, double gravity, bool holding, double timeS,
+                            double drag, double mass, double gravity, bool holding, double timeS, bool describe,
                             FlightSample& out)
 {
     const VehicleGeometry& geometry = *model.geometry;
@@ -93,8 +93,12 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     const double cosAlpha = dot(d, a);
     const Vec3 n = d - cosAlpha * a;
     const double sinAlpha = norm(n);
-    const double sign = cross(a, d).n >= 0.0 ? 1.0 : -1.0;
-    const double alpha = std::atan2(sign * sinAlpha, cosAlpha);
+    const bool withTable = !geometry.aeroTable.isEmpty();
+    double alpha = 0.0;
+    if (describe || withTable) {
+        const double sign = cross(a, d).n >= 0.0 ? 1.0 : -1.0;
+        alpha = std::atan2(sign * sinAlpha, cosAlpha);
+    }
     out.angleOfAttackRad = alpha;
 
     const VehicleStabilityTotals stability = evaluateVehicleStability(geometry, mach, 0.0);
@@ -102,7 +106,7 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     double cpM = stability.cpM;
     double bodyLift = 0.0;
     AeroTablePoint table;
-    if (aeroTableAt(geometry.aeroTable, mach, alpha, table)) {
+    if (withTable && aeroTableAt(geometry.aeroTable, mach, alpha, table)) {
         if (sinAlpha > 1e-6) {
             normalCoefficient = table.cn / sinAlpha;
         } else {
@@ -157,10 +161,9 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     }
 }
 
-}  // namespace
-
-void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail, bool holding,
-                   double timeS, double parachuteAreaM2, FlightSample& out)
+// The equations at a state; `describe` adds the attitude and angle of attack a sample shows.
+void evaluateFlight(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail, bool holding,
+                    double timeS, double parachuteAreaM2, bool describe, FlightSample& out)
 {
     if (model.stats)
         ++model.stats->evaluations;
@@ -176,7 +179,7 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
                  std::max(0.0, burn.thrustVacN - model.nozzleExitAreaM2 * air.pressurePa * model.nozzleEfficiency);
     out.thrustN = thrust;
 
-    const WindVector wind = model.inputs ? windVectorAt(*model.inputs, height) : WindVector{};
+    const WindVector wind = windVectorAt(model.wind, height);
     const Vec3 ground = velocityOf(state);
     const Vec3 relative{ground.e - wind.eastMS, ground.n - wind.northMS, ground.u};
     const double speed = norm(relative);
@@ -190,8 +193,9 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
         d = model.railDirection;
         alongRail = dot(relative, d);
         airspeed = std::fabs(alongRail);
-        out.attitudeRad = angleFromVertical(d);
-        if (speed > kStillAirMS) {
+        if (describe)
+            out.attitudeRad = angleFromVertical(d);
+        if (describe && speed > kStillAirMS) {
             const Vec3 c = cross(d, relative);
             const double sign = c.n >= 0.0 ? 1.0 : -1.0;
             out.angleOfAttackRad = std::atan2(sign * norm(c), alongRail);
@@ -202,9 +206,9 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
         else
             d = pitch ? unitAxisOf(state) : Vec3{0.0, 0.0, 1.0};
         airspeed = speed;
-        if (pitch)
+        if (describe && pitch)
             out.attitudeRad = angleFromVertical(unitAxisOf(state));
-        else if (!underCanopy)
+        else if (describe && !underCanopy)
             out.attitudeRad = angleFromVertical(d);
     }
     out.airspeedMS = airspeed;
@@ -220,7 +224,9 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
         const double reynolds =
             air.viscosityPaS > 0.0 ? air.densityKgM3 * airspeed * model.geometry->lengthM / air.viscosityPaS : 0.0;
         const double jetArea = burn.thrustVacN > 0.0 ? model.nozzleExitAreaM2 : 0.0;
-        const double dragAngle = pitch && speed > kStillAirMS ? clampedAcos(dot(d, unitAxisOf(state))) : 0.0;
+        // The drag build-up reads the angle only from a 3-D CFD table.
+        const bool angleUsed = pitch && speed > kStillAirMS && !model.geometry->aeroTable.isEmpty();
+        const double dragAngle = angleUsed ? clampedAcos(dot(d, unitAxisOf(state))) : 0.0;
         dragCoefficient =
             model.dragScale * vehicleDrag(*model.geometry, mach, reynolds, jetArea, dragAngle).totalCd;
     }
@@ -231,7 +237,7 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
 
     if (pitch) {
         rigidBodyAccelerations(model, state, air, d, speed, dynamicPressure, mach, thrust, drag, mass, gravity,
-                               holding, timeS, out);
+                               holding, timeS, describe, out);
         return;
     }
     const double sign = onRail && alongRail < 0.0 ? -1.0 : 1.0;
@@ -249,6 +255,22 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
         return;  // resting on the pad
     out.accelerationMS2 = acceleration;
     out.axialAccelerationMS2 = along - gravity * d.u;
+}
+
+}  // namespace
+
+void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail, bool holding,
+                   double timeS, double parachuteAreaM2, FlightSample& out)
+{
+    evaluateFlight(model, state, burn, onRail, holding, timeS, parachuteAreaM2, true, out);
+}
+
+FlightState flightRatesAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail,
+                          bool holding, double timeS, double parachuteAreaM2)
+{
+    FlightSample s;
+    evaluateFlight(model, state, burn, onRail, holding, timeS, parachuteAreaM2, false, s);
+    return flightStateRate(model, state, s, onRail, parachuteAreaM2);
 }
 
 FlightState flightStateRate(const FlightModel& model, const FlightState& state, const FlightSample& sample,

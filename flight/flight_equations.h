@@ -20,6 +20,11 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
 FlightState flightStateRate(const FlightModel& model, const FlightState& state, const FlightSample& sample,
                             bool onRail, double parachuteAreaM2);
 
+// flightStateAt and flightStateRate in one, for the integrator: the same rates, without working out
+// the attitude and angle of attack that only a recorded sample shows.
+FlightState flightRatesAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail,
+                          bool holding, double timeS, double parachuteAreaM2);
+
 // The burn point at a time inside interval [T(i-1), T(i)] of the curve, interpolated linearly;
 // `interval` is i, from 1.
 BurnPoint burnPointInInterval(const BurnCurve& curve, size_t interval, double timeS);

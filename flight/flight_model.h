@@ -5,6 +5,7 @@
 // one FlightModel before it integrates; every evaluation reads it.
 
 #include "flight/flight_state.h"
+#include "flight/wind.h"
 #include "project/burn_history.h"
 #include "project/flight_inputs.h"
 #include "project/solve_result.h"
@@ -38,7 +39,8 @@ struct FlightModel {
     double liftoffMassKg = 0.0;
     double nozzleEfficiency = 1.0;
     double nozzleExitAreaM2 = 0.0;
-    const FlightInputs* inputs = nullptr;  // for the wind
+    const FlightInputs* inputs = nullptr;
+    WindProfile wind;  // the inputs' wind, worked out once
     double thrustScale = 1.0;
     double dragScale = 1.0;
     Vec3 railDirection{0.0, 0.0, 1.0};

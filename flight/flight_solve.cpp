@@ -41,6 +41,16 @@ double canopyArea(double diameterM, double dragCoefficient)
     return diameterM > 0.0 ? kPi / 4.0 * dragCoefficient * diameterM * diameterM : 0.0;
 }
 
+// Room for a typical flight's samples, so the columns are not copied as they grow.
+void reserveCurve(FlightCurve& c, size_t samples)
+{
+    for (std::vector<double>* column :
+         {&c.time_s, &c.altitude_m, &c.downrange_m, &c.crossrange_m, &c.velocity_m_s, &c.airspeed_m_s,
+          &c.acceleration_m_s2, &c.mach, &c.thrust_n, &c.drag_n, &c.mass_kg, &c.drag_coefficient, &c.attitude_deg,
+          &c.angle_of_attack_deg})
+        column->reserve(samples);
+}
+
 bool noFlightAtAll(const FlightInputs& in)
 {
     return in.vehicleMassKg == 0.0 && in.bodyDiameterM == 0.0 && in.dragCoefficient == 0.0 &&
@@ -133,10 +143,8 @@ FlightDerivative SingleFlight::poweredDerivative(size_t interval) const
     const FlightRunFlags* flags = &flags_;
     const BurnCurve* curve = &model_.burn->curve;
     return [model, flags, curve, interval](double t, const FlightState& y) {
-        const BurnPoint burn = burnPointInInterval(*curve, interval, t);
-        FlightSample s;
-        flightStateAt(*model, y, burn, flags->onRail, !flags->liftedOff, t, 0.0, s);
-        return flightStateRate(*model, y, s, flags->onRail, 0.0);
+        return flightRatesAt(*model, y, burnPointInInterval(*curve, interval, t), flags->onRail, !flags->liftedOff,
+                             t, 0.0);
     };
 }
 
@@ -214,6 +222,7 @@ bool SingleFlight::setUp()
     m.nozzleEfficiency = motor_.nozzleEfficiency;
     m.nozzleExitAreaM2 = motor_.exitAreaM2;
     m.inputs = &in_;
+    m.wind = windProfileOf(in_);
     m.thrustScale = variation_.thrustScale;
     m.dragScale = variation_.dragScale;
     m.burn = &motor_.burn;
@@ -258,6 +267,7 @@ bool SingleFlight::setUp()
         r_.liftoff_time_s = variation_.startTimeS;
     }
     const BurnCurve& curve = motor_.burn.curve;
+    reserveCurve(r_.curve, std::min(curve.timeS.size(), kPhaseSampleLimit) + 2048);
     record(phase_.state, BurnPoint{curve.thrustVacN.front(), 0.0}, phase_.timeS, 0.0);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "flight/flight_stepper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace thlm {
@@ -24,11 +25,9 @@ bool railEndReached(const FlightModel& model, const FlightState& state)
     return distanceAlongRail(model, state) >= model.railLengthM;
 }
 
-}  // namespace
-
-FlightState rk4Step(const FlightDerivative& f, const FlightState& y, double t, double h)
+// The classical step from y whose rate k1 at t is known.
+FlightState rk4StepFrom(const FlightDerivative& f, const FlightState& y, const FlightState& k1, double t, double h)
 {
-    const FlightState k1 = f(t, y);
     const FlightState k2 = f(t + h / 2.0, plus(y, h / 2.0, k1));
     const FlightState k3 = f(t + h / 2.0, plus(y, h / 2.0, k2));
     const FlightState k4 = f(t + h, plus(y, h, k3));
@@ -38,16 +37,19 @@ FlightState rk4Step(const FlightDerivative& f, const FlightState& y, double t, d
     return out;
 }
 
-bool rk4StepHalving(const FlightDerivative& f, const FlightState& y, int depth, double t, double h,
-                    FlightState& out, FlightIntegrationStats* stats)
+// One checked step. The whole step and the first half step start with the same rate, and a step
+// split in two hands its half step to its first half as that half's whole step: the numbers are
+// those of computing every step afresh, with fewer evaluations.
+bool halvingStep(const FlightDerivative& f, const FlightState& y, const FlightState& k1, const FlightState* knownWhole,
+                 int depth, double t, double h, FlightState& out, FlightIntegrationStats* stats)
 {
-    const FlightState whole = rk4Step(f, y, t, h);
-    const FlightState middle = rk4Step(f, y, t, h / 2.0);
+    const FlightState whole = knownWhole ? *knownWhole : rk4StepFrom(f, y, k1, t, h);
+    const FlightState middle = rk4StepFrom(f, y, k1, t, h / 2.0);
     const FlightState halves = rk4Step(f, middle, t + h / 2.0, h / 2.0);
     bool accepted = true;
     for (size_t i = 0; i < whole.size() && accepted; ++i) {
         const double scale = std::max(std::fabs(halves[i]), kStepScaleFloor);
-        // NaN fails the comparison below as well as above: written as "not within" so it rejects.
+        // Written as "within" so that a NaN anywhere rejects the step.
         accepted = std::fabs(halves[i] - whole[i]) <= kStepRelativeTolerance * scale;
     }
     if (accepted) {
@@ -71,9 +73,22 @@ bool rk4StepHalving(const FlightDerivative& f, const FlightState& y, int depth, 
         return false;
     }
     FlightState first;
-    if (!rk4StepHalving(f, y, depth + 1, t, h / 2.0, first, stats))
+    if (!halvingStep(f, y, k1, &middle, depth + 1, t, h / 2.0, first, stats))
         return false;
-    return rk4StepHalving(f, first, depth + 1, t + h / 2.0, h / 2.0, out, stats);
+    return halvingStep(f, first, f(t + h / 2.0, first), nullptr, depth + 1, t + h / 2.0, h / 2.0, out, stats);
+}
+
+}  // namespace
+
+FlightState rk4Step(const FlightDerivative& f, const FlightState& y, double t, double h)
+{
+    return rk4StepFrom(f, y, f(t, y), t, h);
+}
+
+bool rk4StepHalving(const FlightDerivative& f, const FlightState& y, int depth, double t, double h,
+                    FlightState& out, FlightIntegrationStats* stats)
+{
+    return halvingStep(f, y, f(t, y), nullptr, depth, t, h, out, stats);
 }
 
 bool advanceFlightTo(FlightPhaseContext& phase, const FlightDerivative& f, double t1, FlightState& out)
@@ -139,9 +154,7 @@ FlightDerivative phaseDerivative(const FlightModel& model, const FlightRunFlags&
     const FlightModel* m = &model;
     const FlightRunFlags* runFlags = &flags;
     return [m, runFlags, coastBurn, parachuteAreaM2](double t, const FlightState& y) {
-        FlightSample s;
-        flightStateAt(*m, y, coastBurn, runFlags->onRail, false, t, parachuteAreaM2, s);
-        return flightStateRate(*m, y, s, runFlags->onRail, parachuteAreaM2);
+        return flightRatesAt(*m, y, coastBurn, runFlags->onRail, false, t, parachuteAreaM2);
     };
 }
 

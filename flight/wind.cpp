@@ -28,19 +28,23 @@ WindVector windOf(double speedMS, double bearingDeg)
     return {-speedMS * sine, -speedMS * cosine};
 }
 
-}  // namespace
-
-WindVector windVectorAt(const FlightInputs& inputs, double heightM)
+WindVector layerVector(const FlightInputs& inputs, const WindAloftLayer& layer)
 {
-    const WindVector surface = windOf(inputs.windSpeedMS, inputs.windDirectionDeg);
+    const double bearing = std::isfinite(layer.directionDeg) ? layer.directionDeg : inputs.windDirectionDeg;
+    return windOf(layer.speedMS, bearing);
+}
+
+// The walk up the layers, from the surface vector; `layer(i)` gives layer i's height and vector.
+template <typename Layer>
+WindVector interpolate(WindVector surface, size_t count, const Layer& layer, double heightM)
+{
     if (!(heightM > 0.0))
         return surface;
     double h0 = 0.0;
     WindVector w0 = surface;
-    for (const WindAloftLayer& layer : inputs.windAloft) {
-        const double bearing = std::isfinite(layer.directionDeg) ? layer.directionDeg : inputs.windDirectionDeg;
-        const WindVector w1 = windOf(layer.speedMS, bearing);
-        const double h1 = layer.altitudeM;
+    for (size_t i = 0; i < count; ++i) {
+        double h1 = 0.0;
+        const WindVector w1 = layer(i, h1);
         if (heightM <= h1) {
             const double f = (heightM - h0) / (h1 - h0);
             return {w0.eastMS + f * (w1.eastMS - w0.eastMS), w0.northMS + f * (w1.northMS - w0.northMS)};
@@ -49,6 +53,39 @@ WindVector windVectorAt(const FlightInputs& inputs, double heightM)
         w0 = w1;
     }
     return w0;
+}
+
+}  // namespace
+
+WindVector windVectorAt(const FlightInputs& inputs, double heightM)
+{
+    const auto layer = [&inputs](size_t i, double& heightOut) {
+        const WindAloftLayer& l = inputs.windAloft.at(qsizetype(i));
+        heightOut = l.altitudeM;
+        return layerVector(inputs, l);
+    };
+    return interpolate(windOf(inputs.windSpeedMS, inputs.windDirectionDeg), size_t(inputs.windAloft.size()), layer,
+                       heightM);
+}
+
+WindProfile windProfileOf(const FlightInputs& inputs)
+{
+    WindProfile profile;
+    profile.surface = windOf(inputs.windSpeedMS, inputs.windDirectionDeg);
+    for (const WindAloftLayer& layer : inputs.windAloft) {
+        profile.heightsM.push_back(layer.altitudeM);
+        profile.layers.push_back(layerVector(inputs, layer));
+    }
+    return profile;
+}
+
+WindVector windVectorAt(const WindProfile& profile, double heightM)
+{
+    const auto layer = [&profile](size_t i, double& heightOut) {
+        heightOut = profile.heightsM[i];
+        return profile.layers[i];
+    };
+    return interpolate(profile.surface, profile.layers.size(), layer, heightM);
 }
 
 bool windGiven(const FlightInputs& inputs)

@@ -5,6 +5,8 @@
 
 #include "project/flight_inputs.h"
 
+#include <vector>
+
 namespace thlm {
 
 struct WindVector {
@@ -19,5 +21,16 @@ WindVector windVectorAt(const FlightInputs& inputs, double heightM);
 
 // True when the surface wind or any layer has a speed other than 0.
 bool windGiven(const FlightInputs& inputs);
+
+// The same wind with every layer's vector worked out once, for the flight's many evaluations; it
+// gives windVectorAt's numbers bit for bit.
+struct WindProfile {
+    WindVector surface;
+    std::vector<double> heightsM;
+    std::vector<WindVector> layers;
+};
+
+WindProfile windProfileOf(const FlightInputs& inputs);
+WindVector windVectorAt(const WindProfile& profile, double heightM);
 
 }  // namespace thlm
