@@ -1,5 +1,8 @@
 #include "app/cli_modes.h"
 #include "app/evidence_bundle_selftest.h"
+#include "app/flowfield_modes.h"
+#include "app/report_cli_modes.h"
+#include "app/shell_selftest_modes.h"
 #include "app/video_modes.h"
 
 #include <cstdio>
@@ -11,6 +14,7 @@ const std::vector<CliMode>& earlyCliModes()
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--version"), runVersionMode},
         {QStringLiteral("--build-info"), runBuildInfoMode},
+        {QStringLiteral("--theme-selftest"), runThemeSelftestMode},
     };
     return modes;
 }
@@ -19,10 +23,19 @@ const std::vector<CliMode>& cliModes()
 {
     static const std::vector<CliMode> modes = {
         {QStringLiteral("--solve"), runSolveMode},
+        {QStringLiteral("--export-dxf"), runExportDxfMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
+        {QStringLiteral("--smoke-test"), runSmokeTestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
+        {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode},
+        {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode},
+        {QStringLiteral("--project-io-selftest"), runProjectIoSelftestMode},
+        {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode},
+        {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
+        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
+        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
     };
     return modes;
 }

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
+#include <QMessageBox>
+#include <QStyleHints>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -70,17 +73,29 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
                           QFileInfo::exists(currentFilePath);
     if (!keepPath)
         currentFilePath.clear();
-    // The file as saved is what the user last saw; a file that cannot be read is dropped
-    // silently and the repository's copy stays.
+    // The file as saved is what the user last saw. Reopening follows Open's rules: a file that
+    // cannot be read, is of a newer schema or holds a solid section that was not understood keeps
+    // no path, so that Save never overwrites it, and the reason is shown once the window is up.
+    ProjectDocument reopened;
+    bool reopenedFile = false;
+    QList<QString> startupWarnings;
     if (!currentFilePath.isEmpty()) {
-        ProjectDocument document;
         QString error;
         QList<QString> warnings;
-        if (readProjectFile(currentFilePath, document, error, warnings) &&
-            projectToJson(document.project) != projectToJson(project)) {
-            project = document.project;
-            message = QStringLiteral("Opened %1 as saved (the app's own copy of it differed).")
-                          .arg(QFileInfo(currentFilePath).fileName());
+        if (readProjectFile(currentFilePath, reopened, error, warnings)) {
+            reopenedFile = true;
+            startupWarnings = warnings;
+            if (projectToJson(reopened.project) != projectToJson(project)) {
+                project = reopened.project;
+                message = QStringLiteral("Opened %1 as saved (the app's own copy of it differed).")
+                              .arg(QFileInfo(currentFilePath).fileName());
+            }
+            if (reopened.schemaVersion > kProjectSchemaVersion || !reopened.project.solid.problems.isEmpty())
+                currentFilePath.clear();
+        } else {
+            startupWarnings.append(QStringLiteral("The last project file, %1, could not be reopened: %2")
+                                       .arg(QFileInfo(currentFilePath).fileName(), error));
+            currentFilePath.clear();
         }
     }
     applyDefaultProjectSettings();
@@ -90,12 +105,35 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     buildUi();
     applyNumberOnlyFields();
     applyCurrentTheme();
+    applyProjectToUi();
+    wireStaleWatchers();
 
     QString dropped;
     repository.loadCustomPropellants(storedCustomPropellants, dropped);
+    QList<QString> mergeWarnings;
+    if (reopenedFile && !reopened.customPropellants.empty()) {
+        mergeProjectCustomPropellants(reopened.customPropellants, mergeWarnings);
+        applyProjectToUi();
+    }
+    refreshInputWarnings();
+    if (!mergeWarnings.isEmpty()) {
+        projectModified = true;
+        updateWindowTitle();
+        message = message + (message.isEmpty() ? QString() : QStringLiteral(" ")) +
+                  QStringLiteral("The project's custom propellants opened with warnings (see dialog).");
+    }
     if (!materialLibraryMessages.isEmpty())
         message = materialLibraryMessages.join(QLatin1Char(' '));
     statusLabel->setText(message.isEmpty() ? QStringLiteral("Ready.") : message);
+    updateWindowTitle();
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Qt below 6.5 reports no colour-scheme change; the theme then follows the scheme at start.
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this, [this]() {
+        if (appearanceMode == AppearanceMode::System)
+            applyCurrentTheme();
+    });
+#endif
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -107,10 +145,24 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     recoveryTimer = new QTimer(this);
     recoveryTimer->setSingleShot(true);
     recoveryTimer->setInterval(30000);
+    connect(recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecoveryCopy);
+
+    const QList<QString> shownAtStart = startupWarnings + mergeWarnings;
+    QTimer::singleShot(0, Qt::PreciseTimer, this, [this, shownAtStart]() {
+        if (!shownAtStart.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Project opened with warnings"),
+                            shownAtStart.join(QStringLiteral("\n\n")), QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
+        offerRecoveryCopy(true);
+    });
 
     updateTimer = new QTimer(this);
     updateTimer->setInterval(3600000);
+    connect(updateTimer, &QTimer::timeout, this, &MainWindow::checkForUpdatesIfDue);
     updateTimer->start();
+    QTimer::singleShot(10000, Qt::CoarseTimer, this, [this]() { checkForUpdatesIfDue(); });
 }
 
 MainWindow::~MainWindow() { delete recoveryLock; }
@@ -122,7 +174,11 @@ void MainWindow::loadMaterialLibraries()
     loadMaterialLibrary(repository, MaterialKind::RegressionLaw, regressionLawLibrary, materialLibraryMessages);
 }
 
-void MainWindow::openStudioDemo() { reportUnavailable(QStringLiteral("The Vehicle Studio demonstration")); }
+void MainWindow::openStudioDemo()
+{
+    openExample(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+    showVehicleStudio();
+}
 
 void MainWindow::setStatus(const QString& text)
 {
@@ -181,7 +237,12 @@ void MainWindow::reportUnavailable(const QString& what)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!maybeSaveBeforeClose()) {
+        event->ignore();
+        return;
+    }
     saveAppSettings();
+    clearRecoveryCopy();
     event->accept();
 }
 

@@ -1,38 +1,65 @@
 #pragma once
 
 #include "app/ui/theme.h"
+#include "app/update_check.h"
 #include "project/custom_propellant.h"
 #include "project/material_record.h"
+#include "project/motor_file_data.h"
 #include "project/project_data.h"
 #include "project/repository.h"
 #include "project/solve_result.h"
 #include "project/units.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
+class QDialog;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QLockFile;
 class QMenu;
+class QNetworkAccessManager;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QTimer;
+class SimpleLineChart;
 
 namespace thlm {
 
+class MotorCatalogDialog;
+namespace motorui {
+class GrainSketch;
+}
+
 // The one main window: every page, the project and the solvers meet here. Its methods live in
 // files by concern: construction and frame (main_window.cpp), layout (main_window_layout.cpp),
-// menus (main_window_menus.cpp), settings and their dialogs (main_window_settings.cpp) and page
-// navigation (main_window_navigation.cpp).
+// menus (main_window_menus.cpp), settings and their dialogs (main_window_settings.cpp), page
+// navigation (main_window_navigation.cpp), the project on the pages (main_window_project_ui.cpp),
+// the modified and stale marks (main_window_stale.cpp), custom propellants, input warnings and
+// units (main_window_inputs.cpp), the project's life (main_window_lifecycle.cpp), the recovery
+// copy (main_window_recovery.cpp), new projects and the engine type (main_window_new_project.cpp),
+// vehicle-flight projects (main_window_vehicle_project.cpp), the state row
+// (main_window_state_row.cpp), the Home page (main_window_home.cpp), the update check
+// (main_window_updates.cpp), the Help dialogs (main_window_help.cpp) and the self-test hooks
+// (main_window_test_hooks.cpp). What the page groups not in this build would do is in
+// main_window_unbuilt_pages.cpp: a group that lands removes its lines there and defines them in
+// its own pages/<group>/main_window_*.cpp.
 class MainWindow : public QMainWindow {
 public:
+    // The kinds of a new project, in the order of the New project chooser.
+    enum NewProjectKind { VehicleFlight = 0, SolidMotor = 1, HybridMotor = 2, LiquidEngine = 3 };
+
     explicit MainWindow(const QString& databasePath, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -74,6 +101,176 @@ public:
     double flowfieldChamberPressurePa() const;
     double flowfieldExpansionRatio() const;
 
+    // The project on the pages. applyProjectToUi and readProjectFromUi run the pages' own apply
+    // and read functions in this order: Program, Engine, Propellants, Hardware, the Home summary,
+    // the liquid mode fields, Pressurization, Mass Budget, the liquid results, then solid,
+    // hybrid and flight, and last the engine-type view.
+    void applyProjectToUi();
+    void readProjectFromUi();
+    bool readProjectFromUiChecked(const QString& action);
+    ProjectData testProjectAfterUiRoundTrip(const ProjectData& input, EngineeringUnitSystem system,
+                                            QList<QString>& messages);
+    // Number fields that could not be read in the last readProjectFromUi, with one message each.
+    QList<QLineEdit*> unparsableFields;
+    QStringList unparsableFieldMessages;
+
+    // The liquid pages' halves (pages/liquid; main_window_unbuilt_pages.cpp until then).
+    void applyProgramPage();
+    void readProgramPage();
+    void applyEnginePage();
+    void readEnginePage();
+    void applyPropellantsPage();
+    void readPropellantsPage();
+    void applyHardwarePage();
+    void readHardwarePage();
+    void applyPressurizationPage();
+    void readPressurizationPage();
+    void applyMassBudgetPage();
+    void readMassBudgetPage();
+    void syncSizingModeUi();
+    void syncSolveModeUi();
+    void updatePressurizationUi();
+    void updateMassBudgetUi();
+    // The Studies page's unit-bearing output labels and table headers.
+    void refreshStudiesUnitTexts();
+    void loadAndShowCustomPropellants();
+    // The other groups' halves and refreshes the shell calls.
+    void applySolidToUi();
+    void readSolidFromUi();
+    void applyHybridToUi();
+    void readHybridFromUi();
+    void applyFlightToUi();
+    void readFlightFromUi();
+    void readFlightInputs(FlightInputs& inputs) const;
+    void updateResultsUi();
+    void clearResultPresentation();
+    void updateSolidResultsUi();
+    void updateSolidOverview();
+    void updateSolidPortFlowState();
+    void updateHybridResultsUi();
+    void updateFlightResultsUi();
+    void syncFlightModeUi();
+    void updateFlowfieldUi();
+    void markFlowResultsStale();
+    void clearVehicleFlowResults();
+    void rememberPreviousSolve();
+    void showMotorSolveState();
+    void updateKeepButtons();
+    void noteKeptResultsAfterSolve();
+    QString flightFliesText() const;
+    void solveCase();
+    void solveSolidCase();
+    void solveHybridCase();
+    void browseCommercialMotorsFromUi(bool sustainer);
+    void useMotorFile(const MotorFileData& file, bool sustainer);
+    void layOutVehicleFromUi();
+    void showVehicleStudio();
+    bool keepPresentResult(const QString& name, QString* message);
+    // The catalogue dialog's stand-in for tests: when set, the motor browser calls it with the
+    // dialog instead of running it and takes its answer (1 chosen, 2 import a file, else none).
+    std::function<int(MotorCatalogDialog&)> motorCatalogDialogHook;
+
+    // Widgets the page groups build and register. Edits of a solve input mark the project
+    // modified and the results stale and refresh the input warnings; edits of the other inputs
+    // only mark it modified. Line edits (textEdited), buttons (clicked), lists (itemClicked,
+    // itemActivated) and plain-text editors (textChanged) are watched.
+    void watchSolveInputs(const QList<QWidget*>& widgets);
+    void watchProjectInputs(const QList<QWidget*>& widgets);
+    void wireStaleWatchers();
+
+    // Modified and stale marks.
+    void markCaseDirty();
+    void markResultsStale();
+    void clearResultsStale();
+    void updateExportButtonsForStale();
+    bool confirmStaleExport(const QString& what);
+    QString solveKeyHash(const ProjectData& project) const;
+
+    // Custom propellants, input warnings and units.
+    void mergeProjectCustomPropellants(const std::vector<CustomPropellant>& carried, QList<QString>& messages);
+    void refreshInputWarnings();
+    void refreshEngineeringUnitUi();
+
+    // The project's life.
+    void saveProject();
+    void saveProjectAs();
+    void loadProject();
+    void openProjectFile(const QString& path);
+    void importLegacyDatabase(const QString& path);
+    bool maybeSaveBeforeClose();
+    void openExample(const QString& resourcePath);
+    void newProject();
+    void startNewProject();
+    void resetSolveState();
+
+    // Recovery copy.
+    QString recoveryFilePath() const;
+    QString recoveryInfoPath() const;
+    bool ownsRecoveryCopy();
+    void writeRecoveryCopy();
+    void clearRecoveryCopy();
+    void offerRecoveryCopy(bool ask);
+
+    // New projects and the engine type.
+    NewProjectKind presentProjectKind() const;
+    void newProjectFromChooser();
+    void startProjectOfKind(NewProjectKind kind);
+    QWidget* wrapForEngineType(QWidget* liquid, QWidget* solid, QWidget* hybrid);
+    QWidget* buildEngineTabWithTypeSelector(QWidget* liquid, QWidget* solid, QWidget* hybrid);
+    void switchEngineType(EngineType type);
+    void syncEngineTypeUi();
+    void syncCfdPages(int stackIndex);
+
+    // Vehicle-flight projects.
+    void startVehicleProject();
+    void newVehicleProject();
+    void startVehicleProjectWithMotorChooser();
+    void afterVehicleMotorChosen();
+    void solveVehicleFlightCase();
+    void syncVehicleFlightUi();
+    void applyExampleLaunchAndRecovery();
+
+    // State row and Solve button.
+    QWidget* buildStateRow();
+    void updateStateRow();
+    void updateSolveButtonText();
+
+    // Home page.
+    QWidget* buildOverviewTab();
+    QWidget* buildHomeMotorCard();
+    void setHomeMotor(const SolidMotorInputs& inputs, bool hybrid);
+    void fillMotorHomeCards();
+    void setHomeTitles(const QList<QString>& titles);
+
+    // Update check.
+    void checkForUpdatesIfDue();
+    void checkForUpdates(bool interactive);
+    void finishUpdateCheck(const UpdateCheckResult& result);
+
+    // Help.
+    QString tutorialTitleForPage() const;
+    QString tutorialUrlForPage() const;
+    void openSupportDialog();
+    void openThirdPartyNoticesDialog();
+    void openLegalDialog();
+
+    // Self-test hooks.
+    void testNewProject(bool run, NewProjectKind kind, QMessageBox::StandardButton answer);
+    QDialog* testNewProjectDialog();
+    void testRestoreRecoveryCopy(std::vector<CustomPropellant> stored);
+    QString testWriteRecoveryCopy();
+    void testUseMotorFileAndLayOut(const MotorFileData& file);
+    bool testExportButtonsEnabled(QString* tooltip) const;
+    QString testSolveStateLabel() const;
+    QStringList testVisibleMainTabs() const;
+    QStringList testVisibleDefinePages() const;
+    void testSetJetRequested(bool on);
+    QString testStateRowText();
+    void testShowPage(const QString& page, const QString& tab);
+    QString testSolveButtonText() const;
+    QString testStatusText() const;
+    void testSolveMotorCase();
+
     // Shared members read by every page group.
     QString titlePrefix;
     QList<QWidget*> numberFieldPages;
@@ -98,12 +295,16 @@ public:
     bool maximizedBeforeFullScreen = false;
     QTimer* recoveryTimer = nullptr;
     QLockFile* recoveryLock = nullptr;
+    bool recoveryFailureShown = false;
     QString defaultExportDirectory;
     bool reopenLastProjectOnLaunch = true;
     bool openResultsAfterSolve = true;
     bool checkForUpdatesDaily = false;
     QLabel* updateLinkLabel = nullptr;
     QTimer* updateTimer = nullptr;
+    QNetworkAccessManager* updateNetworkManager = nullptr;
+    bool updateCheckInFlight = false;
+    bool updateCheckInteractive = false;
     double defaultCombustionEfficiency = 0.98;
     double defaultNozzleEfficiency = 0.97;
     EngineeringUnitSystem engineeringUnitSystem = EngineeringUnitSystem::UsCustomary;
@@ -121,6 +322,53 @@ public:
     QTabWidget* cfdTabs = nullptr;
     QPushButton* solveButton = nullptr;
     std::vector<CustomPropellant> storedCustomPropellants;
+    // Counts the projects put into the window; page code compares it with a copy it kept.
+    int projectGeneration = 0;
+    QMessageBox::StandardButton presetSaveAnswer = QMessageBox::NoButton;
+    bool presetSaveAnswerSet = false;
+    QString presentKeptResultId;
+    long motorSolveCount = 0;
+
+    // Widgets of other page groups that the shell writes; null until their page is built.
+    QLabel* inputWarningLabel = nullptr;   // Engine page
+    QLabel* reviewStaleBanner = nullptr;   // liquid Review page
+    QLabel* reviewStatusLabel = nullptr;
+    QLabel* reviewExportStatusLabel = nullptr;
+    QTabWidget* flightTabs = nullptr;      // Flight page
+    QLabel* flightBasisLabel = nullptr;
+    QWidget* solidBurnInstantCard = nullptr;
+    QWidget* solidPortFlowCard = nullptr;
+    QWidget* hybridBurnInstantCard = nullptr;
+    QList<QAbstractButton*> tradeSweepAxisButtons;  // Studies page
+    // The Flight page's kept copy of the built vehicle; emptied whenever the project is replaced.
+    VehicleInputs keptBuiltVehicle;
+    int solidPortFlowInstant = -1;
+
+    // Engine-type stacks and selector.
+    QList<QStackedWidget*> engineTypeStacks;
+    QList<QPushButton*> engineTypeButtons;
+
+    // State row.
+    QPushButton* motorChip = nullptr;
+    QPushButton* flightChip = nullptr;
+    QPushButton* flowChip = nullptr;
+    bool stateRowUpdating = false;
+    int noticedProjectGeneration = 0;
+
+    // Home page.
+    QPushButton* homeStartDesignButton = nullptr;
+    QPushButton* homeStartCommercialButton = nullptr;
+    QLabel* homeClassLabel = nullptr;
+    QList<QLabel*> homeMetricValues;
+    QList<QLabel*> homeMetricTitles;
+    QWidget* homeThrustCard = nullptr;
+    SimpleLineChart* homeThrustChart = nullptr;
+    QLabel* homeCaseProjectLabel = nullptr;
+    QLabel* homeCaseSizingLabel = nullptr;
+    QLabel* homeCasePropellantLabel = nullptr;
+    QWidget* homeMotorCard = nullptr;
+    motorui::GrainSketch* homeGrainSketch = nullptr;
+    QLabel* homeMotorLabel = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,8 +377,21 @@ private:
     // An operation whose page group is not part of this build: says so on the status line.
     void reportUnavailable(const QString& what);
     QWidget* buildCompositePage(QTabWidget*& tabs, const QStringList& pages, QListWidget*& sectionList,
-                                int minimumWidth, int maximumWidth, int listMinimumHeight, QWidget* titleCard);
+                                int minimumWidth, int maximumWidth, int listMinimumHeight, QWidget* titleCard,
+                                const QList<QWidget*>& pageWidgets);
     bool mainSectionAvailable(const QString& title) const;
+    void applyHomeSummary();
+    // Puts a replacing project into the window's state: the kept vehicle is emptied and the
+    // generation counted.
+    void noteProjectReplaced();
+    // The solve-affecting and project-only edit slots of the watchers.
+    void solveInputEdited();
+
+    bool pagesBuilt = false;
+    bool staleWatchersWired = false;
+    QList<QWidget*> solveInputWidgets;
+    QList<QWidget*> projectInputWidgets;
+    bool lockSkipNoticeShown = false;
 };
 
 } // namespace thlm

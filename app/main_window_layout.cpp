@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 namespace thlm {
@@ -52,11 +53,12 @@ QPushButton* toolbarButton(QToolBar* bar, const QString& text)
 } // namespace
 
 QWidget* MainWindow::buildCompositePage(QTabWidget*& tabs, const QStringList& pages, QListWidget*& sectionList,
-                                        int minimumWidth, int maximumWidth, int listMinimumHeight, QWidget* titleCard)
+                                        int minimumWidth, int maximumWidth, int listMinimumHeight, QWidget* titleCard,
+                                        const QList<QWidget*>& pageWidgets)
 {
     tabs = new QTabWidget;
-    for (const QString& page : pages)
-        tabs->addTab(placeholderPage(page), page);
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        tabs->addTab(i < pageWidgets.size() && pageWidgets[i] ? pageWidgets[i] : placeholderPage(pages[i]), pages[i]);
     tabs->tabBar()->hide();
 
     auto* container = new QWidget;
@@ -135,13 +137,11 @@ void MainWindow::buildUi()
     bar->setFloatable(false);
     bar->setIconSize(QSize(18, 18));
     connect(toolbarButton(bar, QStringLiteral("New")), &QPushButton::clicked, this,
-            [this]() { reportUnavailable(QStringLiteral("New project")); });
+            [this]() { newProjectFromChooser(); });
     connect(toolbarButton(bar, QStringLiteral("Load")), &QPushButton::clicked, this,
-            [this]() { reportUnavailable(QStringLiteral("Loading a project")); });
-    connect(toolbarButton(bar, QStringLiteral("Save")), &QPushButton::clicked, this,
-            [this]() { reportUnavailable(QStringLiteral("Saving a project")); });
-    connect(toolbarButton(bar, QStringLiteral("Save As")), &QPushButton::clicked, this,
-            [this]() { reportUnavailable(QStringLiteral("Saving a project")); });
+            [this]() { loadProject(); });
+    connect(toolbarButton(bar, QStringLiteral("Save")), &QPushButton::clicked, this, [this]() { saveProject(); });
+    connect(toolbarButton(bar, QStringLiteral("Save As")), &QPushButton::clicked, this, [this]() { saveProjectAs(); });
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
@@ -165,7 +165,7 @@ void MainWindow::buildUi()
         connect(b, &QPushButton::clicked, this, [this, b]() { reportUnavailable(b->text()); });
     solveButton = toolbarButton(bar, QStringLiteral("Solve"));
     solveButton->setObjectName(QStringLiteral("primary"));
-    connect(solveButton, &QPushButton::clicked, this, [this]() { reportUnavailable(QStringLiteral("Solving from the window")); });
+    connect(solveButton, &QPushButton::clicked, this, [this]() { solveCase(); });
 
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("appRoot"));
@@ -221,14 +221,27 @@ void MainWindow::buildUi()
     grid->addWidget(headerLogoLabel, 0, 1, Qt::AlignCenter);
     grid->addWidget(statusStack, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
     grid->setVerticalSpacing(3);
+    grid->addWidget(buildStateRow(), 1, 0, 1, 3);
     rootLayout->addWidget(header, 0);
 
     mainTabs = new QTabWidget;
-    mainTabs->addTab(placeholderPage(QStringLiteral("Home")), QStringLiteral("Home"));
+    mainTabs->addTab(buildOverviewTab(), QStringLiteral("Home"));
+    // The Engine, Propellants and Hardware sections and Review hold a liquid, a solid and a hybrid
+    // variant; the page groups put their pages in, placeholders stand for those not in this build.
+    const auto variants = [](const char* liquid, const char* solid, const char* hybrid) {
+        return std::array<QWidget*, 3>{placeholderPage(QString::fromLatin1(liquid)), placeholderPage(QString::fromLatin1(solid)),
+                                       placeholderPage(QString::fromLatin1(hybrid))};
+    };
+    const auto engine = variants("Engine", "Motor", "Motor");
+    const auto propellants = variants("Propellants", "Propellant", "Propellants");
+    const auto hardware = variants("Hardware", "Grain", "Grain");
     mainTabs->addTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},
-                                        defineSectionList, 200, 240, 220, nullptr),
+                                        defineSectionList, 200, 240, 220, nullptr,
+                                        {nullptr, buildEngineTabWithTypeSelector(engine[0], engine[1], engine[2]),
+                                         wrapForEngineType(propellants[0], propellants[1], propellants[2]),
+                                         wrapForEngineType(hardware[0], hardware[1], hardware[2])}),
                      QStringLiteral("Define"));
     auto* systemsCard = new QFrame;
     systemsCard->setObjectName(QStringLiteral("card"));
@@ -240,9 +253,12 @@ void MainWindow::buildUi()
     systemsCardLayout->addWidget(systemsTitle);
     QListWidget* systemsList = nullptr;
     mainTabs->addTab(buildCompositePage(systemsTabs, {QStringLiteral("Pressurization"), QStringLiteral("Mass Budget")},
-                                        systemsList, 280, 320, 160, systemsCard),
+                                        systemsList, 280, 320, 160, systemsCard, {}),
                      QStringLiteral("Systems"));
-    for (const char* page : {"Studies", "Review", "Flight", "Compare"})
+    mainTabs->addTab(placeholderPage(QStringLiteral("Studies")), QStringLiteral("Studies"));
+    const auto review = variants("Review", "Review", "Review");
+    mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
+    for (const char* page : {"Flight", "Compare"})
         mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
     mainTabs->addTab(buildCfdTab(), QStringLiteral("Motor CFD"));
     for (const char* page : {"Calibration", "Library"})
@@ -258,7 +274,10 @@ void MainWindow::buildUi()
     updateLinkLabel->hide();
     statusBar()->addPermanentWidget(updateLinkLabel, 0);
 
+    connect(mainTabs, &QTabWidget::currentChanged, this, [this]() { updateStateRow(); });
     applyFieldValidators();
+    pagesBuilt = true;
+    updateStateRow();
 }
 
 void MainWindow::addFormRow(QFormLayout* layout, const QString& label, QLineEdit*& edit, const QString& text,

@@ -71,24 +71,25 @@ void MainWindow::buildMenuBar()
     QAction* newProject = file->addAction(QStringLiteral("New Project"));
     newProject->setShortcut(QKeySequence::New);
     newProject->setText(QStringLiteral("New Project\u2026"));
-    connect(newProject, &QAction::triggered, this, unavailable(QStringLiteral("New project")));
+    connect(newProject, &QAction::triggered, this, &MainWindow::newProjectFromChooser);
     QAction* newVehicle = file->addAction(QStringLiteral("New vehicle project\u2026"));
     newVehicle->setToolTip(QStringLiteral("A vehicle flown on a commercial or imported motor file, with no designed motor."));
-    connect(newVehicle, &QAction::triggered, this, unavailable(QStringLiteral("New vehicle project")));
+    connect(newVehicle, &QAction::triggered, this, &MainWindow::newVehicleProject);
     QAction* load = file->addAction(QStringLiteral("Load Project..."));
     load->setShortcut(QKeySequence::Open);
-    connect(load, &QAction::triggered, this, unavailable(QStringLiteral("Loading a project")));
+    connect(load, &QAction::triggered, this, &MainWindow::loadProject);
     QAction* save = file->addAction(QStringLiteral("Save Project"));
     save->setShortcut(QKeySequence::Save);
-    connect(save, &QAction::triggered, this, unavailable(QStringLiteral("Saving a project")));
+    connect(save, &QAction::triggered, this, &MainWindow::saveProject);
     QAction* saveAs = file->addAction(QStringLiteral("Save Project As..."));
     saveAs->setShortcut(QKeySequence::SaveAs);
-    connect(saveAs, &QAction::triggered, this, unavailable(QStringLiteral("Saving a project")));
+    connect(saveAs, &QAction::triggered, this, &MainWindow::saveProjectAs);
     openExampleMenu = file->addMenu(QStringLiteral("Open Example"));
     for (const ExampleEntry& example : kExamples) {
         QAction* action = openExampleMenu->addAction(QString::fromUtf8(example.text));
         action->setData(QString::fromLatin1(example.resource));
-        connect(action, &QAction::triggered, this, unavailable(QStringLiteral("Opening an example")));
+        const QString resource = QString::fromLatin1(example.resource);
+        connect(action, &QAction::triggered, this, [this, resource]() { openExample(resource); });
     }
     file->addSeparator();
     connect(file->addAction(QStringLiteral("Import Motor File (.ric)...")), &QAction::triggered, this,
@@ -165,8 +166,10 @@ void MainWindow::buildMenuBar()
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     QAction* pageTutorial = help->addAction(QStringLiteral("Tutorial for This Page"));
-    connect(pageTutorial, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(siteUrl(QStringLiteral("/tutorials/"))); });
+    connect(pageTutorial, &QAction::triggered, this, [this] { QDesktopServices::openUrl(QUrl(tutorialUrlForPage())); });
+    connect(help, &QMenu::aboutToShow, this, [this, pageTutorial]() {
+        pageTutorial->setText(QStringLiteral("Tutorial for This Page: ") + tutorialTitleForPage());
+    });
     QMenu* tutorials = help->addMenu(QStringLiteral("Tutorials"));
     addLinkAction(tutorials, QStringLiteral("Getting Started with Version 2.0"), siteUrl(QStringLiteral("/tutorials/v2-getting-started/")));
     addLinkAction(tutorials, QStringLiteral("From the Motor to the Flight"), siteUrl(QStringLiteral("/tutorials/v2-motor-to-flight/")));
@@ -178,7 +181,7 @@ void MainWindow::buildMenuBar()
     updates->setToolTip(QStringLiteral(
         "Reads the latest version number from the maker's web site. It sends no computer id, application version or "
         "project data. Like any web request, it shows the site this computer's IP address."));
-    connect(updates, &QAction::triggered, this, unavailable(QStringLiteral("The update check")));
+    connect(updates, &QAction::triggered, this, [this]() { checkForUpdates(true); });
     QAction* about = help->addAction(QStringLiteral("About ") + QString::fromUtf8(productName));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, [this]() {
@@ -205,11 +208,11 @@ void MainWindow::buildMenuBar()
     });
     help->addSeparator();
     connect(help->addAction(QStringLiteral("Submit Support Ticket\u2026")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The support form")));
+            &MainWindow::openSupportDialog);
     connect(help->addAction(QStringLiteral("Legal && License Agreement\u2026")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The legal agreement")));
+            &MainWindow::openLegalDialog);
     connect(help->addAction(QStringLiteral("Third-Party Notices\u2026")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The third-party notices")));
+            &MainWindow::openThirdPartyNoticesDialog);
 }
 
 } // namespace thlm

@@ -6,6 +6,8 @@ set(THLM_BUILD_BRANCH "Release" CACHE STRING "Branch stamp of this build")
 set(THLM_BUILD_NOTE "" CACHE STRING "Free source note of this build")
 set(THLM_SITE_HOST "thrustloom.example" CACHE STRING
   "Host of the maker's web site: update file, download page, tutorials and notices (HTTPS)")
+set(THLM_SUPPORT_ADDRESS "support@thrustloom.example" CACHE STRING
+  "The maker's support mailbox, reached through a mailto link in the user's mail client")
 
 set(_thlm_commit "000000000000")
 set(_thlm_files "")
@@ -46,5 +48,6 @@ set(THLM_STAMP_TYPE "${CMAKE_BUILD_TYPE}")
 set(THLM_STAMP_DIGEST "${_thlm_digest}")
 set(THLM_STAMP_NOTE "${THLM_BUILD_NOTE}")
 set(THLM_STAMP_SITE_HOST "${THLM_SITE_HOST}")
+set(THLM_STAMP_SUPPORT_ADDRESS "${THLM_SUPPORT_ADDRESS}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/build_stamps.h.in
   ${CMAKE_BINARY_DIR}/generated/build_stamps.h @ONLY)

@@ -157,8 +157,11 @@ bool Repository::saveCustomPropellant(CustomPropellant& propellant, QString& err
     QSqlDatabase db = openDatabase(error);
     if (!db.isOpen()) return false;
     QSqlQuery query(db);
-    const QVariantList values{propellant.name,         propellant.type,      propellant.densityKgM3,
-                              propellant.viscosityPaS, propellant.reference, propellant.notes};
+    // Texts never go in as NULL: an entry read from a file without a reference or notes is stored
+    // with empty ones, which the columns' NOT NULL accepts.
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    const QVariantList values{text(propellant.name),   text(propellant.type),      propellant.densityKgM3,
+                              propellant.viscosityPaS, text(propellant.reference), text(propellant.notes)};
     if (propellant.id < 0) {
         if (!runStatement(query,
                           QStringLiteral("INSERT INTO custom_propellants (name, type, density_kg_m3, viscosity_pa_s, "

@@ -60,6 +60,14 @@ double toDisplay(const UnitKind& kind, double siValue)
     return siValue * c.fromSiMultiply / c.fromSiDivide;
 }
 
+QString formatKind(KindIndex index, double siValue)
+{
+    const UnitKind& kind = kUnitKinds[index];
+    return significantDigitText(toDisplay(kind, siValue)) + QLatin1Char(' ') + activeUnit(kind);
+}
+
+} // namespace
+
 QString significantDigitText(double v)
 {
     if (!std::isfinite(v)) return QStringLiteral("--");
@@ -68,14 +76,6 @@ QString significantDigitText(double v)
     const int decimals = std::clamp(3 - exponent, 0, 4);
     return QString::number(v, 'f', decimals);
 }
-
-QString formatKind(KindIndex index, double siValue)
-{
-    const UnitKind& kind = kUnitKinds[index];
-    return significantDigitText(toDisplay(kind, siValue)) + QLatin1Char(' ') + activeUnit(kind);
-}
-
-} // namespace
 
 EngineeringUnitSystem& engineeringUnitSystemStorage()
 {

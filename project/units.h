@@ -20,6 +20,10 @@ EngineeringUnitSystem unitSystemFromKey(const QString& key);
 // "si" for SI and "us_customary" for any other value.
 QString unitSystemKey(EngineeringUnitSystem system);
 
+// The number rule of the display texts below: "--" when not finite, "0" for zero, else fixed-point
+// with four significant digits and at most four decimals (whole numbers from 10,000).
+QString significantDigitText(double value);
+
 // Display texts in the current unit system: four significant digits up to 10,000, whole numbers
 // above, at most four decimals below 0.1; "--" for a value that is not finite.
 QString formatLengthWithUnits(double lengthM);

@@ -11,6 +11,7 @@ QString buildType() { return QString::fromUtf8(stamps::buildType); }
 QString buildSourceDigest() { return QString::fromUtf8(stamps::sourceDigest); }
 QString buildSourceNote() { return QString::fromUtf8(stamps::sourceNote); }
 QString siteHost() { return QString::fromUtf8(stamps::siteHost); }
+QString supportAddress() { return QString::fromUtf8(stamps::supportAddress); }
 
 QString appVersionLabel()
 {

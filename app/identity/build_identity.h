@@ -19,6 +19,8 @@ QString buildSourceDigest();
 QString buildSourceNote();
 // The maker's web site host, a build setting.
 QString siteHost();
+// The maker's support mailbox, a build setting.
+QString supportAddress();
 
 // "KVR Thrustloom v2.1.1".
 QString appVersionLabel();

@@ -1,6 +1,7 @@
 #include "app/ui/page_building.h"
 
 #include "app/ui/field_reading.h"
+#include "app/ui/number_field.h"
 #include "project/units.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,9 @@ QString uiInputText(double value, const QString& kind)
 double uiReadInput(QLineEdit* edit, const QString& kind, double fallback, const char* label, QList<QLineEdit*>& bad,
                    QList<QString>& messages)
 {
+    // A field whose text is still the one shown reads back the value it showed, not its rounding.
+    if (const std::optional<double> shown = uiShownValue(edit))
+        return *shown;
     bool ok = false;
     const double parsed = edit ? edit->text().trimmed().toDouble(&ok) : 0.0;
     if (!ok) {

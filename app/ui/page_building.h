@@ -25,7 +25,8 @@ QWidget* uiMetricCard(const QString& title, QLabel*& value);
 // The text of an input field for an SI value of a quantity kind, in the current unit system:
 // the fewest decimals (from the kind's first count) that read back within 1e-7 relative.
 QString uiInputText(double value, const QString& kind);
-// Reads a field back to SI. An unreadable field returns `fallback` and is noted in `bad` and
+// Reads a field back to SI: the value shown while its text is unchanged (number_field.h), else
+// the typed text converted. An unreadable field returns `fallback` and is noted in `bad` and
 // `messages`.
 double uiReadInput(QLineEdit* edit, const QString& kind, double fallback, const char* label, QList<QLineEdit*>& bad,
                    QList<QString>& messages);

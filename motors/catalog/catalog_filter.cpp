@@ -24,14 +24,28 @@ SearchWord prepareWord(const QString& word)
     return {word, m.hasMatch() ? m.captured(1) : QString()};
 }
 
-bool wordMatches(const SearchWord& w, const CatalogMotor& motor, const QString& searchText)
+bool retailNameMatches(const SearchWord& w, const CatalogMotor& motor)
 {
-    if (searchText.contains(w.word, Qt::CaseInsensitive))
-        return true;
     if (w.retailBase.isEmpty())
         return false;
     return QString::compare(w.retailBase, motor.designation, Qt::CaseInsensitive) == 0
            || QString::compare(w.retailBase, motor.commonName, Qt::CaseInsensitive) == 0;
+}
+
+bool wordMatches(const SearchWord& w, const CatalogMotor& motor, const QString& searchText)
+{
+    return searchText.contains(w.word, Qt::CaseInsensitive) || retailNameMatches(w, motor);
+}
+
+// The same test without building the search text: a word holds no white space, so it can only be
+// found inside one of the members the text joins with spaces.
+bool wordMatchesMembers(const SearchWord& w, const CatalogMotor& m)
+{
+    for (const QString* member : {&m.designation, &m.commonName, &m.manufacturer, &m.manufacturerAbbrev, &m.propInfo,
+                                  &m.caseInfo})
+        if (member->contains(w.word, Qt::CaseInsensitive))
+            return true;
+    return retailNameMatches(w, m);
 }
 
 }  // namespace
@@ -66,11 +80,8 @@ std::vector<const CatalogMotor*> filterCatalog(const MotorCatalog& catalog, cons
             continue;
         if (!filter.impulseClass.isEmpty() && filter.impulseClass != m.impulseClass)
             continue;
-        if (!words.empty()) {
-            const QString text = catalogMotorSearchText(m);
-            if (!std::all_of(words.begin(), words.end(), [&](const SearchWord& w) { return wordMatches(w, m, text); }))
-                continue;
-        }
+        if (!std::all_of(words.begin(), words.end(), [&](const SearchWord& w) { return wordMatchesMembers(w, m); }))
+            continue;
         shown.push_back(&m);
     }
 

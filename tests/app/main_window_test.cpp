@@ -215,6 +215,9 @@ TEST(MainWindowSettings, DefaultsLoadAndDialogsSave)
 
     store.setValue(QStringLiteral("engineering/engineeringUnitSystem"), QStringLiteral("  SI "));
     store.sync();
+    // The settings edit marked the project modified: the save question is answered Discard.
+    window->presetSaveAnswer = QMessageBox::Discard;
+    window->presetSaveAnswerSet = true;
     window->close();
     QApplication::processEvents();
     auto second = makeWindow();

@@ -475,3 +475,25 @@ TEST_F(RepositoryTest, ClosingTheConnectionReleasesItAndTheNextOperationReopens)
 
 } // namespace
 } // namespace thlm
+
+namespace thlm {
+
+TEST_F(RepositoryTest, APropellantWithoutReferenceOrNotesIsStored)
+{
+    // A propellant read from a project file without these texts carries null strings.
+    Repository repository(path(QStringLiteral("nulls.sqlite3")));
+    QString error;
+    ASSERT_TRUE(repository.initialize(error));
+    CustomPropellant bare;
+    bare.id = -1;
+    bare.name = QStringLiteral("Bare fuel");
+    bare.type = QStringLiteral("fuel");
+    bare.densityKgM3 = 800.0;
+    ASSERT_TRUE(repository.saveCustomPropellant(bare, error)) << error.toStdString();
+    std::vector<CustomPropellant> stored;
+    ASSERT_TRUE(repository.loadCustomPropellants(stored, error));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(stored[0].reference.isEmpty());
+}
+
+} // namespace thlm

@@ -1,7 +1,6 @@
 #include "vehicle/vehicle_evaluation.h"
 
-#include "motors/hybrid/hybrid_motor_solve.h"
-#include "motors/solid/solid_motor_solve.h"
+#include "solved_examples.h"
 #include "test_projects.h"
 #include "vehicle/vehicle_mass_state.h"
 #include "vehicle/vehicle_stability.h"
@@ -52,20 +51,16 @@ void expectIdentical(const VehicleBuild& build, const EngineSolveResult& motor, 
 
 TEST(VehicleEvaluation, SolidGrainMatchesTheListFunctionsBitForBit)
 {
-    const ProjectData p = test::exampleProject("solid_rocket_knsb.json");
-    const EngineSolveResult motor = solveSolidMotor(p);
-    const VehicleBuild build = buildVehicle(p);
-    ASSERT_TRUE(build.ok);
-    expectIdentical(build, motor, motor.burn.curve.timeS.back());
+    const test::SolvedExample& s = test::solvedKnsb();
+    ASSERT_TRUE(s.build.ok);
+    expectIdentical(s.build, s.motor, s.motor.burn.curve.timeS.back());
 }
 
 TEST(VehicleEvaluation, HybridMatchesTheListFunctionsBitForBit)
 {
-    const ProjectData p = test::exampleProject("hybrid_rocket_nitrous.json");
-    const EngineSolveResult motor = solveHybridMotor(p);
-    const VehicleBuild build = buildVehicle(p);
-    ASSERT_TRUE(build.ok);
-    expectIdentical(build, motor, motor.burn.curve.timeS.back());
+    const test::SolvedExample& s = test::solvedNitrous();
+    ASSERT_TRUE(s.build.ok);
+    expectIdentical(s.build, s.motor, s.motor.burn.curve.timeS.back());
 }
 
 TEST(VehicleEvaluation, MotorFileMatchesTheListFunctionsBitForBit)

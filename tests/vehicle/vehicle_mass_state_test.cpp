@@ -1,7 +1,6 @@
 #include "vehicle/vehicle_mass_state.h"
 
-#include "motors/hybrid/hybrid_motor_solve.h"
-#include "motors/solid/solid_motor_solve.h"
+#include "solved_examples.h"
 #include "test_projects.h"
 
 #include "tests/support/qt_print.h"
@@ -17,32 +16,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Solved {
-    ProjectData project;
-    EngineSolveResult motor;
-    VehicleBuild build;
-};
-
-Solved solved(const char* example)
-{
-    Solved s;
-    s.project = test::exampleProject(example);
-    s.motor = s.project.engineType == EngineType::Hybrid ? solveHybridMotor(s.project) : solveSolidMotor(s.project);
-    s.build = buildVehicle(s.project);
-    return s;
-}
-
-const Solved& knsb()
-{
-    static const Solved s = solved("solid_rocket_knsb.json");
-    return s;
-}
-
-const Solved& nitrous()
-{
-    static const Solved s = solved("hybrid_rocket_nitrous.json");
-    return s;
-}
+using Solved = test::SolvedExample;
+const Solved& knsb() { return test::solvedKnsb(); }
+const Solved& nitrous() { return test::solvedNitrous(); }
 
 // Mass, centre and inertia from the points alone.
 void expectConserved(const VehicleMassState& m)

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the JSON tools of the command line share: capped reads of standard input or a file, the
+// project-body parse, the solve that reports the liquid solve's runtime error, compact objects
+// whose members keep their order, and the error object on standard error.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include "project/solve_result.h"
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace thlm {
+
+struct ProjectData;
+struct EngineSolveResult;
+
+// Everything the device holds, or nothing when it holds more than the tools' 64 MB cap.
+QByteArray readCapped(QIODevice& device);
+QByteArray readStandardInput();
+
+// The project body, or nothing for text that is not one JSON object or holds more values than a
+// project file may.
+std::optional<QJsonObject> parseObject(const QByteArray& bytes);
+
+// solveEngine without custom propellants or hooks; the liquid solve's runtime error becomes the
+// error text and no result.
+std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error);
+
+// The bytes and a newline, flushed.
+void writeLine(FILE* stream, const QByteArray& bytes);
+
+// A number, or null when it is not finite.
+QJsonValue jsonNumber(double value);
+
+// The compact text of one JSON value.
+QByteArray jsonValueText(const QJsonValue& value);
+
+// One compact object whose members keep the order given.
+QByteArray orderedObjectText(const std::vector<std::pair<const char*, QJsonValue>>& members);
+// The same from members already written as JSON text (nested ordered objects).
+QByteArray orderedObjectTextFromRendered(const std::vector<std::pair<const char*, QByteArray>>& members);
+
+// The error object, "ok" first, on standard error; returns 1, the exit code of a refused input.
+int refuseJsonInput(const QString& error);
+
+}  // namespace thlm

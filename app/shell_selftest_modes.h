@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/cli_modes.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace thlm {
+
+// The shell's self-test modes. Each prints its bracketed header, one line per check and, except
+// the theme test, a RESULT line; exit 0 when every check passed, else 1.
+int runThemeSelftestMode(const CliContext& context);
+int runBuildIdentitySelftestMode(const CliContext& context);
+int runUpdateCheckSelftestMode(const CliContext& context);
+int runNewProjectSelftestMode(const CliContext& context);
+int runProjectIoSelftestMode(const CliContext& context);
+
+// The offline checks of the update check's version comparison and file reader (24 checks).
+bool runUpdateCheckSelfTest(const std::function<void(const QString&, bool)>& report);
+// The New project command on a real window; returns the exit code.
+int runNewProjectSelftest(const QString& outputDirectory);
+
+} // namespace thlm

@@ -1,0 +1,86 @@
+#include "app/ui/motor_ui_texts.h"
+
+#include "project/solid_inputs.h"
+#include "project/units.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace thlm::motorui {
+
+namespace {
+
+constexpr double kLbfSecondsPerNewtonSecond = 0.2248089430997105;
+
+QString fourDigits(double v)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("--");
+    if (v == 0.0)
+        return QStringLiteral("0");
+    const int decimals = std::clamp(3 - int(std::floor(std::log10(std::fabs(v)))), 0, 4);
+    return QString::number(v, 'f', decimals);
+}
+
+} // namespace
+
+QString impulseText(double ns)
+{
+    const bool si = engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
+    return QStringLiteral("%1 %2\u00b7s")
+        .arg(fourDigits(si ? ns : ns * kLbfSecondsPerNewtonSecond), si ? QStringLiteral("N") : QStringLiteral("lbf"));
+}
+
+QString secondsText(double seconds)
+{
+    if (std::isnan(seconds))
+        return QStringLiteral("--");
+    return fourDigits(seconds) + QStringLiteral(" s");
+}
+
+QString motorDescription(const SolidMotorInputs& inputs, bool hybrid, double caseInnerDiameterM, double caseWallM)
+{
+    QStringList parts;
+    int n = 0;
+    double dMax = 0.0;
+    double lTotal = 0.0;
+    for (const SolidGrainSegment& segment : inputs.segments) {
+        if (!(segment.outerDiameterM > 0.0 && segment.lengthM > 0.0))
+            continue;
+        const int count = std::max(1, int(segment.count));
+        n += count;
+        dMax = std::max(dMax, segment.outerDiameterM);
+        lTotal += count * segment.lengthM;
+    }
+    if (n > 0) {
+        if (hybrid)
+            parts << QStringLiteral("Fuel grain %1 \u00d7 %2, port %3")
+                         .arg(formatLengthWithUnits(dMax), formatLengthWithUnits(lTotal),
+                              formatLengthWithUnits(inputs.segments.first().coreDiameterM));
+        else
+            parts << QStringLiteral("Grain %1 \u00d7 %2 in %3 segment%4")
+                         .arg(formatLengthWithUnits(dMax), formatLengthWithUnits(lTotal))
+                         .arg(n)
+                         .arg(n == 1 ? QString() : QStringLiteral("s"));
+    }
+    if (inputs.throatDiameterM > 0.0) {
+        parts << QStringLiteral("throat %1").arg(formatLengthWithUnits(inputs.throatDiameterM));
+        if (inputs.expansionRatio >= 1.0)
+            parts << QStringLiteral("exit %1 (area ratio %2)")
+                         .arg(formatLengthWithUnits(inputs.throatDiameterM * std::sqrt(inputs.expansionRatio)),
+                              fourDigits(inputs.expansionRatio));
+    }
+    if (!hybrid && caseWallM > 0.0) {
+        const double bore = caseInnerDiameterM > 0.0 ? caseInnerDiameterM : dMax;
+        if (bore > 0.0)
+            parts << QStringLiteral("case %1 outside, wall %2")
+                         .arg(formatLengthWithUnits(bore + 2.0 * caseWallM), formatLengthWithUnits(caseWallM));
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("Define the grain and nozzle to draw the motor.");
+    return parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+} // namespace thlm::motorui

@@ -1,0 +1,91 @@
+#include "app/ui/number_field.h"
+
+#include "app/ui/field_reading.h"
+#include "app/ui/page_building.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QVariant>
+
+#include <cmath>
+
+namespace thlm {
+
+namespace {
+
+constexpr const char* kShownText = "thlmShownText";
+constexpr const char* kShownValue = "thlmShownValue";
+
+void showRemembered(QLineEdit* edit, const QString& text, double value)
+{
+    if (!edit)
+        return;
+    edit->setText(text);
+    edit->setProperty(kShownText, text);
+    edit->setProperty(kShownValue, value);
+}
+
+} // namespace
+
+void uiShowInput(QLineEdit* edit, double siValue, const QString& kind)
+{
+    showRemembered(edit, uiInputText(siValue, kind), siValue);
+}
+
+void uiShowNumber(QLineEdit* edit, double value, NumberText form, double displayScale)
+{
+    const double shown = value * displayScale;
+    const QString text = form == NumberText::Shortest ? QString::number(shown, 'g', QLocale::FloatingPointShortest)
+                                                      : QString::number(shown, 'g', 6);
+    showRemembered(edit, text, value);
+}
+
+void uiShowValueAs(QLineEdit* edit, const QString& text, double value) { showRemembered(edit, text, value); }
+
+void uiShowCount(QLineEdit* edit, qint64 count)
+{
+    if (!edit)
+        return;
+    // Whole numbers read back exactly; nothing to remember.
+    edit->setText(QString::number(count));
+    edit->setProperty(kShownText, QVariant());
+    edit->setProperty(kShownValue, QVariant());
+}
+
+std::optional<double> uiShownValue(const QLineEdit* edit)
+{
+    if (!edit)
+        return std::nullopt;
+    const QVariant text = edit->property(kShownText);
+    const QVariant value = edit->property(kShownValue);
+    if (!text.isValid() || !value.isValid() || edit->text() != text.toString())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+double uiReadNumber(QLineEdit* edit, double fallback, const char* label, QList<QLineEdit*>& bad,
+                    QList<QString>& messages, double displayScale)
+{
+    if (const std::optional<double> shown = uiShownValue(edit))
+        return *shown;
+    bool ok = false;
+    const double typed = edit ? edit->text().trimmed().toDouble(&ok) : 0.0;
+    if (!ok) {
+        noteUnreadableNumber(edit, label, bad, messages);
+        return fallback;
+    }
+    return typed / displayScale;
+}
+
+int readCountField(QLineEdit* edit, int fallback, const char* label, QList<QLineEdit*>& bad, QList<QString>& messages)
+{
+    bool ok = false;
+    const int value = edit ? edit->text().trimmed().toInt(&ok, 10) : 0;
+    if (!ok) {
+        noteUnreadableNumber(edit, label, bad, messages);
+        return fallback;
+    }
+    return value;
+}
+
+} // namespace thlm
