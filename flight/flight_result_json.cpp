@@ -1,5 +1,7 @@
 #include "flight/flight_result_json.h"
 
+#include "vehicle/vehicle_analysis.h"
+
 #include <QJsonArray>
 
 #include <cmath>
@@ -164,6 +166,8 @@ QJsonObject flightResultToJson(const FlightResult& r)
     o.insert(QStringLiteral("peak_thrust_to_weight"), r.peak_thrust_to_weight);
     o.insert(QStringLiteral("thrust_to_weight_basis"),
              QStringLiteral("motor thrust at the launch site's ambient pressure over the lift-off weight"));
+    if (r.vehicle.valid)
+        o.insert(QStringLiteral("vehicle"), vehicleResultToJson(r.vehicle));
     if (!r.solved)
         return o;
 

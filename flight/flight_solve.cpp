@@ -6,6 +6,7 @@
 #include "flight/flight_stepper.h"
 #include "flight/staged_flight.h"
 #include "vehicle/atmosphere.h"
+#include "vehicle/vehicle_analysis.h"
 #include "vehicle/vehicle_mass_state.h"
 
 #include <algorithm>
@@ -229,6 +230,7 @@ bool SingleFlight::setUp()
     m.stats = &stats_;
 
     if (built_) {
+        analyseVehicle(build_, solve_, in_.launchAltitudeM, r_.vehicle);
         r_.warnings.append(build_.warnings);
         m.referenceAreaM2 = build_.geometry.referenceAreaM2;
         m.geometry = &build_.geometry;
@@ -240,11 +242,7 @@ bool SingleFlight::setUp()
         setUpPlanform(m, build_.geometry);
         m.pitchDynamics = true;
         r_.pitch_dynamics = true;
-        // The structure: the lift-off mass state less its propellant and the motor's hardware.
-        const VehicleMassProperties liftoff = evaluateVehicleMass(evaluator_, 0.0);
-        const double structure =
-            liftoff.massKg - liftoff.propellantMassKg - build_.motorDryMassKg - build_.tankDryMassKg;
-        vehicleMassKg_ = structure + build_.tankDryMassKg;
+        vehicleMassKg_ = r_.vehicle.structure_mass_kg + build_.tankDryMassKg;
     } else {
         vehicleMassKg_ = in_.vehicleMassKg;
     }

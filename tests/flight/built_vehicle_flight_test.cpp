@@ -1,6 +1,7 @@
 // The built vehicles of the examples flown as rigid bodies, and what the after-flight checks make
 // of their curves: margins, rail-exit wind, fin flutter and the provenance text.
 #include "flight/after_flight_checks.h"
+#include "flight/flight_result_json.h"
 #include "flight/flight_solve.h"
 #include "flight_fixtures.h"
 #include "vehicle/atmosphere.h"
@@ -56,7 +57,9 @@ TEST(BuiltVehicleFlight, SolidExampleFliesAsARigidBody)
     EXPECT_EQ(c.cg_station_m.size(), c.time_s.size());
     EXPECT_EQ(c.stability_margin_cal.size(), c.time_s.size());
     const VehicleResult& v = r.vehicle;
+    ASSERT_TRUE(v.valid);
     EXPECT_LE(v.margin_min_cal, v.margin_max_cal);
+    EXPECT_LE(v.margin_min_cal, v.margin_rail_exit_cal);
     EXPECT_GT(v.margin_max_cal, 1.0);
     // The motor burns from the aft end: the centre of gravity moves forward.
     EXPECT_LT(c.cg_station_m.back(), c.cg_station_m.front());
@@ -67,6 +70,19 @@ TEST(BuiltVehicleFlight, SolidExampleFliesAsARigidBody)
     EXPECT_GT(v.rail_exit_angle_of_attack_deg, 0.0);
     EXPECT_LT(v.rail_exit_angle_of_attack_deg,
               std::atan2(v.wind_speed_m_s, r.rail_exit_velocity_m_s) * 180.0 / std::numbers::pi + 3.5);
+
+    // The load case: the largest bending moment of the ascent, worked out again at 241 stations.
+    ASSERT_TRUE(r.loads.valid) << r.loads.loads_status.toStdString();
+    EXPECT_EQ(r.loads.station_m.size(), 241u);
+    EXPECT_GE(r.loads.time_s, r.rail_exit_time_s);
+    EXPECT_LE(r.loads.time_s, r.apogee_time_s);
+    EXPECT_GT(r.loads.max_bending_moment_n_m, 0.0);
+    EXPECT_TRUE(r.loads.phase.isEmpty());
+    const QJsonObject json = flightResultToJson(r);
+    for (const char* key : {"vehicle", "loads", "max_angle_of_attack_deg"})
+        EXPECT_TRUE(json.contains(QLatin1String(key))) << key;
+    EXPECT_TRUE(json.value("curve").toObject().contains("stability_margin_cal"));
+    EXPECT_TRUE(json.value("vehicle").toObject().contains("wind_speed_m_s"));
 
     EXPECT_TRUE(r.basis.startsWith(QStringLiteral(
         "Flight of a rigid body in three dimensions (x east, y north, z up) from a rail 3° from the vertical leaning "
@@ -81,6 +97,10 @@ TEST(BuiltVehicleFlight, SolidExampleFliesAsARigidBody)
                                                 "on.")));
     EXPECT_TRUE(r.basis.contains(QStringLiteral("Not modelled: roll, jet damping, the drag of the body at angle of "
                                                 "attack, gusts,")));
+    EXPECT_TRUE(r.basis.endsWith(QStringLiteral(" ") + r.vehicle.basis));
+    EXPECT_TRUE(r.basis.contains(QStringLiteral("Lift-off mass 2.09619 kg: vehicle 1.13 kg, motor hardware 0.45 kg, "
+                                                "propellant on board 0.516193 kg.")))
+        << r.basis.toStdString();
 }
 
 TEST(BuiltVehicleFlight, StillAirLeavesTheWindMarginUnset)

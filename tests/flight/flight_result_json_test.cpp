@@ -67,8 +67,10 @@ TEST(FlightResultJson, UnsolvedFlightStopsAfterItsErrors)
     r.termination_reason = QStringLiteral("invalid_input");
     r.errors = {QStringLiteral("flight.windSpeedMS: must be from 0 to 30 m/s (got 31)")};
     r.loads.valid = true;
+    r.vehicle.valid = true;
     const QJsonObject o = flightResultToJson(r);
     EXPECT_EQ(o.value("errors").toArray().first().toString(), r.errors.first());
+    EXPECT_TRUE(o.value("vehicle").isObject());
     for (const char* key : {"basis", "apogee_m", "landing_time_s", "curve", "loads", "rail_exit_time_s"})
         EXPECT_FALSE(o.contains(QLatin1String(key))) << key;
 }

@@ -74,6 +74,9 @@ TEST(StagedFlight, SeparatesAndIgnitesOnTime)
     EXPECT_DOUBLE_EQ(c.time_s[first], r.separation_time_s);
     EXPECT_LT(c.mass_kg[first + 1], c.mass_kg[first - 1]);
     EXPECT_DOUBLE_EQ(r.sustainer_mass_kg, c.mass_kg.back() + twoStage().flight.stage2.motor.propellantMassKg);
+    // The loads of the stage with the larger bending moment, marked with its phase.
+    ASSERT_TRUE(r.loads.valid);
+    EXPECT_TRUE(r.loads.phase == QStringLiteral("stack") || r.loads.phase == QStringLiteral("sustainer"));
 
     EXPECT_TRUE(r.basis.contains(QStringLiteral(" Two stages: the stack (the whole vehicle on the booster motor, the "
                                                 "sustainer's motor carried loaded as a point mass at its centre of "
