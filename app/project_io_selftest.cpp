@@ -1,6 +1,7 @@
 #include "app/shell_selftest_modes.h"
 
 #include "app/main_window.h"
+#include "pages/catalog/catalog_selftest_checks.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
 
@@ -376,9 +377,17 @@ int runProjectIoSelftestMode(const CliContext&)
     };
     for (const QString& label : notBuilt)
         reportCheck(ok, label, false);
-    // Checks 8 to 58 drive the catalogue dialog, the motor, flight and vehicle pages and the reports.
+    // Checks 8 to 13 and 19 to 21: the catalogue dialog on the window's cache folder, offline.
+    runCatalogueOpeningChecks(window->motorCatalogCacheDirectory(), report);
+    reportCheck(ok,
+                QStringLiteral("commercial motors: the motor chosen on the Flight page, saved and reopened, and Cancel "
+                               "(checks 14 to 18) \u2014 not built yet: needs the flight pages"),
+                false);
+    runCatalogueUpdateChecks(window->motorCatalogCacheDirectory(), catalogueAnswerCasePath(), report);
+    // Checks 22 to 58 drive the motor, flight and vehicle pages and the reports.
     const char* const laterChecks[][2] = {
-        {"commercial motors: the catalogue dialog and its use on the pages (checks 8 to 22)", "the flight pages"},
+        {"commercial motors: with no grain, the solve reports the flight on the file, on the Flight page (check 22)",
+         "the flight pages"},
         {"size parachute on a motor file (checks 23 to 25)", "the flight pages"},
         {"define and motor pages: the commercial motor card and Browse (checks 26 to 34)", "the solid, hybrid and flight pages"},
         {"motor identity in results and reports (checks 35 to 53)", "the flight simulation, flight pages and reports"},
