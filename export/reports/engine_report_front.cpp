@@ -23,17 +23,9 @@ void drawTitleBlock(ReportPageContext& page, const EngineReportInput& in, const 
     QPainter& p = *page.painter;
     drawReportPageHeader(page, logoPath, QStringLiteral("Engine Design Report"));
     page.y += 12;
-    p.save();
-    p.setFont(reportSansFont(10, true));
-    p.setPen(reportcolor::ink());
-    p.drawText(QPoint(kReportLeft, page.y),
-               project.projectName.isEmpty() ? QStringLiteral("Unnamed project") : project.projectName);
-    if (!project.customer.isEmpty()) {
-        p.setFont(reportSansFont(10));
-        p.setPen(reportcolor::muted());
-        p.drawText(QPoint(688, page.y), QStringLiteral("Customer: ") + project.customer);
-    }
+    drawReportProjectLine(page, project.projectName, project.customer);
     page.y += 18;
+    p.save();
     p.setFont(reportSansFont(9));
     p.setPen(reportcolor::muted());
     p.drawText(QPoint(kReportLeft, page.y),

@@ -67,6 +67,14 @@ void drawReportValidityHeader(ReportPageContext& page, const QString& first, con
     page.y += 20;
 }
 
+void drawThermochemistryValidityRow(ReportPageContext& page, const QString& backendText)
+{
+    const bool available = thermoBackendIsAvailable(backendText);
+    drawReportValidityRow(page, QStringLiteral("Thermochemistry (Tc, γ, Mw, c*)"),
+                          available ? QStringLiteral("AVAILABLE") : QStringLiteral("LIMITED"),
+                          available ? reportcolor::green() : reportcolor::amber(), backendText);
+}
+
 void drawEngineDesignInputsSection(ReportPageContext& page, const EngineReportInput& in)
 {
     const ProjectData& project = in.project;
@@ -130,10 +138,7 @@ void drawEngineModelValiditySection(ReportPageContext& page, const EngineReportI
     page.y += 6;
     drawReportValidityHeader(page, QStringLiteral("SUBSYSTEM"), QStringLiteral("NOTES / SOURCE"));
 
-    const bool thermoOk = thermoBackendIsAvailable(backend);
-    drawReportValidityRow(page, QStringLiteral("Thermochemistry (Tc, γ, Mw, c*)"),
-                          thermoOk ? QStringLiteral("AVAILABLE") : QStringLiteral("LIMITED"),
-                          thermoOk ? reportcolor::green() : reportcolor::amber(), backend);
+    drawThermochemistryValidityRow(page, backend);
     drawReportValidityRow(page, QStringLiteral("Nozzle expansion (1-D isentropic)"), QStringLiteral("MODELED"),
                           reportcolor::green(),
                           in.values.nozzleFlowModelLabel +

@@ -80,10 +80,7 @@ void drawFidelitySummary(ReportPageContext& page, const EngineReportInput& in)
     drawReportValidityHeader(page, QStringLiteral("MODEL / SUBSYSTEM"), QStringLiteral("FIDELITY NOTE"));
 
     const QString& backend = r.summary.thermoBackend;
-    const bool thermoOk = thermoBackendIsAvailable(backend);
-    drawReportValidityRow(page, QStringLiteral("Thermochemistry (Tc, γ, Mw, c*)"),
-                          thermoOk ? QStringLiteral("AVAILABLE") : QStringLiteral("LIMITED"),
-                          thermoOk ? reportcolor::green() : reportcolor::amber(), backend);
+    drawThermochemistryValidityRow(page, backend);
     drawReportValidityRow(page, QStringLiteral("Feed / cycle model"), QStringLiteral("SCREENING"), reportcolor::amber(),
                           feedSystemTypeName(in.project.feedSystemType) +
                               QStringLiteral(" — line/valve losses are % of Pc fractions, not pipe-flow physics"));

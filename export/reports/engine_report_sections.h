@@ -31,6 +31,10 @@ void drawEngineReportFront(ReportPageContext& page, const EngineReportInput& in,
 // The band of column titles over a validity table: the first and third titles, "STATUS" between.
 void drawReportValidityHeader(ReportPageContext& page, const QString& first, const QString& third);
 
+// The thermochemistry row of both validity tables: AVAILABLE when the backend names CEA, tables or
+// an equilibrium, else LIMITED.
+void drawThermochemistryValidityRow(ReportPageContext& page, const QString& backendText);
+
 // Sections 1 to 3.
 void drawEngineDesignInputsSection(ReportPageContext& page, const EngineReportInput& in);
 void drawEngineReactantsSection(ReportPageContext& page, const EngineReportInput& in);

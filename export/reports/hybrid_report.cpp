@@ -39,19 +39,10 @@ double averageThrustAtAmbient(const HybridReportInput& in)
 void drawMetricCards(ReportPageContext& page, const HybridReportInput& in)
 {
     const BurnHistory& b = in.result.burn;
-    const bool ambient = in.ambientPa > 0.0;
-    const ReportTextPairs cards = {
-        {formatReportImpulse(ambient ? b.totalImpulseAmbientNS : b.totalImpulseVacNS),
-         ambient ? QStringLiteral("Total impulse at ") + in.ambientText : QStringLiteral("Total impulse, vacuum")},
-        {secondsText(b.burnTimeS, 3), QStringLiteral("Burn time")},
-        {formatForce(averageThrustAtAmbient(in)), QStringLiteral("Average thrust")},
-        {formatPressure(b.peakChamberPressurePa), QStringLiteral("Peak chamber pressure")},
-        {secondsText(ambient ? b.deliveredIspAmbientS : b.deliveredIspVacS, 1), QStringLiteral("Delivered Isp")},
-        {reportFixed(in.result.hybrid.fuelBurn.mixtureRatioAverage, 2), QStringLiteral("Average O/F")},
-        {b.motorDesignation.isEmpty() ? QStringLiteral("—") : b.motorDesignation,
-         in.flown.designedMotorFlown ? QStringLiteral("Motor class") : QStringLiteral("Designed motor, not flown")},
-        {formatReportMass(b.propellantMassKg), QStringLiteral("Oxidizer and fuel used")},
-    };
+    ReportTextPairs cards = motorReportHeadlineTiles(b, in.ambientPa, in.ambientText);
+    cards.emplace_back(reportFixed(in.result.hybrid.fuelBurn.mixtureRatioAverage, 2), QStringLiteral("Average O/F"));
+    cards.push_back(motorReportDesignationTile(b, in.flown));
+    cards.emplace_back(formatReportMass(b.propellantMassKg), QStringLiteral("Oxidizer and fuel used"));
     drawMotorReportTiles(page, cards, in.flown);
 }
 
@@ -87,7 +78,6 @@ void drawBurnSummary(ReportPageContext& page, const HybridReportInput& in)
     const BurnHistory& b = in.result.burn;
     const HybridMotorResult& h = in.result.hybrid;
     const HybridFuelBurn& f = h.fuelBurn;
-    const QString at = QStringLiteral(" at ") + in.ambientText;
     drawReportHeading(page, QStringLiteral("Burn summary"));
     drawReportRow(page, QStringLiteral("Burn time"), secondsText(b.burnTimeS, 3));
     if (h.transients.ignitionComputed)
@@ -96,12 +86,7 @@ void drawBurnSummary(ReportPageContext& page, const HybridReportInput& in)
     if (h.transients.tailoffComputed)
         drawReportRow(page, QStringLiteral("Tail-off after the valve closes"),
                       reportFixed(h.transients.tailoffTimeS * 1000.0, 1) + QStringLiteral(" ms"));
-    drawReportRow(page, QStringLiteral("Total impulse, vacuum"), formatReportImpulse(b.totalImpulseVacNS));
-    drawReportRow(page, QStringLiteral("Total impulse") + at, formatReportImpulse(b.totalImpulseAmbientNS));
-    drawReportRow(page, QStringLiteral("Average thrust, vacuum"), formatForce(b.averageThrustVacN));
-    drawReportRow(page, QStringLiteral("Average thrust") + at, formatForce(b.averageThrustAmbientN));
-    drawReportRow(page, QStringLiteral("Delivered Isp, vacuum"), secondsText(b.deliveredIspVacS, 2));
-    drawReportRow(page, QStringLiteral("Delivered Isp") + at, secondsText(b.deliveredIspAmbientS, 2));
+    drawMotorReportBurnTotals(page, b, in.ambientText);
     drawReportRow(page, QStringLiteral("Oxidizer used"), formatReportMass(f.oxidizerUsedKg));
     drawReportRow(page, QStringLiteral("Fuel burnt"), formatReportMass(f.fuelBurntKg));
     drawReportRow(page, QStringLiteral("Fuel left in the grain"), formatReportMass(f.fuelRemainingKg));

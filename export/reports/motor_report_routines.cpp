@@ -1,6 +1,8 @@
 #include "export/reports/motor_report_routines.h"
 
+#include "export/reports/motor_report_formats.h"
 #include "export/reports/report_chart_image.h"
+#include "export/reports/report_number_text.h"
 #include "motors/files/motor_section_drawing.h"
 #include "motors/solid/port_shape.h"
 #include "project/project_data.h"
@@ -124,16 +126,9 @@ void drawMotorReportTitleBlock(ReportPageContext& page, const QString& logoPath,
     drawReportPageHeader(page, logoPath, title);
     page.y += 12;
     QPainter& p = *page.painter;
-    p.save();
-    p.setFont(reportSansFont(10, true));
-    p.setPen(reportcolor::ink());
-    p.drawText(QPoint(kReportLeft, page.y), project.projectName.isEmpty() ? QStringLiteral("Unnamed project") : project.projectName);
-    if (!project.customer.isEmpty()) {
-        p.setFont(reportSansFont(10));
-        p.setPen(reportcolor::muted());
-        p.drawText(QPoint(688, page.y), QStringLiteral("Customer: ") + project.customer);
-    }
+    drawReportProjectLine(page, project.projectName, project.customer);
     page.y += 18;
+    p.save();
     p.setFont(reportSansFont(9));
     p.setPen(reportcolor::muted());
     page.y += drawReportWrappedLine(
@@ -166,6 +161,37 @@ void drawMotorReportTiles(ReportPageContext& page, const ReportTextPairs& tiles,
                                                  "Vehicle and flight."));
         page.y += 4;
     }
+}
+
+ReportTextPairs motorReportHeadlineTiles(const BurnHistory& b, double ambientPa, const QString& ambientText)
+{
+    const bool ambient = ambientPa > 0.0;
+    return {
+        {formatImpulse(ambient ? b.totalImpulseAmbientNS : b.totalImpulseVacNS),
+         ambient ? QStringLiteral("Total impulse at ") + ambientText : QStringLiteral("Total impulse, vacuum")},
+        {reportFixed(b.burnTimeS, 3) + QStringLiteral(" s"), QStringLiteral("Burn time")},
+        {formatForce(ambient ? b.averageThrustAmbientN : b.averageThrustVacN), QStringLiteral("Average thrust")},
+        {formatPressure(b.peakChamberPressurePa), QStringLiteral("Peak chamber pressure")},
+        {reportFixed(ambient ? b.deliveredIspAmbientS : b.deliveredIspVacS, 1) + QStringLiteral(" s"),
+         QStringLiteral("Delivered Isp")},
+    };
+}
+
+std::pair<QString, QString> motorReportDesignationTile(const BurnHistory& b, const FlownMotorsReport& flown)
+{
+    return {b.motorDesignation.isEmpty() ? QStringLiteral("—") : b.motorDesignation,
+            flown.designedMotorFlown ? QStringLiteral("Motor class") : QStringLiteral("Designed motor, not flown")};
+}
+
+void drawMotorReportBurnTotals(ReportPageContext& page, const BurnHistory& b, const QString& ambientText)
+{
+    const QString at = QStringLiteral(" at ") + ambientText;
+    drawReportKeyValue(page, QStringLiteral("Total impulse, vacuum"), formatImpulse(b.totalImpulseVacNS));
+    drawReportKeyValue(page, QStringLiteral("Total impulse") + at, formatImpulse(b.totalImpulseAmbientNS));
+    drawReportKeyValue(page, QStringLiteral("Average thrust, vacuum"), formatForce(b.averageThrustVacN));
+    drawReportKeyValue(page, QStringLiteral("Average thrust") + at, formatForce(b.averageThrustAmbientN));
+    drawReportKeyValue(page, QStringLiteral("Delivered Isp, vacuum"), reportFixed(b.deliveredIspVacS, 2) + QStringLiteral(" s"));
+    drawReportKeyValue(page, QStringLiteral("Delivered Isp") + at, reportFixed(b.deliveredIspAmbientS, 2) + QStringLiteral(" s"));
 }
 
 void drawMotorReportTargets(ReportPageContext& page, const ReportTextPairs& rows)

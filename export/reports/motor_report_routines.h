@@ -16,6 +16,7 @@ class QPainter;
 
 namespace thlm {
 
+struct BurnHistory;
 struct EngineSolveResult;
 struct MotorSectionStyle;
 struct SolidMotorInputs;
@@ -59,6 +60,14 @@ void drawMotorReportTitleBlock(ReportPageContext& page, const QString& logoPath,
 // Eight tiles (value, caption) in two rows, each row after a page-break test; then the note that
 // the figures are the designed motor's when the flight flew another.
 void drawMotorReportTiles(ReportPageContext& page, const ReportTextPairs& tiles, const FlownMotorsReport& flown);
+// The first five tiles of both motor reports: total impulse, burn time, average thrust, peak
+// chamber pressure and delivered Isp, at the ambient pressure when one is given, else in vacuum.
+ReportTextPairs motorReportHeadlineTiles(const BurnHistory& burn, double ambientPa, const QString& ambientText);
+// The motor-class tile: the designation or "—", captioned by whether the designed motor flew.
+std::pair<QString, QString> motorReportDesignationTile(const BurnHistory& burn, const FlownMotorsReport& flown);
+// The burn summary's total impulse, average thrust and delivered Isp rows, in vacuum and at the
+// ambient pressure.
+void drawMotorReportBurnTotals(ReportPageContext& page, const BurnHistory& burn, const QString& ambientText);
 // "Against the sizing targets" with one row per (label, value); nothing without rows.
 void drawMotorReportTargets(ReportPageContext& page, const ReportTextPairs& rows);
 // "Model and limits" with the model text and the preliminary-values note.

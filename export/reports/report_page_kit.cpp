@@ -113,6 +113,20 @@ void drawReportPageHeader(ReportPageContext& page, const QString& logoPath, cons
     p.setPen(reportcolor::muted());
 }
 
+void drawReportProjectLine(ReportPageContext& page, const QString& projectName, const QString& customer)
+{
+    QPainter& p = *page.painter;
+    SavedPainter saved(p);
+    p.setFont(reportSansFont(10, true));
+    p.setPen(reportcolor::ink());
+    p.drawText(QPoint(kReportLeft, page.y), projectName.isEmpty() ? QStringLiteral("Unnamed project") : projectName);
+    if (!customer.isEmpty()) {
+        p.setFont(reportSansFont(10));
+        p.setPen(reportcolor::muted());
+        p.drawText(QPoint(688, page.y), QStringLiteral("Customer: ") + customer);
+    }
+}
+
 void drawReportRule(ReportPageContext& page, int thickness, const QColor& color)
 {
     applyReportPageBreak(page, thickness + 8);

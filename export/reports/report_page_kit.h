@@ -62,6 +62,9 @@ int drawReportLogo(QPainter& painter, const QString& logoPath, int y, int height
 // The title block at the top of the first page: logo, title, product line and generation time,
 // then a 2 px rule. Leaves HN 8 and the muted pen set.
 void drawReportPageHeader(ReportPageContext& page, const QString& logoPath, const QString& title);
+// The project name in HN 10 DemiBold on the baseline y at x = 88 ("Unnamed project" when empty),
+// and "Customer: " with the customer at x = 688 when there is one. The cursor does not move.
+void drawReportProjectLine(ReportPageContext& page, const QString& projectName, const QString& customer);
 void drawReportRule(ReportPageContext& page, int thickness, const QColor& color);
 void drawReportHeading(ReportPageContext& page, const QString& heading);
 void drawReportParagraph(ReportPageContext& page, const QString& text);

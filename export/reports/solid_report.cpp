@@ -53,19 +53,10 @@ double tileImpulse(const SolidReportInput& in)
 void drawMetricTiles(ReportPageContext& page, const SolidReportInput& in)
 {
     const BurnHistory& b = in.result.burn;
-    const bool ambient = ambientGiven(in);
-    const ReportTextPairs tiles = {
-        {formatImpulse(tileImpulse(in)),
-         ambient ? QStringLiteral("Total impulse at ") + in.ambientText : QStringLiteral("Total impulse, vacuum")},
-        {secondsText(b.burnTimeS, 3), QStringLiteral("Burn time")},
-        {formatForce(ambient ? b.averageThrustAmbientN : b.averageThrustVacN), QStringLiteral("Average thrust")},
-        {formatPressure(b.peakChamberPressurePa), QStringLiteral("Peak chamber pressure")},
-        {secondsText(ambient ? b.deliveredIspAmbientS : b.deliveredIspVacS, 1), QStringLiteral("Delivered Isp")},
-        {formatReportMass(b.propellantMassKg), QStringLiteral("Propellant mass")},
-        {b.motorDesignation.isEmpty() ? QStringLiteral("—") : b.motorDesignation,
-         in.flown.designedMotorFlown ? QStringLiteral("Motor class") : QStringLiteral("Designed motor, not flown")},
-        {reportFixed(in.result.solid.grainBurn.knMax, 0), QStringLiteral("Highest Kn")},
-    };
+    ReportTextPairs tiles = motorReportHeadlineTiles(b, in.ambientPa, in.ambientText);
+    tiles.emplace_back(formatReportMass(b.propellantMassKg), QStringLiteral("Propellant mass"));
+    tiles.push_back(motorReportDesignationTile(b, in.flown));
+    tiles.emplace_back(reportFixed(in.result.solid.grainBurn.knMax, 0), QStringLiteral("Highest Kn"));
     drawMotorReportTiles(page, tiles, in.flown);
 }
 
@@ -104,7 +95,6 @@ void drawBurnSummary(ReportPageContext& page, const SolidReportInput& in)
     const BurnHistory& b = in.result.burn;
     const SolidGrainBurn& g = in.result.solid.grainBurn;
     const SolidBurnTransients& t = g.transients;
-    const QString at = QStringLiteral(" at ") + in.ambientText;
     drawReportHeading(page, QStringLiteral("Burn summary"));
     drawReportKeyValue(page, QStringLiteral("Burn time"), secondsText(b.burnTimeS, 3));
     if (t.ignitionComputed)
@@ -112,12 +102,7 @@ void drawBurnSummary(ReportPageContext& page, const SolidReportInput& in)
                            reportFixed(t.ignitionTimeS * 1000.0, 1) + QStringLiteral(" ms"));
     if (t.tailoffComputed)
         drawReportKeyValue(page, QStringLiteral("Tail-off after burnout"), reportFixed(t.tailoffTimeS * 1000.0, 1) + QStringLiteral(" ms"));
-    drawReportKeyValue(page, QStringLiteral("Total impulse, vacuum"), formatImpulse(b.totalImpulseVacNS));
-    drawReportKeyValue(page, QStringLiteral("Total impulse") + at, formatImpulse(b.totalImpulseAmbientNS));
-    drawReportKeyValue(page, QStringLiteral("Average thrust, vacuum"), formatForce(b.averageThrustVacN));
-    drawReportKeyValue(page, QStringLiteral("Average thrust") + at, formatForce(b.averageThrustAmbientN));
-    drawReportKeyValue(page, QStringLiteral("Delivered Isp, vacuum"), secondsText(b.deliveredIspVacS, 2));
-    drawReportKeyValue(page, QStringLiteral("Delivered Isp") + at, secondsText(b.deliveredIspAmbientS, 2));
+    drawMotorReportBurnTotals(page, b, in.ambientText);
     drawReportKeyValue(page, QStringLiteral("Propellant mass"), formatReportMass(b.propellantMassKg));
     if (g.unburntPropellantKg > 0.0)
         drawReportKeyValue(page, QStringLiteral("Propellant not burnt in this result"), formatReportMass(g.unburntPropellantKg));
