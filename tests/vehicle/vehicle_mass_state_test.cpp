@@ -1,5 +1,6 @@
 #include "vehicle/vehicle_mass_state.h"
 
+#include "motors/solid/port_shape.h"
 #include "solved_examples.h"
 #include "test_projects.h"
 
@@ -168,4 +169,35 @@ TEST(VehicleMassState, MotorFilePropellantStaysInTheMotor)
     const double motorCg = (early.propellantMassKg * early.massPoints.back().stationM +
                             shifted.motorDryMassKg * shifted.motorDryCgM) / motorMass;
     EXPECT_NEAR(motorCg, shifted.motorForwardM + 0.125, 1e-12);
+}
+
+TEST(VehicleMassState, StarPortBurnsBackThroughItsTable)
+{
+    ProjectData p = test::exampleProject("solid_rocket_knsb.json");
+    SolidGrainSegment& s = p.solid.segments[0];
+    s.port = SolidPortKind::Star;
+    s.portPoints = 5;
+    s.portTipDiameterM = 0.03;
+    s.coreDiameterM = 0.012;
+    const VehicleBuild b = buildVehicle(p);
+    ASSERT_TRUE(b.ok) << b.errors.join("\n").toStdString();
+    ASSERT_EQ(b.grainPieces.size(), 2);
+    const std::shared_ptr<const SolidPortTable> table = solidPortTable(s);
+    ASSERT_TRUE(table->message.isEmpty()) << table->message.toStdString();
+    EXPECT_EQ(b.grainPieces[0].portTable, table);  // the solid model's cached table itself
+    EXPECT_NEAR(b.grainPieces[0].coreRadiusM, std::sqrt(solidPortInitialAreaM2(s) / kPi), 1e-15);
+
+    // A burn of one second over which 5 mm of web burn away.
+    EngineSolveResult motor;
+    motor.burn.valid = true;
+    motor.burn.curve.timeS = {0.0, 1.0};
+    motor.burn.curve.propellantMassKg = {0.4, 0.1};
+    motor.burn.propellantMassKg = 0.4;
+    motor.solid.grainBurn.curve.webM = {0.0, 0.005};
+    const VehicleMassState later = vehicleMassAt(b, motor, 1.0);
+    ASSERT_EQ(later.grainPieces.size(), 2);
+    EXPECT_NEAR(later.grainPieces[0].coreRadiusM, std::sqrt(table->portAreaAt(0.005) / kPi), 1e-15);
+    EXPECT_NEAR(later.grainPieces[0].endM - later.grainPieces[0].startM, 0.085 - 0.01, 1e-12);
+    EXPECT_NEAR(later.propellantMassKg, 0.1, 1e-15);
+    expectConserved(later);
 }
