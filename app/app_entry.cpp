@@ -4,6 +4,7 @@
 #include "app/identity/build_identity.h"
 #include "app/main_window.h"
 #include "app/platform_presentation.h"
+#include "app/ui/font_fallbacks.h"
 #include "app/ui/platform_appearance.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "app/evidence_bundle_selftest.h"
 #include "app/flowfield_modes.h"
 #include "app/liquid_definition_selftest.h"
+#include "app/report_cli_modes.h"
 #include "app/shell_selftest_modes.h"
 #include "app/video_modes.h"
 
@@ -26,7 +27,9 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--export-dxf"), runExportDxfMode},
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
+        {QStringLiteral("--smoke-test"), runSmokeTestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
+        {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode},
         {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode},
         {QStringLiteral("--project-io-selftest"), runProjectIoSelftestMode},
         {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode},

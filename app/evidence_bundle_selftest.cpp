@@ -62,7 +62,7 @@ int runFlowfieldEvidenceBundleSelftest(const CliContext&)
     nozzle.status = QStringLiteral("Converged");
     nozzle.massBalanceStatus = QStringLiteral("balanced (0.02%)");
     EulerSolverResult plume = solvedResult(true);
-    plume.plumeDomain.available = true;
+    plume.plumeDiagnosticsAvailable = true;
     EulerSolverResult staleUnconverged = solvedResult(false);
     staleUnconverged.exitPlaneIntegrals.isNozzleExit = true;
 

@@ -180,7 +180,11 @@ public:
     void solveCase();
     void solveSolidCase();
     void solveHybridCase();
+    // Runs the catalogue dialog (pages/catalog/main_window_catalog.cpp) and makes the motor chosen
+    // the flight's motor file, or the sustainer's.
     void browseCommercialMotorsFromUi(bool sustainer);
+    // The folder of the catalogue's listing cache: "motor_catalog" beside the project database.
+    QString motorCatalogCacheDirectory() const;
     void useMotorFile(const MotorFileData& file, bool sustainer);
     void layOutVehicleFromUi();
     void showVehicleStudio();

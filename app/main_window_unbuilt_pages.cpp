@@ -129,10 +129,6 @@ void MainWindow::showVehicleStudio()
                 flightTabs->setCurrentIndex(i);
 }
 
-// ---- Commercial motor catalogue (motors/catalog and its dialog) -------------------------------
-// The catalogue dialog is not in this build: nothing is chosen.
-void MainWindow::browseCommercialMotorsFromUi(bool) {}
-
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------
 void MainWindow::updateFlowfieldUi() {}
 void MainWindow::markFlowResultsStale() {}

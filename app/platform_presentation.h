@@ -6,8 +6,4 @@ namespace thlm {
 // does this; on Linux the menu bar belongs to the window and the call does nothing.
 void setMacAutoHideMenuBar();
 
-// "Helvetica Neue" is not a Linux font: pin the metric-compatible family that the install script
-// provides, so that pages and captures look the same on every machine.
-void installFontFallbacks();
-
 } // namespace thlm

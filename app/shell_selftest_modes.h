@@ -18,6 +18,10 @@ int runProjectIoSelftestMode(const CliContext& context);
 
 // The offline checks of the update check's version comparison and file reader (24 checks).
 bool runUpdateCheckSelfTest(const std::function<void(const QString&, bool)>& report);
+// The project-file checks of --project-io-selftest (34 checks): round trips of every kind of
+// project through the document JSON and the file on disk, the reader's refusals, and the naming and
+// matching of custom propellants a project brings along. Reads no working-directory file.
+bool runProjectIoSelfTest(const std::function<void(const QString&, bool)>& report);
 // The New project command on a real window; returns the exit code.
 int runNewProjectSelftest(const QString& outputDirectory);
 

@@ -8,13 +8,13 @@ namespace thlm::chem {
 
 namespace {
 
-constexpr std::size_t kReactantKeys = 8;
-constexpr std::size_t kProblemsPerKey = 6;
+constexpr std::size_t kReactantKeys = 4;
+constexpr std::size_t kProblemsPerKey = 4;
 
 struct KeptProblem {
     double pressureBar = 0.0;
     double mixtureRatio = 0.0;
-    EquilibriumState state;
+    RocketStart states;
 };
 
 struct KeptReactants {
@@ -31,18 +31,25 @@ bool allFinite(const std::vector<double>& values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
-bool usable(const EquilibriumState& s, std::size_t gasCount, std::size_t speciesCount)
-{
-    return s.lnMoles.size() == gasCount && s.moles.size() == speciesCount
-        && s.condensedActive.size() == speciesCount - gasCount && std::isfinite(s.temperatureK)
-        && s.temperatureK > 0.0 && std::isfinite(s.totalMoles) && s.totalMoles > 0.0 && allFinite(s.lnMoles)
-        && allFinite(s.moles);
-}
-
 // How far apart two problems are: chamber pressures and O/F compared by their logarithms.
 double distance(const KeptProblem& p, double pressureBar, double mixtureRatio)
 {
     return std::fabs(std::log(p.pressureBar / pressureBar)) + std::fabs(std::log(p.mixtureRatio / mixtureRatio));
+}
+
+// Only the start matters: the derived texts and transport are left behind.
+EquilibriumState kept(const EquilibriumState& state)
+{
+    EquilibriumState s = state;
+    s.message.clear();
+    s.transport = {};
+    return s;
+}
+
+KeptReactants* findKey(const QString& key)
+{
+    const auto it = std::find_if(t_kept.begin(), t_kept.end(), [&](const KeptReactants& k) { return k.key == key; });
+    return it == t_kept.end() ? nullptr : &*it;
 }
 
 } // namespace
@@ -58,53 +65,75 @@ QString chamberStartKey(const RocketInput& input, const QStringList& elements)
     return key;
 }
 
-std::optional<EquilibriumState> nearestChamberStart(const QString& reactantKey, double pressureBar,
-                                                    double mixtureRatio, std::size_t gasCount,
-                                                    std::size_t speciesCount)
+bool usableStart(const EquilibriumState& s, std::size_t gasCount, std::size_t speciesCount)
 {
-    if (speciesCount < gasCount)
-        return std::nullopt;
-    const auto set = std::find_if(t_kept.begin(), t_kept.end(),
-                                  [&](const KeptReactants& k) { return k.key == reactantKey; });
-    if (set == t_kept.end())
+    return speciesCount >= gasCount && s.lnMoles.size() == gasCount && s.moles.size() == speciesCount
+        && s.condensedActive.size() == speciesCount - gasCount && std::isfinite(s.temperatureK)
+        && s.temperatureK > 0.0 && std::isfinite(s.totalMoles) && s.totalMoles > 0.0 && std::isfinite(s.pressureBar)
+        && s.pressureBar > 0.0 && allFinite(s.lnMoles) && allFinite(s.moles);
+}
+
+std::optional<RocketStart> nearestRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
+                                              std::size_t gasCount, std::size_t speciesCount)
+{
+    const KeptReactants* set = findKey(reactantKey);
+    if (!set)
         return std::nullopt;
     const KeptProblem* best = nullptr;
     double nearest = 0.0;
     // On equal distances the later problem wins.
     for (const KeptProblem& p : set->problems) {
         const double d = distance(p, pressureBar, mixtureRatio);
-        if (usable(p.state, gasCount, speciesCount) && (!best || d <= nearest)) {
+        if (p.states.chamber.lnMoles.size() == gasCount && (!best || d <= nearest)) {
             best = &p;
             nearest = d;
         }
     }
-    if (!best)
+    if (!best || !usableStart(best->states.chamber, gasCount, speciesCount))
         return std::nullopt;
-    return best->state;
+    RocketStart start = best->states;
+    for (EquilibriumState* s : {&start.throat, &start.exit}) {
+        if (!usableStart(*s, gasCount, speciesCount))
+            *s = EquilibriumState{};
+    }
+    return start;
 }
 
 void rememberChamberStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
                           const EquilibriumState& state)
 {
     if (!(pressureBar > 0.0) || !(mixtureRatio > 0.0) || !std::isfinite(pressureBar) || !std::isfinite(mixtureRatio)
-        || !usable(state, state.lnMoles.size(), state.moles.size()))
+        || !usableStart(state, state.lnMoles.size(), state.moles.size()))
         return;
-    auto set = std::find_if(t_kept.begin(), t_kept.end(), [&](const KeptReactants& k) { return k.key == reactantKey; });
-    if (set == t_kept.end()) {
+    KeptReactants* set = findKey(reactantKey);
+    if (!set) {
         if (t_kept.size() == kReactantKeys)
             t_kept.pop_back();
         t_kept.insert(t_kept.begin(), KeptReactants{reactantKey, {}});
     } else {
-        std::rotate(t_kept.begin(), set, set + 1);
+        const auto at = t_kept.begin() + (set - t_kept.data());
+        std::rotate(t_kept.begin(), at, at + 1);
     }
     std::vector<KeptProblem>& problems = t_kept.front().problems;
     if (problems.size() == kProblemsPerKey)
         problems.erase(problems.begin());
-    KeptProblem kept{pressureBar, mixtureRatio, state};
-    // Only the start matters: the derived numbers and texts are left behind.
-    kept.state.message.clear();
-    kept.state.transport = {};
-    problems.push_back(std::move(kept));
+    problems.push_back({pressureBar, mixtureRatio, {kept(state), {}, {}}});
+}
+
+void rememberNozzleStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
+                         const EquilibriumState& throat, const EquilibriumState& exit)
+{
+    KeptReactants* set = findKey(reactantKey);
+    if (!set || set->problems.empty())
+        return;
+    KeptProblem& last = set->problems.back();
+    const std::size_t gases = last.states.chamber.lnMoles.size();
+    const std::size_t species = last.states.chamber.moles.size();
+    if (last.pressureBar != pressureBar || last.mixtureRatio != mixtureRatio || !usableStart(throat, gases, species)
+        || !usableStart(exit, gases, species))
+        return;
+    last.states.throat = kept(throat);
+    last.states.exit = kept(exit);
 }
 
 } // namespace thlm::chem

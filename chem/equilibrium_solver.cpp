@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace thlm::chem {
 
@@ -64,12 +67,59 @@ double eliminateRow(double* __restrict row, const double* __restrict pivotRow, i
     return largest;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same on a processor with AVX2: four columns at a time, the same products and differences
+// (no fused multiply-add) and the same largest magnitude, so the same numbers.
+__attribute__((target("avx2"))) double eliminateRowAvx2(double* __restrict row, const double* __restrict pivotRow,
+                                                        int k, int n)
+{
+    const double f = row[k];
+    if (f != 0.0)
+        row[k + 1] -= f * pivotRow[k + 1];
+    int c = k + 2;
+    const __m256d factor = _mm256_set1_pd(f);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    __m256d maxima = _mm256_setzero_pd();
+    if (f != 0.0) {
+        for (; c + 3 <= n; c += 4) {
+            const __m256d x = _mm256_sub_pd(_mm256_loadu_pd(row + c), _mm256_mul_pd(factor, _mm256_loadu_pd(pivotRow + c)));
+            _mm256_storeu_pd(row + c, x);
+            maxima = _mm256_max_pd(_mm256_and_pd(x, magnitude), maxima);
+        }
+    } else {
+        for (; c + 3 <= n; c += 4)
+            maxima = _mm256_max_pd(_mm256_and_pd(_mm256_loadu_pd(row + c), magnitude), maxima);
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, maxima);
+    double largest = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+    for (; c <= n; ++c) {
+        if (f != 0.0)
+            row[c] -= f * pivotRow[c];
+        largest = std::max(largest, std::fabs(row[c]));
+    }
+    return largest;
+}
+#endif
+
+bool hasAvx2()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 // Gauss elimination with scaled pivoting on a row-major augmented matrix of n rows and n + 1
 // columns; the solution replaces the last column.
 int gaussSolve(double* m, int n)
 {
+    // Long rows go four columns at a time where the processor can; short ones stay inline.
+    const bool wide = n >= 12 && hasAvx2();
     const int w = n + 1;
     auto at = [&](int r, int c) -> double& { return m[r * w + c]; };
     // rowMax[r]: the largest magnitude right of the current column in row r. The elimination
@@ -112,6 +162,13 @@ int gaussSolve(double* m, int n)
         double* __restrict pivotRow = &at(k, 0);
         for (int c = k + 1; c <= n; ++c)
             pivotRow[c] /= p;
+        if (wide && n - k >= 8) {
+#if defined(__x86_64__) && defined(__GNUC__)
+            for (int r = k + 1; r < n; ++r)
+                rowMax[r] = eliminateRowAvx2(&at(r, 0), pivotRow, k, n);
+            continue;
+#endif
+        }
         for (int r = k + 1; r < n; ++r)
             rowMax[r] = eliminateRow(&at(r, 0), pivotRow, k, n);
     }
@@ -131,6 +188,11 @@ int gaussSolve(double* m, int n)
 namespace {
 
 // Cp/R, H/RT and S/R of n species at one temperature from their scaled terms, stored term by term.
+// Built also for AVX2, chosen at run time: four species at a time instead of two, with the same
+// products and sums (no fused multiply-add), so the same numbers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void evaluateBlock(const double* __restrict c, double* __restrict cp, double* __restrict h, double* __restrict s,
                    std::size_t n, double t, double inv, double inv2, double lnT)
 {
@@ -278,6 +340,7 @@ struct EquilibriumSolver::Layout {
     std::vector<FitBlock> blocks;
     std::vector<double> blockTerms;
     std::vector<int> firstComponentGas; // per element
+    std::vector<double> gasAtomsByElement; // elements x gases, row-major
 
     explicit Layout(ProductSet set);
     const Species& species(std::size_t j) const
@@ -339,6 +402,11 @@ EquilibriumSolver::Layout::Layout(ProductSet set)
         j = end;
     }
     const std::size_t gases = products.gases.size();
+    gasAtomsByElement.resize(elementCount * gases);
+    for (std::size_t i = 0; i < elementCount; ++i) {
+        for (std::size_t g = 0; g < gases; ++g)
+            gasAtomsByElement[i * gases + g] = atoms[g * elementCount + i];
+    }
     firstComponentGas.assign(elementCount, -1);
     for (std::size_t i = 0; i < elementCount; ++i) {
         int& first = firstComponentGas[i];
@@ -383,9 +451,16 @@ EquilibriumSolver::EquilibriumSolver(std::shared_ptr<const Layout> layout, std::
     , m_elementAmounts(std::move(elementAmounts))
 {
     m_elementAmounts.resize(m_layout->elementCount, 0.0);
+    double smallest = 0.0;
+    for (const double b : m_elementAmounts) {
+        if (b > 0.0 && (smallest == 0.0 || b < smallest))
+            smallest = b;
+    }
+    m_negligibleMoles = 1e-25 * smallest;
     m_nonzero = m_layout->nonzero.data();
     m_nonzeroBegin = m_layout->nonzeroBegin.data();
     m_firstComponentGas = m_layout->firstComponentGas.data();
+    m_gasAtomsByElement = m_layout->gasAtomsByElement.data();
 }
 
 EquilibriumSolver EquilibriumSolver::withElementAmounts(std::vector<double> elementAmounts) const
@@ -1047,9 +1122,12 @@ bool EquilibriumSolver::solve(EquilibriumState& state, EquilibriumProblem proble
         return false;
 
     // Converged: trace gases return with their carried amounts, the derived properties follow.
+    // A gas above the trace limit already holds exp(ln n_j) from the last update.
     const Work& w = run.w;
-    for (std::size_t j = 0; j < g; ++j)
-        state.moles[j] = state.lnMoles[j] > -87.0 ? std::exp(state.lnMoles[j]) : 0.0;
+    for (std::size_t j = 0; j < g; ++j) {
+        const double ln = state.lnMoles[j];
+        state.moles[j] = ln > -87.0 ? (state.moles[j] > 0.0 ? state.moles[j] : std::exp(ln)) : 0.0;
+    }
     state.valid = true;
     derivatives(state, w);
     const double t = state.temperatureK;
@@ -1057,7 +1135,7 @@ bool EquilibriumSolver::solve(EquilibriumState& state, EquilibriumProblem proble
     double h = 0.0, s = 0.0, cp = 0.0, all = 0.0, condensedTotal = 0.0;
     for (std::size_t j = 0; j < g + c; ++j) {
         const double nj = state.moles[j];
-        if (nj == 0.0)
+        if (nj == 0.0 || std::fabs(nj) < m_negligibleMoles)
             continue;
         h += nj * w.hOverRT[j];
         cp += nj * w.cpOverR[j];
@@ -1091,29 +1169,40 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
 {
     const std::size_t g = m_layout->products.gases.size();
     const int e = static_cast<int>(m_layout->elementCount);
-    std::vector<double> n = state.moles;
-    std::vector<int> list = work.active;
+    // The amounts the sums read: the state's own, or with a coexisting pair merged into its lower
+    // phase.
     const bool pair = work.pairLow >= 0 && work.pairHigh >= 0;
+    std::vector<double> merged;
+    const double* n = state.moles.data();
+    std::vector<int> list = work.active;
     if (pair) {
-        n[g + static_cast<std::size_t>(work.pairLow)] += n[g + static_cast<std::size_t>(work.pairHigh)];
-        n[g + static_cast<std::size_t>(work.pairHigh)] = 0.0;
+        merged = state.moles;
+        merged[g + static_cast<std::size_t>(work.pairLow)] += merged[g + static_cast<std::size_t>(work.pairHigh)];
+        merged[g + static_cast<std::size_t>(work.pairHigh)] = 0.0;
+        n = merged.data();
         list.erase(std::remove(list.begin(), list.end(), work.pairHigh), list.end());
     }
     const int a = static_cast<int>(list.size());
     double frozen = 0.0;
-    for (std::size_t j = 0; j < n.size(); ++j)
+    for (std::size_t j = 0; j < state.moles.size(); ++j)
         frozen += n[j] * work.cpOverR[j];
 
+    // One block for the shared matrix, the two systems and the sums by element.
     const int size = e + a + 1;
     const int cols = size + 1;
-    std::vector<double> mt(static_cast<std::size_t>(size * cols), 0.0);
-    auto m = [&](std::vector<double>& v, int r, int c) -> double& { return v[static_cast<std::size_t>(r * cols + c)]; };
-    std::vector<double> rhsP(static_cast<std::size_t>(size), 0.0);
-    std::vector<double> elementEnthalpy(static_cast<std::size_t>(e), 0.0);
+    const std::size_t cells = static_cast<std::size_t>(size * cols);
+    std::vector<double> scratch(3 * cells + 2 * static_cast<std::size_t>(size), 0.0);
+    double* mt = scratch.data();
+    double* sys = mt + cells;
+    double* sysP = sys + cells;
+    double* rhsP = sysP + cells;
+    double* elementEnthalpy = rhsP + size;
+    auto m = [&](double* v, int r, int c) -> double& { return v[r * cols + c]; };
     double sumH = 0.0, sumH2 = 0.0, sumN = 0.0;
     for (std::size_t j = 0; j < g; ++j) {
         const double nj = n[j];
-        if (nj == 0.0)
+        // Amounts far below every element's share add nothing the sums can hold.
+        if (nj == 0.0 || std::fabs(nj) < m_negligibleMoles)
             continue;
         const double hr = work.hOverRT[j];
         sumH += nj * hr;
@@ -1127,8 +1216,8 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
                 m(mt, i, ek.element) += ai * ek.count * nj;
             m(mt, i, e + a) += ai * nj;
             m(mt, e + a, i) += ai * nj;
-            elementEnthalpy[static_cast<std::size_t>(i)] += ai * nj * hr;
-            rhsP[static_cast<std::size_t>(i)] += ai * nj;
+            elementEnthalpy[i] += ai * nj * hr;
+            rhsP[i] += ai * nj;
         }
     }
     for (int r = 0; r < a; ++r) {
@@ -1138,25 +1227,25 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
             m(mt, e + r, i) = atoms(cj, static_cast<std::size_t>(i));
         }
     }
-    rhsP[static_cast<std::size_t>(e + a)] = sumN;
+    rhsP[e + a] = sumN;
 
     if (pair) {
         state.cpEquilibriumOverR = 0.0;
         state.dLnVdLnT = 0.0;
     } else {
-        std::vector<double> sys = mt;
+        std::copy(mt, mt + cells, sys);
         for (int i = 0; i < e; ++i)
-            m(sys, i, size) = -elementEnthalpy[static_cast<std::size_t>(i)];
+            m(sys, i, size) = -elementEnthalpy[i];
         for (int r = 0; r < a; ++r)
             m(sys, e + r, size) = -work.hOverRT[g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)])];
         m(sys, e + a, size) = -sumH;
-        if (gaussSolve(sys.data(), size) != 0) {
+        if (gaussSolve(sys, size) != 0) {
             state.cpEquilibriumOverR = frozen;
             state.dLnVdLnT = 1.0;
         } else {
             double cp = frozen + sumH2;
             for (int i = 0; i < e; ++i)
-                cp += elementEnthalpy[static_cast<std::size_t>(i)] * m(sys, i, size);
+                cp += elementEnthalpy[i] * m(sys, i, size);
             for (int r = 0; r < a; ++r)
                 cp += work.hOverRT[g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)])] * m(sys, e + r, size);
             const double dLnN = m(sys, e + a, size);
@@ -1165,10 +1254,10 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
             state.dLnVdLnT = 1.0 + dLnN;
         }
     }
-    std::vector<double> sysP = mt;
+    std::copy(mt, mt + cells, sysP);
     for (int r = 0; r < size; ++r)
-        m(sysP, r, size) = rhsP[static_cast<std::size_t>(r)];
-    state.dLnVdLnP = gaussSolve(sysP.data(), size) == 0 ? m(sysP, e + a, size) - 1.0 : -1.0;
+        m(sysP, r, size) = rhsP[r];
+    state.dLnVdLnP = gaussSolve(sysP, size) == 0 ? m(sysP, e + a, size) - 1.0 : -1.0;
     state.gammaS = pair ? -1.0 / state.dLnVdLnP
                         : -1.0 / (state.dLnVdLnP + state.dLnVdLnT * state.dLnVdLnT * state.totalMoles / state.cpEquilibriumOverR);
 }

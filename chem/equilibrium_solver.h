@@ -141,6 +141,9 @@ private:
 
     std::shared_ptr<const Layout> m_layout; // immutable once built, so copies share it
     std::vector<double> m_elementAmounts;
+    // Amounts below 1e-25 of the scarcest element's: their terms in the derived sums lie far below
+    // what a double of those sums resolves.
+    double m_negligibleMoles = 0.0;
     // Into m_layout, for the inner loops: the non-zero atom counts of each species, and where
     // each species' entries begin (one past the end last).
     const AtomEntry* m_nonzero = nullptr;
@@ -148,6 +151,8 @@ private:
     // Per element, the first gas made of one atom of it alone, else the first gas holding it, or
     // -1: the fallback transport component of that element.
     const int* m_firstComponentGas = nullptr;
+    // The atom counts of the gases element by element (elements x gases), for transport.
+    const double* m_gasAtomsByElement = nullptr;
 };
 
 } // namespace thlm::chem

@@ -1,6 +1,7 @@
 #include "chem/rocket_performance.h"
 
 #include "chem/chamber_start_cache.h"
+#include "chem/frozen_expansion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,104 +47,8 @@ QString accumulateReactants(const std::vector<ReactantComponent>& list, double m
     return {};
 }
 
-// Chamber composition carried to pressure p at the chamber entropy sc.
-bool frozenExpansion(const EquilibriumSolver& solver, const EquilibriumState& chamber, EquilibriumState& out,
-                     double sc, double p, double& gamma, QString& message)
-{
-    const ProductSet& ps = solver.products();
-    const std::size_t g = ps.gases.size();
-    out = chamber;
-    out.pressureBar = p;
-    const double n = chamber.totalMoles;
-    const double lnPn = std::log(p / n);
-    double t = chamber.temperatureK;
-    double cp = 0.0;
-    double s = 0.0;
-    // The gases present and ln of their amounts, which stay fixed while the temperature moves.
-    std::vector<std::pair<std::size_t, double>> present;
-    present.reserve(g);
-    for (std::size_t j = 0; j < g; ++j) {
-        const double nj = chamber.moles[j];
-        if (nj > 0.0)
-            present.emplace_back(j, std::log(nj));
-    }
-    auto sums = [&](double temperature) {
-        cp = 0.0;
-        s = 0.0;
-        const double lnT = std::log(temperature);
-        for (const auto& [j, lnNj] : present) {
-            const double nj = chamber.moles[j];
-            const ThermoFit& f = ps.gases[j]->fitFor(temperature);
-            cp += nj * f.cpR(temperature);
-            s += nj * (f.sR(temperature, lnT) - lnNj - lnPn);
-        }
-        for (std::size_t c = 0; c < ps.condensed.size(); ++c) {
-            if (!chamber.condensedActive[c])
-                continue;
-            const double nj = chamber.moles[g + c];
-            const ThermoFit& f = ps.condensed[c]->fitFor(temperature);
-            cp += nj * f.cpR(temperature);
-            s += nj * f.sR(temperature, lnT);
-        }
-    };
-    const QString noConvergence = QStringLiteral("the frozen-composition temperature did not converge");
-    bool done = false;
-    double delta = 0.0;
-    for (int update = 0; update < 30 && !done; ++update) {
-        sums(t);
-        delta = (sc - s) / cp;
-        t *= std::exp(delta);
-        if (!std::isfinite(t) || !(t > 0.0)) {
-            message = noConvergence;
-            return false;
-        }
-        if (std::fabs(delta) < 5e-5) {
-            sums(t);
-            done = true;
-        }
-    }
-    if (!done) {
-        message = noConvergence;
-        return false;
-    }
-
-    double lowest = 1.0e9;
-    for (std::size_t j = 0; j < g; ++j) {
-        if (std::fabs(chamber.moles[j]) > 1e-12)
-            lowest = std::min(lowest, ps.gases[j]->fits.empty() ? 0.0 : ps.gases[j]->fits.front().tLowK);
-    }
-    const double limit = 0.8 * lowest;
-    if (t < limit) {
-        message = QStringLiteral("the frozen flow cools to %1 K, below 0.8 of the lowest temperature of the species data (%2 K)")
-                      .arg(t, 0, 'f', 1)
-                      .arg(limit, 0, 'f', 1);
-        return false;
-    }
-    for (std::size_t c = 0; c < ps.condensed.size(); ++c) {
-        if (!chamber.condensedActive[c] || !(chamber.moles[g + c] > 0.0))
-            continue;
-        const Species& sp = *ps.condensed[c];
-        if (sp.fits.empty() || t < sp.fits.front().tLowK - 50.0 || t > sp.fits.back().tHighK + 50.0) {
-            message = QStringLiteral("at %1 K the frozen flow is more than 50 K outside the range of %2")
-                          .arg(t, 0, 'f', 1)
-                          .arg(sp.name);
-            return false;
-        }
-    }
-    out.temperatureK = t;
-    gamma = cp / (cp - n);
-    out.gammaS = gamma;
-    out.cpEquilibriumOverR = cp;
-    out.cpFrozenOverR = cp;
-    out.dLnVdLnT = 1.0;
-    out.dLnVdLnP = -1.0;
-    out.enthalpyOverR = solver.enthalpyR(out);
-    out.entropyOverR = sc;
-    out.transport = {};
-    return true;
-}
-
-RocketStation stationFromState(const EquilibriumSolver& solver, const EquilibriumState& st, bool transport, double u2)
+RocketStation stationFromState(const EquilibriumSolver& solver, const EquilibriumState& st, bool transport,
+                               bool reactions, double u2)
 {
     RocketStation s;
     const double n = st.totalMoles;
@@ -159,7 +64,7 @@ RocketStation stationFromState(const EquilibriumSolver& solver, const Equilibriu
     s.enthalpyJKg = st.enthalpyOverR * R;
     s.entropyJKgK = st.entropyOverR * R;
     if (transport) // a state solved with transport already carries the same result
-        s.transport = st.transport.valid ? st.transport : solver.transportAt(st, true);
+        s.transport = st.transport.valid ? st.transport : solver.transportAt(st, reactions);
     s.composition = solver.fractions(st, 5e-6);
     return s;
 }
@@ -171,14 +76,16 @@ struct Expansion {
     bool frozen;
     double hc;
     double sc;
+    const FrozenFlow* frozenFlow; // set in frozen flow
 
-    // Solves into state (which holds the start in shifting flow); the flow speed and sound speed
-    // squared follow. An empty message on failure means the equilibrium solve failed.
+    // Solves into state, which holds the start (in frozen flow only its temperature counts); the
+    // flow speed and sound speed squared follow. An empty message on failure means the
+    // equilibrium solve failed.
     bool at(double pBar, EquilibriumState& state, double& u2, double& a2, QString& frozenMessage) const
     {
         double gamma = 0.0;
         if (frozen) {
-            if (!frozenExpansion(solver, chamber, state, sc, pBar, gamma, frozenMessage))
+            if (!frozenFlow->expand(state, sc, pBar, gamma, frozenMessage))
                 return false;
         } else {
             if (!solver.solve(state, EquilibriumProblem::EntropyPressure, sc, pBar, false))
@@ -271,17 +178,20 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     const QString key = warm ? chamberStartKey(input, mix.elements) : QString();
     const std::size_t gasCount = solver.products().gases.size();
     const std::size_t speciesCount = gasCount + solver.products().condensed.size();
+    // The solve evaluates transport with its reacting contributions; without them the station
+    // build below evaluates it.
+    const bool chamberTransport = input.computeTransport && input.reactingTransport;
+    const std::optional<RocketStart> start =
+        warm ? nearestRocketStart(key, pc, input.mixtureRatio, gasCount, speciesCount) : std::nullopt;
     EquilibriumState chamber;
     bool solved = false;
-    if (warm) {
-        if (std::optional<EquilibriumState> start = nearestChamberStart(key, pc, input.mixtureRatio, gasCount, speciesCount)) {
-            chamber = std::move(*start);
-            solved = solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, input.computeTransport);
-        }
+    if (start) {
+        chamber = start->chamber;
+        solved = solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, chamberTransport);
     }
     if (!solved) {
         chamber = solver.freshState(3800.0);
-        if (!solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, input.computeTransport))
+        if (!solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, chamberTransport))
             return fail(QStringLiteral("The chamber equilibrium did not converge (%1).").arg(chamber.message));
     }
     if (warm)
@@ -290,21 +200,35 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     const double sc = chamber.entropyOverR;
     const double nc = chamber.totalMoles;
     const double gamma0 = frozen ? chamber.cpFrozenOverR / (chamber.cpFrozenOverR - nc) : chamber.gammaS;
-    const Expansion expand{solver, chamber, frozen, hc, sc};
+    const std::optional<FrozenFlow> frozenFlow = frozen ? std::optional<FrozenFlow>(std::in_place, solver, chamber) : std::nullopt;
+    const Expansion expand{solver, chamber, frozen, hc, sc, frozenFlow ? &*frozenFlow : nullptr};
     auto expansionError = [&](const QString& frozenPrefix, const QString& shiftingText, const EquilibriumState& st,
                               const QString& frozenMessage) {
         return frozen ? frozenPrefix + frozenMessage + QStringLiteral(".") : shiftingText.arg(st.message);
     };
 
+    // In shifting flow the first trial at the throat and at the exit starts from the earlier
+    // problem's answer at that station when it lies nearer in pressure than the usual start (the
+    // chamber, the throat); a trial that fails from there is repeated from the usual start.
+    auto keptNearer = [&](const EquilibriumState& kept, double p, double usualBar) {
+        return !frozen && !kept.lnMoles.empty() && std::fabs(std::log(p / kept.pressureBar)) < std::fabs(std::log(p / usualBar));
+    };
+
     // Throat: NASA CEA's pressure iteration on the sonic condition, then a bracketed search.
-    EquilibriumState throat = chamber;
     double pt = pc / std::pow((gamma0 + 1.0) / 2.0, gamma0 / (gamma0 - 1.0));
+    const bool keptThroat = start && keptNearer(start->throat, pt, pc);
+    EquilibriumState throat = keptThroat ? start->throat : chamber;
     double u2t = 0.0;
     double a2t = 0.0;
     bool found = false;
     QString frozenMessage;
     for (int trial = 1; trial <= kCeaThroatTrials && !found; ++trial) {
-        if (!expand.at(pt, throat, u2t, a2t, frozenMessage))
+        bool expanded = expand.at(pt, throat, u2t, a2t, frozenMessage);
+        if (!expanded && trial == 1 && keptThroat) {
+            throat = chamber;
+            expanded = expand.at(pt, throat, u2t, a2t, frozenMessage);
+        }
+        if (!expanded)
             return fail(expansionError(QStringLiteral("Throat: "),
                                        QStringLiteral("The throat equilibrium did not converge (%1)."), throat,
                                        frozenMessage));
@@ -383,12 +307,18 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     const double lnEps = std::log(eps);
     double lnRatio = eps < 2.0 ? std::log(pc / pt) + std::sqrt(3.294 * lnEps * lnEps + 1.535 * lnEps)
                                : throat.gammaS + 1.4 * lnEps;
-    EquilibriumState exitState = throat;
+    const bool keptExit = start && keptNearer(start->exit, pc / std::exp(lnRatio), pt);
+    EquilibriumState exitState = keptExit ? start->exit : throat;
     double u2e = 0.0, a2e = 0.0, pe = 0.0, reached = 0.0;
     bool accepted = false;
     for (int trial = 0; trial < kExitTrials && !accepted; ++trial) {
         pe = pc / std::exp(lnRatio);
-        if (!expand.at(pe, exitState, u2e, a2e, frozenMessage))
+        bool expanded = expand.at(pe, exitState, u2e, a2e, frozenMessage);
+        if (!expanded && trial == 0 && keptExit) {
+            exitState = throat;
+            expanded = expand.at(pe, exitState, u2e, a2e, frozenMessage);
+        }
+        if (!expanded)
             return fail(expansionError(QStringLiteral("Exit: "), QStringLiteral("The exit equilibrium did not converge (%1)."),
                                        exitState, frozenMessage));
         const double ue = std::sqrt(u2e);
@@ -403,10 +333,14 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
         return fail(QStringLiteral("The exit pressure for area ratio %1 did not converge (reached %2).")
                         .arg(QString::number(eps, 'g', 6), QString::number(reached, 'g', 6)));
 
+    if (warm && !frozen)
+        rememberNozzleStart(key, pc, input.mixtureRatio, throat, exitState);
+
     const bool transport = input.computeTransport;
-    result.chamber = stationFromState(solver, chamber, transport, 0.0);
-    result.throat = stationFromState(solver, throat, transport, u2t);
-    result.exit = stationFromState(solver, exitState, transport, u2e);
+    const bool reactions = input.reactingTransport;
+    result.chamber = stationFromState(solver, chamber, transport, reactions, 0.0);
+    result.throat = stationFromState(solver, throat, transport, reactions, u2t);
+    result.exit = stationFromState(solver, exitState, transport, reactions, u2e);
     if (frozen) {
         result.chamber.gamma = gamma0;
         result.chamber.soundSpeedMS = std::sqrt(chamber.temperatureK * gamma0 * nc * R);

@@ -25,6 +25,10 @@ struct RocketInput {
     bool frozen = false;       // chamber composition frozen through the nozzle
     double oxidizerEnthalpyOffsetJKg = 0.0; // added to every kilogram of oxidizer
     bool computeTransport = true;
+    // With transport, also its reacting contributions: the equilibrium conductivity, heat capacity
+    // and Prandtl number. Without them those three equal the frozen values, which is all that a
+    // frozen-flow caller reads.
+    bool reactingTransport = true;
     // Start the chamber from the fresh 3800 K estimate, as the first problem of a thread does.
     // Otherwise the chamber starts from the nearest earlier answer of the same reactants on this
     // thread (and falls back to the fresh estimate when that start fails).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace thlm::chem {
 
@@ -26,26 +27,26 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     const double t = state.temperatureK;
     const double lnN = std::log(n);
 
-    std::vector<double> x(static_cast<std::size_t>(gases));
+    // Per gas: its amount x and the abundance v the component search consumes.
+    std::vector<double> gasValues(2 * static_cast<std::size_t>(gases));
+    double* const x = gasValues.data();
+    double* const v = x + gases;
     for (int g = 0; g < gases; ++g) {
         const double m = state.moles[static_cast<std::size_t>(g)];
         const double ln = state.lnMoles[static_cast<std::size_t>(g)];
-        x[static_cast<std::size_t>(g)] = !(m > 0.0) && ln - lnN + 25.328436 > 0.0 ? std::exp(ln) : m;
+        x[g] = !(m > 0.0) && ln - lnN + 25.328436 > 0.0 ? std::exp(ln) : m;
     }
-    // a(i, g): reduced to the coefficients of each element's component below.
-    std::vector<double> atomTable(static_cast<std::size_t>(e) * gases);
-    auto a = [&](int i, int g) -> double& { return atomTable[static_cast<std::size_t>(i) * gases + g]; };
-    for (int g = 0; g < gases; ++g) {
-        for (int i = 0; i < e; ++i)
-            a(i, g) = ps.gasAtoms[static_cast<std::size_t>(g)][static_cast<std::size_t>(i)];
-    }
+    // a(i, g): the solver's atom counts, or a copy reduced to the coefficients of each element's
+    // component below.
+    std::vector<double> reducedAtoms;
+    const double* atomTable = m_gasAtomsByElement;
+    auto a = [&](int i, int g) { return atomTable[static_cast<std::size_t>(i) * gases + g]; };
 
-    const std::vector<int> firstCandidate(m_firstComponentGas, m_firstComponentGas + e);
+    const int* const firstCandidate = m_firstComponentGas;
 
     // Components: the most abundant gases that are independent in their elements.
     std::vector<int> component(static_cast<std::size_t>(e), -1);
     {
-        std::vector<double> v(static_cast<std::size_t>(gases));
         for (int g = 0; g < gases; ++g)
             v[g] = std::max(x[g], 0.0);
         int assigned = 0;
@@ -93,7 +94,10 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         }
     }
 
-    if (component != firstCandidate) {
+    if (!std::equal(component.begin(), component.end(), firstCandidate)) {
+        reducedAtoms.assign(atomTable, atomTable + static_cast<std::size_t>(e) * gases);
+        atomTable = reducedAtoms.data();
+        auto at = [&](int i, int g) -> double& { return reducedAtoms[static_cast<std::size_t>(i) * gases + g]; };
         for (int i = 0; i < e; ++i) {
             int c = component[i];
             if (c >= 0 && a(i, c) == 0.0) {
@@ -105,16 +109,16 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             const double pivot = a(i, c);
             if (pivot != 1.0) {
                 for (int g = 0; g < gases; ++g)
-                    a(i, g) /= pivot;
+                    at(i, g) /= pivot;
             }
             for (int k = 0; k < e; ++k) {
                 const double f = a(k, c);
                 if (k == i || f == 0.0)
                     continue;
                 for (int g = 0; g < gases; ++g) {
-                    a(k, g) -= f * a(i, g);
+                    at(k, g) -= f * a(i, g);
                     if (std::fabs(a(k, g)) < 1e-5)
-                        a(k, g) = 0.0;
+                        at(k, g) = 0.0;
                 }
             }
         }
@@ -123,7 +127,10 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     // The transport species: components first, then the gases by falling abundance thresholds.
     std::vector<int> chosen;
     chosen.reserve(kMaxTransportSpecies);
-    std::vector<char> taken(static_cast<std::size_t>(gases), 0);
+    // Per gas: taken into the transport list, and its slot there (-1 for none).
+    std::vector<int> gasSlots(2 * static_cast<std::size_t>(gases), 0);
+    int* const taken = gasSlots.data();
+    int* const slotOfGas = taken + gases;
     double covered = 0.0;
     for (int i = 0; i < e && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++i) {
         const int c = component[i];
@@ -151,10 +158,26 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         return {};
 
     const int ns = static_cast<int>(chosen.size());
-    std::vector<double> X(ns), M(ns), cp(ns), hrt(ns), eta(ns, 0.0), lambda(ns, 0.0);
-    std::vector<double> etaPair(static_cast<std::size_t>(ns * ns), 0.0);
+    // Per transport species ten values, and four tables of pairs, in one block.
+    const std::size_t n1 = static_cast<std::size_t>(ns);
+    const std::size_t n2 = n1 * n1;
+    std::vector<double> speciesValues(10 * n1 + 4 * n2, 0.0);
+    double* const X = speciesValues.data();
+    double* const M = X + n1;
+    double* const cp = M + n1;
+    double* const hrt = cp + n1;
+    double* const eta = hrt + n1;
+    double* const lambda = eta + n1;
+    double* const rootEta = lambda + n1;
+    double* const inverseRootEta = rootEta + n1;
+    double* const quarterM = inverseRootEta + n1;
+    double* const inverseQuarterM = quarterM + n1;
+    double* const etaPair = inverseQuarterM + n1;
+    double* const inversePairSum = etaPair + n2;    // 1 / (eta_st (M_s + M_t)), symmetric
+    double* const inverseSumSquared = inversePairSum + n2; // 1 / (M_s + M_t)^2, symmetric
+    double* const cst = inverseSumSquared + n2;
     auto pairAt = [&](int s, int u) -> double& { return etaPair[static_cast<std::size_t>(s * ns + u)]; };
-    std::vector<int> slotOfGas(static_cast<std::size_t>(gases), -1);
+    std::fill(slotOfGas, slotOfGas + gases, -1);
     for (int s = 0; s < ns; ++s) {
         const int g = chosen[s];
         slotOfGas[g] = s;
@@ -201,16 +224,12 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     }
     // The pair loops below are quadratic in the species: their divisions are shared between the
     // two orders of a pair, and reciprocals of per-species values are taken once.
-    std::vector<double> rootEta(ns), inverseRootEta(ns), quarterM(ns), inverseQuarterM(ns);
     for (int s = 0; s < ns; ++s) {
         rootEta[s] = std::sqrt(eta[s]);
         inverseRootEta[s] = 1.0 / rootEta[s];
         quarterM[s] = std::sqrt(std::sqrt(M[s]));
         inverseQuarterM[s] = 1.0 / quarterM[s];
     }
-    // Per pair: 1 / (eta_st (M_s + M_t)) and 1 / (M_s + M_t)^2, symmetric.
-    std::vector<double> inversePairSum(static_cast<std::size_t>(ns * ns), 0.0);
-    std::vector<double> inverseSumSquared(static_cast<std::size_t>(ns * ns), 0.0);
     for (int s = 0; s < ns; ++s) {
         for (int u = s + 1; u < ns; ++u) {
             const double sum = M[s] + M[u];
@@ -252,8 +271,14 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     double lambdaReaction = 0.0;
     if (withReactions) {
         // Components among the transport species, then one formation reaction per other species.
-        std::vector<int> componentSlot(static_cast<std::size_t>(e), -1);
-        std::vector<char> isComponent(static_cast<std::size_t>(ns), 0);
+        // Per element its component's slot; per transport species whether it is a component,
+        // the live species in order, and where each one's reaction coefficients begin.
+        std::vector<int> reactionInts(static_cast<std::size_t>(e) + 3 * n1 + 1, 0);
+        int* const componentSlot = reactionInts.data();
+        int* const isComponent = componentSlot + e;
+        int* const live = isComponent + ns;
+        int* const start = live + ns;
+        std::fill(componentSlot, componentSlot + e, -1);
         int found = 0;
         for (int i = 0; i < e; ++i) {
             for (int s = 0; s < ns; ++s) {
@@ -284,7 +309,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         }
         auto rowOf = [&](int r) { return reactions.data() + static_cast<std::size_t>(r) * ns; };
         // Species too scarce to carry a flux are eliminated from the reactions.
-        std::vector<double> dropped(static_cast<std::size_t>(ns));
+        std::vector<double> dropped(n1);
         for (int s = 0; s < ns && nr > 0; ++s) {
             if (X[s] >= 1e-10)
                 continue;
@@ -313,7 +338,13 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         if (nr > 0 && ns >= 2) {
             // Augmented systems A y = dH and B z = dH, right-hand side in the last column.
             const int w = nr + 1;
-            std::vector<double> A(static_cast<std::size_t>(nr) * w, 0.0), B(static_cast<std::size_t>(nr) * w, 0.0);
+            const std::size_t cells = static_cast<std::size_t>(nr) * w;
+            std::vector<double> systems(2 * cells + 3 * static_cast<std::size_t>(nr), 0.0);
+            double* const A = systems.data();
+            double* const B = A + cells;
+            double* const sumNu = B + cells;
+            double* const weighted = sumNu + nr; // sum_{t != s} c_st nu_t
+            double* const rhs = weighted + nr;   // dH, the right-hand side of both systems
             for (int r = 0; r < nr; ++r) {
                 double dH = 0.0;
                 double* row = rowOf(r);
@@ -325,19 +356,19 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 }
                 A[static_cast<std::size_t>(r) * w + nr] = dH;
                 B[static_cast<std::size_t>(r) * w + nr] = dH;
+                rhs[r] = dH;
             }
             // The pair sums over s < t of d d^T / (Xs Xt), with d_r = Xt nu_rs - Xs nu_rt, expand into
             // per-species terms and one cross term, which keeps the cost linear in the pairs:
             //   sum_s nu_s nu_s^T (sum_{t!=s} k_st Xt) / Xs  -  sum_{s!=t} k_st nu_s nu_t^T,
             // with k = 1 for the matrix A and k = c_st for B.
-            std::vector<int> live;
-            live.reserve(static_cast<std::size_t>(ns));
+            int liveCount = 0;
             for (int s = 0; s < ns; ++s) {
                 if (X[s] >= 1e-10)
-                    live.push_back(s);
+                    live[liveCount++] = s;
             }
+            const std::span<const int> lives(live, static_cast<std::size_t>(liveCount));
             // The non-zero coefficients of each live species, species by species.
-            std::vector<int> start(static_cast<std::size_t>(ns) + 1, 0);
             std::vector<std::pair<int, double>> entries;
             entries.reserve(static_cast<std::size_t>(ns) * static_cast<std::size_t>(nr));
             for (int s = 0; s < ns; ++s) {
@@ -350,28 +381,25 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 }
             }
             start[ns] = static_cast<int>(entries.size());
-            std::vector<double> cst(static_cast<std::size_t>(ns) * ns, 0.0);
-            for (const int s : live) {
-                for (const int u : live) {
+            for (const int s : lives) {
+                for (const int u : lives) {
                     if (u != s)
                         cst[static_cast<std::size_t>(s) * ns + u] = M[s] * M[u] * inversePairSum[static_cast<std::size_t>(s * ns + u)] * (1.0 / 1.1);
                 }
             }
             double liveTotal = 0.0;
-            for (const int s : live)
+            for (const int s : lives)
                 liveTotal += X[s];
-            std::vector<double> sumNu(static_cast<std::size_t>(nr), 0.0);
-            std::vector<double> weighted(static_cast<std::size_t>(nr)); // sum_{t != s} c_st nu_t
-            for (const int s : live) {
+            for (const int s : lives) {
                 double weightB = 0.0;
-                for (const int u : live) {
+                for (const int u : lives) {
                     if (u != s)
                         weightB += cst[static_cast<std::size_t>(s) * ns + u] * X[u];
                 }
                 const double wa = (liveTotal - X[s]) / X[s];
                 const double wb = weightB / X[s];
-                std::fill(weighted.begin(), weighted.end(), 0.0);
-                for (const int u : live) {
+                std::fill(weighted, weighted + nr, 0.0);
+                for (const int u : lives) {
                     if (u == s)
                         continue;
                     const double k = cst[static_cast<std::size_t>(s) * ns + u];
@@ -381,8 +409,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 for (int j = start[s]; j < start[s + 1]; ++j) {
                     const auto [r, vr] = entries[j];
                     sumNu[r] += vr;
-                    double* rowA = A.data() + static_cast<std::size_t>(r) * w;
-                    double* rowB = B.data() + static_cast<std::size_t>(r) * w;
+                    double* rowA = A + static_cast<std::size_t>(r) * w;
+                    double* rowB = B + static_cast<std::size_t>(r) * w;
                     for (int l = start[s]; l < start[s + 1]; ++l) {
                         const auto [q, vq] = entries[l];
                         rowA[q] += wa * vr * vq + vr * vq;
@@ -396,11 +424,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 for (int q = 0; q < nr; ++q)
                     A[static_cast<std::size_t>(r) * w + q] -= sumNu[r] * sumNu[q];
             }
-            auto contribution = [&](std::vector<double>& system) {
-                std::vector<double> rhs(static_cast<std::size_t>(nr));
-                for (int r = 0; r < nr; ++r)
-                    rhs[r] = system[static_cast<std::size_t>(r) * w + nr];
-                if (gaussSolve(system.data(), nr) != 0)
+            auto contribution = [&](double* system) {
+                if (gaussSolve(system, nr) != 0)
                     return 0.0;
                 double sum = 0.0;
                 for (int r = 0; r < nr; ++r)

@@ -1,6 +1,7 @@
 #include "engine/engine_solve.h"
 
 #include "engine/liquid_solver.h"
+#include "flight/flight_solve.h"
 #include "motors/hybrid/hybrid_motor_solve.h"
 #include "motors/solid/solid_motor_solve.h"
 #include "project/project_data.h"
@@ -37,8 +38,9 @@ EngineSolveResult solveEngine(const ProjectData& project, const std::vector<Cust
         return result;
     }
     if (project.engineType == EngineType::Hybrid || project.engineType == EngineType::Solid) {
-        // Flying the motor joins here once the flight simulation is part of the build.
-        return solveMotor(project);
+        EngineSolveResult result = solveMotor(project);
+        solveFlight(project, result);
+        return result;
     }
     if (project.solveMode == SolveMode::CoupledSteadyState)
         return CoupledSolver().solve(project, customPropellants, hooks);

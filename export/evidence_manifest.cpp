@@ -23,8 +23,8 @@ QJsonObject solverJson(const EulerSolverResult& r)
                             "gamma. No reacting chemistry; no k-epsilon, LES or DNS."));
     o.insert(QStringLiteral("result_state"), r.resultState.isEmpty() ? QStringLiteral("unknown") : r.resultState);
     o.insert(QStringLiteral("convergence_classification"), r.convergenceClassification);
-    if (!r.plumeConvergenceClass.isEmpty()) {
-        o.insert(QStringLiteral("plume_convergence_class"), r.plumeConvergenceClass);
+    if (!r.plumeConvergenceClassText.isEmpty()) {
+        o.insert(QStringLiteral("plume_convergence_class"), r.plumeConvergenceClassText);
         if (!r.plumeConvergenceRecommendation.isEmpty())
             o.insert(QStringLiteral("plume_convergence_recommendation"), r.plumeConvergenceRecommendation);
         o.insert(QStringLiteral("mass_hold_engaged"), r.massHoldEngaged);
@@ -40,7 +40,7 @@ QJsonObject flowfieldEvidenceManifest(const EulerSolverResult& r, const QJsonObj
 {
     const EulerExitPlaneIntegrals& plane = r.exitPlaneIntegrals;
     // An outlet that is not the nozzle exit means a plume domain even without its diagnostics.
-    const bool plume = r.plumeDomain.available || (plane.available && !plane.isNozzleExit);
+    const bool plume = r.plumeDiagnosticsAvailable || (plane.available && !plane.isNozzleExit);
     // A plume domain never reads as nozzle thrust, whatever its integrals claim: the status would
     // otherwise call the thrust valid beside a domain text that says it is not.
     const bool nozzleThrustValid = plane.available && plane.isNozzleExit && !plume;

@@ -1,5 +1,6 @@
 #include "export/solve_result_json.h"
 
+#include "flight/flight_result_json.h"
 #include "motors/hybrid/hybrid_result_json.h"
 #include "motors/solid/solid_result_json.h"
 
@@ -406,6 +407,8 @@ QJsonObject vehicleFlightJson(const EngineSolveResult& r)
     o.insert(QStringLiteral("motorFlown"), flownMotorFileToJson(r.motorFlown));
     if (!r.sustainerMotorFlown.thrustN.empty())
         o.insert(QStringLiteral("sustainerMotorFlown"), flownMotorFileToJson(r.sustainerMotorFlown));
+    if (r.flight.attempted)
+        o.insert(QStringLiteral("flight"), flightResultToJson(r.flight));
     if (!ok) {
         QList<QString> errors = r.flight.errors;
         if (!r.flight.attempted)
@@ -541,6 +544,8 @@ QJsonObject solveResultToJson(const EngineSolveResult& result)
     // The solid writer cannot reach the hybrid library, so the hybrid details join here.
     if (result.summary.engineType == EngineType::Hybrid)
         document.insert(QStringLiteral("hybrid"), hybridMotorResultToJson(result.hybrid));
+    if (result.flight.attempted)
+        document.insert(QStringLiteral("flight"), flightResultToJson(result.flight));
     return document;
 }
 

@@ -36,16 +36,23 @@ struct MeshTrustReportLevel {
     bool converged = false;
     bool stale = false;
     bool nozzleExit = false;  // exit-plane integrals available and taken at the nozzle exit
+    QString sourceKey;        // fingerprint of the inputs behind the solve; empty when not taken
+    bool separationAvailable = false;
+    bool separationFlagged = false;
 };
 
 // One quantity of interest across the levels. `values` and `present` hold one entry per level,
 // coarse to fine; a level without a value for the quantity has `present` false.
 struct MeshTrustQoi {
     QString key;
+    QString label;
     QString unit;
-    bool inVerdict = false;  // counts toward the overall class and the verdict
+    bool inVerdict = false;   // counts toward the overall class and the verdict
+    bool nozzleOnly = false;  // meaningful only where the exit plane is the nozzle exit
     std::vector<double> values;
     std::vector<bool> present;
+    double finestValue = 0.0;
+    bool finestAvailable = false;
     bool changeAvailable = false;
     double lastChangePct = 0.0;  // finest against the next coarser, in percent of the finest
     MeshTrustClass classification = MeshTrustClass::Unavailable;
@@ -71,6 +78,7 @@ struct MeshTrustReport {
     bool constantRefinementRatio = false;
     double meanRefinementRatio = 0.0;  // meaningful only with a constant ratio
     bool gciEligible = false;
+    QString headline;
     QString gciNote;
     QString verdict;
     std::vector<MeshTrustReportLevel> levels;  // coarse to fine

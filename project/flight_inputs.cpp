@@ -142,8 +142,13 @@ void readStage2(const QJsonValue& value, Stage2Inputs& stage2, QList<QString>& p
         else
             problems.append(QStringLiteral("flight.stage2.sustainerBodySections: must be a whole number"));
     }
-    if (object.contains(QStringLiteral("motor")))
-        stage2.motor = readMotorFile(object.value(QStringLiteral("motor")), problems);
+    if (object.contains(QStringLiteral("motor"))) {
+        // The motor file reader names its own path; these problems belong to the sustainer's motor.
+        QList<QString> motorProblems;
+        stage2.motor = readMotorFile(object.value(QStringLiteral("motor")), motorProblems);
+        for (QString& problem : motorProblems)
+            problems.append(problem.replace(QStringLiteral("flight.motorFile"), QStringLiteral("flight.stage2.motor")));
+    }
     for (const auto& n : kStage2Numbers)
         readJsonNumber(object, kStage2, QLatin1String(n.key), stage2.*n.member, problems);
 }
@@ -331,9 +336,7 @@ FlightInputs flightInputsFromJson(const QJsonValue& value)
             const QJsonArray array = studies->toArray();
             for (qsizetype i = 0; i < array.size(); ++i) {
                 WindTunnelStudy study;
-                if (windTunnelStudyFromJson(array.at(i),
-                                            jsonElementPath(QStringLiteral("flight.windTunnelStudies"), i),
-                                            study, problems))
+                if (windTunnelStudyFromJson(array.at(i), i, study, problems))
                     in.windTunnelStudies.append(study);
             }
         }

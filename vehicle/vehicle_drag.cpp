@@ -67,18 +67,19 @@ double noseTerm(const VehicleSection& s, double mach)
 {
     const double r = s.aftRadiusM;
     const double length = s.lengthM;
-    const double fineness = length / (2.0 * r);
-    const double exponent = std::log(1.0 + fineness) / std::log(4.0);
+    // The data's scaling to this nose's fineness: p = ln(1 + f) / ln 4.
+    const auto finenessExponent = [&] { return std::log(1.0 + length / (2.0 * r)) / std::log(4.0); };
     switch (s.noseShape) {
     case NoseShape::Parabolic:
         if (mach <= 0.95)
             return 0.0;
-        return scaledNoseData(mach < 1.98 ? tableAt(parabolicNoseDrag(), mach) : 0.1054, mach, exponent);
+        return scaledNoseData(mach < 1.98 ? tableAt(parabolicNoseDrag(), mach) : 0.1054, mach, finenessExponent());
     case NoseShape::VonKarman:
         if (mach <= 0.9)
             return 0.0;
-        return scaledNoseData(mach < 3.55 ? tableAt(vonKarmanNoseDrag(), mach) : 0.0707, mach, exponent);
+        return scaledNoseData(mach < 3.55 ? tableAt(vonKarmanNoseDrag(), mach) : 0.0707, mach, finenessExponent());
     case NoseShape::Elliptical: {
+        const double exponent = finenessExponent();
         if (mach >= 1.22)
             return scaledNoseData(mach < 3.55 ? tableAt(ellipticalNoseDrag(), mach) : 0.1607, mach, exponent);
         // Below the data: a power law through the scaled values at Mach 1.22 and 1.23.
@@ -191,14 +192,16 @@ DragBuildUp vehicleDrag(const VehicleGeometry& g, double mach, double reynolds, 
     const double re = std::max(reynolds, 10000.0);
     const double blend = std::clamp((m - 0.9) / 0.2, 0.0, 1.0);
     const double low = 1.0 - 0.09 * m * m;
-    const double high = std::pow(1.0 + 0.15 * m * m, -0.58);
+    // Below Mach 0.9 the blend is 0 and the supersonic term drops out exactly.
+    const double compressibility = blend > 0.0 ? low + blend * (std::pow(1.0 + 0.15 * m * m, -0.58) - low) : low;
     const double logTerm = 3.46 * std::log10(re) - 5.6;
-    double cf = (low + blend * (high - low)) / (logTerm * logTerm);
+    double cf = compressibility / (logTerm * logTerm);
     const double relativeRoughness = g.lengthM > 0.0 ? g.surfaceRoughnessM / g.lengthM : 0.0;
     if (relativeRoughness > 0.0) {
         const double lowRough = 1.0 - 0.12 * m * m;
-        const double rough =
-            0.032 * std::pow(relativeRoughness, 0.2) * (lowRough + blend * (1.0 / (1.0 + 0.18 * m * m) - lowRough));
+        const double roughCompressibility =
+            blend > 0.0 ? lowRough + blend * (1.0 / (1.0 + 0.18 * m * m) - lowRough) : lowRough;
+        const double rough = 0.032 * std::pow(relativeRoughness, 0.2) * roughCompressibility;
         if (rough > cf) {
             cf = rough;
             d.roughnessLimited = true;

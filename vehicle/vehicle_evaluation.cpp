@@ -7,6 +7,7 @@ VehicleEvaluator prepareVehicleEvaluator(const VehicleBuild& build, const Engine
     VehicleEvaluator evaluator;
     evaluator.build = &build;
     evaluator.motor = &motor;
+    evaluator.structure = vehicleStructureSums(build);
     evaluator.pieces.reserve(size_t(build.grainPieces.size()));
     return evaluator;
 }

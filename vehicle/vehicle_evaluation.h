@@ -35,10 +35,19 @@ struct GrainPieceVolume {
     double volumeM3 = 0.0;
 };
 
+// The structure's mass and first moment: the part of every mass state that the burn leaves alone.
+struct VehicleStructureSums {
+    double massKg = 0.0;
+    double momentKgM = 0.0;
+};
+VehicleStructureSums vehicleStructureSums(const VehicleBuild& build);
+
 struct VehicleEvaluator {
     const VehicleBuild* build = nullptr;
     const EngineSolveResult* motor = nullptr;
+    VehicleStructureSums structure;        // summed once when prepared
     std::vector<GrainPieceVolume> pieces;  // scratch, reserved for every grain piece of the build
+    size_t curveHint = 0;                  // where the last time fell on the burn curve
 };
 
 // The mass properties of vehicleMassAt, bit for bit.

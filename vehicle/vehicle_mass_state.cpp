@@ -59,21 +59,48 @@ double buildInertia(const VehicleBuild& build, qsizetype k)
     return size_t(k) < build.massPointInertiasKgM2.size() ? build.massPointInertiasKgM2[size_t(k)] : 0.0;
 }
 
-// y against x at t: the end values outside, linear inside, the upper value across a repeated x.
-double columnAt(const std::vector<double>& x, const std::vector<double>& y, double t)
+// Where t falls on a time column, found once and applied to every column of the same length: the
+// end values outside, linear inside, the upper value across a repeated time.
+struct CurvePosition {
+    size_t size = 0;
+    size_t lower = 0;
+    size_t upper = 0;
+    double fraction = 0.0;  // of the way from lower to upper
+};
+
+// `hint` is the upper index of the last look-up: the flight asks at nearby times, so it is tried
+// first; the index found is always upper_bound's.
+CurvePosition positionOn(const std::vector<double>& x, double t, size_t& hint)
 {
-    if (x.empty() || x.size() != y.size())
-        return 0.0;
-    if (t <= x.front())
-        return y.front();
-    if (t >= x.back())
-        return y.back();
-    const size_t upper = size_t(std::upper_bound(x.begin(), x.end(), t) - x.begin());
-    const size_t lower = upper - 1;
-    const double span = x[upper] - x[lower];
+    CurvePosition p;
+    p.size = x.size();
+    if (x.empty() || t <= x.front())
+        return p;
+    if (t >= x.back()) {
+        p.lower = p.upper = x.size() - 1;
+        return p;
+    }
+    if (hint > 0 && hint < x.size() && x[hint - 1] <= t && t < x[hint])
+        p.upper = hint;
+    else
+        p.upper = size_t(std::upper_bound(x.begin(), x.end(), t) - x.begin());
+    hint = p.upper;
+    p.lower = p.upper - 1;
+    const double span = x[p.upper] - x[p.lower];
     if (span == 0.0)
-        return y[upper];
-    return y[lower] + (y[upper] - y[lower]) * (t - x[lower]) / span;
+        p.lower = p.upper;
+    else
+        p.fraction = (t - x[p.lower]) / span;
+    return p;
+}
+
+double valueAt(const CurvePosition& p, const std::vector<double>& y)
+{
+    if (p.size == 0 || y.size() != p.size)
+        return 0.0;
+    if (p.lower == p.upper)
+        return y[p.lower];
+    return y[p.lower] + (y[p.upper] - y[p.lower]) * p.fraction;
 }
 
 const BurnHistory& historyOf(const VehicleBuild& build, const EngineSolveResult& motor)
@@ -104,18 +131,17 @@ void addMotorFilePropellant(const VehicleBuild& b, const BurnHistory& history, d
                   remaining * (length * length / 12.0 + r * r / 4.0));
 }
 
-void addHybridPropellant(const VehicleBuild& b, const EngineSolveResult& motor, const BurnHistory& history, double t,
+void addHybridPropellant(const VehicleBuild& b, const EngineSolveResult& motor, const CurvePosition& at,
                          double burnt, double middle, MassSums& sums, QList<GrainPiece>* pieces)
 {
     const HybridMotorResult& h = motor.hybrid;
-    const std::vector<double>& times = history.curve.timeS;
     double fuel = 0.0;
     if (!b.grainPieces.isEmpty()) {
         const GrainPiece& grain = b.grainPieces.front();
         const double r0 = grain.coreRadiusM;
         const double ro = grain.outerRadiusM;
         const double length = grain.endM - grain.startM;
-        double port = columnAt(times, h.curve.portDiameterM, t) / 2.0;
+        double port = valueAt(at, h.curve.portDiameterM) / 2.0;
         port = port < r0 ? r0 : std::min(port, ro);
         if (pieces && port < ro) {
             GrainPiece piece = grain;
@@ -136,10 +162,10 @@ void addHybridPropellant(const VehicleBuild& b, const EngineSolveResult& motor, 
     const double tankLength = b.tankAftM - b.tankForwardM;
     const double rt = b.tankRadiusM;
     const double tankArea = kPi * rt * rt;
-    if (b.hasTank && mode == HybridFeedMode::NitrousBlowdown && h.feed.curve.tankLiquidMassKg.size() == times.size()) {
+    if (b.hasTank && mode == HybridFeedMode::NitrousBlowdown && h.feed.curve.tankLiquidMassKg.size() == at.size) {
         n2o::Saturation saturation;
-        if (n2o::saturationAt(columnAt(times, h.feed.curve.tankTemperatureK, t), saturation)) {
-            const double liquid = std::min(std::max(columnAt(times, h.feed.curve.tankLiquidMassKg, t), 0.0), oxidizer);
+        if (n2o::saturationAt(valueAt(at, h.feed.curve.tankTemperatureK), saturation)) {
+            const double liquid = std::min(std::max(valueAt(at, h.feed.curve.tankLiquidMassKg), 0.0), oxidizer);
             const double height = std::min(tankLength, liquid / saturation.liquidDensityKgM3 / tankArea);
             sums.liquidHeightM = height;
             addMotorPoint(sums, PropellantPoint::OxidizerLiquid, liquid, b.tankAftM - height / 2.0,
@@ -165,11 +191,11 @@ void addHybridPropellant(const VehicleBuild& b, const EngineSolveResult& motor, 
         addMotorPoint(sums, PropellantPoint::Oxidizer, oxidizer, middle, 0.0);
 }
 
-void addSolidPropellant(const VehicleBuild& b, const EngineSolveResult& motor, const BurnHistory& history, double t,
-                        double burnt, double middle, MassSums& sums, std::vector<GrainPieceVolume>& kept,
-                        QList<GrainPiece>* pieces)
+void addSolidPropellant(const VehicleBuild& b, const EngineSolveResult& motor, const BurnHistory& history,
+                        const CurvePosition& at, double burnt, double middle, MassSums& sums,
+                        std::vector<GrainPieceVolume>& kept, QList<GrainPiece>* pieces)
 {
-    const double web = columnAt(history.curve.timeS, motor.solid.grainBurn.curve.webM, t);
+    const double web = valueAt(at, motor.solid.grainBurn.curve.webM);
     kept.clear();
     double volume = 0.0;
     double volumeMoment = 0.0;
@@ -218,31 +244,27 @@ void addSolidPropellant(const VehicleBuild& b, const EngineSolveResult& motor, c
     addMotorPoint(sums, PropellantPoint::Propellant, remaining, station, inertia);
 }
 
-// The one evaluation behind both interfaces. `pieces` receives the grain pieces left, when given.
+// The one evaluation behind both interfaces, starting from the structure's sums. `pieces` receives
+// the grain pieces left, when given.
 VehicleMassProperties massCore(const VehicleBuild& b, const EngineSolveResult& motor, double timeS,
-                               std::vector<GrainPieceVolume>& kept, MassSums& sums, QList<GrainPiece>* pieces)
+                               std::vector<GrainPieceVolume>& kept, size_t& hint, MassSums& sums,
+                               QList<GrainPiece>* pieces)
 {
-    for (qsizetype k = 0; k < b.massPoints.size(); ++k) {
-        const MassPoint& p = b.massPoints[k];
-        if (!(p.massKg > 0.0))
-            continue;
-        sums.massKg += p.massKg;
-        sums.momentKgM += p.massKg * p.stationM;
-    }
     const BurnHistory& history = historyOf(b, motor);
     const std::vector<double>& times = history.curve.timeS;
     const bool usable = history.valid && !times.empty() && history.curve.propellantMassKg.size() == times.size();
     if (b.hasMotor && usable) {
         const double t = std::clamp(timeS, times.front(), times.back());
+        const CurvePosition at = positionOn(times, t, hint);
         const std::vector<double>& propellant = history.curve.propellantMassKg;
-        const double burnt = propellant.front() - columnAt(times, propellant, t);
+        const double burnt = propellant.front() - valueAt(at, propellant);
         const double middle = (b.motorForwardM + b.grainAftM) / 2.0;
         if (b.usesMotorFile)
             addMotorFilePropellant(b, history, t, burnt, middle, sums, pieces);
         else if (b.hybrid)
-            addHybridPropellant(b, motor, history, t, burnt, middle, sums, pieces);
+            addHybridPropellant(b, motor, at, burnt, middle, sums, pieces);
         else
-            addSolidPropellant(b, motor, history, t, burnt, middle, sums, kept, pieces);
+            addSolidPropellant(b, motor, history, at, burnt, middle, sums, kept, pieces);
     }
     VehicleMassProperties out;
     out.massKg = sums.massKg;
@@ -268,12 +290,29 @@ VehicleMassProperties massCore(const VehicleBuild& b, const EngineSolveResult& m
 
 }  // namespace
 
+VehicleStructureSums vehicleStructureSums(const VehicleBuild& b)
+{
+    VehicleStructureSums sums;
+    for (qsizetype k = 0; k < b.massPoints.size(); ++k) {
+        const MassPoint& p = b.massPoints[k];
+        if (!(p.massKg > 0.0))
+            continue;
+        sums.massKg += p.massKg;
+        sums.momentKgM += p.massKg * p.stationM;
+    }
+    return sums;
+}
+
 VehicleMassState vehicleMassAt(const VehicleBuild& build, const EngineSolveResult& motor, double timeS)
 {
     VehicleMassState state;
     std::vector<GrainPieceVolume> kept;
+    size_t hint = 0;
+    const VehicleStructureSums structure = vehicleStructureSums(build);
     MassSums sums;
-    const VehicleMassProperties totals = massCore(build, motor, timeS, kept, sums, &state.grainPieces);
+    sums.massKg = structure.massKg;
+    sums.momentKgM = structure.momentKgM;
+    const VehicleMassProperties totals = massCore(build, motor, timeS, kept, hint, sums, &state.grainPieces);
     state.massKg = totals.massKg;
     state.cgM = totals.cgM;
     state.propellantMassKg = totals.propellantMassKg;
@@ -296,7 +335,9 @@ VehicleMassState vehicleMassAt(const VehicleBuild& build, const EngineSolveResul
 VehicleMassProperties evaluateVehicleMass(VehicleEvaluator& evaluator, double timeS)
 {
     MassSums sums;
-    return massCore(*evaluator.build, *evaluator.motor, timeS, evaluator.pieces, sums, nullptr);
+    sums.massKg = evaluator.structure.massKg;
+    sums.momentKgM = evaluator.structure.momentKgM;
+    return massCore(*evaluator.build, *evaluator.motor, timeS, evaluator.pieces, evaluator.curveHint, sums, nullptr);
 }
 
 }  // namespace thlm

@@ -111,6 +111,8 @@ bool evaluateEquilibriumBackend(const ProjectData& project, ThermoState& state, 
     input.frozen = !equilibriumNozzle;
     input.oxidizerEnthalpyOffsetJKg = 0.0;
     input.computeTransport = true;
+    // Frozen flow reads only the frozen conductivity, heat capacity and Prandtl number.
+    input.reactingTransport = equilibriumNozzle;
 
     QString nitrousNote;
     if (nitrous) {

@@ -24,17 +24,6 @@ QJsonArray textArray(const auto& texts)
     return array;
 }
 
-// The flight block until the flight writer joins: whether it ran, how it ended and why.
-QJsonObject flightSummaryToJson(const FlightResult& flight)
-{
-    return QJsonObject{
-        {QStringLiteral("attempted"), flight.attempted},
-        {QStringLiteral("solved"), flight.solved},
-        {QStringLiteral("termination_reason"), flight.termination_reason},
-        {QStringLiteral("errors"), textArray(flight.errors)},
-    };
-}
-
 } // namespace
 
 QJsonObject motorSolveResultToJson(const EngineSolveResult& r)
@@ -96,8 +85,6 @@ QJsonObject motorSolveResultToJson(const EngineSolveResult& r)
     }
     if (s.engineType == EngineType::Solid)
         document.insert(QStringLiteral("solid"), solidMotorResultToJson(r.solid));
-    if (r.flight.attempted)
-        document.insert(QStringLiteral("flight"), flightSummaryToJson(r.flight));
     if (r.burn.valid)
         document.insert(QStringLiteral("burn"), burnHistoryToJson(r.burn));
     document.insert(QStringLiteral("warnings"), textArray(s.warnings));

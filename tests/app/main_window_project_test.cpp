@@ -50,6 +50,9 @@ std::unique_ptr<MainWindow> makeWindow(const QString& database = dataDir() + QSt
 {
     QDir().mkpath(QFileInfo(database).absolutePath());
     auto window = std::make_unique<MainWindow>(database);
+    // A vehicle project opens the catalogue dialog to choose its motor: answered "nothing chosen"
+    // here instead of a modal dialog that nobody closes.
+    window->motorCatalogDialogHook = [](MotorCatalogDialog&) { return 0; };
     window->show();
     QApplication::processEvents();
     return window;

@@ -320,6 +320,32 @@ ProjectData vehicleFlightProject(bool withMotorFile)
     return project;
 }
 
+// The solid example motor, or a motor file, on a quick vehicle: mass, diameter and drag coefficient.
+ProjectData withQuickVehicle(ProjectData project)
+{
+    project.flight.vehicleMassKg = 1.2;
+    project.flight.bodyDiameterM = 0.066;
+    project.flight.dragCoefficient = 0.45;
+    project.flight.railLengthM = 2.0;
+    project.flight.parachuteDiameterM = 0.9;
+    project.flight.parachuteDragCoefficient = 1.5;
+    return project;
+}
+
+// A solved flight of a quick vehicle: no vehicle analysis, loads or flutter, no rail-exit keys
+// without a rail, no drogue keys without a main deploy height.
+const KeyTable kSolvedQuickFlight{
+    {"solved", "termination_reason", "warnings", "liftoff_mass_kg", "motor_mass_kg", "average_thrust_to_weight",
+     "peak_thrust_to_weight", "thrust_to_weight_basis", "basis", "liftoff_time_s", "burnout_time_s",
+     "burnout_altitude_m", "burnout_velocity_m_s", "max_velocity_m_s", "max_mach", "max_acceleration_m_s2",
+     "max_dynamic_pressure_pa", "pitch_dynamics", "apogee_m", "apogee_downrange_m", "apogee_crossrange_m",
+     "apogee_time_s", "landing_time_s", "landing_velocity_m_s", "landing_downrange_m", "landing_crossrange_m",
+     "curve"},
+    {"rail_exit_time_s", "rail_exit_velocity_m_s", "main_deploy_time_s", "drogue_descent_rate_m_s"}};
+const KeyTable kQuickCurve{{"time_s", "altitude_m", "downrange_m", "crossrange_m", "airspeed_m_s", "velocity_m_s",
+                            "acceleration_m_s2", "mach", "thrust_n", "drag_n", "mass_kg", "drag_coefficient",
+                            "attitude_deg", "angle_of_attack_deg"}};
+
 enum class Shape { Liquid, Motor, VehicleFlight };
 
 struct Row {
@@ -363,8 +389,11 @@ TEST(SolveKeyTables, EveryFormHoldsExactlyItsKeys)
          false, true},
         {"vehicle flight without a motor file", {"--solve"}, body(vehicleFlightProject(false)), Shape::VehicleFlight, 1,
          {"summary", "ok", "projectPurpose", "designedMotor", "note", "motorFlown", "errors", "error", "warnings"}, false},
-        // Once flights are flown, the solid and motor-file bodies again with a quick vehicle (mass,
-        // diameter, drag coefficient): flight true and "flight" in their key lists.
+        {"solid on a quick vehicle", {"--solve"}, body(withQuickVehicle(solidProject())), Shape::Motor, 1,
+         {"summary", "ok", "performance", "thermo", "geometry", "solid", "burn", "warnings"}, true, true},
+        {"motor file on a quick vehicle", {"--solve"}, body(withQuickVehicle(vehicleFlightProject(true))),
+         Shape::VehicleFlight, 1, {"summary", "ok", "projectPurpose", "designedMotor", "note", "motorFlown", "warnings"},
+         true, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -393,6 +422,15 @@ TEST(SolveKeyTables, EveryFormHoldsExactlyItsKeys)
             checkMotorShape(o, row.engineType);
         else
             checkVehicleFlightShape(o, row.motorFileDefined);
+        if (row.flight) {
+            const QJsonObject flight = at(o, "flight");
+            ASSERT_TRUE(flight.value("solved").toBool()) << flight.value("termination_reason").toString().toStdString();
+            expectKeys(flight, kSolvedQuickFlight, "flight");
+            expectKeys(flight.value("curve"), kQuickCurve, "flight.curve");
+            const qsizetype samples = at(flight, "curve").value("time_s").toArray().size();
+            for (const QString& key : at(flight, "curve").keys())
+                EXPECT_EQ(at(flight, "curve").value(key).toArray().size(), samples) << key.toStdString();
+        }
     }
 }
 

@@ -277,6 +277,35 @@ TEST(RocketPerformance, ShiftingBeatsFrozenAndTransportCanBeSkipped)
     EXPECT_NEAR(shifting.exit.entropyJKgK, shifting.chamber.entropyJKgK, 5e-5 * kR * 2);
 }
 
+// Without the reacting contributions the frozen transport numbers stay as they are, and the
+// equilibrium ones take their values.
+TEST(RocketPerformance, TransportWithoutReactionsKeepsTheFrozenNumbers)
+{
+    RocketInput in = pairInput("LOX", "RP-1", 2.6, 68.0, 40.0, true);
+    in.coldStart = true;
+    const RocketResult full = rocketPerformance(in);
+    in.reactingTransport = false;
+    const RocketResult frozenOnly = rocketPerformance(in);
+    ASSERT_TRUE(full.ok && frozenOnly.ok);
+    const std::pair<const RocketStation*, const RocketStation*> stations[] = {
+        {&full.chamber, &frozenOnly.chamber}, {&full.throat, &frozenOnly.throat}, {&full.exit, &frozenOnly.exit}};
+    for (const auto& [a, b] : stations) {
+        const TransportProperties& x = a->transport;
+        const TransportProperties& y = b->transport;
+        ASSERT_TRUE(x.valid && y.valid);
+        EXPECT_EQ(x.viscosityPaS, y.viscosityPaS);
+        EXPECT_EQ(x.conductivityFrozenWMK, y.conductivityFrozenWMK);
+        EXPECT_EQ(x.cpFrozenJKgK, y.cpFrozenJKgK);
+        EXPECT_EQ(x.prandtlFrozen, y.prandtlFrozen);
+        EXPECT_EQ(y.conductivityEquilibriumWMK, y.conductivityFrozenWMK);
+        EXPECT_EQ(y.cpEquilibriumJKgK, y.cpFrozenJKgK);
+        EXPECT_EQ(y.prandtlEquilibrium, y.prandtlFrozen);
+        EXPECT_EQ(a->temperatureK, b->temperatureK);
+    }
+    // The chamber's dissociation carries heat: the reacting conductivity is well above the frozen.
+    EXPECT_GT(full.chamber.transport.conductivityEquilibriumWMK, 1.5 * full.chamber.transport.conductivityFrozenWMK);
+}
+
 } // namespace
 } // namespace thlm::chem
 

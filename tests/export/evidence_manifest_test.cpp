@@ -80,7 +80,7 @@ TEST(EvidenceManifest, DomainTypeAndThrustValidity)
         EulerSolverResult r = nozzleResult();
         r.exitPlaneIntegrals.available = c.integrals;
         r.exitPlaneIntegrals.isNozzleExit = c.nozzleExit;
-        r.plumeDomain.available = c.plumeDomain;
+        r.plumeDiagnosticsAvailable = c.plumeDomain;
         const QJsonObject m = flowfieldEvidenceManifest(r, {}, false);
         EXPECT_EQ(status(m).value(QStringLiteral("domain_type")).toString(), c.domain);
         EXPECT_EQ(status(m).value(QStringLiteral("nozzle_thrust_valid")).toBool(!c.thrustValid), c.thrustValid);
@@ -163,7 +163,7 @@ TEST(EvidenceManifest, SolverStateTexts)
     for (const char* key : {"plume_convergence_class", "plume_convergence_recommendation", "mass_hold_engaged"})
         EXPECT_FALSE(solver.contains(QLatin1String(key))) << key;
 
-    r.plumeConvergenceClass = QStringLiteral("plume-settling");
+    r.plumeConvergenceClassText = QStringLiteral("plume-settling");
     r.massHoldEngaged = true;
     solver = flowfieldEvidenceManifest(r, {}, false).value(QStringLiteral("solver")).toObject();
     EXPECT_EQ(solver.value(QStringLiteral("plume_convergence_class")).toString(), QStringLiteral("plume-settling"));

@@ -300,6 +300,24 @@ TEST_F(DxfExport, SolidMotorWithAStarPortAndAHybrid)
     EXPECT_EQ(wide.onLayer(QStringLiteral("GRAIN")) + wide.onLayer(QStringLiteral("CASE")), 0);
 }
 
+TEST_F(DxfExport, AdjustedGeometryIsFlaggedAndNoted)
+{
+    EngineSolveResult shortChamber = test::referenceSolve();
+    shortChamber.geometry.chamberLengthM *= 0.1;  // shorter than the converging section
+    const DxfExportResult r = exportGeometryDxf(path("short.dxf"), ProjectData(), shortChamber, {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.geometryAdjusted);
+    ASSERT_FALSE(r.warnings.empty());
+    const Drawing d = readDrawing(path("short.dxf"));
+    int notes = 0;
+    for (const QString& comment : d.comments)
+        notes += comment.startsWith(QStringLiteral("GEOMETRY NOTE: "));
+    EXPECT_EQ(notes, static_cast<int>(buildEngineProfile(ProjectData(), shortChamber).messages.size()));
+    for (const char c : d.bytes)
+        ASSERT_LT(static_cast<unsigned char>(c), 0x80u);
+    EXPECT_FALSE(exportGeometryDxf(path("plain.dxf"), ProjectData(), test::referenceSolve(), {}).geometryAdjusted);
+}
+
 TEST_F(DxfExport, RefusalsKeepAnEarlierFile)
 {
     QFile earlier(path("kept.dxf"));

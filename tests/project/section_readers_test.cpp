@@ -197,7 +197,10 @@ TEST(SectionReaders, FilledSectionsRoundTrip)
     flight.parkedVehicle.bodyDiameterM = 0.1;  // not written beside a built vehicle
     flight.windAloft.append(WindAloftLayer{300, 9, std::nan("")});
     flight.stage2.enabled = true;
-    flight.windTunnelStudies.append(WindTunnelStudy{QJsonObject{{QStringLiteral("mach"), 0.3}}});
+    WindTunnelStudy study;
+    study.mach = 0.3;
+    study.model = QStringLiteral("inviscid");
+    flight.windTunnelStudies.append(study);
     flight.dispersion.thrustPercent = 5;
     flight.motorSource = FlightMotorSource::File;
     const QJsonObject flightJson = flightInputsToJson(flight);

@@ -177,5 +177,34 @@ TEST(ShippedCatalog, TheDefaultListBeginsWithEstes)
     EXPECT_EQ(filterCatalog(c, curves).size(), 948u);
 }
 
+// The example motor of a new vehicle project: the first H or I motor in catalogue order for a 29 or
+// 38 mm mount whose curve flies and lies inside its class (H 160 to 320, I 320 to 640 N·s).
+TEST(ShippedCatalog, TheFirstInClassMountMotorIsTheAeroTechH45W)
+{
+    const MotorCatalog& c = bundledMotorCatalog();
+    const CatalogMotor* found = nullptr;
+    for (const CatalogMotor& m : c.motors) {
+        if (m.impulseClass != QLatin1String("H") && m.impulseClass != QLatin1String("I"))
+            continue;
+        const double mm = m.diameterM * 1000.0;
+        if (std::fabs(mm - 29.0) > 0.6 && std::fabs(mm - 38.0) > 0.6)
+            continue;
+        for (const CatalogFile* f : c.filesFor(m.motorId)) {
+            for (const CatalogCurve& curve : catalogCurves(m, *f, c.bundleListedUtc)) {
+                const double impulse = motorFileTotalImpulseNs(curve.file);
+                const bool inClass = m.impulseClass == QLatin1String("H") ? impulse >= 160 && impulse <= 320
+                                                                          : impulse >= 320 && impulse <= 640;
+                if (curve.problems.isEmpty() && inClass && !found)
+                    found = &m;
+            }
+        }
+        if (found)
+            break;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->motorId, id("073"));
+    EXPECT_EQ(catalogMotorLabel(*found), QStringLiteral("AeroTech H45W"));
+}
+
 }  // namespace
 }  // namespace thlm

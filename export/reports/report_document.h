@@ -1,0 +1,48 @@
+#pragma once
+
+// The PDF document of one report: the writer on the destination path, the painter active on it and
+// the page cursor. A report opens it, draws from y = 60 on page 1, and closes it; nothing outlives
+// the report call.
+
+#include "export/reports/report_page_kit.h"
+
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPdfWriter;
+
+namespace thlm {
+
+struct ReportDocument {
+    ReportDocument();
+    ~ReportDocument();
+    ReportDocument(const ReportDocument&) = delete;
+    ReportDocument& operator=(const ReportDocument&) = delete;
+
+    QString path;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<QPainter> painter;
+    ReportPageContext page;
+};
+
+inline constexpr char kReportStartFailedText[] =
+    "Unable to start PDF export. Check the destination path and permissions.";
+
+// A4 at 144 dpi with the writer's default margins, antialiased, generation time now. False with
+// the start-failure text, and no file left behind, when the painter cannot start.
+bool openReportDocument(ReportDocument& document, const QString& path, QString& error);
+
+// Draws the footer of the last page and ends the painter. A file that did not come out whole (the
+// painter could not finish, or the file is missing, empty or lacks its end-of-file marker) is
+// removed and the call returns false with "The PDF could not be written completely to %1.".
+bool closeReportDocument(ReportDocument& document, QString& error);
+
+// Whether the file at path is a non-empty PDF that ends with its "%%EOF" marker.
+bool reportPdfFileComplete(const QString& path);
+
+// "dd MMM yyyy  hh:mm" in English, the generation time of every report.
+QString reportGenerationTimeText();
+
+}  // namespace thlm

@@ -1,0 +1,59 @@
+#pragma once
+
+// The equations of motion of a flight. The quick vehicle is a point mass that, off the rail, points
+// into the air it meets; the built vehicle is a rigid body turning in pitch and yaw (not in roll)
+// with a normal force at its centre of pressure and pitch damping, and a point mass again under a
+// parachute. On the rail both move along the rail. Axes: x east, y north, z up from the foot of
+// the rail; velocities over the ground, the wind subtracted where the air matters.
+
+#include "flight/flight_model.h"
+#include "project/flight_result.h"
+
+namespace thlm {
+
+// Forces and accelerations at a state. `holding` is true while the vehicle has not lifted off;
+// pitch dynamics apply with the model's pitchDynamics set, off the rail and with no parachute.
+void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail, bool holding,
+                   double timeS, double parachuteAreaM2, FlightSample& out);
+
+// The rate of change of the state given the sample flightStateAt made of it.
+FlightState flightStateRate(const FlightModel& model, const FlightState& state, const FlightSample& sample,
+                            bool onRail, double parachuteAreaM2);
+
+// flightStateAt and flightStateRate in one, for the integrator: the same rates, without working out
+// the attitude and angle of attack that only a recorded sample shows.
+FlightState flightRatesAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail,
+                          bool holding, double timeS, double parachuteAreaM2);
+
+// The burn point at a time inside interval [T(i-1), T(i)] of the curve, interpolated linearly;
+// `interval` is i, from 1.
+BurnPoint burnPointInInterval(const BurnCurve& curve, size_t interval, double timeS);
+
+// The burn point after burnout: no thrust, the curve's whole consumption.
+BurnPoint burnPointAfterBurnout(const BurnCurve& curve);
+
+// The flags a flight carries from phase to phase.
+struct FlightRunFlags {
+    bool onRail = false;
+    bool liftedOff = false;
+    bool ascending = true;
+    bool aboveTable = false;
+};
+
+struct FlightSampleContext {
+    const FlightModel* model = nullptr;
+    FlightRunFlags* flags = nullptr;
+    FlightResult* result = nullptr;
+};
+
+// Appends one point to the result's curve and keeps the ascent maxima.
+void recordFlightSample(FlightSampleContext& context, const FlightState& state, BurnPoint burn, double timeS,
+                        double parachuteAreaM2);
+
+// The static margin of a coasting body with a fixed centre of gravity (the booster's): the
+// stability build-up of `geometry` at the Mach number flown and zero angle; -1 without a positive
+// normal-force slope.
+double marginAtState(const VehicleGeometry& geometry, const FlightModel& model, double timeS, double cgM,
+                     const FlightState& state);
+
+}  // namespace thlm

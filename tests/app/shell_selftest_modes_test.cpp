@@ -1,0 +1,98 @@
+// The shell's self-test modes, run as a developer runs them: from the source folder (where the
+// validation cases are) or from the build folder (where the examples are copied).
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ModeRun {
+    int exitCode = -1;
+    QStringList lines;
+};
+
+ModeRun runMode(const QStringList& args, const QString& workingDirectory)
+{
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(THLM_APP_BINARY), args);
+    process.waitForFinished(120000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+}
+
+QStringList checkLines(const QStringList& lines)
+{
+    QStringList checks;
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("  [PASS] ")) || line.startsWith(QStringLiteral("  [FAIL] ")))
+            checks << line;
+    return checks;
+}
+
+TEST(ShellSelfTestModes, ProjectIoFromTheSourceFolderFailsOnlyWhatWaitsForOtherPages)
+{
+    const ModeRun run = runMode({QStringLiteral("--project-io-selftest")}, QStringLiteral(THLM_SOURCE_DIR));
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_EQ(run.lines.front(), QStringLiteral("[project-io-selftest]"));
+    const QStringList checks = checkLines(run.lines);
+    ASSERT_GE(checks.size(), 40) << run.lines.join(QLatin1Char('\n')).toStdString();
+    // The 34 project-file checks, then the window's: round trips of the cases and examples.
+    EXPECT_EQ(checks.mid(0, 34).filter(QStringLiteral("[PASS]")).size(), 34) << checks.mid(0, 34).join('\n').toStdString();
+    EXPECT_TRUE(checks[34].startsWith(QStringLiteral("  [PASS] round trip: "))) << checks[34].toStdString();
+    EXPECT_TRUE(checks[34].endsWith(QStringLiteral(" projects found (run from loomwright_native)")));
+    for (const QString& line : checks.mid(34, 6))
+        EXPECT_TRUE(line.startsWith(QStringLiteral("  [PASS] "))) << line.toStdString();
+    for (const QString& line : checks.filter(QStringLiteral("  [FAIL] ")))
+        EXPECT_TRUE(line.contains(QStringLiteral(" \u2014 not built yet: needs "))) << line.toStdString();
+    EXPECT_EQ(run.lines.back(), checks.filter(QStringLiteral("  [FAIL] ")).isEmpty() ? QStringLiteral("RESULT: PASS")
+                                                                                     : QStringLiteral("RESULT: FAIL"));
+}
+
+TEST(ShellSelfTestModes, ProjectIoWithoutValidationCasesFindsOnlyTheThreeExamples)
+{
+    QTemporaryDir elsewhere;
+    const ModeRun run = runMode({QStringLiteral("--project-io-selftest")}, elsewhere.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("  [FAIL] round trip: 3 projects found (run from loomwright_native)")))
+        << run.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run.lines.back(), QStringLiteral("RESULT: FAIL"));
+}
+
+TEST(ShellSelfTestModes, NewProjectFromTheBuildFolderPassesWithAndWithoutPictures)
+{
+    ModeRun run = runMode({QStringLiteral("--new-project-selftest")}, QStringLiteral(THLM_BUILD_DIR));
+    EXPECT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_EQ(run.lines.back(), QStringLiteral("RESULT: PASS (13 passed, 0 failed)"));
+
+    QTemporaryDir pictures;
+    run = runMode({QStringLiteral("--new-project-selftest"), pictures.path()}, QStringLiteral(THLM_BUILD_DIR));
+    EXPECT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_EQ(run.lines.back(), QStringLiteral("RESULT: PASS (18 passed, 0 failed)"));
+    EXPECT_EQ(QDir(pictures.path()).entryList({QStringLiteral("new_0*.png")}, QDir::Files).size(), 5);
+}
+
+TEST(ShellSelfTestModes, ThemeIdentityAndUpdateCheckPassEveryCheck)
+{
+    for (const char* mode : {"--theme-selftest", "--build-identity-selftest", "--update-check-selftest"}) {
+        SCOPED_TRACE(mode);
+        const ModeRun run = runMode({QString::fromLatin1(mode)}, QStringLiteral(THLM_BUILD_DIR));
+        EXPECT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(run.lines.filter(QStringLiteral("FAIL")).isEmpty()) << run.lines.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+} // namespace
