@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/identity/build_identity.h"
+#include "pages/liquid_definition/liquid_definition_pages.h"
 #include "project/material_store.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
@@ -56,7 +57,7 @@ public:
 } // namespace
 
 MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
-    : QMainWindow(parent), repository(databasePath)
+    : QMainWindow(parent), liquidDefinition(std::make_unique<LiquidDefinitionPages>()), repository(databasePath)
 {
     loadAppSettings();
     QString message;

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
@@ -38,6 +39,7 @@ class SimpleLineChart;
 namespace thlm {
 
 class MotorCatalogDialog;
+struct LiquidDefinitionPages;
 namespace motorui {
 class GrainSketch;
 }
@@ -114,7 +116,15 @@ public:
     QList<QLineEdit*> unparsableFields;
     QStringList unparsableFieldMessages;
 
-    // The liquid pages' halves (pages/liquid; main_window_unbuilt_pages.cpp until then).
+    // Liquid engine definition pages (pages/liquid_definition): Program, Engine, Propellants,
+    // Hardware, Pressurization, Mass Budget and Library, with the matched-expansion and O/F tools.
+    QWidget* buildProjectTab();
+    QWidget* buildSizingTab();
+    QWidget* buildPropellantTab();
+    QWidget* buildHardwareTab();
+    QWidget* buildPressurizationTab();
+    QWidget* buildMassBudgetTab();
+    QWidget* buildCustomPropellantTab();
     void applyProgramPage();
     void readProgramPage();
     void applyEnginePage();
@@ -127,13 +137,22 @@ public:
     void readPressurizationPage();
     void applyMassBudgetPage();
     void readMassBudgetPage();
-    void syncSizingModeUi();
     void syncSolveModeUi();
+    void syncFeedBoundaryUi();
+    void syncSizingModeUi();
+    void applySizingFieldEmphasis();
+    void syncPressurizationTypeUi();
     void updatePressurizationUi();
     void updateMassBudgetUi();
+    void runFindMatchedEps();
+    void runOptimizeOF();
+    void loadAndShowCustomPropellants();
+    void addCustomPropellant();
+    void deleteSelectedCustomPropellant();
+    // The widgets of these pages; null pointers until buildUi.
+    std::unique_ptr<LiquidDefinitionPages> liquidDefinition;
     // The Studies page's unit-bearing output labels and table headers.
     void refreshStudiesUnitTexts();
-    void loadAndShowCustomPropellants();
     // The other groups' halves and refreshes the shell calls.
     void applySolidToUi();
     void readSolidFromUi();

@@ -2,6 +2,7 @@
 
 #include "app/sweep_axis_defaults.h"
 #include "engine/liquid_input_checks.h"
+#include "pages/liquid_definition/library_page.h"
 #include "project/project_file.h"
 
 #include <QAbstractButton>
@@ -23,15 +24,6 @@ bool fuzzyEqualPlusOne(double a, double b)
 {
     const double x = a + 1.0, y = b + 1.0;
     return std::fabs(x - y) * 1e12 <= std::min(std::fabs(x), std::fabs(y));
-}
-
-void retargetRenamedPropellant(ProjectData& project, const CustomPropellant& p, const QString& oldName,
-                               const QString& newName)
-{
-    if (p.type == QLatin1String("oxidizer") && project.oxidizer == oldName)
-        project.oxidizer = newName;
-    if (p.type == QLatin1String("fuel") && project.fuel == oldName)
-        project.fuel = newName;
 }
 
 QString density(double v) { return QString::number(v, 'f', 1); }

@@ -232,6 +232,12 @@ void MainWindow::buildUi()
         return std::array<QWidget*, 3>{placeholderPage(QString::fromLatin1(liquid)), placeholderPage(QString::fromLatin1(solid)),
                                        placeholderPage(QString::fromLatin1(hybrid))};
     };
+    // The liquid pages are built in the order of the Define section: Program, Engine, Propellants,
+    // Hardware.
+    QWidget* programPage = buildProjectTab();
+    QWidget* liquidEngine = buildSizingTab();
+    QWidget* liquidPropellants = buildPropellantTab();
+    QWidget* liquidHardware = buildHardwareTab();
     const auto engine = variants("Engine", "Motor", "Motor");
     const auto propellants = variants("Propellants", "Propellant", "Propellants");
     const auto hardware = variants("Hardware", "Grain", "Grain");
@@ -239,9 +245,9 @@ void MainWindow::buildUi()
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},
                                         defineSectionList, 200, 240, 220, nullptr,
-                                        {nullptr, buildEngineTabWithTypeSelector(engine[0], engine[1], engine[2]),
-                                         wrapForEngineType(propellants[0], propellants[1], propellants[2]),
-                                         wrapForEngineType(hardware[0], hardware[1], hardware[2])}),
+                                        {programPage, buildEngineTabWithTypeSelector(liquidEngine, engine[1], engine[2]),
+                                         wrapForEngineType(liquidPropellants, propellants[1], propellants[2]),
+                                         wrapForEngineType(liquidHardware, hardware[1], hardware[2])}),
                      QStringLiteral("Define"));
     auto* systemsCard = new QFrame;
     systemsCard->setObjectName(QStringLiteral("card"));
@@ -253,7 +259,8 @@ void MainWindow::buildUi()
     systemsCardLayout->addWidget(systemsTitle);
     QListWidget* systemsList = nullptr;
     mainTabs->addTab(buildCompositePage(systemsTabs, {QStringLiteral("Pressurization"), QStringLiteral("Mass Budget")},
-                                        systemsList, 280, 320, 160, systemsCard, {}),
+                                        systemsList, 280, 320, 160, systemsCard,
+                                        {buildPressurizationTab(), buildMassBudgetTab()}),
                      QStringLiteral("Systems"));
     mainTabs->addTab(placeholderPage(QStringLiteral("Studies")), QStringLiteral("Studies"));
     const auto review = variants("Review", "Review", "Review");
@@ -261,12 +268,14 @@ void MainWindow::buildUi()
     for (const char* page : {"Flight", "Compare"})
         mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
     mainTabs->addTab(buildCfdTab(), QStringLiteral("Motor CFD"));
-    for (const char* page : {"Calibration", "Library"})
-        mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
+    mainTabs->addTab(placeholderPage(QStringLiteral("Calibration")), QStringLiteral("Calibration"));
+    mainTabs->addTab(buildCustomPropellantTab(), QStringLiteral("Library"));
     rootLayout->addWidget(mainTabs, 1);
     setCentralWidget(root);
 
     statusLabel = new QLabel(QStringLiteral("Ready."));
+    // Status sentences quote names from files and the user's library: never rich text.
+    statusLabel->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(statusLabel, 1);
     updateLinkLabel = new QLabel;
     updateLinkLabel->setTextFormat(Qt::RichText);
@@ -283,20 +292,7 @@ void MainWindow::buildUi()
 void MainWindow::addFormRow(QFormLayout* layout, const QString& label, QLineEdit*& edit, const QString& text,
                             const QString& kind)
 {
-    edit = new QLineEdit(text);
-    edit->setMinimumWidth(160);
-    edit->setProperty("unitKind", kind);
-    auto* caption = new QLabel(unitLabelFor(label, kind));
-    caption->setWordWrap(true);
-    caption->setProperty("baseLabel", label);
-    caption->setProperty("unitKind", kind);
-    layout->addRow(caption, edit);
-}
-
-void MainWindow::applyFieldValidators()
-{
-    // The liquid engine pages that own these fields are not part of this build yet; their
-    // validators are set where the fields are built.
+    uiFormRow(layout, label, edit, text, kind);
 }
 
 void MainWindow::applyNumberOnlyFields()
@@ -335,6 +331,7 @@ void MainWindow::refreshThemeSensitiveUi()
             QStringLiteral("color:%1; font-size:12px; background:%2; border:1px solid %3; border-radius:10px; padding:4px 10px;")
                 .arg(tokens.textSecondary.name(), tokens.surfaceAlt.name(), tokens.border.name()));
     updateHeaderLogo();
+    applySizingFieldEmphasis();
 }
 
 void MainWindow::updateHeaderLogo()

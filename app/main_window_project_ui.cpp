@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/liquid_page_texts.h"
+#include "pages/liquid_definition/liquid_choice_labels.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,9 +80,12 @@ void MainWindow::readProjectFromUi()
 
 bool MainWindow::readProjectFromUiChecked(const QString& action)
 {
-    for (QLineEdit* edit : unparsableFields)
-        if (edit)
+    // Every edit re-reads the pages, so the fields outlined by the last refusal are found by their
+    // outline; the known inputs then get their emphasis back.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        if (edit->styleSheet() == QLatin1String(kInvalidFieldStyle))
             edit->setStyleSheet(QString());
+    applySizingFieldEmphasis();
     readProjectFromUi();
     if (unparsableFields.isEmpty()) {
         writeRecoveryCopy();

@@ -197,9 +197,18 @@ void MainWindow::openEngineeringSettingsDialog()
         defaultExportDirectory = documentsFolder();
     defaultCombustionEfficiency = efficiencyFromText(combustion->text(), 0.98);
     defaultNozzleEfficiency = efficiencyFromText(nozzle->text(), 0.97);
-    engineeringUnitSystem = unitSystemFromKey(units->currentData().toString());
+    const EngineeringUnitSystem chosenUnits = unitSystemFromKey(units->currentData().toString());
+    const bool unitsChanged = chosenUnits != engineeringUnitSystem;
+    // The pages are read in the old units before the new ones show the same SI values.
+    if (unitsChanged)
+        readProjectFromUi();
+    engineeringUnitSystem = chosenUnits;
     saveAppSettings();
     engineeringUnitSystemStorage() = engineeringUnitSystem;
+    if (unitsChanged) {
+        refreshEngineeringUnitUi();
+        applyProjectToUi();
+    }
     // Accepting always counts as an edit of the project, as a changed default can change a solve.
     if (!applyingProjectToUi) {
         projectModified = true;

@@ -22,25 +22,6 @@
 
 namespace thlm {
 
-// ---- Liquid engine definition pages (pages/liquid) -------------------------------------------
-void MainWindow::applyProgramPage() {}
-void MainWindow::readProgramPage() {}
-void MainWindow::applyEnginePage() {}
-void MainWindow::readEnginePage() {}
-void MainWindow::applyPropellantsPage() {}
-void MainWindow::readPropellantsPage() {}
-void MainWindow::applyHardwarePage() {}
-void MainWindow::readHardwarePage() {}
-void MainWindow::applyPressurizationPage() {}
-void MainWindow::readPressurizationPage() {}
-void MainWindow::applyMassBudgetPage() {}
-void MainWindow::readMassBudgetPage() {}
-void MainWindow::syncSizingModeUi() {}
-void MainWindow::syncSolveModeUi() {}
-void MainWindow::updatePressurizationUi() {}
-void MainWindow::updateMassBudgetUi() {}
-void MainWindow::loadAndShowCustomPropellants() {}
-
 // ---- Liquid Solve, Review and Studies pages ----------------------------------------------------
 void MainWindow::updateResultsUi() {}
 void MainWindow::refreshStudiesUnitTexts() {}
@@ -56,40 +37,6 @@ void MainWindow::clearResultPresentation()
     updateFlightResultsUi();
     clearVehicleFlowResults();
     updateSolidOverview();
-}
-
-void MainWindow::solveCase()
-{
-    if (!readProjectFromUiChecked(QStringLiteral("Solve")))
-        return;
-    if (project.engineType == EngineType::Solid) {
-        solveSolidCase();
-        return;
-    }
-    if (project.engineType == EngineType::Hybrid) {
-        solveHybridCase();
-        return;
-    }
-    try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        EngineSolveResult result = solveEngine(project, &storedCustomPropellants, nullptr);
-        QApplication::restoreOverrideCursor();
-        if (result.summary.fidelity == ResultFidelity::Invalid) {
-            setStatus(result.summary.warnings.empty() ? QStringLiteral("The solve refused its inputs.") : result.summary.warnings.front());
-            return;
-        }
-        lastResult = result;
-        solvedProject = project;
-        hasResult = true;
-        clearResultsStale();
-        lastSolveKey = solveKeyText(solvedProject);
-        updateResultsUi();
-        setStatus(QStringLiteral("Solved the engine at ") + clockStamp());
-    } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
-        setStatus(QString::fromUtf8(error.what()));
-    }
-    updateStateRow();
 }
 
 // ---- Solid motor pages (pages/solid) -----------------------------------------------------------

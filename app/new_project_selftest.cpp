@@ -2,6 +2,7 @@
 
 #include "app/cli_options.h"
 #include "app/main_window.h"
+#include "app/window_selftest_report.h"
 #include "project/project_json.h"
 
 #include <QCoreApplication>
@@ -20,28 +21,6 @@
 namespace thlm {
 
 namespace {
-
-// The counters of this driver's checks.
-struct Checks {
-    int passed = 0;
-    int failed = 0;
-
-    void report(const QString& label, bool pass, const QString& detail = QString())
-    {
-        QString line = QStringLiteral("  ") + (pass ? QStringLiteral("[PASS] ") : QStringLiteral("[FAIL] ")) + label;
-        if (!pass && !detail.isEmpty())
-            line += QStringLiteral(" \u2014 ") + detail;
-        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-        std::fflush(stdout);
-        ++(pass ? passed : failed);
-    }
-};
-
-void deliverPostedEvents(int times)
-{
-    for (int i = 0; i < times; ++i)
-        QCoreApplication::sendPostedEvents();
-}
 
 // An example project read from the build folder, relative to the working directory.
 QJsonObject readProjectFixture(const QString& path)
@@ -104,7 +83,7 @@ int runNewProjectSelftest(const QString& outputDirectory)
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
     if (!outputDirectory.isEmpty())
         QDir().mkpath(outputDirectory);
-    Checks checks;
+    WindowSelftestChecks checks;
     QTemporaryDir temp;
     auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/new_project.sqlite3"));
     window->resize(1280, 800);
@@ -113,15 +92,7 @@ int runNewProjectSelftest(const QString& outputDirectory)
     // The motor catalogue is answered "nothing chosen" without a dialog.
     window->motorCatalogDialogHook = [](MotorCatalogDialog&) { return 0; };
 
-    const auto picture = [&](const QString& name) {
-        if (outputDirectory.isEmpty())
-            return;
-        window->resize(1280, 800);
-        deliverPostedEvents(3);
-        const bool saved = window->grab().save(QDir(outputDirectory).filePath(name));
-        std::printf("    picture %s: window %d x %d\n", name.toUtf8().constData(), window->width(), window->height());
-        checks.report(QStringLiteral("picture: ") + name, saved);
-    };
+    const auto picture = [&](const QString& name) { takeWindowPicture(checks, window.get(), outputDirectory, name); };
 
     const QList<NewProjectCase> cases = {
         {MainWindow::VehicleFlight, EngineType::Solid, true, {"Define", "Flight", "Compare"},
@@ -221,12 +192,11 @@ int runNewProjectSelftest(const QString& outputDirectory)
                   window->project.engineType == EngineType::Liquid && !window->hasResult &&
                       window->project.keptResults.isEmpty() && window->currentFilePath.isEmpty());
 
-    std::printf("RESULT: %s (%d passed, %d failed)\n", checks.failed ? "FAIL" : "PASS", checks.passed, checks.failed);
-    std::fflush(stdout);
+    const int code = checks.finish();
     // The window closes without asking: the driver answered every question already.
     window->projectModified = false;
     window.reset();
-    return checks.failed ? 1 : 0;
+    return code;
 }
 
 int runNewProjectSelftestMode(const CliContext& context)

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -185,11 +186,30 @@ int runProjectIoSelftestMode(const CliContext&)
     reportCheck(ok, QStringLiteral("custom propellant: a copy restored twice uses the entry imported the first time"),
                 copies == 1 && window->project.fuel == QLatin1String("Selftest fuel (from project)"));
 
-    const QStringList notBuilt = {
-        QStringLiteral("recovery copy: written beside the internal store, holds the value on screen \u2014 not built yet: needs the liquid engine definition pages"),
-    };
-    for (const QString& label : notBuilt)
-        reportCheck(ok, label, false);
+    // "21.5" typed into the bottle pressure, in SI units (MPa), is what the copy must hold. The
+    // restores above replaced the pages, so the value is typed after them.
+    window->readProjectFromUi();
+    window->engineeringUnitSystem = EngineeringUnitSystem::Si;
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
+    window->refreshEngineeringUnitUi();
+    window->applyProjectToUi();
+    QLineEdit* bottle = nullptr;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (edit->toolTip().startsWith(QLatin1String("Initial high-pressure pressurant bottle MEOP")))
+            bottle = edit;
+    if (bottle) {
+        bottle->selectAll();
+        bottle->insert(QStringLiteral("21.5"));
+    }
+    const QString copyPath = window->testWriteRecoveryCopy();
+    ProjectDocument copy;
+    QList<QString> copyWarnings;
+    QString copyError;
+    const bool copyRead = !copyPath.isEmpty() && readProjectFile(copyPath, copy, copyError, copyWarnings);
+    reportCheck(ok, QStringLiteral("recovery copy: written beside the internal store, holds the value on screen"),
+                bottle && QFileInfo(copyPath).absolutePath() == QFileInfo(temp.filePath(QStringLiteral("project_io.sqlite3"))).absolutePath() &&
+                    QFileInfo::exists(temp.filePath(QStringLiteral("unsaved_project_recovery.json"))) && copyRead &&
+                    std::fabs(copy.project.regulatedBottlePressPa - 21.5e6) <= 1.0);
     // Checks 8 to 13 and 19 to 21: the catalogue dialog on the window's cache folder, offline.
     runCatalogueOpeningChecks(window->motorCatalogCacheDirectory(), report);
     reportCheck(ok,

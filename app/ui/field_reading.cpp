@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <cmath>
+
 namespace thlm {
 
 void noteUnreadableNumber(QLineEdit* edit, const char* fieldLabel, QList<QLineEdit*>& unreadableEdits,
@@ -22,7 +24,7 @@ double lineEditValue(QLineEdit* edit, double fallback)
         return fallback;
     bool ok = false;
     const double value = edit->text().trimmed().toDouble(&ok);
-    return ok ? value : fallback;
+    return ok && std::isfinite(value) ? value : fallback;
 }
 
 } // namespace thlm

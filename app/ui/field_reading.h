@@ -11,7 +11,8 @@ namespace thlm {
 // message "• <label>: cannot parse "<text>" as a number" to `messages` ("(empty)" for no text).
 void noteUnreadableNumber(QLineEdit* edit, const char* fieldLabel, QList<QLineEdit*>& unreadableEdits,
                           QList<QString>& messages);
-// The edit's trimmed text as a number, or `fallback` when it is not one. Converts no unit.
+// The edit's trimmed text as a finite number, or `fallback` when it is not one ("nan" and "inf"
+// included). Converts no unit.
 double lineEditValue(QLineEdit* edit, double fallback);
 
 } // namespace thlm

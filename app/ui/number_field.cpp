@@ -2,6 +2,7 @@
 
 #include "app/ui/field_reading.h"
 #include "app/ui/page_building.h"
+#include "project/units.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -63,6 +64,19 @@ std::optional<double> uiShownValue(const QLineEdit* edit)
     return value.toDouble();
 }
 
+double uiFieldValue(const QLineEdit* edit, const QString& kind, double fallback, double displayScale)
+{
+    if (!edit)
+        return fallback;
+    if (const std::optional<double> shown = uiShownValue(edit))
+        return *shown;
+    bool ok = false;
+    const double typed = edit->text().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(typed))
+        return fallback;
+    return isUnitKind(kind) ? toSiValue(kind, typed) : typed / displayScale;
+}
+
 double uiReadNumber(QLineEdit* edit, double fallback, const char* label, QList<QLineEdit*>& bad,
                     QList<QString>& messages, double displayScale)
 {
@@ -70,7 +84,8 @@ double uiReadNumber(QLineEdit* edit, double fallback, const char* label, QList<Q
         return *shown;
     bool ok = false;
     const double typed = edit ? edit->text().trimmed().toDouble(&ok) : 0.0;
-    if (!ok) {
+    // "nan" and "inf" parse, but no field holds them as a number.
+    if (!ok || !std::isfinite(typed)) {
         noteUnreadableNumber(edit, label, bad, messages);
         return fallback;
     }
@@ -86,6 +101,24 @@ int readCountField(QLineEdit* edit, int fallback, const char* label, QList<QLine
         return fallback;
     }
     return value;
+}
+
+void FieldReader::number(QLineEdit* edit, double& value, const char* label, double displayScale) const
+{
+    if (edit)
+        value = uiReadNumber(edit, value, label, bad, messages, displayScale);
+}
+
+void FieldReader::input(QLineEdit* edit, const QString& kind, double& value, const char* label) const
+{
+    if (edit)
+        value = uiReadInput(edit, kind, value, label, bad, messages);
+}
+
+void FieldReader::count(QLineEdit* edit, qint32& value, const char* label) const
+{
+    if (edit)
+        value = readCountField(edit, value, label, bad, messages);
 }
 
 } // namespace thlm

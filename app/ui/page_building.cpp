@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -63,6 +64,39 @@ QWidget* uiMetricCard(const QString& title, QLabel*& value)
     return card;
 }
 
+QLabel* uiFormRow(QFormLayout* layout, const QString& label, QLineEdit*& edit, const QString& text,
+                  const QString& kind)
+{
+    edit = new QLineEdit(text);
+    edit->setMinimumWidth(160);
+    edit->setProperty("unitKind", kind);
+    auto* caption = new QLabel(unitLabelFor(label, kind));
+    caption->setWordWrap(true);
+    caption->setProperty("baseLabel", label);
+    caption->setProperty("unitKind", kind);
+    layout->addRow(caption, edit);
+    return caption;
+}
+
+QFormLayout* uiAddForm(QBoxLayout* body, int top)
+{
+    auto* form = new QFormLayout;
+    form->setContentsMargins(0, top, 0, 0);
+    form->setHorizontalSpacing(18);
+    form->setVerticalSpacing(10);
+    body->addLayout(form);
+    return form;
+}
+
+QLineEdit* uiFormField(QFormLayout* form, const QString& label, const QString& text, const QString& kind,
+                       const QStringList& toolTipLines)
+{
+    QLineEdit* edit = nullptr;
+    uiFormRow(form, label, edit, text, kind);
+    edit->setToolTip(toolTipLines.join(QLatin1Char('\n')));
+    return edit;
+}
+
 namespace {
 
 // First number of decimals tried for each kind, SI then US customary.
@@ -104,7 +138,8 @@ double uiReadInput(QLineEdit* edit, const QString& kind, double fallback, const 
         return *shown;
     bool ok = false;
     const double parsed = edit ? edit->text().trimmed().toDouble(&ok) : 0.0;
-    if (!ok) {
+    // "nan" and "inf" parse, but no field holds them as a number.
+    if (!ok || !std::isfinite(parsed)) {
         noteUnreadableNumber(edit, label, bad, messages);
         return fallback;
     }

@@ -5,9 +5,12 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
+class QBoxLayout;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -21,6 +24,19 @@ namespace thlm {
 QWidget* uiCard(const QString& title, const QString& subtitle, QVBoxLayout*& body);
 // A number above its title ("metricCard", "metricValue", "metricTitle"); the value label starts "--".
 QWidget* uiMetricCard(const QString& title, QLabel*& value);
+
+// A form row of a number field: the line edit (minimum width 160, "unitKind" = kind) comes back
+// through `edit`; its word-wrapped label reads "%1 (%2)" with the unit of the kind in the current
+// system and carries "baseLabel" and "unitKind", so that a change of unit system relabels it.
+// Returns the label.
+QLabel* uiFormRow(QFormLayout* layout, const QString& label, QLineEdit*& edit, const QString& text,
+                  const QString& kind);
+
+// A form layout added to `body`: contents margins 0 (`top` above), spacing 18 across and 10 down.
+QFormLayout* uiAddForm(QBoxLayout* body, int top = 0);
+// A form row made by uiFormRow whose field carries the tooltip of these lines.
+QLineEdit* uiFormField(QFormLayout* form, const QString& label, const QString& text, const QString& kind,
+                       const QStringList& toolTipLines);
 
 // The text of an input field for an SI value of a quantity kind, in the current unit system:
 // the fewest decimals (from the kind's first count) that read back within 1e-7 relative.

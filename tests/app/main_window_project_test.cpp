@@ -158,6 +158,7 @@ TEST(MainWindowEngineType, SwitchFillsExamplesRenamesAndShowsTheTypesPages)
 
     // Another name stays through every switch.
     window->project.projectName = QStringLiteral("Mine");
+    window->applyProjectToUi();
     window->switchEngineType(EngineType::Solid);
     EXPECT_EQ(window->project.projectName, QStringLiteral("Mine"));
 
@@ -311,6 +312,7 @@ TEST(MainWindowLifecycle, SaveOpenAndTheFilesSaveMustNotOverwrite)
     auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
     window->project.projectName = QStringLiteral("Saved one");
     window->project.fuel = QStringLiteral("MyFuel");
+    window->applyProjectToUi();
     CustomPropellant used;
     used.name = QStringLiteral("MyFuel");
     used.type = QStringLiteral("fuel");
@@ -478,6 +480,7 @@ TEST(MainWindowRecovery, CopyIsWrittenOfferedAndOwnedByOneWindow)
     const QString database = folder.filePath(QStringLiteral("projects.sqlite3"));
     auto window = makeWindow(database);
     window->project.projectName = QStringLiteral("<b>Recovered</b>");
+    window->applyProjectToUi();
     const QString copy = window->testWriteRecoveryCopy();
     ASSERT_EQ(copy, folder.filePath(QStringLiteral("unsaved_project_recovery.kvrproj")));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("unsaved_project_recovery.json"))));

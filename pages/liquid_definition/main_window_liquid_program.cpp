@@ -1,0 +1,71 @@
+// The Program page: the project's name, customer and notes. Its edits mark the project modified
+// but never make results stale.
+#include "app/main_window.h"
+
+#include "app/ui/page_building.h"
+#include "pages/liquid_definition/liquid_definition_pages.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace thlm {
+
+QWidget* MainWindow::buildProjectTab()
+{
+    LiquidDefinitionPages& p = *liquidDefinition;
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(4, 6, 4, 6);
+    layout->setSpacing(12);
+
+    QVBoxLayout* metadata = nullptr;
+    layout->addWidget(uiCard(QStringLiteral("Project metadata"),
+                             QStringLiteral("Keep program identity, customer, and case naming together."), metadata),
+                      1);
+    auto* form = new QFormLayout;
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(18);
+    form->setVerticalSpacing(12);
+    addFormRow(form, QStringLiteral("Project name"), p.projectNameEdit, project.projectName, QString());
+    addFormRow(form, QStringLiteral("Customer"), p.customerEdit, project.customer, QString());
+    metadata->addLayout(form);
+    metadata->addStretch(1);
+
+    QVBoxLayout* notes = nullptr;
+    layout->addWidget(uiCard(QStringLiteral("Program notes"),
+                             QStringLiteral("Scope, assumptions, open technical questions, and customer notes."),
+                             notes),
+                      2);
+    p.programNotesEdit = new QPlainTextEdit;
+    p.programNotesEdit->setPlaceholderText(QStringLiteral("Program notes, scope, assumptions, and action items."));
+    notes->addWidget(p.programNotesEdit, 1);
+
+    watchProjectInputs({p.projectNameEdit, p.customerEdit, p.programNotesEdit});
+    return wrapInScrollArea(page);
+}
+
+void MainWindow::applyProgramPage()
+{
+    LiquidDefinitionPages& p = *liquidDefinition;
+    if (!p.projectNameEdit)
+        return;
+    p.projectNameEdit->setText(project.projectName);
+    p.customerEdit->setText(project.customer);
+    p.programNotesEdit->setPlainText(project.notes);
+}
+
+void MainWindow::readProgramPage()
+{
+    LiquidDefinitionPages& p = *liquidDefinition;
+    if (!p.projectNameEdit)
+        return;
+    const QString name = p.projectNameEdit->text().trimmed();
+    project.projectName = name.isEmpty() ? QStringLiteral("Untitled Engine") : name;
+    project.customer = p.customerEdit->text().trimmed();
+    project.notes = p.programNotesEdit->toPlainText();
+}
+
+} // namespace thlm
