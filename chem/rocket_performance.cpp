@@ -207,28 +207,35 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
         return frozen ? frozenPrefix + frozenMessage + QStringLiteral(".") : shiftingText.arg(st.message);
     };
 
-    // In shifting flow the first trial at the throat and at the exit starts from the earlier
-    // problem's answer at that station when it lies nearer in pressure than the usual start (the
-    // chamber, the throat); a trial that fails from there is repeated from the usual start.
+    // In shifting flow each trial at the throat and at the exit starts from the earlier problem's
+    // answer at that station when it lies nearer in pressure than the usual start (the chamber or
+    // the throat for the first trial, the trial before for the others); a trial that fails from
+    // there is repeated from the usual start.
     auto keptNearer = [&](const EquilibriumState& kept, double p, double usualBar) {
         return !frozen && !kept.lnMoles.empty() && std::fabs(std::log(p / kept.pressureBar)) < std::fabs(std::log(p / usualBar));
+    };
+    auto expandFromNearer = [&](const EquilibriumState* kept, double p, EquilibriumState& state, double& u2, double& a2,
+                                QString& message) {
+        if (kept && keptNearer(*kept, p, state.pressureBar)) {
+            EquilibriumState trial = *kept;
+            if (expand.at(p, trial, u2, a2, message)) {
+                state = std::move(trial);
+                return true;
+            }
+        }
+        return expand.at(p, state, u2, a2, message);
     };
 
     // Throat: NASA CEA's pressure iteration on the sonic condition, then a bracketed search.
     double pt = pc / std::pow((gamma0 + 1.0) / 2.0, gamma0 / (gamma0 - 1.0));
-    const bool keptThroat = start && keptNearer(start->throat, pt, pc);
-    EquilibriumState throat = keptThroat ? start->throat : chamber;
+    const EquilibriumState* keptThroat = start ? &start->throat : nullptr;
+    EquilibriumState throat = chamber;
     double u2t = 0.0;
     double a2t = 0.0;
     bool found = false;
     QString frozenMessage;
     for (int trial = 1; trial <= kCeaThroatTrials && !found; ++trial) {
-        bool expanded = expand.at(pt, throat, u2t, a2t, frozenMessage);
-        if (!expanded && trial == 1 && keptThroat) {
-            throat = chamber;
-            expanded = expand.at(pt, throat, u2t, a2t, frozenMessage);
-        }
-        if (!expanded)
+        if (!expandFromNearer(keptThroat, pt, throat, u2t, a2t, frozenMessage))
             return fail(expansionError(QStringLiteral("Throat: "),
                                        QStringLiteral("The throat equilibrium did not converge (%1)."), throat,
                                        frozenMessage));
@@ -307,18 +314,13 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     const double lnEps = std::log(eps);
     double lnRatio = eps < 2.0 ? std::log(pc / pt) + std::sqrt(3.294 * lnEps * lnEps + 1.535 * lnEps)
                                : throat.gammaS + 1.4 * lnEps;
-    const bool keptExit = start && keptNearer(start->exit, pc / std::exp(lnRatio), pt);
-    EquilibriumState exitState = keptExit ? start->exit : throat;
+    const EquilibriumState* keptExit = start ? &start->exit : nullptr;
+    EquilibriumState exitState = throat;
     double u2e = 0.0, a2e = 0.0, pe = 0.0, reached = 0.0;
     bool accepted = false;
     for (int trial = 0; trial < kExitTrials && !accepted; ++trial) {
         pe = pc / std::exp(lnRatio);
-        bool expanded = expand.at(pe, exitState, u2e, a2e, frozenMessage);
-        if (!expanded && trial == 0 && keptExit) {
-            exitState = throat;
-            expanded = expand.at(pe, exitState, u2e, a2e, frozenMessage);
-        }
-        if (!expanded)
+        if (!expandFromNearer(keptExit, pe, exitState, u2e, a2e, frozenMessage))
             return fail(expansionError(QStringLiteral("Exit: "), QStringLiteral("The exit equilibrium did not converge (%1)."),
                                        exitState, frozenMessage));
         const double ue = std::sqrt(u2e);
