@@ -1306,6 +1306,9 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
     double* elementEnthalpy = rhsP + size;
     auto m = [&](double* v, int r, int c) -> double& { return v[r * cols + c]; };
     double sumH = 0.0, sumH2 = 0.0, sumN = 0.0;
+    // rhsP[i] gathers sum_j a_ij n_j, which also fills row and column e + a of the matrix; the
+    // element block is symmetric (a_ij a_kj n_j either way round), so its upper half is summed
+    // and mirrored.
     for (std::size_t j = 0; j < g; ++j) {
         const double nj = n[j];
         // Amounts far below every element's share add nothing the sums can hold.
@@ -1316,16 +1319,21 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
         sumH2 += nj * hr * hr;
         sumN += nj;
         const auto atomsOfGas = nonzeroAtoms(j);
-        for (const AtomEntry& ei : atomsOfGas) {
-            const int i = ei.element;
-            const double ai = ei.count;
-            for (const AtomEntry& ek : atomsOfGas)
-                m(mt, i, ek.element) += ai * ek.count * nj;
-            m(mt, i, e + a) += ai * nj;
-            m(mt, e + a, i) += ai * nj;
+        for (std::size_t p = 0; p < atomsOfGas.size(); ++p) {
+            const int i = atomsOfGas[p].element;
+            const double ai = atomsOfGas[p].count;
+            double* row = mt + static_cast<std::size_t>(i) * cols;
+            for (std::size_t q = p; q < atomsOfGas.size(); ++q)
+                row[atomsOfGas[q].element] += ai * atomsOfGas[q].count * nj;
             elementEnthalpy[i] += ai * nj * hr;
             rhsP[i] += ai * nj;
         }
+    }
+    for (int i = 0; i < e; ++i) {
+        for (int k = i + 1; k < e; ++k)
+            m(mt, k, i) = m(mt, i, k);
+        m(mt, i, e + a) = rhsP[i];
+        m(mt, e + a, i) = rhsP[i];
     }
     for (int r = 0; r < a; ++r) {
         const std::size_t cj = g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)]);
