@@ -581,6 +581,7 @@ struct SolveMemory {
     std::vector<double> mu;
     std::vector<double> matrix;
     std::vector<int> usedGases;
+    std::vector<int> liveGases;
     std::vector<double> elementSum;
     std::vector<double> elementChange;
     std::vector<double> pi;
@@ -632,6 +633,7 @@ struct EquilibriumSolver::Solve {
     std::vector<double>& mu;
     std::vector<double>& matrix;
     std::vector<int>& usedGases;
+    std::vector<int>& liveGases;
     std::vector<double>& elementSum;
     std::vector<double>& elementChange;
     std::vector<double>& pi;
@@ -652,6 +654,7 @@ struct EquilibriumSolver::Solve {
         , mu(memory.mu)
         , matrix(memory.matrix)
         , usedGases(memory.usedGases)
+        , liveGases(memory.liveGases)
         , elementSum(memory.elementSum)
         , elementChange(memory.elementChange)
         , pi(memory.pi)
@@ -1017,13 +1020,21 @@ struct EquilibriumSolver::Solve {
     bool converged(double dLnN, double dLnT)
     {
         constexpr double tol = 5e-6;
+        // Only the gases held above the trace floor (amount above 0) enter the tests: a zero
+        // amount adds nothing to the sums and fails no test.
+        liveGases.clear();
         double gasTotal = 0.0;
-        for (int g = 0; g < gasCount; ++g)
-            gasTotal += st.moles[static_cast<std::size_t>(g)];
+        for (int g = 0; g < gasCount; ++g) {
+            const double nj = st.moles[static_cast<std::size_t>(g)];
+            if (nj != 0.0) {
+                gasTotal += nj;
+                liveGases.push_back(g);
+            }
+        }
         double total = gasTotal;
         for (const int c : w.active)
             total += st.moles[ci(c)];
-        for (int g = 0; g < gasCount; ++g) {
+        for (const int g : liveGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             if (st.moles[gi] * std::fabs(w.dLnMoles[gi]) / total > tol)
                 return false;
@@ -1036,11 +1047,9 @@ struct EquilibriumSolver::Solve {
             return false;
         std::fill(elementSum.begin(), elementSum.end(), 0.0);
         std::fill(elementChange.begin(), elementChange.end(), 0.0);
-        for (int g = 0; g < gasCount; ++g) {
+        for (const int g : liveGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             const double nj = st.moles[gi];
-            if (nj == 0.0)
-                continue;
             for (const AtomEntry& e : solver.nonzeroAtoms(gi)) {
                 elementSum[static_cast<std::size_t>(e.element)] += e.count * nj;
                 elementChange[static_cast<std::size_t>(e.element)] += std::fabs(e.count) * nj * std::fabs(w.dLnMoles[gi]);
@@ -1082,6 +1091,7 @@ struct EquilibriumSolver::Solve {
         elementChange.assign(static_cast<std::size_t>(e), 0.0);
         // The largest system and gas list, so that the steps allocate nothing.
         usedGases.reserve(static_cast<std::size_t>(gasCount));
+        liveGases.reserve(static_cast<std::size_t>(gasCount));
         const std::size_t largest = static_cast<std::size_t>(e + condCount + 2);
         matrix.reserve(largest * (largest + 1));
         w.active.reserve(static_cast<std::size_t>(condCount));
