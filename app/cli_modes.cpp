@@ -28,6 +28,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--auto-eps"), runAutoEpsMode},
         {QStringLiteral("--reduce-test"), runReduceTestMode},
         {QStringLiteral("--smoke-test"), runSmokeTestMode},
+        {QStringLiteral("--flowfield-vtk-selftest"), runFlowfieldVtkSelftestMode},
         {QStringLiteral("--flowfield-grid-convergence"), runFlowfieldGridConvergenceMode},
         {QStringLiteral("--flowfield-gci-selftest"), runFlowfieldGciSelftestMode},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},

@@ -18,6 +18,10 @@ int runMeshSelftestMode(const CliContext& context);
 // shapes, adequacy and auto-size. Exit 0 when every check passed, else 2.
 int runPlumeMeshSelftestMode(const CliContext& context);
 
+// --flowfield-vtk-selftest [--out <path>]: a small nozzle solve written as legacy VTK and read
+// back. Exit 0 when every check passed, else 1.
+int runFlowfieldVtkSelftestMode(const CliContext& context);
+
 // --flowfield-grid-convergence: the default nozzle on three successively finer meshes and the
 // mesh-trust report over them. Exit 0 (DONE) when every level produced a converged result, else 2.
 int runFlowfieldGridConvergenceMode(const CliContext& context);
