@@ -60,6 +60,8 @@ TEST(SectionGeometry, ConeAndTubeMeasureTheirClosedForms)
     EXPECT_NEAR(cone.planformCentroidM, 2.0 * l / 3.0, 1e-13);
     EXPECT_NEAR(cone.wettedAreaM2, kPi * r * std::sqrt(r * r + l * l), 1e-14);
     EXPECT_NEAR(cone.wettedCentroidM, 2.0 * l / 3.0, 1e-13);  // a cone's lateral surface
+    // A thin conical shell about its centroid: axial spread L²/18, radial (r²/2 averaged) R²/4.
+    EXPECT_NEAR(cone.shellGyrationM2, l * l / 18.0 + r * r / 4.0, 1e-12 * (l * l / 18.0));
 
     VehicleSection tube;
     tube.stationM = 0.26;
