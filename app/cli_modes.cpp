@@ -40,6 +40,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode},
         {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
+        {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
     };

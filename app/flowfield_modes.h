@@ -34,4 +34,8 @@ int runFlowfieldGciSelftestMode(const CliContext& context);
 // rung, optionally written as JSON. Exit 0 (DONE), 1 (NO RUNS) or 2 (bad arguments, JSON write).
 int runLargeSolveLadderMode(const CliContext& context);
 
+// --flowfield-benchmark: the steady solver timed on every backend with a consistency verdict.
+// Exit 0 (PASS) or 2 (FAIL).
+int runFlowfieldBenchmarkMode(const CliContext& context);
+
 }  // namespace thlm
