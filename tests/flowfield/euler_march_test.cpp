@@ -6,6 +6,7 @@
 #include "flowfield/area_mach.h"
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_solver.h"
+#include "project/project_data.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,53 @@ TEST(EulerMarch, ParallelBackendIsDeterministic)
         if (threads == 1)
             EXPECT_TRUE(bitIdentical(group, serial));
     }
+}
+
+}  // namespace
+}  // namespace thlm
+
+namespace thlm {
+namespace {
+
+// The ideal vacuum thrust coefficient of a frozen gas: momentum plus pressure thrust of the
+// isentropic exit state at the area ratio.
+double idealVacuumCf(double gamma, double epsilon)
+{
+    const double me = machOnAreaRatioBranch(epsilon, gamma, true);
+    const double pr = std::pow(1.0 + 0.5 * (gamma - 1.0) * me * me, -gamma / (gamma - 1.0));
+    const double momentum = std::sqrt(2.0 * gamma * gamma / (gamma - 1.0)
+                                      * std::pow(2.0 / (gamma + 1.0), (gamma + 1.0) / (gamma - 1.0))
+                                      * (1.0 - std::pow(pr, (gamma - 1.0) / gamma)));
+    return momentum + pr * epsilon;
+}
+
+// The default engine: a 2-D inviscid field loses thrust to divergence and numerical dissipation,
+// so its Cf stays below the ideal 1.8635 and rises towards it as the mesh is refined.
+TEST(EulerMarch, DefaultEngineCfRisesTowardsTheIdealValue)
+{
+    const ProjectData project;
+    const EngineProfile profile = test::referenceProfile();
+    const FlowfieldSolution q = generateQuasi1DFlowfield(project, test::referenceSolve(), profile, {});
+    ASSERT_TRUE(q.valid);
+    const double ideal = idealVacuumCf(q.gamma, project.expansionRatio);
+    EXPECT_NEAR(ideal, 1.8635, 5e-4) << q.gamma;
+    double previous = 0.0;
+    for (const auto& [axial, radial] : {std::pair{48, 16}, std::pair{72, 24}}) {
+        FlowfieldMeshSettings m;
+        m.axialCells = axial;
+        m.radialCells = radial;
+        const FlowfieldMesh mesh = generateAxisymmetricMesh(project, test::referenceSolve(), profile, m);
+        const EulerSolverResult r = solveEuler(mesh, q, eulerSettingsFromQuasi1D(q));
+        ASSERT_TRUE(r.converged) << r.status.toStdString();
+        const EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;
+        ASSERT_TRUE(e.available && e.isNozzleExit);
+        // The coefficient is the thrust over P0·A_t, to rounding.
+        EXPECT_NEAR(e.vacuumThrustN / (e.cfVacuum * e.referenceChamberPressurePa * e.referenceThroatAreaM2), 1.0, 1e-9);
+        EXPECT_LT(e.cfVacuum, ideal);
+        EXPECT_GT(e.cfVacuum, previous);
+        previous = e.cfVacuum;
+    }
+    EXPECT_GT(previous, 0.85 * ideal);
 }
 
 }  // namespace
