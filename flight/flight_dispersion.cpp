@@ -10,6 +10,10 @@
 #include <exception>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace thlm {
 
 namespace {
@@ -116,6 +120,23 @@ void flyOnWorkers(DispersionRun& run, int count, const DispersionRunOptions& opt
         thread.join();
 }
 
+// A flight frees its curve and tables when it ends and the next one takes the same amount again at
+// once. By default the C library hands such freed memory back to the kernel after every flight and
+// the next flight faults it in anew, and on several workers each return interrupts every core the
+// run is on: a short flight then costs several times its arithmetic. Keeping up to 16 MiB of freed
+// memory per arena (and serving blocks below that from the arenas) removes that churn.
+void keepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+        mallopt(M_TRIM_THRESHOLD, 16 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 }  // namespace
 
 int dispersionWorkerCount(int flights, int requested)
@@ -175,6 +196,7 @@ FlightDispersionResult flightDispersion(const ProjectData& project, const Engine
                               ? options.flyFlight
                               : FlyFlight([](int, const ProjectData& p, EngineSolveResult& r,
                                              const FlightVariation& v) { solveFlight(p, r, v); });
+    keepFreedMemoryForReuse();
     DispersionRun run{project, motor, result.flights, progress, fly};
     flyOnWorkers(run, dispersionWorkerCount(n, options.workers), options);
 
