@@ -103,7 +103,11 @@ void flyOnWorkers(DispersionRun& run, int count, const DispersionRunOptions& opt
 {
     const std::function<void()> work = [&run] { flyShare(run); };
     std::vector<std::thread> threads;
-    threads.reserve(size_t(count));
+    try {
+        threads.reserve(size_t(count));  // so that keeping a started thread cannot throw
+    } catch (const std::exception&) {
+        count = 0;
+    }
     for (int t = 0; t < count; ++t) {
         try {
             std::thread thread = options.startThread ? options.startThread(work) : std::thread(work);
