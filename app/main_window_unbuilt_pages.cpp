@@ -195,10 +195,3 @@ bool MainWindow::keepPresentResult(const QString& name, QString* message)
 }
 
 } // namespace thlm
-
-// ---- Flight simulation (flight/) ---------------------------------------------------------------
-namespace thlm {
-
-void flyProject(const ProjectData& project, EngineSolveResult& result) { solveFlight(project, result); }
-
-} // namespace thlm
