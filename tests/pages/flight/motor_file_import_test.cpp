@@ -1,5 +1,8 @@
 // Importing motor files: what is refused and with which words, and the choice among several.
 #include "pages/flight/motor_file_import.h"
+#include "pages/flight/motor_file_label.h"
+
+#include "motors/catalog/catalog_records.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,25 @@ TEST(MotorFileImport, FormatFollowsThePathEnding)
     };
     for (const auto& [path, format] : cases)
         EXPECT_EQ(motorFileFormatOf(QString::fromLatin1(path)), QString::fromLatin1(format)) << path;
+}
+
+TEST(MotorFileLabel, SummaryWithItsOrigin)
+{
+    const MotorFileImport import = readMotorFileForImport(fixture("two_motors.eng"));
+    ASSERT_TRUE(import.ok);
+    MotorFileData imported = import.motors.front();
+    const QString summary = motorFileSummary(imported);
+    EXPECT_EQ(motorFileLabelText(imported), summary + QStringLiteral(" (two_motors.eng)"));
+    MotorFileData listed = imported;
+    listed.source.provider = QStringLiteral("any");
+    listed.source.manufacturer = QStringLiteral("Hobby Rocket Works");
+    listed.source.designation = QStringLiteral("H100");
+    EXPECT_EQ(motorFileLabelText(listed), summary + QStringLiteral(" — Hobby Rocket Works H100 from %1, %2")
+                                                        .arg(catalogProviderName(), catalogLicenseText(QString())));
+    imported.fileName.clear();
+    EXPECT_EQ(motorFileLabelText(imported), summary);
+    EXPECT_EQ(motorFileLabelOrNone(MotorFileData{}, false), QStringLiteral("No motor file chosen."));
+    EXPECT_EQ(motorFileLabelOrNone(MotorFileData{}, true), QStringLiteral("No sustainer motor chosen."));
 }
 
 }  // namespace
