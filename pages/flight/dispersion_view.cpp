@@ -1,5 +1,7 @@
 #include "pages/flight/dispersion_view.h"
 
+#include "project/units.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
@@ -64,6 +66,18 @@ void drawCross(QPainter& painter, const QPointF& c, double half)
 }
 
 }  // namespace
+
+DispersionPicture dispersionPictureOf(const FlightResult& flight, bool shown)
+{
+    DispersionPicture picture;
+    if (!shown || !flight.dispersion.ok)
+        return picture;
+    static_cast<FlightDispersionResult&>(picture) = flight.dispersion;
+    picture.trackEastM = QList<double>(flight.curve.downrange_m.begin(), flight.curve.downrange_m.end());
+    picture.trackNorthM = QList<double>(flight.curve.crossrange_m.begin(), flight.curve.crossrange_m.end());
+    picture.feet = engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary;
+    return picture;
+}
 
 double dispersionGridStepM(double extentM, bool feet)
 {

@@ -22,6 +22,10 @@ struct DispersionPicture : FlightDispersionResult {
     bool feet = false;  // label the grid in feet
 };
 
+// The picture of a kept dispersion run: its statistics, the nominal flight's ground track
+// (downrange east, crossrange north) and feet in US customary units. Not ok when `shown` is false.
+DispersionPicture dispersionPictureOf(const FlightResult& flight, bool shown);
+
 class DispersionView : public QWidget {
 public:
     explicit DispersionView(QWidget* parent = nullptr);

@@ -282,6 +282,26 @@ TEST(DispersionView, DrawsLandingsAndEllipseAndSkipsPointsNotFinite)
     EXPECT_EQ(renderMap(&far, {400, 400}), renderMap(&plain, {400, 400}));
 }
 
+TEST(DispersionView, PictureOfAKeptRun)
+{
+    FlightResult flight;
+    flight.dispersion = ringPicture();
+    flight.curve.downrange_m = {0.0, 50.0};
+    flight.curve.crossrange_m = {0.0, -5.0};
+    const EngineeringUnitSystem saved = engineeringUnitSystemStorage();
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::UsCustomary;
+    const DispersionPicture picture = dispersionPictureOf(flight, true);
+    engineeringUnitSystemStorage() = saved;
+    EXPECT_TRUE(picture.ok);
+    EXPECT_TRUE(picture.feet);
+    EXPECT_EQ(picture.flights.size(), flight.dispersion.flights.size());
+    EXPECT_EQ(picture.trackNorthM, (QList<double>{0.0, -5.0}));
+    const DispersionPicture hidden = dispersionPictureOf(flight, false);
+    EXPECT_FALSE(hidden.ok);
+    EXPECT_EQ(hidden.spreads.flights, 100);
+    EXPECT_TRUE(hidden.flights.empty());
+}
+
 TEST(DispersionView, EmptyMapShowsItsText)
 {
     DispersionPicture notOk;
