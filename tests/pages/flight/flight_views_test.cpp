@@ -222,6 +222,23 @@ TEST(VehicleView, DegenerateVehiclesDrawWithoutHanging)
     EXPECT_GT(darkPixels, 50);  // the message is drawn
 }
 
+TEST(VehicleView, WidgetFitsItsHeightAndRendersOnItsBase)
+{
+    VehicleView view;
+    view.resize(2000, 250);
+    VehicleScene scene = rocketScene(0, 0.0);
+    scene.build.geometry.lengthM = 3.0;
+    view.setScene(scene);
+    EXPECT_EQ(view.height(), 220);
+    EXPECT_EQ(view.minimumSizeHint(), QSize(560, 250));
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Base, QColor(10, 20, 30));
+    view.setPalette(palette);
+    const QImage image = view.renderToImage({600, 300});
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(QColor(image.pixel(599, 299)), QColor(10, 20, 30));
+}
+
 TEST(DispersionView, GridStepFollowsTheWidenedExtent)
 {
     struct Case {
