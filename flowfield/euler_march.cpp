@@ -142,6 +142,11 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         clock.lap(prof.faceFluxLoopMs);
         addAxisymmetricPressureSource(m, fan);
         clock.lap(prof.rhsAccumulationMs);
+        // 7. Viscous stage.
+        if (ctx.viscous.active) {
+            addViscousMarchTerms(m, ctx.viscous, fan);
+            clock.lap(prof.viscousFluxMs);
+        }
         // 8. Norms.
         const EulerResidualNorms sums = computeEulerResidualNorms(m, fan);
         const double rhoRaw = rms(sums.sumSqDensity);
