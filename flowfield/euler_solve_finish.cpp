@@ -27,6 +27,8 @@ QString modelLabel(const EulerSolveContext& ctx)
 {
     if (ctx.saActive)
         return QStringLiteral("Preliminary Spalart-Allmaras-based RANS (SA-noft2)");
+    if (ctx.sstActive)
+        return QStringLiteral("Preliminary k-omega SST RANS");
     if (ctx.viscousActive)
         return QStringLiteral("Preliminary laminar Navier-Stokes");
     return QStringLiteral("Preliminary inviscid Euler");

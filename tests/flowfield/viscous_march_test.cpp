@@ -3,6 +3,8 @@
 
 #include "euler_solve_cases.h"
 
+#include "flowfield/euler_boundary_summary.h"
+#include "flowfield/euler_connectivity.h"
 #include "flowfield/euler_solver.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,33 @@ TEST(ViscousMarch, ThreadSlicesAgreeWithTheSerialSums)
     EXPECT_NEAR(parallel.residualHistory.finalDensity / serial.residualHistory.finalDensity, 1.0, 1e-5);
     EXPECT_NEAR(parallel.residualHistory.finalMomentum / serial.residualHistory.finalMomentum, 1.0, 1e-5);
     EXPECT_NEAR(parallel.residualHistory.finalEnergy / serial.residualHistory.finalEnergy, 1.0, 1e-5);
+}
+
+}  // namespace
+}  // namespace thlm
+
+namespace thlm {
+namespace {
+
+// The wall entry names the model that ran.
+TEST(ViscousMarch, WallEntryNamesTheModel)
+{
+    const FlowfieldMesh& mesh = laminarCase().mesh;
+    const EulerConnectivity conn = buildEulerConnectivity(mesh);
+    const struct {
+        FlowfieldTurbulenceModel model;
+        const char* wall;
+    } cases[] = {
+        {FlowfieldTurbulenceModel::None, "laminar no-slip wall"},
+        {FlowfieldTurbulenceModel::SpalartAllmaras, "Spalart-Allmaras-based RANS (SA-noft2) no-slip wall"},
+        {FlowfieldTurbulenceModel::KOmegaSst, "k-omega SST no-slip wall"},
+    };
+    for (const auto& c : cases) {
+        const auto list = buildBoundaryConditionSummary(mesh, conn.faces, laminarSettings(1), true, c.model, false);
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list.back().boundary, QStringLiteral("Wall"));
+        EXPECT_EQ(list.back().type, QString::fromUtf8(c.wall));
+    }
 }
 
 }  // namespace
