@@ -137,26 +137,7 @@ QString unbuiltPhysicsSentence(const EulerSolveContext& ctx)
                               "RANS solve is blocked. Choose no turbulence model and switch the viscous terms off to run "
                               "the inviscid Euler march.")
             .arg(modelName(model));
-    if (model == FlowfieldTurbulenceModel::AlgebraicEddyViscosity)
-        return QStringLiteral("Algebraic eddy-viscosity preview requested, but the eddy-viscosity preview is not in "
-                              "this build yet; the solve is blocked. Choose no turbulence model to run the inviscid "
-                              "Euler march.");
     return {};
-}
-
-QString viscousGradientMethodText(bool saActive)
-{
-    if (saActive)
-        return QStringLiteral(
-            "face-normal-corrected averaged Green-Gauss gradients for the momentum/thermal face fluxes AND the SA "
-            "nu_tilde diffusion FLUX (the conservative divergence term: the compact two-point difference replaces the "
-            "owner->neighbor component; suppresses odd-even decoupling on stretched meshes); the SA cb2 "
-            "cross-diffusion source |grad nu_tilde|^2 still uses the plain cell Green-Gauss gradient; boundary faces "
-            "use the owner cell gradient; wall/open-boundary value treatment unchanged");
-    return QStringLiteral(
-        "face-normal-corrected averaged Green-Gauss gradients: the owner->neighbor component is replaced by the "
-        "compact two-point difference (suppresses odd-even decoupling on stretched meshes); boundary faces use the "
-        "owner cell gradient; wall/open-boundary value treatment unchanged");
 }
 
 }  // namespace
@@ -479,21 +460,6 @@ bool setUpEulerSolve(EulerSolveContext& ctx)
     r.convergenceGateStatus = QStringLiteral("Convergence test: %1 vs tolerance %2.")
                                   .arg(eulerConvergenceMetricName(p.metric), sciText(p.tolerance));
     r.turbulenceGateActive = p.ransFullConvergence;
-    // 26. Viscous face geometry.
-    r.viscousGradientGeometryFallbacks = 0;
-    r.viscousGradientMethod.clear();
-    if (ctx.viscousActive) {
-        prepareViscousMarchArrays(ctx.viscous, mesh, ctx.connectivity);
-        r.viscousGradientGeometryFallbacks = ctx.viscous.degenerateFaces;
-        if (ctx.viscous.degenerateFaces > 0)
-            appendEulerWarning(r,
-                               QStringLiteral("Viscous face-gradient correction found %1 face(s) with degenerate "
-                                              "owner-neighbor geometry; those faces use the uncorrected averaged "
-                                              "gradient. Inspect the mesh before trusting wall quantities there.")
-                                   .arg(ctx.viscous.degenerateFaces),
-                               false);
-        r.viscousGradientMethod = viscousGradientMethodText(ctx.saActive);
-    }
     return true;
 }
 

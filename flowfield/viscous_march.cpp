@@ -1,5 +1,6 @@
 #include "flowfield/viscous_march.h"
 
+#include "flowfield/algebraic_eddy_viscosity.h"
 #include "flowfield/euler_march_state.h"
 
 #include <algorithm>
@@ -28,6 +29,11 @@ void addViscousMarchTerms(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut
     // Serial by design: the gradient scatter writes two cells per face.
     greenGaussViscousGradients(*v.cells, *v.connectivity, m.W, m.settings, m.areaPlanar, R, v.gradUx, v.gradUr,
                                v.gradT);
+    if (v.coupling == ViscousEddyCoupling::Algebraic) {
+        const AlgebraicEddyInputs eddy{&m.W, &v.gradUx, &v.gradUr, &v.wallDistances, &m.cellRadius,
+                                       &m.settings.transport, R, v.mixingLengthCap};
+        v.couplingFallbacks = algebraicEddyViscosity(eddy, v.eddyViscosity, fan);
+    }
     ViscousFluxInputs in;
     in.faces = &v.connectivity->faces;
     in.W = &m.W;

@@ -27,6 +27,10 @@ struct ViscousMarchArrays {
     std::vector<Vec2> gradT;
     std::vector<double> eddyViscosity;  // per cell; empty while laminar
     ViscousEddyCoupling coupling = ViscousEddyCoupling::Laminar;
+    // The coupled algebraic preview.
+    std::vector<double> wallDistances;
+    double mixingLengthCap = 0.0;
+    std::int64_t couplingFallbacks = 0;  // of the last iteration
 };
 
 // Builds the face geometry and counts the interior faces whose centroid distance is degenerate.

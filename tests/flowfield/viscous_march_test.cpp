@@ -114,3 +114,57 @@ TEST(ViscousMarch, WallEntryNamesTheModel)
 
 }  // namespace
 }  // namespace thlm
+
+namespace thlm {
+namespace {
+
+// The mixing-length preview: shown on the laminar field when not coupled, and when coupled its
+// extra viscosity slows the wall row further.
+TEST(ViscousMarch, AlgebraicPreviewCoupledAndNot)
+{
+    const ConicalCase& c = laminarCase();
+    const EulerSolverResult laminar = solveEuler(c.mesh, c.reference, laminarSettings(3000));
+    EulerSolverSettings s = laminarSettings(3000);
+    s.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
+    const EulerSolverResult preview = solveEuler(c.mesh, c.reference, s);
+    s.eddyCoupled = true;
+    const EulerSolverResult coupled = solveEuler(c.mesh, c.reference, s);
+    ASSERT_TRUE(preview.valid) << preview.status.toStdString();
+    ASSERT_TRUE(coupled.valid) << coupled.status.toStdString();
+
+    // Not coupled: the field is the laminar one, the eddy viscosity rides along.
+    ASSERT_EQ(preview.cellStates.size(), laminar.cellStates.size());
+    EXPECT_EQ(preview.cellStates[7].rhoUx, laminar.cellStates[7].rhoUx);
+    EXPECT_TRUE(preview.turbulencePreviewAvailable);
+    EXPECT_FALSE(preview.turbulenceCoupled);
+    ASSERT_EQ(preview.eddyViscosityField.size(), c.mesh.cells.size());
+    EXPECT_GT(preview.maxTurbulentViscosityRatio, 0.0);
+    // μ_eff = μ + μ_t with μ = μ_t/ratio.
+    for (std::size_t i = 0; i < preview.eddyViscosityField.size(); ++i) {
+        const double mut = preview.eddyViscosityField[i];
+        const double ratio = preview.viscosityRatioField[i];
+        EXPECT_GE(mut, 0.0);
+        if (ratio > 0.0)
+            EXPECT_NEAR(preview.effectiveViscosityField[i], mut + mut / ratio, 1e-9 * preview.effectiveViscosityField[i]);
+    }
+
+    EXPECT_TRUE(coupled.turbulenceCoupled);
+    EXPECT_EQ(coupled.couplingFallbacks, 0);
+    EXPECT_TRUE(coupled.turbulenceStatus.startsWith(
+        QStringLiteral("Turbulence: algebraic eddy-viscosity preview coupled through effective viscosity")));
+    const int exit = c.mesh.axialCells - 1;
+    const int wall = c.mesh.radialCells - 1;
+    EXPECT_LT(axialVelocity(coupled, c, exit, wall), axialVelocity(laminar, c, exit, wall));
+
+    // Coupling asked of an inviscid march does nothing, and says so.
+    s.viscous = false;
+    const EulerSolverResult inviscid = solveEuler(c.mesh, c.reference, s);
+    EXPECT_FALSE(inviscid.turbulenceCoupled);
+    bool said = false;
+    for (const EulerSolverWarning& w : inviscid.warnings)
+        said = said || w.message.startsWith(QStringLiteral("Eddy-viscosity coupling requested without the laminar"));
+    EXPECT_TRUE(said);
+}
+
+}  // namespace
+}  // namespace thlm
