@@ -22,6 +22,14 @@ int runPlumeMeshSelftestMode(const CliContext& context);
 // back. Exit 0 when every check passed, else 1.
 int runFlowfieldVtkSelftestMode(const CliContext& context);
 
+// --flowfield-ambient-sweep-selftest: the standard atmosphere and the off-design study of a solve.
+// Exit 0 when every check passed, else 1.
+int runFlowfieldAmbientSweepSelftestMode(const CliContext& context);
+
+// --flowfield-mesh-trust-selftest: the mesh-trust report from hand-made levels and the source key.
+// Exit 0 when every check passed, else 1.
+int runFlowfieldMeshTrustSelftestMode(const CliContext& context);
+
 // --flowfield-grid-convergence: the default nozzle on three successively finer meshes and the
 // mesh-trust report over them. Exit 0 (DONE) when every level produced a converged result, else 2.
 int runFlowfieldGridConvergenceMode(const CliContext& context);
@@ -29,6 +37,10 @@ int runFlowfieldGridConvergenceMode(const CliContext& context);
 // --flowfield-gci-selftest: the same study and a two-level one, checked for a complete and honest
 // report. Exit 0 when every check passed, else 2.
 int runFlowfieldGciSelftestMode(const CliContext& context);
+
+// --flowfield-residual-study [options]: the convergence metrics side by side on meshes of growing
+// radial resolution. Always exit 0 (DONE).
+int runFlowfieldResidualStudyMode(const CliContext& context);
 
 // --flowfield-large-solve-ladder [options]: how large a steady solve runs on this machine, rung by
 // rung, optionally written as JSON. Exit 0 (DONE), 1 (NO RUNS) or 2 (bad arguments, JSON write).
