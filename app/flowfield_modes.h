@@ -46,6 +46,22 @@ int runFlowfieldResidualStudyMode(const CliContext& context);
 // rung, optionally written as JSON. Exit 0 (DONE), 1 (NO RUNS) or 2 (bad arguments, JSON write).
 int runLargeSolveLadderMode(const CliContext& context);
 
+// --flowfield-preflight-selftest: the large-solve readiness classifier on fifteen requests. Exit 0
+// when every check passed, else 2.
+int runFlowfieldPreflightSelftestMode(const CliContext& context);
+
+// --flowfield-vorticity-selftest: the vorticity magnitude on analytic velocity fields, degenerate
+// inputs and a real Euler solution. Exit 0 when every check passed, else 2.
+int runFlowfieldVorticitySelftestMode(const CliContext& context);
+
+// --flowfield-radial-velocity-selftest: the solved radial velocity of a plume is signed and of sane
+// size. Exit 0 when every check passed, else 2.
+int runFlowfieldRadialVelocitySelftestMode(const CliContext& context);
+
+// --flowfield-extreme-preset-selftest: the Extreme plume-domain preset's mesh and a steady solve on
+// it. Exit 0 when every check passed, else 2.
+int runFlowfieldExtremePresetSelftestMode(const CliContext& context);
+
 // --euler-selftest: the steady Euler solver from its state model to its march controls. Exit 0
 // when every reported check passed, else 2.
 int runEulerSelftestMode(const CliContext& context);
