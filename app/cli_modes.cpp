@@ -52,6 +52,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--euler-selftest"), runEulerSelftestMode},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
+        {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode},
         {QStringLiteral("--ui-capture"), runUiCaptureMode, true},
     };
     return modes;

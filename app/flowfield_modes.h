@@ -66,6 +66,11 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext& context);
 // when every reported check passed, else 2.
 int runEulerSelftestMode(const CliContext& context);
 
+// --plume-euler-selftest: the nozzle with its external plume domain on the pinned engine and
+// everything reported about the plume. Exit 0 when every check passed, else 2. With
+// --plume-viscous-selftest also present it reports the laminar mode as not built yet.
+int runPlumeEulerSelftestMode(const CliContext& context);
+
 // --flowfield-benchmark: the steady solver timed on every backend with a consistency verdict.
 // Exit 0 (PASS) or 2 (FAIL).
 int runFlowfieldBenchmarkMode(const CliContext& context);
