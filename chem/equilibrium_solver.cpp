@@ -1002,11 +1002,12 @@ struct EquilibriumSolver::Solve {
         return n;
     }
 
+    // Over the gases that converged() found held above the trace floor.
     double mixtureEntropy() const
     {
         const double lnPn = std::log(pressure / st.totalMoles);
         double s = 0.0;
-        for (int g = 0; g < gasCount; ++g) {
+        for (const int g : liveGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             const double nj = st.moles[gi];
             if (nj > 0.0)
