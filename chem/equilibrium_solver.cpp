@@ -372,6 +372,7 @@ struct EquilibriumSolver::Layout {
     std::vector<double> blockTerms;
     std::vector<int> firstComponentGas; // per element
     std::vector<double> gasAtomsByElement; // elements x gases, row-major
+    std::vector<double> molecularWeights;  // per species, gases then condensed, side by side
 
     explicit Layout(ProductSet set);
     const Species& species(std::size_t j) const
@@ -406,6 +407,9 @@ EquilibriumSolver::Layout::Layout(ProductSet set)
         }
     }
     nonzeroBegin.push_back(static_cast<std::uint32_t>(nonzero.size()));
+    molecularWeights.reserve(count);
+    for (std::size_t j = 0; j < count; ++j)
+        molecularWeights.push_back(species(j).molecularWeight);
     auto sameLows = [&](std::size_t x, std::size_t y) {
         const auto& fx = species(x).fits;
         const auto& fy = species(y).fits;
@@ -1427,18 +1431,21 @@ std::vector<SpeciesFraction> EquilibriumSolver::fractions(const EquilibriumState
 {
     std::vector<SpeciesFraction> rows;
     const Layout& layout = *m_layout;
+    const double* weights = layout.molecularWeights.data();
+    // A state of other products has no more entries read than these products have species.
+    const std::size_t count = std::min(state.moles.size(), layout.molecularWeights.size());
     double total = 0.0, mass = 0.0;
-    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
         total += state.moles[j];
-        mass += state.moles[j] * layout.species(j).molecularWeight;
+        mass += state.moles[j] * weights[j];
     }
     if (!(total > 0.0))
         return rows;
-    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
         const double nj = state.moles[j];
         if (nj > 0.0 && nj / total >= minFraction) {
             const Species& s = layout.species(j);
-            rows.push_back({s.name, nj / total, nj * s.molecularWeight / mass, s.phase > 0});
+            rows.push_back({s.name, nj / total, nj * weights[j] / mass, s.phase > 0});
         }
     }
     std::sort(rows.begin(), rows.end(),

@@ -226,12 +226,15 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     auto keptNearer = [&](const EquilibriumState& kept, double p, double usualBar) {
         return !frozen && !kept.lnMoles.empty() && std::fabs(std::log(p / kept.pressureBar)) < std::fabs(std::log(p / usualBar));
     };
+    // The trials from a kept state work in one spare state, whose lists keep their memory from
+    // trial to trial.
+    EquilibriumState spare;
     auto expandFromNearer = [&](const EquilibriumState* kept, double p, EquilibriumState& state, double& u2, double& a2,
                                 QString& message) {
         if (kept && keptNearer(*kept, p, state.pressureBar)) {
-            EquilibriumState trial = *kept;
-            if (expand.at(p, trial, u2, a2, message)) {
-                state = std::move(trial);
+            spare = *kept;
+            if (expand.at(p, spare, u2, a2, message)) {
+                std::swap(state, spare);
                 return true;
             }
         }

@@ -23,6 +23,8 @@ struct TransportScratch {
     std::vector<std::pair<double, int>> byAbundance;
     std::vector<int> chosen;
     std::vector<int> candidates;
+    std::vector<char> marked;
+    std::vector<int> columns;
     std::vector<int> gasSlots;
     std::vector<double> speciesValues;
     std::vector<int> reactionInts;
@@ -148,6 +150,24 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         reducedAtoms.assign(atomTable, atomTable + static_cast<std::size_t>(e) * gases);
         atomTable = reducedAtoms.data();
         auto at = [&](int i, int g) -> double& { return reducedAtoms[static_cast<std::size_t>(i) * gases + g]; };
+        // Each column reduces on its own, and only the columns of gases that can become transport
+        // species or components are read below: only those are reduced.
+        std::vector<char>& marked = scratch.marked;
+        marked.assign(static_cast<std::size_t>(gases), 0);
+        for (int g = 0; g < gases; ++g)
+            marked[static_cast<std::size_t>(g)] = reachesThresholds(g) ? 1 : 0;
+        for (int i = 0; i < e; ++i) {
+            for (const int g : {component[i], firstCandidate[i]}) {
+                if (g >= 0)
+                    marked[static_cast<std::size_t>(g)] = 1;
+            }
+        }
+        std::vector<int>& columns = scratch.columns;
+        columns.clear();
+        for (int g = 0; g < gases; ++g) {
+            if (marked[static_cast<std::size_t>(g)])
+                columns.push_back(g);
+        }
         for (int i = 0; i < e; ++i) {
             int c = component[i];
             if (c >= 0 && a(i, c) == 0.0) {
@@ -158,14 +178,14 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 continue;
             const double pivot = a(i, c);
             if (pivot != 1.0) {
-                for (int g = 0; g < gases; ++g)
+                for (const int g : columns)
                     at(i, g) /= pivot;
             }
             for (int k = 0; k < e; ++k) {
                 const double f = a(k, c);
                 if (k == i || f == 0.0)
                     continue;
-                for (int g = 0; g < gases; ++g) {
+                for (const int g : columns) {
                     at(k, g) -= f * a(i, g);
                     if (std::fabs(a(k, g)) < 1e-5)
                         at(k, g) = 0.0;
