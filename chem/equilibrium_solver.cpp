@@ -125,7 +125,7 @@ int gaussSolve(double* m, int n)
     // rowMax[r]: the largest magnitude right of the current column in row r. The elimination
     // keeps it up to date for the next column while it rewrites the row, so the scaled pivot
     // search costs no extra pass over the matrix.
-    std::array<double, 64> fixed{};
+    std::array<double, 64> fixed; // every entry read is written first
     std::vector<double> heap;
     double* rowMax = fixed.data();
     if (n > static_cast<int>(fixed.size())) {
@@ -1434,10 +1434,14 @@ std::vector<SpeciesFraction> EquilibriumSolver::fractions(const EquilibriumState
     const double* weights = layout.molecularWeights.data();
     // A state of other products has no more entries read than these products have species.
     const std::size_t count = std::min(state.moles.size(), layout.molecularWeights.size());
+    // Species without moles add nothing to the sums.
     double total = 0.0, mass = 0.0;
     for (std::size_t j = 0; j < count; ++j) {
-        total += state.moles[j];
-        mass += state.moles[j] * weights[j];
+        const double nj = state.moles[j];
+        if (nj != 0.0) {
+            total += nj;
+            mass += nj * weights[j];
+        }
     }
     if (!(total > 0.0))
         return rows;
