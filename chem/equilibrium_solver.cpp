@@ -1090,8 +1090,9 @@ struct EquilibriumSolver::Solve {
                 w.active.push_back(c);
         }
         barred.assign(static_cast<std::size_t>(condCount), 0);
-        nu.assign(static_cast<std::size_t>(gasCount), 0.0);
-        mu.assign(static_cast<std::size_t>(gasCount), 0.0);
+        // Every step writes both for every gas before it reads them.
+        nu.resize(static_cast<std::size_t>(gasCount));
+        mu.resize(static_cast<std::size_t>(gasCount));
         elementSum.assign(static_cast<std::size_t>(e), 0.0);
         elementChange.assign(static_cast<std::size_t>(e), 0.0);
         // The largest system and gas list, so that the steps allocate nothing.

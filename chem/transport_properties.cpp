@@ -234,11 +234,13 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         return {};
 
     const int ns = static_cast<int>(chosen.size());
-    // Per transport species ten values, and four tables of pairs, in one block.
+    // Per transport species ten values, and four tables of pairs, in one block. Each value is
+    // written before it is read, except the viscosities, conductivities and pair viscosities,
+    // which start at 0 for "no record".
     const std::size_t n1 = static_cast<std::size_t>(ns);
     const std::size_t n2 = n1 * n1;
     std::vector<double>& speciesValues = scratch.speciesValues;
-    speciesValues.assign(10 * n1 + 4 * n2, 0.0);
+    speciesValues.resize(10 * n1 + 4 * n2);
     double* const X = speciesValues.data();
     double* const M = X + n1;
     double* const cp = M + n1;
@@ -253,6 +255,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     double* const inversePairSum = etaPair + n2;    // 1 / (eta_st (M_s + M_t)), symmetric
     double* const inverseSumSquared = inversePairSum + n2; // 1 / (M_s + M_t)^2, symmetric
     double* const cst = inverseSumSquared + n2;
+    std::fill(eta, eta + 2 * n1, 0.0); // eta and lambda
+    std::fill(etaPair, etaPair + n2, 0.0);
     auto pairAt = [&](int s, int u) -> double& { return etaPair[static_cast<std::size_t>(s * ns + u)]; };
     std::fill(slotOfGas, slotOfGas + gases, -1);
     for (int s = 0; s < ns; ++s) {
