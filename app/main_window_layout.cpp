@@ -161,8 +161,9 @@ void MainWindow::buildUi()
     exportPdfButton->setProperty("baseText", QStringLiteral("Export PDF"));
     exportPngsButton->setProperty("baseText", QStringLiteral("Export PNGs"));
     exportDxfButton->setProperty("baseText", QStringLiteral("Export DXF"));
-    for (QPushButton* b : {exportPdfButton, exportPngsButton, exportDxfButton})
-        connect(b, &QPushButton::clicked, this, [this, b]() { reportUnavailable(b->text()); });
+    connect(exportPdfButton, &QPushButton::clicked, this, [this]() { exportReport(); });
+    connect(exportPngsButton, &QPushButton::clicked, this, [this]() { exportReportPngs(); });
+    connect(exportDxfButton, &QPushButton::clicked, this, [this]() { reportUnavailable(exportDxfButton->text()); });
     solveButton = toolbarButton(bar, QStringLiteral("Solve"));
     solveButton->setObjectName(QStringLiteral("primary"));
     connect(solveButton, &QPushButton::clicked, this, [this]() { solveCase(); });
@@ -238,9 +239,13 @@ void MainWindow::buildUi()
     QWidget* liquidEngine = buildSizingTab();
     QWidget* liquidPropellants = buildPropellantTab();
     QWidget* liquidHardware = buildHardwareTab();
-    const auto engine = variants("Engine", "Motor", "Motor");
-    const auto propellants = variants("Propellants", "Propellant", "Propellants");
-    const auto hardware = variants("Hardware", "Grain", "Grain");
+    auto engine = variants("Engine", "Motor", "Motor");
+    auto propellants = variants("Propellants", "Propellant", "Propellants");
+    auto hardware = variants("Hardware", "Grain", "Grain");
+    // The solid pages (pages/solid).
+    engine[1] = buildSolidEngineTab();
+    propellants[1] = buildSolidPropellantTab();
+    hardware[1] = buildSolidGrainTab();
     mainTabs->addTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},
@@ -263,7 +268,8 @@ void MainWindow::buildUi()
                                         {buildPressurizationTab(), buildMassBudgetTab()}),
                      QStringLiteral("Systems"));
     mainTabs->addTab(placeholderPage(QStringLiteral("Studies")), QStringLiteral("Studies"));
-    const auto review = variants("Review", "Review", "Review");
+    auto review = variants("Review", "Review", "Review");
+    review[1] = buildSolidReviewTab();
     mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
     for (const char* page : {"Flight", "Compare"})
         mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
