@@ -21,6 +21,7 @@ void MainWindow::solveCase()
         return;
     if (project.engineType == EngineType::Solid) {
         solveSolidCase();
+        lastSolveKey = solveKeyText(solvedProject);
         return;
     }
     if (project.engineType == EngineType::Hybrid) {

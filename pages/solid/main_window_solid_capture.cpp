@@ -117,8 +117,9 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
     project.solid.motorCase.yieldStrengthPa = 2.4e8;
     project.solid.motorCase.ultimateStrengthPa = 2.9e8;
     project.solid.motorCase.material = QStringLiteral("test strengths");
-    applySolidToUi();
-    syncEngineTypeUi();
+    // The whole project is shown (the solid pages and the engine type among it), so the Home
+    // page names this project.
+    applyProjectToUi();
     resize(1500, 1000);
     show();
     QApplication::processEvents();

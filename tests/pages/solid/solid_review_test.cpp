@@ -189,6 +189,31 @@ TEST_F(SolidReview, HomeOverviewNamesThePropellantAndFillsTheCards)
     EXPECT_EQ(window->homeClassLabel->text(), QStringLiteral("--"));
 }
 
+TEST_F(SolidReview, SizingProposesAMotorForTheTargetsAndSolvesIt)
+{
+    const QList<SolidGrainSegment> before = window->project.solid.segments;
+    type(pages().impulseTargetEdit, QString());
+    type(pages().burnTimeTargetEdit, QString());
+    pages().sizeButton->click();
+    EXPECT_FALSE(pages().solidSizingLabel->text().isEmpty());
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Sizing did not produce a motor. The reason is under the targets."));
+    EXPECT_FALSE(window->hasResult);
+    EXPECT_EQ(window->project.solid.segments.size(), before.size());
+
+    type(pages().impulseTargetEdit, QStringLiteral("700"));
+    type(pages().burnTimeTargetEdit, QStringLiteral("2"));
+    pages().sizeButton->click();
+    ASSERT_TRUE(pages().solidSizingLabel->text().startsWith(QStringLiteral("Proposed in "))) << pages().solidSizingLabel->text().toStdString();
+    ASSERT_TRUE(window->hasResult);
+    EXPECT_TRUE(result().summary.convergence.converged);
+    EXPECT_FALSE(window->lastSolveKey.isEmpty());
+    // The proposal is what the pages show and what was solved; the targets are kept as typed.
+    EXPECT_EQ(window->solidGrainFromTable().size(), size_t(window->project.solid.segments.size()));
+    EXPECT_EQ(window->project.solid.sizing.totalImpulseNs, 700.0);
+    const double impulse = result().burn.totalImpulseAmbientNS;
+    EXPECT_NEAR(impulse, 700.0, 0.2 * 700.0);
+}
+
 TEST_F(SolidReview, AVehicleFlightProjectIsNeverSolvedAsAMotor)
 {
     window->project.projectPurpose = ProjectPurpose::VehicleFlight;
