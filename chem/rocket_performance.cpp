@@ -195,10 +195,10 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
             return fail(QStringLiteral("The chamber equilibrium did not converge (%1).").arg(chamber.message));
     }
     // From here on every return keeps the chamber for later problems, and a whole shifting answer
-    // its throat and exit too; the states move into the store once nothing reads them.
+    // the converged trials of its throat and exit iterations too (in order, the last of each the
+    // station's answer); the states move into the store once nothing reads them.
     EquilibriumState throat;
     EquilibriumState exitState;
-    // The converged trials at the throat and the exit, in order, kept from shifting flow.
     std::vector<EquilibriumState> throatTrials;
     std::vector<EquilibriumState> exitTrials;
     auto keepAnswers = [&](bool nozzle) {
