@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 poppler-utils
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   python3-ezdxf
+  xvfb xauth
 )
 
 missing=()
