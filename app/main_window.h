@@ -39,7 +39,9 @@ class SimpleLineChart;
 namespace thlm {
 
 class MotorCatalogDialog;
+struct CalibrationResult;
 struct LiquidDefinitionPages;
+struct LiquidReviewPages;
 namespace motorui {
 class GrainSketch;
 }
@@ -153,6 +155,41 @@ public:
     std::unique_ptr<LiquidDefinitionPages> liquidDefinition;
     // The Studies page's unit-bearing output labels and table headers.
     void refreshStudiesUnitTexts();
+
+    // Liquid Solve, Review, Studies and Calibration pages (pages/liquid_review).
+    QWidget* buildResultsTab();
+    QWidget* buildTradeStudyTab();
+    QWidget* buildTestCalibrationTab();
+    void exportReport();
+    void exportReportPngs();
+    void exportDxf();
+    void runMixtureSweep();
+    void updateSweepChart();
+    void run2dContourSweep();
+    void exportSweepPng();
+    void exportSweepSvg();
+    void exportSweepPdf();
+    void runTestCalibration();
+    void rebuildCalibrationResults(const CalibrationResult& result);
+    // The Calibration page's input labels in the current unit system.
+    void refreshCalibrationUnitTexts();
+    // The contour map's placeholder in the theme's colours.
+    void restyleContourMapLabel();
+    // The widgets of these pages; null pointers until buildUi.
+    std::unique_ptr<LiquidReviewPages> liquidReview;
+    // Stand-ins for tests and self-tests: when set, the exports call them with the dialog's caption,
+    // suggested path and filter (the folder dialog with its caption and start folder) and take the
+    // path returned (empty for Cancel) in place of the dialog; the DXF options hook gets the dialog
+    // in place of exec() and gives its result; the coupled-solve hook is called once per iteration
+    // with the convergence dialog, before its events are processed.
+    std::function<QString(const QString&, const QString&, const QString&)> exportFileDialogHook;
+    std::function<QString(const QString&, const QString&)> exportFolderDialogHook;
+    std::function<int(QDialog&)> dxfOptionsDialogHook;
+    std::function<void(QDialog&, int)> coupledIterationHook;
+    // A flow solve in progress refuses the Solve command unless it allows its own nested call.
+    bool flowSolveRunning = false;
+    QString runningFlowSolveName;
+    bool nestedSolveAllowed = false;
     // The other groups' halves and refreshes the shell calls.
     void applySolidToUi();
     void readSolidFromUi();

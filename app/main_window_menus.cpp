@@ -96,11 +96,11 @@ void MainWindow::buildMenuBar()
             unavailable(QStringLiteral("Importing a motor file")));
     file->addSeparator();
     connect(file->addAction(QStringLiteral("Export PDF Report...")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The PDF report")));
+            [this]() { exportReport(); });
     connect(file->addAction(QStringLiteral("Export PNG Charts...")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The PNG charts")));
+            [this]() { exportReportPngs(); });
     connect(file->addAction(QStringLiteral("Export DXF Geometry...")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The DXF geometry")));
+            [this]() { exportDxf(); });
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Quit"));
     quit->setShortcut(QKeySequence::Quit);

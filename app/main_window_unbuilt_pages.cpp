@@ -22,23 +22,6 @@
 
 namespace thlm {
 
-// ---- Liquid Solve, Review and Studies pages ----------------------------------------------------
-void MainWindow::updateResultsUi() {}
-void MainWindow::refreshStudiesUnitTexts() {}
-
-void MainWindow::clearResultPresentation()
-{
-    updateFlowfieldUi();
-    if (hasResult)
-        return;
-    lastResult = EngineSolveResult();
-    updateSolidResultsUi();
-    updateHybridResultsUi();
-    updateFlightResultsUi();
-    clearVehicleFlowResults();
-    updateSolidOverview();
-}
-
 // ---- Solid motor pages (pages/solid) -----------------------------------------------------------
 void MainWindow::applySolidToUi() {}
 void MainWindow::readSolidFromUi() {}
