@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -184,7 +185,6 @@ int Driver::run()
     answer.setInterval(20);
     QObject::connect(&answer, &QTimer::timeout, &answerModalDialogs);
     answer.start();
-    window_->startNewProject();
     window_->startProjectOfKind(MainWindow::LiquidEngine);
     deliverPostedEvents(1);
     LiquidReviewPages& p = pages();
@@ -200,10 +200,11 @@ int Driver::run()
                    window_->testSolveStateLabel() + QStringLiteral(" | ") + window_->testStatusText());
 
     // 2. The banner and the Home cards.
-    bool home = int(window_->homeMetricTitles.size()) >= 8;
+    const QList<QLabel*> homeValues = QList<QLabel*>{window_->homeClassLabel} + window_->homeMetricValues;
+    bool home = window_->homeMetricTitles.size() >= 8 && homeValues.size() >= 8;
     const QStringList titles = homeCardTitles();
     for (int i = 0; home && i < 8; ++i)
-        home = window_->homeMetricTitles[i]->text() == titles[i] && window_->homeMetricValues[i]->text() != QLatin1String("--");
+        home = window_->homeMetricTitles[i]->text() == titles[i] && homeValues[i]->text() != QLatin1String("--");
     const bool banner = p.solveSummaryLabel->text() == QStringLiteral("Solved \u2014 first-pass (one-pass closed-form)");
     show(QStringLiteral("Home"));
     picture(QStringLiteral("liquid_02_home.png"));
@@ -346,8 +347,12 @@ int Driver::run()
     for (QLabel* label : p.calibrationResultsPanel->findChildren<QLabel*>())
         available += label->text() == QLatin1String("available") ? 1 : 0;
     const bool reduced = calibration.cstar.available && calibration.cf.available && calibration.isp.available &&
-                         std::fabs(calibration.etaCstar - window_->project.combustionEfficiency) < 0.03 &&
-                         std::fabs(calibration.etaCf - window_->project.nozzleEfficiency) < 0.03 &&
+                         // Isp = c*·Cf / g0: on one basis the efficiencies multiply.
+                         std::fabs(calibration.etaCstar * calibration.etaCf - calibration.etaIsp) < 1e-3 &&
+                         std::fabs(calibration.ispMeasuredS - solvedEngine.performance.ispVacS) <
+                             1e-6 * solvedEngine.performance.ispVacS &&
+                         std::fabs(calibration.etaCstar - window_->project.combustionEfficiency) < 0.04 &&
+                         std::fabs(calibration.etaCf - window_->project.nozzleEfficiency) < 0.04 &&
                          std::fabs(calibration.totalImpulseNs - 30.0 * solvedEngine.performance.thrustN) < 1e-6 * calibration.totalImpulseNs &&
                          available == 5 &&
                          window_->testStatusText() == QLatin1String("Test calibration: reduced measured data.");

@@ -94,10 +94,12 @@ void MainWindow::updateResultsUi()
     const ProjectData& pr = project;
 
     setHomeTitles(homeCardTitles());
+    // The eight value labels in card order: the first card's, then the other seven.
+    const QList<QLabel*> homeValues = QList<QLabel*>{homeClassLabel} + homeMetricValues;
     const QStringList home = homeCardValues(r, pr);
-    for (int i = 0; i < std::min<int>(int(homeMetricValues.size()), int(home.size())); ++i)
-        if (homeMetricValues[i])
-            homeMetricValues[i]->setText(home[i]);
+    for (int i = 0; i < std::min<int>(int(homeValues.size()), int(home.size())); ++i)
+        if (homeValues[i])
+            homeValues[i]->setText(home[i]);
 
     const ThemeTokens tokens = themeTokens(effectiveAppearanceForMode(appearanceMode));
     const SolveBanner banner = solveBanner(r);

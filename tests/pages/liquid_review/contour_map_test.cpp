@@ -50,7 +50,9 @@ TEST(ContourMap, DrawsCellsFromTheBottomRowAndALegendOfTheSolvedRange)
     EXPECT_EQ(at(72 + 140, 30 + 90), QColor(0xCC, 0xCC, 0xCC));
     EXPECT_EQ(at(72 + 280 + 140, 30 + 90), QColor(255, 255, 255));
     // The legend: maximum colour at the top, minimum at the bottom, 18 px wide from W + 88.
-    EXPECT_EQ(at(560 + 96, 31), QColor(255, 0, 0));
+    EXPECT_EQ(at(560 + 87, 100), QColor(0xF5, 0xF5, 0xF7));
+    // Row k = 1 under the frame: t = 359/360, so 510(1 - t) rounds down to 1.
+    EXPECT_EQ(at(560 + 96, 31), QColor(255, 1, 1));
     // Bottom row k = 359: t = 1/360, so 510t rounds down to 1.
     EXPECT_EQ(at(560 + 96, 30 + 359), QColor(1, 1, 255));
     EXPECT_EQ(at(5, 5), QColor(0xF5, 0xF5, 0xF7));

@@ -70,13 +70,26 @@ protected:
     QString status() const { return window->testStatusText(); }
     QString header() const { return window->headerStatusLabel->text(); }
 
-    // Presses a message box's button (or rejects any other dialog) when it opens, keeping its text.
+    // Runs `act` on the next message box once it is the active modal widget (polled, so that events
+    // processed before it opens do not consume the answer).
+    static void onNextBox(const std::function<void(QMessageBox*)>& act)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, act]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act(box);
+        });
+        timer->start();
+    }
+    // Presses a message box's button, keeping its text and title.
     static void answerNextBox(QMessageBox::StandardButton button, QString* text = nullptr, QString* title = nullptr)
     {
-        QTimer::singleShot(0, [button, text, title]() {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
+        onNextBox([button, text, title](QMessageBox* box) {
             if (text)
                 *text = box->text();
             if (title)
@@ -90,9 +103,7 @@ protected:
     // Presses the button of that text on the next message box.
     static void pressOnNextBox(const QString& buttonText)
     {
-        QTimer::singleShot(0, [buttonText]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        onNextBox([buttonText](QMessageBox* box) {
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == buttonText) {
                     b->click();

@@ -46,7 +46,8 @@ TEST_F(SolveCommand, ReferenceCaseMatchesItsPublishedPerformance)
     LiquidReviewPages& p = pages();
     EXPECT_EQ(p.solveSummaryLabel->text(), QStringLiteral("Solved \u2014 first-pass (one-pass closed-form)"));
     EXPECT_EQ(window->homeMetricTitles[0]->text(), QStringLiteral("Thrust (vac)"));
-    EXPECT_EQ(window->homeMetricValues[0]->text(), QStringLiteral("15568 N"));
+    EXPECT_EQ(window->homeClassLabel->text(), QStringLiteral("15568 N"));
+    EXPECT_EQ(window->homeMetricTitles[7]->text(), QStringLiteral("Chamber Pressure"));
     for (int row = 0; row < 3; ++row)
         EXPECT_FALSE(p.stationStatesTable->item(row, 1)->text().startsWith(QStringLiteral("Unavailable"))) << row;
     EXPECT_TRUE(r.stabilityAssessment.valid);

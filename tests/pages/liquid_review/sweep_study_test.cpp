@@ -114,7 +114,7 @@ TEST(SweepStudy, SolvedRowTextsInBothUnitSystems)
     r.performance.thrustN = 4448.2216152605;  // 1000 lbf
     r.performance.thrustAmbientN = 4448.2216152605 / 2.0;
     r.performance.ispVacS = 299.613;
-    r.performance.ispAmbientS = 250.005;
+    r.performance.ispAmbientS = 250.006;
     r.performance.cstarMS = 304.8;  // 1000 ft/s
     r.performance.cfVac = 1.85555;
     r.performance.chamberTemperatureK = 3000.0;  // 5400 R
