@@ -1,5 +1,6 @@
 #include "app/flight_texts.h"
 
+#include "flight/flight_solve.h"
 #include "project/flight_inputs.h"
 #include "project/motor_file_data.h"
 #include "project/units.h"
@@ -34,5 +35,7 @@ QString apogeeCardText(double apogeeM)
     return si() ? QString::number(apogeeM, 'f', 0) + QStringLiteral(" m")
                 : QString::number(apogeeM * kFeetPerMetre, 'f', 0) + QStringLiteral(" ft");
 }
+
+void flyProject(const ProjectData& project, EngineSolveResult& result) { solveFlight(project, result); }
 
 } // namespace thlm

@@ -152,12 +152,3 @@ bool MainWindow::keepPresentResult(const QString& name, QString* message)
 }
 
 } // namespace thlm
-
-// ---- Flight simulation (flight/) ---------------------------------------------------------------
-namespace thlm {
-
-// The flight model is not in this build: the result stays unflown (flight not attempted). Once it
-// lands this calls solveFlight(project, result).
-void flyProject(const ProjectData&, EngineSolveResult&) {}
-
-} // namespace thlm

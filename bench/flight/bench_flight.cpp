@@ -56,8 +56,9 @@ void flyRepeatedly(benchmark::State& state, const ProjectData& project)
     }
     const double perFlight = double(stats.evaluations) / double(std::max(flights, 1LL));
     state.counters["evaluations"] = perFlight;
-    state.counters["ns_per_evaluation"] =
-        benchmark::Counter(double(stats.evaluations) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds of flight work per evaluation (the set-up and the after-flight checks included).
+    state.counters["time_per_evaluation"] =
+        benchmark::Counter(double(stats.evaluations), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (size_t depth = 0; depth < stats.acceptedAtDepth.size(); ++depth) {
         if (stats.acceptedAtDepth[depth] > 0)
             state.counters["depth" + std::to_string(depth)] = double(stats.acceptedAtDepth[depth]) / double(flights);

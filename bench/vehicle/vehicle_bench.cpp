@@ -147,9 +147,6 @@ void BM_BuildTenThousandMassItems(benchmark::State& state)
 }
 BENCHMARK(BM_BuildTenThousandMassItems)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-namespace {
-
 // The three parts of one evaluation on their own.
 void BM_MassProperties(benchmark::State& state)
 {

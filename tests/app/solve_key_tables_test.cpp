@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -443,4 +444,145 @@ TEST(SolveKeyTables, UnflownVehicleFlightNamesWhyItDidNotFly)
               QStringLiteral("flight: not flown (no vehicle is defined, or the flight is not available)"));
     EXPECT_EQ(at(o, "summary").value("note").toString(),
               QStringLiteral("Vehicle flight project: no motor is designed; the flight flies the motor file."));
+}
+
+namespace {
+
+// A solved flight of a built vehicle: the quick vehicle's keys, the vehicle analysis, the rail
+// keys of a vehicle that left a rail and the angle of attack of a rigid body; which of the
+// conditional keys each example must carry is its row's.
+const KeyTable kSolvedBuiltFlight{
+    {"solved", "termination_reason", "warnings", "liftoff_mass_kg", "motor_mass_kg", "average_thrust_to_weight",
+     "peak_thrust_to_weight", "thrust_to_weight_basis", "vehicle", "basis", "liftoff_time_s", "rail_exit_time_s",
+     "rail_exit_velocity_m_s", "burnout_time_s", "burnout_altitude_m", "burnout_velocity_m_s", "max_velocity_m_s",
+     "max_mach", "max_acceleration_m_s2", "max_dynamic_pressure_pa", "pitch_dynamics", "max_angle_of_attack_deg",
+     "apogee_m", "apogee_downrange_m", "apogee_crossrange_m", "apogee_time_s", "landing_time_s",
+     "landing_velocity_m_s", "landing_downrange_m", "landing_crossrange_m", "curve"},
+    {"main_deploy_time_s", "drogue_descent_rate_m_s", "fin_flutter", "loads", "loads_status", "separation_time_s",
+     "separation_altitude_m", "separation_velocity_m_s", "sustainer_mass_kg", "sustainer_ignition_time_s",
+     "sustainer_ignition_altitude_m", "sustainer_burnout_time_s", "sustainer_burnout_altitude_m",
+     "sustainer_burnout_velocity_m_s", "booster"}};
+const std::vector<const char*> kStagedKeys{"separation_time_s",        "separation_altitude_m",
+                                           "separation_velocity_m_s",  "sustainer_mass_kg",
+                                           "sustainer_ignition_time_s", "sustainer_ignition_altitude_m",
+                                           "sustainer_burnout_time_s", "sustainer_burnout_altitude_m",
+                                           "sustainer_burnout_velocity_m_s", "booster"};
+const KeyTable kBuiltCurve{{"time_s", "altitude_m", "downrange_m", "crossrange_m", "airspeed_m_s", "velocity_m_s",
+                            "acceleration_m_s2", "mach", "thrust_n", "drag_n", "mass_kg", "drag_coefficient",
+                            "attitude_deg", "angle_of_attack_deg", "cg_station_m", "cp_station_m",
+                            "stability_margin_cal"}};
+const KeyTable kBooster{{"mass_kg", "margin_cal", "tumble_drag_area_m2", "tumble_time_s", "parachute_drag_area_m2",
+                         "apogee_m", "apogee_time_s", "landing_time_s", "landing_velocity_m_s", "landing_downrange_m",
+                         "landing_crossrange_m", "curve"},
+                        {"drogue_drag_area_m2", "main_deploy_time_s", "drogue_descent_rate_m_s"}};
+
+QByteArray exampleBody(const char* fileName)
+{
+    QFile file(QStringLiteral(THLM_SOURCE_DIR "/resources/examples/") + QLatin1String(fileName));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(SolveKeyTables, ExamplesPrintTheirFlights)
+{
+    struct Example {
+        const char* file;
+        std::vector<const char*> alsoRequired;  // conditional keys this flight must carry
+        bool staged;
+    };
+    const Example examples[] = {
+        // Dual deployment in a wind: the drogue's descent and, with an angle of attack, the loads.
+        {"solid_rocket_knsb.json", {"main_deploy_time_s", "drogue_descent_rate_m_s", "loads"}, false},
+        // Straight up in still air: no angle of attack, so no load case and no load status.
+        {"hybrid_rocket_nitrous.json", {}, false},
+        {"two_stage_rocket.json", {"loads"}, true},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(e.file);
+        const QByteArray input = exampleBody(e.file);
+        ASSERT_FALSE(input.isEmpty());
+        const test::ToolRun run = test::runTool({"--solve"}, input);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(run.out).object();
+        EXPECT_TRUE(o.value("ok").toBool());
+        const QJsonObject flight = at(o, "flight");
+        ASSERT_TRUE(flight.value("solved").toBool()) << flight.value("termination_reason").toString().toStdString();
+        EXPECT_EQ(flight.value("termination_reason").toString(), QStringLiteral("landed"));
+        expectKeys(flight, kSolvedBuiltFlight, "flight");
+        std::vector<const char*> required = e.alsoRequired;
+        if (e.staged)
+            required.insert(required.end(), kStagedKeys.begin(), kStagedKeys.end());
+        for (const char* key : required)
+            EXPECT_TRUE(flight.contains(QLatin1String(key))) << key;
+        for (const char* key : kStagedKeys)
+            EXPECT_EQ(flight.contains(QLatin1String(key)), e.staged) << key;
+        EXPECT_TRUE(flight.value("pitch_dynamics").toBool());
+        EXPECT_TRUE(flight.value("vehicle").isObject());
+
+        expectKeys(flight.value("curve"), kBuiltCurve, "flight.curve");
+        const qsizetype samples = at(flight, "curve").value("time_s").toArray().size();
+        EXPECT_GT(samples, 100);
+        for (const QString& key : at(flight, "curve").keys())
+            EXPECT_EQ(at(flight, "curve").value(key).toArray().size(), samples) << key.toStdString();
+
+        // The clock of the flight is the motor's: burnout is the last time of the printed burn curve.
+        const QJsonArray burnTimes = at(at(o, "burn"), "curve").value("time_s").toArray();
+        ASSERT_FALSE(burnTimes.isEmpty());
+        const double burnout = burnTimes.last().toDouble();
+        EXPECT_EQ(num(flight, "burnout_time_s"), burnout);
+        EXPECT_LT(num(flight, "burnout_time_s"), num(flight, "apogee_time_s"));
+        EXPECT_LT(num(flight, "apogee_time_s"), num(flight, "landing_time_s"));
+        if (!e.staged)
+            continue;
+        // Separation at burnout plus the 0.5 s delay, ignition 1 s after it; the booster's own fall
+        // starts from the separation point.
+        EXPECT_DOUBLE_EQ(num(flight, "separation_time_s"), burnout + 0.5);
+        EXPECT_DOUBLE_EQ(num(flight, "sustainer_ignition_time_s"), num(flight, "separation_time_s") + 1.0);
+        const QJsonObject booster = at(flight, "booster");
+        expectKeys(booster, kBooster, "flight.booster");
+        expectKeys(booster.value("curve"), {{"time_s", "altitude_m", "downrange_m", "crossrange_m"}},
+                   "flight.booster.curve");
+        const QJsonArray boosterTimes = at(booster, "curve").value("time_s").toArray();
+        ASSERT_FALSE(boosterTimes.isEmpty());
+        EXPECT_EQ(boosterTimes.first().toDouble(), num(flight, "separation_time_s"));
+        EXPECT_EQ(at(booster, "curve").value("altitude_m").toArray().first().toDouble(),
+                  num(flight, "separation_altitude_m"));
+    }
+}
+
+TEST(SolveKeyTables, RefusedFlightsPrintTheirErrors)
+{
+    // A solid motor on a quick vehicle in a wind above the 30 m/s the flight accepts: the motor
+    // form stays ok, its flight is refused with the sentence and the unsolved flight's keys only.
+    ProjectData windy = withQuickVehicle(solidProject());
+    windy.flight.windSpeedMS = 40.0;
+    const test::ToolRun motorRun = test::runTool({"--solve"}, body(windy));
+    ASSERT_EQ(motorRun.exitCode, 0) << motorRun.err.toStdString();
+    const QJsonObject motor = QJsonDocument::fromJson(motorRun.out).object();
+    EXPECT_TRUE(motor.value("ok").toBool());
+    const QJsonObject flight = at(motor, "flight");
+    EXPECT_FALSE(flight.value("solved").toBool(true));
+    EXPECT_EQ(flight.value("termination_reason").toString(), QStringLiteral("invalid_input"));
+    EXPECT_EQ(flight.value("errors").toArray(),
+              QJsonArray{QStringLiteral("flight.windSpeedMS: must be from 0 to 30 m/s (got 40)")});
+    expectKeys(flight, {{"solved", "termination_reason", "errors", "warnings", "liftoff_mass_kg", "motor_mass_kg",
+                         "average_thrust_to_weight", "peak_thrust_to_weight", "thrust_to_weight_basis"}},
+               "refused flight");
+
+    // A vehicle flight whose rail length is text: the reading problem comes first, then the check
+    // it fails for the NaN it left; "ok" is false and "error" is the first of them.
+    QJsonObject vehicleBody = projectToJson(withQuickVehicle(vehicleFlightProject(true)));
+    QJsonObject flightInputs = vehicleBody.value("flight").toObject();
+    flightInputs.insert(QStringLiteral("railLengthM"), QStringLiteral("2"));
+    vehicleBody.insert(QStringLiteral("flight"), flightInputs);
+    const test::ToolRun vehicleRun = test::runTool({"--solve"}, QJsonDocument(vehicleBody).toJson());
+    ASSERT_EQ(vehicleRun.exitCode, 0) << vehicleRun.err.toStdString();
+    const QJsonObject vehicle = QJsonDocument::fromJson(vehicleRun.out).object();
+    EXPECT_FALSE(vehicle.value("ok").toBool(true));
+    const QJsonArray expected{QStringLiteral("flight.railLengthM: must be a number"),
+                              QStringLiteral("flight.railLengthM: must be a finite number >= 0 m (got nan)")};
+    EXPECT_EQ(vehicle.value("errors").toArray(), expected);
+    EXPECT_EQ(vehicle.value("error").toString(), expected.first().toString());
+    EXPECT_EQ(at(vehicle, "flight").value("errors").toArray(), expected);
 }

@@ -166,6 +166,85 @@ TEST(VehicleBuild, EveryRangeCheckGivesItsSentenceAndNoLayout)
     }
 }
 
+// The inputs whose checks have sentences of their own, under the same four bad values. An empty
+// sentence means the value is in range for that input and no check on it may complain.
+TEST(VehicleBuild, OwnSentenceChecksUnderNonFiniteAndNegativeValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        const char* path;
+        std::function<void(VehicleInputs&, double)> set;
+        std::function<QString(const QString& got)> sentence;
+    };
+    const auto lug = [](VehicleInputs& v) { v.launchGuides = {LaunchGuideKind::Lug, 2, 0.01, 0.005, 0.03, 0.0, 0.0}; };
+    const Row rows[] = {
+        {"nose.cgFromTipM", [](VehicleInputs& v, double x) { v.nose.cgFromTipM = x; },
+         [](const QString& got) {
+             return QStringLiteral("flight.vehicle.nose.cgFromTipM: must be from 0 to the nose length, 0 for the "
+                                   "centroid of its shell (got %1)").arg(got);
+         }},
+        {"surfaceRoughnessM", [](VehicleInputs& v, double x) { v.surfaceRoughnessM = x; },
+         [](const QString& got) {
+             return QStringLiteral("flight.vehicle.surfaceRoughnessM: must be from 0 to 0.005 m (got %1)").arg(got);
+         }},
+        {"motor.nozzleExitAftM", [](VehicleInputs& v, double x) { v.motor.nozzleExitAftM = x; },
+         [](const QString& got) {
+             // A finite offset, forward or aft, is a placement and not an input fault.
+             return got == QStringLiteral("-1")
+                        ? QString()
+                        : QStringLiteral("flight.vehicle.motor.nozzleExitAftM: must be a finite number of metres");
+         }},
+        {"launchGuides.innerDiameterM",
+         [lug](VehicleInputs& v, double x) {
+             lug(v);
+             v.launchGuides.innerDiameterM = x;
+         },
+         [](const QString& got) {
+             return QStringLiteral("flight.vehicle.launchGuides.innerDiameterM: must be from 0 to less than the "
+                                   "outside diameter (got %1)").arg(got);
+         }},
+        {"fins[0].outline",
+         [](VehicleInputs& v, double x) { v.fins[0].outline = {{0, 0}, {0.07, x}, {0.13, 0.08}, {0.13, 0}}; },
+         [](const QString& got) {
+             const QString prefix = QStringLiteral("flight.vehicle.fins[0].outline: ");
+             if (got == QStringLiteral("-1"))
+                 return prefix + QStringLiteral("point 2 (70, -1000) mm is on or inside the body: only the first "
+                                                "and last points lie on the body (s = 0), every other point needs s > 0");
+             return prefix + QStringLiteral("point 2 is not a finite number");
+         }},
+    };
+    for (const Row& row : rows) {
+        for (double value : {nan, inf, -inf, -1.0}) {
+            const QString got = QString::number(value, 'g', 6);
+            SCOPED_TRACE(std::string(row.path) + " = " + got.toStdString());
+            ProjectData p = knsb();
+            row.set(p.flight.vehicle, value);
+            const VehicleBuild b = buildVehicle(p);
+            const QString expected = row.sentence(got);
+            if (expected.isEmpty()) {
+                for (const QString& e : b.errors)
+                    EXPECT_FALSE(e.contains(QString::fromUtf8(row.path))) << e.toStdString();
+                continue;
+            }
+            EXPECT_EQ(b.errors, QList<QString>{expected});
+            EXPECT_FALSE(b.ok);
+            EXPECT_TRUE(b.geometry.sections.isEmpty());
+            EXPECT_TRUE(b.massPoints.isEmpty());
+        }
+    }
+
+    // The two counts are whole numbers: only −1 applies.
+    const VehicleBuild fins = buildWith([](ProjectData& p) { p.flight.vehicle.fins[0].count = -1; });
+    EXPECT_EQ(fins.errors, QList<QString>{"flight.vehicle.fins[0].count: must be 3 to 8 fins (got -1)"});
+    const VehicleBuild guides = buildWith([lug](ProjectData& p) {
+        lug(p.flight.vehicle);
+        p.flight.vehicle.launchGuides.count = -1;
+    });
+    EXPECT_EQ(guides.errors, QList<QString>{"flight.vehicle.launchGuides.count: must be 1 to 100 (got -1)"});
+    EXPECT_TRUE(guides.geometry.sections.isEmpty());
+}
+
 TEST(VehicleBuild, ChecksWithTheirOwnSentences)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

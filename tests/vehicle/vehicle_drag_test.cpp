@@ -117,3 +117,61 @@ TEST(VehicleDrag, FinEdgesAndLaunchGuides)
     const VehicleGeometry g = buildVehicle(p).geometry;
     EXPECT_NEAR(vehicleDrag(g, 0.0, 1e7, 0.0, 0.0).launchGuideCd, 0.85 * 2 * 0.01 * 0.008 / area, 1e-15);
 }
+
+TEST(VehicleDrag, SupersonicFrictionIsTheCompressibleFlatPlate)
+{
+    const VehicleGeometry g = geometryWith(NoseShape::TangentOgive);
+    const double incompressible = 1.0 / std::pow(3.46 * 7.0 - 5.6, 2);
+    struct Case {
+        double mach, factor;
+    };
+    // Below Mach 0.9 the subsonic correction 1 − 0.09 M², above 1.1 the supersonic (1 + 0.15 M²)^−0.58.
+    for (const Case& c : {Case{0.5, 1.0 - 0.09 * 0.25}, Case{2.0, std::pow(1.6, -0.58)}, Case{3.0, std::pow(2.35, -0.58)}}) {
+        SCOPED_TRACE(c.mach);
+        EXPECT_NEAR(vehicleDrag(g, c.mach, 1e7, 0.0, 0.0).skinFrictionCf, incompressible * c.factor, 1e-15);
+    }
+}
+
+TEST(VehicleDrag, ShouldersAndBoattailsByTheirAngles)
+{
+    const ProjectData base = test::exampleProject("solid_rocket_knsb.json");
+    const auto withSection = [&](double lengthM, double aftDiameterM) {
+        ProjectData p = base;
+        p.flight.vehicle.surfaceRoughnessM = 0.0;
+        p.flight.vehicle.body.append(VehicleBodySection{QString(), lengthM, aftDiameterM, 0.0});
+        const VehicleBuild b = buildVehicle(p);
+        EXPECT_TRUE(b.ok) << b.errors.join("\n").toStdString();
+        return b.geometry;
+    };
+    const VehicleGeometry plain = geometryWith(NoseShape::TangentOgive);
+    // A boattail from 33 to 25 mm radius: full base-pressure drag on its ring up to a length of two
+    // radius steps, none from six, a linear fade between.
+    const double ring = (0.033 * 0.033 - 0.025 * 0.025) / (0.033 * 0.033);
+    struct Tail {
+        double lengthM, factor;
+    };
+    for (const Tail& t : {Tail{0.012, 1.0}, Tail{0.032, 0.5}, Tail{0.048, 0.0}, Tail{0.2, 0.0}}) {
+        SCOPED_TRACE(t.lengthM);
+        const VehicleGeometry g = withSection(t.lengthM, 0.05);
+        for (double mach : {0.5, 2.0}) {
+            const double b = mach < 1.0 ? 0.12 + 0.13 * mach * mach : 0.25 / mach;
+            EXPECT_NEAR(vehicleDrag(g, mach, 1e7, 0.0, 0.0).bodyPressureCd -
+                            vehicleDrag(plain, mach, 1e7, 0.0, 0.0).bodyPressureCd,
+                        t.factor * b * ring, 1e-15);
+            // The base shrinks to the boattail's end.
+            EXPECT_NEAR(vehicleDrag(g, mach, 1e7, 0.0, 0.0).baseCd, b * (0.025 * 0.025) / (0.033 * 0.033), 1e-15);
+        }
+    }
+
+    // A shoulder from 33 to 40 mm over 50 mm: at rest the cone floor 0.8 sin²θ on its ring; above
+    // Mach 1.3 the supersonic cone relation. The tangent-ogive nose adds nothing at rest.
+    const VehicleGeometry shoulder = withSection(0.05, 0.08);
+    const double sine = 0.007 / std::sqrt(0.007 * 0.007 + 0.05 * 0.05);
+    const double shoulderRing = (0.04 * 0.04 - 0.033 * 0.033) / (0.04 * 0.04);
+    EXPECT_NEAR(shoulder.referenceAreaM2, kPi * 0.04 * 0.04, 1e-18);
+    EXPECT_NEAR(vehicleDrag(shoulder, 0.0, 1e7, 0.0, 0.0).bodyPressureCd, 0.8 * sine * sine * shoulderRing, 1e-15);
+    const double noseSine = 0.033 / std::sqrt(0.033 * 0.033 + 0.26 * 0.26);
+    const auto cone = [](double s, double mach) { return 2.1 * s * s + 0.5 * s / std::sqrt(mach * mach - 1.0); };
+    EXPECT_NEAR(vehicleDrag(shoulder, 2.0, 1e7, 0.0, 0.0).bodyPressureCd,
+                cone(noseSine, 2.0) * (0.033 * 0.033) / (0.04 * 0.04) + cone(sine, 2.0) * shoulderRing, 1e-14);
+}

@@ -60,6 +60,8 @@ TEST(SectionGeometry, ConeAndTubeMeasureTheirClosedForms)
     EXPECT_NEAR(cone.planformCentroidM, 2.0 * l / 3.0, 1e-13);
     EXPECT_NEAR(cone.wettedAreaM2, kPi * r * std::sqrt(r * r + l * l), 1e-14);
     EXPECT_NEAR(cone.wettedCentroidM, 2.0 * l / 3.0, 1e-13);  // a cone's lateral surface
+    // A thin conical shell about its centroid: axial spread L²/18, radial (r²/2 averaged) R²/4.
+    EXPECT_NEAR(cone.shellGyrationM2, l * l / 18.0 + r * r / 4.0, 1e-12 * (l * l / 18.0));
 
     VehicleSection tube;
     tube.stationM = 0.26;
@@ -112,8 +114,11 @@ TEST(FinGeometry, RectangleAndTrapezoid)
     // About the centroid: c²/12 in x, plus the mean of r²/2 over the span.
     const double rMeanSquare = (std::pow(0.083, 3) - std::pow(0.033, 3)) / (3 * 0.05);
     EXPECT_NEAR(rect.gyrationM2, 0.01 / 12.0 + rMeanSquare / 2.0, 1e-9);
-    EXPECT_GT(rect.crossoverMach, 1.0);
-    EXPECT_LT(rect.crossoverMach, 10.0);
+    // The tip's Mach cone covers the whole root here (β s < c), so the strip integral is
+    // (4/β)(c s/2 + β s²/4)/A_ref, which meets π s²/A_ref at β = 2c/((π − 1)s).
+    const double beta = 2.0 * 0.1 / ((kPi - 1.0) * 0.05);
+    ASSERT_LT(beta * 0.05, 0.1);
+    EXPECT_NEAR(rect.crossoverMach, std::sqrt(1.0 + beta * beta), 1e-9);
 
     // The supersonic slope 4/β·A/A_ref of a wide fin stays above the Mach-1 value π s²/A_ref.
     VehicleFinPlaced wide = finSet(1.0, 1.0, 0.001, 0.0);
@@ -124,8 +129,8 @@ TEST(FinGeometry, RectangleAndTrapezoid)
     VehicleFinPlaced trap = finSet(0.13, 0.06, 0.08, 0.07);
     const double area = kPi * 0.033 * 0.033;
     measureFins(trap, area);
-    const double beta = std::sqrt(trap.crossoverMach * trap.crossoverMach - 1.0);
-    EXPECT_NEAR(4.0 / beta * finSupersonicLoading(trap, trap.crossoverMach).areaM2 / area,
+    const double trapBeta = std::sqrt(trap.crossoverMach * trap.crossoverMach - 1.0);
+    EXPECT_NEAR(4.0 / trapBeta * finSupersonicLoading(trap, trap.crossoverMach).areaM2 / area,
                 kPi * 0.08 * 0.08 / area, 1e-9);
 }
 
