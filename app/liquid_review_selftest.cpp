@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -356,6 +357,12 @@ int Driver::run()
                          std::fabs(calibration.totalImpulseNs - 30.0 * solvedEngine.performance.thrustN) < 1e-6 * calibration.totalImpulseNs &&
                          available == 5 &&
                          window_->testStatusText() == QLatin1String("Test calibration: reduced measured data.");
+    for (QWidget* parent = p.calibrationResultsPanel->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            deliverPostedEvents(3);
+            area->ensureWidgetVisible(p.calibrationResultsPanel, 20, 20);
+            break;
+        }
     picture(QStringLiteral("liquid_09_calibration.png"));
     checks_.report(QStringLiteral("calibration: measured data reduce to c*, Cf and Isp efficiencies"), reduced,
                    QStringLiteral("eta c* %1, eta Cf %2, %3 available")
