@@ -18,4 +18,24 @@ int runMeshSelftestMode(const CliContext& context);
 // shapes, adequacy and auto-size. Exit 0 when every check passed, else 2.
 int runPlumeMeshSelftestMode(const CliContext& context);
 
+// --flowfield-vtk-selftest [--out <path>]: a small nozzle solve written as legacy VTK and read
+// back. Exit 0 when every check passed, else 1.
+int runFlowfieldVtkSelftestMode(const CliContext& context);
+
+// --flowfield-grid-convergence: the default nozzle on three successively finer meshes and the
+// mesh-trust report over them. Exit 0 (DONE) when every level produced a converged result, else 2.
+int runFlowfieldGridConvergenceMode(const CliContext& context);
+
+// --flowfield-gci-selftest: the same study and a two-level one, checked for a complete and honest
+// report. Exit 0 when every check passed, else 2.
+int runFlowfieldGciSelftestMode(const CliContext& context);
+
+// --flowfield-large-solve-ladder [options]: how large a steady solve runs on this machine, rung by
+// rung, optionally written as JSON. Exit 0 (DONE), 1 (NO RUNS) or 2 (bad arguments, JSON write).
+int runLargeSolveLadderMode(const CliContext& context);
+
+// --flowfield-benchmark: the steady solver timed on every backend with a consistency verdict.
+// Exit 0 (PASS) or 2 (FAIL).
+int runFlowfieldBenchmarkMode(const CliContext& context);
+
 }  // namespace thlm

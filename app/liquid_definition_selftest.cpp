@@ -204,6 +204,9 @@ void Driver::checkCoupledControls()
                          window_->project.solveMode == SolveMode::CoupledSteadyState &&
                          p.chamberPressureLabel->text() == QLatin1String("Initial chamber pressure guess (MPa)") &&
                          p.solveModeNoteLabel->text().startsWith(QLatin1String("Coupled steady-state:"));
+    // The relabelled row in view, with the coupled controls above it.
+    scrollTo(p.chamberPressureEdit);
+    deliverPostedEvents(1);
     picture(QStringLiteral("definition_02_engine_coupled.png"));
     click(p.solveModeButtons[0]);
     const bool back = p.coupledControlsPanel->isHidden() && p.feedBoundaryCard->isHidden() &&
@@ -428,6 +431,8 @@ void Driver::checkUnits()
     show(QStringLiteral("Define"), 1);
     const bool psi = p.chamberPressureLabel->text().endsWith(QLatin1String("(psi)")) &&
                      p.chamberPressureEdit->text() == uiInputText(pascals, QStringLiteral("pressure"));
+    scrollTo(p.chamberPressureEdit);
+    deliverPostedEvents(1);
     picture(QStringLiteral("definition_11_engine_us.png"));
     window_->readProjectFromUi();
     const bool same = window_->project.chamberPressurePa == pascals;

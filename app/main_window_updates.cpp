@@ -30,7 +30,7 @@ void MainWindow::checkForUpdatesIfDue()
     if (!checkForUpdatesDaily)
         return;
     const QDateTime last = updateSettings().value(QStringLiteral("preferences/lastUpdateCheckUtc")).toDateTime();
-    if (!last.isValid() || last.secsTo(QDateTime::currentDateTimeUtc()) > 86399)
+    if (updateCheckDue(last, QDateTime::currentDateTimeUtc()))
         checkForUpdates(false);
 }
 

@@ -94,6 +94,11 @@ int compareVersions(const QString& a, const QString& b)
     return 0;
 }
 
+bool updateCheckDue(const QDateTime& lastCheckUtc, const QDateTime& nowUtc)
+{
+    return !lastCheckUtc.isValid() || lastCheckUtc.secsTo(nowUtc) > 86399;
+}
+
 QUrl updateFileUrl() { return QUrl(QStringLiteral("https://") + siteHost() + QStringLiteral("/updates/latest.json")); }
 
 QString defaultDownloadPage() { return QStringLiteral("https://") + siteHost() + QStringLiteral("/download/"); }

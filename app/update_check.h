@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QSslConfiguration>
 #include <QString>
@@ -32,6 +33,10 @@ QList<int> parseVersionNumbers(const QString& text);
 int compareVersions(const QString& a, const QString& b);
 // Reads a version file against the running version. Never fails otherwise than as data.
 UpdateCheckResult parseUpdateFile(const QByteArray& bytes, const QString& currentVersion);
+
+// Whether the daily check is due: no valid stored moment, or more than 86,399 s from it to `now`
+// (a moment in the future never is).
+bool updateCheckDue(const QDateTime& lastCheckUtc, const QDateTime& nowUtc);
 
 // The version file and default download page on the maker's site.
 QUrl updateFileUrl();

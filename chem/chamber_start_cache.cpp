@@ -38,12 +38,19 @@ double distance(const KeptProblem& p, double pressureBar, double mixtureRatio)
 }
 
 // Only the start matters: the derived texts and transport are left behind.
-EquilibriumState kept(const EquilibriumState& state)
+EquilibriumState kept(EquilibriumState state)
 {
-    EquilibriumState s = state;
-    s.message.clear();
-    s.transport = {};
-    return s;
+    state.message.clear();
+    state.transport = {};
+    return state;
+}
+
+// Whether a kept state has the lists of a solver of these sizes (its numbers were checked when it
+// was kept).
+bool fits(const EquilibriumState& s, std::size_t gasCount, std::size_t speciesCount)
+{
+    return speciesCount >= gasCount && s.lnMoles.size() == gasCount && s.moles.size() == speciesCount
+        && s.condensedActive.size() == speciesCount - gasCount;
 }
 
 KeptReactants* findKey(const QString& key)
@@ -73,38 +80,34 @@ bool usableStart(const EquilibriumState& s, std::size_t gasCount, std::size_t sp
         && s.pressureBar > 0.0 && allFinite(s.lnMoles) && allFinite(s.moles);
 }
 
-std::optional<RocketStart> nearestRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
-                                              std::size_t gasCount, std::size_t speciesCount)
+const RocketStart* nearestRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
+                                      std::size_t gasCount, std::size_t speciesCount)
 {
     const KeptReactants* set = findKey(reactantKey);
     if (!set)
-        return std::nullopt;
+        return nullptr;
     const KeptProblem* best = nullptr;
     double nearest = 0.0;
     // On equal distances the later problem wins.
     for (const KeptProblem& p : set->problems) {
         const double d = distance(p, pressureBar, mixtureRatio);
-        if (p.states.chamber.lnMoles.size() == gasCount && (!best || d <= nearest)) {
+        if (fits(p.states.chamber, gasCount, speciesCount) && (!best || d <= nearest)) {
             best = &p;
             nearest = d;
         }
     }
-    if (!best || !usableStart(best->states.chamber, gasCount, speciesCount))
-        return std::nullopt;
-    RocketStart start = best->states;
-    for (EquilibriumState* s : {&start.throat, &start.exit}) {
-        if (!usableStart(*s, gasCount, speciesCount))
-            *s = EquilibriumState{};
-    }
-    return start;
+    return best ? &best->states : nullptr;
 }
 
-void rememberChamberStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
-                          const EquilibriumState& state)
+void rememberRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
+                         EquilibriumState chamber, EquilibriumState throat, EquilibriumState exit)
 {
+    const std::size_t gases = chamber.lnMoles.size();
+    const std::size_t species = chamber.moles.size();
     if (!(pressureBar > 0.0) || !(mixtureRatio > 0.0) || !std::isfinite(pressureBar) || !std::isfinite(mixtureRatio)
-        || !usableStart(state, state.lnMoles.size(), state.moles.size()))
+        || !usableStart(chamber, gases, species))
         return;
+    const bool nozzle = usableStart(throat, gases, species) && usableStart(exit, gases, species);
     KeptReactants* set = findKey(reactantKey);
     if (!set) {
         if (t_kept.size() == kReactantKeys)
@@ -117,23 +120,15 @@ void rememberChamberStart(const QString& reactantKey, double pressureBar, double
     std::vector<KeptProblem>& problems = t_kept.front().problems;
     if (problems.size() == kProblemsPerKey)
         problems.erase(problems.begin());
-    problems.push_back({pressureBar, mixtureRatio, {kept(state), {}, {}}});
+    problems.push_back({pressureBar, mixtureRatio,
+                        {kept(std::move(chamber)), nozzle ? kept(std::move(throat)) : EquilibriumState{},
+                         nozzle ? kept(std::move(exit)) : EquilibriumState{}}});
 }
 
-void rememberNozzleStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
-                         const EquilibriumState& throat, const EquilibriumState& exit)
+void rememberChamberStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
+                          const EquilibriumState& state)
 {
-    KeptReactants* set = findKey(reactantKey);
-    if (!set || set->problems.empty())
-        return;
-    KeptProblem& last = set->problems.back();
-    const std::size_t gases = last.states.chamber.lnMoles.size();
-    const std::size_t species = last.states.chamber.moles.size();
-    if (last.pressureBar != pressureBar || last.mixtureRatio != mixtureRatio || !usableStart(throat, gases, species)
-        || !usableStart(exit, gases, species))
-        return;
-    last.states.throat = kept(throat);
-    last.states.exit = kept(exit);
+    rememberRocketStart(reactantKey, pressureBar, mixtureRatio, state, {}, {});
 }
 
 } // namespace thlm::chem

@@ -8,8 +8,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace thlm::chem {
 
 // What makes two rocket problems the same reactant set: the product elements in order and the
@@ -25,21 +23,23 @@ struct RocketStart {
 };
 
 // The states of the nearest earlier problem (in chamber pressure and O/F) with this reactant key
-// whose lists fit a solver of gasCount gases and speciesCount species in all, when its chamber's
-// numbers are all finite; a throat or exit that is not so comes back with empty lists. The states
-// carry no transport properties.
-std::optional<RocketStart> nearestRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
-                                              std::size_t gasCount, std::size_t speciesCount);
+// whose lists fit a solver of gasCount gases and speciesCount species in all, or null. Only states
+// of finite numbers are kept, and a kept throat and exit fit wherever their chamber does; the
+// states carry no transport properties. The answer stays valid until the next remember call on
+// this thread.
+const RocketStart* nearestRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
+                                      std::size_t gasCount, std::size_t speciesCount);
 
-// Keeps a converged chamber state for later problems of the same reactant key on this thread. The
-// store is small and bounded: a few reactant keys, a few problems each, the oldest forgotten first.
+// Keeps the converged states of a problem for later problems of the same reactant key on this
+// thread: the chamber, and the throat and exit when they are given (non-empty) and fit it. A
+// chamber that is not usable is not kept. The store is small and bounded: a few reactant keys, a
+// few problems each, the oldest forgotten first.
+void rememberRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
+                         EquilibriumState chamber, EquilibriumState throat, EquilibriumState exit);
+
+// The same for a chamber alone.
 void rememberChamberStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
                           const EquilibriumState& state);
-
-// Adds the converged throat and exit of shifting flow to the problem kept last with this key,
-// chamber pressure and O/F.
-void rememberNozzleStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
-                         const EquilibriumState& throat, const EquilibriumState& exit);
 
 // Whether a kept state fits a solver of these sizes and holds finite numbers only.
 bool usableStart(const EquilibriumState& state, std::size_t gasCount, std::size_t speciesCount);

@@ -206,6 +206,37 @@ void evaluateBlock(const double* __restrict c, double* __restrict cp, double* __
     }
 }
 
+// The Newton corrections of the gas amounts, d_j = dLnN - mu_j + (H/RT)_j dLnT + sum_i a_ij pi_i,
+// over the dense atom table (elements x gases). The elements are added in order, and a zero atom
+// count adds a zero product, which leaves a sum as it was: the numbers of the sparse sums.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void gasCorrections(const double* __restrict mu, const double* __restrict hOverRT, const double* __restrict atomsByElement,
+                    const double* __restrict pi, std::size_t elements, std::size_t gases, double dLnN, double dLnT,
+                    double* __restrict d)
+{
+    for (std::size_t j = 0; j < gases; ++j)
+        d[j] = dLnN - mu[j] + hOverRT[j] * dLnT;
+    for (std::size_t i = 0; i < elements; ++i) {
+        const double p = pi[i];
+        const double* __restrict a = atomsByElement + i * gases;
+        for (std::size_t j = 0; j < gases; ++j)
+            d[j] += a[j] * p;
+    }
+}
+
+// mu_j = (H/RT)_j - (S/R)_j + ln n_j + ln(P/n) of every gas.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void gasPotentials(const double* __restrict hOverRT, const double* __restrict sOverR, const double* __restrict lnMoles,
+                   std::size_t gases, double lnPn, double* __restrict mu)
+{
+    for (std::size_t j = 0; j < gases; ++j)
+        mu[j] = hOverRT[j] - sOverR[j] + lnMoles[j] + lnPn;
+}
+
 double firstLow(const Species& s) { return s.fits.empty() ? 0.0 : s.fits.front().tLowK; }
 double lastHigh(const Species& s) { return s.fits.empty() ? 0.0 : s.fits.back().tHighK; }
 
@@ -539,6 +570,50 @@ void EquilibriumSolver::thermo(Work& work, double t) const
     }
 }
 
+namespace {
+
+// The working arrays of the solves on one thread, kept from call to call so that a solve
+// allocates nothing once they have grown; each solve sizes and clears what it reads.
+struct SolveMemory {
+    EquilibriumSolver::Work work;
+    std::vector<char> barred;
+    std::vector<double> nu;
+    std::vector<double> mu;
+    std::vector<double> matrix;
+    std::vector<int> usedGases;
+    std::vector<int> liveGases;
+    std::vector<double> elementSum;
+    std::vector<double> elementChange;
+    std::vector<double> pi;
+    bool busy = false;
+};
+
+// This thread's working arrays while a solve holds them; a solve that finds them held (none does
+// today) works on arrays of its own.
+class SolveMemoryLease {
+public:
+    SolveMemoryLease()
+        : m_memory(threadMemory().busy ? m_own : threadMemory())
+    {
+        m_memory.busy = true;
+    }
+    ~SolveMemoryLease() { m_memory.busy = false; }
+    SolveMemoryLease(const SolveMemoryLease&) = delete;
+    SolveMemoryLease& operator=(const SolveMemoryLease&) = delete;
+    SolveMemory& memory() { return m_memory; }
+
+private:
+    static SolveMemory& threadMemory()
+    {
+        thread_local SolveMemory memory;
+        return memory;
+    }
+    SolveMemory m_own;
+    SolveMemory& m_memory;
+};
+
+} // namespace
+
 // The state of one solve call: the Newton iteration, its phase tests and recoveries.
 struct EquilibriumSolver::Solve {
     enum class Phase { Converged, Changed, Failed };
@@ -551,17 +626,20 @@ struct EquilibriumSolver::Solve {
     const int gasCount;
     const int condCount;
     const int elementCount;
-    Work w;
-    std::vector<char> barred; // removed after a singular matrix: never added again in this call
+    Work& w;
+    std::vector<char>& barred; // removed after a singular matrix: never added again in this call
     bool singular = false;
-    std::vector<double> nu;
-    std::vector<double> mu;
-    std::vector<double> matrix;
-    std::vector<int> usedGases;
-    std::vector<double> elementSum;
-    std::vector<double> elementChange;
+    std::vector<double>& nu;
+    std::vector<double>& mu;
+    std::vector<double>& matrix;
+    std::vector<int>& usedGases;
+    std::vector<int>& liveGases;
+    std::vector<double>& elementSum;
+    std::vector<double>& elementChange;
+    std::vector<double>& pi;
 
-    Solve(const EquilibriumSolver& s, EquilibriumState& state, EquilibriumProblem p, double v, double pBar)
+    Solve(const EquilibriumSolver& s, EquilibriumState& state, EquilibriumProblem p, double v, double pBar,
+          SolveMemory& memory)
         : solver(s)
         , st(state)
         , problem(p)
@@ -570,7 +648,25 @@ struct EquilibriumSolver::Solve {
         , gasCount(static_cast<int>(s.products().gases.size()))
         , condCount(static_cast<int>(s.products().condensed.size()))
         , elementCount(static_cast<int>(s.m_layout->elementCount))
+        , w(memory.work)
+        , barred(memory.barred)
+        , nu(memory.nu)
+        , mu(memory.mu)
+        , matrix(memory.matrix)
+        , usedGases(memory.usedGases)
+        , liveGases(memory.liveGases)
+        , elementSum(memory.elementSum)
+        , elementChange(memory.elementChange)
+        , pi(memory.pi)
     {
+        // What an earlier solve left in the work record; the species properties are evaluated
+        // afresh before they are read.
+        w.active.clear();
+        w.pairLow = w.pairHigh = w.lastSwappedOut = -1;
+        w.traceLimit = 0.0;
+        w.pi.clear();
+        w.dLnMoles.clear();
+        w.dMolesCondensed.clear();
     }
 
     bool fixedTemperature() const { return problem == EquilibriumProblem::TemperaturePressure; }
@@ -679,12 +775,14 @@ struct EquilibriumSolver::Solve {
         return false;
     }
 
+    // Called after an update, which left exp(ln n_j) in every gas it kept: those are not taken again.
     void recomputeGasMoles()
     {
         const double floor = std::log(st.totalMoles) - w.traceLimit;
         for (int g = 0; g < gasCount; ++g) {
             const double ln = st.lnMoles[static_cast<std::size_t>(g)];
-            st.moles[static_cast<std::size_t>(g)] = ln > floor ? std::exp(ln) : 0.0;
+            double& n = st.moles[static_cast<std::size_t>(g)];
+            n = ln > floor ? (n > 0.0 ? n : std::exp(ln)) : 0.0;
         }
     }
 
@@ -807,10 +905,10 @@ struct EquilibriumSolver::Solve {
 
         usedGases.clear();
         double sumNu = 0.0;
+        gasPotentials(w.hOverRT.data(), w.sOverR.data(), st.lnMoles.data(), static_cast<std::size_t>(gasCount), lnPn, mu.data());
         for (int g = 0; g < gasCount; ++g) {
             const std::size_t gi = static_cast<std::size_t>(g);
             const double ln = st.lnMoles[gi];
-            mu[gi] = w.hOverRT[gi] - w.sOverR[gi] + ln + lnPn;
             if (ln > floor) {
                 const double stored = st.moles[gi];
                 nu[gi] = stored > 0.0 ? stored : std::exp(ln);
@@ -922,13 +1020,21 @@ struct EquilibriumSolver::Solve {
     bool converged(double dLnN, double dLnT)
     {
         constexpr double tol = 5e-6;
+        // Only the gases held above the trace floor (amount above 0) enter the tests: a zero
+        // amount adds nothing to the sums and fails no test.
+        liveGases.clear();
         double gasTotal = 0.0;
-        for (int g = 0; g < gasCount; ++g)
-            gasTotal += st.moles[static_cast<std::size_t>(g)];
+        for (int g = 0; g < gasCount; ++g) {
+            const double nj = st.moles[static_cast<std::size_t>(g)];
+            if (nj != 0.0) {
+                gasTotal += nj;
+                liveGases.push_back(g);
+            }
+        }
         double total = gasTotal;
         for (const int c : w.active)
             total += st.moles[ci(c)];
-        for (int g = 0; g < gasCount; ++g) {
+        for (const int g : liveGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             if (st.moles[gi] * std::fabs(w.dLnMoles[gi]) / total > tol)
                 return false;
@@ -941,11 +1047,9 @@ struct EquilibriumSolver::Solve {
             return false;
         std::fill(elementSum.begin(), elementSum.end(), 0.0);
         std::fill(elementChange.begin(), elementChange.end(), 0.0);
-        for (int g = 0; g < gasCount; ++g) {
+        for (const int g : liveGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             const double nj = st.moles[gi];
-            if (nj == 0.0)
-                continue;
             for (const AtomEntry& e : solver.nonzeroAtoms(gi)) {
                 elementSum[static_cast<std::size_t>(e.element)] += e.count * nj;
                 elementChange[static_cast<std::size_t>(e.element)] += std::fabs(e.count) * nj * std::fabs(w.dLnMoles[gi]);
@@ -987,6 +1091,7 @@ struct EquilibriumSolver::Solve {
         elementChange.assign(static_cast<std::size_t>(e), 0.0);
         // The largest system and gas list, so that the steps allocate nothing.
         usedGases.reserve(static_cast<std::size_t>(gasCount));
+        liveGases.reserve(static_cast<std::size_t>(gasCount));
         const std::size_t largest = static_cast<std::size_t>(e + condCount + 2);
         matrix.reserve(largest * (largest + 1));
         w.active.reserve(static_cast<std::size_t>(condCount));
@@ -997,7 +1102,7 @@ struct EquilibriumSolver::Solve {
         solver.thermo(w, st.temperatureK);
 
         int steps = 0;
-        std::vector<double> pi(static_cast<std::size_t>(e));
+        pi.assign(static_cast<std::size_t>(e), 0.0);
         while (steps < kMaxSteps) {
             const int n = buildSystem();
             ++steps;
@@ -1023,12 +1128,11 @@ struct EquilibriumSolver::Solve {
             const double lnN = std::log(st.totalMoles);
             double largest = std::max(5.0 * std::fabs(dLnT), 5.0 * std::fabs(dLnN));
             double lambda2 = 1.0;
+            gasCorrections(mu.data(), w.hOverRT.data(), solver.m_gasAtomsByElement, pi.data(), static_cast<std::size_t>(e),
+                           static_cast<std::size_t>(gasCount), dLnN, dLnT, w.dLnMoles.data());
             for (int g = 0; g < gasCount; ++g) {
                 const std::size_t gi = static_cast<std::size_t>(g);
-                double d = dLnN - mu[gi] + w.hOverRT[gi] * dLnT;
-                for (const AtomEntry& ae : solver.nonzeroAtoms(gi))
-                    d += ae.count * pi[static_cast<std::size_t>(ae.element)];
-                w.dLnMoles[gi] = d;
+                const double d = w.dLnMoles[gi];
                 if (d <= 0.0)
                     continue;
                 const double depth = st.lnMoles[gi] - lnN + 18.420681;
@@ -1045,6 +1149,9 @@ struct EquilibriumSolver::Solve {
             for (int g = 0; g < gasCount; ++g) {
                 const std::size_t gi = static_cast<std::size_t>(g);
                 st.lnMoles[gi] += lambda * w.dLnMoles[gi];
+            }
+            for (int g = 0; g < gasCount; ++g) {
+                const std::size_t gi = static_cast<std::size_t>(g);
                 st.moles[gi] = st.lnMoles[gi] > floor ? std::exp(st.lnMoles[gi]) : 0.0;
             }
             for (int r = 0; r < a; ++r)
@@ -1117,7 +1224,8 @@ bool EquilibriumSolver::solve(EquilibriumState& state, EquilibriumProblem proble
     if (!std::isfinite(state.totalMoles) || !(state.totalMoles > 0.0))
         state.totalMoles = 0.1;
 
-    Solve run(*this, state, problem, value, pressureBar);
+    SolveMemoryLease lease;
+    Solve run(*this, state, problem, value, pressureBar, lease.memory());
     if (!run.run())
         return false;
 
@@ -1172,9 +1280,17 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
     // The amounts the sums read: the state's own, or with a coexisting pair merged into its lower
     // phase.
     const bool pair = work.pairLow >= 0 && work.pairHigh >= 0;
-    std::vector<double> merged;
+    // Working arrays kept per thread, so that the call allocates nothing once they have grown.
+    struct Memory {
+        std::vector<double> merged;
+        std::vector<int> list;
+        std::vector<double> scratch;
+    };
+    thread_local Memory memory;
+    std::vector<double>& merged = memory.merged;
     const double* n = state.moles.data();
-    std::vector<int> list = work.active;
+    std::vector<int>& list = memory.list;
+    list = work.active;
     if (pair) {
         merged = state.moles;
         merged[g + static_cast<std::size_t>(work.pairLow)] += merged[g + static_cast<std::size_t>(work.pairHigh)];
@@ -1191,7 +1307,8 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
     const int size = e + a + 1;
     const int cols = size + 1;
     const std::size_t cells = static_cast<std::size_t>(size * cols);
-    std::vector<double> scratch(3 * cells + 2 * static_cast<std::size_t>(size), 0.0);
+    std::vector<double>& scratch = memory.scratch;
+    scratch.assign(3 * cells + 2 * static_cast<std::size_t>(size), 0.0);
     double* mt = scratch.data();
     double* sys = mt + cells;
     double* sysP = sys + cells;
@@ -1199,6 +1316,9 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
     double* elementEnthalpy = rhsP + size;
     auto m = [&](double* v, int r, int c) -> double& { return v[r * cols + c]; };
     double sumH = 0.0, sumH2 = 0.0, sumN = 0.0;
+    // rhsP[i] gathers sum_j a_ij n_j, which also fills row and column e + a of the matrix; the
+    // element block is symmetric (a_ij a_kj n_j either way round), so its upper half is summed
+    // and mirrored.
     for (std::size_t j = 0; j < g; ++j) {
         const double nj = n[j];
         // Amounts far below every element's share add nothing the sums can hold.
@@ -1209,16 +1329,21 @@ void EquilibriumSolver::derivatives(EquilibriumState& state, const Work& work) c
         sumH2 += nj * hr * hr;
         sumN += nj;
         const auto atomsOfGas = nonzeroAtoms(j);
-        for (const AtomEntry& ei : atomsOfGas) {
-            const int i = ei.element;
-            const double ai = ei.count;
-            for (const AtomEntry& ek : atomsOfGas)
-                m(mt, i, ek.element) += ai * ek.count * nj;
-            m(mt, i, e + a) += ai * nj;
-            m(mt, e + a, i) += ai * nj;
+        for (std::size_t p = 0; p < atomsOfGas.size(); ++p) {
+            const int i = atomsOfGas[p].element;
+            const double ai = atomsOfGas[p].count;
+            double* row = mt + static_cast<std::size_t>(i) * cols;
+            for (std::size_t q = p; q < atomsOfGas.size(); ++q)
+                row[atomsOfGas[q].element] += ai * atomsOfGas[q].count * nj;
             elementEnthalpy[i] += ai * nj * hr;
             rhsP[i] += ai * nj;
         }
+    }
+    for (int i = 0; i < e; ++i) {
+        for (int k = i + 1; k < e; ++k)
+            m(mt, k, i) = m(mt, i, k);
+        m(mt, i, e + a) = rhsP[i];
+        m(mt, e + a, i) = rhsP[i];
     }
     for (int r = 0; r < a; ++r) {
         const std::size_t cj = g + static_cast<std::size_t>(list[static_cast<std::size_t>(r)]);
@@ -1300,17 +1425,18 @@ double EquilibriumSolver::frozenCpR(const EquilibriumState& state, double temper
 std::vector<SpeciesFraction> EquilibriumSolver::fractions(const EquilibriumState& state, double minFraction) const
 {
     std::vector<SpeciesFraction> rows;
+    const Layout& layout = *m_layout;
     double total = 0.0, mass = 0.0;
     for (std::size_t j = 0; j < state.moles.size(); ++j) {
         total += state.moles[j];
-        mass += state.moles[j] * species(j).molecularWeight;
+        mass += state.moles[j] * layout.species(j).molecularWeight;
     }
     if (!(total > 0.0))
         return rows;
     for (std::size_t j = 0; j < state.moles.size(); ++j) {
         const double nj = state.moles[j];
         if (nj > 0.0 && nj / total >= minFraction) {
-            const Species& s = species(j);
+            const Species& s = layout.species(j);
             rows.push_back({s.name, nj / total, nj * s.molecularWeight / mass, s.phase > 0});
         }
     }

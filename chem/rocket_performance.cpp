@@ -181,8 +181,8 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     // The solve evaluates transport with its reacting contributions; without them the station
     // build below evaluates it.
     const bool chamberTransport = input.computeTransport && input.reactingTransport;
-    const std::optional<RocketStart> start =
-        warm ? nearestRocketStart(key, pc, input.mixtureRatio, gasCount, speciesCount) : std::nullopt;
+    // Valid until the answers of this problem are kept, at its end.
+    const RocketStart* start = warm ? nearestRocketStart(key, pc, input.mixtureRatio, gasCount, speciesCount) : nullptr;
     EquilibriumState chamber;
     bool solved = false;
     if (start) {
@@ -194,8 +194,20 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
         if (!solver.solve(chamber, EquilibriumProblem::EnthalpyPressure, mix.enthalpyOverR, pc, chamberTransport))
             return fail(QStringLiteral("The chamber equilibrium did not converge (%1).").arg(chamber.message));
     }
-    if (warm)
-        rememberChamberStart(key, pc, input.mixtureRatio, chamber);
+    // From here on every return keeps the chamber for later problems, and a whole shifting answer
+    // its throat and exit too; the states move into the store once nothing reads them.
+    EquilibriumState throat;
+    EquilibriumState exitState;
+    auto keepAnswers = [&](bool nozzle) {
+        if (warm)
+            rememberRocketStart(key, pc, input.mixtureRatio, std::move(chamber),
+                                nozzle && !frozen ? std::move(throat) : EquilibriumState{},
+                                nozzle && !frozen ? std::move(exitState) : EquilibriumState{});
+    };
+    auto failNozzle = [&](const QString& message) {
+        keepAnswers(false);
+        return fail(message);
+    };
     const double hc = chamber.enthalpyOverR;
     const double sc = chamber.entropyOverR;
     const double nc = chamber.totalMoles;
@@ -207,29 +219,36 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
         return frozen ? frozenPrefix + frozenMessage + QStringLiteral(".") : shiftingText.arg(st.message);
     };
 
-    // In shifting flow the first trial at the throat and at the exit starts from the earlier
-    // problem's answer at that station when it lies nearer in pressure than the usual start (the
-    // chamber, the throat); a trial that fails from there is repeated from the usual start.
+    // In shifting flow each trial at the throat and at the exit starts from the earlier problem's
+    // answer at that station when it lies nearer in pressure than the usual start (the chamber or
+    // the throat for the first trial, the trial before for the others); a trial that fails from
+    // there is repeated from the usual start.
     auto keptNearer = [&](const EquilibriumState& kept, double p, double usualBar) {
         return !frozen && !kept.lnMoles.empty() && std::fabs(std::log(p / kept.pressureBar)) < std::fabs(std::log(p / usualBar));
+    };
+    auto expandFromNearer = [&](const EquilibriumState* kept, double p, EquilibriumState& state, double& u2, double& a2,
+                                QString& message) {
+        if (kept && keptNearer(*kept, p, state.pressureBar)) {
+            EquilibriumState trial = *kept;
+            if (expand.at(p, trial, u2, a2, message)) {
+                state = std::move(trial);
+                return true;
+            }
+        }
+        return expand.at(p, state, u2, a2, message);
     };
 
     // Throat: NASA CEA's pressure iteration on the sonic condition, then a bracketed search.
     double pt = pc / std::pow((gamma0 + 1.0) / 2.0, gamma0 / (gamma0 - 1.0));
-    const bool keptThroat = start && keptNearer(start->throat, pt, pc);
-    EquilibriumState throat = keptThroat ? start->throat : chamber;
+    const EquilibriumState* keptThroat = start ? &start->throat : nullptr;
+    throat = chamber;
     double u2t = 0.0;
     double a2t = 0.0;
     bool found = false;
     QString frozenMessage;
     for (int trial = 1; trial <= kCeaThroatTrials && !found; ++trial) {
-        bool expanded = expand.at(pt, throat, u2t, a2t, frozenMessage);
-        if (!expanded && trial == 1 && keptThroat) {
-            throat = chamber;
-            expanded = expand.at(pt, throat, u2t, a2t, frozenMessage);
-        }
-        if (!expanded)
-            return fail(expansionError(QStringLiteral("Throat: "),
+        if (!expandFromNearer(keptThroat, pt, throat, u2t, a2t, frozenMessage))
+            return failNozzle(expansionError(QStringLiteral("Throat: "),
                                        QStringLiteral("The throat equilibrium did not converge (%1)."), throat,
                                        frozenMessage));
         if (sonic(u2t, a2t)) {
@@ -292,11 +311,11 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
         }
         if (!found) {
             if (sub.exists && sup.exists && sub.p / sup.p - 1.0 < 1e-6 && sub.mach > 0.0 && sup.mach > 0.0)
-                return fail(QStringLiteral("No sonic throat: at %1 of the chamber pressure a condensed phase appears or disappears and the equilibrium speed of sound jumps, the flow going from Mach %2 to Mach %3 with no point at Mach 1 (NASA CEA does not converge on such a throat either).")
+                return failNozzle(QStringLiteral("No sonic throat: at %1 of the chamber pressure a condensed phase appears or disappears and the equilibrium speed of sound jumps, the flow going from Mach %2 to Mach %3 with no point at Mach 1 (NASA CEA does not converge on such a throat either).")
                                 .arg(sub.p / pc, 0, 'f', 4)
                                 .arg(sub.mach, 0, 'f', 3)
                                 .arg(sup.mach, 0, 'f', 3));
-            return fail(QStringLiteral("The throat condition (flow speed equal to the speed of sound) was not found: neither NASA CEA's iteration nor a bracketed search reached it."));
+            return failNozzle(QStringLiteral("The throat condition (flow speed equal to the speed of sound) was not found: neither NASA CEA's iteration nor a bracketed search reached it."));
         }
     }
     const double ut = std::sqrt(u2t);
@@ -307,19 +326,14 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     const double lnEps = std::log(eps);
     double lnRatio = eps < 2.0 ? std::log(pc / pt) + std::sqrt(3.294 * lnEps * lnEps + 1.535 * lnEps)
                                : throat.gammaS + 1.4 * lnEps;
-    const bool keptExit = start && keptNearer(start->exit, pc / std::exp(lnRatio), pt);
-    EquilibriumState exitState = keptExit ? start->exit : throat;
+    const EquilibriumState* keptExit = start ? &start->exit : nullptr;
+    exitState = throat;
     double u2e = 0.0, a2e = 0.0, pe = 0.0, reached = 0.0;
     bool accepted = false;
     for (int trial = 0; trial < kExitTrials && !accepted; ++trial) {
         pe = pc / std::exp(lnRatio);
-        bool expanded = expand.at(pe, exitState, u2e, a2e, frozenMessage);
-        if (!expanded && trial == 0 && keptExit) {
-            exitState = throat;
-            expanded = expand.at(pe, exitState, u2e, a2e, frozenMessage);
-        }
-        if (!expanded)
-            return fail(expansionError(QStringLiteral("Exit: "), QStringLiteral("The exit equilibrium did not converge (%1)."),
+        if (!expandFromNearer(keptExit, pe, exitState, u2e, a2e, frozenMessage))
+            return failNozzle(expansionError(QStringLiteral("Exit: "), QStringLiteral("The exit equilibrium did not converge (%1)."),
                                        exitState, frozenMessage));
         const double ue = std::sqrt(u2e);
         reached = exitState.totalMoles * exitState.temperatureK / (pe * ue) / ft;
@@ -330,11 +344,8 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
             lnRatio += step;
     }
     if (!accepted || !std::isfinite(reached) || !(u2e > 0.0))
-        return fail(QStringLiteral("The exit pressure for area ratio %1 did not converge (reached %2).")
+        return failNozzle(QStringLiteral("The exit pressure for area ratio %1 did not converge (reached %2).")
                         .arg(QString::number(eps, 'g', 6), QString::number(reached, 'g', 6)));
-
-    if (warm && !frozen)
-        rememberNozzleStart(key, pc, input.mixtureRatio, throat, exitState);
 
     const bool transport = input.computeTransport;
     const bool reactions = input.reactingTransport;
@@ -366,6 +377,7 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     result.thrustCoefficientOptimum = ue / result.cStarMS;
     result.pressureRatio = pc / pe;
     result.ok = true;
+    keepAnswers(true);
     return result;
 }
 

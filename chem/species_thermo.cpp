@@ -9,9 +9,11 @@ double ThermoFit::cpR(double t) const
     return a[0] / (t * t) + a[1] / t + a[2] + t * (a[3] + t * (a[4] + t * (a[5] + t * a[6])));
 }
 
-double ThermoFit::hR(double t) const
+double ThermoFit::hR(double t) const { return hR(t, std::log(t)); }
+
+double ThermoFit::hR(double t, double lnT) const
 {
-    return -a[0] / t + a[1] * std::log(t)
+    return -a[0] / t + a[1] * lnT
         + t * (a[2] + t * (a[3] / 2.0 + t * (a[4] / 3.0 + t * (a[5] / 4.0 + t * a[6] / 5.0)))) + b1;
 }
 
@@ -53,14 +55,13 @@ QString Species::baseName() const
     return name;
 }
 
-double TransportFit::value(double t) const
-{
-    return a * std::log(t) + b / t + c / (t * t) + d;
-}
+double TransportFit::value(double t) const { return value(t, std::log(t)); }
+
+double TransportFit::value(double t, double lnT) const { return a * lnT + b / t + c / (t * t) + d; }
 
 namespace {
 
-double lnOf(const std::vector<TransportFit>& fits, double t)
+double lnOf(const std::vector<TransportFit>& fits, double t, double lnT)
 {
     if (fits.empty())
         return 0.0;
@@ -69,12 +70,14 @@ double lnOf(const std::vector<TransportFit>& fits, double t)
         if (fits[i].tHighK > 0.0 && t > fits[i - 1].tHighK)
             chosen = i;
     }
-    return fits[chosen].value(t);
+    return fits[chosen].value(t, lnT);
 }
 
 } // namespace
 
-double TransportRecord::lnViscosity(double t) const { return lnOf(viscosity, t); }
-double TransportRecord::lnConductivity(double t) const { return lnOf(conductivity, t); }
+double TransportRecord::lnViscosity(double t) const { return lnOf(viscosity, t, std::log(t)); }
+double TransportRecord::lnConductivity(double t) const { return lnOf(conductivity, t, std::log(t)); }
+double TransportRecord::lnViscosity(double t, double lnT) const { return lnOf(viscosity, t, lnT); }
+double TransportRecord::lnConductivity(double t, double lnT) const { return lnOf(conductivity, t, lnT); }
 
 } // namespace thlm::chem

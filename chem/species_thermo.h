@@ -17,6 +17,7 @@ struct ThermoFit {
 
     double cpR(double temperatureK) const;
     double hR(double temperatureK) const; // H/R in K
+    double hR(double temperatureK, double lnT) const;
     double sR(double temperatureK) const;
     // The same with ln T given, for loops over many species at one temperature.
     double sR(double temperatureK, double lnT) const;
@@ -52,6 +53,8 @@ struct TransportFit {
     double d = 0.0;
 
     double value(double temperatureK) const;
+    // The same with ln T given.
+    double value(double temperatureK, double lnT) const;
 };
 
 struct TransportRecord {
@@ -62,6 +65,9 @@ struct TransportRecord {
 
     double lnViscosity(double temperatureK) const;
     double lnConductivity(double temperatureK) const;
+    // The same with ln T given, for loops over many records at one temperature.
+    double lnViscosity(double temperatureK, double lnT) const;
+    double lnConductivity(double temperatureK, double lnT) const;
 };
 
 } // namespace thlm::chem

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -12,6 +13,30 @@ namespace thlm::chem {
 namespace {
 
 constexpr int kMaxTransportSpecies = 40;
+
+// The working arrays of one evaluation. Each thread keeps its own and reuses their memory from
+// call to call; every array is sized and cleared where it is used, so no call sees another's values.
+struct TransportScratch {
+    std::vector<double> gasValues;
+    std::vector<double> reducedAtoms;
+    std::vector<int> component;
+    std::vector<std::pair<double, int>> byAbundance;
+    std::vector<int> chosen;
+    std::vector<int> candidates;
+    std::vector<int> gasSlots;
+    std::vector<double> speciesValues;
+    std::vector<int> reactionInts;
+    std::vector<double> reactions;
+    std::vector<double> dropped;
+    std::vector<double> systems;
+    std::vector<std::pair<int, double>> entries;
+};
+
+TransportScratch& transportScratch()
+{
+    thread_local TransportScratch scratch;
+    return scratch;
+}
 
 } // namespace
 
@@ -25,12 +50,14 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         || state.lnMoles.size() < ps.gases.size())
         return {};
     const double t = state.temperatureK;
+    const double lnT = std::log(t);
     const double lnN = std::log(n);
+    TransportScratch& scratch = transportScratch();
 
-    // Per gas: its amount x and the abundance v the component search consumes.
-    std::vector<double> gasValues(2 * static_cast<std::size_t>(gases));
+    // Per gas: its amount x.
+    std::vector<double>& gasValues = scratch.gasValues;
+    gasValues.resize(static_cast<std::size_t>(gases));
     double* const x = gasValues.data();
-    double* const v = x + gases;
     for (int g = 0; g < gases; ++g) {
         const double m = state.moles[static_cast<std::size_t>(g)];
         const double ln = state.lnMoles[static_cast<std::size_t>(g)];
@@ -38,26 +65,33 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     }
     // a(i, g): the solver's atom counts, or a copy reduced to the coefficients of each element's
     // component below.
-    std::vector<double> reducedAtoms;
+    std::vector<double>& reducedAtoms = scratch.reducedAtoms;
     const double* atomTable = m_gasAtomsByElement;
     auto a = [&](int i, int g) { return atomTable[static_cast<std::size_t>(i) * gases + g]; };
 
     const int* const firstCandidate = m_firstComponentGas;
 
-    // Components: the most abundant gases that are independent in their elements.
-    std::vector<int> component(static_cast<std::size_t>(e), -1);
+    // Components: the most abundant gases that are independent in their elements. The gases
+    // present are visited by falling amount, the lower index first among equal amounts, from a
+    // heap: the search seldom looks past the first few.
+    std::vector<int>& component = scratch.component;
+    component.assign(static_cast<std::size_t>(e), -1);
     {
-        for (int g = 0; g < gases; ++g)
-            v[g] = std::max(x[g], 0.0);
+        std::vector<std::pair<double, int>>& heap = scratch.byAbundance;
+        heap.clear();
+        for (int g = 0; g < gases; ++g) {
+            if (x[g] > 0.0)
+                heap.emplace_back(x[g], g);
+        }
+        const auto later = [](const std::pair<double, int>& p, const std::pair<double, int>& q) {
+            return p.first < q.first || (p.first == q.first && p.second > q.second);
+        };
+        std::make_heap(heap.begin(), heap.end(), later);
         int assigned = 0;
-        while (assigned < e) {
-            int best = 0;
-            for (int g = 1; g < gases; ++g) {
-                if (v[g] > v[best])
-                    best = g;
-            }
-            if (!(v[best] > 0.0))
-                break;
+        while (assigned < e && !heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            const int best = heap.back().second;
+            heap.pop_back();
             for (int i = 0; i < e; ++i) {
                 if (a(i, best) <= 1e-10 || component[i] >= 0)
                     continue;
@@ -86,13 +120,29 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 ++assigned;
                 break;
             }
-            v[best] = -1.0;
         }
         for (int i = 0; i < e; ++i) {
             if (component[i] < 0)
                 component[i] = firstCandidate[i];
         }
     }
+
+    // The transport species are the components and the gases taken by falling abundance
+    // thresholds, which fall by tenths to below 1e-11 n: a gas under the last one is never taken,
+    // so the passes below look only at the gases that reach it.
+    std::array<double, 16> thresholds{};
+    int passCount = 0;
+    {
+        double threshold = n / gases;
+        for (int pass = 0; pass < gases && passCount < static_cast<int>(thresholds.size()); ++pass) {
+            threshold /= 10.0;
+            thresholds[static_cast<std::size_t>(passCount++)] = threshold;
+            if (threshold < 1e-11 * n)
+                break;
+        }
+    }
+    const double lowestThreshold = passCount > 0 ? thresholds[static_cast<std::size_t>(passCount - 1)] : 0.0;
+    const auto reachesThresholds = [&](int g) { return passCount > 0 && x[g] >= lowestThreshold; };
 
     if (!std::equal(component.begin(), component.end(), firstCandidate)) {
         reducedAtoms.assign(atomTable, atomTable + static_cast<std::size_t>(e) * gases);
@@ -125,10 +175,11 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     }
 
     // The transport species: components first, then the gases by falling abundance thresholds.
-    std::vector<int> chosen;
-    chosen.reserve(kMaxTransportSpecies);
+    std::vector<int>& chosen = scratch.chosen;
+    chosen.clear();
     // Per gas: taken into the transport list, and its slot there (-1 for none).
-    std::vector<int> gasSlots(2 * static_cast<std::size_t>(gases), 0);
+    std::vector<int>& gasSlots = scratch.gasSlots;
+    gasSlots.assign(2 * static_cast<std::size_t>(gases), 0);
     int* const taken = gasSlots.data();
     int* const slotOfGas = taken + gases;
     double covered = 0.0;
@@ -141,18 +192,23 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         covered += x[c];
     }
     const double limit = 0.999999999 * n * 0.999999;
-    double threshold = n / gases;
-    for (int pass = 0; covered < limit && pass < gases && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++pass) {
-        threshold /= 10.0;
-        for (int g = 0; g < gases && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++g) {
+    std::vector<int>& candidates = scratch.candidates;
+    candidates.clear();
+    for (int g = 0; g < gases; ++g) {
+        if (!taken[g] && reachesThresholds(g))
+            candidates.push_back(g);
+    }
+    for (int pass = 0; pass < passCount && covered < limit && static_cast<int>(chosen.size()) < kMaxTransportSpecies; ++pass) {
+        const double threshold = thresholds[static_cast<std::size_t>(pass)];
+        for (const int g : candidates) {
+            if (static_cast<int>(chosen.size()) >= kMaxTransportSpecies)
+                break;
             if (!taken[g] && x[g] >= threshold) {
                 taken[g] = 1;
                 chosen.push_back(g);
                 covered += x[g];
             }
         }
-        if (threshold < 1e-11 * n)
-            break;
     }
     if (chosen.empty() || !(covered > 0.0))
         return {};
@@ -161,7 +217,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     // Per transport species ten values, and four tables of pairs, in one block.
     const std::size_t n1 = static_cast<std::size_t>(ns);
     const std::size_t n2 = n1 * n1;
-    std::vector<double> speciesValues(10 * n1 + 4 * n2, 0.0);
+    std::vector<double>& speciesValues = scratch.speciesValues;
+    speciesValues.assign(10 * n1 + 4 * n2, 0.0);
     double* const X = speciesValues.data();
     double* const M = X + n1;
     double* const cp = M + n1;
@@ -186,7 +243,7 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         M[s] = sp.molecularWeight;
         const ThermoFit& f = sp.fitFor(t);
         cp[s] = f.cpR(t);
-        hrt[s] = f.hR(t) / t;
+        hrt[s] = f.hR(t, lnT) / t;
     }
 
     QStringList notes;
@@ -202,23 +259,27 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 notes << QStringLiteral("%1 (fit to %2 K)").arg(name).arg(r->viscosity.back().tHighK, 0, 'f', 0);
         }
         if (!r->viscosity.empty())
-            eta[s] = std::exp(r->lnViscosity(t));
+            eta[s] = std::exp(r->lnViscosity(t, lnT));
         if (!r->conductivity.empty())
-            lambda[s] = std::exp(r->lnConductivity(t));
+            lambda[s] = std::exp(r->lnConductivity(t, lnT));
     }
     for (const TransportPairLink& link : ps.pairTransport) {
         const int s = slotOfGas[static_cast<std::size_t>(link.first)];
         const int u = slotOfGas[static_cast<std::size_t>(link.second)];
         if (s < 0 || u < 0 || link.record->viscosity.empty())
             continue;
-        pairAt(s, u) = pairAt(u, s) = std::exp(link.record->lnViscosity(t));
+        pairAt(s, u) = pairAt(u, s) = std::exp(link.record->lnViscosity(t, lnT));
     }
 
     // Estimates where the data have no record.
     const double kinetic = 0.3125 * std::sqrt(138065.8 / (std::numbers::pi * 6.0221367));
+    double temperaturePower = 0.0; // T^1.4, taken once when a species needs it
     for (int s = 0; s < ns; ++s) {
-        if (std::fabs(eta[s]) < 1e-8)
-            eta[s] = kinetic * std::sqrt(t * M[s]) / std::max(1.0, std::log(50.0 * std::pow(M[s], 4.6) / std::pow(t, 1.4)));
+        if (std::fabs(eta[s]) < 1e-8) {
+            if (temperaturePower == 0.0)
+                temperaturePower = std::pow(t, 1.4);
+            eta[s] = kinetic * std::sqrt(t * M[s]) / std::max(1.0, std::log(50.0 * std::pow(M[s], 4.6) / temperaturePower));
+        }
         if (std::fabs(lambda[s]) < 1e-8)
             lambda[s] = eta[s] * kGasConstant * (0.00375 + 0.00132 * (cp[s] - 2.5)) / M[s];
     }
@@ -273,7 +334,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         // Components among the transport species, then one formation reaction per other species.
         // Per element its component's slot; per transport species whether it is a component,
         // the live species in order, and where each one's reaction coefficients begin.
-        std::vector<int> reactionInts(static_cast<std::size_t>(e) + 3 * n1 + 1, 0);
+        std::vector<int>& reactionInts = scratch.reactionInts;
+        reactionInts.assign(static_cast<std::size_t>(e) + 3 * n1 + 1, 0);
         int* const componentSlot = reactionInts.data();
         int* const isComponent = componentSlot + e;
         int* const live = isComponent + ns;
@@ -291,7 +353,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             }
         }
         // reactions: row r holds the coefficient of every transport species in reaction r.
-        std::vector<double> reactions;
+        std::vector<double>& reactions = scratch.reactions;
+        reactions.clear();
         int nr = 0;
         if (found > 0 && ns > found) {
             reactions.assign(static_cast<std::size_t>(ns - found) * ns, 0.0);
@@ -309,7 +372,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         }
         auto rowOf = [&](int r) { return reactions.data() + static_cast<std::size_t>(r) * ns; };
         // Species too scarce to carry a flux are eliminated from the reactions.
-        std::vector<double> dropped(n1);
+        std::vector<double>& dropped = scratch.dropped;
+        dropped.assign(n1, 0.0);
         for (int s = 0; s < ns && nr > 0; ++s) {
             if (X[s] >= 1e-10)
                 continue;
@@ -339,7 +403,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             // Augmented systems A y = dH and B z = dH, right-hand side in the last column.
             const int w = nr + 1;
             const std::size_t cells = static_cast<std::size_t>(nr) * w;
-            std::vector<double> systems(2 * cells + 3 * static_cast<std::size_t>(nr), 0.0);
+            std::vector<double>& systems = scratch.systems;
+            systems.assign(2 * cells + 3 * static_cast<std::size_t>(nr), 0.0);
             double* const A = systems.data();
             double* const B = A + cells;
             double* const sumNu = B + cells;
@@ -369,8 +434,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
             }
             const std::span<const int> lives(live, static_cast<std::size_t>(liveCount));
             // The non-zero coefficients of each live species, species by species.
-            std::vector<std::pair<int, double>> entries;
-            entries.reserve(static_cast<std::size_t>(ns) * static_cast<std::size_t>(nr));
+            std::vector<std::pair<int, double>>& entries = scratch.entries;
+            entries.clear();
             for (int s = 0; s < ns; ++s) {
                 start[s] = static_cast<int>(entries.size());
                 if (X[s] >= 1e-10) {

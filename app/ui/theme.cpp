@@ -204,6 +204,11 @@ void applyApplicationTheme(QApplication* application, QWidget* root, AppearanceM
         return;
     const ThemeTokens tokens = themeTokens(effectiveAppearanceForMode(mode));
     QApplication::setPalette(themePalette(tokens));
+    // Replacing an application style sheet in place restyles every widget once for each of its
+    // ancestors (Qt walks each styled widget and then its children again); clearing it first and
+    // setting the new one restyles each widget once, several times faster on a full window.
+    if (!application->styleSheet().isEmpty())
+        application->setStyleSheet(QString());
     application->setStyleSheet(appStyleSheet(tokens));
     if (root)
         root->setProperty("effectiveAppearance",

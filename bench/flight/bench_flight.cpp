@@ -1,5 +1,7 @@
 // One flight of each example project on its solved motor, with the integration's work as counters:
 // derivative evaluations per flight, their cost, and how deep the step halving went.
+#include "flight/flight_dispersion.h"
+#include "flight/flight_sensitivity.h"
 #include "flight/flight_solve.h"
 #include "motors/hybrid/hybrid_motor_solve.h"
 #include "motors/solid/solid_motor_solve.h"
@@ -83,5 +85,86 @@ BENCHMARK(BM_SolidRocketKnsbStillVertical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolidRocketKnsbQuickVehicle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HybridRocketNitrous)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoStageRocket)->Unit(benchmark::kMillisecond);
+
+// The dispersion runs: the drag-free quick vehicle of the tests and the solid example with spreads
+// in every input, the flight count as the argument, on the hardware's workers or on one.
+ProjectData quickDragFree()
+{
+    ProjectData project;
+    project.engineType = EngineType::Solid;
+    project.projectPurpose = ProjectPurpose::VehicleFlight;
+    FlightInputs& f = project.flight;
+    f.motorSource = FlightMotorSource::File;
+    f.vehicleMassKg = 0.6;
+    f.bodyDiameterM = 0.04;
+    f.dragCoefficient = 0.0;
+    MotorFileData& m = f.motorFile;
+    m.format = QStringLiteral("eng");
+    m.name = QStringLiteral("TEST-H");
+    m.diameterM = 0.029;
+    m.lengthM = 0.2;
+    m.propellantMassKg = 0.11;
+    m.loadedMassKg = 0.2;
+    m.timeS = {0, 0.05, 0.3, 1.0, 1.2, 1.3};
+    m.thrustN = {0, 180, 200, 160, 40, 0};
+    f.dispersion.thrustPercent = 5;
+    return project;
+}
+
+ProjectData dispersedExampleSolid()
+{
+    ProjectData project = example("solid_rocket_knsb.json");
+    project.flight.dispersion = {1.0, 10.0, 3.0, 5.0, 2.0, 1.0, 100};
+    return project;
+}
+
+EngineSolveResult flownBaseline(const ProjectData& project)
+{
+    EngineSolveResult result = project.flight.motorSource == FlightMotorSource::File ? EngineSolveResult{}
+                                                                                      : solveSolidMotor(project);
+    solveFlight(project, result);
+    return result;
+}
+
+void disperse(benchmark::State& state, ProjectData project, int workers)
+{
+    project.flight.dispersion.flights = int(state.range(0));
+    const EngineSolveResult baseline = flownBaseline(project);
+    DispersionRunOptions options;
+    options.workers = workers;
+    FlightDispersionResult last;
+    for (auto _ : state) {
+        last = flightDispersion(project, baseline, {}, options);
+        if (!last.ok)
+            state.SkipWithError(last.error.toStdString().c_str());
+    }
+    state.counters["solved"] = last.solvedCount;
+    state.counters["apogee_mean_m"] = last.apogeeMeanM;
+    state.counters["apogee_std_m"] = last.apogeeStdM;
+    state.counters["workers"] = dispersionWorkerCount(project.flight.dispersion.flights, workers);
+}
+
+void BM_Dispersion_Q(benchmark::State& state) { disperse(state, quickDragFree(), 0); }
+void BM_Dispersion_ExampleSolid(benchmark::State& state) { disperse(state, dispersedExampleSolid(), 0); }
+void BM_Dispersion_ExampleSolidOneWorker(benchmark::State& state) { disperse(state, dispersedExampleSolid(), 1); }
+
+BENCHMARK(BM_Dispersion_Q)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dispersion_ExampleSolid)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dispersion_ExampleSolidOneWorker)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The five re-flights of the sensitivity table on the solid example, against one flight above.
+void BM_Sensitivity_ExampleSolid(benchmark::State& state)
+{
+    const ProjectData project = example("solid_rocket_knsb.json");
+    const EngineSolveResult baseline = flownBaseline(project);
+    size_t rows = 0;
+    for (auto _ : state) {
+        const FlightSensitivityResult r = flightSensitivity(project, baseline);
+        rows = r.rows.size();
+        benchmark::DoNotOptimize(r.rows.data());
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_Sensitivity_ExampleSolid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -158,6 +158,9 @@ TEST(MainWindowShell, FlowfieldDescriptorsByEngineType)
 TEST(MainWindowShell, DarkAndLightAppearanceApply)
 {
     auto window = makeWindow();
+    window->appearanceMode = AppearanceMode::Light;
+    window->applyCurrentTheme();
+    const QImage lightFirst = window->grab().toImage();
     window->appearanceMode = AppearanceMode::Dark;
     window->applyCurrentTheme();
     EXPECT_EQ(window->property("effectiveAppearance").toString(), QStringLiteral("dark"));
@@ -168,6 +171,8 @@ TEST(MainWindowShell, DarkAndLightAppearanceApply)
     window->applyCurrentTheme();
     EXPECT_EQ(window->property("effectiveAppearance").toString(), QStringLiteral("light"));
     const QImage light = capture(*window, QStringLiteral("main-window-light"));
+    // Back to light, the window looks exactly as it did before the switch.
+    EXPECT_TRUE(light == lightFirst);
     // The window background follows the theme.
     const QPoint probe(window->width() - 4, window->height() / 2);
     EXPECT_LT(dark.pixelColor(probe).lightness(), 60);

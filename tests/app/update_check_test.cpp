@@ -99,6 +99,19 @@ TEST(UpdateFile, RefusesWhatIsNotAVersionFile)
     EXPECT_EQ(tooLarge.message, QStringLiteral("The version file is larger than expected and was not read."));
 }
 
+TEST(UpdateGate, TheDailyCheckWaitsAFullDayFromTheLastRequest)
+{
+    const QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    struct Case {
+        qint64 secondsAgo;
+        bool due;
+    };
+    for (const Case& c : {Case{86399, false}, Case{86400, true}, Case{0, false}, Case{10 * 86400, true},
+                          Case{-3600, false}})  // a stored moment in the future never triggers
+        EXPECT_EQ(updateCheckDue(now.addSecs(-c.secondsAgo), now), c.due) << c.secondsAgo;
+    EXPECT_TRUE(updateCheckDue(QDateTime(), now));
+}
+
 // ---- The request, against a TLS server on 127.0.0.1 --------------------------------------------
 
 namespace {

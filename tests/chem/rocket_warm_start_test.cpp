@@ -251,7 +251,7 @@ TEST(RocketWarmStart, UnusableKeptStatesAreNotUsed)
             EquilibriumState kept = solver.freshState(3800.0);
             c.spoil(kept);
             rememberChamberStart(key, 68.0, 2.6, kept);
-            offered = nearestRocketStart(key, 68.0, 2.6, gases, species).has_value();
+            offered = nearestRocketStart(key, 68.0, 2.6, gases, species) != nullptr;
             return rocketPerformance(in);
         });
         EXPECT_EQ(offered, c.offered);
@@ -262,7 +262,7 @@ TEST(RocketWarmStart, UnusableKeptStatesAreNotUsed)
     const bool foreign = onFreshThread([&] {
         rememberChamberStart(key, 68.0, 2.6, solver.freshState(3800.0));
         RocketResult none;
-        none.ok = nearestRocketStart(key, 68.0, 2.6, gases + 1, species + 1).has_value();
+        none.ok = nearestRocketStart(key, 68.0, 2.6, gases + 1, species + 1) != nullptr;
         return none;
     }).ok;
     EXPECT_FALSE(foreign);

@@ -54,6 +54,24 @@ TEST(FlightEvents, LiftOffFoundInsideItsFirstInterval)
     EXPECT_LT(r.liftoff_time_s, interval * std::ldexp(1.0, -40));
 }
 
+TEST(FlightEvents, LiftOffWhereTheThrustMeetsTheWeight)
+{
+    // A file with its motor masses: over its first 0.4 s the thrust rises as 2 + 95 t N while the
+    // 2 kg vehicle loses 0.15 kg/s, so it lifts off where 2 + 95 t = (2 - 0.15 t) g0. Both are
+    // straight lines there, so the 60 bisections find that time to the last bits of a double.
+    MotorFileData motor = motorFileOf({0.0, 0.4, 1.4}, {2.0, 40.0, 0.0}, 0.2, 0.5);
+    motor.massKg = {0.5, 0.44, 0.3};
+    const FlightResult r = fly(quickProject(motor, 1.5, 0.03, 0.0));
+    ASSERT_TRUE(r.solved) << r.termination_reason.toStdString();
+    EXPECT_DOUBLE_EQ(r.liftoff_mass_kg, 2.0);
+    constexpr double kG0 = 9.80665;
+    const double expected = (2.0 * kG0 - 2.0) / (95.0 + 0.15 * kG0);
+    EXPECT_NEAR(r.liftoff_time_s, expected, 1e-14);
+    // The flight starts from rest there: the first sample after lift-off is the next curve point.
+    ASSERT_GE(r.curve.time_s.size(), 2u);
+    EXPECT_GT(r.curve.time_s[1], r.liftoff_time_s);
+}
+
 TEST(FlightEvents, ThrustScaleAndAddedMass)
 {
     const ProjectData project = quickProject(kMotor, 0.8, 0.041, 0.45);

@@ -241,3 +241,70 @@ TEST(FlightInputsRefused, EndlessDescentEndsAtTheTimeLimit)
     EXPECT_FALSE(r.solved);
     EXPECT_GT(r.curve.time_s.back(), 7200.0);
 }
+
+TEST(FlightInputsRefused, EveryNumberRefusesNaNInfinitiesAndItsRange)
+{
+    // Each number of the single-stage inputs set to NaN, both infinities and a value just outside
+    // its range, one at a time: one sentence each, naming the input and the value.
+    struct Input {
+        const char* name;
+        std::function<void(FlightInputs&, double)> set;
+        QString message;  // %1: the value as the flight writes it
+        std::vector<double> outOfRange;
+        bool nanAllowed = false;
+    };
+    const Input inputs[] = {
+        {"vehicleMassKg", [](FlightInputs& f, double v) { f.vehicleMassKg = v; },
+         "flight.vehicleMassKg: must be a finite number >= 0 kg (got %1)", {-1e-9}},
+        {"bodyDiameterM", [](FlightInputs& f, double v) { f.bodyDiameterM = v; },
+         "flight.bodyDiameterM: must be a finite number > 0 m (got %1)", {0.0, -0.05}},
+        {"dragCoefficient", [](FlightInputs& f, double v) { f.dragCoefficient = v; },
+         "flight.dragCoefficient: must be a finite number >= 0 (got %1)", {-0.01}},
+        {"windSpeedMS", [](FlightInputs& f, double v) { f.windSpeedMS = v; },
+         "flight.windSpeedMS: must be from 0 to 30 m/s (got %1)", {-0.5, 30.5}},
+        {"windAloft[0].altitudeM", [](FlightInputs& f, double v) { f.windAloft = {{v, 5.0, 90.0}}; },
+         "flight.windAloft[0].altitudeM: must be above 0 m (the layer below) and at most 30000 m (got %1)",
+         {-10.0, 30000.5}},
+        {"windAloft[0].speedMS", [](FlightInputs& f, double v) { f.windAloft = {{300.0, v, 90.0}}; },
+         "flight.windAloft[0].speedMS: must be from -80 to 80 m/s (got %1)", {-80.5, 80.5}},
+        {"windAloft[0].directionDeg", [](FlightInputs& f, double v) { f.windAloft = {{300.0, 5.0, v}}; },
+         "flight.windAloft[0].directionDeg: must be a bearing from 0 to 360 degrees (got %1)", {-0.5, 360.5}, true},
+        {"windDirectionDeg", [](FlightInputs& f, double v) { f.windDirectionDeg = v; },
+         "flight.windDirectionDeg: must be a bearing from 0 to 360 degrees (got %1)", {-0.5, 360.5}},
+        {"launchAzimuthDeg", [](FlightInputs& f, double v) { f.launchAzimuthDeg = v; },
+         "flight.launchAzimuthDeg: must be a bearing from 0 to 360 degrees (got %1)", {-0.5, 360.5}},
+        {"launchAltitudeM", [](FlightInputs& f, double v) { f.launchAltitudeM = v; },
+         "flight.launchAltitudeM: must be from -500 m to 10000 m above mean sea level (got %1)", {-500.5, 10000.5}},
+        {"launchAngleDeg", [](FlightInputs& f, double v) { f.launchAngleDeg = v; },
+         "flight.launchAngleDeg: must be from -30 to 30 degrees from the vertical (got %1)", {-30.5, 30.5}},
+        {"railLengthM", [](FlightInputs& f, double v) { f.railLengthM = v; },
+         "flight.railLengthM: must be a finite number >= 0 m (got %1)", {-0.1}},
+        {"parachuteDiameterM", [](FlightInputs& f, double v) { f.parachuteDiameterM = v; },
+         "flight.parachuteDiameterM: must be a finite number >= 0 m (got %1)", {-0.1}},
+        {"parachuteDragCoefficient", [](FlightInputs& f, double v) { f.parachuteDragCoefficient = v; },
+         "flight.parachuteDragCoefficient: a parachute needs a drag coefficient > 0 (got %1)", {0.0, -1.5}},
+        {"drogueDiameterM", [](FlightInputs& f, double v) { f.drogueDiameterM = v; },
+         "flight.drogueDiameterM: must be a finite number >= 0 m (got %1)", {-0.1}},
+        {"drogueDragCoefficient",
+         [](FlightInputs& f, double v) { f.drogueDiameterM = 0.2, f.drogueDragCoefficient = v; },
+         "flight.drogueDragCoefficient: a drogue needs a drag coefficient > 0 (got %1)", {0.0, -1.5}},
+        {"mainDeployAltitudeM", [](FlightInputs& f, double v) { f.mainDeployAltitudeM = v; },
+         "flight.mainDeployAltitudeM: must be a finite number >= 0 m (got %1)", {-1.0}},
+    };
+    for (const Input& input : inputs) {
+        std::vector<double> values = input.outOfRange;
+        values.insert(values.end(), {kInf, -kInf});
+        if (!input.nanAllowed)
+            values.push_back(kNaN);
+        for (double value : values) {
+            const QString got = QString::number(value, 'g', 6);
+            SCOPED_TRACE(std::string(input.name) + " = " + got.toStdString());
+            ProjectData project = goodProject();
+            input.set(project.flight, value);
+            const FlightResult r = fly(project);
+            EXPECT_FALSE(r.solved);
+            EXPECT_EQ(r.termination_reason, QStringLiteral("invalid_input"));
+            EXPECT_EQ(r.errors, QList<QString>{input.message.arg(got)});
+        }
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace thlm;
 using namespace thlm::test;
@@ -183,4 +184,52 @@ TEST(StageSplit, ChecksOfTheSecondStage)
     ProjectData project = twoStageProject();
     project.flight.stage2.boosterMainDeployAltitudeM = 0.0;
     EXPECT_TRUE(split(project).ok);
+}
+
+TEST(StageSplit, EverySecondStageNumberRefusesNaNInfinitiesAndItsRange)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Input {
+        const char* name;
+        std::function<void(Stage2Inputs&, double)> set;
+        QString message;  // %1: the value as the split writes it
+        std::vector<double> outOfRange;
+    };
+    const Input inputs[] = {
+        {"separationDelayS", [](Stage2Inputs& s, double v) { s.separationDelayS = v; },
+         "flight.stage2.separationDelayS: must be from 0 to 60 s (got %1)", {-0.5, 60.5}},
+        {"ignitionDelayS", [](Stage2Inputs& s, double v) { s.ignitionDelayS = v; },
+         "flight.stage2.ignitionDelayS: must be from 0 to 60 s (got %1)", {-0.5, 60.5}},
+        {"nozzleExitAftM", [](Stage2Inputs& s, double v) { s.nozzleExitAftM = v; },
+         "flight.stage2.nozzleExitAftM: must be a finite number of metres", {}},
+        {"boosterParachuteDiameterM", [](Stage2Inputs& s, double v) { s.boosterParachuteDiameterM = v; },
+         "flight.stage2.boosterParachuteDiameterM: must be 0 (none) or more (got %1)", {-0.1}},
+        {"boosterParachuteDragCoefficient",
+         [](Stage2Inputs& s, double v) { s.boosterParachuteDiameterM = 0.5, s.boosterParachuteDragCoefficient = v; },
+         "flight.stage2.boosterParachuteDragCoefficient: must be more than 0 with a booster parachute (got %1)",
+         {0.0, -1.0}},
+        {"boosterDrogueDiameterM", [](Stage2Inputs& s, double v) { s.boosterDrogueDiameterM = v; },
+         "flight.stage2.boosterDrogueDiameterM: must be 0 (none) or more (got %1)", {-0.1}},
+        {"boosterDrogueDragCoefficient",
+         [](Stage2Inputs& s, double v) { s.boosterDrogueDiameterM = 0.2, s.boosterDrogueDragCoefficient = v; },
+         "flight.stage2.boosterDrogueDragCoefficient: must be more than 0 with a booster drogue (got %1)",
+         {0.0, -1.0}},
+        {"boosterMainDeployAltitudeM", [](Stage2Inputs& s, double v) { s.boosterMainDeployAltitudeM = v; },
+         "flight.stage2.boosterMainDeployAltitudeM: must be 0 (at its apogee) or more (got %1)", {-1.0}},
+    };
+    for (const Input& input : inputs) {
+        std::vector<double> values = input.outOfRange;
+        values.insert(values.end(), {kNaN, kInf, -kInf});
+        for (double value : values) {
+            const QString got = QString::number(value, 'g', 6);
+            SCOPED_TRACE(std::string(input.name) + " = " + got.toStdString());
+            ProjectData project = twoStageProject();
+            input.set(project.flight.stage2, value);
+            const Split s = split(project);
+            EXPECT_FALSE(s.ok);
+            EXPECT_EQ(s.problems, QList<QString>{input.message.contains(QLatin1String("%1")) ? input.message.arg(got)
+                                                                                             : input.message});
+        }
+    }
 }

@@ -249,9 +249,13 @@ TEST(EquilibriumBackend, ConcurrentEvaluationsMatchSerial)
             cases.push_back(p);
         }
     }
+    // Chambers start from the earlier answers of their thread: the serial pass, too, runs on a
+    // thread with no history, so that every thread makes the same calls in the same order.
     std::vector<ThermoState> serial;
-    for (const ProjectData& p : cases)
-        serial.push_back(evaluate(p));
+    std::thread([&] {
+        for (const ProjectData& p : cases)
+            serial.push_back(evaluate(p));
+    }).join();
 
     std::vector<std::vector<ThermoState>> parallel(8);
     std::vector<std::thread> threads;

@@ -1,0 +1,102 @@
+#include "app/flowfield_study_support.h"
+
+#include "app/cli_options.h"
+#include "app/flowfield_cli_support.h"
+#include "engine/liquid_solver.h"
+#include "project/project_json.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <exception>
+
+namespace thlm {
+namespace {
+
+void projectError(const QString& modeTag, const QString& text)
+{
+    printText(QStringLiteral("[%1] ERROR: %2\n  RESULT: ERROR (bad arguments)\n").arg(modeTag, text));
+}
+
+}  // namespace
+
+void printText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+QString defaultNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& modeTag, ProjectData& project)
+{
+    project = ProjectData();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--project"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return true;
+    const QString path = arguments[at + 1];
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        projectError(modeTag, QStringLiteral("cannot open --project '%1'").arg(path));
+        return false;
+    }
+    // A project file is small; anything far larger is not one.
+    const QByteArray bytes = file.read(64 * 1024 * 1024);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        const QString why = error.error != QJsonParseError::NoError ? error.errorString()
+                                                                     : QStringLiteral("the document is not an object");
+        projectError(modeTag, QStringLiteral("--project is not valid JSON (%1)").arg(why));
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    const QJsonObject body = root.value(QLatin1String("project")).isObject() ? root.value(QLatin1String("project")).toObject()
+                                                                             : root;
+    bool recognizable = false;
+    for (const char* key : {"chamberPressurePa", "oxidizer", "mixtureRatio", "expansionRatio"})
+        recognizable = recognizable || body.contains(QLatin1String(key));
+    if (!recognizable) {
+        projectError(modeTag, QStringLiteral("--project '%1' has no recognizable project fields (expected a ProjectData "
+                                             "JSON or a validation case with a \"project\" object).")
+                                  .arg(path));
+        return false;
+    }
+    project = projectFromJson(body);
+    if (project.engineType != EngineType::Liquid) {
+        projectError(modeTag, QStringLiteral("--project is a %1 project; this mode supports liquid engines only in this "
+                                             "build.")
+                                  .arg(engineTypeText(project.engineType)));
+        return false;
+    }
+    QString line = QStringLiteral("  engine case: ") + QFileInfo(path).fileName();
+    if (root.contains(QLatin1String("name")))
+        line += QStringLiteral(" [") + root.value(QLatin1String("name")).toString() + QStringLiteral("]");
+    printText(line + QLatin1Char('\n'));
+    return true;
+}
+
+FlowfieldStudyCase solveFlowfieldStudyCase(const ProjectData& project)
+{
+    FlowfieldStudyCase c;
+    c.project = project;
+    try {
+        c.result = Solver().solve(project, nullptr);
+    } catch (const std::exception& e) {
+        // The liquid solve refuses non-physical inputs by throwing; the study then has no field and
+        // every mesh built from it reports itself invalid.
+        printText(QStringLiteral("  engine solve failed: %1\n").arg(QString::fromUtf8(e.what())));
+    }
+    c.profile = buildEngineProfile(project, c.result);
+    c.reference = generateQuasi1DFlowfield(project, c.result, c.profile, FlowfieldVisualizationSettings{});
+    return c;
+}
+
+}  // namespace thlm

@@ -1,0 +1,103 @@
+// The steady-solver study modes of the executable, run as a user would run them.
+#include "tests/app/app_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+using thlm::test::runTool;
+
+QStringList lines(const QByteArray& out)
+{
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(LargeSolveLadderMode, BadArgumentsStopBeforeAnySolve)
+{
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const QString mode = QStringLiteral("--flowfield-large-solve-ladder");
+    const Case cases[] = {
+        {{mode, QStringLiteral("--tol"), QStringLiteral("1e-5")}, "--tol only applies with --converge"},
+        {{mode, QStringLiteral("--cells"), QStringLiteral("500,abc")}, "invalid --cells entry '500' (need 1000..2e8)"},
+        {{mode, QStringLiteral("--cells"), QStringLiteral("2000, abc")}, "invalid --cells entry 'abc' (need 1000..2e8)"},
+        {{mode, QStringLiteral("--iters"), QStringLiteral("--json")},
+         "option --iters expects a value but got the flag '--json'"},
+        {{mode, QStringLiteral("--iters")}, "option --iters requires a value"},
+        {{mode, QStringLiteral("--converge"), QStringLiteral("--tol"), QStringLiteral("1")}, "invalid --tol '1' (need 0..1)"},
+        {{mode, QStringLiteral("--turb"), QStringLiteral("euler")}, "unknown --turb 'euler' (expected: laminar | sa | sst)"},
+    };
+    for (const Case& c : cases) {
+        const thlm::test::ToolRun run = runTool(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_EQ(lines(run.out),
+                  QStringList({QStringLiteral("[flowfield-large-solve-ladder] ERROR: ") + QString::fromUtf8(c.message),
+                               QStringLiteral("RESULT: ERROR (bad arguments)")}));
+    }
+}
+
+// A 1000-cell rung at aspect 20: radial round(sqrt(50)) = 7 raised to 8, axial 125.
+TEST(LargeSolveLadderMode, SmallRungRunsAndWritesJson)
+{
+    QTemporaryDir dir;
+    const QString json = dir.filePath(QStringLiteral("ladder.json"));
+    const thlm::test::ToolRun run =
+        runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QStringLiteral("1000"),
+                 QStringLiteral("--aspect"), QStringLiteral("20"), QStringLiteral("--iters"), QStringLiteral("5"),
+                 QStringLiteral("--json"), json});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  target 1000  125x8  cells="));
+    EXPECT_TRUE(run.out.endsWith("RESULT: DONE\n"));
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject doc = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(doc.value(QStringLiteral("harness")).toString(), QStringLiteral("flowfield-large-solve-ladder"));
+    const QJsonObject rung = doc.value(QStringLiteral("rungs")).toArray().at(0).toObject();
+    EXPECT_EQ(rung.value(QStringLiteral("status")).toString(), QStringLiteral("ran"));
+    EXPECT_EQ(rung.value(QStringLiteral("iterations")).toInt(), 5);
+    EXPECT_GT(doc.value(QStringLiteral("largest_ran_cells")).toDouble(), 0.0);
+
+    const thlm::test::ToolRun missing =
+        runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QStringLiteral("1000"),
+                 QStringLiteral("--iters"), QStringLiteral("2"), QStringLiteral("--json"),
+                 dir.filePath(QStringLiteral("no/such/folder/out.json"))});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.out.contains("  JSON write FAILED: "));
+    EXPECT_TRUE(missing.out.endsWith("RESULT: ERROR (JSON write failed)\n"));
+}
+
+TEST(LargeSolveLadderMode, SolidProjectIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("solid.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"engineType":"solid","chamberPressurePa":5e6})");
+    file.close();
+    const thlm::test::ToolRun run =
+        runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--project"), path});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.contains("ERROR: --project is a solid project; this mode supports liquid engines only in this "
+                                 "build."));
+}
+
+TEST(FlowfieldVtkSelftestMode, PassesWithTheTurbulenceRowSkipped)
+{
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--flowfield-vtk-selftest")});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList l = lines(run.out);
+    EXPECT_EQ(l.front(), QStringLiteral("[flowfield-vtk-selftest]"));
+    EXPECT_EQ(l.filter(QStringLiteral("  [PASS] ")).size(), 21);
+    EXPECT_EQ(l.filter(QStringLiteral("  [SKIP] ")).size(), 1);
+    EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
+}
+
+}  // namespace
