@@ -84,7 +84,6 @@ TEST(FreeBodyLoads, KnsbVehicleClosesAtTheTail)
     EXPECT_GT(pitched.max_bending_moment_n_m, 0.0);
     EXPECT_EQ(pitched.station_m.size(), size_t(241));
     ASSERT_EQ(pitched.fin_roots.size(), 1);
-    const VehicleFinPlaced& f = s.build.geometry.fins[0];
     EXPECT_NEAR(pitched.fin_roots[0].spanwise_centre_m, 0.08 / 3.0 * (0.13 + 0.12) / 0.19, 1e-15);
     // Sin α beyond a right angle stays 1; the sign of α does not matter.
     EXPECT_EQ(loadsOf(s.build, s.motor, 0.5, 2.0, 1000.0).normal_force_n,
@@ -101,7 +100,6 @@ TEST(FreeBodyLoads, KnsbVehicleClosesAtTheTail)
             EXPECT_EQ(a.half_length_m, 0.0);
     }
     EXPECT_TRUE(spread);
-    (void)f;
 
     const QList<VehicleLoadsRow> rows = vehicleLoadsRows(pitched, s.build.geometry, 0.0);
     ASSERT_EQ(rows.size(), 5);
