@@ -43,6 +43,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
         {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode},
+        {QStringLiteral("--euler-selftest"), runEulerSelftestMode},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
     };

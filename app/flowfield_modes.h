@@ -34,6 +34,10 @@ int runFlowfieldGciSelftestMode(const CliContext& context);
 // rung, optionally written as JSON. Exit 0 (DONE), 1 (NO RUNS) or 2 (bad arguments, JSON write).
 int runLargeSolveLadderMode(const CliContext& context);
 
+// --euler-selftest: the steady Euler solver from its state model to its march controls. Exit 0
+// when every reported check passed, else 2.
+int runEulerSelftestMode(const CliContext& context);
+
 // --flowfield-benchmark: the steady solver timed on every backend with a consistency verdict.
 // Exit 0 (PASS) or 2 (FAIL).
 int runFlowfieldBenchmarkMode(const CliContext& context);

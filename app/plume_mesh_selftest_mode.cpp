@@ -5,10 +5,12 @@
 
 #include "engine/engine_profile.h"
 #include "engine/liquid_solver.h"
+#include "flowfield/euler_solver.h"
 #include "flowfield/flowfield_mesh.h"
 #include "flowfield/mesh_size_estimate.h"
 #include "flowfield/plume_domain_adequacy.h"
 #include "flowfield/plume_domain_presets.h"
+#include "flowfield/quasi1d_flowfield.h"
 #include "project/project_data.h"
 
 #include <algorithm>
@@ -26,12 +28,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 void check(bool& ok, const char* label, bool pass)
 {
     reportCheck(ok, QString::fromUtf8(label), pass);
-}
-
-void skipNeedsSolver(const char* label)
-{
-    std::fprintf(stdout, "  [SKIP] %s (needs the Euler solver)\n", label);
-    std::fflush(stdout);
 }
 
 void printLine(const QString& text)
@@ -496,9 +492,27 @@ int runPlumeMeshSelftestMode(const CliContext&)
     check(ok, "full external domain preserves the nozzle wall as a solid boundary",
           countLabel(external, FlowfieldBoundaryLabel::Wall) > nozzle.axialCells && wallBelowExit);
     check(ok, "full external multiblock connectivity is face-paired and valid", facesPaired(external));
-    skipNeedsSolver("second-order solve is explicitly blocked on full external multiblock mesh");
-    skipNeedsSolver("second-order block carries blocking warning and no silent fallback");
-    skipNeedsSolver("blocked full external JSON still carries domain metadata");
+    {
+        const FlowfieldSolution reference = generateQuasi1DFlowfield(project, result, profile, FlowfieldVisualizationSettings{});
+        EulerSolverSettings second = eulerSettingsFromQuasi1D(reference);
+        second.accuracy = EulerAccuracy::SecondOrderMuscl;
+        second.maxIterations = 1;
+        second.ambientPressurePa = project.ambientPressurePa;
+        second.ambientTemperatureK = 288.15;
+        const EulerSolverResult blocked = solveEuler(external, reference, second);
+        check(ok, "second-order solve is explicitly blocked on full external multiblock mesh",
+              !blocked.valid && !blocked.marched && blocked.cellStates.empty()
+                  && blocked.status.contains(QLatin1String("multiblock"), Qt::CaseInsensitive));
+        const bool blockingWarning =
+            std::any_of(blocked.warnings.begin(), blocked.warnings.end(), [](const EulerSolverWarning& w) {
+                return w.blocking && w.message.contains(QLatin1String("multiblock"), Qt::CaseInsensitive);
+            });
+        check(ok, "second-order block carries blocking warning and no silent fallback",
+              blockingWarning && blocked.accuracyRequested == EulerAccuracy::SecondOrderMuscl && blocked.cellCount == 0);
+        std::fprintf(stdout, "  [SKIP] blocked full external JSON still carries domain metadata (needs the flowfield "
+                             "result JSON)\n");
+        std::fflush(stdout);
+    }
 
     // The shock-cell preset and the preset names.
     const FlowfieldPlumeDomainPresetConfig shockPreset =

@@ -40,7 +40,9 @@ void faceLoop(EulerMarchState& m, int first, int last, EulerResidual4* R, double
     const bool second = m.secondOrder && m.recon != nullptr;
     for (int fi = first; fi < last; ++fi) {
         const EulerMarchFace& f = faces[fi];
-        if (!(f.area > 0.0))
+        // A face on the axis carries nothing; a face whose geometry is not a number is not skipped,
+        // so that a corrupt mesh fails the march instead of silently losing a face.
+        if (f.area <= 0.0)
             continue;
         const int o = f.owner;
         const EulerPrimitiveState& wo = W[o];

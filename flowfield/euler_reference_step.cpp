@@ -99,7 +99,7 @@ CpuReferenceStepResult advanceCpuReferenceStep(std::vector<EulerConservedState>&
         for (size_t fi = 0; fi < faces.size(); ++fi) {
             const EulerFace& f = faces[fi];
             const double area = f.length * f.rMid;
-            if (!(area > 0.0))
+            if (area <= 0.0)
                 continue;
             const size_t o = static_cast<size_t>(f.owner);
             const double lamO = area * (std::fabs(W[o].ux * f.nx + W[o].ur * f.nr) + a[o]);

@@ -136,7 +136,7 @@ TEST(MeshSelfTests, BothPassEveryCheck)
         int skips;
     };
     for (const Case& c : {Case{"--mesh-selftest", "[mesh-selftest]", 41, 0},
-                          Case{"--plume-mesh-selftest", "[plume-mesh-selftest] (Milestone G1)", 75, 3}}) {
+                          Case{"--plume-mesh-selftest", "[plume-mesh-selftest] (Milestone G1)", 77, 1}}) {
         const thlm::test::ToolRun run = runTool({QString::fromLatin1(c.option)});
         EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
         const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -144,7 +144,7 @@ TEST(MeshSelfTests, BothPassEveryCheck)
         EXPECT_EQ(lines.front(), QString::fromLatin1(c.header));
         EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), c.passes) << c.option;
         EXPECT_EQ(lines.filter(QStringLiteral("  [FAIL] ")).size(), 0) << c.option;
-        EXPECT_EQ(lines.filter(QStringLiteral(" (needs the Euler solver)")).size(), c.skips) << c.option;
+        EXPECT_EQ(lines.filter(QStringLiteral("  [SKIP] ")).size(), c.skips) << c.option;
         EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
     }
 }
