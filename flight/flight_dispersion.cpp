@@ -10,6 +10,10 @@
 #include <exception>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace thlm {
 
 namespace {
@@ -99,7 +103,11 @@ void flyOnWorkers(DispersionRun& run, int count, const DispersionRunOptions& opt
 {
     const std::function<void()> work = [&run] { flyShare(run); };
     std::vector<std::thread> threads;
-    threads.reserve(size_t(count));
+    try {
+        threads.reserve(size_t(count));  // so that keeping a started thread cannot throw
+    } catch (const std::exception&) {
+        count = 0;
+    }
     for (int t = 0; t < count; ++t) {
         try {
             std::thread thread = options.startThread ? options.startThread(work) : std::thread(work);
@@ -114,6 +122,23 @@ void flyOnWorkers(DispersionRun& run, int count, const DispersionRunOptions& opt
         work();
     for (std::thread& thread : threads)
         thread.join();
+}
+
+// A flight frees its curve and tables when it ends and the next one takes the same amount again at
+// once. By default the C library hands such freed memory back to the kernel after every flight and
+// the next flight faults it in anew, and on several workers each return interrupts every core the
+// run is on: a short flight then costs several times its arithmetic. Keeping up to 16 MiB of freed
+// memory per arena (and serving blocks below that from the arenas) removes that churn.
+void keepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+        mallopt(M_TRIM_THRESHOLD, 16 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
 }
 
 }  // namespace
@@ -175,6 +200,7 @@ FlightDispersionResult flightDispersion(const ProjectData& project, const Engine
                               ? options.flyFlight
                               : FlyFlight([](int, const ProjectData& p, EngineSolveResult& r,
                                              const FlightVariation& v) { solveFlight(p, r, v); });
+    keepFreedMemoryForReuse();
     DispersionRun run{project, motor, result.flights, progress, fly};
     flyOnWorkers(run, dispersionWorkerCount(n, options.workers), options);
 

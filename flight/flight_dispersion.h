@@ -23,7 +23,7 @@ using DispersionProgress = std::function<bool(int, int)>;
 // Blocks until every worker has finished. Neither argument is changed; an empty progress is not
 // called. Failures and refusals are the result's error.
 FlightDispersionResult flightDispersion(const ProjectData& project, const EngineSolveResult& baseline,
-                                        const DispersionProgress& progress);
+                                        const DispersionProgress& progress = {});
 
 // How a run is flown, for the tests and benchmarks: the number of workers (0: the hardware's
 // concurrency), how a worker thread is started and how one flight is flown. The public entry uses

@@ -145,10 +145,12 @@ void disperse(benchmark::State& state, ProjectData project, int workers)
 }
 
 void BM_Dispersion_Q(benchmark::State& state) { disperse(state, quickDragFree(), 0); }
+void BM_Dispersion_QOneWorker(benchmark::State& state) { disperse(state, quickDragFree(), 1); }
 void BM_Dispersion_ExampleSolid(benchmark::State& state) { disperse(state, dispersedExampleSolid(), 0); }
 void BM_Dispersion_ExampleSolidOneWorker(benchmark::State& state) { disperse(state, dispersedExampleSolid(), 1); }
 
 BENCHMARK(BM_Dispersion_Q)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Dispersion_QOneWorker)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Dispersion_ExampleSolid)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Dispersion_ExampleSolidOneWorker)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
