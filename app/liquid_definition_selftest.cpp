@@ -70,12 +70,13 @@ QStringList deckEntries(const QListWidget* deck)
     return entries;
 }
 
-// Scrolls the page that holds `widget` so that it is in view for a picture.
-void scrollTo(QWidget* widget)
+// Scrolls the page that holds `widget` so that it is in view for a picture, with `below` pixels
+// of the page under it.
+void scrollTo(QWidget* widget, int below = 20)
 {
     for (QWidget* parent = widget ? widget->parentWidget() : nullptr; parent; parent = parent->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(parent)) {
-            area->ensureWidgetVisible(widget, 20, 20);
+            area->ensureWidgetVisible(widget, 20, below);
             return;
         }
 }
@@ -204,8 +205,8 @@ void Driver::checkCoupledControls()
                          window_->project.solveMode == SolveMode::CoupledSteadyState &&
                          p.chamberPressureLabel->text() == QLatin1String("Initial chamber pressure guess (MPa)") &&
                          p.solveModeNoteLabel->text().startsWith(QLatin1String("Coupled steady-state:"));
-    // The relabelled row in view, with the coupled controls above it.
-    scrollTo(p.chamberPressureEdit);
+    // The relabelled row in view, with the feed boundary card above it.
+    scrollTo(p.chamberPressureEdit, 60);
     deliverPostedEvents(1);
     picture(QStringLiteral("definition_02_engine_coupled.png"));
     click(p.solveModeButtons[0]);

@@ -237,6 +237,31 @@ TEST_F(PageFields, ValidatorsReadTheCLocaleWhateverTheDefault)
     QLocale::setDefault(QLocale::c());
 }
 
+TEST_F(PageFields, KeysNoButtonCarriesCheckNothingAndReadBackAsTheFileHadThem)
+{
+    LiquidDefinitionPages& p = pages();
+    ProjectData project;
+    project.wallMaterial = QStringLiteral("Niobium C-103");
+    project.regenCoolantSource = QStringLiteral("water");
+    project.blowdownPressurantGas = QStringLiteral("Xe");
+    project.regulatedPressurantGas = QStringLiteral("Ar");
+    project.pumpFedCycle = QStringLiteral("Nuclear");
+    project.massBudget.tankMaterial = QStringLiteral("<b>Steel</b>");
+    show(project);
+    for (const QList<QPushButton*>* row : {&p.wallMaterialButtons, &p.coolantSourceButtons, &p.blowdownGasButtons,
+                                           &p.regulatedGasButtons, &p.pumpCycleButtons, &p.tankMaterialButtons})
+        for (QPushButton* button : *row)
+            EXPECT_FALSE(button->isChecked()) << button->text().toStdString();
+    window->readProjectFromUi();
+    EXPECT_EQ(body(window->project), body(project));
+
+    // A choice made on the page replaces the unknown key.
+    p.wallMaterialButtons[2]->click();
+    window->readProjectFromUi();
+    EXPECT_EQ(window->project.wallMaterial, QStringLiteral("CuCrZr"));
+    EXPECT_EQ(window->project.pumpFedCycle, QStringLiteral("Nuclear"));
+}
+
 TEST_F(PageFields, ProgramPageTrimsTheNameKeepsTheNotesAndMarksOnlyModified)
 {
     LiquidDefinitionPages& p = pages();
