@@ -240,7 +240,8 @@ int Driver::run()
         for (QPushButton* b : {window_->exportPdfButton, window_->exportPngsButton, window_->exportDxfButton})
             if (!b->text().endsWith(QLatin1String(" (stale)")))
                 return false;
-        return p.exportsStatusLabel->text().startsWith(QLatin1String("STALE"));
+        return p.exportsStatusLabel->text().startsWith(
+            QStringLiteral("Result: STALE \u2014 re-solve before export to match current inputs.   "));
     };
     const bool stale = window_->resultsStale &&
                        window_->testSolveStateLabel() == QStringLiteral("Results stale \u2014 re-solve") &&

@@ -155,7 +155,9 @@ TEST_F(SolveCommand, AnEditMarksTheResultStaleAndASolveClearsIt)
     EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Results stale \u2014 re-solve"));
     EXPECT_FALSE(pages().reviewStaleBanner->isHidden());
     EXPECT_EQ(window->exportPdfButton->text(), QStringLiteral("Export PDF (stale)"));
-    EXPECT_TRUE(pages().exportsStatusLabel->text().startsWith(QStringLiteral("STALE")));
+    EXPECT_TRUE(pages().exportsStatusLabel->text().startsWith(
+        QStringLiteral("Result: STALE \u2014 re-solve before export to match current inputs.   ")));
+    EXPECT_FALSE(pages().exportsStatusLabel->text().contains(QStringLiteral("fresh")));
     type(pc, shown);
     solve();
     EXPECT_FALSE(window->resultsStale);
