@@ -5,6 +5,7 @@
 #include "app/liquid_review_selftest.h"
 #include "app/report_cli_modes.h"
 #include "app/shell_selftest_modes.h"
+#include "app/ui_capture_mode.h"
 #include "app/video_modes.h"
 
 #include <cstdio>
@@ -46,6 +47,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--euler-selftest"), runEulerSelftestMode},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
+        {QStringLiteral("--ui-capture"), runUiCaptureMode, true},
     };
     return modes;
 }

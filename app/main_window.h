@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/previous_solve_curves.h"
 #include "app/ui/theme.h"
 #include "app/update_check.h"
 #include "project/custom_propellant.h"
@@ -30,6 +31,7 @@ class QListWidget;
 class QLockFile;
 class QMenu;
 class QNetworkAccessManager;
+class QImage;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -42,6 +44,10 @@ class MotorCatalogDialog;
 struct CalibrationResult;
 struct LiquidDefinitionPages;
 struct LiquidReviewPages;
+struct OpenMotorImport;
+struct SolidPages;
+struct BurnVideoSettings;
+struct SolidSizingTargets;
 namespace motorui {
 class GrainSketch;
 }
@@ -190,6 +196,52 @@ public:
     bool flowSolveRunning = false;
     QString runningFlowSolveName;
     bool nestedSolveAllowed = false;
+    // Solid motor pages (pages/solid): Motor, Propellant, Grain with the port editor, Review with
+    // its charts and burn instant, the port flow, the exports, the burn video, the openMotor
+    // import and the page capture.
+    QWidget* buildSolidEngineTab();
+    QWidget* buildSolidPropellantTab();
+    QWidget* buildSolidGrainTab();
+    QWidget* buildSolidReviewTab();
+    void applySolidPropellantToUi();
+    void appendSolidRangeRow(const BurnRateRange& range);
+    void sizeSolidFromTargets();
+    SolidSizingTargets solidTargetsFromUi() const;
+    void setSolidGrainRow(int row, const SolidGrainSegment& segment);
+    void appendSolidGrainRow(const SolidGrainSegment& segment);
+    std::vector<SolidGrainSegment> solidGrainFromTable() const;
+    void updateSolidGrainSummary();
+    void loadSolidPortEditor();
+    void applySolidPortEditor();
+    void importSolidPortOutline();
+    void updateSolidTargetCheck();
+    void updateSolidCharts();
+    void setSolidFlowInstantFromUi(int point);
+    void solveSolidPortFlowFromUi();
+    void exportSolidCurve(bool eng);
+    void exportSolidReport(bool pngs);
+    EngineSolveResult solidReportResult() const;
+    bool testExportSolidReport(const QString& path, QString& error) const;
+    void exportBurnVideoFromUi();
+    bool burnVideoDialog(BurnVideoSettings& settings, QImage* picture);
+    void importOpenMotorMotor();
+    void applyOpenMotorImport(OpenMotorImport& import, const QString& fileName);
+    QMessageBox* openMotorImportBox(const OpenMotorImport& import, const QString& fileName);
+    bool captureSolidPages(const QString& folder);
+    std::unique_ptr<SolidPages> solidPages;
+    PreviousSolveCurves previousSolve;
+    // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
+    bool captureHybridPages(const QString& folder);
+    bool captureFlightPages(const QString& folder, const QString& prefix);
+    void showStudioAdvancedSetup();
+    QString motorFileFlightStatus() const;
+    QWidget* buildCommercialMotorCard(const QString& placement);
+    QWidget* buildKeepCompareRow(const QString& objectName);
+    void updateHybridOverview();
+    void updateBodyFlowCharts();
+    // Names the motor state the shown two-dimensional flowfield was solved for.
+    QString flowfieldSnapshotKey;
+    quint64 solveCount = 0;
     // The other groups' halves and refreshes the shell calls.
     void applySolidToUi();
     void readSolidFromUi();

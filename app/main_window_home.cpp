@@ -141,7 +141,7 @@ void MainWindow::setHomeMotor(const SolidMotorInputs& inputs, bool hybrid)
 {
     if (!homeMotorCard)
         return;
-    homeGrainSketch->inputs = inputs;
+    homeGrainSketch->motor = inputs;
     homeGrainSketch->update();
     homeMotorLabel->setText(motorui::motorDescription(inputs, hybrid, project.solid.motorCase.innerDiameterM,
                                                       project.solid.motorCase.wallThicknessM));

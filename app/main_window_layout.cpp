@@ -239,9 +239,13 @@ void MainWindow::buildUi()
     QWidget* liquidEngine = buildSizingTab();
     QWidget* liquidPropellants = buildPropellantTab();
     QWidget* liquidHardware = buildHardwareTab();
-    const auto engine = variants("Engine", "Motor", "Motor");
-    const auto propellants = variants("Propellants", "Propellant", "Propellants");
-    const auto hardware = variants("Hardware", "Grain", "Grain");
+    auto engine = variants("Engine", "Motor", "Motor");
+    auto propellants = variants("Propellants", "Propellant", "Propellants");
+    auto hardware = variants("Hardware", "Grain", "Grain");
+    // The solid pages (pages/solid).
+    engine[1] = buildSolidEngineTab();
+    propellants[1] = buildSolidPropellantTab();
+    hardware[1] = buildSolidGrainTab();
     mainTabs->addTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},
@@ -264,8 +268,10 @@ void MainWindow::buildUi()
                                         {buildPressurizationTab(), buildMassBudgetTab()}),
                      QStringLiteral("Systems"));
     mainTabs->addTab(buildTradeStudyTab(), QStringLiteral("Studies"));
-    const auto review = variants("Review", "Review", "Review");
-    mainTabs->addTab(wrapForEngineType(buildResultsTab(), review[1], review[2]), QStringLiteral("Review"));
+    auto review = variants("Review", "Review", "Review");
+    review[0] = buildResultsTab();
+    review[1] = buildSolidReviewTab();
+    mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
     for (const char* page : {"Flight", "Compare"})
         mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
     mainTabs->addTab(buildCfdTab(), QStringLiteral("Motor CFD"));

@@ -93,12 +93,11 @@ void MainWindow::buildMenuBar()
     }
     file->addSeparator();
     connect(file->addAction(QStringLiteral("Import Motor File (.ric)...")), &QAction::triggered, this,
-            unavailable(QStringLiteral("Importing a motor file")));
+            &MainWindow::importOpenMotorMotor);
     file->addSeparator();
-    connect(file->addAction(QStringLiteral("Export PDF Report...")), &QAction::triggered, this,
-            [this]() { exportReport(); });
+    connect(file->addAction(QStringLiteral("Export PDF Report...")), &QAction::triggered, this, &MainWindow::exportReport);
     connect(file->addAction(QStringLiteral("Export PNG Charts...")), &QAction::triggered, this,
-            [this]() { exportReportPngs(); });
+            &MainWindow::exportReportPngs);
     connect(file->addAction(QStringLiteral("Export DXF Geometry...")), &QAction::triggered, this,
             [this]() { exportDxf(); });
     file->addSeparator();

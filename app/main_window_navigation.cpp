@@ -44,6 +44,9 @@ QWidget* MainWindow::buildCfdTab()
     cfdTabs->setDocumentMode(true);
     QVBoxLayout* portLayout = nullptr;
     QWidget* port = makeScrollPage(portLayout);
+    // The motor Review pages build the burn-instant and port-flow cards this section shows.
+    if (solidPortFlowCard)
+        portLayout->addWidget(solidPortFlowCard);
     portLayout->addStretch(1);
     cfdTabs->addTab(port, QStringLiteral("Port and nozzle"));
     cfdTabs->setTabToolTip(0, QStringLiteral("The gas in the grain's port and the nozzle, the gas entering through the burning wall."));
@@ -60,6 +63,9 @@ QWidget* MainWindow::buildCfdTab()
     note->setObjectName(QStringLiteral("cardSubtitle"));
     note->setWordWrap(true);
     layout->addWidget(note);
+    for (QWidget* card : {solidBurnInstantCard, hybridBurnInstantCard})
+        if (card)
+            layout->addWidget(card);
     layout->addWidget(cfdTabs, 1);
     return root;
 }

@@ -5,7 +5,9 @@
 #include "app/main_window.h"
 
 #include "app/flight_texts.h"
+#include "app/ui/page_building.h"
 #include "engine/engine_solve.h"
+#include "flight/flight_solve.h"
 #include "motors/hybrid/hybrid_motor_solve.h"
 #include "motors/solid/solid_motor_solve.h"
 #include "project/solve_key.h"
@@ -14,51 +16,27 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QUuid>
 
 #include <stdexcept>
 
 namespace thlm {
 
-// ---- Solid motor pages (pages/solid) -----------------------------------------------------------
-void MainWindow::applySolidToUi() {}
-void MainWindow::readSolidFromUi() {}
-void MainWindow::updateSolidResultsUi() {}
-void MainWindow::updateSolidOverview() {}
-void MainWindow::updateSolidPortFlowState() {}
-void MainWindow::rememberPreviousSolve() {}
-void MainWindow::showMotorSolveState() {}
-
-void MainWindow::solveSolidCase()
-{
-    if (project.projectPurpose == ProjectPurpose::VehicleFlight) {
-        solveVehicleFlightCase();
-        return;
-    }
-    lastSolveKey.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    lastResult = solveSolidMotor(project);
-    flyProject(project, lastResult);
-    QApplication::restoreOverrideCursor();
-    ++motorSolveCount;
-    solvedProject = project;
-    hasResult = true;
-    clearResultsStale();
-    lastSolveKey = solveKeyText(solvedProject);
-    updateSolidResultsUi();
-    updateSolidOverview();
-    setStatus(lastResult.summary.convergence.converged ? QStringLiteral("Solved the solid motor at ") + clockStamp()
-                                   : QStringLiteral("The solid motor did not solve (see Review)."));
-    noteKeptResultsAfterSolve();
-    updateStateRow();
-}
-
 // ---- Hybrid motor pages (pages/hybrid) ---------------------------------------------------------
 void MainWindow::applyHybridToUi() {}
 void MainWindow::readHybridFromUi() {}
 void MainWindow::updateHybridResultsUi() {}
+void MainWindow::updateHybridOverview() {}
+bool MainWindow::captureHybridPages(const QString&)
+{
+    qInfo("ui-capture: skipped: The hybrid motor pages are not part of this build yet.");
+    return false;
+}
 
 void MainWindow::solveHybridCase()
 {
@@ -86,6 +64,34 @@ void MainWindow::readFlightInputs(FlightInputs&) const {}
 void MainWindow::updateFlightResultsUi() {}
 void MainWindow::syncFlightModeUi() {}
 QString MainWindow::flightFliesText() const { return QString(); }
+bool MainWindow::captureFlightPages(const QString&, const QString&)
+{
+    qInfo("ui-capture: skipped: The flight pages are not part of this build yet.");
+    return true;
+}
+
+QString MainWindow::motorFileFlightStatus() const
+{
+    const MotorFileData& file = solvedProject.flight.motorFile;
+    const QString own = lastResult.summary.convergence.converged
+                            ? QStringLiteral("This project's own motor solved; it is not flown (Review).")
+                            : QStringLiteral("This project's own motor did not solve (Review).");
+    if (lastResult.flight.solved)
+        return QStringLiteral("Flight on the motor file %1 solved: apogee %2. %3")
+            .arg(motorFileDisplayName(file), apogeeText(lastResult.flight.apogee_m), own);
+    return QStringLiteral("Flight on the motor file %1 not solved; the reason is on the Flight page. %2")
+        .arg(motorFileDisplayName(file), own);
+}
+
+// The commercial motor card without the flight pages: what it would do, and that it is not here.
+QWidget* MainWindow::buildCommercialMotorCard(const QString&)
+{
+    QVBoxLayout* body = nullptr;
+    return uiCard(QStringLiteral("Commercial motor"),
+                  QStringLiteral("Flying a catalogue or imported motor file instead of this motor: the flight pages are "
+                                 "not part of this build yet."),
+                  body);
+}
 // Without the vehicle builder no vehicle can be laid out: the vehicle stays as it is.
 void MainWindow::layOutVehicleFromUi() {}
 
@@ -112,13 +118,33 @@ void MainWindow::showVehicleStudio()
                 flightTabs->setCurrentIndex(i);
 }
 
+// ---- Vehicle Studio (studio/) -----------------------------------------------------------------
+void MainWindow::showStudioAdvancedSetup() { setStatus(QStringLiteral("Vehicle Studio is not part of this build yet.")); }
+
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------
+void MainWindow::updateBodyFlowCharts() {}
 void MainWindow::updateFlowfieldUi() {}
 void MainWindow::markFlowResultsStale() {}
 void MainWindow::clearVehicleFlowResults() {}
 
 // ---- Kept results and Compare (pages/compare) --------------------------------------------------
 void MainWindow::updateKeepButtons() {}
+
+QWidget* MainWindow::buildKeepCompareRow(const QString& objectName)
+{
+    auto* row = new QWidget;
+    row->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* keep = new QPushButton(QStringLiteral("Keep this result\u2026"));
+    connect(keep, &QPushButton::clicked, this,
+            [this]() { setStatus(QStringLiteral("Keeping and comparing results is not part of this build yet.")); });
+    layout->addWidget(keep);
+    auto* compare = new QLabel(QStringLiteral("Compare\u2026"));
+    compare->setEnabled(false);
+    layout->addWidget(compare);
+    return row;
+}
 
 void MainWindow::noteKeptResultsAfterSolve()
 {

@@ -6,13 +6,15 @@
 
 namespace thlm::motorui {
 
-// A side section of a motor drawn to scale: the grain segments with their cores, the case bore
-// around them and the nozzle's throat and exit. Callers assign `inputs` and call update().
+// A motor's side section drawn to scale in the theme's colours. Its owner assigns `motor` and
+// calls update(); a new sketch holds no grain and draws the empty section.
 class GrainSketch : public QWidget {
 public:
     explicit GrainSketch(QWidget* parent = nullptr);
 
-    SolidMotorInputs inputs;
+    QSize minimumSizeHint() const override;
+
+    SolidMotorInputs motor;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

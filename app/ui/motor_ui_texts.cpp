@@ -33,12 +33,7 @@ QString impulseText(double ns)
         .arg(fourDigits(si ? ns : ns * kLbfSecondsPerNewtonSecond), si ? QStringLiteral("N") : QStringLiteral("lbf"));
 }
 
-QString secondsText(double seconds)
-{
-    if (std::isnan(seconds))
-        return QStringLiteral("--");
-    return fourDigits(seconds) + QStringLiteral(" s");
-}
+QString secondsText(double seconds) { return fourDigits(seconds) + QStringLiteral(" s"); }
 
 QString motorDescription(const SolidMotorInputs& inputs, bool hybrid, double caseInnerDiameterM, double caseWallM)
 {
@@ -84,3 +79,48 @@ QString motorDescription(const SolidMotorInputs& inputs, bool hybrid, double cas
 }
 
 } // namespace thlm::motorui
+
+namespace thlm {
+
+namespace {
+
+QString rateNumber(double v)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("--");
+    if (v == 0.0)
+        return QStringLiteral("0");
+    return QString::number(v, 'f', std::max(0, 3 - int(std::floor(std::log10(std::fabs(v))))));
+}
+
+bool siUnits() { return engineeringUnitSystemStorage() == EngineeringUnitSystem::Si; }
+
+} // namespace
+
+QString massFluxText(double kgPerM2S)
+{
+    // kg/(m²·s) to lb/(in²·s): 2.2046226218487757 lb/kg times 0.0254² m²/in².
+    return siUnits() ? rateNumber(kgPerM2S) + QStringLiteral(" kg/(m\u00b2\u00b7s)")
+                     : rateNumber(kgPerM2S * 2.2046226218487757 * 0.00064516) + QStringLiteral(" lb/(in\u00b2\u00b7s)");
+}
+
+QString regressionRateText(double mPerS)
+{
+    return siUnits() ? rateNumber(mPerS * 1000.0) + QStringLiteral(" mm/s") : rateNumber(mPerS / 0.0254) + QStringLiteral(" in/s");
+}
+
+QString targetCheckLine(const QString& label, const std::function<QString(double)>& format, bool isLimit, double actual,
+                        double target)
+{
+    const double d = (actual - target) * 100.0 / target;
+    if (isLimit) {
+        if (actual <= target)
+            return QStringLiteral("%1 %2 (limit %3)").arg(label, format(actual), format(target));
+        return QStringLiteral("%1 %2, %3 % ABOVE the %4 limit")
+            .arg(label, format(actual), QString::number(d, 'f', 1), format(target));
+    }
+    return QStringLiteral("%1 %2 (target %3, %4%5 %)")
+        .arg(label, format(actual), format(target), d >= 0.0 ? QStringLiteral("+") : QString(), QString::number(d, 'f', 1));
+}
+
+} // namespace thlm

@@ -71,10 +71,13 @@ void MainWindow::exportReport()
 {
     if (refusedVehicleFlight(*this))
         return;
-    if (project.engineType == EngineType::Hybrid || project.engineType == EngineType::Solid) {
-        // The motor pages' own reports are not in this build.
-        setStatus(QStringLiteral("Not exported: the %1 motor report is not part of this build.")
-                      .arg(project.engineType == EngineType::Hybrid ? QStringLiteral("hybrid") : QStringLiteral("solid")));
+    if (project.engineType == EngineType::Solid) {
+        exportSolidReport(false);
+        return;
+    }
+    if (project.engineType == EngineType::Hybrid) {
+        // The hybrid pages' own report is not in this build.
+        setStatus(QStringLiteral("Not exported: the hybrid motor report is not part of this build."));
         return;
     }
     if (!readProjectFromUiChecked(QStringLiteral("Export PDF")))
@@ -124,9 +127,12 @@ void MainWindow::exportReportPngs()
 {
     if (refusedVehicleFlight(*this))
         return;
-    if (project.engineType == EngineType::Hybrid || project.engineType == EngineType::Solid) {
-        setStatus(QStringLiteral("Not exported: the %1 motor charts are not part of this build.")
-                      .arg(project.engineType == EngineType::Hybrid ? QStringLiteral("hybrid") : QStringLiteral("solid")));
+    if (project.engineType == EngineType::Solid) {
+        exportSolidReport(true);
+        return;
+    }
+    if (project.engineType == EngineType::Hybrid) {
+        setStatus(QStringLiteral("Not exported: the hybrid motor charts are not part of this build."));
         return;
     }
     if (!hasResult) {

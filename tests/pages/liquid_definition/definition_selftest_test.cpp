@@ -41,6 +41,15 @@ TEST(LiquidDefinitionSelftest, PassesEveryCheckAndWritesItsPicturesAndFiles)
     EXPECT_EQ(rows[0], QStringLiteral("Component,Mass (kg),% of Wet"));
     EXPECT_TRUE(rows[12].startsWith(QStringLiteral("Wet mass,"))) << rows[12].toStdString();
     EXPECT_TRUE(rows[12].endsWith(QStringLiteral(",100.0%")));
+    // What the table shows adds up: the nine components make the wet mass, the margin is a tenth
+    // of the dry mass before it, and wet minus dry is the propellant (each cell rounded to 0.005 kg).
+    const auto kg = [&rows](int row) { return rows[row].section(QLatin1Char(','), -2, -2).remove(QStringLiteral(" kg")).toDouble(); };
+    double components = 0.0;
+    for (int row = 1; row <= 9; ++row)
+        components += kg(row);
+    EXPECT_NEAR(components, kg(12), 9 * 0.005);
+    EXPECT_NEAR(kg(9), 0.1 * kg(10), 0.005 + 0.1 * 0.005);
+    EXPECT_NEAR(kg(12) - kg(11), kg(1) + kg(2), 0.02);
     QFile cards(dir.filePath(QStringLiteral("pressurization_cards.csv")));
     ASSERT_TRUE(cards.open(QIODevice::ReadOnly));
     const QStringList cardRows = QString::fromUtf8(cards.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

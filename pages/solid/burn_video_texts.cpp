@@ -1,0 +1,39 @@
+#include "pages/solid/burn_video_texts.h"
+
+#include "smallflow/burn_video.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace thlm {
+
+QString burnVideoPaletteName(int palette)
+{
+    static const char* const names[kBurnVideoPaletteCount] = {
+        "Turbo (high-contrast)",    "Viridis (perceptual)",           "Rainbow (jet)",
+        "Blue-Red (diverging)",     "Grayscale",                      "Blues (single hue)",
+        "Plume Fire (temperature/energy)", "Shock X-Ray (schlieren)", "Aero Viridis (perceptual)",
+        "Blue-Orange (diverging, signed)", "Vorticity Neon (shear)",  "RS-25 Plume (presentation)"};
+    return palette >= 0 && palette < kBurnVideoPaletteCount ? QString::fromLatin1(names[palette]) : QString();
+}
+
+QString burnVideoFileName(const QString& projectName)
+{
+    QString name = projectName.isEmpty() ? QStringLiteral("motor") : projectName;
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_-]+"));
+    name.replace(other, QStringLiteral("_"));
+    return name + QStringLiteral("_burn.mp4");
+}
+
+QString burnVideoSavedText(const BurnVideoResult& r)
+{
+    QString text = QStringLiteral("Burn video saved to %1: %2 instants; nozzle and plume converged at %3")
+                       .arg(QFileInfo(r.videoPath).fileName())
+                       .arg(r.frames.size())
+                       .arg(r.nozzlePlumeConverged);
+    if (r.portCells > 0)
+        text += QStringLiteral(", port converged at %1").arg(r.portConverged);
+    return text + QLatin1Char('.');
+}
+
+} // namespace thlm

@@ -1,0 +1,124 @@
+// The exports of a solved solid motor: the thrust curve (.eng), the curve CSV, the PDF report and
+// the report images.
+#include "app/main_window.h"
+
+#include "app/ui/page_building.h"
+#include "export/reports/motor_report_pngs.h"
+#include "export/reports/solid_report.h"
+#include "pages/solid/solid_curve_export.h"
+#include "pages/solid/solid_pages.h"
+#include "pages/solid/solid_review_texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace thlm {
+
+namespace {
+
+bool solvedSolid(bool hasResult, const EngineSolveResult& result) { return hasResult && solidResultSolved(result); }
+
+} // namespace
+
+void MainWindow::exportSolidCurve(bool eng)
+{
+    const QString title = eng ? QStringLiteral("Thrust curve export") : QStringLiteral("Curve export");
+    const QString refusal = title + QStringLiteral(" needs a solved solid motor. Solve first.");
+    if (!solvedSolid(hasResult, lastResult)) {
+        setStatus(refusal);
+        return;
+    }
+    if (!confirmStaleExport(eng ? QStringLiteral(".eng") : QStringLiteral("CSV")))
+        return;
+    // "Re-solve now" may end with a motor that did not solve: nothing is written then.
+    if (!solvedSolid(hasResult, lastResult)) {
+        setStatus(refusal);
+        return;
+    }
+    const QString extension = eng ? QStringLiteral(".eng") : QStringLiteral(".csv");
+    const QString text = eng ? solidEngText(solvedProject, lastResult) : solidCsvText(solvedProject, lastResult);
+    const QString suggested = QDir(QDir::homePath()).filePath(solidCurveFileName(lastResult, extension));
+    QString path = solidPages->dialogs.saveFile(
+        this, title, suggested, eng ? QStringLiteral("RASP motor file (*.eng)") : QStringLiteral("Comma-separated values (*.csv)"));
+    if (path.isEmpty())
+        return;
+    path = withExtension(path, extension);
+    QString error;
+    if (!writeFileWhole(path, text.toUtf8(), error)) {
+        QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Could not write %1: %2").arg(path, error),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        solidPages->dialogs.messageBox(box);
+        return;
+    }
+    setStatus(QStringLiteral("%1 written to %2").arg(title, QFileInfo(path).fileName()));
+}
+
+void MainWindow::exportSolidReport(bool pngs)
+{
+    const QString title = pngs ? QStringLiteral("Report images") : QStringLiteral("PDF report");
+    if (project.projectPurpose == ProjectPurpose::VehicleFlight) {
+        setStatus(QStringLiteral("Not exported: ") + QString::fromUtf8(kNoDesignedMotorText));
+        return;
+    }
+    if (!readProjectFromUiChecked(title))
+        return;
+    const QString refusal = title + QStringLiteral(" needs a solved solid motor. Solve first.");
+    if (!solvedSolid(hasResult, lastResult)) {
+        setStatus(refusal);
+        return;
+    }
+    if (!confirmStaleExport(pngs ? QStringLiteral("PNG") : QStringLiteral("PDF")))
+        return;
+    if (!solvedSolid(hasResult, lastResult)) {
+        setStatus(refusal);
+        return;
+    }
+    const EngineSolveResult report = solidReportResult();
+    const QString folder = defaultExportDirectory.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : defaultExportDirectory;
+    const QString base = reportBaseName(solvedProject.projectName, QStringLiteral("Solid motor"));
+    QString error;
+    if (pngs) {
+        const QString chosen = solidPages->dialogs.folder(this, QStringLiteral("Folder for the report images"), folder);
+        if (chosen.isEmpty())
+            return;
+        QList<QString> written;
+        if (exportSolidReportPngs(chosen, base, solvedProject, report, written, error))
+            setStatus(QStringLiteral("%1 report images written to %2").arg(written.size()).arg(QFileInfo(chosen).fileName()));
+        else
+            setStatus(error);
+        return;
+    }
+    QString path = solidPages->dialogs.saveFile(this, QStringLiteral("Export PDF Report"),
+                                                QDir(folder).filePath(base + QStringLiteral(".pdf")),
+                                                QStringLiteral("PDF Files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    path = withExtension(path, QStringLiteral(".pdf"));
+    if (exportSolidPdfReport(path, solvedProject, report, uiAssetPath(QStringLiteral("kvr-logo-app.png")), error))
+        setStatus(resultsStale ? QStringLiteral("Report exported (STALE: inputs changed since the solve).")
+                               : QStringLiteral("Report exported."));
+    else
+        setStatus(error);
+}
+
+EngineSolveResult MainWindow::solidReportResult() const
+{
+    EngineSolveResult copy = lastResult;
+    if (resultsStale)
+        copy.summary.warnings.insert(copy.summary.warnings.begin(),
+                                     QStringLiteral("STALE RESULT \u2014 input values changed after this solve. Re-solve "
+                                                    "for a report that matches the current inputs."));
+    return copy;
+}
+
+bool MainWindow::testExportSolidReport(const QString& path, QString& error) const
+{
+    return exportSolidPdfReport(path, solvedProject, solidReportResult(), QString(), error);
+}
+
+} // namespace thlm

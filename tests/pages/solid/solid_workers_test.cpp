@@ -1,0 +1,282 @@
+// The port flow and the burn video on their worker threads, driven with fake solvers and
+// exporters: results shown, Cancel, a thread that cannot start, the stale marks, and the dialogs.
+
+#include "export/video/flowfield_mp4.h"
+#include "pages/solid/cfd_panel.h"
+#include "tests/pages/solid/solid_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+namespace thlm {
+namespace {
+
+using test::SolidWindow;
+
+// A port-and-nozzle mesh of one row of cells along a wall at r = 1 cm.
+FlowfieldMesh fakeMesh(const PortGeometry&, int, int)
+{
+    FlowfieldMesh mesh;
+    mesh.valid = true;
+    for (int i = 0; i <= 4; ++i) {
+        mesh.nodes.push_back({0.05 * i, 0.0, i, 0});
+        mesh.nodes.push_back({0.05 * i, 0.01, i, 1});
+    }
+    for (int i = 0; i < 4; ++i) {
+        mesh.cells.push_back({{2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1}, i, 0, 5e-4, 0.05 * i + 0.025, 0.005});
+        mesh.boundaryEdges.push_back({2 * i + 1, 2 * i + 3, FlowfieldBoundaryLabel::Wall, i});
+    }
+    return mesh;
+}
+
+class SolidWorkers : public SolidWindow {
+protected:
+    void SetUp() override
+    {
+        SolidWindow::SetUp();
+        pages().workers.portMesher = fakeMesh;
+        solve();
+    }
+    CfdPanel* panel() { return pages().solidPortFlowPanel; }
+    // Presses Cancel of the next worker dialog once the worker is running.
+    void cancelWhenShown()
+    {
+        pages().dialogs.progressShown = [](QProgressDialog& dialog) {
+            QTimer::singleShot(30, &dialog, [&dialog]() {
+                for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                    if (button->text() == QLatin1String("Cancel"))
+                        button->click();
+            });
+        };
+    }
+};
+
+TEST_F(SolidWorkers, PortFlowIsShownWithItsDetailAndMarkedWhenTheInstantMoves)
+{
+    std::atomic<bool> onWorker{false};
+    const Qt::HANDLE gui = QThread::currentThreadId();
+    pages().workers.portFlowSolver = [&](const FlowfieldMesh& mesh, const PortFlowSettings& s) {
+        onWorker = QThread::currentThreadId() != gui;
+        for (int i = 1; i <= 50; ++i)
+            s.progress(i * 10, 1e-3 / i);
+        PortFlowResult r;
+        r.ok = r.converged = true;
+        r.cells.resize(mesh.cells.size());
+        r.iterations = 500;
+        r.updateRms = 1.5e-7;
+        r.headEndPressurePa = 5.1e6;
+        r.maxPortMach = 0.4321;
+        r.injectedMassFlowKgS = s.injectedMassFlowKgS;
+        r.outletMassFlowKgS = s.injectedMassFlowKgS;
+        return r;
+    };
+    const int point = pages().solidInstantSlider->value();
+    window->solveSolidPortFlowFromUi();
+    EXPECT_TRUE(onWorker);
+    EXPECT_EQ(window->solidPortFlowInstant, point);
+    EXPECT_TRUE(panel()->hasFlow());
+    EXPECT_EQ(panel()->flowTitle(), QStringLiteral("Port and nozzle, axisymmetric inviscid Euler with wall injection"));
+    EXPECT_TRUE(panel()->flowDetail().contains(QStringLiteral("highest Mach in the port 0.432")));
+    EXPECT_TRUE(panel()->flowDetail().endsWith(QStringLiteral("4 cells; converged after 500 iterations (update RMS 1.5e-07).")));
+    EXPECT_TRUE(window->testStatusText().startsWith(QStringLiteral("Port flow solved at t = ")));
+    // 14 seeds along the wall, at 97 % of its radius.
+    ASSERT_EQ(panel()->seeds().size(), 14u);
+    EXPECT_DOUBLE_EQ(panel()->seeds().front().second, 0.97 * 0.01);
+
+    pages().solidInstantSlider->setValue(point - 1);
+    EXPECT_EQ(panel()->staleReason(), QStringLiteral("This flow is of another burn instant. Solve the port flow at this one."));
+    pages().solidInstantSlider->setValue(point);
+    EXPECT_FALSE(panel()->stale());
+    type(pages().expansionRatioEdit, QStringLiteral("6"));
+    EXPECT_EQ(panel()->staleReason(),
+              QStringLiteral("An input changed after the motor was solved. Solve the motor, then the port flow."));
+    // Stale results refuse a new port solve.
+    window->solveSolidPortFlowFromUi();
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Solve the motor before solving its port flow."));
+    solve();
+    EXPECT_EQ(window->solidPortFlowInstant, -1);
+    EXPECT_EQ(panel()->message(), QStringLiteral("The motor was solved again. Pick an instant above, then solve the port flow."));
+}
+
+TEST_F(SolidWorkers, CancelStopsTheMarchAndTheSolverMessageIsShown)
+{
+    pages().workers.portFlowSolver = [](const FlowfieldMesh&, const PortFlowSettings& s) {
+        PortFlowResult r;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; clock.elapsed() < 5000; ++i)
+            if (!s.progress(i, 1.0)) {
+                r.message = QStringLiteral("Stopped at iteration %1.").arg(i);
+                return r;
+            }
+        r.message = QStringLiteral("never cancelled");
+        return r;
+    };
+    cancelWhenShown();
+    window->solveSolidPortFlowFromUi();
+    EXPECT_TRUE(window->testStatusText().startsWith(QStringLiteral("Port flow not solved: Stopped at iteration ")))
+        << window->testStatusText().toStdString();
+    EXPECT_TRUE(panel()->message().startsWith(QStringLiteral("Not solved: Stopped at iteration ")));
+    EXPECT_EQ(window->solidPortFlowInstant, -1);
+}
+
+TEST_F(SolidWorkers, AWorkerThreadThatCannotStartEndsTheWait)
+{
+    bool ran = false;
+    pages().workers.portFlowSolver = [&ran](const FlowfieldMesh&, const PortFlowSettings&) {
+        ran = true;
+        return PortFlowResult();
+    };
+    pages().workers.stackBytes = 1;  // no thread can have so small a stack
+    window->solveSolidPortFlowFromUi();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Port flow not solved: the worker thread could not be started."));
+}
+
+TEST_F(SolidWorkers, RefusedInstantsAndTheServicesNotBuiltSayWhy)
+{
+    pages().workers.portMesher = portMesh;
+    window->solveSolidPortFlowFromUi();
+    EXPECT_EQ(panel()->message(), QStringLiteral("The port could not be meshed: The port mesher is not part of this build yet."));
+    // A star bore has no axisymmetric port flow.
+    ProjectData p = window->project;
+    p.solid.segments[0].port = SolidPortKind::Star;
+    p.solid.segments[0].portPoints = 6;
+    p.solid.segments[0].portTipDiameterM = 0.03;
+    show(p);
+    solve();
+    window->setStatus(QStringLiteral("before"));
+    window->solveSolidPortFlowFromUi();
+    EXPECT_EQ(panel()->message(), QStringLiteral("Not solved: Port flow is axisymmetric and is solved for circular bores "
+                                                 "only; a star, finocyl or moon port is not."));
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("before"));
+    EXPECT_EQ(window->solidPortFlowInstant, -1);
+}
+
+class BurnVideo : public SolidWorkers {
+protected:
+    void SetUp() override
+    {
+        SolidWorkers::SetUp();
+        if (!flowfieldMp4EncoderAvailable())
+            GTEST_SKIP() << "no MP4 encoder on this machine";
+        pages().dialogs.dialog = [this](QDialog& dialog) {
+            for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+                portBox = {box->isChecked(), box->isEnabled()};
+            for (QSpinBox* spin : dialog.findChildren<QSpinBox*>())
+                if (spin->toolTip().startsWith(QStringLiteral("Instants over the chamber filling")))
+                    ignitionBox = {spin->value() > 0, spin->isEnabled()};
+            return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        answerFile = folder.filePath(QStringLiteral("clip"));
+    }
+    bool accept = true;
+    std::pair<bool, bool> portBox{false, false};      // checked, enabled
+    std::pair<bool, bool> ignitionBox{false, false};  // non-zero, enabled
+    BurnVideoSettings used;
+};
+
+TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
+{
+    pages().workers.burnVideoExporter = [this](const ProjectData&, const EngineSolveResult&, const BurnVideoSettings& s,
+                                               const BurnVideoProgress& progress) {
+        used = s;
+        for (int i = 0; i <= 2 * s.instants; ++i)
+            progress(i, 2 * s.instants, QStringLiteral("instant"));
+        BurnVideoResult r;
+        r.ok = true;
+        r.videoPath = s.outputPath;
+        r.frames.resize(size_t(s.instants));
+        r.nozzlePlumeConverged = s.instants;
+        r.portCells = 800;
+        r.portConverged = s.instants - 1;
+        r.warning = QStringLiteral("The video is written, but its metadata file could not be.");
+        return r;
+    };
+    window->exportBurnVideoFromUi();
+    EXPECT_EQ(asked.last(), QStringLiteral("Save burn video"));
+    EXPECT_EQ(suggestedFile, QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
+                                 .filePath(QStringLiteral("Example_solid_motor_burn.mp4")));
+    EXPECT_EQ(used.outputPath, answerFile);  // no extension added
+    EXPECT_EQ(used.instants, 120);
+    EXPECT_EQ(used.framesPerSecond, 24);
+    // The example computes ignition: its instants are offered and kept.
+    EXPECT_EQ(ignitionBox, std::make_pair(true, true));
+    EXPECT_EQ(used.ignitionInstants, 24);
+    EXPECT_EQ(portBox, std::make_pair(true, true));
+    EXPECT_FALSE(used.usePageFlow);
+    EXPECT_EQ(window->testStatusText(),
+              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 120, port converged at 119."));
+    EXPECT_EQ(boxes, (QStringList{"Burn video: The video is written, but its metadata file could not be."}));
+}
+
+TEST_F(BurnVideo, CancelIsNoFailureBoxAndErrorsAreShown)
+{
+    pages().workers.burnVideoExporter = [](const ProjectData&, const EngineSolveResult&, const BurnVideoSettings&,
+                                           const BurnVideoProgress& progress) {
+        BurnVideoResult r;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000)
+            if (!progress(1, 10, QStringLiteral("solving"))) {
+                r.error = QStringLiteral("Stopped.");
+                return r;
+            }
+        return r;
+    };
+    cancelWhenShown();
+    window->exportBurnVideoFromUi();
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: Stopped."));
+    EXPECT_TRUE(boxes.isEmpty());
+    // The stand-in exporter checks its inputs and says it is not built.
+    pages().workers.burnVideoExporter = exportBurnVideo;
+    pages().dialogs.progressShown = [](QProgressDialog&) {};
+    window->exportBurnVideoFromUi();
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: Burn video export is not part of this build yet."));
+    EXPECT_EQ(boxes, (QStringList{"Burn video not made: Burn video export is not part of this build yet."}));
+    pages().workers.stackBytes = 1;
+    window->exportBurnVideoFromUi();
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: the worker thread could not be started."));
+}
+
+TEST_F(BurnVideo, AHybridResultHasNoPortAndNoIgnitionOffered)
+{
+    bool ran = false;
+    pages().workers.burnVideoExporter = [&](const ProjectData&, const EngineSolveResult&, const BurnVideoSettings& s,
+                                            const BurnVideoProgress&) {
+        ran = true;
+        used = s;
+        return BurnVideoResult();
+    };
+    window->lastResult.summary.engineType = EngineType::Hybrid;
+    window->exportBurnVideoFromUi();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(portBox, std::make_pair(false, false));
+    EXPECT_EQ(ignitionBox.second, false);
+    EXPECT_EQ(used.ignitionInstants, 0);
+    EXPECT_FALSE(used.solvePort);
+    // Cancel in the settings dialog: nothing more is asked.
+    accept = false;
+    asked.clear();
+    window->exportBurnVideoFromUi();
+    EXPECT_TRUE(asked.isEmpty());
+    // A liquid result, or none, is refused before any dialog.
+    window->lastResult.summary.engineType = EngineType::Liquid;
+    window->exportBurnVideoFromUi();
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Solve the motor before making a burn video."));
+}
+
+} // namespace
+} // namespace thlm
