@@ -49,16 +49,18 @@ int refuseInvalidInput()
 int runSolveMode(const CliContext& context)
 {
     const QString path = optionValue(context.arguments, QStringLiteral("--solve"));
-    QByteArray bytes;
+    ToolInput input;
     if (path.isEmpty()) {
-        bytes = readStandardInput();
+        input = readStandardToolInput();
     } else {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return refuse(QStringLiteral("Cannot open input file: ") + path);
-        bytes = readCapped(file);
+        input = readToolInput(file);
     }
-    const std::optional<QJsonObject> body = parseObject(bytes);
+    if (input.oversized)
+        return refuse(oversizedInputError());
+    const std::optional<QJsonObject> body = parseObject(input.bytes);
     if (!body)
         return refuseInvalidInput();
     const ProjectData project = projectFromJson(*body);
@@ -72,7 +74,10 @@ int runSolveMode(const CliContext& context)
 
 int runAutoEpsMode(const CliContext&)
 {
-    const std::optional<QJsonObject> body = parseObject(readStandardInput());
+    const ToolInput input = readStandardToolInput();
+    if (input.oversized)
+        return refuse(oversizedInputError());
+    const std::optional<QJsonObject> body = parseObject(input.bytes);
     if (!body)
         return refuseInvalidInput();
     ProjectData project = projectFromJson(*body);
@@ -126,7 +131,10 @@ int runReduceTestMode(const CliContext&)
 {
     MeasuredTestData measurements;
     QString error;
-    if (!measuredTestDataFromJsonBytes(readStandardInput(), measurements, error))
+    const ToolInput input = readStandardToolInput();
+    if (input.oversized)
+        return refuse(oversizedInputError());
+    if (!measuredTestDataFromJsonBytes(input.bytes, measurements, error))
         return refuse(error);
     const CalibrationResult reduction = reduceTestData(measurements, nullptr);
     printJson(calibrationResultToJson(measurements, reduction));

@@ -83,6 +83,46 @@ bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& mode
     return true;
 }
 
+EngineSolveResult pinnedChamberSolve(const ProjectData& project)
+{
+    EngineSolveResult r;
+    try {
+        r = Solver().solve(project, nullptr);
+    } catch (const std::exception& e) {
+        printText(QStringLiteral("  engine solve failed: %1\n").arg(QString::fromUtf8(e.what())));
+    }
+    r.performance.totalMassFlowKgS = 5.154772850119961;
+    GeometryResult& g = r.geometry;
+    g.throatAreaM2 = 0.009907042796439024;
+    g.throatDiameterM = 0.11231223735555176;
+    g.exitDiameterM = 0.7584195164203824;
+    g.expansionRatio = 45.6;
+    g.chamberDiameterM = 0.1845478376505302;
+    g.chamberLengthM = 0.2962962962962963;
+    g.nozzleLengthM = 0.9645220770440126;
+    auto pin = [](EngineStationState& s, double p, double ratio, double t, double mach, double mu, double k) {
+        s.pressurePa = p;
+        s.pressureRatioToChamber = ratio;
+        s.temperatureK = t;
+        s.gamma = 1.19;
+        s.molecularWeightKgKmol = 21.88049927145736;
+        s.gasConstantJKgK = 379.99419094605753;
+        s.mach = mach;
+        s.specificHeatJKgK = 2379.9636169779396;
+        s.viscosityPaS = mu;
+        s.thermalConductivityWMK = k;
+        s.prandtl = 0.55;
+        s.hasTransportProperties = true;
+        s.species.clear();
+    };
+    pin(r.summary.chamber, 841160.3898, 1.0, 3120.0, 0.0, 8.4e-5, 0.3634853524111762);
+    pin(r.summary.throat, 476455.0801309829, 0.5664259586025777, 2849.3150684931506, 1.0, 7.882961448153265e-5,
+        0.3411120261935363);
+    pin(r.summary.exit, 1548.2731327984088, 0.0018406396111525613, 1141.4816503723716, 4.271434699157908,
+        4.155270726010245e-5, 0.17980714811996168);
+    return r;
+}
+
 FlowfieldStudyCase solveFlowfieldStudyCase(const ProjectData& project)
 {
     FlowfieldStudyCase c;

@@ -30,6 +30,12 @@ bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& mode
 // visualization settings.
 FlowfieldStudyCase solveFlowfieldStudyCase(const ProjectData& project);
 
+// The first-pass liquid solve of the project with its geometry and its chamber, throat and exit gas
+// states overwritten by one fixed engine (expansion ratio 45.6, 3120 K, gamma 1.19), so that the
+// flowfield self-tests start from the same chamber on every machine. The station names and every
+// other field keep what the solve produced; the exit area is not rewritten.
+EngineSolveResult pinnedChamberSolve(const ProjectData& project);
+
 // Writes text to standard output as it stands and flushes.
 void printText(const QString& text);
 

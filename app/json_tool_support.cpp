@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -19,20 +20,51 @@ constexpr qint64 kMaxInputBytes = 64LL * 1024 * 1024;
 
 }  // namespace
 
-QByteArray readCapped(QIODevice& device)
+ToolInput readToolInput(QIODevice& device)
 {
-    QByteArray bytes = device.read(kMaxInputBytes + 1);
-    if (bytes.size() > kMaxInputBytes)
-        return {};
-    return bytes;
+    // One read of a pipe returns only what the writer has sent so far; a read of 0 bytes is the
+    // end (the file device waits for at least one byte), a negative one an error.
+    constexpr qint64 kChunk = 1 << 20;
+    ToolInput input;
+    qint64 filled = 0;
+    while (filled <= kMaxInputBytes) {
+        const qint64 want = std::min(kChunk, kMaxInputBytes + 1 - filled);
+        input.bytes.resize(filled + want);
+        const qint64 got = device.read(input.bytes.data() + filled, want);
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    input.bytes.resize(filled);
+    if (filled > kMaxInputBytes) {
+        input.bytes.clear();
+        input.oversized = true;
+    }
+    return input;
 }
 
-QByteArray readStandardInput()
+ToolInput readStandardToolInput()
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return {};
-    return readCapped(input);
+    return readToolInput(input);
+}
+
+QString oversizedInputError()
+{
+    return QStringLiteral("Input is larger than the %1 MB limit of the command-line JSON tools.")
+        .arg(kMaxInputBytes / (1024 * 1024));
+}
+
+QByteArray readCapped(QIODevice& device)
+{
+    return readToolInput(device).bytes;
+}
+
+QByteArray readStandardInput()
+{
+    return readStandardToolInput().bytes;
 }
 
 std::optional<QJsonObject> parseObject(const QByteArray& bytes)

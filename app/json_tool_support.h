@@ -22,7 +22,21 @@ namespace thlm {
 struct ProjectData;
 struct EngineSolveResult;
 
-// Everything the device holds, or nothing when it holds more than the tools' 64 MB cap.
+// What a tool read: every byte to the end of the input, or the flag that the input runs past the
+// tools' 64 MB cap (the bytes are then dropped).
+struct ToolInput {
+    QByteArray bytes;
+    bool oversized = false;
+};
+
+// Reads until the end of the input, however the bytes arrive: a pipe hands them over in pieces.
+ToolInput readToolInput(QIODevice& device);
+ToolInput readStandardToolInput();
+
+// The sentence that refuses an input over the cap.
+QString oversizedInputError();
+
+// Everything the device holds, or nothing when it holds more than the cap.
 QByteArray readCapped(QIODevice& device);
 QByteArray readStandardInput();
 

@@ -1,5 +1,7 @@
 #include "export/solve_result_json.h"
 
+#include "export/flowfield_result_json.h"
+
 #include "flight/flight_result_json.h"
 #include "motors/hybrid/hybrid_result_json.h"
 #include "motors/solid/solid_result_json.h"
@@ -361,7 +363,7 @@ QJsonObject flowfieldNotAttachedJson()
     return o;
 }
 
-QJsonObject liquidJson(const EngineSolveResult& r)
+QJsonObject liquidJson(const EngineSolveResult& r, const EulerSolverResult* steady)
 {
     const SolveSummary& s = r.summary;
     QJsonObject stations;
@@ -382,7 +384,7 @@ QJsonObject liquidJson(const EngineSolveResult& r)
     o.insert(QStringLiteral("thermal"), thermalJson(r.thermal));
     o.insert(QStringLiteral("injector"), injectorBlockJson(r.injector));
     o.insert(QStringLiteral("separation"), separationJson(r.separation));
-    o.insert(QStringLiteral("flowfield_studio"), flowfieldNotAttachedJson());
+    o.insert(QStringLiteral("flowfield_studio"), steady ? eulerSolverResultToJson(*steady) : flowfieldNotAttachedJson());
     o.insert(QStringLiteral("warnings"), textArray(s.warnings));
     return o;
 }
@@ -536,8 +538,13 @@ QJsonObject viewerBackendJson()
 
 QJsonObject solveResultToJson(const EngineSolveResult& result)
 {
+    return solveResultToJson(result, nullptr);
+}
+
+QJsonObject solveResultToJson(const EngineSolveResult& result, const EulerSolverResult* steady)
+{
     if (result.summary.engineType == EngineType::Liquid)
-        return liquidJson(result);
+        return liquidJson(result, steady);
     if (result.summary.mode == QLatin1String(kVehicleFlightMode))
         return vehicleFlightJson(result);
     QJsonObject document = motorSolveResultToJson(result);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The machine-readable object of one solve result: the liquid-engine form with its performance,
-// chemistry, stations, geometry, feed, cooling, injector and nozzle screens, or the motor form for
+// chemistry, stations, geometry, feed, cooling, injector and nozzle screens (and the steady
+// flowfield result when one is attached), or the motor form for
 // solid, hybrid, unrecognized and vehicle-flight results. Pure; never fails. Numbers that are not
 // finite are written as null.
 
@@ -13,7 +14,12 @@
 
 namespace thlm {
 
+struct EulerSolverResult;
+
 QJsonObject solveResultToJson(const EngineSolveResult& result);
+// With a steady flowfield result attached (null: none): a liquid result nests it as
+// "flowfield_studio"; the motor forms ignore it.
+QJsonObject solveResultToJson(const EngineSolveResult& result, const EulerSolverResult* steady);
 
 // One station's gas state, checked first: an implausible state carries only its reason.
 QJsonObject stationStatesJson(const EngineStationState& station, ResultFidelity fidelity, bool isThroat);

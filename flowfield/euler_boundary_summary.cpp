@@ -166,6 +166,10 @@ std::vector<EulerBoundaryConditionSummaryEntry> buildBoundaryConditionSummary(
             wallType = QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2) no-slip wall");
             wallNote = QStringLiteral("Wall shear/heat flux are from a preliminary SA/RANS result; use with the SA "
                                       "convergence status.");
+        } else if (model == FlowfieldTurbulenceModel::KOmegaSst) {
+            wallType = QStringLiteral("k-omega SST no-slip wall");
+            wallNote = QStringLiteral("Wall shear/heat flux are from a preliminary k-omega SST RANS result; use with the "
+                                      "SST convergence status.");
         } else if (model == FlowfieldTurbulenceModel::AlgebraicEddyViscosity && coupled) {
             wallType = QStringLiteral("viscous no-slip wall with coupled algebraic eddy-viscosity");
             wallNote = QStringLiteral("Wall shear/heat flux use the viscous wall state with coupled preliminary algebraic "

@@ -5,6 +5,7 @@
 #include "flowfield/euler_boundary_integrals.h"
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_solve_context.h"
+#include "flowfield/viscous_setup.h"
 #include "flowfield/flowfield_numbers.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ void prepareEulerMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         std::copy(r.cellStates.begin() + first, r.cellStates.begin() + last, m.U.begin() + first);
     });
     r.profile.solveInitializationMs += eulerElapsedMs(start);
+    // 24. Eddy-viscosity coupling.
+    prepareEddyViscosityCoupling(ctx);
     // 25. Second-order geometry.
     if (ctx.secondOrder) {
         ctx.recon = buildEulerReconstructionGeometry(ctx.mesh, ctx.connectivity);
@@ -90,6 +93,8 @@ void prepareEulerMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         r.gradientGeometryFallbacks = 0;
         r.reconstructionMethod = QStringLiteral("piecewise-constant (first-order HLL)");
     }
+    // 26. Viscous face geometry.
+    prepareViscousFaceGeometry(ctx);
     // 29. The GPU check schedule and the resident-march gate.
     decideEulerResidentMarch(ctx);
 }
@@ -142,6 +147,11 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         clock.lap(prof.faceFluxLoopMs);
         addAxisymmetricPressureSource(m, fan);
         clock.lap(prof.rhsAccumulationMs);
+        // 7. Viscous stage.
+        if (ctx.viscous.active) {
+            addViscousMarchTerms(m, ctx.viscous, fan);
+            clock.lap(prof.viscousFluxMs);
+        }
         // 8. Norms.
         const EulerResidualNorms sums = computeEulerResidualNorms(m, fan);
         const double rhoRaw = rms(sums.sumSqDensity);

@@ -12,6 +12,7 @@
 #include "flowfield/flowfield_mesh.h"
 #include "flowfield/metal_device_info.h"
 #include "flowfield/quasi1d_flowfield.h"
+#include "flowfield/viscous_march.h"
 
 #include <QString>
 
@@ -133,6 +134,7 @@ struct EulerSolveContext {
     EulerMarchOutcome outcome;
     EulerResidualNormalisers normalisers;
     EulerMarchState march;
+    ViscousMarchArrays viscous;  // active only for a viscous solve
 };
 
 // Milliseconds since a time point.

@@ -2,6 +2,7 @@
 // the result state, status and warnings, and the one-line health summary, around the boundary,
 // plume and reference diagnostics that later verdicts read.
 
+#include "flowfield/eddy_viscosity_diagnostics.h"
 #include "flowfield/euler_boundary_balance.h"
 #include "flowfield/euler_boundary_summary.h"
 #include "flowfield/euler_convergence.h"
@@ -27,6 +28,8 @@ QString modelLabel(const EulerSolveContext& ctx)
 {
     if (ctx.saActive)
         return QStringLiteral("Preliminary Spalart-Allmaras-based RANS (SA-noft2)");
+    if (ctx.sstActive)
+        return QStringLiteral("Preliminary k-omega SST RANS");
     if (ctx.viscousActive)
         return QStringLiteral("Preliminary laminar Navier-Stokes");
     return QStringLiteral("Preliminary inviscid Euler");
@@ -523,6 +526,7 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     r.physical = true;
     writeEulerPlumeDiagnostics(r, ctx.mesh, ctx.reference, m.W, s, ctx.saActive);
     writeInviscidWallTexts(ctx);
+    writeAlgebraicEddyViscosityPreview(ctx, fan);
     describeExecutionPath(ctx);
     // 8. The final reason and the classification.
     r.convergenceReason = finalReason(ctx, g);

@@ -137,13 +137,6 @@ QString unbuiltPhysicsSentence(const EulerSolveContext& ctx)
                               "RANS solve is blocked. Choose no turbulence model and switch the viscous terms off to run "
                               "the inviscid Euler march.")
             .arg(modelName(model));
-    if (model == FlowfieldTurbulenceModel::AlgebraicEddyViscosity)
-        return QStringLiteral("Algebraic eddy-viscosity preview requested, but the eddy-viscosity preview is not in "
-                              "this build yet; the solve is blocked. Choose no turbulence model to run the inviscid "
-                              "Euler march.");
-    if (ctx.viscousActive)
-        return QStringLiteral("Laminar viscous terms are not in this build yet; the viscous solve is blocked. Switch "
-                              "the viscous terms off to run the inviscid Euler march.");
     return {};
 }
 
@@ -467,8 +460,6 @@ bool setUpEulerSolve(EulerSolveContext& ctx)
     r.convergenceGateStatus = QStringLiteral("Convergence test: %1 vs tolerance %2.")
                                   .arg(eulerConvergenceMetricName(p.metric), sciText(p.tolerance));
     r.turbulenceGateActive = p.ransFullConvergence;
-    r.viscousGradientGeometryFallbacks = 0;
-    r.viscousGradientMethod.clear();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -106,6 +107,44 @@ TEST(BatchSolve, RefusedInputsPrintTheErrorObject)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.endsWith(c.error)) << run.err.toStdString();
     }
+}
+
+TEST(BatchSolve, BodiesLargerThanAPipeBufferAreReadWhole)
+{
+    // A pipe hands a large body over in pieces; the reference body padded with whitespace to
+    // 2 MB is still the reference body, from standard input and from a file.
+    QByteArray padded = body(referenceBody());
+    padded.insert(padded.size() - 1, QByteArray(2 * 1024 * 1024, ' '));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("padded.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(padded);
+    file.close();
+    for (const ToolRun& run : {runTool({QStringLiteral("--solve")}, padded), runTool({QStringLiteral("--solve"), path})}) {
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject perf = onlyLine(run.out).value(QStringLiteral("performance")).toObject();
+        EXPECT_NEAR(perf.value(QStringLiteral("thrust_n")).toDouble(), 15568.0, 1e-6);
+    }
+}
+
+TEST(BatchSolve, InputsOverTheCapAreRefusedByName)
+{
+    // One byte over the 64 MB cap, valid JSON all the same.
+    QByteArray huge(64 * 1024 * 1024 + 1, ' ');
+    huge[0] = '{';
+    huge[huge.size() - 1] = '}';
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(huge);
+    file.close();
+    const ToolRun run = runTool({QStringLiteral("--solve"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.endsWith(errorLine("Input is larger than the 64 MB limit of the command-line JSON tools.")))
+        << run.err.right(200).toStdString();
 }
 
 TEST(BatchSolve, OutOfRangeNumbersNeverPrintANaN)

@@ -100,4 +100,31 @@ TEST(FlowfieldVtkSelftestMode, PassesWithTheTurbulenceRowSkipped)
     EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
 }
 
+// The quick self-tests end in PASS with no failed row.
+TEST(FlowfieldSelftestModes, QuickModesPass)
+{
+    for (const char* mode : {"--flowfield-preflight-selftest", "--flowfield-vorticity-selftest",
+                             "--flowfield-radial-velocity-selftest"}) {
+        const thlm::test::ToolRun run = runTool({QString::fromUtf8(mode)});
+        EXPECT_EQ(run.exitCode, 0) << mode << "\n" << run.out.toStdString();
+        const QStringList l = lines(run.out);
+        ASSERT_FALSE(l.isEmpty()) << mode;
+        EXPECT_TRUE(l.filter(QStringLiteral("[FAIL]")).isEmpty()) << mode;
+        EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS")) << mode;
+    }
+}
+
+// With both plume options the laminar mode is chosen, and it is not built yet: it says so, solves
+// nothing and does not fail.
+TEST(PlumeSelftestMode, ViscousRequestWinsAndIsSkipped)
+{
+    const thlm::test::ToolRun run =
+        runTool({QStringLiteral("--plume-euler-selftest"), QStringLiteral("--plume-viscous-selftest")});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList l = lines(run.out);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.front(), QStringLiteral("[plume-viscous-selftest] (Milestone G3)"));
+    EXPECT_TRUE(l.back().startsWith(QStringLiteral("RESULT: SKIP")));
+}
+
 }  // namespace

@@ -191,9 +191,9 @@ TEST(EulerSetup, ViscousAndTurbulenceRequests)
                                        "laminar viscous solve is blocked."));
     s.wallThermal = 0;
     r = solveEuler(smallCase().mesh, smallCase().reference, s);
-    EXPECT_FALSE(r.valid);  // the viscous terms themselves are not in this build
-    EXPECT_TRUE(r.status.startsWith(QStringLiteral("Laminar viscous terms are not in this build yet")));
+    EXPECT_TRUE(r.marched) << r.status.toStdString();
     EXPECT_TRUE(r.viscousUsed);
+    EXPECT_TRUE(r.viscousGradientMethod.startsWith(QStringLiteral("face-normal-corrected averaged Green-Gauss")));
 
     // k-epsilon is listed, not solved: the march runs laminar with a note.
     s = quick(2);

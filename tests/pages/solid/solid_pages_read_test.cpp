@@ -177,6 +177,39 @@ TEST_F(SolidPagesRead, TypedValuesReachTheProjectInSi)
     }
 }
 
+TEST_F(SolidPagesRead, TypedCellsAndPortFieldsReachTheProjectInSi)
+{
+    show(roundTripProjects()[3]);
+    QTableWidget* grain = pages().solidGrainTable;
+    QTableWidget* ranges = pages().solidRangeTable;
+    for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        useUnits(system);
+        const bool si = system == EngineeringUnitSystem::Si;
+        grain->item(0, GrainOuterColumn)->setText(si ? QStringLiteral("60") : QStringLiteral("2"));
+        ranges->item(0, 1)->setText(si ? QStringLiteral("1") : QStringLiteral("100"));
+        ranges->item(0, 2)->setText(QStringLiteral("9.5"));
+        type(pages().gammaEdit, QStringLiteral("1.2"));
+        type(pages().cStarEdit, QStringLiteral("0"));
+        type(pages().flameTemperatureEdit, QStringLiteral("1700"));
+        type(pages().molecularMassEdit, QStringLiteral("40"));
+        grain->setCurrentCell(0, 1);
+        pages().solidPortShapeCombo->setCurrentIndex(int(SolidPortKind::Star));
+        type(pages().portTipDiameterEdit, si ? QStringLiteral("30") : QStringLiteral("1.25"));
+        window->readProjectFromUi();
+        const SolidMotorInputs& in = window->project.solid;
+        EXPECT_NEAR(in.segments[0].outerDiameterM, si ? 0.06 : 0.0508, 1e-15);
+        EXPECT_NEAR(in.propellant.burnRateRanges[0].maxPressurePa, si ? 1e6 : 100 * 6894.757293168, 1e-6);
+        EXPECT_DOUBLE_EQ(in.propellant.burnRateRanges[0].coefficient, 9.5);
+        EXPECT_DOUBLE_EQ(in.propellant.gamma, 1.2);
+        EXPECT_DOUBLE_EQ(in.propellant.cStarMS, 0.0);
+        EXPECT_DOUBLE_EQ(in.propellant.flameTemperatureK, 1700.0);
+        EXPECT_DOUBLE_EQ(in.propellant.molecularWeightKgKmole, 40.0);
+        EXPECT_EQ(in.segments[0].port, SolidPortKind::Star);
+        EXPECT_NEAR(in.segments[0].portTipDiameterM, si ? 0.03 : 0.03175, 1e-15);
+        show(roundTripProjects()[3]);
+    }
+}
+
 TEST_F(SolidPagesRead, StrictFieldsKeepTheirValueAndAreNamedLenientOnesFallBack)
 {
     const double throat = window->project.solid.throatDiameterM;

@@ -196,6 +196,22 @@ TEST_F(SolidTexts, CaseRowsShowSignedMarginsAndTheReasonWhenNotChecked)
     EXPECT_FALSE(hasRow(solidPeakRows(r), "Case"));
 }
 
+TEST_F(SolidTexts, ValuesThatAreNotFiniteShowDashes)
+{
+    EngineSolveResult r = solvedSolid();
+    r.solid.operatingPoint.chamberPressurePa = kNaN;
+    r.performance.thrustN = kInf;
+    r.performance.exitMach = kNaN;
+    r.solid.kn = kNaN;
+    const SolidReviewRows rows = solidPeakRows(r);
+    EXPECT_EQ(valueOf(rows, "Chamber pressure"), QStringLiteral("-- MPa"));
+    EXPECT_EQ(valueOf(rows, "Thrust, vacuum"), QStringLiteral("-- N"));
+    EXPECT_EQ(valueOf(rows, "Exit Mach number"), QStringLiteral("--"));
+    EXPECT_EQ(valueOf(rows, "Kn"), QStringLiteral("--"));
+    r.burn.deliveredIspVacS = kNaN;
+    EXPECT_EQ(valueOf(solidBurnSummaryRows(r), "Delivered Isp, vacuum"), QStringLiteral("-- s"));
+}
+
 TEST_F(SolidTexts, WarningsAreShownLiterallyNotAsMarkup)
 {
     EngineSolveResult r;

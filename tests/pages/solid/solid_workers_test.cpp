@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
@@ -249,6 +250,23 @@ TEST_F(BurnVideo, CancelIsNoFailureBoxAndErrorsAreShown)
     pages().workers.stackBytes = 1;
     window->exportBurnVideoFromUi();
     EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: the worker thread could not be started."));
+}
+
+TEST_F(BurnVideo, TheDialogIsPicturedWithoutBeingRun)
+{
+    BurnVideoSettings settings;
+    settings.instants = 120;
+    QImage picture;
+    bool asked = false;
+    pages().dialogs.dialog = [&asked](QDialog&) {
+        asked = true;
+        return int(QDialog::Accepted);
+    };
+    EXPECT_FALSE(window->burnVideoDialog(settings, &picture));
+    EXPECT_FALSE(asked);
+    EXPECT_GT(picture.width(), 200);
+    EXPECT_GT(picture.height(), 200);
+    EXPECT_EQ(settings.instants, 120);
 }
 
 TEST_F(BurnVideo, AHybridResultHasNoPortAndNoIgnitionOffered)

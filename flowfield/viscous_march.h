@@ -1,0 +1,42 @@
+#pragma once
+
+// The viscous stage of one steady CPU march iteration: gradients, hoop source and the viscous face
+// fluxes into the march's residual and spectral arrays, serial or over the thread slices.
+
+#include "flowfield/euler_connectivity.h"
+#include "flowfield/euler_parallel.h"
+#include "flowfield/flowfield_mesh.h"
+#include "flowfield/viscous_flux.h"
+#include "flowfield/viscous_gradients.h"
+
+#include <vector>
+
+namespace thlm {
+
+struct EulerMarchState;
+
+// The viscous working arrays of one march, sized once.
+struct ViscousMarchArrays {
+    bool active = false;
+    const std::vector<FlowfieldMeshCell>* cells = nullptr;
+    const EulerConnectivity* connectivity = nullptr;
+    std::vector<FaceViscGeom> faceViscGeom;
+    std::int64_t degenerateFaces = 0;  // interior faces left uncorrected
+    std::vector<Vec2> gradUx;
+    std::vector<Vec2> gradUr;
+    std::vector<Vec2> gradT;
+    std::vector<double> eddyViscosity;  // per cell; empty while laminar
+    ViscousEddyCoupling coupling = ViscousEddyCoupling::Laminar;
+    // The coupled algebraic preview.
+    std::vector<double> wallDistances;
+    double mixingLengthCap = 0.0;
+    std::int64_t couplingFallbacks = 0;  // of the last iteration
+};
+
+// Builds the face geometry and counts the interior faces whose centroid distance is degenerate.
+void prepareViscousMarchArrays(ViscousMarchArrays& v, const FlowfieldMesh& mesh, const EulerConnectivity& connectivity);
+
+// Adds the viscous gradients' hoop source and face fluxes to m.R and m.spec.
+void addViscousMarchTerms(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut& fan);
+
+}  // namespace thlm
