@@ -89,7 +89,7 @@ QString sweepAxisTitle(const QString& key)
     return QStringLiteral("O/F");
 }
 
-double standardAtmospherePressurePa(double h)
+double sweepAtmospherePressurePa(double h)
 {
     if (!(h > 0.0))
         h = 0.0;
@@ -135,7 +135,7 @@ bool setSweepPointValue(ProjectData& project, const QString& key, double x)
     else if (key == QLatin1String("pa"))
         project.ambientPressurePa = displayPressureToPa(x);
     else if (key == QLatin1String("alt"))
-        project.ambientPressurePa = standardAtmospherePressurePa(si() ? x * 1000.0 : x * 0.3048);
+        project.ambientPressurePa = sweepAtmospherePressurePa(si() ? x * 1000.0 : x * 0.3048);
     else
         return false;
     return true;

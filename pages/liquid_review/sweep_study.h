@@ -32,7 +32,7 @@ QString sweepAxisTitle(const QString& key);
 
 // The three-layer standard atmosphere: pressure in Pa at an altitude in m (below 0 counts as 0),
 // with no upper cap.
-double standardAtmospherePressurePa(double altitudeM);
+double sweepAtmospherePressurePa(double altitudeM);
 
 // Start, Start + Step, ... by repeated addition while a value is at most End + Step / 4 and fewer
 // than `maxCount` are taken. `truncated` tells that the cap stopped the list before End.

@@ -25,14 +25,14 @@ TEST(SweepStudy, StandardAtmosphereMatchesThePublishedTable)
                                                 {11000.0, 22632.04}, {15000.0, 12044.6},  {20000.0, 5474.88},
                                                 {25000.0, 2511.02},  {30000.0, 1171.87}};
     for (const auto& [altitude, pressure] : points)
-        EXPECT_NEAR(standardAtmospherePressurePa(altitude), pressure, 2e-4 * pressure) << altitude;
-    EXPECT_NEAR(standardAtmospherePressurePa(11000.0), 22632.04, 0.01);
-    EXPECT_NEAR(standardAtmospherePressurePa(20000.0), 5474.88, 0.01);
-    EXPECT_NEAR(standardAtmospherePressurePa(30000.0), 1171.87, 0.01);
+        EXPECT_NEAR(sweepAtmospherePressurePa(altitude), pressure, 2e-4 * pressure) << altitude;
+    EXPECT_NEAR(sweepAtmospherePressurePa(11000.0), 22632.04, 0.01);
+    EXPECT_NEAR(sweepAtmospherePressurePa(20000.0), 5474.88, 0.01);
+    EXPECT_NEAR(sweepAtmospherePressurePa(30000.0), 1171.87, 0.01);
     // Continuous across both layer boundaries.
     for (double boundary : {11000.0, 20000.0})
-        EXPECT_NEAR(standardAtmospherePressurePa(boundary - 0.01), standardAtmospherePressurePa(boundary + 0.01),
-                    1e-5 * standardAtmospherePressurePa(boundary));
+        EXPECT_NEAR(sweepAtmospherePressurePa(boundary - 0.01), sweepAtmospherePressurePa(boundary + 0.01),
+                    1e-5 * sweepAtmospherePressurePa(boundary));
 }
 
 TEST(SweepStudy, RangesIncludeEndWithinAQuarterStepAndStopAtTheCap)
