@@ -4,10 +4,13 @@
 #include "app/euler_selftest.h"
 #include "app/flowfield_study_support.h"
 
+#include "export/flowfield_result_json.h"
 #include "flowfield/euler_boundary.h"
 #include "flowfield/euler_convergence.h"
 #include "flowfield/euler_solver.h"
 #include "flowfield/viscous_transport.h"
+
+#include <QJsonArray>
 
 #include <cmath>
 #include <limits>
@@ -15,7 +18,6 @@
 namespace thlm {
 namespace {
 
-constexpr const char* kJson = "the flowfield result JSON";
 constexpr const char* kViscous = "the laminar viscous terms of the viscous and turbulence solver";
 
 void setHistories(EulerSolverResult& r, const std::vector<double>& raw)
@@ -237,10 +239,29 @@ void sectionQuality(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("actual iterations and iteration cap are reported",
             o.residualHistory.iterations == 1 && o.iterationCap == 1 && containsText(o.stopReason, "iteration cap")
                 && o.convergenceReason == EulerConvergenceReason::HitMaxIterations);
-    t.skip("flowfield JSON includes residual definition metadata", kJson);
-    t.skip("flowfield JSON includes plateau and extrema diagnostics", kJson);
-    t.skip("flowfield JSON includes CFL history summary", kJson);
-    t.skip("unmarched JSON marks CFL history unavailable without placeholder numbers", kJson);
+    const QJsonObject oneJson = eulerSolverResultToJson(o);
+    const QJsonObject summary = oneJson.value(QStringLiteral("residual_summary")).toObject();
+    const QString definition = summary.value(QStringLiteral("definition")).toString();
+    t.check("flowfield JSON includes residual definition metadata",
+            definition.contains(QLatin1String("Raw residual")) && definition.contains(QLatin1String("mixed-unit"))
+                && !definition.contains(QLatin1String("RHS/update"))
+                && summary.value(QStringLiteral("normalization_method")).toString().contains(QLatin1String("normalized"))
+                && summary.value(QStringLiteral("components")).toArray().size() >= 4
+                && summary.value(QStringLiteral("recent_window")).toObject().contains(QStringLiteral("trend"))
+                && summary.value(QStringLiteral("raw_final_l2")).toObject().contains(QStringLiteral("density_max_abs_rhs")));
+    t.check("flowfield JSON includes plateau and extrema diagnostics",
+            summary.contains(QStringLiteral("iterations_since_best_density"))
+                && oneJson.value(QStringLiteral("flowfield_extrema")).toObject().contains(QStringLiteral("max_mach")));
+    t.check("flowfield JSON includes CFL history summary",
+            oneJson.value(QStringLiteral("cfl_history")).toObject().contains(QStringLiteral("history_sample_count"))
+                && oneJson.value(QStringLiteral("convergence_classification")).toString() != QLatin1String("converged"));
+    const QJsonObject unmarchedCfl =
+        eulerSolverResultToJson(EulerSolverResult()).value(QStringLiteral("cfl_history")).toObject();
+    t.check("unmarched JSON marks CFL history unavailable without placeholder numbers",
+            !unmarchedCfl.value(QStringLiteral("available")).toBool()
+                && unmarchedCfl.value(QStringLiteral("history_sample_count")).toInt(-1) == 0
+                && !unmarchedCfl.contains(QStringLiteral("initial")) && !unmarchedCfl.contains(QStringLiteral("final"))
+                && !unmarchedCfl.contains(QStringLiteral("min")) && !unmarchedCfl.contains(QStringLiteral("max")));
     t.check("solver settings default to the legacy raw-RHS metric (API stability)",
             EulerSolverSettings{}.convergenceMetric == EulerConvergenceMetric::RawRhsL2);
 }
@@ -277,8 +298,15 @@ void sectionUpdateMetric(EulerSelftestReport& t, EulerSelftestFixture& fx)
                 && h.volumeNormalizedInitialL2.density > 0.0);
     t.check("raw RHS diagnostics still recorded alongside the update gate",
             h.rawFinalL2.density > 0.0 && !h.densityResidualHistory.empty());
-    t.skip("flowfield JSON exports convergence-gate provenance", kJson);
-    t.skip("flowfield JSON exports update and volume-normalized norms", kJson);
+    const QJsonObject updateSummary = eulerSolverResultToJson(r).value(QStringLiteral("residual_summary")).toObject();
+    const QJsonObject gate = updateSummary.value(QStringLiteral("convergence_gate")).toObject();
+    t.check("flowfield JSON exports convergence-gate provenance",
+            gate.value(QStringLiteral("metric_used")).toString().contains(QLatin1String("state-scaled update"))
+                && gate.contains(QStringLiteral("tolerance")) && gate.contains(QStringLiteral("final_value")));
+    t.check("flowfield JSON exports update and volume-normalized norms",
+            updateSummary.value(QStringLiteral("state_scaled_update_final")).toObject().contains(QStringLiteral("max"))
+                && updateSummary.value(QStringLiteral("volume_normalized_final_l2")).toObject().contains(QStringLiteral("density"))
+                && updateSummary.value(QStringLiteral("update_norm_definition")).toString().contains(QLatin1String("CFL")));
 }
 
 void sectionStretchedMesh(EulerSelftestReport& t, EulerSelftestFixture& fx)
@@ -313,7 +341,8 @@ void sectionStretchedMesh(EulerSelftestReport& t, EulerSelftestFixture& fx)
                 && std::fabs(rb.quasi1dReference.exitMach2d - ma) / ma < 0.05);
     t.check("stretched-mesh viscous transport model valid", buildViscousTransportModel(fx.engine, 0.66).valid);
     t.skip("stretched-mesh viscous solve stays stable with corrected gradients", kViscous);
-    t.skip("flowfield JSON exports reconstruction and viscous gradient methods", kJson);
+    // Read from the viscous run's JSON.
+    t.skip("flowfield JSON exports reconstruction and viscous gradient methods", kViscous);
 }
 
 }  // namespace

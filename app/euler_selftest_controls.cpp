@@ -4,6 +4,7 @@
 #include "app/euler_selftest.h"
 #include "app/flowfield_study_support.h"
 
+#include "export/flowfield_result_json.h"
 #include "flowfield/euler_boundary_integrals.h"
 #include "flowfield/euler_reference_check.h"
 #include "flowfield/euler_solver.h"
@@ -152,14 +153,20 @@ void sectionStopsAndRecovery(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("forced positivity recovery does not fake convergence",
             (!p1.converged && p1.convergenceClassification != QLatin1String("converged"))
                 || (p1.converged && p1.residualHistory.finalDensity < positivity.tolerance));
-    t.skip("forced positivity recovery serialized to JSON", kJson);
+    const QJsonObject p1Cfl = eulerSolverResultToJson(p1).value(QStringLiteral("cfl_history")).toObject();
+    t.check("forced positivity recovery serialized to JSON",
+            p1Cfl.value(QStringLiteral("positivity_recovery_reductions")).toDouble() > 0.0
+                && p1Cfl.value(QStringLiteral("positivity_recovery_status")).toString().contains(QLatin1String("Positivity recovery")));
     positivity.positivityMaxCuts = 0;
     const EulerSolverResult p2 = solveWith(fx, positivity);
     t.check("exhausted positivity recovery fails as nonphysical",
             !p2.valid && p2.convergenceReason == EulerConvergenceReason::NonPhysicalState
                 && p2.convergenceClassification == QLatin1String("failed/nonphysical") && p2.stoppedByPositivityRecovery
                 && p2.resultState == QLatin1String("Failed"));
-    t.skip("exhausted positivity recovery exported to JSON", kJson);
+    const QJsonObject p2Cfl = eulerSolverResultToJson(p2).value(QStringLiteral("cfl_history")).toObject();
+    t.check("exhausted positivity recovery exported to JSON",
+            p2Cfl.value(QStringLiteral("stopped_by_positivity_recovery")).toBool()
+                && p2Cfl.value(QStringLiteral("positivity_recovery_status")).toString().contains(QLatin1String("exhausted")));
     if (fx.result1.valid && fx.result1.converged) {
         EulerSolverSettings restart = fx.settings1;
         restart.initialState = fx.result1.cellStates;

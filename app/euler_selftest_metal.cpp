@@ -4,6 +4,7 @@
 #include "app/euler_selftest.h"
 #include "app/flowfield_study_support.h"
 
+#include "export/flowfield_result_json.h"
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_solver.h"
 #include "flowfield/flowfield_gpu_buffers.h"
@@ -16,8 +17,6 @@
 
 namespace thlm {
 namespace {
-
-constexpr const char* kJson = "the flowfield result JSON";
 
 EulerSolverResult run(const EulerSelftestFixture& fx, EulerExecutionBackend backend, int cap,
                       EulerConvergenceMetric metric = EulerConvergenceMetric::RawRhsL2,
@@ -75,7 +74,15 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
                 && (!device || (autoUpdate.gpuResidentMarchUsed && autoUpdate.executionSummary.gpuEligible
                                 && autoUpdate.executionSummary.gpuSelected
                                 && autoUpdate.backendStatus.contains(QLatin1String("whole march")))));
-    t.skip("Resident update-metric run records the update norm everywhere (screen=file)", kJson);
+    const QJsonObject updateSummary =
+        eulerSolverResultToJson(autoUpdate).value(QStringLiteral("residual_summary")).toObject();
+    const std::vector<double>& updates = autoUpdate.residualHistory.updateNormHistory;
+    const double updateFinal = autoUpdate.residualHistory.stateScaledUpdateFinal.max;
+    t.check("Resident update-metric run records the update norm everywhere (screen=file)",
+            updateSummary.contains(QStringLiteral("state_scaled_update_final"))
+                && (!device || !autoUpdate.gpuResidentMarchUsed
+                    || (!updates.empty() && std::isfinite(updateFinal) && updateFinal > 0.0
+                        && std::fabs(updateFinal - updates.back()) <= 1e-12 * std::max(updateFinal, 1.0))));
     const EulerSolverResult autoSecond =
         run(fx, EulerExecutionBackend::Auto, 5, EulerConvergenceMetric::RawRhsL2, EulerAccuracy::SecondOrderMuscl);
     t.check("Auto backend selects Metal for second-order inviscid (distance-aware)",
@@ -84,7 +91,11 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
                 && autoSecond.executionSummary.physicsModel.contains(QLatin1String("inviscid"))
                 && (!device || autoSecond.executionSummary.gpuEligible)
                 && autoSecond.reconstructionMethod.contains(QLatin1String("distance-aware")));
-    t.skip("Backend decision JSON reports second-order inviscid GPU-eligible", kJson);
+    const QJsonObject decision = eulerSolverResultToJson(autoSecond).value(QStringLiteral("backend_decision")).toObject();
+    t.check("Backend decision JSON reports second-order inviscid GPU-eligible",
+            decision.value(QStringLiteral("solver_order")).toString().contains(QLatin1String("second-order"))
+                && decision.value(QStringLiteral("physics_model")).toString().contains(QLatin1String("inviscid"))
+                && (!device || decision.value(QStringLiteral("gpu_eligible")).toBool()));
 
     const FlowfieldMetalPressureFieldResult pressure = flowfieldMetalPressureFieldKernel(r1.cellStates, r1.gamma);
     t.check("Metal GPU pressure-field kernel returns finite pressure field",

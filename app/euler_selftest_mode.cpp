@@ -6,6 +6,7 @@
 #include "app/flowfield_study_support.h"
 
 #include "engine/liquid_solver.h"
+#include "export/flowfield_result_json.h"
 #include "flowfield/ambient_study.h"
 #include "flowfield/euler_flux.h"
 #include "flowfield/euler_initialization.h"
@@ -70,8 +71,6 @@ double maxRelativeDensityDifference(const EulerSolverResult& a, const EulerSolve
 
 namespace {
 
-constexpr const char* kJson = "the flowfield result JSON";
-
 EulerSelftestFixture buildFixture()
 {
     EulerSelftestFixture fx;
@@ -105,7 +104,7 @@ void sectionStateModel(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("quasi-1D initializer valid", fx.reference.valid && !fx.reference.stations.empty());
     t.check("euler init valid", i0.valid);
     t.check("initialized, not marched", !i0.converged && !i0.marched);
-    t.skip("initialized Euler export is marked not-run/unsafe", "the flowfield result JSON and the picture widget");
+    t.skip("initialized Euler export is marked not-run/unsafe", "the flowfield picture widget");
     EulerSolverSettings warm = fx.settings0;
     warm.initialState = i0.cellStates;
     const EulerSolverResult w = initializeEulerSolver(fx.mesh0, fx.reference, warm);
@@ -266,10 +265,17 @@ void sectionReferenceMarch(EulerSelftestReport& t, EulerSelftestFixture& fx)
             !flowfieldWallSeparationScreen(falling, 5.0, 101325.0).available);
     t.check("separation screen unavailable for a non-finite throat",
             !flowfieldWallSeparationScreen(falling, std::nan(""), 101325.0).available);
-    t.skip("exit-plane integrals serialize to JSON (screen == file)", kJson);
-    t.skip("JSON exit mdot matches the result field", kJson);
+    const QJsonObject json = eulerSolverResultToJson(r);
+    const QJsonObject exitJson = json.value(QStringLiteral("exit_plane_integrals")).toObject();
+    t.check("exit-plane integrals serialize to JSON (screen == file)",
+            !exitJson.isEmpty() && exitJson.value(QStringLiteral("is_nozzle_exit")).toBool()
+                && exitJson.contains(QStringLiteral("vacuum_thrust_n")) && exitJson.contains(QStringLiteral("mass_flow_kg_s")));
+    const QJsonValue jsonMassFlow = exitJson.value(QStringLiteral("mass_flow_kg_s"));
+    t.check("JSON exit mdot matches the result field",
+            jsonMassFlow.isDouble() && std::fabs(jsonMassFlow.toDouble() - e.massFlowKgS) <= 1e-9);
     if (r.wallSeparationScreen.available)
-        t.skip("separation screen serializes to JSON when available", kJson);
+        t.check("separation screen serializes to JSON when available",
+                !json.value(QStringLiteral("wall_separation_screen")).toObject().isEmpty());
     FlowfieldMesh advised = fx.mesh1;
     const QString advisory = QStringLiteral("Mesh advisory selftest token: max aspect ratio 73 exceeds advisory limit.");
     const QString blocking = QStringLiteral("Mesh blocking selftest token: inverted cell detected.");
@@ -286,11 +292,16 @@ void sectionReferenceMarch(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("forwarded mesh advisory is not duplicated", count(advisory) == 1);
     const Quasi1dReferenceComparison& q = r.quasi1dReference;
     t.check("marched inviscid nozzle exposes a 2D area-Mach comparison", q.comparison2dAvailable);
-    t.skip("area-Mach agreement note carries Mach + pressure agreement", kJson);
+    t.check("area-Mach agreement note carries Mach + pressure agreement",
+            json.contains(QStringLiteral("quasi_1d_reference")) && q.areaMachAgreementNote.contains(QLatin1String("Area-Mach agreement"))
+                && q.areaMachAgreementNote.contains(QLatin1String("Mach"))
+                && q.areaMachAgreementNote.contains(QLatin1String("pressure")));
     t.check("area-Mach agreement honestly labeled sanity, not validation",
             q.applicable && q.areaMachAgreementNote.contains(QLatin1String("sanity check"))
                 && q.areaMachAgreementNote.contains(QLatin1String("not validation")));
-    t.skip("area-Mach agreement note mirrored in JSON (screen == file)", kJson);
+    t.check("area-Mach agreement note mirrored in JSON (screen == file)",
+            json.value(QStringLiteral("quasi_1d_reference")).toObject().value(QStringLiteral("area_mach_agreement_note")).toString()
+                == q.areaMachAgreementNote);
 }
 
 void sectionDiagnostics(EulerSelftestReport& t, EulerSelftestFixture& fx)
@@ -338,7 +349,15 @@ void sectionDiagnostics(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("primitive extrema diagnostics populated",
             r.minDensityKgM3 > 0.0 && r.minDensityKgM3 <= r.maxDensityKgM3 && r.minPressurePa > 0.0
                 && r.minPressurePa <= r.maxPressurePa && r.maxMach >= r.minMach);
-    t.skip("missing total residual is serialized poor/unsafe", kJson);
+    EulerSolverResult missingTotal = r;
+    missingTotal.residualQuality.clear();
+    missingTotal.residualQualityDetail.clear();
+    missingTotal.residualHistory.finalTotal = std::numeric_limits<double>::quiet_NaN();
+    const QJsonObject missingJson = eulerSolverResultToJson(missingTotal);
+    t.check("missing total residual is serialized poor/unsafe",
+            containsText(missingJson.value(QStringLiteral("residual_quality")).toString(), "poor")
+                && missingJson.value(QStringLiteral("fine_feature_interpretation_unsafe")).toBool()
+                && containsText(missingJson.value(QStringLiteral("residual_quality_detail")).toString(), "unavailable"));
     t.check("health summary populated, no non-physical cells", !r.healthSummary.isEmpty() && r.nonPhysicalCells == 0);
     const EulerSolveProfile& p = r.profile;
     t.check("solver performance profile populated",

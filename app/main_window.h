@@ -44,6 +44,8 @@ class MotorCatalogDialog;
 struct LiquidDefinitionPages;
 struct OpenMotorImport;
 struct SolidPages;
+struct HybridPages;
+struct HybridSizingTargets;
 struct BurnVideoSettings;
 struct SolidSizingTargets;
 namespace motorui {
@@ -196,6 +198,14 @@ public:
     void exportReportPngs();
     std::unique_ptr<SolidPages> solidPages;
     PreviousSolveCurves previousSolve;
+    // Hybrid motor pages (pages/hybrid): Motor with the feed modes, and Grain.
+    QWidget* buildHybridEngineTab();
+    QWidget* buildHybridGrainTab();
+    void syncHybridFeedUi();
+    void sizeHybridFromTargets();
+    HybridSizingTargets hybridTargetsFromUi() const;
+    void updateHybridGrainSummary();
+    std::unique_ptr<HybridPages> hybridPages;
     // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
     bool captureHybridPages(const QString& folder);
     bool captureFlightPages(const QString& folder, const QString& prefix);

@@ -246,6 +246,9 @@ void MainWindow::buildUi()
     engine[1] = buildSolidEngineTab();
     propellants[1] = buildSolidPropellantTab();
     hardware[1] = buildSolidGrainTab();
+    // The hybrid pages (pages/hybrid).
+    engine[2] = buildHybridEngineTab();
+    hardware[2] = buildHybridGrainTab();
     mainTabs->addTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},

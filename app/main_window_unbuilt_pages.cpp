@@ -45,8 +45,6 @@ void MainWindow::clearResultPresentation()
 }
 
 // ---- Hybrid motor pages (pages/hybrid) ---------------------------------------------------------
-void MainWindow::applyHybridToUi() {}
-void MainWindow::readHybridFromUi() {}
 void MainWindow::updateHybridResultsUi() {}
 void MainWindow::updateHybridOverview() {}
 bool MainWindow::captureHybridPages(const QString&)

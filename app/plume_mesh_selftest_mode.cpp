@@ -5,6 +5,7 @@
 
 #include "engine/engine_profile.h"
 #include "engine/liquid_solver.h"
+#include "export/flowfield_result_json.h"
 #include "flowfield/euler_solver.h"
 #include "flowfield/flowfield_mesh.h"
 #include "flowfield/mesh_size_estimate.h"
@@ -509,9 +510,12 @@ int runPlumeMeshSelftestMode(const CliContext&)
             });
         check(ok, "second-order block carries blocking warning and no silent fallback",
               blockingWarning && blocked.accuracyRequested == EulerAccuracy::SecondOrderMuscl && blocked.cellCount == 0);
-        std::fprintf(stdout, "  [SKIP] blocked full external JSON still carries domain metadata (needs the flowfield "
-                             "result JSON)\n");
-        std::fflush(stdout);
+        const QJsonObject plume = eulerSolverResultToJson(blocked).value(QStringLiteral("plume_domain")).toObject();
+        check(ok, "blocked full external JSON still carries domain metadata",
+              plume.value(QStringLiteral("domain_metadata_available")).toBool()
+                  && plume.value(QStringLiteral("full_external_ambient_domain")).toBool()
+                  && plume.value(QStringLiteral("full_upstream_ambient_boundary_behind_exit")).toBool()
+                  && plume.value(QStringLiteral("upstream_ambient_offset_exit_diam")).toDouble() > 1.2);
     }
 
     // The shock-cell preset and the preset names.

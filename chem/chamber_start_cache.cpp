@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kReactantKeys = 4;
 constexpr std::size_t kProblemsPerKey = 4;
+constexpr std::size_t kTrialsPerStation = 6;
 
 struct KeptProblem {
     double pressureBar = 0.0;
@@ -26,9 +27,14 @@ struct KeptReactants {
 // problems it solved before, in its own order.
 thread_local std::vector<KeptReactants> t_kept;
 
+// v * 0 is 0 for a finite v and NaN for an infinite or NaN one, so the sum is finite exactly
+// when every value is; the loop has no early exit and vectorises.
 bool allFinite(const std::vector<double>& values)
 {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    double sum = 0.0;
+    for (const double v : values)
+        sum += v * 0.0;
+    return sum == 0.0;
 }
 
 // How far apart two problems are: chamber pressures and O/F compared by their logarithms.
@@ -100,14 +106,26 @@ const RocketStart* nearestRocketStart(const QString& reactantKey, double pressur
 }
 
 void rememberRocketStart(const QString& reactantKey, double pressureBar, double mixtureRatio,
-                         EquilibriumState chamber, EquilibriumState throat, EquilibriumState exit)
+                         EquilibriumState chamber, std::vector<EquilibriumState> throat,
+                         std::vector<EquilibriumState> exit)
 {
     const std::size_t gases = chamber.lnMoles.size();
     const std::size_t species = chamber.moles.size();
     if (!(pressureBar > 0.0) || !(mixtureRatio > 0.0) || !std::isfinite(pressureBar) || !std::isfinite(mixtureRatio)
         || !usableStart(chamber, gases, species))
         return;
-    const bool nozzle = usableStart(throat, gases, species) && usableStart(exit, gases, species);
+    // The last trials of each station, usable ones only, without their derived texts.
+    auto keepTrials = [&](std::vector<EquilibriumState>& trials) {
+        if (trials.size() > kTrialsPerStation)
+            trials.erase(trials.begin(), trials.end() - static_cast<std::ptrdiff_t>(kTrialsPerStation));
+        trials.erase(std::remove_if(trials.begin(), trials.end(),
+                                    [&](const EquilibriumState& s) { return !usableStart(s, gases, species); }),
+                     trials.end());
+        for (EquilibriumState& s : trials)
+            s = kept(std::move(s));
+    };
+    keepTrials(throat);
+    keepTrials(exit);
     KeptReactants* set = findKey(reactantKey);
     if (!set) {
         if (t_kept.size() == kReactantKeys)
@@ -120,9 +138,7 @@ void rememberRocketStart(const QString& reactantKey, double pressureBar, double 
     std::vector<KeptProblem>& problems = t_kept.front().problems;
     if (problems.size() == kProblemsPerKey)
         problems.erase(problems.begin());
-    problems.push_back({pressureBar, mixtureRatio,
-                        {kept(std::move(chamber)), nozzle ? kept(std::move(throat)) : EquilibriumState{},
-                         nozzle ? kept(std::move(exit)) : EquilibriumState{}}});
+    problems.push_back({pressureBar, mixtureRatio, {kept(std::move(chamber)), std::move(throat), std::move(exit)}});
 }
 
 void rememberChamberStart(const QString& reactantKey, double pressureBar, double mixtureRatio,

@@ -125,7 +125,7 @@ int gaussSolve(double* m, int n)
     // rowMax[r]: the largest magnitude right of the current column in row r. The elimination
     // keeps it up to date for the next column while it rewrites the row, so the scaled pivot
     // search costs no extra pass over the matrix.
-    std::array<double, 64> fixed{};
+    std::array<double, 64> fixed; // every entry read is written first
     std::vector<double> heap;
     double* rowMax = fixed.data();
     if (n > static_cast<int>(fixed.size())) {
@@ -372,6 +372,7 @@ struct EquilibriumSolver::Layout {
     std::vector<double> blockTerms;
     std::vector<int> firstComponentGas; // per element
     std::vector<double> gasAtomsByElement; // elements x gases, row-major
+    std::vector<double> molecularWeights;  // per species, gases then condensed, side by side
 
     explicit Layout(ProductSet set);
     const Species& species(std::size_t j) const
@@ -406,6 +407,9 @@ EquilibriumSolver::Layout::Layout(ProductSet set)
         }
     }
     nonzeroBegin.push_back(static_cast<std::uint32_t>(nonzero.size()));
+    molecularWeights.reserve(count);
+    for (std::size_t j = 0; j < count; ++j)
+        molecularWeights.push_back(species(j).molecularWeight);
     auto sameLows = [&](std::size_t x, std::size_t y) {
         const auto& fx = species(x).fits;
         const auto& fy = species(y).fits;
@@ -1002,11 +1006,12 @@ struct EquilibriumSolver::Solve {
         return n;
     }
 
+    // Over the gases that converged() found held above the trace floor.
     double mixtureEntropy() const
     {
         const double lnPn = std::log(pressure / st.totalMoles);
         double s = 0.0;
-        for (int g = 0; g < gasCount; ++g) {
+        for (const int g : liveGases) {
             const std::size_t gi = static_cast<std::size_t>(g);
             const double nj = st.moles[gi];
             if (nj > 0.0)
@@ -1085,8 +1090,9 @@ struct EquilibriumSolver::Solve {
                 w.active.push_back(c);
         }
         barred.assign(static_cast<std::size_t>(condCount), 0);
-        nu.assign(static_cast<std::size_t>(gasCount), 0.0);
-        mu.assign(static_cast<std::size_t>(gasCount), 0.0);
+        // Every step writes both for every gas before it reads them.
+        nu.resize(static_cast<std::size_t>(gasCount));
+        mu.resize(static_cast<std::size_t>(gasCount));
         elementSum.assign(static_cast<std::size_t>(e), 0.0);
         elementChange.assign(static_cast<std::size_t>(e), 0.0);
         // The largest system and gas list, so that the steps allocate nothing.
@@ -1426,18 +1432,25 @@ std::vector<SpeciesFraction> EquilibriumSolver::fractions(const EquilibriumState
 {
     std::vector<SpeciesFraction> rows;
     const Layout& layout = *m_layout;
+    const double* weights = layout.molecularWeights.data();
+    // A state of other products has no more entries read than these products have species.
+    const std::size_t count = std::min(state.moles.size(), layout.molecularWeights.size());
+    // Species without moles add nothing to the sums.
     double total = 0.0, mass = 0.0;
-    for (std::size_t j = 0; j < state.moles.size(); ++j) {
-        total += state.moles[j];
-        mass += state.moles[j] * layout.species(j).molecularWeight;
+    for (std::size_t j = 0; j < count; ++j) {
+        const double nj = state.moles[j];
+        if (nj != 0.0) {
+            total += nj;
+            mass += nj * weights[j];
+        }
     }
     if (!(total > 0.0))
         return rows;
-    for (std::size_t j = 0; j < state.moles.size(); ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
         const double nj = state.moles[j];
         if (nj > 0.0 && nj / total >= minFraction) {
             const Species& s = layout.species(j);
-            rows.push_back({s.name, nj / total, nj * s.molecularWeight / mass, s.phase > 0});
+            rows.push_back({s.name, nj / total, nj * weights[j] / mass, s.phase > 0});
         }
     }
     std::sort(rows.begin(), rows.end(),

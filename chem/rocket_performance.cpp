@@ -195,14 +195,17 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
             return fail(QStringLiteral("The chamber equilibrium did not converge (%1).").arg(chamber.message));
     }
     // From here on every return keeps the chamber for later problems, and a whole shifting answer
-    // its throat and exit too; the states move into the store once nothing reads them.
+    // the converged trials of its throat and exit iterations too (in order, the last of each the
+    // station's answer); the states move into the store once nothing reads them.
     EquilibriumState throat;
     EquilibriumState exitState;
+    std::vector<EquilibriumState> throatTrials;
+    std::vector<EquilibriumState> exitTrials;
     auto keepAnswers = [&](bool nozzle) {
         if (warm)
             rememberRocketStart(key, pc, input.mixtureRatio, std::move(chamber),
-                                nozzle && !frozen ? std::move(throat) : EquilibriumState{},
-                                nozzle && !frozen ? std::move(exitState) : EquilibriumState{});
+                                nozzle && !frozen ? std::move(throatTrials) : std::vector<EquilibriumState>{},
+                                nozzle && !frozen ? std::move(exitTrials) : std::vector<EquilibriumState>{});
     };
     auto failNozzle = [&](const QString& message) {
         keepAnswers(false);
@@ -219,35 +222,53 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
         return frozen ? frozenPrefix + frozenMessage + QStringLiteral(".") : shiftingText.arg(st.message);
     };
 
-    // In shifting flow each trial at the throat and at the exit starts from the earlier problem's
-    // answer at that station when it lies nearer in pressure than the usual start (the chamber or
-    // the throat for the first trial, the trial before for the others); a trial that fails from
-    // there is repeated from the usual start.
-    auto keptNearer = [&](const EquilibriumState& kept, double p, double usualBar) {
-        return !frozen && !kept.lnMoles.empty() && std::fabs(std::log(p / kept.pressureBar)) < std::fabs(std::log(p / usualBar));
-    };
-    auto expandFromNearer = [&](const EquilibriumState* kept, double p, EquilibriumState& state, double& u2, double& a2,
-                                QString& message) {
-        if (kept && keptNearer(*kept, p, state.pressureBar)) {
-            EquilibriumState trial = *kept;
-            if (expand.at(p, trial, u2, a2, message)) {
-                state = std::move(trial);
-                return true;
+    // In shifting flow each trial at the throat and at the exit starts from the nearest in pressure
+    // of the earlier problem's converged trials at that station when it lies nearer than the usual
+    // start (the chamber or the throat for the first trial, the trial before for the others); a
+    // trial that fails from there is repeated from the usual start.
+    auto nearestKept = [&](const std::vector<EquilibriumState>* kept, double p, double usualBar) {
+        const EquilibriumState* best = nullptr;
+        if (frozen || !kept)
+            return best;
+        double nearest = std::fabs(std::log(p / usualBar));
+        for (const EquilibriumState& k : *kept) {
+            const double d = std::fabs(std::log(p / k.pressureBar));
+            if (d < nearest) {
+                best = &k;
+                nearest = d;
             }
         }
-        return expand.at(p, state, u2, a2, message);
+        return best;
+    };
+    // The trials from a kept state work in one spare state, whose lists keep their memory from
+    // trial to trial.
+    EquilibriumState spare;
+    auto expandFromNearer = [&](const std::vector<EquilibriumState>* kept, double p, EquilibriumState& state, double& u2,
+                                double& a2, QString& message, std::vector<EquilibriumState>& trials) {
+        bool expanded = false;
+        if (const EquilibriumState* nearest = nearestKept(kept, p, state.pressureBar)) {
+            spare = *nearest;
+            expanded = expand.at(p, spare, u2, a2, message);
+            if (expanded)
+                std::swap(state, spare);
+        }
+        if (!expanded)
+            expanded = expand.at(p, state, u2, a2, message);
+        if (expanded && warm && !frozen)
+            trials.push_back(state);
+        return expanded;
     };
 
     // Throat: NASA CEA's pressure iteration on the sonic condition, then a bracketed search.
     double pt = pc / std::pow((gamma0 + 1.0) / 2.0, gamma0 / (gamma0 - 1.0));
-    const EquilibriumState* keptThroat = start ? &start->throat : nullptr;
+    const std::vector<EquilibriumState>* keptThroat = start ? &start->throat : nullptr;
     throat = chamber;
     double u2t = 0.0;
     double a2t = 0.0;
     bool found = false;
     QString frozenMessage;
     for (int trial = 1; trial <= kCeaThroatTrials && !found; ++trial) {
-        if (!expandFromNearer(keptThroat, pt, throat, u2t, a2t, frozenMessage))
+        if (!expandFromNearer(keptThroat, pt, throat, u2t, a2t, frozenMessage, throatTrials))
             return failNozzle(expansionError(QStringLiteral("Throat: "),
                                        QStringLiteral("The throat equilibrium did not converge (%1)."), throat,
                                        frozenMessage));
@@ -299,6 +320,8 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
                     found = true;
                     pt = p;
                     throat = trialState;
+                    if (warm && !frozen)
+                        throatTrials.push_back(throat);
                     u2t = u2;
                     a2t = a2;
                     break;
@@ -326,13 +349,13 @@ RocketResult rocketPerformance(const RocketInput& input, const NasaDatabase& dat
     const double lnEps = std::log(eps);
     double lnRatio = eps < 2.0 ? std::log(pc / pt) + std::sqrt(3.294 * lnEps * lnEps + 1.535 * lnEps)
                                : throat.gammaS + 1.4 * lnEps;
-    const EquilibriumState* keptExit = start ? &start->exit : nullptr;
+    const std::vector<EquilibriumState>* keptExit = start ? &start->exit : nullptr;
     exitState = throat;
     double u2e = 0.0, a2e = 0.0, pe = 0.0, reached = 0.0;
     bool accepted = false;
     for (int trial = 0; trial < kExitTrials && !accepted; ++trial) {
         pe = pc / std::exp(lnRatio);
-        if (!expandFromNearer(keptExit, pe, exitState, u2e, a2e, frozenMessage))
+        if (!expandFromNearer(keptExit, pe, exitState, u2e, a2e, frozenMessage, exitTrials))
             return failNozzle(expansionError(QStringLiteral("Exit: "), QStringLiteral("The exit equilibrium did not converge (%1)."),
                                        exitState, frozenMessage));
         const double ue = std::sqrt(u2e);

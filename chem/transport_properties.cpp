@@ -23,6 +23,8 @@ struct TransportScratch {
     std::vector<std::pair<double, int>> byAbundance;
     std::vector<int> chosen;
     std::vector<int> candidates;
+    std::vector<char> marked;
+    std::vector<int> columns;
     std::vector<int> gasSlots;
     std::vector<double> speciesValues;
     std::vector<int> reactionInts;
@@ -148,6 +150,24 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         reducedAtoms.assign(atomTable, atomTable + static_cast<std::size_t>(e) * gases);
         atomTable = reducedAtoms.data();
         auto at = [&](int i, int g) -> double& { return reducedAtoms[static_cast<std::size_t>(i) * gases + g]; };
+        // Each column reduces on its own, and only the columns of gases that can become transport
+        // species or components are read below: only those are reduced.
+        std::vector<char>& marked = scratch.marked;
+        marked.assign(static_cast<std::size_t>(gases), 0);
+        for (int g = 0; g < gases; ++g)
+            marked[static_cast<std::size_t>(g)] = reachesThresholds(g) ? 1 : 0;
+        for (int i = 0; i < e; ++i) {
+            for (const int g : {component[i], firstCandidate[i]}) {
+                if (g >= 0)
+                    marked[static_cast<std::size_t>(g)] = 1;
+            }
+        }
+        std::vector<int>& columns = scratch.columns;
+        columns.clear();
+        for (int g = 0; g < gases; ++g) {
+            if (marked[static_cast<std::size_t>(g)])
+                columns.push_back(g);
+        }
         for (int i = 0; i < e; ++i) {
             int c = component[i];
             if (c >= 0 && a(i, c) == 0.0) {
@@ -158,14 +178,14 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
                 continue;
             const double pivot = a(i, c);
             if (pivot != 1.0) {
-                for (int g = 0; g < gases; ++g)
+                for (const int g : columns)
                     at(i, g) /= pivot;
             }
             for (int k = 0; k < e; ++k) {
                 const double f = a(k, c);
                 if (k == i || f == 0.0)
                     continue;
-                for (int g = 0; g < gases; ++g) {
+                for (const int g : columns) {
                     at(k, g) -= f * a(i, g);
                     if (std::fabs(a(k, g)) < 1e-5)
                         at(k, g) = 0.0;
@@ -214,11 +234,13 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
         return {};
 
     const int ns = static_cast<int>(chosen.size());
-    // Per transport species ten values, and four tables of pairs, in one block.
+    // Per transport species ten values, and four tables of pairs, in one block. Each value is
+    // written before it is read, except the viscosities, conductivities and pair viscosities,
+    // which start at 0 for "no record".
     const std::size_t n1 = static_cast<std::size_t>(ns);
     const std::size_t n2 = n1 * n1;
     std::vector<double>& speciesValues = scratch.speciesValues;
-    speciesValues.assign(10 * n1 + 4 * n2, 0.0);
+    speciesValues.resize(10 * n1 + 4 * n2);
     double* const X = speciesValues.data();
     double* const M = X + n1;
     double* const cp = M + n1;
@@ -233,6 +255,8 @@ TransportProperties EquilibriumSolver::transportAt(const EquilibriumState& state
     double* const inversePairSum = etaPair + n2;    // 1 / (eta_st (M_s + M_t)), symmetric
     double* const inverseSumSquared = inversePairSum + n2; // 1 / (M_s + M_t)^2, symmetric
     double* const cst = inverseSumSquared + n2;
+    std::fill(eta, eta + 2 * n1, 0.0); // eta and lambda
+    std::fill(etaPair, etaPair + n2, 0.0);
     auto pairAt = [&](int s, int u) -> double& { return etaPair[static_cast<std::size_t>(s * ns + u)]; };
     std::fill(slotOfGas, slotOfGas + gases, -1);
     for (int s = 0; s < ns; ++s) {

@@ -4,19 +4,69 @@
 #include <QCborMap>
 #include <QCborValue>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string>
+#include <utility>
 
 namespace thlm {
 
 namespace {
 
-void appendValue(std::string& out, const QCborValue& value);
+// The text grows in place in the byte array that is returned: no second copy of a long result,
+// and small appends without the byte array's own bookkeeping.
+class TextSink {
+public:
+    TextSink() { grow(64 * 1024); }
+
+    void operator+=(char c)
+    {
+        if (cursor_ == end_)
+            grow(1);
+        *cursor_++ = c;
+    }
+    void append(const char* text, size_t length)
+    {
+        std::memcpy(room(length), text, length);
+        cursor_ += length;
+    }
+    void operator+=(const char* text) { append(text, std::strlen(text)); }
+
+    // At least `length` writable bytes at the cursor; the caller advances it with `advance`.
+    char* room(size_t length)
+    {
+        if (size_t(end_ - cursor_) < length)
+            grow(length);
+        return cursor_;
+    }
+    void advance(size_t length) { cursor_ += length; }
+
+    QByteArray take()
+    {
+        bytes_.truncate(cursor_ - bytes_.data());
+        cursor_ = end_ = nullptr;
+        return std::move(bytes_);
+    }
+
+private:
+    void grow(size_t length)
+    {
+        const qsizetype used = cursor_ ? cursor_ - bytes_.data() : 0;
+        bytes_.resize(std::max(used + qsizetype(length), 2 * bytes_.size()));
+        cursor_ = bytes_.data() + used;
+        end_ = bytes_.data() + bytes_.size();
+    }
+
+    QByteArray bytes_;
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
+};
+
+void appendValue(TextSink& out, const QCborValue& value);
 
 // UTF-8 with the JSON escapes; a surrogate without its partner is written as its \u escape.
-void appendEscaped(std::string& out, const QString& text)
+void appendEscaped(TextSink& out, const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
@@ -70,7 +120,7 @@ void appendEscaped(std::string& out, const QString& text)
 
 // The shortest digits that read back as the same double, laid out as fixed or exponent notation,
 // whichever is shorter (fixed on a tie; the exponent has at least two digits).
-void appendDouble(std::string& out, double value)
+void appendDouble(TextSink& out, double value)
 {
     if (!std::isfinite(value)) {
         out += "null";
@@ -106,7 +156,7 @@ void appendDouble(std::string& out, double value)
     else
         fixedLength = digitCount + 1;
 
-    char text[64];
+    char* text = out.room(64);
     int n = 0;
     if (negative)
         text[n++] = '-';
@@ -145,17 +195,16 @@ void appendDouble(std::string& out, double value)
         text[n++] = char('0' + magnitude / 10 % 10);
         text[n++] = char('0' + magnitude % 10);
     }
-    out.append(text, size_t(n));
+    out.advance(size_t(n));
 }
 
-void appendInteger(std::string& out, qint64 value)
+void appendInteger(TextSink& out, qint64 value)
 {
-    char text[24];
-    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, size_t(end - text));
+    char* text = out.room(24);
+    out.advance(size_t(std::to_chars(text, text + 24, value).ptr - text));
 }
 
-void appendMap(std::string& out, const QCborMap& map)
+void appendMap(TextSink& out, const QCborMap& map)
 {
     out += '{';
     bool first = true;
@@ -170,7 +219,7 @@ void appendMap(std::string& out, const QCborMap& map)
     out += '}';
 }
 
-void appendArray(std::string& out, const QCborArray& array)
+void appendArray(TextSink& out, const QCborArray& array)
 {
     out += '[';
     bool first = true;
@@ -183,7 +232,7 @@ void appendArray(std::string& out, const QCborArray& array)
     out += ']';
 }
 
-void appendValue(std::string& out, const QCborValue& value)
+void appendValue(TextSink& out, const QCborValue& value)
 {
     switch (value.type()) {
     case QCborValue::Integer: appendInteger(out, value.toInteger()); break;
@@ -201,11 +250,9 @@ void appendValue(std::string& out, const QCborValue& value)
 
 QByteArray compactJsonText(const QJsonObject& object)
 {
-    // Built in a standard string, whose small appends are cheaper than QByteArray's.
-    std::string out;
-    out.reserve(4096);
+    TextSink out;
     appendMap(out, QCborMap::fromJsonObject(object));
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return out.take();
 }
 
 }  // namespace thlm

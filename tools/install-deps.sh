@@ -12,6 +12,11 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   python3-ezdxf
 )
+# Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
+# (rocketcea) for tools/time_cea2.py.
+if [ "${THLM_DEV_TOOLS:-0}" = "1" ]; then
+  packages+=(rocketcea)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,8 +4,8 @@
 NASA CEA2 is reached through Debian's rocketcea package; install it and run with the system
 interpreter, from a built checkout:
 
-    apt-get install -y rocketcea
-    /usr/bin/python3 tools/time_cea2.py [--bench build/bench/bench_chem] [--rounds 5]
+    THLM_DEV_TOOLS=1 bash tools/install-deps.sh     # or: apt-get install -y rocketcea
+    /usr/bin/python3 tools/time_cea2.py [--bench build/bench/bench_chem] [--rounds 7]
 
 Each problem is the one bench_chem solves: an infinite-area combustor at 68 bar, the exit at
 area ratio 40, with the reactant records of our propellant cards (O2(L) at 90.17 K, H2(L) at
@@ -15,7 +15,10 @@ ones that do not (CEA2's default output).
 
 Both programs share the machine with whatever else runs, so the rounds alternate: one round times
 every CEA2 problem, then runs bench_chem once, and so on. The printed figure of each side is its
-fastest round, and the ratio is taken between those. Only this developer tool needs rocketcea.
+fastest round, and the ratio is taken between those. Each side is timed by the wall clock and by
+the processor time of its process; on a busy machine the processor times, which leave out the
+time spent waiting for a processor, give the steadier ratio. Only this developer tool needs
+rocketcea (tools/install-deps.sh installs it with THLM_DEV_TOOLS=1).
 """
 
 import argparse
@@ -28,7 +31,7 @@ import time
 try:
     from rocketcea.cea_obj import CEA_Obj, add_new_fuel, add_new_oxidizer
 except ImportError:
-    sys.exit("rocketcea is not installed: apt-get install -y rocketcea, then run with /usr/bin/python3")
+    sys.exit("rocketcea is not installed: THLM_DEV_TOOLS=1 bash tools/install-deps.sh, then run with /usr/bin/python3")
 
 PSIA_PA = 6894.757293168
 CHAMBER_PRESSURE_PA = 68.0e5
@@ -69,7 +72,7 @@ def cea_objects():
 
 
 def time_cea(cea, ratio, frozen, transport, seconds):
-    """Microseconds per CEA2 problem, over at least the given time."""
+    """Wall-clock and processor microseconds per CEA2 problem, over at least the given time."""
     pc = CHAMBER_PRESSURE_PA / PSIA_PA
 
     def run():
@@ -82,17 +85,20 @@ def time_cea(cea, ratio, frozen, transport, seconds):
     run()
     count = 0
     start = time.perf_counter()
+    start_cpu = time.process_time()
     elapsed = 0.0
     while elapsed < seconds:
         for _ in range(20):
             run()
         count += 20
         elapsed = time.perf_counter() - start
-    return elapsed / count * 1e6
+    cpu = time.process_time() - start_cpu
+    return elapsed / count * 1e6, cpu / count * 1e6
 
 
 def time_bench(bench, seconds):
-    """Microseconds per problem of each benchmark named in CASES, from one bench_chem run."""
+    """Wall-clock and processor microseconds per problem of each benchmark named in CASES, from one
+    bench_chem run."""
     names = "|".join(name + "$" for name, *_ in CASES)
     out = subprocess.run([bench, "--benchmark_filter=" + names, "--benchmark_format=json",
                           "--benchmark_min_time=%g" % seconds],
@@ -100,7 +106,8 @@ def time_bench(bench, seconds):
     times = {}
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     for b in json.loads(out)["benchmarks"]:
-        times[b["name"]] = b["real_time"] * scale[b["time_unit"]]
+        unit = scale[b["time_unit"]]
+        times[b["name"]] = (b["real_time"] * unit, b["cpu_time"] * unit)
     return times
 
 
@@ -108,8 +115,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--bench", default=os.path.join(here, "..", "build", "bench", "bench_chem"))
-    parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--seconds", type=float, default=0.5, help="time per problem and round")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--seconds", type=float, default=0.3, help="time per problem and round")
     args = parser.parse_args()
     if not os.access(args.bench, os.X_OK):
         sys.exit("bench_chem not found at %s: build first (bash tools/build.sh)" % args.bench)
@@ -117,18 +124,25 @@ def main():
     objects = cea_objects()
     best_cea = {}
     best_ours = {}
+
+    def keep(best, name, times):
+        old = best.get(name, times)
+        best[name] = (min(old[0], times[0]), min(old[1], times[1]))
+
     for _ in range(args.rounds):
         for name, ox, fuel, ratio, frozen, transport in CASES:
-            t = time_cea(objects[(ox, fuel)], ratio, frozen, transport, args.seconds)
-            best_cea[name] = min(best_cea.get(name, t), t)
-        for name, t in time_bench(args.bench, args.seconds).items():
-            best_ours[name] = min(best_ours.get(name, t), t)
+            keep(best_cea, name, time_cea(objects[(ox, fuel)], ratio, frozen, transport, args.seconds))
+        for name, times in time_bench(args.bench, args.seconds).items():
+            keep(best_ours, name, times)
 
-    print("%-32s %10s %10s %8s" % ("problem (68 bar, area ratio 40)", "ours us", "CEA2 us", "ratio"))
+    print("%-32s %21s %21s" % ("", "wall clock", "processor time"))
+    print("%-32s %8s %8s %5s %8s %8s %5s" % ("problem (68 bar, area ratio 40)", "ours us", "CEA2 us", "ratio",
+                                             "ours us", "CEA2 us", "ratio"))
     for name, *_ in CASES:
         ours = best_ours[name]
         cea = best_cea[name]
-        print("%-32s %10.1f %10.1f %8.3f" % (name, ours, cea, ours / cea))
+        print("%-32s %8.1f %8.1f %5.3f %8.1f %8.1f %5.3f" % (name, ours[0], cea[0], ours[0] / cea[0],
+                                                             ours[1], cea[1], ours[1] / cea[1]))
 
 
 if __name__ == "__main__":

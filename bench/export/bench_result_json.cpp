@@ -1,6 +1,7 @@
 // The result writers as the command line and the evidence export use them: object and compact
-// text of the reference liquid result, of a solid result with a long burn curve and flight, and of
-// a six-level mesh-trust report.
+// text of the reference liquid result, of a solid result with a long burn curve and flight, of a
+// six-level mesh-trust report, and of a long steady flowfield march, alone and attached.
+#include "export/flowfield_result_json.h"
 #include "export/json_text.h"
 #include "export/mesh_trust_json.h"
 #include "export/solve_result_json.h"
@@ -81,6 +82,14 @@ void BM_LongSolidResultToText(benchmark::State& state)
     toCompactText(state, longSolidResult());
 }
 
+// The object alone, without its text.
+void BM_LongSolidResultObject(benchmark::State& state)
+{
+    const EngineSolveResult result = longSolidResult();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(solveResultToJson(result));
+}
+
 // The same object through Qt's own writer, for comparison.
 void BM_LongSolidResultToQtText(benchmark::State& state)
 {
@@ -154,10 +163,81 @@ void BM_SixLevelMeshTrustToText(benchmark::State& state)
         benchmark::DoNotOptimize(QJsonDocument(meshTrustReportToJson(report)).toJson(QJsonDocument::Indented));
 }
 
+// A 20,000-iteration viscous march: its CFL history, 2,000 live-monitor samples, five boundary
+// entries, 400 wall stations, ten warnings and a nozzle-exit plane with its altitude study.
+EulerSolverResult longSteadyResult()
+{
+    EulerSolverResult r;
+    r.valid = r.converged = r.marched = r.physical = true;
+    r.viscousUsed = true;
+    r.status = QStringLiteral("Converged after 20000 iterations.");
+    r.resultState = QStringLiteral("Converged");
+    EulerResidualHistory& h = r.residualHistory;
+    h.iterations = 20000;
+    h.finalDensity = h.finalMomentum = h.finalEnergy = h.finalTotal = 1e-6;
+    fillColumn(h.cflHistory, 20000, [](double i) { return 0.5 + 1e-5 * i; });
+    constexpr size_t monitor = 2000;
+    h.monitorIterations.resize(monitor);
+    for (size_t i = 0; i < monitor; ++i)
+        h.monitorIterations[i] = int(10 * (i + 1));
+    fillColumn(h.monitorMassImbalance, monitor, [](double i) { return 0.1 / (1.0 + i); });
+    fillColumn(h.monitorOutletMomentumFluxN, monitor, [](double i) { return 9000.0 + std::sin(i); });
+    fillColumn(h.monitorOutletMassFlowKgS, monitor, [](double i) { return 4.0 + 1e-4 * std::cos(i); });
+    fillColumn(h.monitorOutletMeanPressurePa, monitor, [](double i) { return 20000.0 + std::sin(i); });
+    fillColumn(h.monitorPeakMach, monitor, [](double i) { return 3.1 + 1e-4 * i; });
+    for (const char* label : {"Inlet", "Outlet", "Farfield", "Axis", "Wall"})
+        r.boundaryConditions.push_back({QString::fromLatin1(label), QStringLiteral("type"),
+                                        QStringLiteral("pressure"), QStringLiteral("temperature"),
+                                        QStringLiteral("velocity"), QStringLiteral("note"), {}, 120, true, false,
+                                        false});
+    for (int i = 0; i < 400; ++i)
+        r.wallStations.push_back({1e-3 * i, 0.05, 120.0, 1e6, 2e4, 1e-6, 20.0, 1.2});
+    for (int i = 0; i < 10; ++i)
+        r.warnings.push_back({QStringLiteral("Warning %1 about the near-wall mesh.").arg(i), false});
+    r.yPlusAvailable = true;
+    r.exitPlaneIntegrals.available = r.exitPlaneIntegrals.isNozzleExit = true;
+    r.exitPlaneIntegrals.areaM2 = 0.01;
+    r.exitPlaneIntegrals.massFlowKgS = 4.0;
+    r.exitPlaneIntegrals.vacuumThrustN = 10000.0;
+    r.exitPlaneIntegrals.massAvgPressurePa = 20000.0;
+    r.exitPlaneIntegrals.referenceChamberPressurePa = 2e6;
+    r.exitPlaneIntegrals.referenceThroatAreaM2 = 0.0025;
+    r.wallSeparationScreen.minDownstreamWallPressurePa = 15000.0;
+    return r;
+}
+
+void BM_LongSteadyResultObject(benchmark::State& state)
+{
+    const EulerSolverResult result = longSteadyResult();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(eulerSolverResultToJson(result));
+}
+
+// As the evidence folder writes "flowfield_result.json".
+void BM_LongSteadyResultToIndentedText(benchmark::State& state)
+{
+    const EulerSolverResult result = longSteadyResult();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument(eulerSolverResultToJson(result)).toJson(QJsonDocument::Indented));
+}
+
+// The reference liquid result with the steady result attached, as compact text.
+void BM_LiquidWithSteadyResultToText(benchmark::State& state)
+{
+    const EngineSolveResult liquid = Solver().solve(ProjectData(), nullptr);
+    const EulerSolverResult steady = longSteadyResult();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compactJsonText(solveResultToJson(liquid, &steady)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReferenceLiquidToText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongSolidResultToText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongSolidResultObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongSolidResultToQtText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixLevelMeshTrustObject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SixLevelMeshTrustToText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongSteadyResultObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongSteadyResultToIndentedText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiquidWithSteadyResultToText)->Unit(benchmark::kMillisecond);

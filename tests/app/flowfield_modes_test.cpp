@@ -136,7 +136,7 @@ TEST(MeshSelfTests, BothPassEveryCheck)
         int skips;
     };
     for (const Case& c : {Case{"--mesh-selftest", "[mesh-selftest]", 41, 0},
-                          Case{"--plume-mesh-selftest", "[plume-mesh-selftest] (Milestone G1)", 77, 1}}) {
+                          Case{"--plume-mesh-selftest", "[plume-mesh-selftest] (Milestone G1)", 78, 0}}) {
         const thlm::test::ToolRun run = runTool({QString::fromLatin1(c.option)});
         EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
         const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

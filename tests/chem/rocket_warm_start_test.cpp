@@ -268,5 +268,38 @@ TEST(RocketWarmStart, UnusableKeptStatesAreNotUsed)
     EXPECT_FALSE(foreign);
 }
 
+// Of the nozzle trials handed to the store only those of finite numbers that fit the chamber's
+// products are kept, in order.
+TEST(RocketWarmStart, OnlyUsableNozzleTrialsAreKept)
+{
+    const RocketInput in = pairInput("LOX", "RP1", 2.6, 68.0, 40.0, false);
+    const PropellantMixture mix = mixReactants(in);
+    const EquilibriumSolver solver = EquilibriumSolver::forElements(mix.elements, mix.elementAmounts);
+    const std::size_t gases = solver.products().gases.size();
+    const std::size_t species = gases + solver.products().condensed.size();
+    const QString key = chamberStartKey(in, mix.elements);
+    auto at = [&](double bar) {
+        EquilibriumState s = solver.freshState(3000.0);
+        s.pressureBar = bar;
+        return s;
+    };
+    EquilibriumState notFinite = at(30.0);
+    notFinite.moles[2] = std::numeric_limits<double>::infinity();
+    EquilibriumState tooShort = at(35.0);
+    tooShort.lnMoles.pop_back();
+    std::vector<double> pressures;
+    bool exitEmpty = false;
+    std::thread([&] {
+        rememberRocketStart(key, 68.0, 2.6, at(68.0), {at(39.0), notFinite, tooShort, at(39.3)}, {notFinite});
+        if (const RocketStart* start = nearestRocketStart(key, 68.0, 2.6, gases, species)) {
+            exitEmpty = start->exit.empty();
+            for (const EquilibriumState& s : start->throat)
+                pressures.push_back(s.pressureBar);
+        }
+    }).join();
+    EXPECT_EQ(pressures, (std::vector<double>{39.0, 39.3}));
+    EXPECT_TRUE(exitEmpty);
+}
+
 } // namespace
 } // namespace thlm::chem

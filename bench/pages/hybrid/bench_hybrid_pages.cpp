@@ -1,0 +1,63 @@
+// The hybrid pages' hot paths on a shown window: showing and reading the pages, and the grain
+// summary that follows every keystroke.
+#include "app/main_window.h"
+#include "project/units.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct HybridWindow {
+    QTemporaryDir dir;
+    std::unique_ptr<thlm::MainWindow> window;
+    explicit HybridWindow(thlm::HybridFeedMode mode)
+    {
+        window = std::make_unique<thlm::MainWindow>(dir.filePath(QStringLiteral("bench.sqlite3")));
+        window->project.engineType = thlm::EngineType::Hybrid;
+        window->project.hybrid = thlm::exampleHybridMotorInputs();
+        window->project.hybrid.feed.mode = mode;
+        window->applyProjectToUi();
+        window->show();
+        QApplication::processEvents();
+    }
+    ~HybridWindow() { window->projectModified = false; }
+};
+
+} // namespace
+
+static void BM_ShowAndReadHybridPages(benchmark::State& state)
+{
+    HybridWindow w(thlm::HybridFeedMode(state.range(0)));
+    for (auto _ : state) {
+        w.window->applyHybridToUi();
+        w.window->readHybridFromUi();
+        benchmark::DoNotOptimize(w.window->project.hybrid.throatDiameterM);
+    }
+}
+BENCHMARK(BM_ShowAndReadHybridPages)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+static void BM_HybridGrainSummary(benchmark::State& state)
+{
+    HybridWindow w(thlm::HybridFeedMode::PrescribedFlow);
+    for (auto _ : state)
+        w.window->updateHybridGrainSummary();
+}
+BENCHMARK(BM_HybridGrainSummary)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
