@@ -35,7 +35,9 @@ class QImage;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 class SimpleLineChart;
 
 namespace thlm {
@@ -47,6 +49,7 @@ struct LiquidReviewPages;
 struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
+struct FlightPages;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
 struct SolidSizingTargets;
@@ -240,6 +243,55 @@ public:
     HybridSizingTargets hybridTargetsFromUi() const;
     void updateHybridGrainSummary();
     std::unique_ptr<HybridPages> hybridPages;
+    // Flight pages (pages/flight): the tab frame with its replay and section view, the vehicle
+    // builder with its part tables and fin sets, the launch, recovery and second-stage cards, the
+    // motor source and commercial motor cards, the design tools, the Aerodynamics card and the
+    // Vehicle Studio page. The results page under the replay is built into the frame's host by
+    // buildFlightResultsArea, and "Run dispersion" runs runDispersionFromUi.
+    QWidget* buildFlightTab();
+    void buildFlightResultsArea(QVBoxLayout* host);
+    void runDispersionFromUi();
+    QWidget* buildVehicleBuilderCard();
+    QWidget* buildFlightLaunchCard();
+    QWidget* buildFlightStageCard();
+    QWidget* buildAerodynamicsCard();
+    QWidget* buildVehicleStudioPage();
+    void syncStudioFromProject();
+    void updateVehicleView();
+    void syncVehicleGuideRows();
+    void setVehicleTablesOpen(bool open);
+    void openVehicleTablesIfNeeded();
+    void appendVehicleBodyRow(const VehicleBodySection& section, double diameterAheadM);
+    void appendVehicleMassRow(const VehicleMassItem& item);
+    void showVehicleFinSet(const VehicleInputs& vehicle);
+    void addVehicleBodyRowFromUi(bool transition);
+    void addVehicleMassRowFromUi();
+    void removeVehiclePartRow(QTableWidget* table);
+    void switchFinSetFromUi(int index);
+    void addFinSetFromUi();
+    void removeFinSetFromUi();
+    void syncFlightStageRows();
+    void sizeParachuteFromUi();
+    void importMotorFileFromUi(bool sustainer);
+    void setFlightMotorSourceFromUi(bool useFile);
+    void syncCommercialMotorPanels();
+    void solveFromFlightPage();
+    void designForApogeeFromUi();
+    void sizeFinsFromUi();
+    void exportVehicleBuildDrawingFromUi();
+    // The edit reaction of a vehicle input: redraw the vehicle, mark the case dirty and stale.
+    void vehicleInputEdited();
+    QString testMotorFileLabels() const;
+    QString testSolveStateText() const;
+    QStringList testSizeParachute(const QString& descentRate, const QString& dragCoefficient);
+    QString testCurrentMainTab() const;
+    std::unique_ptr<FlightPages> flightPages;
+    // Stand-ins for tests: the motor import's open-file dialog (caption, folder, filter; the path
+    // returned, empty for Cancel), its choice among several motors (the summaries; the one chosen,
+    // empty for Cancel), and its warning boxes (caption and text).
+    std::function<QString(const QString&, const QString&, const QString&)> importFileDialogHook;
+    std::function<QString(const QStringList&)> motorChoiceDialogHook;
+    std::function<void(const QString&, const QString&)> flightWarningHook;
     // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
     bool captureHybridPages(const QString& folder);
     bool captureFlightPages(const QString& folder, const QString& prefix);
