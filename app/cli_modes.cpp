@@ -2,6 +2,7 @@
 #include "app/evidence_bundle_selftest.h"
 #include "app/flowfield_modes.h"
 #include "app/liquid_definition_selftest.h"
+#include "app/liquid_review_selftest.h"
 #include "app/report_cli_modes.h"
 #include "app/shell_selftest_modes.h"
 #include "app/ui_capture_mode.h"
@@ -41,6 +42,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode},
         {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode},
         {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode},
+        {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode},
         {QStringLiteral("--flowfield-residual-study"), runFlowfieldResidualStudyMode},
         {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},

@@ -3,6 +3,7 @@
 #include "app/identity/build_identity.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/hybrid/hybrid_pages.h"
+#include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/solid/solid_pages.h"
 #include "project/material_store.h"
 #include "project/project_file.h"
@@ -61,6 +62,7 @@ public:
 MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     : QMainWindow(parent),
       liquidDefinition(std::make_unique<LiquidDefinitionPages>()),
+      liquidReview(std::make_unique<LiquidReviewPages>()),
       solidPages(std::make_unique<SolidPages>()),
       hybridPages(std::make_unique<HybridPages>()),
       repository(databasePath)

@@ -41,7 +41,9 @@ class SimpleLineChart;
 namespace thlm {
 
 class MotorCatalogDialog;
+struct CalibrationResult;
 struct LiquidDefinitionPages;
+struct LiquidReviewPages;
 struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
@@ -161,6 +163,41 @@ public:
     std::unique_ptr<LiquidDefinitionPages> liquidDefinition;
     // The Studies page's unit-bearing output labels and table headers.
     void refreshStudiesUnitTexts();
+
+    // Liquid Solve, Review, Studies and Calibration pages (pages/liquid_review).
+    QWidget* buildResultsTab();
+    QWidget* buildTradeStudyTab();
+    QWidget* buildTestCalibrationTab();
+    void exportReport();
+    void exportReportPngs();
+    void exportDxf();
+    void runMixtureSweep();
+    void updateSweepChart();
+    void run2dContourSweep();
+    void exportSweepPng();
+    void exportSweepSvg();
+    void exportSweepPdf();
+    void runTestCalibration();
+    void rebuildCalibrationResults(const CalibrationResult& result);
+    // The Calibration page's input labels in the current unit system.
+    void refreshCalibrationUnitTexts();
+    // The contour map's placeholder in the theme's colours.
+    void restyleContourMapLabel();
+    // The widgets of these pages; null pointers until buildUi.
+    std::unique_ptr<LiquidReviewPages> liquidReview;
+    // Stand-ins for tests and self-tests: when set, the exports call them with the dialog's caption,
+    // suggested path and filter (the folder dialog with its caption and start folder) and take the
+    // path returned (empty for Cancel) in place of the dialog; the DXF options hook gets the dialog
+    // in place of exec() and gives its result; the coupled-solve hook is called once per iteration
+    // with the convergence dialog, before its events are processed.
+    std::function<QString(const QString&, const QString&, const QString&)> exportFileDialogHook;
+    std::function<QString(const QString&, const QString&)> exportFolderDialogHook;
+    std::function<int(QDialog&)> dxfOptionsDialogHook;
+    std::function<void(QDialog&, int)> coupledIterationHook;
+    // A flow solve in progress refuses the Solve command unless it allows its own nested call.
+    bool flowSolveRunning = false;
+    QString runningFlowSolveName;
+    bool nestedSolveAllowed = false;
     // Solid motor pages (pages/solid): Motor, Propellant, Grain with the port editor, Review with
     // its charts and burn instant, the port flow, the exports, the burn video, the openMotor
     // import and the page capture.
@@ -193,9 +230,6 @@ public:
     void applyOpenMotorImport(OpenMotorImport& import, const QString& fileName);
     QMessageBox* openMotorImportBox(const OpenMotorImport& import, const QString& fileName);
     bool captureSolidPages(const QString& folder);
-    // The report commands of the toolbar and the File menu.
-    void exportReport();
-    void exportReportPngs();
     std::unique_ptr<SolidPages> solidPages;
     PreviousSolveCurves previousSolve;
     // Hybrid motor pages (pages/hybrid): Motor with the feed modes, and Grain.

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "app/sweep_axis_defaults.h"
+#include "pages/liquid_review/sweep_axis_defaults.h"
 #include "engine/liquid_input_checks.h"
 #include "pages/liquid_definition/library_page.h"
 #include "project/project_file.h"

@@ -163,7 +163,7 @@ void MainWindow::buildUi()
     exportDxfButton->setProperty("baseText", QStringLiteral("Export DXF"));
     connect(exportPdfButton, &QPushButton::clicked, this, [this]() { exportReport(); });
     connect(exportPngsButton, &QPushButton::clicked, this, [this]() { exportReportPngs(); });
-    connect(exportDxfButton, &QPushButton::clicked, this, [this]() { reportUnavailable(exportDxfButton->text()); });
+    connect(exportDxfButton, &QPushButton::clicked, this, [this]() { exportDxf(); });
     solveButton = toolbarButton(bar, QStringLiteral("Solve"));
     solveButton->setObjectName(QStringLiteral("primary"));
     connect(solveButton, &QPushButton::clicked, this, [this]() { solveCase(); });
@@ -270,14 +270,15 @@ void MainWindow::buildUi()
                                         systemsList, 280, 320, 160, systemsCard,
                                         {buildPressurizationTab(), buildMassBudgetTab()}),
                      QStringLiteral("Systems"));
-    mainTabs->addTab(placeholderPage(QStringLiteral("Studies")), QStringLiteral("Studies"));
+    mainTabs->addTab(buildTradeStudyTab(), QStringLiteral("Studies"));
     auto review = variants("Review", "Review", "Review");
+    review[0] = buildResultsTab();
     review[1] = buildSolidReviewTab();
     mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
     for (const char* page : {"Flight", "Compare"})
         mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
     mainTabs->addTab(buildCfdTab(), QStringLiteral("Motor CFD"));
-    mainTabs->addTab(placeholderPage(QStringLiteral("Calibration")), QStringLiteral("Calibration"));
+    mainTabs->addTab(buildTestCalibrationTab(), QStringLiteral("Calibration"));
     mainTabs->addTab(buildCustomPropellantTab(), QStringLiteral("Library"));
     rootLayout->addWidget(mainTabs, 1);
     setCentralWidget(root);
@@ -341,6 +342,7 @@ void MainWindow::refreshThemeSensitiveUi()
                 .arg(tokens.textSecondary.name(), tokens.surfaceAlt.name(), tokens.border.name()));
     updateHeaderLogo();
     applySizingFieldEmphasis();
+    restyleContourMapLabel();
 }
 
 void MainWindow::updateHeaderLogo()

@@ -99,7 +99,7 @@ void MainWindow::buildMenuBar()
     connect(file->addAction(QStringLiteral("Export PNG Charts...")), &QAction::triggered, this,
             &MainWindow::exportReportPngs);
     connect(file->addAction(QStringLiteral("Export DXF Geometry...")), &QAction::triggered, this,
-            unavailable(QStringLiteral("The DXF geometry")));
+            [this]() { exportDxf(); });
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("Quit"));
     quit->setShortcut(QKeySequence::Quit);

@@ -55,9 +55,16 @@ void MainWindow::markResultsStale()
             QStringLiteral("color:%1; background:%2; border:1px solid %1; border-radius:8px; padding:8px 12px; font-weight:600;")
                 .arg(tokens.warning.name(), tokens.warningBackground.name()));
     }
-    if (reviewExportStatusLabel && !reviewExportStatusLabel->text().startsWith(QLatin1String("STALE")))
-        reviewExportStatusLabel->setText(QStringLiteral("STALE \u2014 re-solve before export. ") +
-                                         reviewExportStatusLabel->text());
+    if (reviewExportStatusLabel) {
+        // A line that says the result is fresh says it is stale instead, rather than both.
+        QString text = reviewExportStatusLabel->text();
+        const QString fresh = QStringLiteral("fresh, matches current inputs");
+        if (text.contains(fresh))
+            text.replace(fresh, QStringLiteral("STALE \u2014 re-solve before export to match current inputs"));
+        else if (!text.startsWith(QLatin1String("STALE")))
+            text = QStringLiteral("STALE \u2014 re-solve before export. ") + text;
+        reviewExportStatusLabel->setText(text);
+    }
     markFlowResultsStale();
     updateExportButtonsForStale();
     updateStateRow();

@@ -27,23 +27,6 @@
 
 namespace thlm {
 
-// ---- Liquid Solve, Review and Studies pages ----------------------------------------------------
-void MainWindow::updateResultsUi() {}
-void MainWindow::refreshStudiesUnitTexts() {}
-
-void MainWindow::clearResultPresentation()
-{
-    updateFlowfieldUi();
-    if (hasResult)
-        return;
-    lastResult = EngineSolveResult();
-    updateSolidResultsUi();
-    updateHybridResultsUi();
-    updateFlightResultsUi();
-    clearVehicleFlowResults();
-    updateSolidOverview();
-}
-
 // ---- Hybrid motor pages (pages/hybrid) ---------------------------------------------------------
 void MainWindow::updateHybridResultsUi() {}
 void MainWindow::updateHybridOverview() {}

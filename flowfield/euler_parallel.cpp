@@ -24,7 +24,7 @@ inline void cpuRelax()
 // The loops of one iteration follow each other closely, and waking a sleeping thread costs more
 // than a short wait.
 constexpr int kSpinSteps = 2000;
-constexpr int kYieldSteps = 50;
+constexpr int kYieldSteps = 8;
 
 template <typename Ready>
 void waitUntil(Ready ready)
@@ -80,12 +80,12 @@ void EulerSpawnFanOut::parallelForCells(int n, ChunkBody body)
         t.join();
 }
 
-EulerWorkerGroup::EulerWorkerGroup(int threads) : threads_(threads < 1 ? 1 : threads)
+EulerWorkerGroup::EulerWorkerGroup(int threads) : threads_(std::clamp(threads, 1, 4096))
 {
     workers_.reserve(static_cast<size_t>(threads_ - 1));
     try {
         for (int slot = 1; slot < threads_; ++slot)
-            workers_.emplace_back([this, slot] { workerLoop(slot); });
+            workers_.emplace_back([this] { workerLoop(); });
     } catch (...) {
         stopAndJoin();
         throw;
@@ -100,34 +100,49 @@ EulerWorkerGroup::~EulerWorkerGroup()
 void EulerWorkerGroup::stopAndJoin()
 {
     stop_.store(true, std::memory_order_release);
-    generation_.fetch_add(1, std::memory_order_acq_rel);
-    generation_.notify_all();
+    wake_.fetch_add(1, std::memory_order_acq_rel);
+    wake_.notify_all();
     for (std::thread& t : workers_)
         if (t.joinable())
             t.join();
     workers_.clear();
 }
 
-void EulerWorkerGroup::workerLoop(int slot)
+void EulerWorkerGroup::runClaims()
+{
+    std::uint64_t word = claim_.load(std::memory_order_acquire);
+    for (;;) {
+        const int chunks = static_cast<int>((word >> 16) & 0xffffu);
+        const int next = static_cast<int>(word & 0xffffu);
+        if (next >= chunks)
+            return;
+        // Read before the claim: when the claim succeeds the word was unchanged, so these belong
+        // to the same loop (the next loop's are written only after every chunk of this one is done).
+        const ChunkBody* body = body_.load(std::memory_order_relaxed);
+        const int n = items_.load(std::memory_order_relaxed);
+        if (!claim_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        (*body)(next, eulerChunkBegin(n, next, chunks), eulerChunkBegin(n, next + 1, chunks));
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == chunks)
+            done_.notify_one();
+        word = claim_.load(std::memory_order_acquire);
+    }
+}
+
+void EulerWorkerGroup::workerLoop()
 {
     unsigned seen = 0;
     for (;;) {
-        waitUntil([&] { return generation_.load(std::memory_order_acquire) != seen; });
-        unsigned now = generation_.load(std::memory_order_acquire);
+        waitUntil([&] { return wake_.load(std::memory_order_acquire) != seen; });
+        unsigned now = wake_.load(std::memory_order_acquire);
         while (now == seen) {
-            generation_.wait(seen, std::memory_order_acquire);
-            now = generation_.load(std::memory_order_acquire);
+            wake_.wait(seen, std::memory_order_acquire);
+            now = wake_.load(std::memory_order_acquire);
         }
         seen = now;
         if (stop_.load(std::memory_order_acquire))
             return;
-        const Job job = job_;
-        if (slot < job.chunks)
-            (*job.body)(slot, eulerChunkBegin(job.n, slot, job.chunks), eulerChunkBegin(job.n, slot + 1, job.chunks));
-        // Every worker answers every loop, with or without a chunk, so the next loop's job is never
-        // written while a late worker still reads this one.
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            pending_.notify_one();
+        runClaims();
     }
 }
 
@@ -140,16 +155,20 @@ void EulerWorkerGroup::parallelForCells(int n, ChunkBody body)
         return;
     }
     const int c = std::min(n, threads_);
-    job_ = Job{&body, n, c};
-    pending_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_acq_rel);
-    generation_.notify_all();
-    body(0, 0, eulerChunkBegin(n, 1, c));
-    waitUntil([&] { return pending_.load(std::memory_order_acquire) == 0; });
-    int left = pending_.load(std::memory_order_acquire);
-    while (left != 0) {
-        pending_.wait(left, std::memory_order_acquire);
-        left = pending_.load(std::memory_order_acquire);
+    ++loop_;
+    body_.store(&body, std::memory_order_relaxed);
+    items_.store(n, std::memory_order_relaxed);
+    done_.store(0, std::memory_order_relaxed);
+    claim_.store((static_cast<std::uint64_t>(loop_) << 32) | (static_cast<std::uint64_t>(c) << 16),
+                 std::memory_order_release);
+    wake_.fetch_add(1, std::memory_order_acq_rel);
+    wake_.notify_all();
+    runClaims();
+    waitUntil([&] { return done_.load(std::memory_order_acquire) == c; });
+    int finished = done_.load(std::memory_order_acquire);
+    while (finished != c) {
+        done_.wait(finished, std::memory_order_acquire);
+        finished = done_.load(std::memory_order_acquire);
     }
 }
 

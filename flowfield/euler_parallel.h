@@ -1,18 +1,21 @@
 #pragma once
 
 // The one fan-out of every cell or face loop of the steady CPU march. A loop over n items is split
-// into c = min(n, T) chunks, chunk k covering [floor(n·k/c), floor(n·(k+1)/c)); the calling thread
-// runs chunk 0 and every other chunk runs on its own thread. Loops of fewer than 256 items, and
-// every loop with one thread, run on the calling thread as body(0, 0, n). A body writes only its
-// own items and its own slot k, so the results depend on n and T alone, never on timing.
+// into c = min(n, T) chunks, chunk k covering [floor(n·k/c), floor(n·(k+1)/c)). Loops of fewer than
+// 256 items, and every loop with one thread, run on the calling thread as body(0, 0, n). A body
+// writes only its own items and its own slot k, so the results depend on n and T alone, never on
+// timing or on which thread ran a chunk.
 //
 // Two ways to run the chunks give bit-identical results: a worker group whose threads are started
 // once per march and parked between loops (what the march uses: a loop then costs microseconds, not
 // the hundreds of microseconds of starting and joining threads), and the spawn-per-loop form, kept
-// as the reference the group is tested against.
+// as the reference the group is tested against. In the group the calling thread and the workers
+// claim chunks one at a time, so a worker the operating system has not yet run delays nothing: the
+// others take its chunks.
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <type_traits>
@@ -67,7 +70,8 @@ private:
     int threads_;
 };
 
-// threads − 1 parked workers, started by the constructor and joined by the destructor.
+// threads − 1 parked workers, started by the constructor and joined by the destructor; at most 4096
+// threads.
 class EulerWorkerGroup final : public EulerFanOut {
 public:
     // Raises std::system_error when a worker cannot be started; the started ones are joined first.
@@ -80,19 +84,22 @@ public:
     void parallelForCells(int n, ChunkBody body) override;
 
 private:
-    struct Job {
-        const ChunkBody* body = nullptr;
-        int n = 0;
-        int chunks = 0;
-    };
-    void workerLoop(int slot);
+    void workerLoop();
+    // Claims and runs chunks of the loop in the claim word until none is left.
+    void runClaims();
     void stopAndJoin();
 
     int threads_;
     std::vector<std::thread> workers_;
-    Job job_;
-    std::atomic<unsigned> generation_{0};  // bumped once per loop; workers wait on it
-    std::atomic<int> pending_{0};          // chunks still running on workers
+    std::uint32_t loop_ = 0;  // the calling thread's loop counter
+    // The loop's generation (bits 32 to 63), its chunk count (16 to 31) and its next unclaimed chunk
+    // (0 to 15). A chunk is claimed by one compare-exchange on the whole word, so a claim made with
+    // a stale body or item count always fails.
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<const ChunkBody*> body_{nullptr};
+    std::atomic<int> items_{0};
+    std::atomic<int> done_{0};      // chunks of the loop finished
+    std::atomic<unsigned> wake_{0};  // bumped once per loop; parked workers wait on it
     std::atomic<bool> stop_{false};
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The liquid-engine blocks of a solve result: feed system, injector, regenerative cooling,
-// pressurization, the nozzle separation and expansion screens, and the chamber acoustic screen.
-// A new block is all zero, false and empty; only the liquid solvers (and, for the acoustic screen,
+// pressurization, the nozzle separation and expansion screens, and the combustion stability screen.
+// A new block is all zero, false and empty; only the liquid solvers (and, for the stability screen,
 // the liquid Review page) fill them.
 
 #include <QString>
@@ -223,17 +223,19 @@ struct AcousticMode {
     bool coupled = false;  // within 30 % of an injection frequency
 };
 
-// The chamber acoustic screen; the default reads "not assessed".
-struct AcousticScreenResult {
-    bool assessed = false;
-    double soundSpeedMS = 0.0;
+// The combustion stability screen of a liquid result: the chamber's sound speed and acoustic
+// modes against the injection frequencies. A cleared record (not valid, every number 0, no modes,
+// empty texts) means the screen did not run; the liquid Review page fills it.
+struct StabilityAssessment {
+    bool valid = false;  // the screen ran to a verdict
+    double soundSpeedMs = 0.0;
     double chamberDiameterM = 0.0;
     double chamberLengthM = 0.0;
-    std::vector<AcousticMode> modes;
-    double oxidizerInjectionFrequencyHz = 0.0;
+    std::vector<AcousticMode> modes;  // 1L, 1T, 2T, 1R
+    double oxidizerInjectionFrequencyHz = 0.0;  // 0 when not computed
     double fuelInjectionFrequencyHz = 0.0;
-    QString status;  // "Not assessed", "Concern", "Marginal" or "No acoustic coupling flagged"
-    QString note;
+    QString status;   // "Concern", "Marginal", "No acoustic coupling flagged" or "Not assessed"
+    QString message;  // the explanation shown under the verdict
 };
 
 }  // namespace thlm

@@ -157,7 +157,7 @@ struct EngineSolveResult {
     FeedSystemResult feedSystem;
     InjectorResult injector;
     ThermalResult thermal;
-    AcousticScreenResult acousticScreen;
+    StabilityAssessment stabilityAssessment;
     SolveSummary summary;
     PressurizationResult pressurization;
     SeparationResult separation;

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 poppler-utils
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   python3-ezdxf
+  xvfb xauth
 )
 # Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
 # (rocketcea) for tools/time_cea2.py.

@@ -179,8 +179,8 @@ void drawEngineModelValiditySection(ReportPageContext& page, const EngineReportI
                           QStringLiteral("Line and valve losses are fixed fractions of Pc, not physics-solved pipe flow. "
                                          "Tank pressure and injector ΔP are calculated from user inputs and model "
                                          "assumptions."));
-    const AcousticScreenResult& stability = result.acousticScreen;
-    if (stability.assessed)
+    const StabilityAssessment& stability = result.stabilityAssessment;
+    if (stability.valid)
         drawReportValidityRow(page, QStringLiteral("Acoustic combustion stability"), QStringLiteral("ASSESSED"),
                               reportcolor::green(), stability.status + QStringLiteral(" — empirical acoustic mode analysis"));
     else

@@ -272,17 +272,17 @@ void drawEngineInjectorSection(ReportPageContext& page, const EngineReportInput&
 
 void drawEngineStabilitySection(ReportPageContext& page, const EngineReportInput& in)
 {
-    const AcousticScreenResult& s = in.result.acousticScreen;
+    const StabilityAssessment& s = in.result.stabilityAssessment;
     page.y += 8;
     drawReportHeading(page, QStringLiteral("14  Acoustic Combustion Stability"));
-    if (!s.assessed) {
+    if (!s.valid) {
         drawReportParagraph(page, QStringLiteral("Acoustic stability analysis was not computed for this case. This may "
                                                  "indicate that chamber geometry was not available, or that the analysis "
                                                  "was not triggered. Re-solve to attempt stability computation."));
         return;
     }
     drawReportKeyValue(page, QStringLiteral("Assessment  [Empirical acoustic mode coupling]"), s.status);
-    drawReportKeyValue(page, QStringLiteral("Speed of sound in chamber gas  [Ideal gas: γRT]"), formatVelocity(s.soundSpeedMS));
+    drawReportKeyValue(page, QStringLiteral("Speed of sound in chamber gas  [Ideal gas: γRT]"), formatVelocity(s.soundSpeedMs));
     drawReportKeyValue(page, QStringLiteral("Oxidizer injection frequency  [Solver]"),
                        reportFixed(s.oxidizerInjectionFrequencyHz, 1) + QStringLiteral(" Hz"));
     drawReportKeyValue(page, QStringLiteral("Fuel injection frequency  [Solver]"), reportFixed(s.fuelInjectionFrequencyHz, 1) + QStringLiteral(" Hz"));
@@ -290,8 +290,8 @@ void drawEngineStabilitySection(ReportPageContext& page, const EngineReportInput
         drawReportKeyValue(page, QStringLiteral("Mode %1  [Acoustic analysis]").arg(mode.name),
                            reportFixed(mode.frequencyHz, 1) + QStringLiteral(" Hz") +
                                (mode.coupled ? QStringLiteral("  — COUPLED (within ±30%)") : QString()));
-    if (!s.note.isEmpty())
-        drawReportParagraph(page, s.note);
+    if (!s.message.isEmpty())
+        drawReportParagraph(page, s.message);
 }
 
 }  // namespace thlm

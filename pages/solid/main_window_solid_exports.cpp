@@ -121,20 +121,4 @@ bool MainWindow::testExportSolidReport(const QString& path, QString& error) cons
     return exportSolidPdfReport(path, solvedProject, solidReportResult(), QString(), error);
 }
 
-void MainWindow::exportReport()
-{
-    if (project.engineType == EngineType::Solid)
-        exportSolidReport(false);
-    else
-        reportUnavailable(QStringLiteral("The PDF report of this engine type"));
-}
-
-void MainWindow::exportReportPngs()
-{
-    if (project.engineType == EngineType::Solid)
-        exportSolidReport(true);
-    else
-        reportUnavailable(QStringLiteral("The PNG charts of this engine type"));
-}
-
 } // namespace thlm

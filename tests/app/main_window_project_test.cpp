@@ -2,7 +2,7 @@
 
 #include "app/flight_texts.h"
 #include "app/project_document.h"
-#include "app/sweep_axis_defaults.h"
+#include "pages/liquid_review/sweep_axis_defaults.h"
 #include "app/ui/motor_ui_texts.h"
 #include "project/project_file.h"
 #include "project/project_json.h"

@@ -108,5 +108,32 @@ TEST(EulerFanOut, WorkerGroupMatchesSpawnPerLoopBitForBit)
     }
 }
 
+// Many short loops in a row, with more threads than the machine has cores and loops of changing
+// length: every item of every loop is run once, by the chunk that owns it, whichever thread
+// claimed that chunk, and a loop never sees the previous one's body.
+TEST(EulerFanOut, WorkerGroupRunsEveryChunkOnceAcrossQuickLoops)
+{
+    const int threads = 16;
+    EulerWorkerGroup group(threads);
+    std::vector<int> hits(2000, 0);
+    std::vector<int> owner(2000, -1);
+    for (int loop = 0; loop < 3000; ++loop) {
+        const int n = 300 + (loop * 37) % 1700;
+        const int c = std::min(n, threads);
+        group.parallelForCells(n, [&, loop](int k, int first, int last) {
+            for (int i = first; i < last; ++i) {
+                hits[static_cast<size_t>(i)] += 1;
+                owner[static_cast<size_t>(i)] = loop * threads + k;
+            }
+        });
+        for (int i = 0; i < n; ++i) {
+            const int k = owner[static_cast<size_t>(i)] - loop * threads;
+            ASSERT_EQ(hits[static_cast<size_t>(i)], 1) << "loop " << loop << " item " << i;
+            ASSERT_TRUE(i >= eulerChunkBegin(n, k, c) && i < eulerChunkBegin(n, k + 1, c)) << "loop " << loop;
+            hits[static_cast<size_t>(i)] = 0;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace thlm

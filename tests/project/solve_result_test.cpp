@@ -47,7 +47,7 @@ TEST(SolveResultDefaults, NonZeroDefaultsOfTheRecordAndItsBlocks)
         {"flight.dispersion.spreads.flights", double(r.flight.dispersion.spreads.flights), 100.0},
         {"flight.dispersion.ok", double(r.flight.dispersion.ok), 0.0},
         {"burn.valid", double(r.burn.valid), 0.0},
-        {"acousticScreen.assessed", double(r.acousticScreen.assessed), 0.0},
+        {"stabilityAssessment.valid", double(r.stabilityAssessment.valid), 0.0},
         {"coupledThermo.reported", double(r.summary.coupledThermo.reported), 0.0},
     };
     for (const Row& row : rows)
@@ -151,7 +151,7 @@ EngineSolveResult filledResult()
     r.summary.convergence.history.push_back({3, 2.0e6, 2.5, 4.0, 9000.0, 4.0e5, 1e-5});
     r.feedSystem.oxidizerPath.stations.push_back(FeedStation{});
     r.feedSystem.oxidizerPath.stations.back().name = QStringLiteral("tank");
-    r.acousticScreen.modes.push_back({QStringLiteral("1L"), 850.0, true});
+    r.stabilityAssessment.modes.push_back({QStringLiteral("1L"), 850.0, true});
     r.solid.errors.append(QStringLiteral("no grain"));
     r.solid.propellant.emplace();
     r.solid.propellant->burnRateRanges.push_back(BurnRateRange{});
@@ -184,8 +184,8 @@ void expectFilled(const EngineSolveResult& r)
     EXPECT_EQ(r.summary.convergence.history[0].maxResidual, 1e-5);
     ASSERT_EQ(r.feedSystem.oxidizerPath.stations.size(), 1u);
     EXPECT_EQ(r.feedSystem.oxidizerPath.stations[0].name, QStringLiteral("tank"));
-    ASSERT_EQ(r.acousticScreen.modes.size(), 1u);
-    EXPECT_TRUE(r.acousticScreen.modes[0].coupled);
+    ASSERT_EQ(r.stabilityAssessment.modes.size(), 1u);
+    EXPECT_TRUE(r.stabilityAssessment.modes[0].coupled);
     EXPECT_EQ(r.solid.errors, QList<QString>{QStringLiteral("no grain")});
     ASSERT_TRUE(r.solid.propellant.has_value());
     EXPECT_EQ(r.solid.propellant->burnRateRanges.size(), 1u);

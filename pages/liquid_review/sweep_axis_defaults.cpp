@@ -1,4 +1,4 @@
-#include "app/sweep_axis_defaults.h"
+#include "pages/liquid_review/sweep_axis_defaults.h"
 
 #include "project/units.h"
 

@@ -1,0 +1,70 @@
+// The laminar viscous march: cell updates per second of the reference nozzle at 160 x 80 cells with
+// wall refinement 6, 500 iterations, serial and on several threads, with the section profile that
+// shows the serial share of the gradients.
+#include "engine/engine_profile.h"
+#include "engine/liquid_solver.h"
+#include "flowfield/euler_solver.h"
+#include "flowfield/flowfield_mesh.h"
+#include "flowfield/quasi1d_flowfield.h"
+#include "flowfield/viscous_transport.h"
+#include "project/project_data.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct ViscousCase {
+    thlm::ProjectData project;
+    thlm::EngineSolveResult result;
+    thlm::FlowfieldSolution reference;
+    thlm::FlowfieldMesh mesh;
+};
+
+const ViscousCase& viscousCase()
+{
+    static const ViscousCase c = [] {
+        ViscousCase k;
+        k.result = thlm::Solver().solve(k.project, nullptr);
+        const thlm::NozzleContourSpec contour = thlm::nozzleContourSpec(k.project, k.result);
+        const thlm::EngineProfile profile = thlm::buildEngineProfile(k.project, k.result);
+        k.reference = thlm::generateQuasi1DFlowfield(k.project, k.result, profile, {});
+        thlm::FlowfieldMeshSettings s;
+        s.axialCells = 160;
+        s.radialCells = 80;
+        s.wallRefinement = 6.0;
+        k.mesh = thlm::generateAxisymmetricMesh(contour, profile, s);
+        return k;
+    }();
+    return c;
+}
+
+void BM_LaminarViscous160x80(benchmark::State& state)
+{
+    const ViscousCase& c = viscousCase();
+    thlm::EulerSolverSettings s = thlm::eulerSettingsFromQuasi1D(c.reference);
+    s.maxIterations = 500;
+    s.tolerance = 1e-300;
+    s.stagnationPolicy = thlm::EulerStagnationPolicy::Disabled;
+    s.viscous = true;
+    s.transport = thlm::buildViscousTransportModel(c.result, 0.66);
+    const auto threads = static_cast<unsigned>(state.range(0));
+    s.backend = threads > 1 ? thlm::EulerExecutionBackend::ParallelCpu : thlm::EulerExecutionBackend::SerialCpu;
+    double updates = 0.0;
+    thlm::EulerSolveProfile profile;
+    for (auto _ : state) {
+        const thlm::EulerSolverResult r = thlm::solveEuler(c.mesh, c.reference, s, {threads, false});
+        if (!r.marched)
+            state.SkipWithError("march did not run");
+        updates += static_cast<double>(r.residualHistory.iterations) * static_cast<double>(c.mesh.cells.size());
+        profile = r.profile;
+    }
+    state.counters["cell_updates_per_s"] = benchmark::Counter(updates, benchmark::Counter::kIsRate);
+    state.counters["ms_flux"] = profile.faceFluxLoopMs;
+    state.counters["ms_viscous"] = profile.viscousFluxMs;
+    state.counters["ms_primitive"] = profile.primitiveConversionMs;
+    state.counters["ms_rhs_update"] = profile.rhsAccumulationMs;
+    state.counters["ms_residual"] = profile.residualCalculationMs;
+}
+BENCHMARK(BM_LaminarViscous160x80)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The Calibration page: its build, the reduction of the measured inputs and the result cards.
+#include "app/main_window.h"
+
+#include "app/ui/page_building.h"
+#include "pages/liquid_review/calibration_page.h"
+#include "pages/liquid_review/liquid_review_pages.h"
+
+#include <QPushButton>
+
+namespace thlm {
+
+QWidget* MainWindow::buildTestCalibrationTab()
+{
+    LiquidReviewPages& p = *liquidReview;
+    QWidget* page = buildCalibrationPage(p);
+    connect(p.analyzeButton, &QPushButton::clicked, this, [this]() { runTestCalibration(); });
+    return wrapInScrollArea(page);
+}
+
+void MainWindow::runTestCalibration()
+{
+    const MeasuredTestData data = measuredTestDataFromPage(*liquidReview);
+    rebuildCalibrationResults(reduceTestData(data, &storedCustomPropellants));
+    setStatus(QStringLiteral("Test calibration: reduced measured data."));
+}
+
+void MainWindow::rebuildCalibrationResults(const CalibrationResult& result)
+{
+    showCalibrationResults(liquidReview->calibrationResultsPanel, result, themedPill('g'), themedPill('a'));
+}
+
+void MainWindow::refreshCalibrationUnitTexts() { relabelCalibrationInputs(*liquidReview); }
+
+} // namespace thlm

@@ -1,0 +1,334 @@
+// The Studies page: its build, the one-dimensional sweep with its chart, the two-dimensional
+// contour map, and the unit and theme refreshes of the page.
+#include "app/main_window.h"
+
+#include "app/ui/field_reading.h"
+#include "app/ui/simple_line_chart.h"
+#include "engine/liquid_solver.h"
+#include "pages/liquid_review/contour_map.h"
+#include "pages/liquid_review/liquid_review_pages.h"
+#include "pages/liquid_review/studies_page.h"
+#include "pages/liquid_review/sweep_study.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace thlm {
+
+namespace {
+
+QString checkedProperty(const QList<QPushButton*>& buttons, const char* name, const QString& fallback)
+{
+    for (QPushButton* b : buttons)
+        if (b && b->isChecked())
+            return b->property(name).toString();
+    return fallback;
+}
+
+// Solves one study point on a copy of the project. A refusal comes back as its sentence, like a
+// thrown error; `error` stays empty for a usable result.
+EngineSolveResult solveStudyPoint(const ProjectData& point, const std::vector<CustomPropellant>& custom, QString& error)
+{
+    error.clear();
+    try {
+        EngineSolveResult result = Solver().solve(point, &custom);
+        error = solveRefusalText(result);
+        return result;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        error = QStringLiteral("unknown error");
+    }
+    return EngineSolveResult();
+}
+
+// The Y range fallbacks: the default range of the chosen Y axis, in its display units.
+double yFallback(const QString& key, int which)
+{
+    const StudyAxisDefaults d = studyAxisDefaults(key);
+    const QString text = which == 0 ? d.start : which == 1 ? d.end : d.step;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : (which == 0 ? 1.0 : which == 1 ? 12.0 : 2.0);
+}
+
+} // namespace
+
+QWidget* MainWindow::buildTradeStudyTab()
+{
+    LiquidReviewPages& p = *liquidReview;
+    QWidget* page = buildStudiesPage(p);
+    tradeSweepAxisButtons.clear();
+    for (QPushButton* b : p.sweepAxisButtons)
+        tradeSweepAxisButtons.append(b);
+    connect(p.runSweepButton, &QPushButton::clicked, this, [this]() { runMixtureSweep(); });
+    connect(p.exportSweepPngButton, &QPushButton::clicked, this, [this]() { exportSweepPng(); });
+    connect(p.exportSweepSvgButton, &QPushButton::clicked, this, [this]() { exportSweepSvg(); });
+    connect(p.exportSweepPdfButton, &QPushButton::clicked, this, [this]() { exportSweepPdf(); });
+    connect(p.runContourButton, &QPushButton::clicked, this, [this]() { run2dContourSweep(); });
+    for (QPushButton* b : p.sweepMetricButtons)
+        connect(b, &QPushButton::clicked, this, [this]() { updateSweepChart(); });
+    return page;
+}
+
+void MainWindow::refreshStudiesUnitTexts()
+{
+    LiquidReviewPages& p = *liquidReview;
+    for (QPushButton* b : p.sweepMetricButtons)
+        b->setProperty("yAxisLabel", sweepMetricLabel(b->property("paramKey").toString()));
+    if (p.sweepResultsTable)
+        p.sweepResultsTable->setHorizontalHeaderLabels(sweepTableHeaders());
+    refreshCalibrationUnitTexts();
+}
+
+void MainWindow::restyleContourMapLabel()
+{
+    LiquidReviewPages& p = *liquidReview;
+    if (!p.contourMapLabel)
+        return;
+    if (!p.lastContourImage.isNull()) {
+        p.contourMapLabel->setStyleSheet(
+            QStringLiteral("background: #f5f5f7; border: 1px solid #d2d2d7; border-radius: 8px;"));
+        return;
+    }
+    const ThemeTokens t = themeTokens(effectiveAppearanceForMode(appearanceMode));
+    p.contourMapLabel->setStyleSheet(
+        contourMapPlaceholderStyle(t.windowBackground.name(), t.border.name(), t.textPrimary.name()));
+}
+
+void MainWindow::runMixtureSweep()
+{
+    LiquidReviewPages& p = *liquidReview;
+    if (!readProjectFromUiChecked(QStringLiteral("Run Sweep")))
+        return;
+    const auto refuse = [this](const QString& status) {
+        setStatus(status);
+        if (headerStatusLabel)
+            headerStatusLabel->setText(QStringLiteral("Sweep could not run at ") + clockStamp());
+    };
+    if (project.engineType != EngineType::Liquid) {
+        refuse(QStringLiteral("Sweeps are available for liquid engines only in this build."));
+        return;
+    }
+    const QString key = checkedProperty(p.sweepAxisButtons, "sweepKey", QStringLiteral("of"));
+    const double start = lineEditValue(p.sweepStartEdit, project.mixtureRatio);
+    const double end = lineEditValue(p.sweepEndEdit, project.mixtureRatio);
+    const double step = lineEditValue(p.sweepStepEdit, 0.1);
+    if (end < start || !(step > 0.0)) {
+        refuse(QStringLiteral("Sweep range inputs are invalid."));
+        return;
+    }
+    bool cut = false;
+    const QList<double> xs = sweepAxisValues(start, end, step, kSweepMaxRows, &cut);
+    QTableWidget* table = p.sweepResultsTable;
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(sweepAxisTitle(key)));
+    table->clearSpans();
+    table->clearContents();
+    table->setRowCount(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    int solved = 0, failed = 0;
+    for (int i = 0; i < int(xs.size()); ++i) {
+        ProjectData point = project;
+        setSweepPointValue(point, key, xs[i]);
+        table->insertRow(i);
+        auto* first = new QTableWidgetItem(sweepAxisValueText(key, xs[i]));
+        first->setTextAlignment(Qt::AlignCenter);
+        table->setItem(i, 0, first);
+        QString error;
+        const EngineSolveResult result = solveStudyPoint(point, storedCustomPropellants, error);
+        if (error.isEmpty()) {
+            const QStringList cells = sweepRowTexts(result);
+            for (int c = 0; c < int(cells.size()); ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                item->setTextAlignment(Qt::AlignCenter);
+                table->setItem(i, c + 1, item);
+            }
+            ++solved;
+        } else {
+            auto* item = new QTableWidgetItem(sweepFailureText(error));
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            item->setForeground(QBrush(QColor(138, 28, 28)));
+            table->setItem(i, 1, item);
+            table->setSpan(i, 1, 1, table->columnCount() - 1);
+            ++failed;
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    QString summary;
+    if (solved == 0) {
+        if (p.sweepChart) {
+            p.sweepChart->clearAll();
+            p.sweepChart->setTitle(QStringLiteral("No valid sweep points"));
+        }
+        if (failed > 0)
+            summary = QStringLiteral("Sweep could not solve any of the %1 point(s).").arg(failed);
+    } else {
+        updateSweepChart();
+        summary = failed == 0 ? QStringLiteral("Sweep complete \u2014 %1 point(s) solved.").arg(solved)
+                              : QStringLiteral("Sweep complete \u2014 %1 solved, %2 could not be solved.").arg(solved).arg(failed);
+    }
+    if (cut)
+        summary += QStringLiteral(" The sweep stopped at %1 points, before End.").arg(kSweepMaxRows);
+    if (headerStatusLabel)
+        headerStatusLabel->setText(QStringLiteral("Sweep completed at ") + clockStamp());
+    setStatus(summary.trimmed());
+}
+
+void MainWindow::updateSweepChart()
+{
+    LiquidReviewPages& p = *liquidReview;
+    SimpleLineChart* chart = p.sweepChart;
+    if (!chart)
+        return;
+    QString key = QStringLiteral("isp_vac");
+    QString yTitle = QStringLiteral("Isp_vac (s)");
+    for (QPushButton* b : p.sweepMetricButtons)
+        if (b->isChecked()) {
+            key = b->property("paramKey").toString();
+            yTitle = b->property("yAxisLabel").toString();
+            break;
+        }
+    const int column = sweepMetricColumn(key);
+    QTableWidget* table = p.sweepResultsTable;
+    QList<QPointF> points;
+    for (int row = 0; table && column > 0 && row < table->rowCount(); ++row) {
+        const QTableWidgetItem* x = table->item(row, 0);
+        const QTableWidgetItem* y = table->item(row, column);
+        if (!x || !y)
+            continue;
+        bool okX = false, okY = false;
+        const double vx = QLocale::c().toDouble(x->text(), &okX);
+        const double vy = QLocale::c().toDouble(y->text(), &okY);
+        if (okX && okY)
+            points.append(QPointF(vx, vy));
+    }
+    if (points.size() < 2) {
+        chart->clearAll();
+        chart->setTitle(QStringLiteral("Not enough valid sweep points to plot"));
+        return;
+    }
+    const QTableWidgetItem* header = table->horizontalHeaderItem(0);
+    const QString xTitle = header ? header->text() : QStringLiteral("Sweep");
+    chart->clearXRange();
+    chart->clearYRange();
+    chart->setLogY(false);
+    chart->setAxisTitles(xTitle, yTitle);
+    chart->setSeries({SimpleChartSeries{QString(), points, QColor(0, 106, 208)}});
+    chart->setTitle(QStringLiteral("%1 vs. %2  \u2014  %3 / %4").arg(yTitle, xTitle, project.oxidizer, project.fuel));
+}
+
+void MainWindow::run2dContourSweep()
+{
+    LiquidReviewPages& p = *liquidReview;
+    if (!readProjectFromUiChecked(QStringLiteral("Run Contour Sweep")))
+        return;
+    if (project.engineType != EngineType::Liquid) {
+        setStatus(QStringLiteral("Sweeps are available for liquid engines only in this build."));
+        if (headerStatusLabel)
+            headerStatusLabel->setText(QStringLiteral("Contour sweep could not run at ") + clockStamp());
+        return;
+    }
+    const QString xKey = checkedProperty(p.sweepAxisButtons, "sweepKey", QStringLiteral("of"));
+    const QString yKey = checkedProperty(p.contourYAxisButtons, "sweepKey", QStringLiteral("pc"));
+    if (xKey == yKey) {
+        setStatus(QStringLiteral("X and Y axes must be different variables."));
+        return;
+    }
+    const QString metric = checkedProperty(p.sweepMetricButtons, "paramKey", QStringLiteral("isp_vac"));
+    const double x0 = lineEditValue(p.sweepStartEdit, 0.8);
+    const double x1 = lineEditValue(p.sweepEndEdit, 3.0);
+    const double dx = lineEditValue(p.sweepStepEdit, 0.1);
+    const double y0 = lineEditValue(p.contourYStartEdit, yFallback(yKey, 0));
+    const double y1 = lineEditValue(p.contourYEndEdit, yFallback(yKey, 1));
+    const double dy = lineEditValue(p.contourYStepEdit, yFallback(yKey, 2));
+    if (!(dx > 0.0) || x1 < x0 || y1 < y0 || !(dy > 0.0)) {
+        setStatus(QStringLiteral("Contour sweep range inputs are invalid."));
+        return;
+    }
+    ContourGrid grid;
+    grid.x = sweepAxisValues(x0, x1, dx, kContourMaxAxisValues);
+    grid.y = sweepAxisValues(y0, y1, dy, kContourMaxAxisValues);
+    const int nx = int(grid.x.size());
+    const int ny = int(grid.y.size());
+    if (nx < 2 || ny < 2) {
+        setStatus(QStringLiteral("Contour sweep requires at least 2 steps on each axis."));
+        return;
+    }
+    QProgressDialog progress(QStringLiteral("Solving %1 \u00d7 %2 grid  (%3 points)\u2026").arg(nx).arg(ny).arg(nx * ny),
+                             QStringLiteral("Cancel"), 0, nx * ny, this);
+    progress.setWindowTitle(QStringLiteral("2D Contour Sweep"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setMinimumWidth(340);
+    progress.setValue(0);
+    QCoreApplication::processEvents();
+    grid.values.assign(size_t(nx) * size_t(ny), std::numeric_limits<double>::quiet_NaN());
+    bool cancelled = false;
+    int visited = 0;
+    for (int j = 0; j < ny && !cancelled; ++j)
+        for (int i = 0; i < nx; ++i) {
+            ProjectData point = project;
+            setSweepPointValue(point, xKey, grid.x[i]);
+            setSweepPointValue(point, yKey, grid.y[j]);
+            QString error;
+            const EngineSolveResult result = solveStudyPoint(point, storedCustomPropellants, error);
+            if (error.isEmpty())
+                grid.values[size_t(j) * size_t(nx) + size_t(i)] = sweepMetricValue(result, metric);
+            progress.setValue(++visited);
+            progress.setLabelText(QStringLiteral("Solving %1 \u00d7 %2 grid \u2014 row %3 / %4").arg(nx).arg(ny).arg(j + 1).arg(ny));
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled()) {
+                cancelled = true;
+                break;
+            }
+        }
+    if (!cancelled)
+        progress.setValue(nx * ny);
+    progress.hide();
+    if (cancelled) {
+        setStatus(QStringLiteral("2D contour sweep cancelled."));
+        return;
+    }
+    const ContourRange range = contourRange(grid.values);
+    if (range.count == 0) {
+        setStatus(QStringLiteral("Contour sweep: no valid points solved."));
+        return;
+    }
+    if (!(range.maximum > range.minimum)) {
+        setStatus(QStringLiteral("Contour sweep: all %1 solved points give %2.")
+                      .arg(range.count)
+                      .arg(QString::number(range.maximum, 'g', 4)));
+        return;
+    }
+    grid.metricTitle = sweepMetricLabel(metric);
+    grid.xTitle = sweepAxisTitle(xKey);
+    grid.yTitle = sweepAxisTitle(yKey);
+    const QImage image = drawContourMap(grid);
+    p.lastContourImage = image;
+    QLabel* label = p.contourMapLabel;
+    const int w = label->width() > 100 ? label->width() : image.width();
+    const int h = label->height() > 100 ? label->height() : image.height();
+    label->setPixmap(QPixmap::fromImage(image).scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("background: #f5f5f7; border: 1px solid #d2d2d7; border-radius: 8px;"));
+    if (headerStatusLabel)
+        headerStatusLabel->setText(QStringLiteral("2D contour completed at ") + clockStamp());
+    setStatus(QStringLiteral("2D contour: %1 x %2 grid  |  %3 min=%4  max=%5")
+                  .arg(nx)
+                  .arg(ny)
+                  .arg(grid.metricTitle, QString::number(range.minimum, 'g', 4), QString::number(range.maximum, 'g', 4)));
+}
+
+} // namespace thlm

@@ -1,0 +1,132 @@
+// The Review texts' rules on hand-made results: the solve banner by mode and termination, the
+// summary rows, the station check, the vacuum ambient, the thermal rows and the injector note.
+
+#include "pages/liquid_review/review_texts.h"
+#include "project/project_data.h"
+#include "project/solve_result.h"
+#include "project/units.h"
+
+#include <gtest/gtest.h>
+
+namespace thlm {
+namespace {
+
+TEST(ReviewTexts, BannerByModeAndTermination)
+{
+    struct Case {
+        SolveMode mode;
+        bool converged;
+        const char* reason;
+        const char* text;
+        bool success;
+    };
+    const Case cases[] = {
+        {SolveMode::TargetDriven, false, "", "Solved \u2014 first-pass (one-pass closed-form)", true},
+        {SolveMode::CoupledSteadyState, true, "canceled_use_first_pass",
+         "Coupled solve canceled \u2014 first-pass result shown (NON-CONVERGED)", false},
+        {SolveMode::CoupledSteadyState, true, "converged", "Coupled solve converged in 7 iteration(s)", true},
+        {SolveMode::CoupledSteadyState, false, "max_iterations",
+         "Coupled solve DID NOT CONVERGE (max iterations) \u2014 first-pass shown", false},
+    };
+    for (const Case& k : cases) {
+        EngineSolveResult r;
+        r.summary.solveMode = k.mode;
+        r.summary.convergence.converged = k.converged;
+        r.summary.convergence.iterations = 7;
+        r.summary.convergence.terminationReason = QString::fromLatin1(k.reason);
+        const SolveBanner b = solveBanner(r);
+        EXPECT_EQ(b.text, QString::fromUtf8(k.text));
+        EXPECT_EQ(b.success, k.success) << k.text;
+    }
+    EXPECT_EQ(resultBannerStyleSheet(QStringLiteral("#1a7f37"), QStringLiteral("#e8f5ec")),
+              QStringLiteral("color:#1a7f37; background:#e8f5ec; border:1px solid #1a7f37; border-radius:8px; "
+                             "padding:8px 12px; font-weight:600;"));
+}
+
+TEST(ReviewTexts, CoupledSummaryRowsAndTheirFeedBoundary)
+{
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
+    EngineSolveResult r;
+    r.summary.solveMode = SolveMode::CoupledSteadyState;
+    r.summary.convergence.converged = true;
+    r.summary.convergence.terminationReason = QStringLiteral("canceled_use_first_pass");
+    r.summary.convergence.pcResidual = 0.000123;
+    r.summary.convergence.ofResidual = 0.5;
+    r.feedSystem.feedBoundary.present = true;
+    r.feedSystem.feedBoundary.mode = QStringLiteral("something_else");
+    const KeyValueRows rows = solveSummaryRows(r);
+    EXPECT_EQ(rows[1], (QPair<QString, QString>{"Convergence", "Converged"}));
+    EXPECT_EQ(rows[3].second, QStringLiteral("0.012% / 50% / 0% / 0%"));
+    bool feed = false;
+    for (const auto& row : rows)
+        feed = feed || (row.first == QLatin1String("Feed boundary mode") && row.second == QStringLiteral("Fixed injector \u0394P/Pc"));
+    EXPECT_TRUE(feed);
+    r.summary.solveMode = SolveMode::FirstPass;
+    for (const auto& row : solveSummaryRows(r))
+        EXPECT_NE(row.first, QStringLiteral("Feed boundary mode"));
+}
+
+TEST(ReviewTexts, StationChecksVacuumAndNitrousNotes)
+{
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
+    EngineStationState throat;
+    throat.name = QStringLiteral("throat");
+    throat.pressurePa = 4.0e5;
+    throat.temperatureK = 2800.0;
+    throat.gamma = 1.2;
+    throat.molecularWeightKgKmol = 21.0;
+    throat.gasConstantJKgK = 8314.46 / 21.0;
+    throat.mach = 0.9;
+    const QStringList cells = stationRowTexts(throat, true, 7);
+    EXPECT_EQ(cells[1], QStringLiteral("Unavailable: throat Mach must equal 1.0"));
+    EXPECT_EQ(cells.size(), 7);
+    EXPECT_TRUE(cells[6].isEmpty());
+    EXPECT_EQ(transportRowTexts(throat, true)[1], QStringLiteral("--"));
+
+    EngineSolveResult r;
+    ProjectData p;
+    p.ambientPressurePa = 0.0;
+    r.expansionDiagnostics.valid = true;
+    r.expansionDiagnostics.peOverPa = 3.0;
+    EXPECT_TRUE(offDesignText(r, p).contains(QStringLiteral("Exit-to-ambient ratio Pe/Pa: not finite for Pa <= 0\n")));
+    EXPECT_TRUE(solvedGeometryText(r, p).contains(QStringLiteral("  Pe/Pa: not finite for Pa <= 0\n")));
+    EXPECT_TRUE(modelNotesText(r, p).endsWith(QStringLiteral("\nWarnings\n  None for the solved case.\n")));
+    EXPECT_EQ(warningsText(r), QStringLiteral("No solver warnings for this case."));
+    p.oxidizer = QStringLiteral("nitrous oxide (n2o)");
+    EXPECT_TRUE(modelNotesText(r, p).contains(QStringLiteral("flashing-risk checks")));
+    p.nozzleContourType = NozzleContourType::Conical;
+    EXPECT_FALSE(solvedGeometryText(r, p).contains(QStringLiteral("Bell length fraction")));
+    p.nozzleContourType = NozzleContourType(7);
+    const QString text = solvedGeometryText(r, p);
+    EXPECT_TRUE(text.contains(QStringLiteral("  Contour: Bell (Rao)\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Bell length fraction")));
+}
+
+TEST(ReviewTexts, ThermalRowsAndInjectorNote)
+{
+    EngineSolveResult r;
+    ProjectData p;
+    p.injectorPattern = InjectorPattern(9);
+    QList<SystemsRow> rows = systemsRows(r, p);
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows[5].value, QStringLiteral("Unlike doublet"));
+    EXPECT_EQ(rows[11].value, QStringLiteral("Regenerative cooling disabled"));
+    EXPECT_EQ(thermalNotesText(r), QStringLiteral("Regenerative cooling analysis is disabled for this case."));
+    r.thermal.regenEnabled = true;
+    EXPECT_EQ(thermalNotesText(r), QStringLiteral("Thermal model did not return a valid result."));
+    r.thermal.valid = true;
+    r.thermal.coolantSource = QStringLiteral("OXIDIZER");
+    rows = systemsRows(r, p);
+    ASSERT_EQ(rows.size(), 16);
+    EXPECT_EQ(rows[11].value, QStringLiteral("Oxidizer"));
+    EXPECT_EQ(injectorFaceNoteText(r),
+              QStringLiteral("Face diameter not set \u2014 enter a value or solve with geometry to derive it."));
+    r.injector.faceDiameterM = 0.1;
+    r.injector.elementPitchM = 0.00512;
+    r.injector.facePackingFraction = 0.123;
+    EXPECT_EQ(injectorFaceNoteText(r),
+              QStringLiteral("Face \u00f8 100.0 mm  \u00b7  Element pitch 5.12 mm  \u00b7  Packing 12.3%"));
+}
+
+} // namespace
+} // namespace thlm

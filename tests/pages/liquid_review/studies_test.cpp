@@ -1,0 +1,225 @@
+// The Studies page on a window: the O/F sweep of the reference engine against its physics, the
+// refusals and failed rows, the contour map, and the three chart exports.
+
+#include "tests/pages/liquid_review/review_window.h"
+
+#include "app/ui/simple_line_chart.h"
+#include "pages/liquid_review/contour_map.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace thlm::test {
+namespace {
+
+class Studies : public ReviewWindow {
+protected:
+    QPushButton* axis(const QList<QPushButton*>& row, const char* key)
+    {
+        for (QPushButton* b : row)
+            if (b->property("sweepKey").toString() == QLatin1String(key))
+                return b;
+        return nullptr;
+    }
+    void range(const QString& start, const QString& end, const QString& step)
+    {
+        pages().sweepStartEdit->setText(start);
+        pages().sweepEndEdit->setText(end);
+        pages().sweepStepEdit->setText(step);
+    }
+    QString cell(int row, int column)
+    {
+        const QTableWidgetItem* item = pages().sweepResultsTable->item(row, column);
+        return item ? item->text() : QString();
+    }
+};
+
+TEST_F(Studies, OfSweepOfTheReferenceEngine)
+{
+    window->runMixtureSweep();
+    QTableWidget* table = pages().sweepResultsTable;
+    ASSERT_EQ(table->rowCount(), 23) << status().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("Sweep complete \u2014 23 point(s) solved."));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("O/F"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("0.800"));
+    EXPECT_EQ(cell(22, 0), QStringLiteral("3.000"));
+    double peak = 0.0, peakOf = 0.0;
+    for (int r = 0; r < 23; ++r) {
+        // The target-thrust basis sizes every point to the same vacuum thrust.
+        EXPECT_EQ(cell(r, 1), QStringLiteral("15568.0")) << r;
+        const double isp = cell(r, 3).toDouble();
+        if (isp > peak) {
+            peak = isp;
+            peakOf = cell(r, 0).toDouble();
+        }
+        // Tank pressure = 1.32 × 1.05 × Pc at every point.
+        EXPECT_EQ(cell(r, 9), QString::number(1.32 * 1.05 * 0.8411603898, 'f', 3)) << r;
+    }
+    // 0.96 × 0.98 × the frozen vacuum Isp: 299.6 s at O/F 1.6, peak about 299.9 s near 1.5.
+    EXPECT_NEAR(cell(8, 3).toDouble(), 299.6, 0.3);
+    EXPECT_NEAR(peak, 299.9, 0.3);
+    EXPECT_NEAR(peakOf, 1.5, 0.15);
+    const SimpleLineChart* chart = pages().sweepChart;
+    ASSERT_EQ(chart->series().size(), 1);
+    EXPECT_EQ(chart->series()[0].points.size(), 23);
+    EXPECT_EQ(chart->title(), QStringLiteral("Isp_vac (s) vs. O/F  \u2014  NTO / Aerozine50"));
+}
+
+TEST_F(Studies, RefusedRangesKeepTheTableAndUnreadableTextsFallBack)
+{
+    window->runMixtureSweep();
+    ASSERT_EQ(pages().sweepResultsTable->rowCount(), 23);
+    for (const auto& [start, end, step] : {std::tuple{"3.0", "0.8", "0.1"}, std::tuple{"0.8", "3.0", "0"},
+                                           std::tuple{"0.8", "3.0", "-0.1"}}) {
+        range(QString::fromLatin1(start), QString::fromLatin1(end), QString::fromLatin1(step));
+        window->runMixtureSweep();
+        EXPECT_EQ(status(), QStringLiteral("Sweep range inputs are invalid."));
+        EXPECT_TRUE(header().startsWith(QStringLiteral("Sweep could not run at ")));
+        EXPECT_EQ(pages().sweepResultsTable->rowCount(), 23);
+    }
+    // Words for Start and End fall back to the project's O/F, a word for Step to 0.1: one row.
+    range(QStringLiteral("low"), QStringLiteral("high"), QStringLiteral("fine"));
+    window->runMixtureSweep();
+    ASSERT_EQ(pages().sweepResultsTable->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), QStringLiteral("1.600"));
+    EXPECT_EQ(pages().sweepChart->title(), QStringLiteral("Not enough valid sweep points to plot"));
+    // A million points stop at 2000 rows, and the summary says so.
+    range(QStringLiteral("0.8"), QStringLiteral("100000.8"), QStringLiteral("0.1"));
+    window->runMixtureSweep();
+    EXPECT_EQ(pages().sweepResultsTable->rowCount(), 2000);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("The sweep stopped at 2000 points, before End."))) << status().toStdString();
+}
+
+TEST_F(Studies, RefusedPointsAreFailedRowsAndGreyCells)
+{
+    // Sized from a feed tank at 3 MPa: chamber pressures from about 2.2 MPa up leave no injector drop.
+    ProjectData tank;
+    tank.sizingMode = SizingMode::FeedTankPressure;
+    tank.feedTankPressurePa = 3.0e6;
+    show(tank);
+    axis(pages().sweepAxisButtons, "pc")->click();
+    range(QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("1"));
+    window->runMixtureSweep();
+    QTableWidget* table = pages().sweepResultsTable;
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Pc (MPa)"));
+    int failed = 0;
+    for (int r = 0; r < 4; ++r) {
+        if (!cell(r, 1).startsWith(QStringLiteral("solve could not complete: ")))
+            continue;
+        ++failed;
+        EXPECT_EQ(table->columnSpan(r, 1), 12);
+        EXPECT_EQ(table->item(r, 1)->foreground().color(), QColor(138, 28, 28));
+        EXPECT_EQ(table->item(r, 2), nullptr);
+    }
+    EXPECT_GE(failed, 1);
+    EXPECT_LT(failed, 4);
+    EXPECT_EQ(status(), QStringLiteral("Sweep complete \u2014 %1 solved, %2 could not be solved.").arg(4 - failed).arg(failed));
+
+    pages().sweepModeButtons[1]->click();
+    axis(pages().sweepAxisButtons, "of")->click();
+    range(QStringLiteral("1.2"), QStringLiteral("2.0"), QStringLiteral("0.4"));
+    axis(pages().contourYAxisButtons, "pc")->click();
+    pages().contourYStartEdit->setText(QStringLiteral("1"));
+    pages().contourYEndEdit->setText(QStringLiteral("4"));
+    pages().contourYStepEdit->setText(QStringLiteral("1"));
+    window->run2dContourSweep();
+    const QImage map = pages().lastContourImage;
+    ASSERT_EQ(map.size(), contourImageSize(3, 4)) << status().toStdString();
+    // The top row (Pc 4 MPa) refused: grey.
+    EXPECT_EQ(map.pixelColor(72 + 10, 30 + 10), QColor(0xCC, 0xCC, 0xCC));
+    EXPECT_NE(map.pixelColor(72 + 10, 30 + 3 * 90 + 10), QColor(0xCC, 0xCC, 0xCC));
+}
+
+TEST_F(Studies, ContourChecksComeInOrder)
+{
+    pages().sweepModeButtons[1]->click();
+    EXPECT_TRUE(pages().sweepControlsPanel->isHidden());
+    EXPECT_FALSE(pages().contourControlsPanel->isHidden());
+    axis(pages().sweepAxisButtons, "pc")->click();
+    range(QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("-1"));
+    window->run2dContourSweep();
+    EXPECT_EQ(status(), QStringLiteral("X and Y axes must be different variables."));
+    axis(pages().sweepAxisButtons, "of")->click();
+    pages().contourYStepEdit->setText(QStringLiteral("0"));
+    window->run2dContourSweep();
+    EXPECT_EQ(status(), QStringLiteral("Contour sweep range inputs are invalid."));
+    pages().contourYStartEdit->setText(QStringLiteral("2"));
+    pages().contourYEndEdit->setText(QStringLiteral("2"));
+    pages().contourYStepEdit->setText(QStringLiteral("1"));
+    window->run2dContourSweep();
+    EXPECT_EQ(status(), QStringLiteral("Contour sweep requires at least 2 steps on each axis."));
+    EXPECT_TRUE(pages().lastContourImage.isNull());
+}
+
+TEST_F(Studies, ContourMapOfTheReferenceEngineAndItsCancel)
+{
+    pages().sweepModeButtons[1]->click();
+    pages().sweepStepEdit->setText(QStringLiteral("0.55"));
+    pages().contourYStartEdit->setText(QStringLiteral("1"));
+    pages().contourYEndEdit->setText(QStringLiteral("4"));
+    pages().contourYStepEdit->setText(QStringLiteral("1"));
+    // Cancel in the first row: no map.
+    QTimer::singleShot(0, [this]() {
+        if (auto* progress = window->findChild<QProgressDialog*>())
+            progress->cancel();
+    });
+    window->run2dContourSweep();
+    EXPECT_EQ(status(), QStringLiteral("2D contour sweep cancelled."));
+    EXPECT_TRUE(pages().lastContourImage.isNull());
+    window->run2dContourSweep();
+    EXPECT_EQ(pages().lastContourImage.size(), QSize(696, 432));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("2D contour: 5 x 4 grid  |  Isp_vac (s) min="))) << status().toStdString();
+    EXPECT_TRUE(header().startsWith(QStringLiteral("2D contour completed at ")));
+}
+
+TEST_F(Studies, ChartExportsWriteWhatTheyReport)
+{
+    window->exportSweepPng();
+    EXPECT_EQ(status(), QStringLiteral("Run a sweep first."));
+    window->runMixtureSweep();
+    window->project.projectName = QStringLiteral("../Demo");
+    const QString png = folder.filePath(QStringLiteral("chart"));
+    answerFileDialogs(png);
+    window->exportSweepPng();
+    EXPECT_EQ(lastCaption, QStringLiteral("Export Chart as PNG"));
+    EXPECT_TRUE(lastSuggested.endsWith(QStringLiteral("/._Demo_sweep.png"))) << lastSuggested.toStdString();
+    EXPECT_FALSE(QImage(png, "PNG").isNull());
+    EXPECT_EQ(status(), QStringLiteral("Chart saved to chart"));
+    const QString svg = folder.filePath(QStringLiteral("chart.svg"));
+    answerFileDialogs(svg);
+    window->exportSweepSvg();
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svgFile.readAll().contains("<svg"));
+    EXPECT_EQ(status(), QStringLiteral("Chart saved to chart.svg"));
+    answerFileDialogs(folder.filePath(QStringLiteral("report")));
+    window->exportSweepPdf();
+    EXPECT_EQ(status(), QStringLiteral("Trade study PDF saved."));
+    QFile pdf(folder.filePath(QStringLiteral("report.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+
+    const QString unwritable = folder.filePath(QStringLiteral("missing/folder/chart"));
+    answerFileDialogs(unwritable + QStringLiteral(".svg"));
+    window->exportSweepSvg();
+    EXPECT_EQ(status(), QStringLiteral("Could not save SVG."));
+    answerFileDialogs(unwritable + QStringLiteral(".png"));
+    window->exportSweepPng();
+    EXPECT_EQ(status(), QStringLiteral("Could not save PNG."));
+    answerFileDialogs(unwritable + QStringLiteral(".pdf"));
+    window->exportSweepPdf();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Export could not be completed. Details: "))) << status().toStdString();
+    answerFileDialogs(QString());
+    window->setStatus(QStringLiteral("before"));
+    window->exportSweepPdf();
+    EXPECT_EQ(status(), QStringLiteral("before"));
+}
+
+} // namespace
+} // namespace thlm::test
