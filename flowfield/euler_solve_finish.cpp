@@ -11,6 +11,7 @@
 #include "flowfield/euler_reference_check.h"
 #include "flowfield/euler_solve_context.h"
 #include "flowfield/flowfield_numbers.h"
+#include "flowfield/sst_march_diagnostics.h"
 #include "flowfield/passive_exhaust_scalar.h"
 
 #include <algorithm>
@@ -460,6 +461,7 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     // 2, 3. Final values and the residual trend.
     writeFinalValues(ctx);
     updateEulerResidualTrend(r, r.metricUsed == EulerConvergenceMetric::StateScaledUpdate);
+    writeSstConvergence(ctx);
     // 4. A non-physical march discards its field.
     if (nonPhysical) {
         r.valid = false;
@@ -503,6 +505,7 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     }
     computeEulerFlowfieldExtrema(r, m.W, m.gamma);
     r.converged = ctx.outcome.testMet;
+    writeSstEddyViscosityFields(ctx);
     const auto wallStart = std::chrono::steady_clock::now();
     integrateEulerBoundaries(r, ctx.mesh, ctx.reference, ctx.connectivity, m.W, s);
     r.profile.wallOutputMs += eulerElapsedMs(wallStart);
