@@ -262,6 +262,8 @@ TEST_F(MaterialLibraryWindow, OnlyThePairsLawsAreListedAndTheFirstEqualOneIsMatc
     const int pmma = pages().hybridFuelCombo->findData(QStringLiteral("PMMA"));
     pages().hybridFuelCombo->setCurrentIndex(pmma);
     emit pages().hybridFuelCombo->activated(pmma);
+    // The library law was for the old pair, so it gave way (this pair has no built-in law).
+    EXPECT_EQ(regressionLawJson(window->project.hybrid.regressionLaw), regressionLawJson(RegressionLaw()));
     EXPECT_TRUE(lawItems().contains(QStringLiteral("Library: PMMA law")));
     EXPECT_FALSE(lawItems().contains(QStringLiteral("Library: A law")));
     // An edit after choosing makes it the user's own law again; the entry is unchanged.
