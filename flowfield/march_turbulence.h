@@ -60,6 +60,7 @@ struct MarchTurbulenceStep {
     std::int64_t kClampedCells = 0;     // SST
     std::int64_t omegaClampedCells = 0; // SST
     std::int64_t invalidCells = 0;      // non-finite source terms, taken as 0
+    std::int64_t correctedFaces = 0;    // diffusion faces with the face-normal correction
     double maxEddyViscosityRatio = 0.0;
 };
 
