@@ -248,6 +248,7 @@ void MainWindow::buildUi()
     hardware[1] = buildSolidGrainTab();
     // The hybrid pages (pages/hybrid).
     engine[2] = buildHybridEngineTab();
+    propellants[2] = buildHybridPropellantTab();
     hardware[2] = buildHybridGrainTab();
     // The compact "Commercial motor" card under Define's section list (pages/flight).
     defineMotorCard = buildCommercialMotorCard(QStringLiteral("defineSidebar"));
