@@ -209,6 +209,12 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
 {
     // 22: a project with a motor file and no grain flies the file.
     const ProjectData grainless = projectFile(QStringLiteral("validation_cases/249_motor_catalog_flight_without_grain.json"));
+    if (grainless.engineType != EngineType::Solid || grainless.flight.motorFile.timeS.empty() || chosen.timeS.empty()) {
+        report(QStringLiteral("commercial motors and the motor cards (checks 22 to 34): validation case 249 and the "
+                              "catalogue's Estes C6 are needed, run from loomwright_native"),
+               false);
+        return;
+    }
     putProject(window, grainless);
     window.testSolveMotorCase();
     const QString status = window.testStatusText();
@@ -223,9 +229,10 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
 
     // 23: on a motor file with a designed grain, the canopy carries the mass less the file's propellant.
     ProjectData designed = projectFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
-    const MotorFileData j360 = catalogueMotor(window.motorCatalogCacheDirectory(), QStringLiteral("J360"),
-                                              QStringLiteral("Cesaroni Technology"), QStringLiteral("J360"));
-    designed.flight.motorFile = j360;
+    // A small file on a large grain: the two masses after the burn differ by far more than 10 %.
+    const MotorFileData h128 = catalogueMotor(window.motorCatalogCacheDirectory(), QStringLiteral("H128W"),
+                                              QStringLiteral("AeroTech"), QStringLiteral("H128W"));
+    designed.flight.motorFile = h128;
     designed.flight.motorSource = FlightMotorSource::File;
     putProject(window, designed);
     window.testSolveMotorCase();
@@ -234,7 +241,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     const double grainKg = window.lastResult.burn.curve.propellantMassKg.empty()
                                ? 0.0
                                : window.lastResult.burn.curve.propellantMassKg.front();
-    const double fileKg = j360.propellantMassKg;
+    const double fileKg = h128.propellantMassKg;
     QStringList sized = window.testSizeParachute(QStringLiteral("5"), QStringLiteral("1.5"));
     const double fileReference = parachuteDiameterFor(liftoff - fileKg, altitude, 1.5, 5.0);
     const double grainReference = parachuteDiameterFor(liftoff - grainKg, altitude, 1.5, 5.0);
@@ -261,7 +268,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
 
     // 25: a motor file that cannot be flown sizes nothing.
     ProjectData broken = grainless;
-    broken.flight.motorFile.thrustN.assign(broken.flight.motorFile.thrustN.size(), 0.0);
+    broken.flight.motorFile.loadedMassKg = broken.flight.motorFile.propellantMassKg;  // no case at all
     putProject(window, broken);
     const QString diameterBefore = window.flightPages->mainDiameterEdit->text();
     const QStringList first = window.testSizeParachute(QStringLiteral("5"), QStringLiteral("1.5"));
@@ -281,8 +288,11 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     putProject(window, hybrid);
     sidebarOk = sidebarOk && !sidebar->isHidden();
     putProject(window, solid);
-    const QStringList before = panelTexts(window);
-    sidebarOk = sidebarOk && !sidebar->isHidden() && !before.isEmpty() && before.first() == QLatin1String("None chosen.");
+    QString compactText;
+    for (const CommercialMotorPanel& panel : window.flightPages->commercialMotorPanels)
+        if (panel.compact && panel.summary)
+            compactText = panel.summary->text();
+    sidebarOk = sidebarOk && !sidebar->isHidden() && compactText == QLatin1String("None chosen.");
     report(QStringLiteral("define: the commercial motor card is in Define's sidebar for solid and hybrid, not for liquid"),
            sidebarOk);
 
