@@ -11,6 +11,7 @@
 #include "flowfield/euler_reference_check.h"
 #include "flowfield/euler_solve_context.h"
 #include "flowfield/flowfield_numbers.h"
+#include "flowfield/sst_march_diagnostics.h"
 #include "flowfield/passive_exhaust_scalar.h"
 #include "flowfield/turbulence_diagnostics.h"
 
@@ -498,6 +499,7 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     writeFinalValues(ctx);
     writeSaConvergence(ctx);
     updateEulerResidualTrend(r, r.metricUsed == EulerConvergenceMetric::StateScaledUpdate);
+    writeSstConvergence(ctx);
     // 4. A non-physical march discards its field.
     if (nonPhysical) {
         r.valid = false;
@@ -542,6 +544,7 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     computeEulerFlowfieldExtrema(r, m.W, m.gamma);
     writeRansEddyViscosityFields(ctx);
     r.converged = ctx.outcome.testMet;
+    writeSstEddyViscosityFields(ctx);
     const auto wallStart = std::chrono::steady_clock::now();
     integrateEulerBoundaries(r, ctx.mesh, ctx.reference, ctx.connectivity, m.W, s);
     r.profile.wallOutputMs += eulerElapsedMs(wallStart);
