@@ -47,6 +47,7 @@ struct LiquidReviewPages;
 struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
+struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
 struct SolidSizingTargets;
@@ -240,6 +241,14 @@ public:
     HybridSizingTargets hybridTargetsFromUi() const;
     void updateHybridGrainSummary();
     std::unique_ptr<HybridPages> hybridPages;
+    // Flight results (pages/flight): the results and dispersion cards, loads, sensitivity, dispersion.
+    QWidget* buildFlightResultsCards();
+    QWidget* buildFlightDispersionCard();
+    void updateLoadsUi();
+    void updateFlightSensitivityUi(bool run);
+    void updateDispersionUi();
+    void runDispersionFromUi();
+    std::unique_ptr<FlightResultsPage> flightResults;
     // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
     bool captureHybridPages(const QString& folder);
     bool captureFlightPages(const QString& folder, const QString& prefix);
