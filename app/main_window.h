@@ -249,6 +249,9 @@ public:
     void updateDispersionUi();
     void runDispersionFromUi();
     std::unique_ptr<FlightResultsPage> flightResults;
+    // The commercial motor and library-entry captures (documentation pictures only).
+    bool captureCommercialMotorPages(const QString& outputDir, const QString& prefix);
+    bool captureMotorLibraryEntryPages(const QString& outputDir);
     // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
     bool captureHybridPages(const QString& folder);
     bool captureFlightPages(const QString& folder, const QString& prefix);
