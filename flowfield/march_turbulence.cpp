@@ -9,6 +9,8 @@ const MarchTurbulenceModel* findMarchTurbulenceModel(FlowfieldTurbulenceModel mo
     switch (model) {
     case FlowfieldTurbulenceModel::SpalartAllmaras:
         return &saMarchTurbulenceModel();
+    case FlowfieldTurbulenceModel::KOmegaSst:
+        return &sstMarchTurbulenceModel();
     default:
         return nullptr;
     }

@@ -46,6 +46,7 @@ struct MarchTurbulenceInputs {
     const std::vector<double>* areaPlanar = nullptr;
     const std::vector<double>* volume = nullptr;
     const std::vector<double>* spectralSum = nullptr;  // Σλ of this iteration's inviscid fluxes
+    const std::vector<double>* cellRadius = nullptr;   // centroid radius r_c (SST strain rate)
     double cfl = 0.5;                                  // the CFL accepted by the previous iteration
 };
 
@@ -60,7 +61,13 @@ struct MarchTurbulenceStep {
     std::int64_t kClampedCells = 0;     // SST
     std::int64_t omegaClampedCells = 0; // SST
     std::int64_t invalidCells = 0;      // non-finite source terms, taken as 0
+    std::int64_t correctedFaces = 0;    // diffusion faces with the face-normal correction
     double maxEddyViscosityRatio = 0.0;
+    double minF1 = 1.0;  // SST blending ranges and the eddy-viscosity limiter of the step
+    double maxF1 = 0.0;
+    double minF2 = 1.0;
+    double maxF2 = 0.0;
+    bool limiterActive = false;
 };
 
 // One transported model. `initialize` fills the model's fields and μ_t from the initial conserved
@@ -81,6 +88,8 @@ const MarchTurbulenceModel* findMarchTurbulenceModel(FlowfieldTurbulenceModel mo
 
 // The Spalart-Allmaras entry.
 const MarchTurbulenceModel& saMarchTurbulenceModel();
+// The k-omega SST entry.
+const MarchTurbulenceModel& sstMarchTurbulenceModel();
 
 // Copies the viscous face geometry into the three correction arrays of the fields.
 void setMarchTurbulenceFaceCorrection(MarchTurbulenceFields& fields, const std::vector<FaceViscGeom>& geometry);

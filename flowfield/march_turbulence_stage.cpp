@@ -42,6 +42,7 @@ bool advanceMarchTurbulence(EulerSolveContext& ctx, double cfl)
     in.areaPlanar = &m.areaPlanar;
     in.volume = &m.cellVolume;
     in.spectralSum = &m.spec;
+    in.cellRadius = &m.cellRadius;
     in.cfl = cfl;
     rec.last = rec.model->advance(ctx.turbulence, in, ctx.viscous.eddyViscosity);
     if (!rec.last.ok) {

@@ -38,6 +38,7 @@ MarchTurbulenceStep advanceSa(MarchTurbulenceFields& fields, const MarchTurbulen
     out.lowClampedCells = s.lowClampedCells;
     out.highClampedCells = s.highClampedCells;
     out.invalidCells = s.invalidCells;
+    out.correctedFaces = s.correctedFaces;
     out.maxEddyViscosityRatio = s.maxEddyViscosityRatio;
     return out;
 }

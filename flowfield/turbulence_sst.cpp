@@ -366,7 +366,8 @@ SstClosureSample sstClosureSample_testHook(double rho, double mu, double k, doub
     SstClosure cl;
     sstBlendedClosure(cl, c, rho, mu, k, omega, d, S, crossKW);
     return {cl.F1,    cl.F2,     cl.muT,          cl.sigmaK,  cl.sigmaW, cl.prodK,   cl.dissK, cl.prodW,
-            cl.dissW, cl.crossW, cl.limiterActive, c.betaStar, c.a1,      c.alpha1, c.alpha2};
+            cl.dissW, cl.crossW, cl.limiterActive, c.betaStar, c.a1,      c.alpha1, c.alpha2,
+            cl.muT * S * S};
 }
 
 SstStepProbe sstStepProbe_testHook()
@@ -417,11 +418,13 @@ SstStepProbe sstStepProbe_testHook()
         return p;
     p.ok = true;
     p.minOmega = std::numeric_limits<double>::max();
+    p.minK = std::numeric_limits<double>::max();
     for (std::size_t i = 0; i < 3; ++i) {
         p.maxDeltaK = std::max(p.maxDeltaK, std::abs(k[i] - k0[i]));
         p.maxDeltaOmega = std::max(p.maxDeltaOmega, std::abs(omega[i] - omega0[i]));
         p.maxMuT = std::max(p.maxMuT, mut[i]);
         p.maxK = std::max(p.maxK, k[i]);
+        p.minK = std::min(p.minK, k[i]);
         p.minOmega = std::min(p.minOmega, omega[i]);
     }
     p.minF1 = r.minF1;

@@ -117,6 +117,7 @@ struct SstClosureSample {
     double prodK = 0.0, dissK = 0.0, prodW = 0.0, dissW = 0.0, crossW = 0.0;
     bool limiterActive = false;
     double betaStar = 0.0, a1 = 0.0, alpha1 = 0.0, alpha2 = 0.0;
+    double prodKUnlimited = 0.0;  // μ_t S² before the production limiter
 };
 SstClosureSample sstClosureSample_testHook(double rho, double mu, double k, double omega, double d, double S,
                                            double crossKW);
@@ -127,6 +128,7 @@ struct SstStepProbe {
     double maxDeltaOmega = 0.0;
     double maxMuT = 0.0;
     double maxK = 0.0;
+    double minK = 0.0;
     double minOmega = 0.0;
     double minF1 = 0.0, maxF1 = 0.0, minF2 = 0.0, maxF2 = 0.0;
 };
