@@ -8,7 +8,9 @@
 #include "pages/flight/loads_card.h"
 #include "pages/flight/table_height.h"
 
+#include <QEvent>
 #include <QFormLayout>
+#include <QPointer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -89,6 +91,32 @@ void clearChart(SimpleLineChart* chart)
     if (chart)
         chart->clearAll();
 }
+
+// Follows the frame's vehicle mode, which it sets as a property of the results host.
+class BuiltVehicleWatcher : public QObject {
+public:
+    BuiltVehicleWatcher(QObject* parent, QWidget* stability, QWidget* charts)
+        : QObject(parent), stability_(stability), charts_(charts)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "builtVehicle") {
+            const bool built = watched->property("builtVehicle").toBool();
+            for (QWidget* box : {stability_, charts_})
+                if (box)
+                    box->setVisible(built);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> stability_;
+    QPointer<QWidget> charts_;
+};
 
 QList<SimpleLineChart*> resultCharts(const FlightResultsPage& p)
 {
@@ -261,6 +289,12 @@ QWidget* buildDispersionCard(FlightResultsPage& page)
     row->addWidget(page.dispersionView, 3);
     body->addLayout(row);
     return card;
+}
+
+void watchBuiltVehicle(FlightResultsPage& page, QWidget* host)
+{
+    if (host)
+        host->installEventFilter(new BuiltVehicleWatcher(host, page.stabilityBox, page.chartsBox));
 }
 
 void showFlightChart(SimpleLineChart* chart, const FlightChartContent& c)

@@ -76,6 +76,10 @@ QWidget* buildFlightResultsCards(FlightResultsPage& page);
 // The "Dispersion" card: the spread form, the run button, the note and the landing map.
 QWidget* buildDispersionCard(FlightResultsPage& page);
 
+// Shows the stability box and the charts box while `host`'s "builtVehicle" property is true (a
+// quick vehicle has neither), following every change of that property.
+void watchBuiltVehicle(FlightResultsPage& page, QWidget* host);
+
 // The note, the tiles, both tables, the eight charts and the warnings.
 void showFlightResultsContent(FlightResultsPage& page, const FlightResultsContent& content);
 void clearFlightResultsPage(FlightResultsPage& page, const QString& tileText);

@@ -40,7 +40,9 @@ QWidget* MainWindow::buildFlightResultsCards()
 {
     if (!flightResults)
         flightResults = std::make_unique<FlightResultsPage>();
-    return thlm::buildFlightResultsCards(*flightResults);
+    QWidget* cards = thlm::buildFlightResultsCards(*flightResults);
+    flightBasisLabel = flightResults->fliesLine;  // the state row writes the basis line
+    return cards;
 }
 
 QWidget* MainWindow::buildFlightDispersionCard()

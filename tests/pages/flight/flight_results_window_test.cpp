@@ -166,3 +166,20 @@ TEST_F(FlightResultsWindow, DispersionNeedsAFlownSolveAndLandsOnThePadInStillAir
 
 }  // namespace
 }  // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST_F(FlightResultsWindow, AQuickVehicleHidesTheStabilityAndVehicleCharts)
+{
+    watchBuiltVehicle(page(), host.get());
+    host->setProperty("builtVehicle", false);
+    EXPECT_TRUE(page().stabilityBox->isHidden());
+    EXPECT_TRUE(page().chartsBox->isHidden());
+    host->setProperty("builtVehicle", true);
+    EXPECT_FALSE(page().stabilityBox->isHidden());
+    EXPECT_FALSE(page().chartsBox->isHidden());
+}
+
+}  // namespace
+}  // namespace thlm
