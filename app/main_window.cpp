@@ -156,7 +156,8 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     recoveryTimer->setInterval(30000);
     connect(recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecoveryCopy);
 
-    const QList<QString> shownAtStart = startupWarnings + mergeWarnings;
+    // Library entries that could not be read are named with the other start-up warnings.
+    const QList<QString> shownAtStart = startupWarnings + mergeWarnings + materialLibraryMessages;
     QTimer::singleShot(0, Qt::PreciseTimer, this, [this, shownAtStart]() {
         if (!shownAtStart.isEmpty()) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Project opened with warnings"),
