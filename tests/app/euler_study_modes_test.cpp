@@ -112,6 +112,19 @@ TEST(FlowfieldSelftestModes, ConvergenceSelftestEndsSkippedWithoutADevice)
     EXPECT_TRUE(l.back().startsWith(QStringLiteral("RESULT: SKIPPED (CPU convergence verified")));
 }
 
+// The viscous self-test passes on the CPU; the rows that need the PDF report or the picture widget
+// say so.
+TEST(FlowfieldSelftestModes, ViscousSelftestPasses)
+{
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--viscous-selftest")});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList l = lines(run.out);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.front(), QStringLiteral("[viscous-selftest] (Phase 4.1: laminar transport model)"));
+    EXPECT_TRUE(l.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
+}
+
 // The quick self-tests end in PASS with no failed row.
 TEST(FlowfieldSelftestModes, QuickModesPass)
 {
