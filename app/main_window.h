@@ -52,6 +52,7 @@ struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
 struct FlightPages;
+struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
 struct SolidSizingTargets;
@@ -248,11 +249,9 @@ public:
     // Flight pages (pages/flight): the tab frame with its replay and section view, the vehicle
     // builder with its part tables and fin sets, the launch, recovery and second-stage cards, the
     // motor source and commercial motor cards, the design tools, the Aerodynamics card and the
-    // Vehicle Studio page. The results page under the replay is built into the frame's host by
-    // buildFlightResultsArea, and "Run dispersion" runs runDispersionFromUi.
+    // Vehicle Studio page. The results cards under the replay and the Dispersion card are the
+    // results page's (below).
     QWidget* buildFlightTab();
-    void buildFlightResultsArea(QVBoxLayout* host);
-    void runDispersionFromUi();
     QWidget* buildVehicleBuilderCard();
     QWidget* buildFlightLaunchCard();
     QWidget* buildFlightStageCard();
@@ -294,6 +293,17 @@ public:
     std::function<QString(const QString&, const QString&, const QString&)> importFileDialogHook;
     std::function<QString(const QStringList&)> motorChoiceDialogHook;
     std::function<void(const QString&, const QString&)> flightWarningHook;
+    // Flight results (pages/flight): the results and dispersion cards, loads, sensitivity, dispersion.
+    QWidget* buildFlightResultsCards();
+    QWidget* buildFlightDispersionCard();
+    void updateLoadsUi();
+    void updateFlightSensitivityUi(bool run);
+    void updateDispersionUi();
+    void runDispersionFromUi();
+    std::unique_ptr<FlightResultsPage> flightResults;
+    // The commercial motor and library-entry captures (documentation pictures only).
+    bool captureCommercialMotorPages(const QString& outputDir, const QString& prefix);
+    bool captureMotorLibraryEntryPages(const QString& outputDir);
     // The hybrid Propellants page with its law chart (pages/hybrid/main_window_hybrid_propellants.cpp).
     QWidget* buildHybridPropellantTab();
     void applyHybridPropellantToUi();

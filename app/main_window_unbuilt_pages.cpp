@@ -55,26 +55,12 @@ void MainWindow::solveHybridCase()
     updateStateRow();
 }
 
-// ---- Flight results, dispersion and captures (pages/flight) ----------------------------------
-void MainWindow::updateFlightResultsUi() {}
+// ---- Flight basis text and captures (pages/flight) -------------------------------------------
 QString MainWindow::flightFliesText() const { return QString(); }
 bool MainWindow::captureFlightPages(const QString&, const QString&)
 {
     qInfo("ui-capture: skipped: The flight pages are not part of this build yet.");
     return true;
-}
-// The results page under the launch replay: what it will hold, and that it is not here.
-void MainWindow::buildFlightResultsArea(QVBoxLayout* host)
-{
-    QVBoxLayout* body = nullptr;
-    host->addWidget(uiCard(QStringLiteral("Flight"),
-                           QStringLiteral("Mass and stability, trajectory, loads, the flight table, sensitivity and the "
-                                          "warnings: the flight results page is not part of this build yet."),
-                           body));
-}
-void MainWindow::runDispersionFromUi()
-{
-    setStatus(QStringLiteral("Dispersion runs are not part of this build yet."));
 }
 
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------

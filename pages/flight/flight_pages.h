@@ -4,8 +4,8 @@
 // header, replay and hosts, the vehicle builder, the launch and second-stage cards, the motor row,
 // the dispersion form and the Aerodynamics card. The window owns every widget through Qt
 // parenthood; this record only points at them, and every pointer stays null until the tab is
-// built. The cards of the Flight results page under the launch replay are built into
-// `flightResultsHost` by the results page's own code.
+// built. The header's tiles, the cards of the Flight results page under the launch replay (in
+// `flightResultsHost`) and the Dispersion card are the results page's (FlightResultsPage).
 
 #include <QList>
 #include <QString>
@@ -44,8 +44,6 @@ struct FlightPages {
     // Frame.
     QWidget* root = nullptr;
     QWidget* flightResultsHeader = nullptr;
-    QList<QLabel*> flightMetricLabels;  // the eight tiles' values, in tile order
-    QLabel* flightResultsNote = nullptr;
     QWidget* launchRecoveryPage = nullptr;
     QWidget* flightResultsPage = nullptr;
     QWidget* dispersionPage = nullptr;
@@ -180,8 +178,8 @@ struct FlightPages {
     QLabel* boosterMainOpensLabel = nullptr;
     QLineEdit* boosterMainOpensEdit = nullptr;
 
-    // Dispersion card: the spreads, the note and the landing map ("Run dispersion" runs
-    // MainWindow::runDispersionFromUi, which the results code defines).
+    // The Dispersion card's spreads, note and map: the results page's widgets, kept here for the
+    // flight inputs.
     QLineEdit* dispersionWindSpeedEdit = nullptr;
     QLineEdit* dispersionWindDirectionEdit = nullptr;
     QLineEdit* dispersionThrustEdit = nullptr;

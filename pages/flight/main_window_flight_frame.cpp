@@ -6,6 +6,7 @@
 #include "app/ui/simple_line_chart.h"
 #include "pages/flight/dispersion_view.h"
 #include "pages/flight/flight_pages.h"
+#include "pages/flight/flight_results_page.h"
 #include "pages/flight/launch_view.h"
 #include "pages/flight/vehicle_scene_state.h"
 #include "pages/flight/vehicle_view.h"
@@ -80,24 +81,10 @@ QWidget* MainWindow::buildFlightTab()
     auto* headerLayout = new QVBoxLayout(f.flightResultsHeader);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     headerLayout->setSpacing(8);
-    auto* tiles = new QGridLayout;
-    tiles->setSpacing(12);
-    const QStringList tileTitles = {QStringLiteral("Apogee"),
-                                    QStringLiteral("Highest speed"),
-                                    QStringLiteral("Highest acceleration"),
-                                    QStringLiteral("Speed off the rail"),
-                                    QStringLiteral("Lowest stability margin"),
-                                    QStringLiteral("Lands from the pad"),
-                                    QStringLiteral("Descent rate at the ground"),
-                                    QStringLiteral("Lift-off mass")};
-    f.flightMetricLabels = QList<QLabel*>(tileTitles.size(), nullptr);
-    for (int i = 0; i < tileTitles.size(); ++i)
-        tiles->addWidget(uiMetricCard(tileTitles[i], f.flightMetricLabels[i]), i / 4, i % 4);
-    headerLayout->addLayout(tiles);
-    f.flightResultsNote = new QLabel;
-    f.flightResultsNote->setObjectName(QStringLiteral("cardSubtitle"));
-    f.flightResultsNote->setWordWrap(true);
-    headerLayout->addWidget(f.flightResultsNote);
+    // The tiles and the note are the results page's; it fills them.
+    if (!flightResults)
+        flightResults = std::make_unique<FlightResultsPage>();
+    headerLayout->addWidget(buildFlightResultsHeader(*flightResults));
     headerLayout->addWidget(buildKeepCompareRow(QStringLiteral("flightKeepRow")));
     rootLayout->addWidget(f.flightResultsHeader);
 
@@ -224,55 +211,29 @@ QWidget* MainWindow::buildFlightTab()
     launchLayout->addWidget(f.vehicleTablesBox);
     launchLayout->addStretch();
 
-    // The Flight results page's cards under the replay are the results page's own.
+    // The Flight results page's cards under the replay, and the Dispersion card, are the results
+    // page's own.
     f.flightResultsHost = new QWidget;
     f.flightResultsHost->setObjectName(QStringLiteral("flightResultsHost"));
     f.flightResultsHostLayout = new QVBoxLayout(f.flightResultsHost);
     f.flightResultsHostLayout->setContentsMargins(0, 0, 0, 0);
     f.flightResultsHostLayout->setSpacing(12);
     resultsLayout->addWidget(f.flightResultsHost);
-    buildFlightResultsArea(f.flightResultsHostLayout);
+    f.flightResultsHostLayout->addWidget(buildFlightResultsCards());
+    watchBuiltVehicle(*flightResults, f.flightResultsHost);
     resultsLayout->addStretch();
-
-    // Card "Dispersion": the spreads and the landing map.
-    QWidget* dispersionCard =
-        uiCard(QStringLiteral("Dispersion"),
-               QStringLiteral("The vehicle flown many times, each input drawn about its value with the spread given (one "
-                              "standard deviation)."),
-               body);
-    auto* dispersionRow = new QHBoxLayout;
-    dispersionRow->setSpacing(22);
-    auto* formColumn = new QVBoxLayout;
-    auto* form = new QFormLayout;
-    form->setHorizontalSpacing(14);
-    form->setVerticalSpacing(8);
-    addFormRow(form, QStringLiteral("Wind speed \u00b1"), f.dispersionWindSpeedEdit, QString(), QStringLiteral("velocity"));
-    f.dispersionWindSpeedEdit->setToolTip(QStringLiteral("Added to the surface wind and to every layer aloft."));
-    addFormRow(form, QStringLiteral("Wind direction \u00b1 (\u00b0)"), f.dispersionWindDirectionEdit, QString(), QString());
-    addFormRow(form, QStringLiteral("Thrust \u00b1 (%)"), f.dispersionThrustEdit, QString(), QString());
-    f.dispersionThrustEdit->setToolTip(
-        QStringLiteral("Delivered thrust, the burn time unchanged: total impulse varies by the same fraction."));
-    addFormRow(form, QStringLiteral("Drag \u00b1 (%)"), f.dispersionDragEdit, QString(), QString());
-    addFormRow(form, QStringLiteral("Lift-off mass \u00b1 (%)"), f.dispersionMassEdit, QString(), QString());
-    addFormRow(form, QStringLiteral("Rail angle \u00b1 (\u00b0)"), f.dispersionRailAngleEdit, QString(), QString());
-    f.dispersionFlightsSpin = new QSpinBox;
-    f.dispersionFlightsSpin->setRange(2, 2000);
-    f.dispersionFlightsSpin->setValue(100);
-    form->addRow(QStringLiteral("Flights"), f.dispersionFlightsSpin);
-    auto* runDispersion = new QPushButton(QStringLiteral("Run dispersion"));
-    form->addRow(QString(), runDispersion);
-    formColumn->addLayout(form);
-    f.dispersionNote = new QLabel;
-    f.dispersionNote->setWordWrap(true);
-    formColumn->addWidget(f.dispersionNote);
-    formColumn->addStretch();
-    dispersionRow->addLayout(formColumn, 2);
-    f.dispersionView = new DispersionView;
-    f.dispersionView->setMinimumHeight(420);
-    dispersionRow->addWidget(f.dispersionView, 3);
-    body->addLayout(dispersionRow);
-    dispersionLayout->addWidget(dispersionCard);
+    dispersionLayout->addWidget(buildFlightDispersionCard());
     dispersionLayout->addStretch();
+    const FlightResultsPage& r = *flightResults;
+    f.dispersionWindSpeedEdit = r.dispersionWindSpeedEdit;
+    f.dispersionWindDirectionEdit = r.dispersionWindDirectionEdit;
+    f.dispersionThrustEdit = r.dispersionThrustEdit;
+    f.dispersionDragEdit = r.dispersionDragEdit;
+    f.dispersionMassEdit = r.dispersionMassEdit;
+    f.dispersionRailAngleEdit = r.dispersionRailAngleEdit;
+    f.dispersionFlightsSpin = r.dispersionFlightsSpin;
+    f.dispersionNote = r.dispersionNote;
+    f.dispersionView = r.dispersionView;
 
     // The Aerodynamics card goes to Vehicle Studio, so it is made before the studio's page.
     f.aeroCard = buildAerodynamicsCard();
@@ -332,11 +293,6 @@ QWidget* MainWindow::buildFlightTab()
     connect(f.vehicleTimeSlider, &QSlider::valueChanged, this, [this]() { updateVehicleView(); });
     connect(openStudio, &QPushButton::clicked, this, [this]() { showVehicleStudio(); });
     connect(f.vehicleTablesToggle, &QToolButton::toggled, this, [this](bool on) { setVehicleTablesOpen(on); });
-    connect(runDispersion, &QPushButton::clicked, this, [this]() { runDispersionFromUi(); });
-    for (QLineEdit* edit : {f.dispersionWindSpeedEdit, f.dispersionWindDirectionEdit, f.dispersionThrustEdit,
-                            f.dispersionDragEdit, f.dispersionMassEdit, f.dispersionRailAngleEdit})
-        connect(edit, &QLineEdit::textEdited, this, [this]() { markCaseDirty(); });
-    connect(f.dispersionFlightsSpin, &QSpinBox::valueChanged, this, [this]() { markCaseDirty(); });
     connect(flightTabs, &QTabWidget::currentChanged, this, [this, headerShownFor](int index) {
         applyFlightPagePolicies(flightTabs);
         flightPages->flightResultsHeader->setVisible(headerShownFor(index));

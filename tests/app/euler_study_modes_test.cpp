@@ -100,6 +100,31 @@ TEST(FlowfieldVtkSelftestMode, PassesWithTheTurbulenceRowSkipped)
     EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
 }
 
+// Without a GPU device the convergence self-test verifies the CPU runs and ends SKIPPED with exit 3.
+TEST(FlowfieldSelftestModes, ConvergenceSelftestEndsSkippedWithoutADevice)
+{
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--flowfield-convergence-selftest")});
+    EXPECT_EQ(run.exitCode, 3) << run.out.toStdString();
+    const QStringList l = lines(run.out);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_TRUE(l.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.out.toStdString();
+    EXPECT_FALSE(l.filter(QStringLiteral("[PASS] viscous converged run exposes y+")).isEmpty());
+    EXPECT_TRUE(l.back().startsWith(QStringLiteral("RESULT: SKIPPED (CPU convergence verified")));
+}
+
+// The viscous self-test passes on the CPU; the rows that need the PDF report or the picture widget
+// say so.
+TEST(FlowfieldSelftestModes, ViscousSelftestPasses)
+{
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--viscous-selftest")});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    const QStringList l = lines(run.out);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.front(), QStringLiteral("[viscous-selftest] (Phase 4.1: laminar transport model)"));
+    EXPECT_TRUE(l.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
+}
+
 // The quick self-tests end in PASS with no failed row.
 TEST(FlowfieldSelftestModes, QuickModesPass)
 {

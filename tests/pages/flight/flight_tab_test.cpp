@@ -3,6 +3,7 @@
 // part tables and fin sets, the winds aloft, the stage joint and the build-drawing export.
 #include "flight_window.h"
 
+#include "pages/flight/flight_results_page.h"
 #include "pages/flight/launch_view.h"
 
 #include <QCheckBox>
@@ -59,7 +60,8 @@ TEST_F(FlightFrame, TheHeaderShowsOnlyOnResultsAndDispersionAndHiddenPagesTakeNo
             EXPECT_EQ(policy.verticalPolicy(), wanted) << c.tab << " page " << i;
         }
     }
-    EXPECT_EQ(pages().flightMetricLabels.size(), 8);
+    ASSERT_NE(window->flightResults, nullptr);
+    EXPECT_EQ(window->flightResults->metricLabels.size(), 8);
     EXPECT_EQ(pages().vehicleReadoutLabels.size(), 9);
     ASSERT_NE(pages().flightResultsHostLayout, nullptr);
 }
