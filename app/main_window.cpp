@@ -2,6 +2,7 @@
 
 #include "app/identity/build_identity.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
+#include "pages/flight/flight_results_page.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/solid/solid_pages.h"

@@ -32,6 +32,8 @@ int runLibraryBox(MainWindow& window, QMessageBox::Icon icon, const QString& tit
                          QMessageBox::StandardButtons buttons, const QString& details = QString())
 {
     QMessageBox box(icon, title, text, buttons, &window);
+    // Names come from files and other people's libraries: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty())
         box.setInformativeText(details);
     return window.materialLibraryUi->dialogs.messageBox(box);

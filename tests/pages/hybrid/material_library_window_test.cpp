@@ -118,6 +118,8 @@ protected:
         MaterialLibraryDialogs& d = w.materialLibraryUi->dialogs;
         d.messageBox = [this](QMessageBox& box) {
             boxes << box.windowTitle() + QStringLiteral(": ") + box.text();
+            // Entry names from files are shown as they are, never as markup.
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
             if (box.standardButtons() & QMessageBox::Yes) {
                 const int answer = answers.empty() ? int(QMessageBox::Yes) : answers.front();
                 if (!answers.empty())
