@@ -59,7 +59,6 @@ void MainWindow::solveHybridCase()
 void MainWindow::applyFlightToUi() {}
 void MainWindow::readFlightFromUi() {}
 void MainWindow::readFlightInputs(FlightInputs&) const {}
-void MainWindow::updateFlightResultsUi() {}
 void MainWindow::syncFlightModeUi() {}
 QString MainWindow::flightFliesText() const { return QString(); }
 bool MainWindow::captureFlightPages(const QString&, const QString&)
