@@ -5,6 +5,7 @@
 #include "app/liquid_review_selftest.h"
 #include "app/report_cli_modes.h"
 #include "app/shell_selftest_modes.h"
+#include "app/sst_selftest_modes.h"
 #include "app/ui_capture_mode.h"
 #include "app/video_modes.h"
 
@@ -53,6 +54,8 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode},
         {QStringLiteral("--euler-selftest"), runEulerSelftestMode},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
+        {QStringLiteral("--sst-selftest"), runSstSelftestMode},
+        {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
         {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode},
         {QStringLiteral("--ui-capture"), runUiCaptureMode, true},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/material_library_ui.h"
 #include "app/ui/previous_solve_curves.h"
 #include "app/ui/theme.h"
 #include "app/update_check.h"
@@ -23,6 +24,7 @@
 
 class QAbstractButton;
 class QAction;
+class QComboBox;
 class QDialog;
 class QFormLayout;
 class QLabel;
@@ -252,6 +254,27 @@ public:
     void exportHybridCurve(bool eng);
     void exportHybridReport(bool pngs);
     std::unique_ptr<HybridPages> hybridPages;
+    // The hybrid Propellants page with its law chart (pages/hybrid/main_window_hybrid_propellants.cpp).
+    QWidget* buildHybridPropellantTab();
+    void applyHybridPropellantToUi();
+    void updateHybridLawChart();
+    // The material library on the solid and hybrid propellant pages: the picker entries, the note,
+    // the button row and its commands (pages/hybrid/main_window_material_library*.cpp).
+    const std::vector<MaterialRecord>& materialLibrary(MaterialKind kind) const;
+    int materialLibraryMatch(MaterialKind kind) const;
+    void addMaterialLibraryItems(MaterialKind kind, QComboBox* combo);
+    int materialLibraryComboIndex(MaterialKind kind, const QComboBox* combo) const;
+    bool chooseMaterialLibraryItem(MaterialKind kind, const QComboBox* combo, int index);
+    QString materialLibraryNote(MaterialKind kind) const;
+    QWidget* buildMaterialLibraryRow(MaterialKind kind);
+    void updateMaterialLibraryButtons(MaterialKind kind);
+    void applyMaterialPickerToUi(MaterialKind kind);
+    bool materialRecordFromPage(MaterialKind kind, MaterialRecord& record, bool allowBuiltInCopy);
+    void saveToMaterialLibrary(MaterialKind kind);
+    void removeFromMaterialLibrary(MaterialKind kind);
+    void importMaterialLibraryFile(MaterialKind kind);
+    void exportMaterialLibraryFile(MaterialKind kind);
+    std::unique_ptr<MaterialLibraryUi> materialLibraryUi = std::make_unique<MaterialLibraryUi>();
     // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
     bool captureHybridPages(const QString& folder);
     bool captureFlightPages(const QString& folder, const QString& prefix);

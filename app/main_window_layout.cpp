@@ -248,6 +248,7 @@ void MainWindow::buildUi()
     hardware[1] = buildSolidGrainTab();
     // The hybrid pages (pages/hybrid).
     engine[2] = buildHybridEngineTab();
+    propellants[2] = buildHybridPropellantTab();
     hardware[2] = buildHybridGrainTab();
     mainTabs->addTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),

@@ -4,6 +4,7 @@
 #include "app/flowfield_modes.h"
 #include "app/flowfield_study_support.h"
 #include "app/plume_euler_selftest.h"
+#include "app/plume_selftest_json.h"
 
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_solver.h"
@@ -15,8 +16,6 @@
 
 namespace thlm {
 namespace {
-
-constexpr char kJson[] = "the flowfield result JSON";
 
 // The cell of the largest x among the cells that own an Axis edge; -1 when there is none.
 int lastAxisCell(const FlowfieldMesh& mesh)
@@ -192,17 +191,22 @@ void matchedPlumeChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
     t.check("plume mass-flow sign convention documented",
             containsText(r.massFlowSignConvention, "Inlet") && containsText(r.massFlowSignConvention, "positive into")
                 && containsText(r.massFlowSignConvention, "positive outward"));
-    t.skip("flowfield JSON includes residual quality classification", kJson);
+    const QJsonObject json = writtenFlowfieldJson(r);
+    t.check("flowfield JSON includes residual quality classification", jsonResidualQualityMatches(json));
     t.check("residual-quality warning is advisory, not a convergence-state blocker",
             std::none_of(r.warnings.begin(), r.warnings.end(), [](const EulerSolverWarning& w) {
                 return w.blocking && w.message.contains(QLatin1String("Residual quality"), Qt::CaseInsensitive);
             }));
-    t.skip("flowfield JSON includes boundary-condition metadata", kJson);
-    t.skip("quasi-1D reference JSON computes finite valid-nozzle values", kJson);
-    t.skip("mesh/refinement diagnostic metadata appears in JSON", kJson);
-    t.skip("density-gradient diagnostic metadata appears in JSON", kJson);
-    t.skip("plume/domain diagnostic metadata appears in JSON", kJson);
-    t.skip("unavailable diagnostic JSON omits placeholder numeric fields", kJson);
+    t.check("flowfield JSON includes boundary-condition metadata", jsonBoundaryMetadataComplete(json));
+    t.check("quasi-1D reference JSON computes finite valid-nozzle values",
+            jsonQuasi1dReferenceFinite(json, !fx.baseSettings.viscous));
+    t.check("mesh/refinement diagnostic metadata appears in JSON",
+            jsonMeshRefinementNoted(json, static_cast<int>(fx.mesh.cells.size())));
+    t.check("density-gradient diagnostic metadata appears in JSON", jsonDensityGradientNoted(json));
+    t.check("plume/domain diagnostic metadata appears in JSON", jsonPlumeDomainNoted(json));
+    // A result nothing was solved for holds only zero placeholders: none may reach the text.
+    t.check("unavailable diagnostic JSON omits placeholder numeric fields",
+            jsonUnavailableDiagnosticsOmitNumbers(writtenFlowfieldJson(EulerSolverResult())));
 }
 
 void fullExternalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
@@ -238,8 +242,11 @@ void fullExternalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
             note.available && note.cellCount == static_cast<int>(mesh.cells.size())
                 && positive(cpu.nearExitAxialSpacingExitDiam) && positive(cpu.nearAxisRadialSpacingExitDiam)
                 && positive(cpu.plumeLengthExitDiamActual) && positive(cpu.plumeFarfieldRadiusExitDiamActual));
-    t.skip("full external solve JSON carries actual domain metadata", kJson);
-    t.skip("solveResultToJson preserves full external domain metadata", kJson);
+    const QJsonObject cpuJson = writtenFlowfieldJson(cpu);
+    t.check("full external solve JSON carries actual domain metadata", jsonCarriesDomainOfMesh(cpuJson, mesh));
+    const QJsonObject studio = writtenEngineJson(fx.engine, cpu).value(QStringLiteral("flowfield_studio")).toObject();
+    t.check("solveResultToJson preserves full external domain metadata",
+            !studio.isEmpty() && studio == cpuJson && jsonCarriesDomainOfMesh(studio, mesh));
     if (fx.metalDevice)
         t.check("full external first-order plume solve uses resident Metal GPU", gpu.valid && gpu.gpuResidentMarchUsed);
     else

@@ -3,6 +3,7 @@
 // mass-balance hold and the characteristic open boundaries.
 #include "app/flowfield_study_support.h"
 #include "app/plume_euler_selftest.h"
+#include "app/plume_selftest_json.h"
 
 #include "flowfield/euler_solver.h"
 
@@ -12,7 +13,6 @@
 namespace thlm {
 namespace {
 
-constexpr char kJson[] = "the flowfield result JSON";
 constexpr char kTurbulence[] = "the turbulence models";
 constexpr char kView[] = "the flowfield view";
 constexpr char kDevice[] = "a Metal device";
@@ -146,9 +146,10 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
             !cpu.recoverySuggestions.empty()
                 && std::none_of(cpu.recoverySuggestions.begin(), cpu.recoverySuggestions.end(),
                                 [](const QString& x) { return x.trimmed().isEmpty() || hedged(x); }));
-    t.skip("plume failure diagnosis exported to JSON", kJson);
-    t.skip("plume failure non-converged state exported to JSON", kJson);
-    t.skip("plume failure recovery suggestions exported to JSON", kJson);
+    const QJsonObject cpuJson = writtenFlowfieldJson(cpu);
+    t.check("plume failure diagnosis exported to JSON", jsonFailureDiagnosisMatches(cpuJson, cpu));
+    t.check("plume failure non-converged state exported to JSON", jsonNonConvergedStateMatches(cpuJson, cpu));
+    t.check("plume failure recovery suggestions exported to JSON", jsonRecoverySuggestionsExported(cpuJson, cpu));
     t.skip("SA CPU path runs on plume-compatible case", kTurbulence);
     t.skip("SA plume nu_tilde finite/nonnegative", kTurbulence);
     t.skip("SA plume did not silently fall back to laminar", kTurbulence);
@@ -372,7 +373,8 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
                 && std::isfinite(imb) && imb < 0.02);
     t.check("preliminary plume: shock-cell interpretation is not labeled 'Converged plume'",
             !preliminary || !hold.shockCellInterpretation.startsWith(QLatin1String("Converged plume")));
-    t.skip("preliminary plume: JSON agrees with the demotion (converged=false + flag set)", kJson);
+    t.check("preliminary plume: JSON agrees with the demotion (converged=false + flag set)",
+            jsonPreliminaryDemotionAgrees(writtenFlowfieldJson(hold), preliminary));
 
     // The characteristic far field on the same domain.
     EulerSolverSettings c = h;
@@ -448,7 +450,8 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     t.check("single-block characteristic outlet exercised >0 eligible faces (label backed by usage)",
             characteristic.outletCharacteristicFaces >= 1
                 && characteristic.outletCharacteristicFaces >= characteristic.outletCharacteristicReflectiveFallbackFaces);
-    t.skip("single-block characteristic outlet usage is serialized to JSON (faces + fallback count)", kJson);
+    t.check("single-block characteristic outlet usage is serialized to JSON (faces + fallback count)",
+            jsonCharacteristicUsageMatches(writtenFlowfieldJson(characteristic), characteristic));
     t.check("full-external characteristic request keeps the OUTLET reflective (topology gate)",
             charCpu.valid && charCpu.outletCharacteristicFaces == 0);
 

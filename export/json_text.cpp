@@ -18,7 +18,7 @@ namespace {
 // and small appends without the byte array's own bookkeeping.
 class TextSink {
 public:
-    TextSink() { grow(64 * 1024); }
+    TextSink() { grow(4096); }
 
     void operator+=(char c)
     {

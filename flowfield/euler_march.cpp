@@ -5,6 +5,7 @@
 #include "flowfield/euler_boundary_integrals.h"
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_solve_context.h"
+#include "flowfield/march_turbulence_stage.h"
 #include "flowfield/viscous_setup.h"
 #include "flowfield/flowfield_numbers.h"
 
@@ -95,6 +96,8 @@ void prepareEulerMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     }
     // 26. Viscous face geometry.
     prepareViscousFaceGeometry(ctx);
+    // 23. The initial fields of a transported turbulence model.
+    prepareMarchTurbulence(ctx);
     // 29. The GPU check schedule and the resident-march gate.
     decideEulerResidentMarch(ctx);
 }
@@ -117,6 +120,8 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     h.momentumResidualHistory.clear();
     h.energyResidualHistory.clear();
     h.nuTildeResidualHistory.clear();
+    h.kResidualHistory.clear();
+    h.omegaResidualHistory.clear();
     h.totalResidualHistory.clear();
     h.smoothedDensityHistory.clear();
     h.cflHistory.clear();
@@ -149,7 +154,18 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         clock.lap(prof.rhsAccumulationMs);
         // 7. Viscous stage.
         if (ctx.viscous.active) {
-            addViscousMarchTerms(m, ctx.viscous, fan);
+            computeViscousMarchGradients(m, ctx.viscous, fan);
+            clock.lap(prof.viscousFluxMs);
+            // The turbulence step reads the inviscid Σλ of this iteration and the CFL accepted by
+            // the previous one.
+            const bool stepped = advanceMarchTurbulence(ctx, o.cflRecorded ? o.cflLast : p.startCfl);
+            clock.lap(prof.turbulenceCouplingMs);
+            if (!stepped) {
+                o.failed = true;
+                o.iterations = i;
+                break;
+            }
+            addViscousMarchFluxes(m, ctx.viscous, fan);
             clock.lap(prof.viscousFluxMs);
         }
         // 8. Norms.
@@ -193,12 +209,12 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         }
         h.rawFinalL2.densityMaxAbsRhsNormalized =
             h.rawInitialL2.densityMaxAbsRhs != 0.0 ? sums.maxAbsDensity / h.rawInitialL2.densityMaxAbsRhs : 0.0;
+        const double turbulence = recordMarchTurbulenceResiduals(ctx, i);
         const double rhoN = rhoRaw / nz.density;
         const double momN = momRaw / nz.momentum;
         const double eN = eRaw / nz.energy;
         const double totalN = totalRaw / nz.total;
         const double M = p.metric == EulerConvergenceMetric::StateScaledUpdate ? uMax : rhoN;
-        const double turbulence = kNaN;  // no transported turbulence model in this march
         updateBest(o.measure, M, i, p.improvementFactor);
         h.densityResidualHistory.push_back(rhoN);
         h.momentumResidualHistory.push_back(momN);

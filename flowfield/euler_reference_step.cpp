@@ -3,6 +3,9 @@
 #include "flowfield/euler_boundary.h"
 #include "flowfield/euler_flux.h"
 #include "flowfield/euler_muscl.h"
+#include "flowfield/turbulence_sa.h"
+#include "flowfield/viscous_flux.h"
+#include "flowfield/viscous_gradients.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,15 +32,14 @@ CpuReferenceStepResult advanceCpuReferenceStep(std::vector<EulerConservedState>&
         || in.areaPlanar->size() != n || in.iterations < 0 || !(s->gamma > 1.0))
         return failed(QStringLiteral("invalid CPU reference setup"));
     const bool sa = s->turbulenceModel == FlowfieldTurbulenceModel::SpalartAllmaras;
-    if (s->viscous || sa) {
+    const bool viscous = s->viscous || sa;
+    if (viscous) {
         if (!s->transport.valid || in.cellVolume == nullptr || in.cellVolume->size() != n || in.cellRadius == nullptr
             || in.cellRadius->size() != n)
             return failed(QStringLiteral("invalid viscous CPU reference setup"));
         if (sa && (in.nuTilde == nullptr || in.nuTilde->size() != n || in.wallDistance == nullptr
                    || in.wallDistance->size() != n))
             return failed(QStringLiteral("invalid Spalart-Allmaras CPU reference setup"));
-        // The viscous fluxes and the turbulence step are not in this build.
-        return failed(QStringLiteral("viscous CPU reference step is not available in this build"));
     }
     const bool second = s->accuracy == EulerAccuracy::SecondOrderMuscl;
     const int ni = in.axialCells;
@@ -58,6 +60,43 @@ CpuReferenceStepResult advanceCpuReferenceStep(std::vector<EulerConservedState>&
     if (second) {
         slopeI.assign(n, {0, 0, 0, 0});
         slopeJ.assign(n, {0, 0, 0, 0});
+    }
+    // The viscous stage's working arrays; the gradients read only the cell count of `cells`.
+    std::vector<FlowfieldMeshCell> cells;
+    std::vector<Vec2> gradUx, gradUr, gradT, gradNuTilde;
+    std::vector<double> muT, invD, ex, er;
+    std::vector<FaceViscGeom> faceGeom;
+    std::vector<EulerResidual4> Rv;
+    ViscousFluxInputs vin;
+    if (viscous) {
+        cells.resize(n);
+        Rv.resize(n);
+        muT.assign(n, 0.0);
+        gradNuTilde.assign(n, Vec2{});
+        if (in.faceCorrection != nullptr && in.faceCorrection->size() == 3 * faces.size()) {
+            faceGeom.resize(faces.size());
+            invD.resize(faces.size());
+            ex.resize(faces.size());
+            er.resize(faces.size());
+            for (size_t f = 0; f < faces.size(); ++f) {
+                // The order of FaceViscGeom: the unit vector's two components, then 1/d.
+                ex[f] = faceGeom[f].ex = (*in.faceCorrection)[3 * f];
+                er[f] = faceGeom[f].er = (*in.faceCorrection)[3 * f + 1];
+                invD[f] = faceGeom[f].invD = (*in.faceCorrection)[3 * f + 2];
+            }
+        }
+        vin.faces = &faces;
+        vin.W = &W;
+        vin.gradUx = &gradUx;
+        vin.gradUr = &gradUr;
+        vin.gradT = &gradT;
+        vin.faceViscGeom = &faceGeom;
+        vin.cellVolume = in.cellVolume;
+        vin.eddyViscosity = &muT;
+        vin.settings = s;
+        vin.gasConstant = s->gasConstantJKgK;
+        vin.gamma = gamma;
+        vin.coupling = sa ? ViscousEddyCoupling::Rans : ViscousEddyCoupling::Laminar;
     }
     for (int it = 0; it < in.iterations; ++it) {
         int bad = 0;
@@ -138,6 +177,38 @@ CpuReferenceStepResult advanceCpuReferenceStep(std::vector<EulerConservedState>&
         }
         for (size_t c = 0; c < n; ++c)
             R[c][2] += W[c].p * (*in.areaPlanar)[c];
+        if (viscous) {
+            greenGaussViscousGradients(cells, *in.connectivity, W, *s, *in.areaPlanar, s->gasConstantJKgK, gradUx,
+                                       gradUr, gradT);
+            if (sa) {
+                for (size_t c = 0; c < n; ++c) {
+                    const double nt = (*in.nuTilde)[c];
+                    const double mu = s->transport.viscosity(eulerCellTemperature(W[c], s->gasConstantJKgK));
+                    muT[c] = nt < 0.0 ? 0.0 : flowfieldSaTurbulentViscosity(std::max(W[c].rho, 1e-12), mu, nt);
+                }
+            }
+            std::fill(Rv.begin(), Rv.end(), EulerResidual4{});
+            addViscousHoopSource(vin, *in.areaPlanar, *in.cellRadius, 0, static_cast<int>(n), Rv.data());
+            for (int f = 0; f < static_cast<int>(faces.size()); ++f)
+                accumulateViscousFaceFlux(vin, f, Rv.data(), spec.data());
+            for (size_t c = 0; c < n; ++c) {
+                R[c][0] += Rv[c].rho;
+                R[c][1] += Rv[c].mx;
+                R[c][2] += Rv[c].mr;
+                R[c][3] += Rv[c].e;
+            }
+            if (sa) {
+                // After the viscous fluxes, so their spectral radius is already in Λ.
+                const bool corrected = invD.size() == faces.size();
+                const SaStepResult step =
+                    advanceSaEquation(*in.connectivity, W, gradUx, gradUr, *s, *in.areaPlanar, *in.cellVolume,
+                                      *in.wallDistance, spec, in.cfl, *in.nuTilde, muT, gradNuTilde,
+                                      corrected ? &invD : nullptr, corrected ? &ex : nullptr, corrected ? &er : nullptr);
+                if (!step.ok)
+                    return failed(step.message);
+                out.saResidualSumSq = step.residualSquareSum;
+            }
+        }
         double sd = 0, sm = 0, se = 0, ud = 0, um = 0, ue = 0;
         for (size_t c = 0; c < n; ++c) {
             sd += R[c][0] * R[c][0];

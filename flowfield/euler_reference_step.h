@@ -44,7 +44,7 @@ struct CpuReferenceStepInputs {
     const std::vector<double>* wallDistance = nullptr;       // Spalart-Allmaras only
     const std::vector<float>* reconDist = nullptr;           // 4 per cell, second order
     const std::vector<float>* faceReconT = nullptr;          // 2 per face, second order
-    const std::vector<float>* faceCorrection = nullptr;      // viscous face-normal correction
+    const std::vector<float>* faceCorrection = nullptr;      // viscous face-normal correction: ex, er, 1/d per face
 };
 
 // Advances U in place; on a failure U holds the state after the last completed iteration.

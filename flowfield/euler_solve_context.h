@@ -10,6 +10,7 @@
 #include "flowfield/euler_solver.h"
 #include "flowfield/euler_solver_result.h"
 #include "flowfield/flowfield_mesh.h"
+#include "flowfield/march_turbulence.h"
 #include "flowfield/metal_device_info.h"
 #include "flowfield/quasi1d_flowfield.h"
 #include "flowfield/viscous_march.h"
@@ -96,6 +97,24 @@ struct EulerResidualNormalisers {
     double turbulence = 1.0;
 };
 
+// The transported turbulence model's records over one march.
+struct MarchTurbulenceRecords {
+    const MarchTurbulenceModel* model = nullptr;  // null without a transported model
+    MarchTurbulenceStep last;                      // the latest step
+    int steps = 0;
+    std::int64_t lowClampedCells = 0;  // summed over the steps
+    std::int64_t highClampedCells = 0;
+    std::int64_t kClampedCells = 0;
+    std::int64_t omegaClampedCells = 0;
+    std::int64_t invalidCells = 0;
+    double normaliser[2] = {1.0, 1.0};  // first-sample RMS of each component
+    bool normaliserSet = false;
+    double rms[2] = {0.0, 0.0};         // of the latest step
+    double normalised[2] = {0.0, 0.0};
+    EulerBestRecord bestFirst;           // ν̃, or the SST pair by its larger member
+    double bestSecond = 0.0;
+};
+
 struct EulerSolveContext {
     EulerSolveContext(const FlowfieldMesh& m, const FlowfieldSolution& q, const EulerSolverSettings& s,
                       const EulerFanOutOptions& f)
@@ -135,6 +154,8 @@ struct EulerSolveContext {
     EulerResidualNormalisers normalisers;
     EulerMarchState march;
     ViscousMarchArrays viscous;  // active only for a viscous solve
+    MarchTurbulenceFields turbulence;
+    MarchTurbulenceRecords turbulenceRecords;
 };
 
 // Milliseconds since a time point.

@@ -11,7 +11,9 @@
 #include "flowfield/euler_reference_check.h"
 #include "flowfield/euler_solve_context.h"
 #include "flowfield/flowfield_numbers.h"
+#include "flowfield/sst_march_diagnostics.h"
 #include "flowfield/passive_exhaust_scalar.h"
+#include "flowfield/turbulence_diagnostics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,6 +326,24 @@ void writeResultState(EulerSolveContext& ctx, const EulerMassBalanceGate& g)
                                        "outlet plane — not a valid attached-flow plume at this ambient (see regime note).")
                             .arg(fixedText(r.plumeOutletBackflowFraction * 100.0, 0));
         }
+        if (ctx.saActive) {
+            r.saConvergenceStatus =
+                r.saConverged ? QStringLiteral("SA turbulence equation converged (nu_tilde residual %1 < tol %2).")
+                                    .arg(sciText(r.saFinalResidual), sciText(r.saConvergenceTol))
+                              : QStringLiteral("Mean flow converged but the SA turbulence equation did NOT: nu_tilde "
+                                               "residual %1 has not reached tol %2. Treat turbulent viscosity, wall shear, "
+                                               "and heat transfer as not converged.")
+                                    .arg(sciText(r.saFinalResidual), sciText(r.saConvergenceTol));
+            if (!saOk) {
+                r.status += QStringLiteral(" Turbulence equation not converged — see SA diagnostics.");
+                appendEulerWarning(r, r.saConvergenceStatus, true);
+            }
+        }
+        if (!sstOk) {
+            r.status += QStringLiteral(" Turbulence equations not converged — see k-omega SST diagnostics.");
+            if (!r.sstConvergenceStatus.isEmpty())
+                appendEulerWarning(r, r.sstConvergenceStatus, true);
+        }
         return;
     }
     if (r.massBalanceFailed) {
@@ -337,6 +357,32 @@ void writeResultState(EulerSolveContext& ctx, const EulerMassBalanceGate& g)
                        .arg(h.iterations)
                        .arg(cap)
                        .arg(sciText(h.finalDensity), sciText(h.finalTotal), fraction);
+        return;
+    }
+    const bool saOpen = ctx.saActive && r.saConvergenceReported && !r.saConverged;
+    const bool sstOpen = ctx.sstActive && r.sstConvergenceReported && !r.sstConverged;
+    if (ctx.params.ransFullConvergence && o.meanFlowMetAtStop && (saOpen || sstOpen)) {
+        r.resultState = QStringLiteral("Mean flow converged; turbulence not converged");
+        r.status = QStringLiteral("%1: mean flow reached the convergence tolerance (%2 = %3), but the %4 residual did not "
+                                  "reach tol %5 %6 after %7 iterations. The RANS result is NOT fully converged: treat "
+                                  "turbulent viscosity, wall shear, and heat transfer as not converged. Frozen-gamma — not "
+                                  "validated CFD.")
+                       .arg(L, metric, sciText(r.finalValue),
+                            ctx.saActive ? QStringLiteral("SA nu_tilde") : QStringLiteral("k-omega SST"),
+                            sciText(s.tolerance),
+                            o.stoppedByTurbulenceStagnation ? QStringLiteral("(turbulence residual stagnated)")
+                                                            : QStringLiteral("(iteration cap)"))
+                       .arg(h.iterations);
+        if (!r.saConvergenceStatus.isEmpty())
+            appendEulerWarning(r, r.saConvergenceStatus, true);
+        if (!r.sstConvergenceStatus.isEmpty())
+            appendEulerWarning(r, r.sstConvergenceStatus, true);
+        r.recoverySuggestions.push_back(QStringLiteral(
+            "Raise the iteration cap or use the Extended offline strategy so the turbulence field can finish converging "
+            "(it typically needs ~2x the mean-flow iterations)."));
+        r.recoverySuggestions.push_back(QStringLiteral(
+            "Continue/restart from the current field to keep marching the turbulence equation(s) without redoing the "
+            "mean flow."));
         return;
     }
     if (r.convergedWithPreliminaryImbalance) {
@@ -436,14 +482,6 @@ EulerConvergenceReason finalReason(const EulerSolveContext& ctx, const EulerMass
     return EulerConvergenceReason::HitMaxIterations;
 }
 
-void writeInviscidWallTexts(EulerSolveContext& ctx)
-{
-    EulerSolverResult& r = ctx.result;
-    r.wallStations.clear();
-    r.yPlusBasis = QStringLiteral("laminar wall y+ estimate (molecular wall viscosity)");
-    if (!ctx.viscousActive)
-        r.yPlusStatus = QStringLiteral("y+ unavailable — requires a viscous wall solve (an inviscid run has no wall shear).");
-}
 
 }  // namespace
 
@@ -459,7 +497,9 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     const bool nonPhysical = r.nonPhysicalCells > 0 || ctx.outcome.failed;
     // 2, 3. Final values and the residual trend.
     writeFinalValues(ctx);
+    writeSaConvergence(ctx);
     updateEulerResidualTrend(r, r.metricUsed == EulerConvergenceMetric::StateScaledUpdate);
+    writeSstConvergence(ctx);
     // 4. A non-physical march discards its field.
     if (nonPhysical) {
         r.valid = false;
@@ -502,7 +542,9 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
         r.passiveScalarStatus = scalar.status;
     }
     computeEulerFlowfieldExtrema(r, m.W, m.gamma);
+    writeRansEddyViscosityFields(ctx);
     r.converged = ctx.outcome.testMet;
+    writeSstEddyViscosityFields(ctx);
     const auto wallStart = std::chrono::steady_clock::now();
     integrateEulerBoundaries(r, ctx.mesh, ctx.reference, ctx.connectivity, m.W, s);
     r.profile.wallOutputMs += eulerElapsedMs(wallStart);
@@ -525,7 +567,7 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     r.valid = true;
     r.physical = true;
     writeEulerPlumeDiagnostics(r, ctx.mesh, ctx.reference, m.W, s, ctx.saActive);
-    writeInviscidWallTexts(ctx);
+    writeWallStations(ctx);
     writeAlgebraicEddyViscosityPreview(ctx, fan);
     describeExecutionPath(ctx);
     // 8. The final reason and the classification.

@@ -127,12 +127,13 @@ void writeSstProvenance(EulerSolverResult& r)
         "mu_t*Cp/Pr_t with constant Pr_t=0.90; no variable-property or compressibility corrections.");
 }
 
-// The viscous and turbulence terms of the march are not in this build yet: such a request is
-// refused with a sentence instead of silently running something else.
+// A RANS model whose transport equations have no march step in this build is refused with a
+// sentence instead of silently running something else.
 QString unbuiltPhysicsSentence(const EulerSolveContext& ctx)
 {
     const FlowfieldTurbulenceModel model = ctx.settings.turbulenceModel;
-    if (model == FlowfieldTurbulenceModel::SpalartAllmaras || model == FlowfieldTurbulenceModel::KOmegaSst)
+    if ((model == FlowfieldTurbulenceModel::SpalartAllmaras || model == FlowfieldTurbulenceModel::KOmegaSst)
+        && !findMarchTurbulenceModel(model))
         return QStringLiteral("%1 requested, but the turbulence transport equations are not in this build yet; the "
                               "RANS solve is blocked. Choose no turbulence model and switch the viscous terms off to run "
                               "the inviscid Euler march.")
@@ -302,6 +303,7 @@ bool setUpEulerSolve(EulerSolveContext& ctx)
         r.zeroWallDistanceCells = bad;
         if (bad == 0 && lo > 0.0 && hi > 0.0) {
             r.wallDistanceValid = true;
+            ctx.turbulence.wallDistance = wallDistance.distances;
             r.wallDistanceStatus = QStringLiteral("Wall-distance field valid: %1 cells, distance %2 to %3 m (all strictly "
                                                   "positive).")
                                        .arg(wallDistance.distances.size())

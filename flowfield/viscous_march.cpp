@@ -23,7 +23,7 @@ void prepareViscousMarchArrays(ViscousMarchArrays& v, const FlowfieldMesh& mesh,
     v.gradT.assign(n, Vec2{});
 }
 
-void addViscousMarchTerms(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut& fan)
+void computeViscousMarchGradients(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut& fan)
 {
     const double R = m.settings.gasConstantJKgK;
     // Serial by design: the gradient scatter writes two cells per face.
@@ -34,6 +34,11 @@ void addViscousMarchTerms(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut
                                        &m.settings.transport, R, v.mixingLengthCap};
         v.couplingFallbacks = algebraicEddyViscosity(eddy, v.eddyViscosity, fan);
     }
+}
+
+void addViscousMarchFluxes(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut& fan)
+{
+    const double R = m.settings.gasConstantJKgK;
     ViscousFluxInputs in;
     in.faces = &v.connectivity->faces;
     in.W = &m.W;

@@ -36,7 +36,11 @@ struct ViscousMarchArrays {
 // Builds the face geometry and counts the interior faces whose centroid distance is degenerate.
 void prepareViscousMarchArrays(ViscousMarchArrays& v, const FlowfieldMesh& mesh, const EulerConnectivity& connectivity);
 
-// Adds the viscous gradients' hoop source and face fluxes to m.R and m.spec.
+// The velocity and temperature gradients of W, and the coupled algebraic eddy viscosity when on.
+void computeViscousMarchGradients(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut& fan);
+// Adds the hoop source and the viscous face fluxes of the current gradients to m.R and m.spec.
+void addViscousMarchFluxes(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut& fan);
+// Both of the above, with nothing between them.
 void addViscousMarchTerms(EulerMarchState& m, ViscousMarchArrays& v, EulerFanOut& fan);
 
 }  // namespace thlm

@@ -25,6 +25,7 @@ void toCompactText(benchmark::State& state, const EngineSolveResult& result)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(compactJsonText(solveResultToJson(result)));
+    state.counters["text_bytes"] = double(compactJsonText(solveResultToJson(result)).size());
 }
 
 void BM_ReferenceLiquidToText(benchmark::State& state)
@@ -88,6 +89,14 @@ void BM_LongSolidResultObject(benchmark::State& state)
     const EngineSolveResult result = longSolidResult();
     for (auto _ : state)
         benchmark::DoNotOptimize(solveResultToJson(result));
+}
+
+// The text alone, of an object built once.
+void BM_LongSolidObjectText(benchmark::State& state)
+{
+    const QJsonObject object = solveResultToJson(longSolidResult());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compactJsonText(object));
 }
 
 // The same object through Qt's own writer, for comparison.
@@ -235,6 +244,7 @@ void BM_LiquidWithSteadyResultToText(benchmark::State& state)
 BENCHMARK(BM_ReferenceLiquidToText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongSolidResultToText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongSolidResultObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongSolidObjectText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongSolidResultToQtText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixLevelMeshTrustObject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SixLevelMeshTrustToText)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-// The laminar viscous march: cell updates per second of the reference nozzle at 160 x 80 cells with
+// The laminar and Spalart-Allmaras viscous marches: cell updates per second of the reference nozzle at 160 x 80 cells with
 // wall refinement 6, 500 iterations, serial and on several threads, with the section profile that
 // shows the serial share of the gradients.
 #include "engine/engine_profile.h"
@@ -38,7 +38,7 @@ const ViscousCase& viscousCase()
     return c;
 }
 
-void BM_LaminarViscous160x80(benchmark::State& state)
+void runViscousMarch(benchmark::State& state, thlm::FlowfieldTurbulenceModel model)
 {
     const ViscousCase& c = viscousCase();
     thlm::EulerSolverSettings s = thlm::eulerSettingsFromQuasi1D(c.reference);
@@ -47,6 +47,7 @@ void BM_LaminarViscous160x80(benchmark::State& state)
     s.stagnationPolicy = thlm::EulerStagnationPolicy::Disabled;
     s.viscous = true;
     s.transport = thlm::buildViscousTransportModel(c.result, 0.66);
+    s.turbulenceModel = model;
     const auto threads = static_cast<unsigned>(state.range(0));
     s.backend = threads > 1 ? thlm::EulerExecutionBackend::ParallelCpu : thlm::EulerExecutionBackend::SerialCpu;
     double updates = 0.0;
@@ -64,7 +65,19 @@ void BM_LaminarViscous160x80(benchmark::State& state)
     state.counters["ms_primitive"] = profile.primitiveConversionMs;
     state.counters["ms_rhs_update"] = profile.rhsAccumulationMs;
     state.counters["ms_residual"] = profile.residualCalculationMs;
+    state.counters["ms_turbulence"] = profile.turbulenceCouplingMs;
+}
+
+void BM_LaminarViscous160x80(benchmark::State& state)
+{
+    runViscousMarch(state, thlm::FlowfieldTurbulenceModel::None);
 }
 BENCHMARK(BM_LaminarViscous160x80)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_SaViscous160x80(benchmark::State& state)
+{
+    runViscousMarch(state, thlm::FlowfieldTurbulenceModel::SpalartAllmaras);
+}
+BENCHMARK(BM_SaViscous160x80)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class SimpleLineChart;
 
 namespace thlm {
 
@@ -68,6 +69,26 @@ struct HybridPages {
     QCheckBox* hybridIgnitionCheck = nullptr;
     QLabel* hybridChamberVolumeLabel = nullptr;
     QLineEdit* hybridChamberVolumeEdit = nullptr;
+
+    // Propellants page: the pair, the fuel density, the law and its chart.
+    QComboBox* hybridOxidizerCombo = nullptr;
+    QComboBox* hybridFuelCombo = nullptr;
+    QCheckBox* hybridOwnDensityCheck = nullptr;
+    QLineEdit* hybridFuelDensityEdit = nullptr;
+    QLineEdit* hybridDensitySourceEdit = nullptr;
+    QLabel* hybridTableNoteLabel = nullptr;
+    QComboBox* hybridLawCombo = nullptr;
+    QLineEdit* hybridLawNameEdit = nullptr;
+    QLineEdit* hybridLawCoefficientEdit = nullptr;
+    QLineEdit* hybridLawExponentEdit = nullptr;
+    QComboBox* hybridLawBasisCombo = nullptr;
+    QLineEdit* hybridLawFluxMinEdit = nullptr;
+    QLineEdit* hybridLawFluxMaxEdit = nullptr;
+    QLineEdit* hybridLawSourceEdit = nullptr;
+    QLineEdit* hybridLawConditionsEdit = nullptr;
+    QLabel* hybridLawNoteLabel = nullptr;
+    SimpleLineChart* hybridLawChart = nullptr;
+    QLabel* hybridLawChartNoteLabel = nullptr;
 
     // Grain page.
     QLineEdit* hybridGrainDiameterEdit = nullptr;

@@ -79,6 +79,7 @@ void MainWindow::applyHybridToUi()
     showHybridShort(hp.hybridPortDiameterEdit, in.portDiameterM, "length");
     showHybridShort(hp.hybridGrainLengthEdit, in.grainLengthM, "length");
     applyingProjectToUi = wasApplying;
+    applyHybridPropellantToUi();
     updateHybridGrainSummary();
 }
 
@@ -137,11 +138,14 @@ void MainWindow::updateHybridGrainSummary()
     v.portDiameterM = sketch.portDiameterM;
     v.grainLengthM = sketch.grainLengthM;
     v.throatDiameterM = sketch.throatDiameterM;
-    // The project's own density, else the built-in fuel's.
+    // The density as the Propellants page shows it (the user's own or the built-in fuel's); the
+    // project's before that page is built.
     v.fuelDensityKgM3 = project.hybrid.fuelDensityKgM3;
     if (!(v.fuelDensityKgM3 != 0.0))
         if (const HybridFuel* fuel = findHybridFuel(project.hybrid.fuel))
             v.fuelDensityKgM3 = fuel->densityKgM3;
+    if (hp.hybridFuelDensityEdit)
+        v.fuelDensityKgM3 = editNumberOrZero(hp.hybridFuelDensityEdit);
     if (project.hybrid.feed.mode == HybridFeedMode::PrescribedFlow)
         v.oxidizerMassFlowKgS = solidFieldValue(hp.hybridOxidizerMassFlowEdit, QStringLiteral("mass_flow"), 0.0);
     hp.hybridGrainSummaryLabel->setText(hybridGrainSummaryText(v));

@@ -4,6 +4,7 @@
 #include "app/ui/page_building.h"
 #include "pages/hybrid/hybrid_field_io.h"
 #include "pages/hybrid/hybrid_pages.h"
+#include "pages/hybrid/hybrid_propellant_fields.h"
 #include "pages/hybrid/hybrid_units.h"
 #include "pages/solid/solid_field_values.h"
 
@@ -100,6 +101,7 @@ void MainWindow::readHybridFromUi()
     // An unticked box keeps the volume for when it is ticked again.
     in.prePostChamberVolumeM3 = hybridVolumeValue(hp.hybridChamberVolumeEdit, 0.0);
     in.sizing = hybridTargetsFromUi();
+    readHybridPropellantPage(hp, in);
 }
 
 } // namespace thlm

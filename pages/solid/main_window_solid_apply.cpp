@@ -107,8 +107,10 @@ void MainWindow::applySolidPropellantToUi()
         combo->clear();
         for (const SolidPropellant& p : builtInSolidPropellants())
             combo->addItem(p.name, p.builtInId);
+        addMaterialLibraryItems(MaterialKind::SolidPropellant, combo);
         combo->addItem(QStringLiteral("User-defined"), QString());
-        const int index = builtIn ? combo->findData(builtIn->builtInId) : -1;
+        const int index = builtIn ? combo->findData(builtIn->builtInId)
+                                  : materialLibraryComboIndex(MaterialKind::SolidPropellant, combo);
         combo->setCurrentIndex(index >= 0 ? index : combo->count() - 1);
     }
     sp.propellantNameEdit->setText(shown.name);
@@ -149,6 +151,8 @@ void MainWindow::applySolidPropellantToUi()
         sp.solidPropellantNoteLabel->setText(builtIn->notes.isEmpty()
                                                  ? QStringLiteral("Built-in entry. Choose User-defined to edit a copy.")
                                                  : builtIn->notes + QStringLiteral(" Choose User-defined to edit a copy."));
+    else if (!namesBuiltIn && materialLibraryMatch(MaterialKind::SolidPropellant) >= 0)
+        sp.solidPropellantNoteLabel->setText(materialLibraryNote(MaterialKind::SolidPropellant));
     else if (!namesBuiltIn)
         sp.solidPropellantNoteLabel->setText(
             QStringLiteral("User-defined entry. KVR has not checked these values against their sources."));
@@ -156,6 +160,7 @@ void MainWindow::applySolidPropellantToUi()
         sp.solidPropellantNoteLabel->setText(QStringLiteral("This project names the built-in entry \"%1\", which this "
                                                             "build does not have. Choose another entry or User-defined.")
                                                  .arg(id));
+    updateMaterialLibraryButtons(MaterialKind::SolidPropellant);
     applyingProjectToUi = saved;
 }
 

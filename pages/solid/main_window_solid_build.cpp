@@ -199,6 +199,7 @@ QWidget* MainWindow::buildSolidPropellantTab()
                              body));
     sp.solidPropellantCombo = new QComboBox;
     body->addWidget(sp.solidPropellantCombo);
+    body->addWidget(buildMaterialLibraryRow(MaterialKind::SolidPropellant));
     QFormLayout* form = uiAddForm(body);
     addFormRow(form, QStringLiteral("Name"), sp.propellantNameEdit, QString(), QString());
     sp.propellantNameEdit->setProperty("freeText", true);
@@ -258,7 +259,9 @@ QWidget* MainWindow::buildSolidPropellantTab()
         SolidPages& p = *solidPages;
         const QString key = p.solidPropellantCombo->itemData(index).toString();
         const SolidPropellant* builtIn = key.isEmpty() ? nullptr : findBuiltInSolidPropellant(key);
-        if (builtIn) {
+        if (chooseMaterialLibraryItem(MaterialKind::SolidPropellant, p.solidPropellantCombo, index)) {
+            // A library entry: its values are now the project's own copy.
+        } else if (builtIn) {
             project.solid.propellant = *builtIn;
         } else {
             readSolidFromUi();

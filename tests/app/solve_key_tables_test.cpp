@@ -395,6 +395,11 @@ TEST(SolveKeyTables, EveryFormHoldsExactlyItsKeys)
         {"motor file on a quick vehicle", {"--solve"}, body(withQuickVehicle(vehicleFlightProject(true))),
          Shape::VehicleFlight, 1, {"summary", "ok", "projectPurpose", "designedMotor", "note", "motorFlown", "warnings"},
          true, true, true},
+        // The vehicle is there, so the flight is attempted and refused for want of a motor.
+        {"quick vehicle without a motor file", {"--solve"}, body(withQuickVehicle(vehicleFlightProject(false))),
+         Shape::VehicleFlight, 1,
+         {"summary", "ok", "projectPurpose", "designedMotor", "note", "motorFlown", "errors", "error", "warnings"}, false,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -423,7 +428,12 @@ TEST(SolveKeyTables, EveryFormHoldsExactlyItsKeys)
             checkMotorShape(o, row.engineType);
         else
             checkVehicleFlightShape(o, row.motorFileDefined);
-        if (row.flight) {
+        if (row.flight && !row.ok) {
+            // Flown and refused: the flight's own errors are the result's.
+            const QJsonObject flight = at(o, "flight");
+            EXPECT_FALSE(flight.value("solved").toBool(true));
+            EXPECT_EQ(flight.value("errors").toArray(), o.value("errors").toArray());
+        } else if (row.flight) {
             const QJsonObject flight = at(o, "flight");
             ASSERT_TRUE(flight.value("solved").toBool()) << flight.value("termination_reason").toString().toStdString();
             expectKeys(flight, kSolvedQuickFlight, "flight");
@@ -585,4 +595,12 @@ TEST(SolveKeyTables, RefusedFlightsPrintTheirErrors)
     EXPECT_EQ(vehicle.value("errors").toArray(), expected);
     EXPECT_EQ(vehicle.value("error").toString(), expected.first().toString());
     EXPECT_EQ(at(vehicle, "flight").value("errors").toArray(), expected);
+
+    // A vehicle with no motor file to fly: the flight is attempted and names the missing file.
+    const test::ToolRun bareRun = test::runTool({"--solve"}, body(withQuickVehicle(vehicleFlightProject(false))));
+    ASSERT_EQ(bareRun.exitCode, 0) << bareRun.err.toStdString();
+    const QJsonObject bare = QJsonDocument::fromJson(bareRun.out).object();
+    EXPECT_FALSE(bare.value("ok").toBool(true));
+    EXPECT_EQ(bare.value("error").toString(), QStringLiteral("flight.motorFile: no motor file imported"));
+    EXPECT_EQ(at(bare, "flight").value("errors").toArray().first().toString(), bare.value("error").toString());
 }

@@ -10,7 +10,9 @@
 #include "json_key_table.h"
 #include "tests/flowfield/euler_solve_cases.h"
 
+#include "engine/liquid_solver.h"
 #include "flowfield/euler_solver.h"
+#include "project/project_data.h"
 
 #include <gtest/gtest.h>
 
@@ -955,6 +957,90 @@ TEST(FlowfieldResultJson, LiquidResultNestsTheAttachedSteadyResult)
         const QJsonObject o = solveResultToJson(motor, &steady);
         EXPECT_FALSE(o.contains(QStringLiteral("flowfield_studio")));
         EXPECT_EQ(o, solveResultToJson(motor));
+    }
+}
+
+TEST(FlowfieldResultJson, EngineResultWithASteadyResultHoldsExactlyItsKeys)
+{
+    const Keys liquidTop{"ok", "performance", "expansion_diagnostics", "thermo", "stations", "cfd", "summary",
+                         "geometry", "feed_system", "thermal", "injector", "separation", "flowfield_studio",
+                         "warnings"};
+    const Keys notAttached{"available", "status", "viewer_backend", "wall_quality"};
+
+    EngineSolveResult reference = Solver().solve(ProjectData(), nullptr);
+    ASSERT_EQ(reference.summary.engineType, EngineType::Liquid);
+    EngineSolveResult refused = reference;
+    refused.summary.fidelity = ResultFidelity::Invalid;
+    EngineSolveResult solid;
+    solid.summary.engineType = EngineType::Solid;
+    EngineSolveResult hybrid;
+    hybrid.summary.engineType = EngineType::Hybrid;
+    EngineSolveResult unknown;
+    unknown.summary.engineType = EngineType::Unrecognized;
+    unknown.summary.fidelity = ResultFidelity::Invalid;
+    EngineSolveResult vehicle;
+    vehicle.summary.engineType = EngineType::Solid;
+    vehicle.summary.mode = QLatin1String(kVehicleFlightMode);
+
+    const test::ConicalCase c = test::conicalCase(10.0, 1.2, 24, 8);
+    EulerSolverSettings settings = c.settings;
+    settings.maxIterations = 60;
+    const EulerSolverResult marched = solveEuler(c.mesh, c.reference, settings);
+    ASSERT_TRUE(marched.marched);
+    EulerSolverResult poisoned = fullResult();
+    poisoned.inletMassFlowKgS = kNaN;
+    poisoned.maxMach = kInf;
+    poisoned.exitPlaneIntegrals.massAvgPressurePa = -kInf;
+    poisoned.quasi1dReference.exitMach2d = kNaN;
+    const EulerSolverResult unmarched;
+    const EulerSolverResult full = fullResult();
+
+    struct Row {
+        const char* name;
+        const EngineSolveResult* engine;
+        const EulerSolverResult* steady;  // null: none attached
+        bool liquid;
+        bool ok;
+    };
+    const Row rows[] = {
+        {"liquid, none attached", &reference, nullptr, true, true},
+        {"liquid, unmarched steady result", &reference, &unmarched, true, true},
+        {"liquid, every conditional key", &reference, &full, true, true},
+        {"liquid, marched nozzle", &reference, &marched, true, true},
+        {"liquid, NaN and infinities", &reference, &poisoned, true, true},
+        {"refused liquid, marched nozzle", &refused, &marched, true, false},
+        {"solid", &solid, &full, false, true},
+        {"hybrid", &hybrid, &full, false, true},
+        {"unrecognized", &unknown, &full, false, false},
+        {"vehicle flight", &vehicle, &full, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QJsonObject o = strictlyParsed(solveResultToJson(*row.engine, row.steady));
+        EXPECT_EQ(o.value(QStringLiteral("ok")), QJsonValue(row.ok));
+        // No time-accurate result is ever attached through this form.
+        EXPECT_FALSE(o.contains(QStringLiteral("flowfield_transient")));
+        if (!row.liquid) {
+            EXPECT_FALSE(o.contains(QStringLiteral("flowfield_studio")));
+            EXPECT_EQ(o, strictlyParsed(solveResultToJson(*row.engine)));
+            continue;
+        }
+        expectExactKeys(o, liquidTop, "liquid top level");
+        const QJsonObject studio = at(o, "flowfield_studio");
+        if (!row.steady) {
+            expectExactKeys(studio, notAttached, "flowfield_studio");
+            EXPECT_EQ(o, strictlyParsed(solveResultToJson(*row.engine)));
+            continue;
+        }
+        expectKeys(studio, kTopAlways, kTopConditional, "flowfield_studio");
+        EXPECT_EQ(studio, strictlyParsed(eulerSolverResultToJson(*row.steady)));
+        EXPECT_EQ(studio.value(QStringLiteral("marched")), QJsonValue(row.steady->marched));
+        // The engine blocks are those of the result without a steady result.
+        QJsonObject alone = strictlyParsed(solveResultToJson(*row.engine));
+        alone.remove(QStringLiteral("flowfield_studio"));
+        QJsonObject withSteady = o;
+        withSteady.remove(QStringLiteral("flowfield_studio"));
+        EXPECT_EQ(withSteady, alone);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "export/solve_result_json.h"
 
 #include "engine/liquid_solver.h"
+#include "flowfield/euler_solver_result.h"
 #include "motors/solid/solid_motor_solve.h"
 #include "project/project_data.h"
 
@@ -78,6 +79,8 @@ TEST(JsonText, StringsKeysAndNestingMatchTheQtWriter)
         {QStringLiteral("lone surrogates"), QString(QChar(0xd800)) + QStringLiteral("x") + QChar(0xdc01) + QChar(0xdfff)
                                                 + QChar(0xdbff) + QChar(0xdbff) + QChar(0xdc00) + QChar(0xd83d)},
         {QStringLiteral("empty"), QString()},
+        // Longer than the writer's first buffer, three UTF-8 bytes a character.
+        {QStringLiteral("long"), QString(100000, QChar(0x4e2d))},
         {QStringLiteral("key \"with\" escapes\n"), true},
         {QStringLiteral("false"), false},
         {QStringLiteral("null"), QJsonValue::Null},
@@ -97,6 +100,8 @@ TEST(JsonText, WholeResultsMatchTheQtWriter)
     project.engineType = EngineType::Solid;
     project.solid = exampleSolidMotorInputs();
     const EngineSolveResult solid = solveSolidMotor(project);
-    for (const QJsonObject& o : {solveResultToJson(liquid), solveResultToJson(solid), meshTrustReportToJson({})})
+    const EulerSolverResult steady;
+    for (const QJsonObject& o : {solveResultToJson(liquid), solveResultToJson(solid), meshTrustReportToJson({}),
+                                 solveResultToJson(liquid, &steady)})
         EXPECT_EQ(compactJsonText(o), qtText(o));
 }

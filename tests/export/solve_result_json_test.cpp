@@ -1,6 +1,7 @@
 #include "export/solve_result_json.h"
 
 #include "engine/liquid_solver.h"
+#include "flight/flight_result_json.h"
 #include "motors/hybrid/hybrid_result_json.h"
 #include "project/project_data.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 using namespace thlm;
 
@@ -334,5 +337,64 @@ TEST(SolveResultJson, StationGasStateAtTheSonicPoint)
         const QJsonObject cfd = solveResultToJson(r).value(QStringLiteral("cfd")).toObject();
         EXPECT_EQ(cfd.value(QStringLiteral("valid_station_count")).toInt(), c.valid);
         EXPECT_EQ(cfd.value(QStringLiteral("ready")).toBool(), c.valid == 3);
+    }
+}
+
+TEST(SolveResultJson, FlightJoinsBothShapesExactlyWhenAttempted)
+{
+    FlightResult notFlown;
+    FlightResult refused;
+    refused.attempted = true;
+    refused.termination_reason = QStringLiteral("invalid_input");
+    refused.errors = {QStringLiteral("flight.motorFile: no motor file imported")};
+    FlightResult flown;
+    flown.attempted = flown.solved = true;
+    flown.termination_reason = QStringLiteral("landed");
+    flown.liftoff_mass_kg = 1.3;
+
+    struct Engine {
+        const char* name;
+        EngineType type;
+        ResultFidelity fidelity;
+        bool vehicleFlight;
+    };
+    const Engine engines[] = {
+        {"solid", EngineType::Solid, ResultFidelity::ScreeningCorrelation, false},
+        {"refused solid", EngineType::Solid, ResultFidelity::Invalid, false},
+        {"hybrid", EngineType::Hybrid, ResultFidelity::ScreeningCorrelation, false},
+        {"unrecognized", EngineType::Unrecognized, ResultFidelity::Invalid, false},
+        {"vehicle flight", EngineType::Solid, ResultFidelity::Invalid, true},
+    };
+    const std::pair<const char*, const FlightResult*> flights[] = {
+        {"not flown", &notFlown}, {"refused", &refused}, {"flown", &flown}};
+    for (const Engine& e : engines) {
+        for (const auto& [flightName, flight] : flights) {
+            SCOPED_TRACE(std::string(e.name) + ", " + flightName);
+            EngineSolveResult r;
+            r.summary.engineType = e.type;
+            r.summary.fidelity = e.fidelity;
+            if (e.vehicleFlight)
+                r.summary.mode = QLatin1String(kVehicleFlightMode);
+            r.flight = *flight;
+            const QJsonObject o = solveResultToJson(r);
+            ASSERT_EQ(o.contains(QStringLiteral("flight")), flight->attempted);
+            if (flight->attempted)
+                EXPECT_EQ(o.value(QStringLiteral("flight")).toObject(), flightResultToJson(*flight));
+            if (!e.vehicleFlight) {
+                // The motor is judged by its own fidelity, whatever became of its flight.
+                EXPECT_EQ(o.value(QStringLiteral("ok")).toBool(), e.fidelity != ResultFidelity::Invalid);
+                EXPECT_EQ(o.contains(QStringLiteral("solid")), e.type == EngineType::Solid);
+                EXPECT_FALSE(o.contains(QStringLiteral("errors")));
+                continue;
+            }
+            const bool ok = flight->attempted && flight->solved;
+            EXPECT_EQ(o.value(QStringLiteral("ok")).toBool(!ok), ok);
+            EXPECT_EQ(o.contains(QStringLiteral("errors")), !ok);
+            EXPECT_EQ(o.contains(QStringLiteral("error")), !ok);
+            if (flight == &refused) {
+                EXPECT_EQ(o.value(QStringLiteral("errors")).toArray(), QJsonArray{refused.errors.first()});
+                EXPECT_EQ(o.value(QStringLiteral("error")).toString(), refused.errors.first());
+            }
+        }
     }
 }

@@ -5,6 +5,8 @@
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_reference_step.h"
 #include "flowfield/euler_solver.h"
+#include "flowfield/viscous_gradients.h"
+#include "flowfield/wall_distance.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,95 @@ TEST(CpuReferenceStep, MatchesTheSteadyMarch)
         EXPECT_NEAR(U[k].rhoE, marched.cellStates[k].rhoE, 1e-10 * std::fabs(marched.cellStates[k].rhoE));
     EXPECT_GT(r.scaledUpdateMax, 0.0);
     EXPECT_GT(r.sumSqDensity, 0.0);
+}
+
+void setTransport(EulerSolverSettings& s)
+{
+    s.transport.valid = true;
+    s.transport.status = QStringLiteral("Test transport.");
+    s.transport.refTemperatureK = 3000.0;
+    s.transport.refViscosityPaS = 1e-4;
+    s.transport.prandtl = 0.7;
+    s.transport.cpJkgK = 350.0 * 1.25 / 0.25;
+}
+
+// The viscous terms run in the same order as in the march, so a fixed-CFL laminar march is matched
+// to rounding.
+TEST(CpuReferenceStep, LaminarMatchesTheSteadyMarch)
+{
+    const ReferenceCase su;
+    EulerSolverSettings s = su.c.settings;
+    setTransport(s);
+    s.viscous = true;
+    s.maxIterations = 20;
+    s.tolerance = 1e-300;
+    const EulerSolverResult marched = solveEuler(su.c.mesh, su.c.reference, s);
+    ASSERT_TRUE(marched.valid) << marched.status.toStdString();
+    std::vector<EulerConservedState> U = initializeEulerSolver(su.c.mesh, su.c.reference, s).cellStates;
+    const std::vector<FaceViscGeom> geom = buildFaceViscGeom(su.c.mesh, su.conn);
+    std::vector<float> correction;
+    for (const FaceViscGeom& g : geom)
+        correction.insert(correction.end(), {float(g.ex), float(g.er), float(g.invD)});
+    CpuReferenceStepInputs in = su.inputs(s, 20);
+    // Without the correction arrays the reference runs the plain averaged gradients: close to the
+    // march, but not to its rounding.
+    const CpuReferenceStepResult r = advanceCpuReferenceStep(U, in);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    double worst = 0.0;
+    for (size_t k = 0; k < U.size(); ++k)
+        worst = std::max(worst, std::fabs(U[k].rhoUx - marched.cellStates[k].rhoUx) / std::fabs(marched.cellStates[k].rhoE));
+    // With the single-precision copy of the correction it differs only by that copy's rounding.
+    in.faceCorrection = &correction;
+    U = initializeEulerSolver(su.c.mesh, su.c.reference, s).cellStates;
+    ASSERT_TRUE(advanceCpuReferenceStep(U, in).ok);
+    double worstCorrected = 0.0;
+    for (size_t k = 0; k < U.size(); ++k)
+        worstCorrected = std::max(worstCorrected, std::fabs(U[k].rhoUx - marched.cellStates[k].rhoUx)
+                                                      / std::fabs(marched.cellStates[k].rhoE));
+    EXPECT_LT(worstCorrected, 1e-6);
+    EXPECT_GT(worst, worstCorrected);
+    EXPECT_EQ(r.saResidualSumSq, 0.0);
+}
+
+// Spalart-Allmaras: from the march's own start (ν̃ = 3ν) the first reference iteration's density and
+// ν̃ residuals are the march's first samples, since both are evaluated before any update.
+TEST(CpuReferenceStep, SpalartAllmarasFirstResidualsMatchTheMarch)
+{
+    const ReferenceCase su;
+    EulerSolverSettings s = su.c.settings;
+    setTransport(s);
+    s.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
+    s.maxIterations = 1;
+    s.tolerance = 1e-300;
+    const EulerSolverResult marched = solveEuler(su.c.mesh, su.c.reference, s);
+    ASSERT_TRUE(marched.valid) << marched.status.toStdString();
+    std::vector<EulerConservedState> U = initializeEulerSolver(su.c.mesh, su.c.reference, s).cellStates;
+    const std::size_t n = U.size();
+    std::vector<double> nuTilde(n), wall = computeWallDistances(su.c.mesh).distances;
+    for (std::size_t k = 0; k < n; ++k) {
+        const EulerPrimitiveState w = conservedToPrimitive(U[k], s.gamma);
+        const double mu = s.transport.viscosity(eulerTemperature(w, s.gasConstantJKgK));
+        nuTilde[k] = std::max(3.0 * mu / w.rho, 1e-12);
+    }
+    const std::vector<double> nuStart = nuTilde;
+    const std::vector<FaceViscGeom> geom = buildFaceViscGeom(su.c.mesh, su.conn);
+    std::vector<float> correction;
+    for (const FaceViscGeom& g : geom)
+        correction.insert(correction.end(), {float(g.ex), float(g.er), float(g.invD)});
+    CpuReferenceStepInputs in = su.inputs(s, 1);
+    in.nuTilde = &nuTilde;
+    in.wallDistance = &wall;
+    in.faceCorrection = &correction;
+    const CpuReferenceStepResult r = advanceCpuReferenceStep(U, in);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const double cells = static_cast<double>(n);
+    const auto& h = marched.residualHistory;
+    EXPECT_NEAR(std::sqrt(r.sumSqDensity / cells) / h.rawInitialL2.density, 1.0, 1e-5);
+    EXPECT_NEAR(std::sqrt(r.saResidualSumSq / cells) / h.rawInitialL2.turbulence, 1.0, 1e-5);
+    double moved = 0.0;
+    for (std::size_t k = 0; k < n; ++k)
+        moved = std::max(moved, std::fabs(nuTilde[k] - nuStart[k]) / nuStart[k]);
+    EXPECT_GT(moved, 0.0);
 }
 
 TEST(CpuReferenceStep, ZeroIterationsAndRefusals)

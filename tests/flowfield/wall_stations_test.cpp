@@ -1,0 +1,124 @@
+// The wall of a converged laminar result on the conical nozzle: shear along the whole wall, heat
+// flux by the wall's thermal condition, y+ against the wall-normal spacing, and the texts of runs
+// that have no wall shear to show.
+
+#include "euler_solve_cases.h"
+
+#include "flowfield/euler_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace thlm {
+namespace {
+
+using test::ConicalCase;
+
+ConicalCase wallCase(double wallRefinement)
+{
+    ConicalCase c = test::conicalCase(4.0, 1.25, 24, 8);
+    FlowfieldMeshSettings m;
+    m.axialCells = 24;
+    m.radialCells = 8;
+    m.wallRefinement = wallRefinement;
+    c.mesh = generateAxisymmetricMesh(c.spec, c.profile, m);
+    return c;
+}
+
+EulerSolverSettings wallSettings(const ConicalCase& c)
+{
+    EulerSolverSettings s = c.settings;
+    s.maxIterations = 6000;
+    s.tolerance = 1e-5;
+    s.cfl = 0.8;
+    s.viscous = true;
+    s.transport.valid = true;
+    s.transport.status = QStringLiteral("Test transport.");
+    s.transport.refTemperatureK = 3000.0;
+    s.transport.refViscosityPaS = 1e-4;
+    s.transport.prandtl = 0.7;
+    s.transport.cpJkgK = 350.0 * 1.25 / 0.25;
+    return s;
+}
+
+bool hasWarning(const EulerSolverResult& r, const char* start)
+{
+    for (const EulerSolverWarning& w : r.warnings)
+        if (w.message.startsWith(QString::fromUtf8(start)))
+            return true;
+    return false;
+}
+
+TEST(WallStations, ConvergedLaminarWall)
+{
+    // Uniform radial spacing (refinement 1) and two clustered meshes of the same cell count.
+    const double refinements[] = {1.0, 3.0, 6.0};
+    double previousMaxYPlus = 0.0;
+    for (double refine : refinements) {
+        SCOPED_TRACE(refine);
+        const ConicalCase c = wallCase(refine);
+        EulerSolverSettings s = wallSettings(c);
+        const EulerSolverResult r = solveEuler(c.mesh, c.reference, s);
+        ASSERT_TRUE(r.converged) << r.status.toStdString();
+        // One station per wall face, in axial order, every one sheared by the no-slip wall.
+        ASSERT_EQ(r.wallStations.size(), static_cast<std::size_t>(c.mesh.axialCells));
+        for (std::size_t k = 0; k < r.wallStations.size(); ++k) {
+            const EulerWallStation& w = r.wallStations[k];
+            if (k > 0)
+                EXPECT_GE(w.x, r.wallStations[k - 1].x);
+            EXPECT_GT(w.tauW, 0.0);
+            EXPECT_EQ(w.qW, 0.0);  // adiabatic wall
+            EXPECT_GT(w.y, 0.0);
+            EXPECT_GE(w.reX, 0.0);
+        }
+        EXPECT_TRUE(r.yPlusAvailable);
+        EXPECT_EQ(r.yPlusStatus, QStringLiteral("y+ from 24 wall station(s) — laminar wall y+ estimate (molecular wall "
+                                                "viscosity)"));
+        EXPECT_LE(r.minYPlus, r.meanYPlus);
+        EXPECT_LE(r.meanYPlus, r.maxYPlus);
+        EXPECT_FALSE(r.wallQuality.isEmpty());
+        // Clustering towards the wall shrinks the wall cell and with it y+.
+        if (previousMaxYPlus > 0.0)
+            EXPECT_LT(r.maxYPlus, previousMaxYPlus);
+        previousMaxYPlus = r.maxYPlus;
+        // Equal radial spacing h: the wall cell's centre lies h/2 from the wall, its neighbour's 3h/2,
+        // so the growth estimate d_n/d − 2 is exactly 1.
+        if (refine == 1.0) {
+            ASSERT_TRUE(r.wallGrowthAvailable);
+            EXPECT_NEAR(r.wallGrowthRatio, 1.0, 1e-9);
+        }
+
+        // A wall held well below the gas temperature takes heat in everywhere.
+        s.wallThermal = 1;
+        s.wallTemperatureK = 800.0;
+        const EulerSolverResult cooled = solveEuler(c.mesh, c.reference, s);
+        ASSERT_TRUE(cooled.converged);
+        for (const EulerWallStation& w : cooled.wallStations)
+            EXPECT_GT(w.qW, 0.0);
+    }
+}
+
+TEST(WallStations, RunsWithoutAWallVerdict)
+{
+    const ConicalCase c = wallCase(3.0);
+    EulerSolverSettings s = wallSettings(c);
+    s.viscous = false;
+    s.maxIterations = 20;
+    const EulerSolverResult inviscid = solveEuler(c.mesh, c.reference, s);
+    EXPECT_TRUE(inviscid.wallStations.empty());
+    EXPECT_EQ(inviscid.yPlusStatus,
+              QStringLiteral("y+ unavailable — requires a viscous wall solve (an inviscid run has no wall shear)."));
+
+    s.viscous = true;
+    const EulerSolverResult unfinished = solveEuler(c.mesh, c.reference, s);
+    ASSERT_TRUE(unfinished.valid);
+    EXPECT_FALSE(unfinished.converged);
+    EXPECT_TRUE(unfinished.wallStations.empty());
+    EXPECT_FALSE(unfinished.yPlusAvailable);
+    EXPECT_EQ(unfinished.yPlusStatus, QStringLiteral("y+ unavailable — requires a converged viscous wall result."));
+    EXPECT_TRUE(hasWarning(unfinished, "Near-wall y+/wall-quality metrics unavailable"));
+}
+
+}  // namespace
+}  // namespace thlm
