@@ -104,6 +104,21 @@ TEST_F(HybridReview, SolveFillsThePageAndBalancesMassAndImpulse)
     EXPECT_NE(window->homeMetricValues.first()->text(), QStringLiteral("--"));
 }
 
+TEST_F(HybridReview, InVacuumTheStatusQuotesTheVacuumImpulse)
+{
+    ProjectData p = example();
+    p.ambientPressurePa = 0.0;
+    show(p);
+    solve();
+    const BurnHistory& b = window->lastResult.burn;
+    ASSERT_TRUE(b.valid);
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Hybrid motor solved: burn time %1 s, total impulse %2 in vacuum.")
+                                            .arg(b.burnTimeS, 0, 'f', 3)
+                                            .arg(motorui::impulseText(b.totalImpulseVacNS)));
+    // With no back pressure the ambient thrust is the vacuum thrust.
+    EXPECT_NEAR(b.totalImpulseAmbientNS, b.totalImpulseVacNS, 1e-9 * b.totalImpulseVacNS);
+}
+
 TEST_F(HybridReview, ChartsKeepTheLastPointOnlyWhereItIsDefinedAndMarkTheInstant)
 {
     solve();
