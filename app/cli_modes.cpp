@@ -48,6 +48,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
         {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode},
+        {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode},
         {QStringLiteral("--flowfield-vorticity-selftest"), runFlowfieldVorticitySelftestMode},
         {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode},
         {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode},

@@ -18,7 +18,6 @@
 namespace thlm {
 namespace {
 
-constexpr const char* kViscous = "the laminar viscous terms of the viscous and turbulence solver";
 
 void setHistories(EulerSolverResult& r, const std::vector<double>& raw)
 {
@@ -339,10 +338,24 @@ void sectionStretchedMesh(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("stretched-mesh second-order agrees with first-order on exit Mach (<5%)",
             ra.quasi1dReference.comparison2dAvailable && rb.quasi1dReference.comparison2dAvailable && ma > 0.0
                 && std::fabs(rb.quasi1dReference.exitMach2d - ma) / ma < 0.05);
-    t.check("stretched-mesh viscous transport model valid", buildViscousTransportModel(fx.engine, 0.66).valid);
-    t.skip("stretched-mesh viscous solve stays stable with corrected gradients", kViscous);
-    // Read from the viscous run's JSON.
-    t.skip("flowfield JSON exports reconstruction and viscous gradient methods", kViscous);
+    const ViscousTransportModel transport = buildViscousTransportModel(fx.engine, 0.66);
+    t.check("stretched-mesh viscous transport model valid", transport.valid);
+    EulerSolverSettings viscous = s;
+    viscous.viscous = true;
+    viscous.wallThermal = 0;
+    viscous.transport = transport;
+    const EulerSolverResult rc = solveEuler(mesh, fx.reference, viscous);
+    t.check("stretched-mesh viscous solve stays stable with corrected gradients",
+            rc.valid && rc.marched && rc.nonPhysicalCells == 0 && rc.viscousUsed
+                && rc.viscousGradientMethod.contains(QLatin1String("face-normal-corrected"))
+                && rc.viscousGradientGeometryFallbacks == 0 && rc.massImbalanceFraction < 0.2
+                && std::isfinite(rc.residualHistory.finalDensity));
+    const QJsonObject backend = eulerSolverResultToJson(rc).value(QStringLiteral("execution_backend")).toObject();
+    t.check("flowfield JSON exports reconstruction and viscous gradient methods",
+            backend.value(QStringLiteral("reconstruction_method")).toString().contains(QLatin1String("first-order"))
+                && backend.value(QStringLiteral("viscous_gradient_method"))
+                       .toString()
+                       .contains(QLatin1String("face-normal-corrected")));
 }
 
 }  // namespace

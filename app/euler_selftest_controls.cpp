@@ -8,6 +8,7 @@
 #include "flowfield/euler_boundary_integrals.h"
 #include "flowfield/euler_reference_check.h"
 #include "flowfield/euler_solver.h"
+#include "flowfield/viscous_transport.h"
 
 #include <cmath>
 
@@ -15,7 +16,6 @@ namespace thlm {
 namespace {
 
 constexpr const char* kJson = "the flowfield result JSON";
-constexpr const char* kRans = "the Spalart-Allmaras model of the viscous and turbulence solver";
 
 EulerSolverResult solveWith(const EulerSelftestFixture& fx, EulerSolverSettings s)
 {
@@ -94,14 +94,61 @@ void sectionStagnation(EulerSelftestReport& t, EulerSelftestFixture& fx)
             rob.valid && rob.converged && rob.convergenceReason == EulerConvergenceReason::Converged && rob.finalValue <= 1e-4);
 }
 
-void sectionRansGate(EulerSelftestReport& t)
+void sectionRansGate(EulerSelftestReport& t, EulerSelftestFixture& fx)
 {
-    for (const char* label :
-         {"RANS gate: provenance flag recorded (off=inactive, on=active)",
-          "RANS gate: exact \"Converged\" headline implies the turbulence equation converged",
-          "RANS gate: the gated march never stops earlier than the mean-flow-only stop",
-          "RANS gate: JSON exports gate provenance (active flag + converged truth)"})
-        t.skip(label, kRans);
+    EulerSolverSettings off = fx.settings1;
+    off.backend = EulerExecutionBackend::SerialCpu;
+    off.viscous = true;
+    off.wallThermal = 0;
+    off.transport = buildViscousTransportModel(fx.engine, 0.66);
+    off.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
+    off.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
+    off.tolerance = 1e-3;
+    off.maxIterations = 20000;
+    off.stagnationPolicy = EulerStagnationPolicy::Disabled;
+    off.ransFullConvergence = false;
+    EulerSolverSettings on = off;
+    on.ransFullConvergence = true;
+    const EulerSolverResult a = solveWith(fx, off);
+    const EulerSolverResult b = solveWith(fx, on);
+    const int ia = a.residualHistory.iterations;
+    const int ib = b.residualHistory.iterations;
+    t.check("RANS gate: provenance flag recorded (off=inactive, on=active)",
+            a.valid && b.valid && !a.turbulenceGateActive && b.turbulenceGateActive);
+    t.check("RANS gate: exact \"Converged\" headline implies the turbulence equation converged",
+            b.resultState != QLatin1String("Converged") || b.saConverged);
+    t.check("RANS gate: the gated march never stops earlier than the mean-flow-only stop", ib >= ia);
+    if (!a.saConverged && (a.converged || a.convergedWithPreliminaryImbalance)) {
+        t.check("RANS gate: march continues past the historical mean-flow stop",
+                ia < ib && b.meanFlowConvergedIteration >= 1);
+        EulerSolverSettings capped = on;
+        capped.maxIterations = ia + 8;
+        const EulerSolverResult c = solveWith(fx, capped);
+        t.check("RANS gate: iteration-cap exit stays honest (non-converged partial state)",
+                c.valid
+                    && (c.saConverged
+                        || (!c.converged && !c.engineeringUsable
+                            && (c.resultState == QLatin1String("Mean flow converged; turbulence not converged")
+                                || c.resultState.contains(QLatin1String("Non-converged"))))));
+    } else {
+        t.info(QStringLiteral("RANS-gate selftest note: gate-off run converged=%1 saConverged=%2 — deep gate assertions "
+                              "vacuous on this case (invariants above still enforced).")
+                   .arg(a.converged ? 1 : 0)
+                   .arg(a.saConverged ? 1 : 0));
+    }
+    if (b.resultState == QLatin1String("Converged"))
+        t.check("RANS gate: full convergence certifies both fields in the stop reason",
+                b.saConverged && b.stopReason.contains(QLatin1String("turbulence")));
+    const QJsonObject j = eulerSolverResultToJson(b);
+    auto find = [&](const char* key) { return j.value(QString::fromUtf8(key)); };
+    bool jsonOk = find("turbulence_gate_active").toBool(!b.turbulenceGateActive) == b.turbulenceGateActive
+                  && find("converged").toBool(!b.converged) == b.converged
+                  && find("result_state").toString() == b.resultState;
+    if (b.turbulenceGateActive)
+        jsonOk = jsonOk && find("stopped_by_turbulence_stagnation").isBool()
+                 && find("stopped_by_turbulence_stagnation").toBool() == b.stoppedByTurbulenceStagnation
+                 && find("mean_flow_converged_iteration").toInt(-1) == b.meanFlowConvergedIteration;
+    t.check("RANS gate: JSON exports gate provenance (active flag + converged truth)", jsonOk);
 }
 
 void sectionStopsAndRecovery(EulerSelftestReport& t, EulerSelftestFixture& fx)
@@ -287,7 +334,7 @@ void sectionVerification(EulerSelftestReport& t, EulerSelftestFixture& fx)
 void runEulerControlSections(EulerSelftestReport& t, EulerSelftestFixture& fx)
 {
     sectionStagnation(t, fx);
-    sectionRansGate(t);
+    sectionRansGate(t, fx);
     sectionStopsAndRecovery(t, fx);
     sectionSecondOrder(t, fx);
     sectionVerification(t, fx);

@@ -8,6 +8,7 @@
 #include "flowfield/euler_solver.h"
 #include "flowfield/metal/metal_one_shot_kernels.h"
 #include "flowfield/metal_device_info.h"
+#include "flowfield/viscous_transport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,11 +295,26 @@ int runFlowfieldBenchmarkMode(const CliContext&)
     runBenchmarkCase(allCasesOk, study.reference,
                      QStringLiteral("plume second-order inviscid (Metal resident GPU: distance-aware MUSCL, parity-gated)"),
                      generateAxisymmetricMesh(study.project, study.result, study.profile, plume2), second);
-    for (const char* label : {"laminar viscous (Metal resident GPU: face-normal-corrected gradients, parity-gated)",
-                              "Spalart-Allmaras-based RANS (SA-noft2) (Metal resident GPU: face-normal-corrected nu_tilde "
-                              "diffusion, parity-gated)",
-                              "viscous/turbulence fallback"})
-        printText(QStringLiteral("\n  [SKIP] Case: %1 (needs the viscous and turbulence solver)\n").arg(QLatin1String(label)));
+    const FlowfieldMesh viscousMesh =
+        generateAxisymmetricMesh(study.project, study.result, study.profile, caseMesh(96, 32, 6.0));
+    EulerSolverSettings laminar = caseSettings(1200);
+    laminar.viscous = true;
+    laminar.wallThermal = 0;
+    laminar.transport = buildViscousTransportModel(study.result, 0.66);
+    runBenchmarkCase(allCasesOk, study.reference,
+                     QStringLiteral("laminar viscous (Metal resident GPU: face-normal-corrected gradients, parity-gated)"),
+                     viscousMesh, laminar);
+    EulerSolverSettings sa = laminar;
+    sa.maxIterations = 900;
+    sa.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
+    runBenchmarkCase(allCasesOk, study.reference,
+                     QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2) (Metal resident GPU: face-normal-corrected "
+                                    "nu_tilde diffusion, parity-gated)"),
+                     viscousMesh, sa);
+    EulerSolverSettings coupled = laminar;
+    coupled.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
+    coupled.eddyCoupled = true;
+    runBenchmarkCase(allCasesOk, study.reference, QStringLiteral("viscous/turbulence fallback"), viscousMesh, coupled);
     FlowfieldMeshSettings large = caseMesh(220, 96, 7.0);
     large.exitRefinement = 2.0;
     EulerSolverSettings largeSettings = caseSettings(1500);

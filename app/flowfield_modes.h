@@ -49,6 +49,7 @@ int runLargeSolveLadderMode(const CliContext& context);
 // --flowfield-preflight-selftest: the large-solve readiness classifier on fifteen requests. Exit 0
 // when every check passed, else 2.
 int runFlowfieldPreflightSelftestMode(const CliContext& context);
+int runFlowfieldConvergenceSelftestMode(const CliContext& context);
 
 // --flowfield-vorticity-selftest: the vorticity magnitude on analytic velocity fields, degenerate
 // inputs and a real Euler solution. Exit 0 when every check passed, else 2.

@@ -2,6 +2,7 @@
 
 #include "app/identity/build_identity.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
+#include "pages/flight/flight_results_page.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/solid/solid_pages.h"
@@ -156,7 +157,8 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     recoveryTimer->setInterval(30000);
     connect(recoveryTimer, &QTimer::timeout, this, &MainWindow::writeRecoveryCopy);
 
-    const QList<QString> shownAtStart = startupWarnings + mergeWarnings;
+    // Library entries that could not be read are named with the other start-up warnings.
+    const QList<QString> shownAtStart = startupWarnings + mergeWarnings + materialLibraryMessages;
     QTimer::singleShot(0, Qt::PreciseTimer, this, [this, shownAtStart]() {
         if (!shownAtStart.isEmpty()) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Project opened with warnings"),

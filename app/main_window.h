@@ -50,6 +50,7 @@ struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
 struct MotorReportWriters;
+struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
 struct SolidSizingTargets;
@@ -254,6 +255,17 @@ public:
     void exportHybridCurve(bool eng);
     void exportHybridReport(bool pngs);
     std::unique_ptr<HybridPages> hybridPages;
+    // Flight results (pages/flight): the results and dispersion cards, loads, sensitivity, dispersion.
+    QWidget* buildFlightResultsCards();
+    QWidget* buildFlightDispersionCard();
+    void updateLoadsUi();
+    void updateFlightSensitivityUi(bool run);
+    void updateDispersionUi();
+    void runDispersionFromUi();
+    std::unique_ptr<FlightResultsPage> flightResults;
+    // The commercial motor and library-entry captures (documentation pictures only).
+    bool captureCommercialMotorPages(const QString& outputDir, const QString& prefix);
+    bool captureMotorLibraryEntryPages(const QString& outputDir);
     // The hybrid Propellants page with its law chart (pages/hybrid/main_window_hybrid_propellants.cpp).
     QWidget* buildHybridPropellantTab();
     void applyHybridPropellantToUi();

@@ -31,7 +31,6 @@ namespace thlm {
 void MainWindow::applyFlightToUi() {}
 void MainWindow::readFlightFromUi() {}
 void MainWindow::readFlightInputs(FlightInputs&) const {}
-void MainWindow::updateFlightResultsUi() {}
 void MainWindow::syncFlightModeUi() {}
 QString MainWindow::flightFliesText() const { return QString(); }
 bool MainWindow::captureFlightPages(const QString&, const QString&)

@@ -26,6 +26,9 @@ struct PlumeSelftestFixture {
     double exitXM = 0.0;
     double exitVelocityMS = 0.0;
     bool metalDevice = false;
+    // The Spalart-Allmaras runs on the plume mesh, CPU and Metal request.
+    EulerSolverResult saCpu;
+    EulerSolverResult saGpu;
 };
 
 // The boundary mass flows of a result and their net-to-inlet ratio.

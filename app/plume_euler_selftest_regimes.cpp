@@ -6,6 +6,7 @@
 #include "app/plume_selftest_json.h"
 
 #include "flowfield/euler_solver.h"
+#include "flowfield/viscous_transport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@
 namespace thlm {
 namespace {
 
-constexpr char kTurbulence[] = "the turbulence models";
 constexpr char kView[] = "the flowfield view";
 constexpr char kDevice[] = "a Metal device";
 
@@ -150,11 +150,42 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     t.check("plume failure diagnosis exported to JSON", jsonFailureDiagnosisMatches(cpuJson, cpu));
     t.check("plume failure non-converged state exported to JSON", jsonNonConvergedStateMatches(cpuJson, cpu));
     t.check("plume failure recovery suggestions exported to JSON", jsonRecoverySuggestionsExported(cpuJson, cpu));
-    t.skip("SA CPU path runs on plume-compatible case", kTurbulence);
-    t.skip("SA plume nu_tilde finite/nonnegative", kTurbulence);
-    t.skip("SA plume did not silently fall back to laminar", kTurbulence);
-    t.skip("SA plume mu_t finite/nonnegative and clip counts tracked", kTurbulence);
-    t.skip("SA/RANS wall boundary metadata is not mislabeled as laminar", kTurbulence);
+    // Spalart-Allmaras on the plume mesh: SA always runs viscous, so it carries the transport model.
+    EulerSolverSettings sa = fx.referenceSettings;
+    sa.backend = EulerExecutionBackend::SerialCpu;
+    sa.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
+    sa.maxIterations = 64;
+    if (!sa.transport.valid)
+        sa.transport = buildViscousTransportModel(fx.engine, 0.66);
+    fx.saCpu = solveEuler(fx.mesh, fx.reference, sa);
+    sa.backend = EulerExecutionBackend::MetalGpu;
+    fx.saGpu = solveEuler(fx.mesh, fx.reference, sa);
+    const EulerSolverResult& sr = fx.saCpu;
+    t.check("SA CPU path runs on plume-compatible case",
+            sr.valid && sr.marched && sr.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras);
+    t.check("SA plume nu_tilde finite/nonnegative",
+            sr.nuTildeField.size() == sr.cellStates.size() && !sr.nuTildeField.empty()
+                && std::all_of(sr.nuTildeField.begin(), sr.nuTildeField.end(),
+                               [](double v) { return v == 0.0 || (std::isfinite(v) && v > 0.0); }));
+    t.check("SA plume did not silently fall back to laminar",
+            sr.turbulenceModelRequested == FlowfieldTurbulenceModel::SpalartAllmaras
+                && sr.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras && sr.turbulenceFallbackReason.isEmpty()
+                && sr.turbulentViscosityActive && sr.sourceModel.contains(QLatin1String("Spalart-Allmaras")));
+    t.check("SA plume mu_t finite/nonnegative and clip counts tracked",
+            sr.eddyViscosityField.size() == sr.cellStates.size()
+                && std::all_of(sr.eddyViscosityField.begin(), sr.eddyViscosityField.end(),
+                               [](double v) { return std::isfinite(v) && v >= 0.0; })
+                && sr.saClampCountsAvailable && sr.saClampedLowCells >= 0 && sr.saClampedHighCells >= 0
+                && sr.saInvalidCellsDetected >= 0 && !sr.saClampStatus.isEmpty());
+    bool wallNamed = false;
+    bool wallMislabeled = false;
+    for (const EulerBoundaryConditionSummaryEntry& e : sr.boundaryConditions) {
+        if (e.boundary != QLatin1String("Wall"))
+            continue;
+        wallNamed = wallNamed || e.type.contains(QLatin1String("Spalart-Allmaras"));
+        wallMislabeled = wallMislabeled || e.type.startsWith(QLatin1String("laminar"));
+    }
+    t.check("SA/RANS wall boundary metadata is not mislabeled as laminar", wallNamed && !wallMislabeled);
     t.skip("SA PNG export metadata reports requested/actual model/backend", kView);
     t.skip("SA PNG metadata carries the cross-diffusion correction caveat (screen==file)", kView);
     t.skip("SA rendered title reports SA-noft2 RANS instead of inviscid", kView);
@@ -242,11 +273,17 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
             under.plumeDiagnosticsAvailable && under.expansionRegime.contains(QLatin1String("underexpanded")));
     t.check("underexpanded plume is not flagged as near-optimal flare failure", !anyWarningContains(under, "Near-optimal Pe/Pa"));
     if (device) {
-        t.skip("SA plume Metal request runs on the resident GPU march (SA-noft2, GPU-eligible)", kTurbulence);
-        t.skip("SA plume PNG metadata reports the SA-noft2 model (screen==file)", kTurbulence);
-        t.skip("SA plume Metal<->CPU mean-flow field parity within float32 tolerance (rho/p)", kTurbulence);
+        t.check("SA plume Metal request runs on the resident GPU march (SA-noft2, GPU-eligible)",
+                fx.saGpu.valid && fx.saGpu.gpuResidentMarchUsed
+                    && fx.saGpu.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras);
+        t.skip("SA plume PNG metadata reports the SA-noft2 model (screen==file)", kView);
+        const PlumeFieldDifference ds = plumeFieldDifference(fx.saGpu, fx.saCpu);
+        t.check("SA plume Metal<->CPU mean-flow field parity within float32 tolerance (rho/p)",
+                ds.maxRho < 0.05 && ds.maxP < 0.05);
     } else {
-        t.skip("SA plume Metal request falls back for missing device", kTurbulence);
+        t.check("SA plume Metal request falls back for missing device",
+                fx.saGpu.valid && !fx.saGpu.gpuResidentMarchUsed
+                    && fx.saGpu.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras);
     }
     t.info(QStringLiteral("underexpanded readiness: visibility=%1 resolution=%2 adequacy=%3 expectedSpacingDe=%4 "
                           "cellsPerCell=%5")

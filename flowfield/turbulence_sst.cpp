@@ -13,6 +13,13 @@ double finiteNonNegativeOrZero(double v)
     return (std::isfinite(v) && v >= 0.0) ? v : 0.0;
 }
 
+// tanh(x) is exactly 1.0 in double precision from x ≈ 19.1 on; skipping the library call there
+// changes no result and saves most of the blend's cost near walls.
+double blendTanh(double x)
+{
+    return x >= 20.0 ? 1.0 : std::tanh(x);
+}
+
 }  // namespace
 
 void sstBlendedClosure(SstClosure& out, const SstConstants& c, double rho, double mu, double k, double omega, double d,
@@ -30,14 +37,14 @@ void sstBlendedClosure(SstClosure& out, const SstConstants& c, double rho, doubl
 
     const double arg2 = finiteNonNegativeOrZero(std::max(C, B));
     const double arg2Sq = arg2 * arg2;
-    out.F2 = arg2Sq < 50.0 ? std::tanh(arg2Sq) : 1.0;
+    out.F2 = arg2Sq < 50.0 ? blendTanh(arg2Sq) : 1.0;
 
     const double CD = std::max(2.0 * rho * c.sigmaW2 * crossKW / w, 1e-10);
     const double K = 4.0 * rho * c.sigmaW2 * kp / (CD * dd * dd);
     const double arg1 = finiteNonNegativeOrZero(std::min(K, std::max(A, B)));
     const double arg14 = arg1 * arg1 * arg1 * arg1;
     // A fourth power that overflows takes the k-omega side, F1 = 1.
-    out.F1 = arg14 < 50.0 ? std::tanh(arg14) : 1.0;
+    out.F1 = arg14 < 50.0 ? blendTanh(arg14) : 1.0;
 
     const double F1 = out.F1;
     out.sigmaK = F1 * c.sigmaK1 + (1.0 - F1) * c.sigmaK2;

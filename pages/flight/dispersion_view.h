@@ -1,10 +1,9 @@
 #pragma once
 
-// The plan view of where the vehicle may land: every landing of a dispersion run, the ellipse of
-// 95 % of them, the mean point, the nominal ground track, a grid with its spacing, a north arrow
-// and a legend. One static drawing serves the widget, its image export and the reports.
+// The landing map's widget: a thin view over the one drawing (flight/pictures), which image
+// exports and the reports share.
 
-#include "project/flight_result.h"
+#include "flight/pictures/dispersion_drawing.h"
 
 #include <QImage>
 #include <QList>
@@ -15,16 +14,6 @@ class QPalette;
 class QRectF;
 
 namespace thlm {
-
-struct DispersionPicture : FlightDispersionResult {
-    QList<double> trackEastM;   // the nominal flight's ground track
-    QList<double> trackNorthM;
-    bool feet = false;  // label the grid in feet
-};
-
-// The picture of a kept dispersion run: its statistics, the nominal flight's ground track
-// (downrange east, crossrange north) and feet in US customary units. Not ok when `shown` is false.
-DispersionPicture dispersionPictureOf(const FlightResult& flight, bool shown);
 
 class DispersionView : public QWidget {
 public:
@@ -48,9 +37,5 @@ private:
     DispersionPicture picture_;
     bool hasPicture_ = false;
 };
-
-// The grid spacing in metres for a map `extentM` across at its widest: 1, 2, 5 or 10 times a
-// power of ten of the shown unit, the first at least a sixth of the extent; 0 when not finite.
-double dispersionGridStepM(double extentM, bool feet);
 
 }  // namespace thlm

@@ -1,10 +1,9 @@
 #pragma once
 
-// The section through the vehicle's axis, to scale: body, fins, mass items, motor with its grain
-// and tank, the scale bar, the stage joint and the CG and CP markers with the margin between
-// them. The drawing is one static function shared by the widget, the launch replay and reports.
+// The widget of the vehicle section: a thin view over the one drawing (flight/pictures), which the
+// launch replay and the reports share.
 
-#include "pages/flight/vehicle_scene.h"
+#include "flight/pictures/vehicle_drawing.h"
 
 #include <QImage>
 #include <QWidget>
@@ -38,12 +37,5 @@ protected:
 private:
     VehicleScene scene_;
 };
-
-// The view's height for a vehicle at a widget width: 220..460, or 250 without a vehicle.
-int vehicleViewHeight(const VehicleScene& scene, int width);
-
-// The scale bar's major step in display units for a bar of `displayLength` units (1, 2, 5 or 10
-// times a power of ten, about a tenth of the bar); 0 when the length is not positive and finite.
-double scaleBarStep(double displayLength);
 
 }  // namespace thlm

@@ -35,6 +35,8 @@ QLabel* noteLabel()
     auto* label = new QLabel;
     label->setObjectName(QStringLiteral("cardSubtitle"));
     label->setWordWrap(true);
+    // The notes quote ids and texts from the project file: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

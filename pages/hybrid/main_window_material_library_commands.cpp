@@ -27,20 +27,20 @@ QString entriesWord(qsizetype count) { return count == 1 ? QStringLiteral("entry
 
 const QString kLibraryFilter = QStringLiteral("Material library (*.json)");
 
-} // namespace
-
 // A message box run through the window's seam; gives the button pressed.
-static int runLibraryBox(MainWindow& window, QMessageBox::Icon icon, const QString& title, const QString& text,
+int runLibraryBox(MainWindow& window, QMessageBox::Icon icon, const QString& title, const QString& text,
                          QMessageBox::StandardButtons buttons, const QString& details = QString())
 {
     QMessageBox box(icon, title, text, buttons, &window);
+    // Names come from files and other people's libraries: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     if (!details.isEmpty())
         box.setInformativeText(details);
     return window.materialLibraryUi->dialogs.messageBox(box);
 }
 
 // A non-editable choice among `items` run through the window's seam; empty when cancelled.
-static QString runLibraryChoice(MainWindow& window, const QString& title, const QString& label,
+QString runLibraryChoice(MainWindow& window, const QString& title, const QString& label,
                                 const QStringList& items, const QString& preselected)
 {
     QInputDialog dialog(&window);
@@ -53,6 +53,8 @@ static QString runLibraryChoice(MainWindow& window, const QString& title, const 
         return QString();
     return dialog.textValue();
 }
+
+} // namespace
 
 bool MainWindow::materialRecordFromPage(MaterialKind kind, MaterialRecord& record, bool allowBuiltInCopy)
 {

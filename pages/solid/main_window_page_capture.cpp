@@ -5,10 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLayout>
 #include <QScrollArea>
 #include <QStackedWidget>
-
 
 namespace thlm {
 
@@ -49,13 +47,6 @@ void PageCapture::fullPage(QStackedWidget* stack, const QString& file)
 {
     if (auto* area = stack ? qobject_cast<QScrollArea*>(stack->currentWidget()) : nullptr)
         if (QWidget* content = area->widget()) {
-            // Rows shown or hidden while the page was off screen leave the content at its old
-            // height until the scroll area is told; then the content lays out at its new one.
-            QEvent request(QEvent::LayoutRequest);
-            QApplication::sendEvent(area, &request);
-            QApplication::processEvents();
-            if (QLayout* layout = content->layout())
-                layout->activate();
             QApplication::processEvents();
             save(content->grab().toImage(), file);
         }

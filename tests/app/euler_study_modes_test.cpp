@@ -100,6 +100,18 @@ TEST(FlowfieldVtkSelftestMode, PassesWithTheTurbulenceRowSkipped)
     EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
 }
 
+// Without a GPU device the convergence self-test verifies the CPU runs and ends SKIPPED with exit 3.
+TEST(FlowfieldSelftestModes, ConvergenceSelftestEndsSkippedWithoutADevice)
+{
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--flowfield-convergence-selftest")});
+    EXPECT_EQ(run.exitCode, 3) << run.out.toStdString();
+    const QStringList l = lines(run.out);
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_TRUE(l.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.out.toStdString();
+    EXPECT_FALSE(l.filter(QStringLiteral("[PASS] viscous converged run exposes y+")).isEmpty());
+    EXPECT_TRUE(l.back().startsWith(QStringLiteral("RESULT: SKIPPED (CPU convergence verified")));
+}
+
 // The quick self-tests end in PASS with no failed row.
 TEST(FlowfieldSelftestModes, QuickModesPass)
 {

@@ -109,5 +109,31 @@ TEST(SstMarch, RunsWithItsResidualHistoriesAndFields)
         QStringLiteral("k-omega SST turbulent viscosity active (max mu_t/mu ")));
 }
 
+// The SST step itself is serial; the face sums around it only change their association across
+// threads, so the residual histories agree to 1e-5 and the fields to round-off growth.
+TEST(SstMarch, SerialAndParallelAgree)
+{
+    const ConicalCase c = test::conicalCase(4.0, 1.25, 32, 12);
+    EulerSolverSettings s = sstSettings(120, 1e-12);
+    s.backend = EulerExecutionBackend::SerialCpu;
+    const EulerSolverResult serial = solveEuler(c.mesh, c.reference, s);
+    s.backend = EulerExecutionBackend::ParallelCpu;
+    const EulerSolverResult parallel = solveEuler(c.mesh, c.reference, s, {4, false});
+    ASSERT_TRUE(serial.valid && parallel.valid);
+    ASSERT_EQ(parallel.backendUsed, EulerExecutionBackend::ParallelCpu);
+    const auto& hs = serial.residualHistory;
+    const auto& hp = parallel.residualHistory;
+    ASSERT_EQ(hs.kResidualHistory.size(), hp.kResidualHistory.size());
+    for (std::size_t i = 0; i < hs.kResidualHistory.size(); ++i) {
+        EXPECT_NEAR(hp.kResidualHistory[i], hs.kResidualHistory[i], 1e-5 * hs.kResidualHistory[i]) << i;
+        EXPECT_NEAR(hp.omegaResidualHistory[i], hs.omegaResidualHistory[i], 1e-5 * hs.omegaResidualHistory[i]) << i;
+        EXPECT_NEAR(hp.densityResidualHistory[i], hs.densityResidualHistory[i], 1e-5 * hs.densityResidualHistory[i])
+            << i;
+    }
+    ASSERT_EQ(serial.kField.size(), parallel.kField.size());
+    for (std::size_t i = 0; i < serial.kField.size(); ++i)
+        EXPECT_NEAR(parallel.kField[i], serial.kField[i], 1e-8 * serial.maxK) << i;
+}
+
 }  // namespace
 }  // namespace thlm

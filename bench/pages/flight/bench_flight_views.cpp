@@ -1,8 +1,8 @@
 // Drawing the vehicle section at a report's size and a landing map of 2,000 flights.
 #include "pages/flight/dispersion_view.h"
 #include "pages/flight/vehicle_view.h"
+#include "bench/pages/flight/bench_application.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 
@@ -12,17 +12,7 @@
 
 namespace {
 
-QGuiApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_pages_flight";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    return *app;
-}
+using thlm::bench::application;
 
 // A 1.5 m vehicle with a cored three-segment grain burning, CG and CP and a mass item.
 thlm::VehicleScene sampleScene()

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTimer>
 
 #include <csignal>
 #include <deque>
@@ -117,6 +118,8 @@ protected:
         MaterialLibraryDialogs& d = w.materialLibraryUi->dialogs;
         d.messageBox = [this](QMessageBox& box) {
             boxes << box.windowTitle() + QStringLiteral(": ") + box.text();
+            // Entry names from files are shown as they are, never as markup.
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
             if (box.standardButtons() & QMessageBox::Yes) {
                 const int answer = answers.empty() ? int(QMessageBox::Yes) : answers.front();
                 if (!answers.empty())
@@ -261,6 +264,8 @@ TEST_F(MaterialLibraryWindow, OnlyThePairsLawsAreListedAndTheFirstEqualOneIsMatc
     const int pmma = pages().hybridFuelCombo->findData(QStringLiteral("PMMA"));
     pages().hybridFuelCombo->setCurrentIndex(pmma);
     emit pages().hybridFuelCombo->activated(pmma);
+    // The library law was for the old pair, so it gave way (this pair has no built-in law).
+    EXPECT_EQ(regressionLawJson(window->project.hybrid.regressionLaw), regressionLawJson(RegressionLaw()));
     EXPECT_TRUE(lawItems().contains(QStringLiteral("Library: PMMA law")));
     EXPECT_FALSE(lawItems().contains(QStringLiteral("Library: A law")));
     // An edit after choosing makes it the user's own law again; the entry is unchanged.
@@ -560,6 +565,59 @@ TEST_F(MaterialLibraryWindow, TheSolidPageUsesTheSameLibrary)
     window->readProjectFromUi();
     EXPECT_EQ(solidPropellantToJson(window->project.solid.propellant), solidPropellantToJson(rows[0].propellant));
     EXPECT_EQ(combo->currentText(), QStringLiteral("Library: Home-cast KNSB"));
+}
+
+TEST_F(MaterialLibraryWindow, ALibraryLawStaysMatchedThroughSaveAndOpenInBothUnitSystems)
+{
+    store(lawRecord(QStringLiteral("kept"), QStringLiteral("Kept law")));
+    const RegressionLaw law = userLaw(QStringLiteral("Kept law"));
+    const QString file = path(QStringLiteral("law.kvrproj"));
+    for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        SCOPED_TRACE(int(system));
+        useUnits(system);
+        showLaw(law);
+        ASSERT_EQ(window->materialLibraryMatch(MaterialKind::RegressionLaw), 0);
+        window->currentFilePath = file;
+        window->saveProject();
+        show(example());
+        window->openProjectFile(file);
+        EXPECT_EQ(regressionLawJson(window->project.hybrid.regressionLaw), regressionLawJson(law));
+        EXPECT_EQ(lawCombo()->currentText(), QStringLiteral("Library: Kept law"));
+        EXPECT_EQ(regressionLawJson(readBack().hybrid.regressionLaw), regressionLawJson(law));
+        EXPECT_EQ(window->materialLibraryMatch(MaterialKind::RegressionLaw), 0);
+    }
+}
+
+TEST_F(MaterialLibraryWindow, ADamagedEntryIsLeftOutAtStartWithANote)
+{
+    store(lawRecord(QStringLiteral("good"), QStringLiteral("Good")));
+    window->projectModified = false;
+    window.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damager"));
+        db.setDatabaseName(databasePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO material_library (id, kind, payload_json) VALUES "
+                                          "('broken', 'regressionLaw', '{\"id\": \"broken\"')")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damager"));
+    window = std::make_unique<MainWindow>(databasePath());
+    // The notes are shown once the window is up, with the start-up warnings.
+    QString shown;
+    QTimer::singleShot(0, [&shown]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    for (int i = 0; i < 5 && shown.isEmpty(); ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Library entry broken left out: "))) << shown.toStdString();
+    ASSERT_EQ(window->regressionLawLibrary.size(), 1u);
+    EXPECT_EQ(window->regressionLawLibrary[0].id, QStringLiteral("good"));
+    EXPECT_TRUE(window->testStatusText().startsWith(QStringLiteral("Library entry broken left out: ")));
 }
 
 } // namespace

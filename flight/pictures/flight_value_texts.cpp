@@ -1,4 +1,4 @@
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 
 #include "flight/wind.h"
 #include "project/flight_inputs.h"
