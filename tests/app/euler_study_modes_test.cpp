@@ -97,8 +97,8 @@ TEST(FlowfieldVtkSelftestMode, PassesWithTheTurbulenceRowSkipped)
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QStringList l = lines(run.out);
     EXPECT_EQ(l.front(), QStringLiteral("[flowfield-vtk-selftest]"));
-    EXPECT_EQ(l.filter(QStringLiteral("  [PASS] ")).size(), 21);
-    EXPECT_EQ(l.filter(QStringLiteral("  [SKIP] ")).size(), 1);
+    EXPECT_EQ(l.filter(QStringLiteral("  [PASS] ")).size(), 22);
+    EXPECT_TRUE(l.filter(QStringLiteral("  [SKIP] ")).isEmpty());
     EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
 }
 
