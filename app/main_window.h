@@ -271,6 +271,7 @@ public:
     QWidget* buildVehicleStudioPage();
     void syncStudioFromProject();
     void updateVehicleView();
+    void updateLaunchReplay();
     void syncVehicleGuideRows();
     void setVehicleTablesOpen(bool open);
     void openVehicleTablesIfNeeded();

@@ -325,6 +325,15 @@ void MainWindow::updateVehicleView()
     }
 }
 
+void MainWindow::updateLaunchReplay()
+{
+    FlightPages& f = *flightPages;
+    if (!f.launchView)
+        return;
+    // The replay shows the flight as last solved, not the inputs being edited.
+    f.launchView->setScene(hasResult ? launchSceneFor(solvedProject, lastResult) : LaunchScene());
+}
+
 void MainWindow::vehicleInputEdited()
 {
     if (applyingProjectToUi)

@@ -69,6 +69,8 @@ QWidget* MainWindow::buildFlightDispersionCard()
 void MainWindow::updateFlightResultsUi()
 {
     updateStateRow();
+    updateLaunchReplay();
+    updateVehicleView();
     if (!flightResults || !(flightResults->note || flightResults->flightTable))
         return;
     FlightResultsSource source;
