@@ -462,3 +462,24 @@ TEST_F(FlightParts, ThePartsBoxOpensForAQuickVehicleAndClosesForABuiltOneOnLoad)
 
 } // namespace
 } // namespace thlm::test
+
+namespace thlm::test {
+namespace {
+
+// The example's parts: nose, one body tube, one fin set and two masses on board; the mass table
+// lists every one of them.
+TEST_F(FlightFrame, TheMassTableListsTheBuiltVehiclesParts)
+{
+    window->updateVehicleView();
+    QTableWidget* masses = window->flightResults->massTable;
+    ASSERT_NE(masses, nullptr);
+    ASSERT_GE(masses->rowCount(), 5);
+    QStringList parts;
+    for (int row = 0; row < masses->rowCount(); ++row)
+        parts << masses->item(row, 0)->text();
+    EXPECT_TRUE(parts.contains(QStringLiteral("Payload and electronics"))) << parts.join(", ").toStdString();
+    EXPECT_TRUE(parts.contains(QStringLiteral("Recovery gear"))) << parts.join(", ").toStdString();
+}
+
+} // namespace
+} // namespace thlm::test
