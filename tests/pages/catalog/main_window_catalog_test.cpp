@@ -53,6 +53,7 @@ TEST(MainWindowCatalog, AChoiceBecomesTheFlightsMotorFileOrTheSustainers)
 
     window->project.flight.motorFile = MotorFileData{};
     window->project.flight.motorSource = FlightMotorSource::Project;
+    window->applyFlightToUi();  // a choice reads the Flight tab first
     window->browseCommercialMotorsFromUi(true);
     EXPECT_EQ(title, QStringLiteral("Commercial motors: the sustainer's motor"));
     EXPECT_EQ(window->project.flight.stage2.motor.source.motorId, kC6);
@@ -61,10 +62,18 @@ TEST(MainWindowCatalog, AChoiceBecomesTheFlightsMotorFileOrTheSustainers)
 
     // Cancel and the import answer change nothing.
     window->project.flight.stage2.motor = MotorFileData{};
+    window->applyFlightToUi();
     window->motorCatalogDialogHook = cancelCatalogAnswer();
     window->browseCommercialMotorsFromUi(false);
+    // The import answer asks for a file of the user's own; cancelling that changes nothing either.
+    QStringList asked;
+    window->importFileDialogHook = [&asked](const QString& caption, const QString&, const QString&) {
+        asked << caption;
+        return QString();
+    };
     window->motorCatalogDialogHook = [](MotorCatalogDialog&) { return 2; };
     window->browseCommercialMotorsFromUi(false);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Import motor file")});
     EXPECT_TRUE(window->project.flight.motorFile.timeS.empty());
     EXPECT_TRUE(window->project.flight.stage2.motor.timeS.empty());
     window->projectModified = false;
