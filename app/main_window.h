@@ -49,6 +49,7 @@ struct LiquidReviewPages;
 struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
+struct MotorReportWriters;
 struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
@@ -226,6 +227,11 @@ public:
     void exportSolidCurve(bool eng);
     void exportSolidReport(bool pngs);
     EngineSolveResult solidReportResult() const;
+    // The curve and report exports' steps, shared by the solid and hybrid pages; `kind` names the
+    // motor in the refusal.
+    void exportMotorCurve(bool eng, const QString& kind, const std::function<bool()>& solved,
+                          const std::function<QString()>& text);
+    void exportMotorReport(bool pngs, const MotorReportWriters& writers);
     bool testExportSolidReport(const QString& path, QString& error) const;
     void exportBurnVideoFromUi();
     bool burnVideoDialog(BurnVideoSettings& settings, QImage* picture);
@@ -242,6 +248,12 @@ public:
     void sizeHybridFromTargets();
     HybridSizingTargets hybridTargetsFromUi() const;
     void updateHybridGrainSummary();
+    QWidget* buildHybridReviewTab();
+    void updateHybridCharts();
+    void setHybridFlowInstantFromUi(int index);
+    void updateHybridTargetCheck();
+    void exportHybridCurve(bool eng);
+    void exportHybridReport(bool pngs);
     std::unique_ptr<HybridPages> hybridPages;
     // Flight results (pages/flight): the results and dispersion cards, loads, sensitivity, dispersion.
     QWidget* buildFlightResultsCards();

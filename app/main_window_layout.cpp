@@ -275,6 +275,7 @@ void MainWindow::buildUi()
     auto review = variants("Review", "Review", "Review");
     review[0] = buildResultsTab();
     review[1] = buildSolidReviewTab();
+    review[2] = buildHybridReviewTab();
     mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
     for (const char* page : {"Flight", "Compare"})
         mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
