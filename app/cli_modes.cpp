@@ -49,6 +49,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
         {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode},
         {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode},
+        {QStringLiteral("--viscous-selftest"), runViscousSelftestMode},
         {QStringLiteral("--flowfield-vorticity-selftest"), runFlowfieldVorticitySelftestMode},
         {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode},
         {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode},
@@ -59,6 +60,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
         {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode},
+        {QStringLiteral("--plume-viscous-selftest"), runPlumeEulerSelftestMode},
         {QStringLiteral("--ui-capture"), runUiCaptureMode, true},
     };
     return modes;

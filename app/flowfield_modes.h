@@ -50,6 +50,7 @@ int runLargeSolveLadderMode(const CliContext& context);
 // when every check passed, else 2.
 int runFlowfieldPreflightSelftestMode(const CliContext& context);
 int runFlowfieldConvergenceSelftestMode(const CliContext& context);
+int runViscousSelftestMode(const CliContext& context);
 
 // --flowfield-vorticity-selftest: the vorticity magnitude on analytic velocity fields, degenerate
 // inputs and a real Euler solution. Exit 0 when every check passed, else 2.

@@ -173,6 +173,11 @@ void blockEulerSolve(EulerSolveContext& ctx, const QString& sentence)
     r.cellCount = 0;
     r.status = sentence;
     appendEulerWarning(r, sentence, true);
+    // A refused turbulence request still says what was asked and that nothing ran.
+    if (r.turbulenceStatus.isEmpty() && r.turbulenceModelRequested != FlowfieldTurbulenceModel::None)
+        r.turbulenceStatus = QStringLiteral("Turbulence: %1 requested but not run (the solve was blocked before "
+                                            "marching).")
+                                 .arg(modelName(r.turbulenceModelRequested));
     r.profile.totalSolveMs = eulerElapsedMs(ctx.started);
     formatSolveSectionTimings(r.profile, r.residualHistory.iterations);
 }

@@ -252,6 +252,8 @@ QWidget* MainWindow::buildSolidPropellantTab()
     buttons->addStretch(1);
     body->addLayout(buttons);
     sp.solidPropellantNoteLabel = subtitleLabel();
+    // The note can quote an id read from a project file: never let it render as markup.
+    sp.solidPropellantNoteLabel->setTextFormat(Qt::PlainText);
     body->addWidget(sp.solidPropellantNoteLabel);
     layout->addStretch(1);
 

@@ -179,6 +179,9 @@ TEST(EulerSetup, ViscousAndTurbulenceRequests)
     EXPECT_EQ(r.turbulenceModelRequested, FlowfieldTurbulenceModel::SpalartAllmaras);
     EXPECT_EQ(r.turbulenceModelUsed, FlowfieldTurbulenceModel::None);
     EXPECT_EQ(r.turbulenceFallbackReason, r.status);
+    // The refused request still names itself in the turbulence status.
+    EXPECT_EQ(r.turbulenceStatus, QStringLiteral("Turbulence: Spalart-Allmaras-based RANS (SA-noft2) requested but not run "
+                                                 "(the solve was blocked before marching)."));
 
     // A fixed-temperature wall at 0 K is blocked; the adiabatic wall is not judged by it.
     s.turbulenceModel = FlowfieldTurbulenceModel::None;

@@ -287,6 +287,7 @@ TEST_F(SolidPagesRead, UnknownBuiltInIdIsKeptUntilAnotherEntryIsChosen)
     EXPECT_EQ(pages().solidPropellantCombo->currentText(), QStringLiteral("User-defined"));
     EXPECT_TRUE(pages().densityEdit->isReadOnly());
     EXPECT_TRUE(pages().solidPropellantNoteLabel->text().contains(QStringLiteral("\"KNXX-OLD\", which this build does not have")));
+    EXPECT_EQ(pages().solidPropellantNoteLabel->textFormat(), Qt::PlainText);
     window->readProjectFromUi();
     EXPECT_EQ(window->project.solid.propellant.builtInId, QStringLiteral("KNXX-OLD"));
 }
