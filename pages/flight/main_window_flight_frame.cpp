@@ -323,6 +323,8 @@ void MainWindow::updateVehicleView()
         f.vehicleViewNote->setText(state.note);
         f.vehicleViewNote->setVisible(!state.note.isEmpty());
     }
+    if (flightResults)
+        showVehicleCardTables(*flightResults, state.massRows, state.stabilityRows);
 }
 
 void MainWindow::vehicleInputEdited()

@@ -3,11 +3,15 @@
 
 #include "pages/flight/dispersion_run.h"
 #include "pages/flight/dispersion_texts.h"
+#include "pages/flight/flight_basis_text.h"
+#include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
+#include "pages/flight/launch_view.h"
 #include "pages/flight/loads_card.h"
 #include "project/solve_key.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,11 +70,21 @@ QWidget* MainWindow::buildFlightDispersionCard()
     return card;
 }
 
+QString MainWindow::flightFliesText() const
+{
+    if (!flightPages || !flightPages->vehicleModeCombo || project.engineType == EngineType::Liquid)
+        return QString();
+    ProjectData shown = project;
+    readFlightInputs(shown.flight);
+    return flightFliesTextFor(shown, flightPages->vehicleModeCombo->currentData().toString() == QLatin1String("built"));
+}
+
 void MainWindow::updateFlightResultsUi()
 {
     updateStateRow();
     if (!flightResults || !(flightResults->note || flightResults->flightTable))
         return;
+    updateVehicleView();
     FlightResultsSource source;
     source.project = &project;
     source.solved = &solvedProject;
@@ -79,6 +93,19 @@ void MainWindow::updateFlightResultsUi()
     source.previousTimeS = &previousSolve.flightTime;
     source.previousAltitudeM = &previousSolve.flightAltitude;
     const FlightResultsContent content = flightResultsContent(source);
+    // The replay shows only a current flight; a stale one gets the empty scene and its message.
+    if (LaunchView* view = flightPages ? flightPages->launchView : nullptr) {
+        LaunchScene scene;
+        scene.message = QStringLiteral("Solve to fly it, then watch the launch here.");
+        if (content.replayShown)
+            scene = launchSceneFor(solvedProject, lastResult);
+        view->setPlaying(false);
+        view->setScene(scene);
+        if (scene.valid) {
+            view->fitFlight();
+            view->setTime(0.0);
+        }
+    }
     showFlightResultsContent(*flightResults, content);
     const bool shown = content.state == FlightResultsState::ShownFlight;
     updateFlightSensitivityUi(shown);
@@ -133,8 +160,6 @@ void MainWindow::runDispersionFromUi()
         return;
     }
     readFlightFromUi();
-    if (flightResults)
-        readDispersionSpreads(*flightResults, project.flight.dispersion);
     ProjectData work = solvedProject;
     work.flight.dispersion = project.flight.dispersion;
     const FlightDispersionResult result = runDispersionWithProgress(this, work, lastResult);
