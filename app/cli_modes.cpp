@@ -60,6 +60,7 @@ const std::vector<CliMode>& cliModes()
         {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
         {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode},
+        {QStringLiteral("--plume-viscous-selftest"), runPlumeEulerSelftestMode},
         {QStringLiteral("--ui-capture"), runUiCaptureMode, true},
     };
     return modes;

@@ -52,6 +52,7 @@ struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
 struct FlightPages;
+struct MotorReportWriters;
 struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
@@ -229,6 +230,11 @@ public:
     void exportSolidCurve(bool eng);
     void exportSolidReport(bool pngs);
     EngineSolveResult solidReportResult() const;
+    // The curve and report exports' steps, shared by the solid and hybrid pages; `kind` names the
+    // motor in the refusal.
+    void exportMotorCurve(bool eng, const QString& kind, const std::function<bool()>& solved,
+                          const std::function<QString()>& text);
+    void exportMotorReport(bool pngs, const MotorReportWriters& writers);
     bool testExportSolidReport(const QString& path, QString& error) const;
     void exportBurnVideoFromUi();
     bool burnVideoDialog(BurnVideoSettings& settings, QImage* picture);
@@ -245,6 +251,12 @@ public:
     void sizeHybridFromTargets();
     HybridSizingTargets hybridTargetsFromUi() const;
     void updateHybridGrainSummary();
+    QWidget* buildHybridReviewTab();
+    void updateHybridCharts();
+    void setHybridFlowInstantFromUi(int index);
+    void updateHybridTargetCheck();
+    void exportHybridCurve(bool eng);
+    void exportHybridReport(bool pngs);
     std::unique_ptr<HybridPages> hybridPages;
     // Flight pages (pages/flight): the tab frame with its replay and section view, the vehicle
     // builder with its part tables and fin sets, the launch, recovery and second-stage cards, the
@@ -259,6 +271,7 @@ public:
     QWidget* buildVehicleStudioPage();
     void syncStudioFromProject();
     void updateVehicleView();
+    void updateLaunchReplay();
     void syncVehicleGuideRows();
     void setVehicleTablesOpen(bool open);
     void openVehicleTablesIfNeeded();

@@ -277,6 +277,7 @@ void MainWindow::buildUi()
     auto review = variants("Review", "Review", "Review");
     review[0] = buildResultsTab();
     review[1] = buildSolidReviewTab();
+    review[2] = buildHybridReviewTab();
     mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
     // The Flight pages (pages/flight).
     mainTabs->addTab(buildFlightTab(), QStringLiteral("Flight"));

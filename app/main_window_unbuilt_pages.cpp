@@ -27,34 +27,6 @@
 
 namespace thlm {
 
-// ---- Hybrid motor pages (pages/hybrid) ---------------------------------------------------------
-void MainWindow::updateHybridResultsUi() {}
-void MainWindow::updateHybridOverview() {}
-bool MainWindow::captureHybridPages(const QString&)
-{
-    qInfo("ui-capture: skipped: The hybrid motor pages are not part of this build yet.");
-    return false;
-}
-
-void MainWindow::solveHybridCase()
-{
-    lastSolveKey.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    lastResult = solveHybridMotor(project);
-    flyProject(project, lastResult);
-    QApplication::restoreOverrideCursor();
-    ++motorSolveCount;
-    solvedProject = project;
-    hasResult = true;
-    clearResultsStale();
-    lastSolveKey = solveKeyText(solvedProject);
-    updateHybridResultsUi();
-    setStatus(lastResult.summary.convergence.converged ? QStringLiteral("Solved the hybrid motor at ") + clockStamp()
-                                   : QStringLiteral("The hybrid motor did not solve (see Review)."));
-    noteKeptResultsAfterSolve();
-    updateStateRow();
-}
-
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------
 void MainWindow::updateBodyFlowCharts() {}
 void MainWindow::updateFlowfieldUi() {}

@@ -26,6 +26,7 @@ struct PlumeSelftestFixture {
     double exitXM = 0.0;
     double exitVelocityMS = 0.0;
     bool metalDevice = false;
+    bool viscous = false;  // the laminar mode: base and reference settings carry the viscous terms
     // The Spalart-Allmaras runs on the plume mesh, CPU and Metal request.
     EulerSolverResult saCpu;
     EulerSolverResult saGpu;

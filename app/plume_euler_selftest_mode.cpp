@@ -9,6 +9,7 @@
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_solver.h"
 #include "flowfield/metal_device_info.h"
+#include "flowfield/viscous_transport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,14 @@ void buildFixture(PlumeSelftestFixture& fx)
     ref.ambientPressurePa = s.ambientPressurePa;
     ref.ambientTemperatureK = s.ambientTemperatureK;
 
+    if (fx.viscous) {
+        const ViscousTransportModel transport = buildViscousTransportModel(fx.engine, 0.66);
+        for (EulerSolverSettings* v : {&s, &ref}) {
+            v->viscous = true;
+            v->wallThermal = 0;
+            v->transport = transport;
+        }
+    }
     fx.initial = initializeEulerSolver(fx.mesh, fx.reference, s);
     fx.base = solveEuler(fx.mesh, fx.reference, s);
     fx.metalDevice = flowfieldMetalBackendInfo().available;
@@ -254,6 +263,47 @@ void fullExternalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
                 fellBackCleanly(gpu) && gpu.cellStates.size() == mesh.cells.size());
 }
 
+bool residentLaminarPlume(const EulerSolverResult& g, const PlumeFieldDifference& d)
+{
+    auto cpuOnlyViscous = [](const QString& x) {
+        return x.contains(QLatin1String("CPU-only"), Qt::CaseInsensitive) && x.contains(QLatin1String("viscous"), Qt::CaseInsensitive)
+               && !x.contains(QLatin1String("coupled eddy-viscosity"), Qt::CaseInsensitive);
+    };
+    return g.valid && g.gpuResidentMarchUsed && d.maxRho < 0.005 && containsText(g.executionSummary.physicsModel, "laminar viscous")
+           && containsText(g.viscousGradientMethod, "face-normal-corrected") && !cpuOnlyViscous(g.backendFallbackReason)
+           && !cpuOnlyViscous(g.executionSummary.fallbackReason) && !cpuOnlyViscous(g.executionSummary.unsupportedFeatureReason);
+}
+
+// The laminar plume on the CPU against the Metal request, first and second order.
+void laminarMetalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
+{
+    for (const bool second : {false, true}) {
+        EulerSolverSettings s = fx.referenceSettings;
+        s.backend = EulerExecutionBackend::SerialCpu;
+        if (second) {
+            s.accuracy = EulerAccuracy::SecondOrderMuscl;
+            s.slopeScale = 0.5;
+            s.maxIterations = 64;
+        }
+        const EulerSolverResult cpu = solveEuler(fx.mesh, fx.reference, s);
+        s.backend = EulerExecutionBackend::MetalGpu;
+        const EulerSolverResult gpu = solveEuler(fx.mesh, fx.reference, s);
+        const PlumeFieldDifference d = plumeFieldDifference(gpu, cpu);
+        const QString prefix = second ? QStringLiteral("second-order laminar plume") : QStringLiteral("laminar plume");
+        auto label = [&](const char* rest) { return (prefix + QString::fromUtf8(rest)).toUtf8(); };
+        if (!fx.metalDevice) {
+            t.check(label(" Metal request falls back for missing device").constData(), fellBackCleanly(gpu));
+            continue;
+        }
+        t.check(label(" Metal request runs on the resident Metal GPU (corrected)").constData(), residentLaminarPlume(gpu, d));
+        t.check(label(" Metal-request field is float32-close to the CPU field").constData(),
+                d.maxRho < 0.005 && d.rmsRho < 0.002 && d.rmsP < 0.002 && gpu.cellStates.size() == cpu.cellStates.size());
+        if (!second)
+            t.check("laminar plume backend decision reports Metal resident",
+                    gpu.executionSummary.gpuResidentSolve && gpu.executionSummary.gpuEligible);
+    }
+}
+
 void boundaryAccountingChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
 {
     const EulerSolverResult& r = fx.base;
@@ -273,7 +323,15 @@ void boundaryAccountingChecks(EulerSelftestReport& t, const PlumeSelftestFixture
     t.check("axis boundary has zero revolved area (no radial mass leak)", axisClosed);
     t.check("plume wall/axis mass leakage is negligible",
             std::fabs(m.wall) / absIn < 1e-8 && std::fabs(m.axis) / absIn < 1e-8);
-    t.check("inviscid plume reports no wall shear/heat flux stations", r.wallStations.empty());
+    if (!fx.viscous) {
+        t.check("inviscid plume reports no wall shear/heat flux stations", r.wallStations.empty());
+        return;
+    }
+    if (r.converged)
+        t.check("converged laminar plume reports wall shear/heat flux stations", !r.wallStations.empty());
+    else
+        t.check("non-converged laminar plume does not report wall shear/heat flux", r.wallStations.empty());
+    laminarMetalChecks(t, fx);
 }
 
 }  // namespace
@@ -372,6 +430,8 @@ void printPlumeRunSummary(EulerSelftestReport& t, const char* label, const Euler
 void runPlumeBaseSections(EulerSelftestReport& t, PlumeSelftestFixture& fx)
 {
     buildFixture(fx);
+    if (fx.viscous)
+        t.check("transport model valid", fx.baseSettings.transport.valid);
     t.info(fx.mesh.statusText);
     bool hasFarfield = false;
     for (const FlowfieldBoundaryEdge& e : fx.mesh.boundaryEdges)
@@ -380,25 +440,24 @@ void runPlumeBaseSections(EulerSelftestReport& t, PlumeSelftestFixture& fx)
     initialFieldChecks(t, fx);
     marchChecks(t, fx);
     matchedPlumeChecks(t, fx);
-    fullExternalChecks(t, fx);
+    if (!fx.viscous)
+        fullExternalChecks(t, fx);
     boundaryAccountingChecks(t, fx);
 }
 
 int runPlumeEulerSelftestMode(const CliContext& context)
 {
     EulerSelftestReport t;
-    if (context.arguments.contains(QStringLiteral("--plume-viscous-selftest"))) {
-        printText(QStringLiteral("[plume-viscous-selftest] (Milestone G3)\n"));
-        t.skip("laminar viscous plume solve", "the viscous solver");
-        printText(QStringLiteral("RESULT: SKIP (laminar viscous flow is not in this build yet)\n"));
-        return 0;
-    }
-    printText(QStringLiteral("[plume-euler-selftest] (Milestone G2)\n"));
     PlumeSelftestFixture fx;
+    fx.viscous = context.arguments.contains(QStringLiteral("--plume-viscous-selftest"));
+    printText(fx.viscous ? QStringLiteral("[plume-viscous-selftest] (Milestone G3)\n")
+                         : QStringLiteral("[plume-euler-selftest] (Milestone G2)\n"));
     runPlumeBaseSections(t, fx);
     runPlumeMassDiagnosticSections(t, fx);
     runPlumeBackendAndRegimeSections(t, fx);
-    runPlumeOpenBoundarySections(t, fx);
+    // The open-boundary studies are inviscid questions; the laminar mode ends after the shock cells.
+    if (!fx.viscous)
+        runPlumeOpenBoundarySections(t, fx);
     printText(t.ok ? QStringLiteral("RESULT: PASS\n") : QStringLiteral("RESULT: FAIL\n"));
     return t.ok ? 0 : 2;
 }

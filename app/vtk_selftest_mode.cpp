@@ -5,6 +5,7 @@
 
 #include "flowfield/euler_solver.h"
 #include "flowfield/euler_vtk_export.h"
+#include "flowfield/viscous_transport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,8 +171,24 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
     check("FIELD provenance records the COMPLETE requested-vs-actual codes (authoritative, never truncated unlike the "
           "title)",
           codes);
-    printText(QStringLiteral("  [SKIP] steady SST VTK emits k/omega cell fields when SST ran (export matches provenance) "
-                             "(needs the k-omega SST model of the viscous and turbulence solver)\n"));
+    EulerSolverSettings sstSettings = settings;
+    sstSettings.viscous = true;
+    sstSettings.transport = buildViscousTransportModel(study.result, 0.66);
+    sstSettings.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
+    sstSettings.maxIterations = 4000;
+    const EulerSolverResult sst = solveEuler(mesh, study.reference, sstSettings);
+    const QString sstPath = dir.filePath(QStringLiteral("flowfield_sst.vtk"));
+    const VtkExportResult sstExport = exportFlowfieldVtk(mesh, sst, sstPath, options);
+    const bool sstFields = sst.sstRan && sst.kField.size() == mesh.cells.size() && sst.omegaField.size() == mesh.cells.size();
+    bool sstOk = sstExport.ok && sstExport.sstFieldsWritten == sstFields;
+    if (sstFields) {
+        bool sstOpened = false;
+        const QStringList sstLines = readLines(sstPath, sstOpened);
+        sstOk = sstOk && sstOpened && vtkAnyLineStartsWith(sstLines, QStringLiteral("SCALARS sst_k_m2_s2"))
+                && vtkAnyLineStartsWith(sstLines, QStringLiteral("SCALARS sst_omega_1_s"))
+                && vtkAnyLineStartsWith(sstLines, QStringLiteral("turbulence_used_code"));
+    }
+    check("steady SST VTK emits k/omega cell fields when SST ran (export matches provenance)", sstOk);
     FlowfieldMesh invalid;
     const VtkExportResult bad1 = exportFlowfieldVtk(invalid, result, dir.filePath(QStringLiteral("bad1.vtk")), options);
     check("export refuses an invalid mesh", !bad1.ok && !bad1.message.isEmpty());

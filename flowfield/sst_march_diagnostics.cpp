@@ -3,6 +3,7 @@
 #include "flowfield/euler_initialization.h"
 #include "flowfield/euler_solve_context.h"
 #include "flowfield/flowfield_numbers.h"
+#include "flowfield/turbulence_diagnostics.h"
 #include "flowfield/turbulence_sst.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ bool sstMarched(const EulerSolveContext& ctx)
 {
     const MarchTurbulenceRecords& rec = ctx.turbulenceRecords;
     return ctx.sstActive && rec.model && rec.model->model == FlowfieldTurbulenceModel::KOmegaSst;
-}
-
-// More than 1 % of the cells clamped or invalid.
-bool clampingSignificant(std::int64_t cells, std::int64_t clamped)
-{
-    return cells > 0 && static_cast<std::int64_t>(std::floor(static_cast<double>(cells) * 0.01)) < clamped;
 }
 
 struct Stats {
@@ -101,7 +96,7 @@ void writeSstConvergence(EulerSolveContext& ctx)
     r.maxTurbulentViscosityRatio = last.maxEddyViscosityRatio;
     r.sstMaxTurbulentViscosityRatio = last.maxEddyViscosityRatio;
     r.sstClampingSignificant =
-        clampingSignificant(cells, last.kClampedCells + last.omegaClampedCells + last.invalidCells);
+        turbulenceClampingSignificant(cells, last.kClampedCells + last.omegaClampedCells + last.invalidCells);
     r.sstClampStatus = QStringLiteral("Last SST step: %1 k-floored, %2 omega-clamped, %3 invalid of %4 cells%5.")
                            .arg(last.kClampedCells)
                            .arg(last.omegaClampedCells)

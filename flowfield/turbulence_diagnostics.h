@@ -7,6 +7,9 @@
 
 #include "flowfield/euler_parallel.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
 
 namespace thlm {
@@ -24,6 +27,16 @@ void writeSaConvergence(EulerSolveContext& ctx);
 
 // The eddy viscosity, viscosity ratio and effective viscosity of a RANS model's final state.
 void writeRansEddyViscosityFields(EulerSolveContext& ctx);
+
+// The verdict on the near-wall mesh from the y+ range of the wall stations and the wall-normal
+// growth estimate; `sa` picks the Spalart-Allmaras wording. All warnings are non-blocking.
+struct WallQualityVerdict {
+    QString text;
+    bool tooCoarse = false;
+    bool bandChecked = false;
+    QStringList warnings;
+};
+WallQualityVerdict classifyWallQuality(double minYPlus, double maxYPlus, bool growthAvailable, double growthRatio, bool sa);
 
 // The wall stations of a converged viscous result, y+, the wall-normal growth and the wall quality;
 // the unavailable texts otherwise.

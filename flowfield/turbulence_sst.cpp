@@ -123,7 +123,9 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
                                        const std::vector<double>& cellRadius, const std::vector<double>& wallDistance,
                                        const std::vector<double>& spectralSum, std::vector<double>& k,
                                        std::vector<double>& omega, std::vector<double>& muT,
-                                       std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega)
+                                       std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega,
+                                       const std::vector<double>* invD, const std::vector<double>* ex,
+                                       const std::vector<double>* er)
 {
     SstStepResult out;
     out.minOmega = std::numeric_limits<double>::max();
@@ -185,7 +187,11 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
 
     std::vector<double> Rk(n, 0.0), Rw(n, 0.0), diagK(n, 0.0), diagW(n, 0.0);
     std::vector<char> wallCell(n, 0);
-    for (const EulerFace& f : connectivity.faces) {
+    const std::size_t faceCount = connectivity.faces.size();
+    const bool correct = invD && ex && er && invD->size() == faceCount && ex->size() == faceCount
+                         && er->size() == faceCount;
+    for (std::size_t fi = 0; fi < faceCount; ++fi) {
+        const EulerFace& f = connectivity.faces[fi];
         const std::size_t P = static_cast<std::size_t>(f.owner);
         const bool interior = f.neighbor >= 0;
         const bool wall = !interior && f.label == FlowfieldBoundaryLabel::Wall;
@@ -207,6 +213,10 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
             sw = 0.5 * (sigW[P] + sigW[N]);
             gk = {0.5 * (gradK[P].x + gradK[N].x), 0.5 * (gradK[P].r + gradK[N].r)};
             gw = {0.5 * (gradOmega[P].x + gradOmega[N].x), 0.5 * (gradOmega[P].r + gradOmega[N].r)};
+            if (correct && (*invD)[fi] > 0.0) {
+                faceNormalCorrectGradient(gk.x, gk.r, k[P], k[N], (*invD)[fi], (*ex)[fi], (*er)[fi]);
+                faceNormalCorrectGradient(gw.x, gw.r, omega[P], omega[N], (*invD)[fi], (*ex)[fi], (*er)[fi]);
+            }
         } else {
             rhoF = W[P].rho;
             ux = W[P].ux;
@@ -262,8 +272,10 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
             sw = 0.0;
         Rk[i] += sk * volume[i];
         Rw[i] += sw * volume[i];
-        diagK[i] += cl.kLin * volume[i];
-        diagW[i] += cl.wLin * volume[i];
+        // kLin and wLin carry the density (β*ρω, 2βρω); the diagonal sits beside Σλ and the
+        // diffusion terms, which are volume rates, so it takes the per-second rates β*ω and 2βω.
+        diagK[i] += cl.kLin / rhoC[i] * volume[i];
+        diagW[i] += cl.wLin / rhoC[i] * volume[i];
         if (std::isfinite(Rk[i]))
             out.kResidualSquareSum += Rk[i] * Rk[i];
         if (std::isfinite(Rw[i]))

@@ -100,7 +100,10 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
                                        const std::vector<double>& cellRadius, const std::vector<double>& wallDistance,
                                        const std::vector<double>& spectralSum, std::vector<double>& k,
                                        std::vector<double>& omega, std::vector<double>& muT,
-                                       std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega);
+                                       std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega,
+                                       const std::vector<double>* invD = nullptr,
+                                       const std::vector<double>* ex = nullptr,
+                                       const std::vector<double>* er = nullptr);
 
 // μ_t of a final state for export (no cross-diffusion term); n zeros when the inputs do not fit.
 void recomputeSstExportMuT(const FlowfieldMesh& mesh, const EulerConnectivity& connectivity,

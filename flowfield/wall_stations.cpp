@@ -108,52 +108,56 @@ void writeWallGrowth(EulerSolveContext& ctx, const std::vector<double>& distance
 void writeWallQuality(EulerSolveContext& ctx)
 {
     EulerSolverResult& r = ctx.result;
-    const bool sa = ctx.saActive;
-    if (r.maxYPlus <= 5.0) {
-        r.wallQuality = sa ? QStringLiteral("Near-wall mesh is wall-resolved (y+ ~ O(1)); the coupled Spalart-Allmaras "
-                                            "(SA-noft2) wall shear/heat flux here are preliminary, mesh-sensitive "
-                                            "engineering estimates.")
-                           : QStringLiteral("Near-wall mesh is wall-resolved (y+ ~ O(1)); wall shear/heat flux become "
-                                            "meaningful once a turbulence model is coupled.");
-    } else if (r.minYPlus >= 30.0 && r.maxYPlus <= 300.0) {
-        r.wallQuality =
-            sa ? QStringLiteral("Near-wall mesh sits in the wall-function band (y+ ~ 30-300); the Spalart-Allmaras "
-                                "(SA-noft2) closure integrates to the wall (wall-resolved), so this y+ is too high for it — "
-                                "treat the wall loads as preliminary and refine toward y+ ~ 1.")
-               : QStringLiteral("Near-wall mesh sits in the wall-function band (y+ ~ 30-300); a future RANS model would "
-                                "use wall functions here, not wall-resolved integration.");
-    } else {
-        r.nearWallTooCoarse = r.maxYPlus > 5.0;
-        r.nearWallBandChecked = true;
-        r.wallQuality = QStringLiteral("Near-wall mesh is neither wall-resolved (y+ ~ 1) nor in the wall-function band (y+ "
-                                       "~ 30-300); refine toward y+ ~ 1 for wall-resolved RANS, or coarsen into 30-300 for "
-                                       "wall functions.");
-        appendEulerWarning(r,
-                           QStringLiteral("Near-wall mesh y+ (%1 to %2) is outside both the wall-resolved (~1) and "
-                                          "wall-function (~30-300) ranges; %3 wall heat flux/shear would be unreliable "
-                                          "until the wall-normal mesh is adjusted.")
-                               .arg(fixedText(r.minYPlus, 2), fixedText(r.maxYPlus, 2),
-                                    sa ? QStringLiteral("the current SA-noft2") : QStringLiteral("future RANS")),
-                           false);
-        if (r.nearWallTooCoarse)
-            appendEulerWarning(r,
-                               QStringLiteral("Near-wall mesh is too coarse for wall-resolved turbulence (max y+ = %1; "
-                                              "target y+ ~ 1). Refine the wall-normal spacing before trusting %2 "
-                                              "near-wall result.")
-                                   .arg(fixedText(r.maxYPlus, 2),
-                                        sa ? QStringLiteral("the SA-noft2") : QStringLiteral("any future RANS")),
-                               false);
-    }
-    if (r.wallGrowthAvailable && r.wallGrowthRatio > 1.3)
-        appendEulerWarning(r,
-                           QStringLiteral("Wall-normal cell growth-ratio estimate (%1) exceeds ~1.3; strong near-wall "
-                                          "stretching can degrade accuracy for %2. Geometric estimate only.")
-                               .arg(fixedText(r.wallGrowthRatio, 2),
-                                    sa ? QStringLiteral("the SA-noft2 model") : QStringLiteral("a future RANS model")),
-                           false);
+    const WallQualityVerdict v = classifyWallQuality(r.minYPlus, r.maxYPlus, r.wallGrowthAvailable, r.wallGrowthRatio,
+                                                     ctx.saActive);
+    r.wallQuality = v.text;
+    r.nearWallTooCoarse = v.tooCoarse;
+    r.nearWallBandChecked = v.bandChecked;
+    for (const QString& w : v.warnings)
+        appendEulerWarning(r, w, false);
 }
 
 }  // namespace
+
+WallQualityVerdict classifyWallQuality(double minYPlus, double maxYPlus, bool growthAvailable, double growthRatio, bool sa)
+{
+    WallQualityVerdict v;
+    if (maxYPlus <= 5.0) {
+        v.text = sa ? QStringLiteral("Near-wall mesh is wall-resolved (y+ ~ O(1)); the coupled Spalart-Allmaras (SA-noft2) "
+                                     "wall shear/heat flux here are preliminary, mesh-sensitive engineering estimates.")
+                    : QStringLiteral("Near-wall mesh is wall-resolved (y+ ~ O(1)); wall shear/heat flux become meaningful "
+                                     "once a turbulence model is coupled.");
+    } else if (minYPlus >= 30.0 && maxYPlus <= 300.0) {
+        v.text = sa ? QStringLiteral("Near-wall mesh sits in the wall-function band (y+ ~ 30-300); the Spalart-Allmaras "
+                                     "(SA-noft2) closure integrates to the wall (wall-resolved), so this y+ is too high for "
+                                     "it — treat the wall loads as preliminary and refine toward y+ ~ 1.")
+                    : QStringLiteral("Near-wall mesh sits in the wall-function band (y+ ~ 30-300); a future RANS model "
+                                     "would use wall functions here, not wall-resolved integration.");
+    } else {
+        v.tooCoarse = maxYPlus > 5.0;
+        v.bandChecked = true;
+        v.text = QStringLiteral("Near-wall mesh is neither wall-resolved (y+ ~ 1) nor in the wall-function band (y+ ~ "
+                                "30-300); refine toward y+ ~ 1 for wall-resolved RANS, or coarsen into 30-300 for wall "
+                                "functions.");
+        v.warnings.push_back(QStringLiteral("Near-wall mesh y+ (%1 to %2) is outside both the wall-resolved (~1) and "
+                                            "wall-function (~30-300) ranges; %3 wall heat flux/shear would be unreliable "
+                                            "until the wall-normal mesh is adjusted.")
+                                 .arg(fixedText(minYPlus, 2), fixedText(maxYPlus, 2),
+                                      sa ? QStringLiteral("the current SA-noft2") : QStringLiteral("future RANS")));
+        if (v.tooCoarse)
+            v.warnings.push_back(QStringLiteral("Near-wall mesh is too coarse for wall-resolved turbulence (max y+ = %1; "
+                                                "target y+ ~ 1). Refine the wall-normal spacing before trusting %2 "
+                                                "near-wall result.")
+                                     .arg(fixedText(maxYPlus, 2),
+                                          sa ? QStringLiteral("the SA-noft2") : QStringLiteral("any future RANS")));
+    }
+    if (growthAvailable && growthRatio > 1.3)
+        v.warnings.push_back(QStringLiteral("Wall-normal cell growth-ratio estimate (%1) exceeds ~1.3; strong near-wall "
+                                            "stretching can degrade accuracy for %2. Geometric estimate only.")
+                                 .arg(fixedText(growthRatio, 2),
+                                      sa ? QStringLiteral("the SA-noft2 model") : QStringLiteral("a future RANS model")));
+    return v;
+}
 
 void writeWallStations(EulerSolveContext& ctx)
 {

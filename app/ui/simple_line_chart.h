@@ -80,6 +80,7 @@ public:
     bool xRangeFixed() const { return m_xRangeFixed; }
     bool yRangeFixed() const { return m_yRangeFixed; }
     const QString& emptyText() const { return m_emptyText; }
+    const QString& yAxisTitle() const { return m_yAxisTitle; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

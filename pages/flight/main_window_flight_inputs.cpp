@@ -211,7 +211,6 @@ void MainWindow::applyFlightToUi()
 
     syncFlightModeUi();
     openVehicleTablesIfNeeded();
-    updateVehicleView();
     updateFlightResultsUi();
     syncStudioFromProject();
 }

@@ -6,7 +6,6 @@
 #include "pages/flight/flight_basis_text.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
-#include "pages/flight/launch_view.h"
 #include "pages/flight/loads_card.h"
 #include "project/solve_key.h"
 
@@ -82,9 +81,10 @@ QString MainWindow::flightFliesText() const
 void MainWindow::updateFlightResultsUi()
 {
     updateStateRow();
+    updateLaunchReplay();
+    updateVehicleView();
     if (!flightResults || !(flightResults->note || flightResults->flightTable))
         return;
-    updateVehicleView();
     FlightResultsSource source;
     source.project = &project;
     source.solved = &solvedProject;
@@ -93,19 +93,6 @@ void MainWindow::updateFlightResultsUi()
     source.previousTimeS = &previousSolve.flightTime;
     source.previousAltitudeM = &previousSolve.flightAltitude;
     const FlightResultsContent content = flightResultsContent(source);
-    // The replay shows only a current flight; a stale one gets the empty scene and its message.
-    if (LaunchView* view = flightPages ? flightPages->launchView : nullptr) {
-        LaunchScene scene;
-        scene.message = QStringLiteral("Solve to fly it, then watch the launch here.");
-        if (content.replayShown)
-            scene = launchSceneFor(solvedProject, lastResult);
-        view->setPlaying(false);
-        view->setScene(scene);
-        if (scene.valid) {
-            view->fitFlight();
-            view->setTime(0.0);
-        }
-    }
     showFlightResultsContent(*flightResults, content);
     const bool shown = content.state == FlightResultsState::ShownFlight;
     updateFlightSensitivityUi(shown);

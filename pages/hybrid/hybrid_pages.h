@@ -4,6 +4,8 @@
 // widget through Qt parenthood; this record only points at them, and every pointer stays null
 // until its page is built.
 
+#include "pages/hybrid/hybrid_review_widgets.h"
+
 #include <QList>
 
 class QButtonGroup;
@@ -23,6 +25,9 @@ class GrainSketch;
 } // namespace motorui
 
 struct HybridPages {
+    // Review page and the Burn instant card.
+    HybridReviewWidgets review;
+
     // Motor page: targets.
     QLineEdit* hybridTargetThrustEdit = nullptr;
     QLineEdit* hybridTargetBurnTimeEdit = nullptr;

@@ -211,6 +211,7 @@ QWidget* MainWindow::buildHybridEngineTab()
             markCaseDirty();
             // The targets do not enter the solve, so the results stay current.
             project.hybrid.sizing = hybridTargetsFromUi();
+            updateHybridTargetCheck();
         });
     for (QLineEdit* edit :
          {hp.hybridOxidizerMassFlowEdit, hp.hybridBurnTimeEdit, hp.hybridThroatDiameterEdit, hp.hybridExpansionRatioEdit,

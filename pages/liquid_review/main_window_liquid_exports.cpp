@@ -76,8 +76,7 @@ void MainWindow::exportReport()
         return;
     }
     if (project.engineType == EngineType::Hybrid) {
-        // The hybrid pages' own report is not in this build.
-        setStatus(QStringLiteral("Not exported: the hybrid motor report is not part of this build."));
+        exportHybridReport(false);
         return;
     }
     if (!readProjectFromUiChecked(QStringLiteral("Export PDF")))
@@ -132,7 +131,7 @@ void MainWindow::exportReportPngs()
         return;
     }
     if (project.engineType == EngineType::Hybrid) {
-        setStatus(QStringLiteral("Not exported: the hybrid motor charts are not part of this build."));
+        exportHybridReport(true);
         return;
     }
     if (!hasResult) {

@@ -9,6 +9,7 @@
 #include "motors/files/openmotor_import.h"
 #include "motors/solid/port_shape.h"
 #include "pages/solid/cfd_panel.h"
+#include "pages/solid/page_capture.h"
 #include "pages/solid/solid_pages.h"
 #include "pages/solid/wheel_guard.h"
 
@@ -33,59 +34,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A service that answers that it is not built gives a sentence ending so; such a step is left
-// out of the count.
-bool notBuiltYet(const QString& text) { return text.contains(QLatin1String("not part of this build yet")); }
-
-struct Capture {
-    MainWindow& window;
-    bool ok = true;
-    QDir folder;
-
-    void count(bool passed, const QString& what)
-    {
-        if (!passed) {
-            ok = false;
-            qWarning("ui-capture: failed: %s", qUtf8Printable(what));
-        }
-    }
-    // A counted step whose service answered with `message`.
-    void countService(bool passed, const QString& message, const QString& what)
-    {
-        if (!passed && notBuiltYet(message)) {
-            qInfo("ui-capture: skipped: %s", qUtf8Printable(message));
-            return;
-        }
-        count(passed, what + QStringLiteral(": ") + message);
-    }
-    void save(const QImage& image, const QString& file) { count(!image.isNull() && image.save(folder.filePath(file)), file); }
-    void shot(const QString& section, int subPage, const QString& file)
-    {
-        window.showMainSection(section, subPage);
-        QApplication::processEvents();
-        save(window.grab(window.rect()).toImage(), file);
-    }
-    void fullPage(QStackedWidget* stack, const QString& file)
-    {
-        if (auto* area = stack ? qobject_cast<QScrollArea*>(stack->currentWidget()) : nullptr)
-            if (QWidget* content = area->widget())
-                save(content->grab().toImage(), file);
-    }
-};
-
-DxfExportOptions captureDxfOptions()
-{
-    DxfExportOptions options;
-    options.entityMode = DxfEntityMode::CompatibilitySafe;
-    options.units = DxfUnits::Millimetres;
-    options.chordToleranceMm = 0.05;
-    options.maxAngleStepDeg = 5.0;
-    options.exportCenterline = true;
-    options.halfProfile = false;
-    options.exportConstructionPoints = false;
-    return options;
-}
-
 SolidGrainSegment coreBurner(double outer, double core, double length)
 {
     SolidGrainSegment s;
@@ -105,7 +53,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
 {
     if (!QDir().mkpath(folderPath))
         return false;
-    Capture c{*this, true, QDir(folderPath)};
+    PageCapture c{*this, true, QDir(folderPath)};
     SolidPages& sp = *solidPages;
 
     // Set-up.

@@ -5,6 +5,7 @@
 #include "app/ui/page_building.h"
 #include "export/reports/motor_report_pngs.h"
 #include "export/reports/solid_report.h"
+#include "pages/solid/motor_report_writers.h"
 #include "pages/solid/solid_curve_export.h"
 #include "pages/solid/solid_pages.h"
 #include "pages/solid/solid_review_texts.h"
@@ -24,21 +25,28 @@ bool solvedSolid(bool hasResult, const EngineSolveResult& result) { return hasRe
 
 void MainWindow::exportSolidCurve(bool eng)
 {
+    exportMotorCurve(eng, QStringLiteral("solid"), [this]() { return solvedSolid(hasResult, lastResult); },
+                     [this, eng]() { return eng ? solidEngText(solvedProject, lastResult) : solidCsvText(solvedProject, lastResult); });
+}
+
+void MainWindow::exportMotorCurve(bool eng, const QString& kind, const std::function<bool()>& solved,
+                                  const std::function<QString()>& text)
+{
     const QString title = eng ? QStringLiteral("Thrust curve export") : QStringLiteral("Curve export");
-    const QString refusal = title + QStringLiteral(" needs a solved solid motor. Solve first.");
-    if (!solvedSolid(hasResult, lastResult)) {
+    const QString refusal = title + QStringLiteral(" needs a solved %1 motor. Solve first.").arg(kind);
+    if (!solved()) {
         setStatus(refusal);
         return;
     }
     if (!confirmStaleExport(eng ? QStringLiteral(".eng") : QStringLiteral("CSV")))
         return;
     // "Re-solve now" may end with a motor that did not solve: nothing is written then.
-    if (!solvedSolid(hasResult, lastResult)) {
+    if (!solved()) {
         setStatus(refusal);
         return;
     }
     const QString extension = eng ? QStringLiteral(".eng") : QStringLiteral(".csv");
-    const QString text = eng ? solidEngText(solvedProject, lastResult) : solidCsvText(solvedProject, lastResult);
+    const QString contents = text();
     const QString suggested = QDir(QDir::homePath()).filePath(solidCurveFileName(lastResult, extension));
     QString path = solidPages->dialogs.saveFile(
         this, title, suggested, eng ? QStringLiteral("RASP motor file (*.eng)") : QStringLiteral("Comma-separated values (*.csv)"));
@@ -46,7 +54,7 @@ void MainWindow::exportSolidCurve(bool eng)
         return;
     path = withExtension(path, extension);
     QString error;
-    if (!writeFileWhole(path, text.toUtf8(), error)) {
+    if (!writeFileWhole(path, contents.toUtf8(), error)) {
         QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Could not write %1: %2").arg(path, error),
                         QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
@@ -58,21 +66,32 @@ void MainWindow::exportSolidCurve(bool eng)
 
 void MainWindow::exportSolidReport(bool pngs)
 {
-    const QString title = pngs ? QStringLiteral("Report images") : QStringLiteral("PDF report");
     if (project.projectPurpose == ProjectPurpose::VehicleFlight) {
         setStatus(QStringLiteral("Not exported: ") + QString::fromUtf8(kNoDesignedMotorText));
         return;
     }
+    MotorReportWriters writers;
+    writers.kind = QStringLiteral("solid");
+    writers.fallbackName = QStringLiteral("Solid motor");
+    writers.solved = [this]() { return solvedSolid(hasResult, lastResult); };
+    writers.pdf = exportSolidPdfReport;
+    writers.pngs = exportSolidReportPngs;
+    exportMotorReport(pngs, writers);
+}
+
+void MainWindow::exportMotorReport(bool pngs, const MotorReportWriters& writers)
+{
+    const QString title = pngs ? QStringLiteral("Report images") : QStringLiteral("PDF report");
     if (!readProjectFromUiChecked(title))
         return;
-    const QString refusal = title + QStringLiteral(" needs a solved solid motor. Solve first.");
-    if (!solvedSolid(hasResult, lastResult)) {
+    const QString refusal = title + QStringLiteral(" needs a solved %1 motor. Solve first.").arg(writers.kind);
+    if (!writers.solved()) {
         setStatus(refusal);
         return;
     }
     if (!confirmStaleExport(pngs ? QStringLiteral("PNG") : QStringLiteral("PDF")))
         return;
-    if (!solvedSolid(hasResult, lastResult)) {
+    if (!writers.solved()) {
         setStatus(refusal);
         return;
     }
@@ -80,14 +99,14 @@ void MainWindow::exportSolidReport(bool pngs)
     const QString folder = defaultExportDirectory.isEmpty()
                                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                : defaultExportDirectory;
-    const QString base = reportBaseName(solvedProject.projectName, QStringLiteral("Solid motor"));
+    const QString base = reportBaseName(solvedProject.projectName, writers.fallbackName);
     QString error;
     if (pngs) {
         const QString chosen = solidPages->dialogs.folder(this, QStringLiteral("Folder for the report images"), folder);
         if (chosen.isEmpty())
             return;
         QList<QString> written;
-        if (exportSolidReportPngs(chosen, base, solvedProject, report, written, error))
+        if (writers.pngs(chosen, base, solvedProject, report, written, error))
             setStatus(QStringLiteral("%1 report images written to %2").arg(written.size()).arg(QFileInfo(chosen).fileName()));
         else
             setStatus(error);
@@ -99,7 +118,7 @@ void MainWindow::exportSolidReport(bool pngs)
     if (path.isEmpty())
         return;
     path = withExtension(path, QStringLiteral(".pdf"));
-    if (exportSolidPdfReport(path, solvedProject, report, uiAssetPath(QStringLiteral("kvr-logo-app.png")), error))
+    if (writers.pdf(path, solvedProject, report, uiAssetPath(QStringLiteral("kvr-logo-app.png")), error))
         setStatus(resultsStale ? QStringLiteral("Report exported (STALE: inputs changed since the solve).")
                                : QStringLiteral("Report exported."));
     else

@@ -11,16 +11,6 @@ namespace thlm {
 
 namespace {
 
-QList<QPointF> scaledPoints(const std::vector<double>& x, const std::vector<double>& y, double factor)
-{
-    QList<QPointF> points;
-    const size_t n = std::min(x.size(), y.size());
-    points.reserve(qsizetype(n));
-    for (size_t i = 0; i < n; ++i)
-        points.append(QPointF(x[i], factor * y[i]));
-    return points;
-}
-
 SimpleChartSeries series(const QString& name, const QList<QPointF>& points, bool dashed)
 {
     SimpleChartSeries s;
@@ -30,7 +20,19 @@ SimpleChartSeries series(const QString& name, const QList<QPointF>& points, bool
     return s;
 }
 
-double largestFinite(const std::vector<double>& values)
+} // namespace
+
+QList<QPointF> curvePoints(const std::vector<double>& x, const std::vector<double>& y, double factor)
+{
+    QList<QPointF> points;
+    const size_t n = std::min(x.size(), y.size());
+    points.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i)
+        points.append(QPointF(x[i], factor * y[i]));
+    return points;
+}
+
+double largestFiniteValue(const std::vector<double>& values)
 {
     double top = 0.0;
     for (double v : values)
@@ -39,14 +41,12 @@ double largestFinite(const std::vector<double>& values)
     return top;
 }
 
-SimpleChartSeries instantLine(double t, double top)
+SimpleChartSeries flowInstantMarker(double t, double low, double high)
 {
-    SimpleChartSeries s = series(QStringLiteral("Flowfield instant"), {QPointF(t, 0.0), QPointF(t, top)}, true);
+    SimpleChartSeries s = series(QStringLiteral("Flowfield instant"), {QPointF(t, low), QPointF(t, high)}, true);
     s.color = QColor(128, 128, 134);
     return s;
 }
-
-} // namespace
 
 int peakPressureIndex(const std::vector<double>& pc)
 {
@@ -62,20 +62,20 @@ SolidChartSeries solidChartSeries(const EngineSolveResult& r, const PreviousSolv
     const double pressure = si ? 1e-6 : 0.00014503773773021683;
     const BurnCurve& c = r.burn.curve;
     SolidChartSeries out;
-    out.thrust.append(series(QStringLiteral("Vacuum"), scaledPoints(c.timeS, c.thrustVacN, force), false));
+    out.thrust.append(series(QStringLiteral("Vacuum"), curvePoints(c.timeS, c.thrustVacN, force), false));
     out.thrust.append(series(QStringLiteral("At %1").arg(formatPressure(r.solid.operatingPoint.ambientPressurePa)),
-                             scaledPoints(c.timeS, c.thrustAmbientN, force), true));
-    out.pressure.append(series(QStringLiteral("Chamber pressure"), scaledPoints(c.timeS, c.chamberPressurePa, pressure), false));
+                             curvePoints(c.timeS, c.thrustAmbientN, force), true));
+    out.pressure.append(series(QStringLiteral("Chamber pressure"), curvePoints(c.timeS, c.chamberPressurePa, pressure), false));
     const std::vector<double>& kn = r.solid.grainBurn.curve.kn;
-    out.kn.append(series(QStringLiteral("Kn"), scaledPoints(c.timeS, kn, 1.0), false));
+    out.kn.append(series(QStringLiteral("Kn"), curvePoints(c.timeS, kn, 1.0), false));
 
     const int index = r.solid.operatingPoint.flowInstantIndex;
     const bool instant = index >= 0 && size_t(index) < c.timeS.size();
     if (instant) {
         const double t = r.solid.operatingPoint.flowInstantTimeS;
-        out.thrust.append(instantLine(t, force * largestFinite(c.thrustVacN)));
-        out.pressure.append(instantLine(t, pressure * largestFinite(c.chamberPressurePa)));
-        out.kn.append(instantLine(t, largestFinite(kn)));
+        out.thrust.append(flowInstantMarker(t, 0.0, force * largestFiniteValue(c.thrustVacN)));
+        out.pressure.append(flowInstantMarker(t, 0.0, pressure * largestFiniteValue(c.chamberPressurePa)));
+        out.kn.append(flowInstantMarker(t, 0.0, largestFiniteValue(kn)));
         const auto at = [index](const std::vector<double>& v) {
             return size_t(index) < v.size() ? v[size_t(index)] : std::nan("");
         };

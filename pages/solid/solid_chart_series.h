@@ -25,6 +25,13 @@ struct SolidChartSeries {
 // In the unit system in force.
 SolidChartSeries solidChartSeries(const EngineSolveResult& result, const PreviousSolveCurves& previous);
 
+// The points (x[i], factor × y[i]) for every i up to the shorter list.
+QList<QPointF> curvePoints(const std::vector<double>& x, const std::vector<double>& y, double factor);
+// The largest finite value, never below 0 (0 for an empty list).
+double largestFiniteValue(const std::vector<double>& values);
+// The dashed grey "Flowfield instant" line at time t, from y = low to y = high.
+SimpleChartSeries flowInstantMarker(double t, double low, double high);
+
 // The index of the first largest chamber pressure; 0 for an empty column.
 int peakPressureIndex(const std::vector<double>& chamberPressurePa);
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -95,8 +97,8 @@ TEST(FlowfieldVtkSelftestMode, PassesWithTheTurbulenceRowSkipped)
     EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
     const QStringList l = lines(run.out);
     EXPECT_EQ(l.front(), QStringLiteral("[flowfield-vtk-selftest]"));
-    EXPECT_EQ(l.filter(QStringLiteral("  [PASS] ")).size(), 21);
-    EXPECT_EQ(l.filter(QStringLiteral("  [SKIP] ")).size(), 1);
+    EXPECT_EQ(l.filter(QStringLiteral("  [PASS] ")).size(), 22);
+    EXPECT_TRUE(l.filter(QStringLiteral("  [SKIP] ")).isEmpty());
     EXPECT_EQ(l.back(), QStringLiteral("RESULT: PASS"));
 }
 
@@ -139,17 +141,26 @@ TEST(FlowfieldSelftestModes, QuickModesPass)
     }
 }
 
-// With both plume options the laminar mode is chosen, and it is not built yet: it says so, solves
-// nothing and does not fail.
-TEST(PlumeSelftestMode, ViscousRequestWinsAndIsSkipped)
+// With both plume options the laminar mode is chosen: its header comes first. The full laminar run
+// takes long, so the process is stopped once the header is read.
+TEST(PlumeSelftestMode, ViscousRequestWins)
 {
-    const thlm::test::ToolRun run =
-        runTool({QStringLiteral("--plume-euler-selftest"), QStringLiteral("--plume-viscous-selftest")});
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
-    const QStringList l = lines(run.out);
-    ASSERT_FALSE(l.isEmpty());
-    EXPECT_EQ(l.front(), QStringLiteral("[plume-viscous-selftest] (Milestone G3)"));
-    EXPECT_TRUE(l.back().startsWith(QStringLiteral("RESULT: SKIP")));
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(THLM_APP_BINARY),
+                  {QStringLiteral("--plume-euler-selftest"), QStringLiteral("--plume-viscous-selftest")});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray first;
+    while (!first.contains('\n') && process.waitForReadyRead(30000))
+        first += process.readAllStandardOutput();
+    process.kill();
+    process.waitForFinished(10000);
+    EXPECT_TRUE(first.startsWith("[plume-viscous-selftest] (Milestone G3)\n")) << first.toStdString();
 }
 
 }  // namespace

@@ -179,12 +179,13 @@ TEST(KOmegaSst, StepAtRestDecaysByDestructionOnly)
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.message, QStringLiteral("k-omega SST CPU step advanced (k-floored 0, omega-clamped 0, invalid 0 "
                                         "cell(s))."));
-    // k: ρk_new = ρk − CFL·β*ρkωV/(Σλ + β*ρωV); ω likewise with βρω² and 2βρωV (F1 = 1 here, β = β1).
+    // k: ρk_new = ρk − CFL·β*ρkωV/(Σλ + β*ωV), the point-implicit rate β*ω beside the volume
+    // rate Σλ; ω likewise with βρω² and 2βω (F1 = 1 here, β = β1).
     const double V = 0.5, spec = 2.0;
     const double Rk = -0.09 * kRho * 0.1 * 1000.0 * V;
-    const double kNew = 0.1 + 0.5 * Rk / (spec + 0.09 * kRho * 1000.0 * V) / kRho;
+    const double kNew = 0.1 + 0.5 * Rk / (spec + 0.09 * 1000.0 * V) / kRho;
     const double Rw = -0.075 * kRho * 1e6 * V;
-    const double wNew = 1000.0 + 0.5 * Rw / (spec + 2.0 * 0.075 * kRho * 1000.0 * V) / kRho;
+    const double wNew = 1000.0 + 0.5 * Rw / (spec + 2.0 * 0.075 * 1000.0 * V) / kRho;
     EXPECT_NEAR(k[0], kNew, 1e-14);
     EXPECT_NEAR(omega[0], wNew, 1e-10);
     EXPECT_NEAR(r.kResidualSquareSum, Rk * Rk, 1e-9 * Rk * Rk);
@@ -283,6 +284,55 @@ TEST(KOmegaSst, WallCellsEndAtTheNearWallOmega)
     EXPECT_EQ(omega, before);
 }
 
+TEST(KOmegaSst, CorrectedDiffusionFeedsTheNeighbourOfAHighKCell)
+{
+    // A column of four cells at rest under a wall, k high in the wall cell only. Diffusion can only
+    // move k from the wall cell into the cell below it; the plain average of the two cell gradients
+    // at their face nearly cancels instead and leaves the flux of the face below, so without the
+    // two-point correction the neighbour loses k.
+    const FlowfieldMesh mesh = test::rectangleMesh(1, 4, 0.0, 0.01, 0.1, 0.14);
+    const EulerConnectivity conn = buildEulerConnectivity(mesh);
+    const std::vector<FaceViscGeom> geom = buildFaceViscGeom(mesh, conn);
+    std::vector<double> invD, ex, er;
+    for (const FaceViscGeom& g : geom) {
+        invD.push_back(g.invD);
+        ex.push_back(g.ex);
+        er.push_back(g.er);
+    }
+    const EulerSolverSettings s = airSettings();
+    const std::size_t n = mesh.cells.size();
+    const std::vector<EulerPrimitiveState> W(n, kRest);
+    std::vector<double> area, volume, radius, distance;
+    for (const FlowfieldMeshCell& c : mesh.cells) {
+        area.push_back(c.area);
+        volume.push_back(c.area * c.r);
+        radius.push_back(c.r);
+        distance.push_back(0.14 - c.r);
+    }
+    const std::vector<Vec2> zero(n);
+    const std::vector<double> spec(n, 1e-4);
+    const std::vector<double> k0{1.0, 1.0, 1.0, 900.0};
+    auto step = [&](bool corrected) {
+        std::vector<double> k = k0, omega(n, 1.0), mut(n, 0.0);
+        std::vector<Vec2> gk(n), gw(n);
+        const SstStepResult r =
+            corrected ? advanceKOmegaSstEquation(conn, W, zero, zero, s, area, volume, 0.5, radius, distance, spec, k,
+                                                 omega, mut, gk, gw, &invD, &ex, &er)
+                      : advanceKOmegaSstEquation(conn, W, zero, zero, s, area, volume, 0.5, radius, distance, spec, k,
+                                                 omega, mut, gk, gw);
+        EXPECT_TRUE(r.ok);
+        return std::make_pair(k, r.kClampedCells);
+    };
+    const std::vector<double> plain = step(false).first;
+    const auto [fixed, fixedClamps] = step(true);
+    EXPECT_LT(plain[2], k0[2]);
+    EXPECT_GT(fixed[2], k0[2]);
+    EXPECT_LT(fixed[2], k0[3]);
+    EXPECT_EQ(fixedClamps, 0);
+    for (double v : fixed)
+        EXPECT_GT(v, 0.0);
+}
+
 TEST(KOmegaSst, WallCellWithoutViscosityKeepsItsTransportedOmega)
 {
     // p = 0 gives T = 0 and μ = 0: no ratio bound, no wall override, μ_t uncapped.
@@ -300,7 +350,7 @@ TEST(KOmegaSst, WallCellWithoutViscosityKeepsItsTransportedOmega)
     const SstStepResult r = c.step(0.5, k, omega);
     ASSERT_TRUE(r.ok);
     const double V = 0.5, spec = 2.0;
-    const double wNew = 1000.0 - 0.5 * 0.075 * kRho * 1e6 * V / (spec + 2.0 * 0.075 * kRho * 1000.0 * V) / kRho;
+    const double wNew = 1000.0 - 0.5 * 0.075 * kRho * 1e6 * V / (spec + 2.0 * 0.075 * 1000.0 * V) / kRho;
     EXPECT_NEAR(omega[0], wNew, 1e-10);
     EXPECT_EQ(r.maxEddyViscosityRatio, 0.0);
 }

@@ -5,6 +5,7 @@
 #include "euler_solve_cases.h"
 
 #include "flowfield/euler_solver.h"
+#include "flowfield/turbulence_diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,40 @@ TEST(WallStations, RunsWithoutAWallVerdict)
     EXPECT_FALSE(unfinished.yPlusAvailable);
     EXPECT_EQ(unfinished.yPlusStatus, QStringLiteral("y+ unavailable — requires a converged viscous wall result."));
     EXPECT_TRUE(hasWarning(unfinished, "Near-wall y+/wall-quality metrics unavailable"));
+}
+
+// The y+ bands: 5 exactly is wall-resolved, 30 to 300 inclusive the wall-function band, anything
+// else neither (with both warnings); growth above 1.3 warns in every band.
+TEST(WallStations, WallQualityBands)
+{
+    const struct {
+        double minYPlus, maxYPlus, growth;
+        bool sa;
+        const char* starts;
+        bool tooCoarse;
+        int warnings;
+    } cases[] = {
+        {0.5, 5.0, 1.0, false, "Near-wall mesh is wall-resolved", false, 0},
+        {0.5, 5.0, 1.0, true, "Near-wall mesh is wall-resolved (y+ ~ O(1)); the coupled Spalart-Allmaras", false, 0},
+        {30.0, 300.0, 1.0, false, "Near-wall mesh sits in the wall-function band", false, 0},
+        {29.0, 300.0, 1.0, false, "Near-wall mesh is neither", true, 2},
+        {30.0, 300.1, 1.0, true, "Near-wall mesh is neither", true, 2},
+        {0.5, 5.0, 1.31, false, "Near-wall mesh is wall-resolved", false, 1},
+        {40.0, 100.0, 1.3, false, "Near-wall mesh sits in the wall-function band", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxYPlus);
+        const WallQualityVerdict v = classifyWallQuality(c.minYPlus, c.maxYPlus, true, c.growth, c.sa);
+        EXPECT_TRUE(v.text.startsWith(QString::fromUtf8(c.starts))) << v.text.toStdString();
+        EXPECT_EQ(v.tooCoarse, c.tooCoarse);
+        EXPECT_EQ(v.bandChecked, c.tooCoarse);
+        EXPECT_EQ(v.warnings.size(), c.warnings);
+    }
+    // The Spalart-Allmaras wording names the model in the warnings.
+    const WallQualityVerdict sa = classifyWallQuality(29.0, 400.0, false, 0.0, true);
+    ASSERT_EQ(sa.warnings.size(), 2);
+    EXPECT_TRUE(sa.warnings[0].contains(QStringLiteral("the current SA-noft2 wall heat flux")));
+    EXPECT_TRUE(sa.warnings[1].contains(QStringLiteral("(max y+ = 400.00; target y+ ~ 1)")));
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// The hybrid Review page, its six charts and the burn instant; the target check and the Home
+// overview of a hybrid project.
+#include "app/main_window.h"
+
+#include "app/ui/page_building.h"
+#include "app/ui/simple_line_chart.h"
+#include "motors/files/motor_section_drawing.h"
+#include "motors/hybrid/hybrid_flow_instant.h"
+#include "pages/hybrid/hybrid_chart_series.h"
+#include "pages/hybrid/hybrid_pages.h"
+#include "pages/hybrid/hybrid_review_texts.h"
+#include "pages/solid/solid_chart_series.h"
+#include "pages/solid/solid_review_texts.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace thlm {
+
+namespace {
+
+void addHybridChartCard(const QString& title, const QString& subtitle, SimpleLineChart*& chart, const QString& yTitle,
+                        QBoxLayout* target)
+{
+    QVBoxLayout* body = nullptr;
+    QWidget* card = uiCard(title, subtitle, body);
+    chart = new SimpleLineChart;
+    chart->setAxisTitles(QStringLiteral("Time (s)"), yTitle);
+    chart->setEmptyText(QStringLiteral("Solve to draw the curve."));
+    chart->setMinimumHeight(300);
+    body->addWidget(chart);
+    target->addWidget(card, qobject_cast<QHBoxLayout*>(target) ? 1 : 0);
+}
+
+QLabel* subtitleLabel(const QString& text = QString())
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("cardSubtitle"));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+QWidget* MainWindow::buildHybridReviewTab()
+{
+    HybridReviewWidgets& w = hybridPages->review;
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = makeScrollPage(layout);
+    w.hybridReviewSummaryLabel = subtitleLabel(QString::fromUtf8(kNoHybridResultText));
+    w.hybridReviewSummaryLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(w.hybridReviewSummaryLabel);
+    auto* exports = new QHBoxLayout;
+    w.hybridExportEngButton = new QPushButton(QStringLiteral("Export thrust curve (.eng)"));
+    w.hybridExportEngButton->setToolTip(QStringLiteral(
+        "RASP .eng motor file with the thrust at the project's ambient pressure, the format most flight simulators read."));
+    w.hybridExportCsvButton = new QPushButton(QStringLiteral("Export curve (.csv)"));
+    w.hybridExportCsvButton->setToolTip(QStringLiteral("Every curve column, one row per curve point, in SI units."));
+    exports->addWidget(w.hybridExportEngButton);
+    exports->addWidget(w.hybridExportCsvButton);
+    exports->addSpacing(16);
+    exports->addWidget(buildKeepCompareRow(QStringLiteral("hybridKeepRow")));
+    exports->addStretch(1);
+    layout->addLayout(exports);
+
+    auto* charts = new QHBoxLayout;
+    charts->setSpacing(12);
+    addHybridChartCard(QStringLiteral("Thrust"), QStringLiteral("Vacuum and ambient thrust through the burn."),
+                       w.hybridThrustChart, QStringLiteral("Thrust"), charts);
+    addHybridChartCard(QStringLiteral("Pressure"),
+                       QStringLiteral("Chamber pressure at each instant of the burn, and the tank pressure for a tank feed."),
+                       w.hybridPressureChart, QStringLiteral("Pressure"), charts);
+    layout->addLayout(charts);
+    auto* tables = new QHBoxLayout;
+    tables->setSpacing(12);
+    QVBoxLayout* body = nullptr;
+    tables->addWidget(uiCard(QStringLiteral("Burn summary"), QStringLiteral("Totals over the burn curve."), body), 1);
+    w.hybridBurnSummaryTable = makeParameterTable(120);
+    body->addWidget(w.hybridBurnSummaryTable);
+    body->addStretch(1);
+    tables->addWidget(uiCard(QStringLiteral("At peak chamber pressure"),
+                             QStringLiteral("The instant the nozzle and case see the highest load."), body),
+                      1);
+    w.hybridPeakTable = makeParameterTable(120);
+    body->addWidget(w.hybridPeakTable);
+    body->addStretch(1);
+    layout->addLayout(tables);
+    addHybridChartCard(QStringLiteral("Mass flow"), QStringLiteral("Oxidizer and fuel mass flow into the chamber."),
+                       w.hybridMassFlowChart, QStringLiteral("Mass flow"), layout);
+    addHybridChartCard(QStringLiteral("Mixture ratio"),
+                       QStringLiteral("Oxidizer mass flow over fuel mass flow. It shifts as the port opens."),
+                       w.hybridMixtureRatioChart, QStringLiteral("O/F"), layout);
+    addHybridChartCard(QStringLiteral("Regression rate"),
+                       QStringLiteral("Regression rate of the port wall. Dashed where the oxidizer flux is outside the "
+                                      "law's tested range."),
+                       w.hybridRegressionChart, QStringLiteral("Regression rate"), layout);
+    addHybridChartCard(QStringLiteral("Port diameter"),
+                       QStringLiteral("Port diameter through the burn, against the grain outer diameter."),
+                       w.hybridPortDiameterChart, QStringLiteral("Diameter"), layout);
+    layout->addWidget(uiCard(QStringLiteral("Warnings and basis"),
+                             QStringLiteral("What the result rests on, and anything that limits it."), body));
+    w.hybridWarningsLabel = new QLabel;
+    w.hybridWarningsLabel->setWordWrap(true);
+    w.hybridWarningsLabel->setTextFormat(Qt::RichText);
+    w.hybridWarningsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->addWidget(w.hybridWarningsLabel);
+    layout->addStretch(1);
+
+    hybridBurnInstantCard = uiCard(QStringLiteral("Burn instant"),
+                                   QStringLiteral("The instant the CFD pages solve. The dashed line on the Review "
+                                                  "charts marks it."),
+                                   body);
+    hybridBurnInstantCard->setToolTip(QStringLiteral(
+        "At this instant of the burn: the nozzle and plume, and the vehicle's motor jet. It starts at peak chamber "
+        "pressure."));
+    auto* sliderRow = new QHBoxLayout;
+    w.hybridInstantSlider = new QSlider(Qt::Horizontal);
+    w.hybridInstantSlider->setEnabled(false);
+    sliderRow->addWidget(w.hybridInstantSlider, 1);
+    w.instantStartButton = new QPushButton(QStringLiteral("Start"));
+    w.instantPeakButton = new QPushButton(QStringLiteral("Peak pressure"));
+    w.instantEndButton = new QPushButton(QStringLiteral("End"));
+    w.burnVideoButton = new QPushButton(QStringLiteral("Burn video\u2026"));
+    w.burnVideoButton->setToolTip(QStringLiteral(
+        "Solves the nozzle and plume at instants through the burn and renders them to an MP4, in Mach number with lines "
+        "of equal mass flow. Each instant is a steady solution."));
+    for (QPushButton* b : {w.instantStartButton, w.instantPeakButton, w.instantEndButton, w.burnVideoButton})
+        sliderRow->addWidget(b);
+    body->addLayout(sliderRow);
+    w.hybridInstantLabel = subtitleLabel();
+    body->addWidget(w.hybridInstantLabel);
+
+    connect(w.hybridExportEngButton, &QPushButton::clicked, this, [this]() { exportHybridCurve(true); });
+    connect(w.hybridExportCsvButton, &QPushButton::clicked, this, [this]() { exportHybridCurve(false); });
+    QSlider* slider = w.hybridInstantSlider;
+    connect(slider, &QSlider::valueChanged, this, [this](int value) { setHybridFlowInstantFromUi(value); });
+    connect(w.instantStartButton, &QPushButton::clicked, this, [slider]() { slider->setValue(0); });
+    connect(w.instantEndButton, &QPushButton::clicked, this, [slider]() { slider->setValue(slider->maximum()); });
+    connect(w.instantPeakButton, &QPushButton::clicked, this, [this, slider]() {
+        slider->setValue(peakPressureIndex(lastResult.burn.curve.chamberPressurePa));
+    });
+    connect(w.burnVideoButton, &QPushButton::clicked, this, [this]() { exportBurnVideoFromUi(); });
+    return page;
+}
+
+void MainWindow::updateHybridResultsUi()
+{
+    if (!hybridPages || !hybridPages->review.hybridReviewSummaryLabel)
+        return;
+    HybridReviewWidgets& w = hybridPages->review;
+    if (hybridPages->hybridTargetCheckLabel)
+        hybridPages->hybridTargetCheckLabel->hide();
+    const auto clearPage = [&w]() {
+        setTableRows(w.hybridBurnSummaryTable, {});
+        setTableRows(w.hybridPeakTable, {});
+        for (SimpleLineChart* chart : {w.hybridThrustChart, w.hybridPressureChart, w.hybridMassFlowChart,
+                                       w.hybridMixtureRatioChart, w.hybridRegressionChart, w.hybridPortDiameterChart})
+            chart->clearAll();
+        w.hybridWarningsLabel->clear();
+        w.hybridInstantLabel->clear();
+        w.hybridInstantSlider->setEnabled(false);
+    };
+    if (!hasResult || lastResult.summary.engineType != EngineType::Hybrid) {
+        clearPage();
+        w.hybridReviewSummaryLabel->setText(QString::fromUtf8(kNoHybridResultText));
+        return;
+    }
+    const QString warnings = solidWarningsHtml(lastResult);
+    updateHybridTargetCheck();
+    if (!hybridResultSolved(lastResult)) {
+        clearPage();
+        w.hybridReviewSummaryLabel->setText(solidNotSolvedText(lastResult));
+        w.hybridWarningsLabel->setText(warnings);
+        return;
+    }
+    w.hybridReviewSummaryLabel->setText(hybridSolvedSummary(lastResult, solvedProject.hybrid.burnTimeS, resultsStale));
+    setTableRows(w.hybridBurnSummaryTable, hybridBurnSummaryRows(lastResult, solvedProject.hybrid.portDiameterM));
+    setTableRows(w.hybridPeakTable, hybridPeakRows(lastResult));
+    const int count = hybridInstantCount(lastResult);
+    const int top = std::max(count, 1) - 1;
+    {
+        const QSignalBlocker block(w.hybridInstantSlider);
+        w.hybridInstantSlider->setRange(0, top);
+        w.hybridInstantSlider->setValue(std::clamp(lastResult.hybrid.operatingPoint.flowInstantIndex, 0, top));
+        w.hybridInstantSlider->setEnabled(count > 1);
+    }
+    updateHybridCharts();
+    w.hybridWarningsLabel->setText(warnings + solidBasisHtml(lastResult));
+}
+
+void MainWindow::updateHybridCharts()
+{
+    if (!hybridPages || !hybridPages->review.hybridThrustChart)
+        return;
+    HybridReviewWidgets& w = hybridPages->review;
+    const HybridChartSeries s = hybridChartSeries(lastResult, solvedProject.hybrid.grainOuterDiameterM, previousSolve);
+    const QString time = QStringLiteral("Time (s)");
+    w.hybridThrustChart->setAxisTitles(time, s.thrustAxisTitle);
+    w.hybridPressureChart->setAxisTitles(time, s.pressureAxisTitle);
+    w.hybridMassFlowChart->setAxisTitles(time, s.massFlowAxisTitle);
+    w.hybridRegressionChart->setAxisTitles(time, s.regressionAxisTitle);
+    w.hybridPortDiameterChart->setAxisTitles(time, s.portAxisTitle);
+    w.hybridThrustChart->setSeries(s.thrust);
+    w.hybridPressureChart->setSeries(s.pressure);
+    w.hybridMassFlowChart->setSeries(s.massFlow);
+    w.hybridMixtureRatioChart->setSeries(s.mixtureRatio);
+    w.hybridRegressionChart->setSeries(s.regression);
+    w.hybridPortDiameterChart->setSeries(s.portDiameter);
+    w.hybridPortDiameterChart->setReferenceY(s.grainDiameterLine, QStringLiteral("Grain outer diameter"));
+    w.hybridInstantLabel->setText(s.instantText);
+}
+
+void MainWindow::setHybridFlowInstantFromUi(int index)
+{
+    if (!hasResult || lastResult.summary.engineType != EngineType::Hybrid || !setHybridFlowInstant(lastResult, index))
+        return;
+    updateHybridCharts();
+    flowfieldSnapshotKey = QStringLiteral("flow instant moved");
+    updateFlowfieldUi();
+    updateBodyFlowCharts();
+}
+
+void MainWindow::updateHybridTargetCheck()
+{
+    if (!hybridPages || !hybridPages->hybridTargetCheckLabel)
+        return;
+    QLabel* label = hybridPages->hybridTargetCheckLabel;
+    const QString text =
+        hasResult ? hybridTargetCheckText(project.hybrid.sizing, solvedProject, lastResult, resultsStale) : QString();
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+void MainWindow::updateHybridOverview()
+{
+    if (!homeCaseSizingLabel || !homeClassLabel)
+        return;
+    homeCaseSizingLabel->setText(QStringLiteral("Engine type: hybrid motor  \u2022  quasi-steady burn"));
+    if (homeCasePropellantLabel)
+        homeCasePropellantLabel->setText(QStringLiteral("Propellants: %1 / %2").arg(project.hybrid.oxidizer, project.hybrid.fuel));
+    setHomeMotor(hybridMotorSection(project.hybrid), true);
+    if (hasResult && hybridResultSolved(lastResult)) {
+        fillMotorHomeCards();
+        return;
+    }
+    homeClassLabel->setText(QStringLiteral("--"));
+    for (QLabel* value : homeMetricValues)
+        if (value)
+            value->setText(QStringLiteral("--"));
+    if (homeThrustCard)
+        homeThrustCard->hide();
+}
+
+} // namespace thlm

@@ -1,0 +1,68 @@
+// The shared steps of the page captures: pictures of the window and of whole scroll pages.
+#include "pages/solid/page_capture.h"
+
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+namespace thlm {
+
+bool notBuiltYet(const QString& text) { return text.contains(QLatin1String("not part of this build yet")); }
+
+void PageCapture::count(bool passed, const QString& what)
+{
+    if (!passed) {
+        ok = false;
+        if (!quiet)
+            qWarning("ui-capture: failed: %s", qUtf8Printable(what));
+    }
+}
+
+void PageCapture::countService(bool passed, const QString& message, const QString& what)
+{
+    if (!passed && notBuiltYet(message)) {
+        if (!quiet)
+            qInfo("ui-capture: skipped: %s", qUtf8Printable(message));
+        return;
+    }
+    count(passed, what + QStringLiteral(": ") + message);
+}
+
+void PageCapture::save(const QImage& image, const QString& file)
+{
+    count(!image.isNull() && image.save(folder.filePath(file)), file);
+}
+
+void PageCapture::shot(const QString& section, int subPage, const QString& file)
+{
+    window.showMainSection(section, subPage);
+    QApplication::processEvents();
+    save(window.grab(window.rect()).toImage(), file);
+}
+
+void PageCapture::fullPage(QStackedWidget* stack, const QString& file)
+{
+    if (auto* area = stack ? qobject_cast<QScrollArea*>(stack->currentWidget()) : nullptr)
+        if (QWidget* content = area->widget()) {
+            QApplication::processEvents();
+            save(content->grab().toImage(), file);
+        }
+}
+
+DxfExportOptions captureDxfOptions()
+{
+    DxfExportOptions options;
+    options.entityMode = DxfEntityMode::CompatibilitySafe;
+    options.units = DxfUnits::Millimetres;
+    options.chordToleranceMm = 0.05;
+    options.maxAngleStepDeg = 5.0;
+    options.exportCenterline = true;
+    options.halfProfile = false;
+    options.exportConstructionPoints = false;
+    return options;
+}
+
+} // namespace thlm

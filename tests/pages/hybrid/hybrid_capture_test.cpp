@@ -1,0 +1,57 @@
+// The hybrid page capture on a real window: every picture, report and drawing of the example and
+// of the motors sized for each feed, the blowdown motor left behind, and a folder that cannot be
+// made.
+
+#include "hybrid_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace thlm::test {
+namespace {
+
+using HybridCapture = HybridWindow;
+
+TEST_F(HybridCapture, EveryStepWritesItsFileAndTheBlowdownMotorStays)
+{
+    const QString out = folder.filePath(QStringLiteral("out"));
+    EXPECT_TRUE(window->captureHybridPages(out));
+    const char* pictures[] = {
+        "hybrid_0_home.png", "hybrid_1_engine.png", "hybrid_2_propellant.png", "hybrid_3_grain.png",
+        "hybrid_4_review.png", "hybrid_5_review_full.png", "hybrid_6_flowfield.png", "hybrid_7_review_instant.png",
+        "hybrid_8_engine_sized.png", "hybrid_9_grain_sized.png", "hybrid_10_review_sized.png",
+        "hybrid_11_engine_blowdown.png", "hybrid_11_engine_blowdown_full.png", "hybrid_12_review_blowdown.png",
+        "hybrid_12_review_blowdown_full.png", "hybrid_13_engine_gox.png", "hybrid_13_engine_gox_full.png",
+        "hybrid_14_review_gox.png", "hybrid_14_review_gox_full.png", "hybrid_15_engine_pressurized.png",
+        "hybrid_15_engine_pressurized_full.png", "hybrid_16_review_pressurized.png",
+        "hybrid_16_review_pressurized_full.png"};
+    for (const char* file : pictures)
+        EXPECT_FALSE(QImage(QDir(out).filePath(QString::fromLatin1(file))).isNull()) << file;
+    for (const char* file : {"hybrid_report.pdf", "hybrid_gox_report.pdf", "hybrid_pressurized_report.pdf",
+                             "hybrid_blowdown_report.pdf", "hybrid_motor.dxf", "hybrid_thrust.png"})
+        EXPECT_GT(QFileInfo(QDir(out).filePath(QString::fromLatin1(file))).size(), 0) << file;
+    EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("hybrid_1_engine.png"))).size(), QSize(1500, 1000));
+    // A full page is taller than the window shows.
+    EXPECT_GT(QImage(QDir(out).filePath(QStringLiteral("hybrid_5_review_full.png"))).height(), 1000);
+    // The run ends on the blowdown motor with the flight's hardware mass, solved.
+    EXPECT_EQ(window->project.hybrid.feed.mode, HybridFeedMode::NitrousBlowdown);
+    EXPECT_DOUBLE_EQ(window->project.hybrid.hardwareMassKg, 1.5);
+    EXPECT_TRUE(window->lastResult.summary.convergence.converged);
+    EXPECT_EQ(window->project.projectName, QStringLiteral("Example hybrid motor"));
+}
+
+TEST_F(HybridCapture, AFolderThatCannotBeMadeEndsAtOnce)
+{
+    QFile blocker(folder.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray before = json(window->project.hybrid);
+    EXPECT_FALSE(window->captureHybridPages(folder.filePath(QStringLiteral("file/out"))));
+    EXPECT_EQ(json(window->project.hybrid), before);
+    EXPECT_FALSE(window->hasResult);
+}
+
+} // namespace
+} // namespace thlm::test
