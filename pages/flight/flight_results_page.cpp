@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <utility>
 
 namespace thlm {
 
@@ -382,20 +381,6 @@ void showLoadsContent(FlightResultsPage& page, const LoadsCardContent& c)
         bending.points = c.bending;
         bending.color = kRed;
         page.bendingChart->setSeries({bending});
-    }
-}
-
-void showVehicleCardTables(FlightResultsPage& page, const QList<QStringList>& massRows,
-                           const QList<QStringList>& stabilityRows)
-{
-    for (auto [table, rows] : {std::pair{page.massTable, &massRows}, std::pair{page.stabilityTable, &stabilityRows}}) {
-        if (!table)
-            continue;
-        table->setRowCount(int(rows->size()));
-        for (int r = 0; r < rows->size(); ++r)
-            for (int c = 0; c < (*rows)[r].size() && c < table->columnCount(); ++c)
-                table->setItem(r, c, new QTableWidgetItem((*rows)[r][c]));
-        fitTableHeight(table);
     }
 }
 

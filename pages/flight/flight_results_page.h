@@ -87,9 +87,6 @@ void clearFlightResultsPage(FlightResultsPage& page, const QString& tileText);
 void showLoadsContent(FlightResultsPage& page, const LoadsCardContent& content);
 // Null rows: the table is emptied to its headers.
 void showSensitivityRows(QTableWidget* table, const FlightSensitivityResult* result);
-// The mass and stability tables of the vehicle at the instant the section view shows.
-void showVehicleCardTables(FlightResultsPage& page, const QList<QStringList>& massRows,
-                           const QList<QStringList>& stabilityRows);
 void showFlightChart(SimpleLineChart* chart, const FlightChartContent& content);
 
 // The six spread fields and the flight count: shown from the project's spreads, read back into

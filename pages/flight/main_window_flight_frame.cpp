@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,6 +53,26 @@ void applyFlightPagePolicies(QTabWidget* tabs)
         const QSizePolicy::Policy policy = i == tabs->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
         if (QWidget* page = tabs->widget(i))
             page->setSizePolicy(policy, policy);
+    }
+}
+
+// One row per list, cells up to the column count, the columns after the first right-aligned.
+void fillPartRows(QTableWidget* table, const QList<QStringList>& rows)
+{
+    if (!table)
+        return;
+    table->setRowCount(0);
+    for (const QStringList& cells : rows) {
+        if (cells.isEmpty())
+            continue;
+        const int row = table->rowCount();
+        table->insertRow(row);
+        for (int c = 0; c < cells.size() && c < table->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, c, item);
+        }
     }
 }
 
@@ -323,8 +344,11 @@ void MainWindow::updateVehicleView()
         f.vehicleViewNote->setText(state.note);
         f.vehicleViewNote->setVisible(!state.note.isEmpty());
     }
-    if (flightResults)
-        showVehicleCardTables(*flightResults, state.massRows, state.stabilityRows);
+    // The mass and stability tables of "Mass and stability" show the same instant's vehicle.
+    if (flightResults) {
+        fillPartRows(flightResults->massTable, state.massRows);
+        fillPartRows(flightResults->stabilityTable, state.stabilityRows);
+    }
 }
 
 void MainWindow::updateLaunchReplay()

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -458,6 +459,74 @@ TEST_F(FlightParts, ThePartsBoxOpensForAQuickVehicleAndClosesForABuiltOneOnLoad)
     EXPECT_FALSE(f.vehicleTablesBox->isHidden());
     window->applyProjectToUi();
     EXPECT_FALSE(f.vehicleTablesBox->isHidden());
+}
+
+} // namespace
+} // namespace thlm::test
+
+namespace thlm::test {
+namespace {
+
+// The example's parts: nose, one body tube, one fin set and two masses on board; the mass table
+// lists every one of them.
+TEST_F(FlightFrame, TheMassTableListsTheBuiltVehiclesParts)
+{
+    window->updateVehicleView();
+    QTableWidget* masses = window->flightResults->massTable;
+    ASSERT_NE(masses, nullptr);
+    ASSERT_GE(masses->rowCount(), 5);
+    QStringList parts;
+    for (int row = 0; row < masses->rowCount(); ++row)
+        parts << masses->item(row, 0)->text();
+    EXPECT_TRUE(parts.contains(QStringLiteral("Payload and electronics"))) << parts.join(", ").toStdString();
+    EXPECT_TRUE(parts.contains(QStringLiteral("Recovery gear"))) << parts.join(", ").toStdString();
+}
+
+} // namespace
+} // namespace thlm::test
+
+namespace thlm::test {
+namespace {
+
+using FlightTools = FlightWindow;
+
+TEST_F(FlightTools, TheAerodynamicsCardSwitchesBetweenTheBodyAndThe3dModes)
+{
+    FlightPages& f = pages();
+    EXPECT_FALSE(f.aeroAngleSpin->isEnabled());
+    EXPECT_FALSE(f.aeroUseBodyDragCheck->isEnabled());
+    f.aeroModelCombo->setCurrentIndex(3);
+    EXPECT_TRUE(f.aeroAngleSpin->isEnabled());
+    EXPECT_EQ(f.aeroSweepButton->text(), QStringLiteral("Mach and angle sweep"));
+    EXPECT_EQ(f.aeroSolveButton->text(), QStringLiteral("Solve"));
+    EXPECT_FALSE(f.aeroFlightRunButton->isHidden());
+    f.aeroMachSpin->setValue(4.0);
+    EXPECT_DOUBLE_EQ(f.aeroMachSpin->value(), 4.0);
+    // Back to the body: the Mach range narrows to 0.5 … 3.0 and clamps 4.0 to 3.0.
+    f.aeroModelCombo->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(f.aeroMachSpin->value(), 3.0);
+    EXPECT_EQ(f.aeroSweepButton->text(), QStringLiteral("Mach sweep"));
+    EXPECT_TRUE(f.aeroUse3dTableCheck->isHidden());
+    EXPECT_FALSE(f.aeroUseBodyDragCheck->isEnabled());
+    f.aeroSolveButton->click();
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("The vehicle flow solvers are not part of this build yet."));
+}
+
+TEST_F(FlightTools, ParachuteSizingNeedsARateAndADragCoefficientAndToolFieldsNeedNumbers)
+{
+    const QString before = pages().mainDiameterEdit->text();
+    const QStringList sized = window->testSizeParachute(QString(), QStringLiteral("1.5"));
+    ASSERT_EQ(sized.size(), 2);
+    EXPECT_EQ(sized[0], before);
+    EXPECT_EQ(sized[1], QStringLiteral("Enter the descent rate wanted and the parachute's drag coefficient."));
+    EXPECT_FALSE(window->hasResult);
+    type(pages().apogeeTargetEdit, QString());
+    window->designForApogeeFromUi();
+    EXPECT_EQ(pages().vehicleToolNote->text(), QStringLiteral("Enter the apogee wanted, above the launch site."));
+    type(pages().finMarginEdit, QStringLiteral("1,5"));
+    window->sizeFinsFromUi();
+    EXPECT_EQ(pages().vehicleToolNote->text(), QStringLiteral("Enter the margin wanted at lift-off, in calibres."));
+    EXPECT_FALSE(window->hasResult);
 }
 
 } // namespace
