@@ -2,6 +2,7 @@
 
 #include "app/identity/build_identity.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
+#include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
       liquidReview(std::make_unique<LiquidReviewPages>()),
       solidPages(std::make_unique<SolidPages>()),
       hybridPages(std::make_unique<HybridPages>()),
+      flightPages(std::make_unique<FlightPages>()),
       repository(databasePath)
 {
     loadAppSettings();

@@ -37,7 +37,9 @@ class QImage;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 class SimpleLineChart;
 
 namespace thlm {
@@ -49,6 +51,7 @@ struct LiquidReviewPages;
 struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
+struct FlightPages;
 struct MotorReportWriters;
 struct FlightResultsPage;
 struct HybridSizingTargets;
@@ -255,6 +258,54 @@ public:
     void exportHybridCurve(bool eng);
     void exportHybridReport(bool pngs);
     std::unique_ptr<HybridPages> hybridPages;
+    // Flight pages (pages/flight): the tab frame with its replay and section view, the vehicle
+    // builder with its part tables and fin sets, the launch, recovery and second-stage cards, the
+    // motor source and commercial motor cards, the design tools, the Aerodynamics card and the
+    // Vehicle Studio page. The results cards under the replay and the Dispersion card are the
+    // results page's (below).
+    QWidget* buildFlightTab();
+    QWidget* buildVehicleBuilderCard();
+    QWidget* buildFlightLaunchCard();
+    QWidget* buildFlightStageCard();
+    QWidget* buildAerodynamicsCard();
+    QWidget* buildVehicleStudioPage();
+    void syncStudioFromProject();
+    void updateVehicleView();
+    void updateLaunchReplay();
+    void syncVehicleGuideRows();
+    void setVehicleTablesOpen(bool open);
+    void openVehicleTablesIfNeeded();
+    void appendVehicleBodyRow(const VehicleBodySection& section, double diameterAheadM);
+    void appendVehicleMassRow(const VehicleMassItem& item);
+    void showVehicleFinSet(const VehicleInputs& vehicle);
+    void addVehicleBodyRowFromUi(bool transition);
+    void addVehicleMassRowFromUi();
+    void removeVehiclePartRow(QTableWidget* table);
+    void switchFinSetFromUi(int index);
+    void addFinSetFromUi();
+    void removeFinSetFromUi();
+    void syncFlightStageRows();
+    void sizeParachuteFromUi();
+    void importMotorFileFromUi(bool sustainer);
+    void setFlightMotorSourceFromUi(bool useFile);
+    void syncCommercialMotorPanels();
+    void solveFromFlightPage();
+    void designForApogeeFromUi();
+    void sizeFinsFromUi();
+    void exportVehicleBuildDrawingFromUi();
+    // The edit reaction of a vehicle input: redraw the vehicle, mark the case dirty and stale.
+    void vehicleInputEdited();
+    QString testMotorFileLabels() const;
+    QString testSolveStateText() const;
+    QStringList testSizeParachute(const QString& descentRate, const QString& dragCoefficient);
+    QString testCurrentMainTab() const;
+    std::unique_ptr<FlightPages> flightPages;
+    // Stand-ins for tests: the motor import's open-file dialog (caption, folder, filter; the path
+    // returned, empty for Cancel), its choice among several motors (the summaries; the one chosen,
+    // empty for Cancel), and its warning boxes (caption and text).
+    std::function<QString(const QString&, const QString&, const QString&)> importFileDialogHook;
+    std::function<QString(const QStringList&)> motorChoiceDialogHook;
+    std::function<void(const QString&, const QString&)> flightWarningHook;
     // Flight results (pages/flight): the results and dispersion cards, loads, sensitivity, dispersion.
     QWidget* buildFlightResultsCards();
     QWidget* buildFlightDispersionCard();

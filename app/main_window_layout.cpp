@@ -250,6 +250,8 @@ void MainWindow::buildUi()
     engine[2] = buildHybridEngineTab();
     propellants[2] = buildHybridPropellantTab();
     hardware[2] = buildHybridGrainTab();
+    // The compact "Commercial motor" card under Define's section list (pages/flight).
+    defineMotorCard = buildCommercialMotorCard(QStringLiteral("defineSidebar"));
     mainTabs->addTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},
@@ -277,8 +279,9 @@ void MainWindow::buildUi()
     review[1] = buildSolidReviewTab();
     review[2] = buildHybridReviewTab();
     mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
-    for (const char* page : {"Flight", "Compare"})
-        mainTabs->addTab(placeholderPage(QString::fromLatin1(page)), QString::fromLatin1(page));
+    // The Flight pages (pages/flight).
+    mainTabs->addTab(buildFlightTab(), QStringLiteral("Flight"));
+    mainTabs->addTab(placeholderPage(QStringLiteral("Compare")), QStringLiteral("Compare"));
     mainTabs->addTab(buildCfdTab(), QStringLiteral("Motor CFD"));
     mainTabs->addTab(buildTestCalibrationTab(), QStringLiteral("Calibration"));
     mainTabs->addTab(buildCustomPropellantTab(), QStringLiteral("Library"));

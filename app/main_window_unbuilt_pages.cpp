@@ -27,69 +27,6 @@
 
 namespace thlm {
 
-// ---- Flight pages (pages/flight) ---------------------------------------------------------------
-void MainWindow::applyFlightToUi() {}
-void MainWindow::readFlightFromUi() {}
-void MainWindow::readFlightInputs(FlightInputs&) const {}
-void MainWindow::syncFlightModeUi() {}
-QString MainWindow::flightFliesText() const { return QString(); }
-bool MainWindow::captureFlightPages(const QString&, const QString&)
-{
-    qInfo("ui-capture: skipped: The flight pages are not part of this build yet.");
-    return true;
-}
-
-QString MainWindow::motorFileFlightStatus() const
-{
-    const MotorFileData& file = solvedProject.flight.motorFile;
-    const QString own = lastResult.summary.convergence.converged
-                            ? QStringLiteral("This project's own motor solved; it is not flown (Review).")
-                            : QStringLiteral("This project's own motor did not solve (Review).");
-    if (lastResult.flight.solved)
-        return QStringLiteral("Flight on the motor file %1 solved: apogee %2. %3")
-            .arg(motorFileDisplayName(file), apogeeText(lastResult.flight.apogee_m), own);
-    return QStringLiteral("Flight on the motor file %1 not solved; the reason is on the Flight page. %2")
-        .arg(motorFileDisplayName(file), own);
-}
-
-// The commercial motor card without the flight pages: what it would do, and that it is not here.
-QWidget* MainWindow::buildCommercialMotorCard(const QString&)
-{
-    QVBoxLayout* body = nullptr;
-    return uiCard(QStringLiteral("Commercial motor"),
-                  QStringLiteral("Flying a catalogue or imported motor file instead of this motor: the flight pages are "
-                                 "not part of this build yet."),
-                  body);
-}
-// Without the vehicle builder no vehicle can be laid out: the vehicle stays as it is.
-void MainWindow::layOutVehicleFromUi() {}
-
-void MainWindow::useMotorFile(const MotorFileData& file, bool sustainer)
-{
-    readFlightFromUi();
-    if (sustainer) {
-        project.flight.stage2.motor = file;
-    } else {
-        project.flight.motorFile = file;
-        project.flight.motorSource = FlightMotorSource::File;
-    }
-    applyFlightToUi();
-    markCaseDirty();
-    markResultsStale();
-}
-
-void MainWindow::showVehicleStudio()
-{
-    showMainSection(QStringLiteral("Flight"), -1);
-    if (flightTabs)
-        for (int i = 0; i < flightTabs->count(); ++i)
-            if (flightTabs->tabText(i) == QLatin1String("Vehicle Studio"))
-                flightTabs->setCurrentIndex(i);
-}
-
-// ---- Vehicle Studio (studio/) -----------------------------------------------------------------
-void MainWindow::showStudioAdvancedSetup() { setStatus(QStringLiteral("Vehicle Studio is not part of this build yet.")); }
-
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------
 void MainWindow::updateBodyFlowCharts() {}
 void MainWindow::updateFlowfieldUi() {}

@@ -1,6 +1,7 @@
 #include "app/shell_selftest_modes.h"
 
 #include "app/main_window.h"
+#include "app/project_io_flight_checks.h"
 #include "pages/catalog/catalog_selftest_checks.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
@@ -51,6 +52,9 @@ void compareJson(const QString& label, const QString& path, const QJsonValue& a,
             if (child == QLatin1String("/dischargeCoefficient"))
                 continue;
             if (child == QLatin1String("/flight/stage2") && !x.value(key).toObject().value(QStringLiteral("enabled")).toBool())
+                continue;
+            // An unnamed body section comes back named for its shape ("Body tube", "Boattail").
+            if (child == QLatin1String("/flight/vehicle/body[]/name") && x.value(key).toString().isEmpty())
                 continue;
             compareJson(label, child, x.value(key), y.value(key), changes);
         }
@@ -211,20 +215,16 @@ int runProjectIoSelftestMode(const CliContext&)
                     QFileInfo::exists(temp.filePath(QStringLiteral("unsaved_project_recovery.json"))) && copyRead &&
                     std::fabs(copy.project.regulatedBottlePressPa - 21.5e6) <= 1.0);
     // Checks 8 to 13 and 19 to 21: the catalogue dialog on the window's cache folder, offline.
-    runCatalogueOpeningChecks(window->motorCatalogCacheDirectory(), report);
-    reportCheck(ok,
-                QStringLiteral("commercial motors: the motor chosen on the Flight page, saved and reopened, and Cancel "
-                               "(checks 14 to 18) \u2014 not built yet: needs the flight pages"),
-                false);
+    const MotorFileData chosenC6 = runCatalogueOpeningChecks(window->motorCatalogCacheDirectory(), report);
+    // Checks 14 to 18: the motor chosen on the Flight page.
+    runFlightMotorChoiceChecks(*window, chosenC6, temp.path(), report);
     runCatalogueUpdateChecks(window->motorCatalogCacheDirectory(), catalogueAnswerCasePath(), report);
-    // Checks 22 to 58 drive the motor, flight and vehicle pages and the reports.
+    // Checks 22 to 34: motor files on the Define, motor and Flight pages.
+    runMotorFilePageChecks(*window, chosenC6, temp.path(), report);
+    // Checks 35 to 58 drive the reports' flown-motor lines.
     const char* const laterChecks[][2] = {
-        {"commercial motors: with no grain, the solve reports the flight on the file, on the Flight page (check 22)",
-         "the flight pages"},
-        {"size parachute on a motor file (checks 23 to 25)", "the flight pages"},
-        {"define and motor pages: the commercial motor card and Browse (checks 26 to 34)", "the solid, hybrid and flight pages"},
-        {"motor identity in results and reports (checks 35 to 53)", "the flight simulation, flight pages and reports"},
-        {"stage recovery and the boattail section (checks 54 to 58)", "the flight simulation and flight pages"},
+        {"motor identity in results and reports (checks 35 to 53)", "the reports' flown-motor lines"},
+        {"stage recovery and the boattail section (checks 54 to 58)", "the reports' flown-motor lines"},
     };
     for (const auto& row : laterChecks)
         reportCheck(ok, QString::fromLatin1(row[0]) + QStringLiteral(" \u2014 not built yet: needs ") + QString::fromLatin1(row[1]),

@@ -22,7 +22,11 @@ void MainWindow::browseCommercialMotorsFromUi(bool sustainer)
     dialog.setWindowTitle(sustainer ? QStringLiteral("Commercial motors: the sustainer's motor")
                                     : QStringLiteral("Commercial motors"));
     const int result = motorCatalogDialogHook ? motorCatalogDialogHook(dialog) : dialog.exec();
-    // Result 2 asks for a motor file of the user's own; its import joins with the Flight pages.
+    // Result 2 asks for a motor file of the user's own.
+    if (result == 2) {
+        importMotorFileFromUi(sustainer);
+        return;
+    }
     if (result != QDialog::Accepted || dialog.chosenFile.timeS.empty())
         return;
     const MotorFileSource& source = dialog.chosenFile.source;

@@ -52,11 +52,15 @@ MotorSolveState motorSolveState(const ProjectData& project, const ProjectData& s
                                                : QStringLiteral("Flown on motor file, ") + warningCount(flight.warnings.size());
             s.tone = flight.warnings.isEmpty() ? 'g' : 'a';
         }
-        s.toolTip = QStringLiteral("%1 This project's own motor %2; it is not flown (Review).")
+        // Without a grain there is no motor of its own to solve: not a failure to report.
+        const bool grainless = solvedProject.engineType == EngineType::Solid && solvedProject.solid.segments.isEmpty();
+        s.toolTip = QStringLiteral("%1 %2")
                         .arg(flightOk ? QStringLiteral("The flight uses the motor file.")
                                       : QStringLiteral("The flight on the motor file did not solve; the reason is on the "
                                                        "Flight page."),
-                             motorOk ? QStringLiteral("solved") : QStringLiteral("did not solve"));
+                             grainless ? QStringLiteral("This project has no grain designed; only the motor file is flown.")
+                                       : QStringLiteral("This project's own motor %1; it is not flown (Review).")
+                                             .arg(motorOk ? QStringLiteral("solved") : QStringLiteral("did not solve")));
         return s;
     }
     const qsizetype warnings = qsizetype(r.summary.warnings.size()) + (flown ? flight.warnings.size() : 0);

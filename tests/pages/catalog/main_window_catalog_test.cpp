@@ -63,6 +63,8 @@ TEST(MainWindowCatalog, AChoiceBecomesTheFlightsMotorFileOrTheSustainers)
     window->project.flight.stage2.motor = MotorFileData{};
     window->motorCatalogDialogHook = cancelCatalogAnswer();
     window->browseCommercialMotorsFromUi(false);
+    // The import answer opens the file dialog, which the test answers with Cancel.
+    window->importFileDialogHook = [](const QString&, const QString&, const QString&) { return QString(); };
     window->motorCatalogDialogHook = [](MotorCatalogDialog&) { return 2; };
     window->browseCommercialMotorsFromUi(false);
     EXPECT_TRUE(window->project.flight.motorFile.timeS.empty());
