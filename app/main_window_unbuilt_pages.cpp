@@ -27,14 +27,6 @@
 
 namespace thlm {
 
-// ---- Flight basis text and captures (pages/flight) -------------------------------------------
-QString MainWindow::flightFliesText() const { return QString(); }
-bool MainWindow::captureFlightPages(const QString&, const QString&)
-{
-    qInfo("ui-capture: skipped: The flight pages are not part of this build yet.");
-    return true;
-}
-
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------
 void MainWindow::updateBodyFlowCharts() {}
 void MainWindow::updateFlowfieldUi() {}

@@ -260,6 +260,7 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
         }
     }
 
+    std::vector<double> wallOmega(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         const SstClosure& cl = closure[i];
         double sk = cl.prodK - cl.dissK;
@@ -278,6 +279,14 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
         diagW[i] += cl.wLin / rhoC[i] * volume[i];
         if (std::isfinite(Rk[i]))
             out.kResidualSquareSum += Rk[i] * Rk[i];
+        // A wall cell's omega is imposed after the update, so its omega equation is replaced and its
+        // residual never falls: counting it would pin the omega residual for good. Where no wall
+        // value applies (no viscosity) the transported omega stays and its residual counts.
+        if (wallCell[i]) {
+            wallOmega[i] = sstWallOmega(mu[i] > 0.0 ? mu[i] / rhoC[i] : 0.0, wallDistance[i]);
+            if (wallOmega[i] > 0.0)
+                continue;
+        }
         if (std::isfinite(Rw[i]))
             out.omegaResidualSquareSum += Rw[i] * Rw[i];
     }
@@ -320,12 +329,8 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
         }
         if (clamped)
             ++out.omegaClampedCells;
-        if (wallCell[i]) {
-            const double nu = mu[i] > 0.0 ? mu[i] / rc : 0.0;
-            const double ww = sstWallOmega(nu, wallDistance[i]);
-            if (ww > 0.0)
-                wn = ww;
-        }
+        if (wallOmega[i] > 0.0)
+            wn = wallOmega[i];
         k[i] = kn;
         omega[i] = wn;
         out.maxK = std::max(out.maxK, kn);

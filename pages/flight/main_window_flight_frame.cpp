@@ -356,8 +356,21 @@ void MainWindow::updateLaunchReplay()
     FlightPages& f = *flightPages;
     if (!f.launchView)
         return;
-    // The replay shows the flight as last solved, not the inputs being edited.
-    f.launchView->setScene(hasResult ? launchSceneFor(solvedProject, lastResult) : LaunchScene());
+    // The replay shows the flight as last solved, not the inputs being edited, and only while it
+    // is current: a stale flight gets the empty scene and its message.
+    const FlightResult& flight = lastResult.flight;
+    const bool current = hasResult && !resultsStale && lastResult.summary.engineType != EngineType::Liquid &&
+                         flight.attempted && flight.solved;
+    LaunchScene scene;
+    scene.message = QStringLiteral("Solve to fly it, then watch the launch here.");
+    if (current)
+        scene = launchSceneFor(solvedProject, lastResult);
+    f.launchView->setPlaying(false);
+    f.launchView->setScene(scene);
+    if (scene.valid) {
+        f.launchView->fitFlight();
+        f.launchView->setTime(0.0);
+    }
 }
 
 void MainWindow::vehicleInputEdited()

@@ -3,11 +3,14 @@
 
 #include "pages/flight/dispersion_run.h"
 #include "pages/flight/dispersion_texts.h"
+#include "pages/flight/flight_basis_text.h"
+#include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
 #include "pages/flight/loads_card.h"
 #include "project/solve_key.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +67,15 @@ QWidget* MainWindow::buildFlightDispersionCard()
     });
     showDispersionSpreads(page, project.flight.dispersion);
     return card;
+}
+
+QString MainWindow::flightFliesText() const
+{
+    if (!flightPages || !flightPages->vehicleModeCombo || project.engineType == EngineType::Liquid)
+        return QString();
+    ProjectData shown = project;
+    readFlightInputs(shown.flight);
+    return flightFliesTextFor(shown, flightPages->vehicleModeCombo->currentData().toString() == QLatin1String("built"));
 }
 
 void MainWindow::updateFlightResultsUi()
@@ -135,8 +147,6 @@ void MainWindow::runDispersionFromUi()
         return;
     }
     readFlightFromUi();
-    if (flightResults)
-        readDispersionSpreads(*flightResults, project.flight.dispersion);
     ProjectData work = solvedProject;
     work.flight.dispersion = project.flight.dispersion;
     const FlightDispersionResult result = runDispersionWithProgress(this, work, lastResult);

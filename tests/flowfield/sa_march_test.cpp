@@ -109,6 +109,20 @@ TEST(SaMarch, FullConvergenceGateHoldsTheMarch)
     EXPECT_TRUE(plain.status.endsWith(QStringLiteral(" Turbulence equation not converged — see SA diagnostics.")));
 }
 
+// The turbulence step reads the Σλ the thread slices summed: serial and parallel marches agree.
+TEST(SaMarch, ThreadSlicesAgreeWithTheSerialSums)
+{
+    const ConicalCase& c = saCase();
+    EulerSolverSettings s = saSettings(40, 1e-14);
+    const EulerSolverResult serial = solveEuler(c.mesh, c.reference, s);
+    s.backend = EulerExecutionBackend::ParallelCpu;
+    const EulerSolverResult parallel = solveEuler(c.mesh, c.reference, s, {3u, false});
+    ASSERT_TRUE(serial.valid && parallel.valid);
+    EXPECT_NEAR(parallel.residualHistory.finalDensity / serial.residualHistory.finalDensity, 1.0, 1e-5);
+    EXPECT_NEAR(parallel.residualHistory.finalTurbulence / serial.residualHistory.finalTurbulence, 1.0, 1e-5);
+    EXPECT_NEAR(parallel.maxTurbulentViscosityPaS / serial.maxTurbulentViscosityPaS, 1.0, 1e-5);
+}
+
 // The clamp verdict: more than 1 % of the cells, rounded down, is significant.
 TEST(SaMarch, ClampSignificanceThreshold)
 {

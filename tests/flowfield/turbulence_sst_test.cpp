@@ -355,6 +355,51 @@ TEST(KOmegaSst, WallCellWithoutViscosityKeepsItsTransportedOmega)
     EXPECT_EQ(r.maxEddyViscosityRatio, 0.0);
 }
 
+// A viscous wall cell has its omega imposed, so its omega equation is replaced: the step must not
+// report a residual there, or the omega residual of a steady field could never fall. Without
+// viscosity no wall value applies and the transported omega's residual -beta1*rho*omega^2*V counts.
+TEST(KOmegaSst, ImposedWallOmegaLeavesNoOmegaResidual)
+{
+    struct Row {
+        const char* what;
+        double p;
+        bool imposed;
+    };
+    const Row rows[] = {
+        {"viscous wall cell", kRho * 287.0 * 300.0, true},
+        {"wall cell without viscosity", 0.0, false},
+    };
+    for (const Row& row : rows) {
+        OneCell c;
+        c.conn.valid = true;
+        EulerFace f;
+        f.owner = 0;
+        f.nr = 1.0;
+        f.length = 1.0;
+        f.rMid = 1.0;
+        f.label = FlowfieldBoundaryLabel::Wall;
+        c.conn.faces.push_back(f);
+        c.W[0].p = row.p;
+        std::vector<double> k{0.1}, omega{1000.0};
+        const SstStepResult first = c.step(0.5, k, omega);
+        ASSERT_TRUE(first.ok) << row.what;
+        EXPECT_GT(first.kResidualSquareSum, 0.0) << row.what;  // k is transported in a wall cell
+        if (!row.imposed) {
+            const double Rw = -0.075 * kRho * 1e6 * 0.5;
+            EXPECT_NEAR(first.omegaResidualSquareSum, Rw * Rw, 1e-9 * Rw * Rw) << row.what;
+            continue;
+        }
+        const double wallOmega = 60.0 * (kMu / kRho) / (0.075 * 1e-3 * 1e-3);
+        EXPECT_NEAR(omega[0], wallOmega, 1e-9 * wallOmega) << row.what;
+        EXPECT_EQ(first.omegaResidualSquareSum, 0.0) << row.what;
+        // The next step starts at the imposed value and keeps it: a steady cell, no residual.
+        const SstStepResult second = c.step(0.5, k, omega);
+        ASSERT_TRUE(second.ok) << row.what;
+        EXPECT_NEAR(omega[0], wallOmega, 1e-9 * wallOmega) << row.what;
+        EXPECT_EQ(second.omegaResidualSquareSum, 0.0) << row.what;
+    }
+}
+
 TEST(KOmegaSst, ProbeCase)
 {
     const SstStepProbe p = sstStepProbe_testHook();

@@ -5,8 +5,6 @@
 #include "pages/flight/flight_results_page.h"
 
 #include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -72,9 +70,6 @@ void updateFlightResults(benchmark::State& state)
     thlm::bench::application();
     QTemporaryDir folder;
     thlm::MainWindow window(folder.filePath(QStringLiteral("bench.sqlite3")));
-    QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(window.buildFlightResultsCards());
     window.project = quickProject();
     window.solveVehicleFlightCase();  // flies the sensitivity once, which the loop keeps
     fillFlight(window.lastResult.flight, 3000);

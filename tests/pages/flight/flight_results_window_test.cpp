@@ -3,10 +3,13 @@
 // run with only the thrust spread (a vertical flight in still air lands on the pad).
 #include "app/main_window.h"
 #include "app/ui/simple_line_chart.h"
+#include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
+#include "pages/flight/launch_view.h"
 #include "project/project_json.h"
 #include "project/units.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
@@ -14,7 +17,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -40,21 +42,17 @@ protected:
         window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("flight.sqlite3")));
         window->engineeringUnitSystem = EngineeringUnitSystem::Si;
         engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-        host = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(host.get());
-        layout->addWidget(window->buildFlightResultsCards());
-        layout->addWidget(window->buildFlightDispersionCard());
     }
     void TearDown() override
     {
         window->projectModified = false;
-        host.reset();
         window.reset();
     }
     FlightResultsPage& page() { return *window->flightResults; }
     void fly(const ProjectData& project)
     {
         window->project = project;
+        window->applyProjectToUi();
         window->solveVehicleFlightCase();
         ASSERT_TRUE(window->lastResult.flight.solved);
     }
@@ -73,7 +71,6 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QWidget> host;
 };
 
 TEST_F(FlightResultsWindow, DragFreeFlightShowsItsTablesChartsAndSensitivity)
@@ -172,13 +169,36 @@ namespace {
 
 TEST_F(FlightResultsWindow, AQuickVehicleHidesTheStabilityAndVehicleCharts)
 {
-    watchBuiltVehicle(page(), host.get());
-    host->setProperty("builtVehicle", false);
+    QComboBox* mode = window->flightPages->vehicleModeCombo;
+    ASSERT_NE(mode, nullptr);
+    mode->setCurrentIndex(mode->findData(QStringLiteral("quick")));
+    window->syncFlightModeUi();
     EXPECT_TRUE(page().stabilityBox->isHidden());
     EXPECT_TRUE(page().chartsBox->isHidden());
-    host->setProperty("builtVehicle", true);
+    mode->setCurrentIndex(mode->findData(QStringLiteral("built")));
+    window->syncFlightModeUi();
     EXPECT_FALSE(page().stabilityBox->isHidden());
     EXPECT_FALSE(page().chartsBox->isHidden());
+}
+
+}  // namespace
+}  // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST_F(FlightResultsWindow, TheReplayShowsOnlyACurrentFlight)
+{
+    fly(quickDragFree());
+    LaunchView* view = window->flightPages->launchView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->scene().valid);
+    EXPECT_DOUBLE_EQ(view->time(), 0.0);
+    window->resultsStale = true;
+    window->updateFlightResultsUi();
+    EXPECT_FALSE(view->scene().valid);
+    EXPECT_EQ(view->scene().message, QStringLiteral("Solve to fly it, then watch the launch here."));
+    EXPECT_TRUE(page().note->text().startsWith(QStringLiteral("STALE: an input changed after this solve. ")));
 }
 
 }  // namespace
