@@ -417,9 +417,9 @@ DxfOutline failed(DxfOutline result, const QString& sentence)
 
 }  // namespace
 
-const std::vector<DxfUnits>& dxfUnitsTable()
+const std::vector<DxfUnitsEntry>& dxfUnitsTable()
 {
-    static const std::vector<DxfUnits> table = {
+    static const std::vector<DxfUnitsEntry> table = {
         {1, QStringLiteral("inches"), 0.0254},     {2, QStringLiteral("feet"), 0.3048},
         {4, QStringLiteral("millimetres"), 0.001}, {5, QStringLiteral("centimetres"), 0.01},
         {6, QStringLiteral("metres"), 1.0},
@@ -506,7 +506,7 @@ DxfOutline readDxfOutline(const QString& text, double maxArcStepRad)
     double factor = 0.001;
     if (unitsCode && *unitsCode > 0) {
         const auto& table = dxfUnitsTable();
-        const auto it = std::find_if(table.begin(), table.end(), [&](const DxfUnits& u) { return u.code == *unitsCode; });
+        const auto it = std::find_if(table.begin(), table.end(), [&](const DxfUnitsEntry& u) { return u.code == *unitsCode; });
         if (it == table.end())
             return failed(result, QStringLiteral("The drawing's units ($INSUNITS %1) are not inches, feet, millimetres, "
                                                  "centimetres or metres.")

@@ -25,14 +25,14 @@ struct DxfOutline {
     double outerAcrossM = 0.0;    // with a grain edge around the port: its largest extent
 };
 
-struct DxfUnits {
+struct DxfUnitsEntry {
     int code = 0;  // $INSUNITS
     QString name;
     double metresPerUnit = 0.0;
 };
 
 // The drawing units a port drawing may use, by their $INSUNITS code.
-const std::vector<DxfUnits>& dxfUnitsTable();
+const std::vector<DxfUnitsEntry>& dxfUnitsTable();
 
 // Appends the points of an arc after its start: centre (cx, cy), radius r, start angle a0 and signed
 // sweep s (radians, counter-clockwise positive), no segment spanning more than maxArcStepRad.
