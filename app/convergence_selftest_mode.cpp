@@ -52,14 +52,18 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
     printText(QStringLiteral("[flowfield-convergence-selftest] (multi-signal convergence + false-convergence "
                              "prevention)\n"));
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
+    const auto printRun = [](const char* label, const EulerSolverResult& r) {
+        printText(QStringLiteral("    %1: iters=%2 reason=%3 massImb=%4 updMax=%5 state=%6\n")
+                      .arg(QString::fromUtf8(label))
+                      .arg(r.residualHistory.iterations)
+                      .arg(eulerConvergenceReasonName(r.convergenceReason), defaultNumber(r.massImbalanceFraction),
+                           defaultNumber(r.residualHistory.stateScaledUpdateFinal.max), r.resultState));
+    };
 
     const FlowfieldMesh meshA = meshOf(study, 90, 48, 0.0);
     const EulerSolverResult a =
         solveEuler(meshA, study.reference, convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 20000, false));
-    printText(QStringLiteral("    converged: iters=%1 reason=%2 massImb=%3 updMax=%4 state=%5\n")
-                  .arg(a.residualHistory.iterations)
-                  .arg(eulerConvergenceReasonName(a.convergenceReason), defaultNumber(a.massImbalanceFraction),
-                       defaultNumber(a.residualHistory.stateScaledUpdateFinal.max), a.resultState));
+    printRun("converged", a);
     check("moderate mesh CONVERGES to the state-scaled-update gate (reason=Converged, converged=true)",
           a.valid && a.converged && a.convergenceReason == EulerConvergenceReason::Converged);
     check("converged run: boundary mass balance is acceptable (< 5%)",
@@ -73,10 +77,7 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
 
     const EulerSolverResult b =
         solveEuler(meshA, study.reference, convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 15, false));
-    printText(QStringLiteral("    capped: iters=%1 reason=%2 massImb=%3 updMax=%4 state=%5\n")
-                  .arg(b.residualHistory.iterations)
-                  .arg(eulerConvergenceReasonName(b.convergenceReason), defaultNumber(b.massImbalanceFraction),
-                       defaultNumber(b.residualHistory.stateScaledUpdateFinal.max), b.resultState));
+    printRun("capped", b);
     check("iteration-capped run is NOT converged (reason=MaxIterations, converged=false)",
           b.valid && !b.converged && b.convergenceReason == EulerConvergenceReason::HitMaxIterations);
     check("iteration-capped run: resultState is NOT 'Converged'", b.resultState.trimmed() != QLatin1String("Converged"));

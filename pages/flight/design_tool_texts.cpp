@@ -2,7 +2,7 @@
 
 #include "app/ui/motor_ui_texts.h"
 #include "engine/apogee_design.h"
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "project/units.h"
 #include "vehicle/vehicle_layout.h"
 

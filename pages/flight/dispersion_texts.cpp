@@ -1,7 +1,7 @@
 #include "pages/flight/dispersion_texts.h"
 
 #include "flight/flight_sensitivity.h"
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "project/flight_result.h"
 #include "project/units.h"
 

@@ -3,7 +3,7 @@
 #include "app/ui/motor_ui_texts.h"
 #include "app/ui/page_building.h"
 #include "flight/booster_flight.h"
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "project/flight_inputs.h"
 #include "project/flight_result.h"
 #include "project/units.h"

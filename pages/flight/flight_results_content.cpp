@@ -1,7 +1,7 @@
 #include "pages/flight/flight_results_content.h"
 
 #include "app/ui/page_building.h"
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"

@@ -5,7 +5,7 @@
 // time, a time clamped to the flight, a callback on every time set, and a timer that advances
 // 0.033 s times the playback speed a tick.
 
-#include "pages/flight/vehicle_scene.h"
+#include "flight/pictures/vehicle_scene.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "pages/flight/loads_card.h"
 
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "vehicle/free_body_loads.h"

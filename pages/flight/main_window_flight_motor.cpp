@@ -8,7 +8,7 @@
 #include "motors/catalog/catalog_curves.h"
 #include "motors/catalog/catalog_records.h"
 #include "pages/flight/flight_pages.h"
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "pages/flight/motor_file_import.h"
 
 #include <QDir>

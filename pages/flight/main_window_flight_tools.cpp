@@ -6,7 +6,7 @@
 #include "pages/flight/design_tool_texts.h"
 #include "pages/flight/flight_field_units.h"
 #include "pages/flight/flight_pages.h"
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "vehicle/fin_sizing.h"
 #include "vehicle/vehicle_analysis.h"
 #include "vehicle/vehicle_layout.h"

@@ -2,7 +2,7 @@
 
 #include "app/ui/page_building.h"
 #include "flight/stage_split.h"
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"

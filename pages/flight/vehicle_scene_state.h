@@ -4,7 +4,7 @@
 // instant slider may move, the nine readouts, the note and the mass and stability tables.
 
 #include "pages/flight/flight_result_rows.h"
-#include "pages/flight/vehicle_scene.h"
+#include "flight/pictures/vehicle_scene.h"
 
 #include <QStringList>
 

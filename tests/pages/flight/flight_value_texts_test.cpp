@@ -1,5 +1,5 @@
 // Value texts of the Flight pages in both unit systems, against hand-worked conversions.
-#include "pages/flight/flight_value_texts.h"
+#include "flight/pictures/flight_value_texts.h"
 
 #include "project/flight_inputs.h"
 #include "project/units.h"
