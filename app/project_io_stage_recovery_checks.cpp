@@ -5,6 +5,7 @@
 #include "project/motor_file_json.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
+#include "vehicle/atmosphere.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,18 @@ double canopyDragArea(double diameterM, double dragCoefficient)
     return std::numbers::pi / 4.0 * diameterM * diameterM * dragCoefficient;
 }
 
+// Steady descent under canopies alone, √(2 m g / (ρ C_D A)), at a height above sea level.
+double terminalRateMS(double massKg, double dragAreaM2, double altitudeM)
+{
+    return std::sqrt(2.0 * massKg * gravityAt(altitudeM) / (standardAtmosphere(altitudeM).densityKgM3 * dragAreaM2));
+}
+
+// The body's own drag only slows a stage below its canopies' rate, by a few per cent at most.
+bool descendsAsItsCanopies(double rateMS, double canopyRateMS)
+{
+    return rateMS <= canopyRateMS * 1.002 && rateMS >= canopyRateMS * 0.95;
+}
+
 bool isPdf(const QString& path)
 {
     QFile file(path);
@@ -150,7 +163,29 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
         b.parachute_drag_area_m2 > b.drogue_drag_area_m2 &&
         std::fabs(b.drogue_drag_area_m2 - canopyDragArea(0.4, 1.5)) < 1e-9 &&
         std::fabs(b.parachute_drag_area_m2 - canopyDragArea(1.0, 1.5)) < 1e-9;
-    report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"), opensOk);
+    // Long after its apogee each stage falls at the steady rate of what has opened above it.
+    const double site = back.flight.launchAltitudeM;
+    const double boosterDrogueArea = canopyDragArea(0.4, 1.5);
+    const double boosterArea = boosterDrogueArea + canopyDragArea(1.0, 1.5);
+    const double sustainerDrogueArea = canopyDragArea(0.5, 1.5);
+    const double sustainerArea = sustainerDrogueArea + canopyDragArea(1.2, 1.5);
+    const double sustainerKg = r.sustainer_mass_kg - back.flight.stage2.motor.propellantMassKg;
+    const struct {
+        double rate;
+        double canopyRate;
+    } descents[] = {{b.drogue_descent_rate_m_s, terminalRateMS(b.mass_kg, boosterDrogueArea, site + 150.0)},
+                    {b.landing_velocity_m_s, terminalRateMS(b.mass_kg, boosterArea, site)},
+                    {r.drogue_descent_rate_m_s, terminalRateMS(sustainerKg, sustainerDrogueArea, site + 200.0)},
+                    {r.landing_velocity_m_s, terminalRateMS(sustainerKg, sustainerArea, site)}};
+    bool descentOk = true;
+    std::printf("  descent rates (m/s; under the canopies alone):");
+    for (const auto& d : descents) {
+        std::printf(" %.3f (%.3f)", d.rate, d.canopyRate);
+        descentOk = descentOk && descendsAsItsCanopies(d.rate, d.canopyRate);
+    }
+    std::printf("\n");
+    report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"),
+           opensOk && descentOk);
 
     const QString pdf = QDir(reportFolder(folder)).filePath(QStringLiteral("two_stages_recovery.pdf"));
     QFile::remove(pdf);
