@@ -229,10 +229,8 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     const int rows = table ? table->rowCount() : 0;
     const QTableWidgetItem* shownName = rows > 0 ? table->item(rows - 1, 0) : nullptr;
     const QList<VehicleBodySection>& body = back.flight.vehicle.body;
-    report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail"),
-           messages.isEmpty() && body.size() == staged.flight.vehicle.body.size() && rows == body.size() && shownName &&
-               shownName->text() == QLatin1String("Boattail") && body.last().name == QLatin1String("Boattail") &&
-               std::fabs(body.last().lengthM - 0.05) < 1e-9 && std::fabs(body.last().aftDiameterM - 0.0528) < 1e-9);
+    const bool shown = messages.isEmpty() && body.size() == staged.flight.vehicle.body.size() && rows == body.size() &&
+                       shownName && shownName->text() == QLatin1String("Boattail");
 
     // The project as the pages gave it back goes through a file and into the window again.
     const QString path = QDir(folder).filePath(QStringLiteral("motor_identity_staged.kvrproj"));
@@ -249,6 +247,13 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     openInWindow(window, read.project);
     window.readProjectFromUi();
     const FlightInputs& reopened = window.project.flight;
+    // The boattail as the pages named it, and as it comes back from the file.
+    bool keptOk = shown && reopenedOk && reopened.vehicle.body.size() == body.size();
+    for (const QList<VehicleBodySection>* sections : {&body, &reopened.vehicle.body})
+        keptOk = keptOk && !sections->isEmpty() && sections->last().name == QLatin1String("Boattail") &&
+                 std::fabs(sections->last().lengthM - 0.05) < 1e-9 &&
+                 std::fabs(sections->last().aftDiameterM - tail.aftDiameterM) < 1e-9;
+    report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail"), keptOk);
     const FlightInputs& flown = staged.flight;
     report(QStringLiteral("motor identity, two stages: save and reopen keep each stage's motor file and source"),
            reopenedOk && reopened.stage2.enabled && reopened.motorSource == FlightMotorSource::File &&
