@@ -38,11 +38,14 @@ bool caseProject(const QString& path, ProjectData& project)
     return true;
 }
 
-// The folder named by KVR_REPORT_EVIDENCE_DIR, so the PDFs outlive the test; else `fallback`.
+// The folder named by KVR_REPORT_EVIDENCE_DIR (made when missing), so the PDFs outlive the test;
+// else `fallback`.
 QString reportFolder(const QString& fallback)
 {
     const QString named = qEnvironmentVariable("KVR_REPORT_EVIDENCE_DIR");
-    return named.isEmpty() ? fallback : named;
+    if (named.isEmpty() || !QDir().mkpath(named))
+        return fallback;
+    return named;
 }
 
 // Puts a project into the window as a newly opened one, with nothing solved.
