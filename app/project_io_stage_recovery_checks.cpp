@@ -117,9 +117,10 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
 {
     ProjectData recovery;
     if (!caseProject(kRecoveryCase, recovery) || !recovery.flight.stage2.enabled) {
+        std::printf("    %s cannot be read as a two-stage case (run from loomwright_native)\n",
+                    kRecoveryCase.toUtf8().constData());
         report(QStringLiteral("stage recovery: the screen keeps the booster's drogue, main and main height and the "
-                              "sustainer's (%1 is needed, run from loomwright_native)")
-                   .arg(kRecoveryCase),
+                              "sustainer's"),
                false);
         report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"), false);
         report(QStringLiteral("stage recovery: the PDF is written from the solved snapshot"), false);
@@ -209,10 +210,9 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     ProjectData staged;
     if (!caseProject(kTwoStageCase, staged) || staged.flight.vehicle.body.isEmpty() ||
         staged.flight.motorFile.timeS.empty() || staged.flight.stage2.motor.timeS.empty()) {
-        report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail (%1 is needed, "
-                              "run from loomwright_native)")
-                   .arg(kTwoStageCase),
-               false);
+        std::printf("    %s cannot be read as a two-stage case on two motor files (run from loomwright_native)\n",
+                    kTwoStageCase.toUtf8().constData());
+        report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail"), false);
         report(QStringLiteral("motor identity, two stages: save and reopen keep each stage's motor file and source"),
                false);
         return;
