@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "app/project_io_flight_checks.h"
+#include "app/project_io_identity_checks.h"
+#include "app/project_io_stage_recovery_checks.h"
 #include "pages/catalog/catalog_selftest_checks.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
@@ -221,14 +223,10 @@ int runProjectIoSelftestMode(const CliContext&)
     runCatalogueUpdateChecks(window->motorCatalogCacheDirectory(), catalogueAnswerCasePath(), report);
     // Checks 22 to 34: motor files on the Define, motor and Flight pages.
     runMotorFilePageChecks(*window, chosenC6, temp.path(), report);
-    // Checks 35 to 58 drive the reports' flown-motor lines.
-    const char* const laterChecks[][2] = {
-        {"motor identity in results and reports (checks 35 to 53)", "the reports' flown-motor lines"},
-        {"stage recovery and the boattail section (checks 54 to 58)", "the reports' flown-motor lines"},
-    };
-    for (const auto& row : laterChecks)
-        reportCheck(ok, QString::fromLatin1(row[0]) + QStringLiteral(" \u2014 not built yet: needs ") + QString::fromLatin1(row[1]),
-                    false);
+    // Checks 35 to 53: which motor each solve flew and how results and reports name it.
+    runMotorIdentityChecks(*window, temp.path(), report);
+    // Checks 54 to 58: each stage's recovery, the boattail, stage motor files through save and reopen.
+    runStageRecoveryChecks(*window, temp.path(), report);
     window->projectModified = false;
     window.reset();
     std::puts(ok ? "RESULT: PASS" : "RESULT: FAIL");

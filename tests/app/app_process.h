@@ -30,7 +30,9 @@ inline ToolRun runTool(const QStringList& args, const QByteArray& input = {})
     process.waitForStarted();
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
+    // A loaded machine can slow a long self-test several times over; stay inside the test runner's
+    // own five-minute limit so a hung run still fails here with its output.
+    process.waitForFinished(240000);
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@ struct ModeRun {
     QStringList lines;
 };
 
-ModeRun runMode(const QStringList& args, const QString& workingDirectory)
+ModeRun runMode(const QStringList& args, const QString& workingDirectory, const QList<QPair<QString, QString>>& extra = {})
 {
     QTemporaryDir home;
     QProcess process;
@@ -25,6 +26,8 @@ ModeRun runMode(const QStringList& args, const QString& workingDirectory)
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : extra)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(THLM_APP_BINARY), args);
@@ -58,6 +61,23 @@ TEST(ShellSelfTestModes, ProjectIoFromTheSourceFolderFailsOnlyWhatWaitsForOtherP
         EXPECT_TRUE(line.contains(QStringLiteral(" \u2014 not built yet: needs "))) << line.toStdString();
     EXPECT_EQ(run.lines.back(), checks.filter(QStringLiteral("  [FAIL] ")).isEmpty() ? QStringLiteral("RESULT: PASS")
                                                                                      : QStringLiteral("RESULT: FAIL"));
+}
+
+TEST(ShellSelfTestModes, ProjectIoFliesEachStageToItsOwnRecoveryAndKeepsTheStagesThroughAFile)
+{
+    QTemporaryDir evidence;
+    const ModeRun run = runMode({QStringLiteral("--project-io-selftest")}, QStringLiteral(THLM_SOURCE_DIR),
+                                {{QStringLiteral("KVR_REPORT_EVIDENCE_DIR"), evidence.path()}});
+    const QStringList checks = checkLines(run.lines);
+    const QString all = run.lines.join(QLatin1Char('\n'));
+    for (const char* label : {"stage recovery: the screen keeps the booster's drogue, main and main height and the sustainer's",
+                              "stage recovery: each stage's main opens at its own height, after its own apogee",
+                              "stage recovery: the PDF is written from the solved snapshot",
+                              "vehicle: an unnamed section that narrows is shown and kept as a boattail",
+                              "motor identity, two stages: save and reopen keep each stage's motor file and source"})
+        EXPECT_TRUE(checks.contains(QStringLiteral("  [PASS] ") + QString::fromUtf8(label))) << label << "\n" << all.toStdString();
+    // The recovery PDF stays in the evidence folder when one is named.
+    EXPECT_TRUE(QFileInfo(QDir(evidence.path()).filePath(QStringLiteral("two_stages_recovery.pdf"))).size() > 0);
 }
 
 TEST(ShellSelfTestModes, ProjectIoWithoutValidationCasesFindsOnlyTheThreeExamples)
