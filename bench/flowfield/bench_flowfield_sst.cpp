@@ -101,9 +101,10 @@ void BM_SstStep160x80(benchmark::State& state)
     std::vector<double> k, omega, mut;
     thlm::sstInitialFields(init.cellStates, s, k, omega, mut);
     std::vector<thlm::Vec2> gk(n), gw(n);
+    thlm::SstStepWorkspace work;
     for (auto _ : state) {
         const thlm::SstStepResult r = thlm::advanceKOmegaSstEquation(conn, W, gux, gur, s, area, volume, 0.5, radius,
-                                                                     wall.distances, spec, k, omega, mut, gk, gw);
+                                                                     wall.distances, spec, k, omega, mut, gk, gw, work);
         benchmark::DoNotOptimize(r.kResidualSquareSum);
     }
     state.counters["cell_updates_per_s"] =
