@@ -67,6 +67,7 @@ CpuReferenceStepResult advanceCpuReferenceStep(std::vector<EulerConservedState>&
     std::vector<double> muT, invD, ex, er;
     std::vector<FaceViscGeom> faceGeom;
     std::vector<EulerResidual4> Rv;
+    SaStepWorkspace saWork;
     ViscousFluxInputs vin;
     if (viscous) {
         cells.resize(n);
@@ -202,7 +203,7 @@ CpuReferenceStepResult advanceCpuReferenceStep(std::vector<EulerConservedState>&
                 const bool corrected = invD.size() == faces.size();
                 const SaStepResult step =
                     advanceSaEquation(*in.connectivity, W, gradUx, gradUr, *s, *in.areaPlanar, *in.cellVolume,
-                                      *in.wallDistance, spec, in.cfl, *in.nuTilde, muT, gradNuTilde,
+                                      *in.wallDistance, spec, in.cfl, *in.nuTilde, muT, gradNuTilde, saWork,
                                       corrected ? &invD : nullptr, corrected ? &ex : nullptr, corrected ? &er : nullptr);
                 if (!step.ok)
                     return failed(step.message);

@@ -9,6 +9,8 @@
 #include "flowfield/euler_enums.h"
 #include "flowfield/euler_settings.h"
 #include "flowfield/euler_state.h"
+#include "flowfield/turbulence_sa.h"
+#include "flowfield/turbulence_sst.h"
 #include "flowfield/viscous_gradients.h"
 
 #include <QString>
@@ -34,6 +36,9 @@ struct MarchTurbulenceFields {
     std::vector<double> invD;
     std::vector<double> ex;
     std::vector<double> er;
+    // The model step's scratch arrays, kept for the whole solve so no step allocates them.
+    SaStepWorkspace saWork;
+    SstStepWorkspace sstWork;
 };
 
 // What one step reads from the iteration.

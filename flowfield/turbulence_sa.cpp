@@ -72,8 +72,9 @@ SaStepResult advanceSaEquation(const EulerConnectivity& connectivity, const std:
                                const EulerSolverSettings& settings, const std::vector<double>& areaPlanar,
                                const std::vector<double>& volume, const std::vector<double>& wallDistance,
                                const std::vector<double>& spectralSum, double cflEff, std::vector<double>& nuTilde,
-                               std::vector<double>& muT, std::vector<Vec2>& gradNuTilde, const std::vector<double>* invD,
-                               const std::vector<double>* ex, const std::vector<double>* er)
+                               std::vector<double>& muT, std::vector<Vec2>& gradNuTilde, SaStepWorkspace& work,
+                               const std::vector<double>* invD, const std::vector<double>* ex,
+                               const std::vector<double>* er)
 {
     SaStepResult out;
     const std::size_t n = W.size();
@@ -98,12 +99,21 @@ SaStepResult advanceSaEquation(const EulerConnectivity& connectivity, const std:
     const std::size_t faces = connectivity.faces.size();
     const bool correct = invD && ex && er && invD->size() == faces && ex->size() == faces && er->size() == faces;
 
-    std::vector<double> mu(n);
+    // resize/assign keep the capacity of earlier steps; mu, rhoC and nuLam are written in full below
+    // before they are read, R and diag are sums and start from zero.
+    std::vector<double>& mu = work.mu;
+    std::vector<double>& R = work.R;
+    std::vector<double>& diag = work.diag;
+    std::vector<double>& rhoC = work.rhoC;
+    std::vector<double>& nuLam = work.nuLam;
+    mu.resize(n);
+    rhoC.resize(n);
+    nuLam.resize(n);
+    R.assign(n, 0.0);
+    diag.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i)
         mu[i] = tm.viscosity(eulerCellTemperature(W[i], Rgas));
 
-    std::vector<double> R(n, 0.0);
-    std::vector<double> diag(n, 0.0);
     for (std::size_t k = 0; k < faces; ++k) {
         const EulerFace& f = connectivity.faces[k];
         const double A = f.length * f.rMid;
@@ -154,7 +164,6 @@ SaStepResult advanceSaEquation(const EulerConnectivity& connectivity, const std:
         }
     }
 
-    std::vector<double> rhoC(n), nuLam(n);
     SaClosure cl;
     for (std::size_t i = 0; i < n; ++i) {
         rhoC[i] = std::max(W[i].rho, 1e-12);
@@ -268,14 +277,15 @@ double saFaceCorrectionFieldDelta_testHook()
     const std::vector<Vec2> zero(2);
     const std::vector<double> one(2, 1.0), wall(2, 0.5);
     const std::vector<double> invD{1.0}, ex{0.6}, er{0.8};
+    SaStepWorkspace work;
     auto run = [&](bool corrected, std::vector<double>& nt) {
         nt = {1e-5, 4e-5};
         std::vector<double> mut(2, 0.0);
         std::vector<Vec2> grad(2);
-        const SaStepResult r = corrected
-                                   ? advanceSaEquation(conn, W, zero, zero, s, one, one, wall, one, 0.5, nt, mut, grad,
-                                                       &invD, &ex, &er)
-                                   : advanceSaEquation(conn, W, zero, zero, s, one, one, wall, one, 0.5, nt, mut, grad);
+        const SaStepResult r = corrected ? advanceSaEquation(conn, W, zero, zero, s, one, one, wall, one, 0.5, nt, mut,
+                                                             grad, work, &invD, &ex, &er)
+                                         : advanceSaEquation(conn, W, zero, zero, s, one, one, wall, one, 0.5, nt, mut,
+                                                             grad, work);
         return r.ok && nt.size() == 2;
     };
     std::vector<double> a, b;

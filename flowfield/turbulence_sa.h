@@ -59,6 +59,18 @@ struct SaStepResult {
     double maxEddyViscosityRatio = 0.0;
 };
 
+// The per-cell work arrays of one step, kept by the caller across the steps of a march so that
+// they are sized once rather than allocated on every step. Every entry a step reads it has first
+// written in that step, so a workspace carried over from any earlier step (or mesh) gives the same
+// result as a fresh one.
+struct SaStepWorkspace {
+    std::vector<double> mu;     // laminar viscosity
+    std::vector<double> R;      // residual of ρν̃
+    std::vector<double> diag;   // implicit diagonal
+    std::vector<double> rhoC;   // floored density
+    std::vector<double> nuLam;  // laminar kinematic viscosity
+};
+
 // Ω the vorticity magnitude, d the wall distance, ν the laminar kinematic viscosity, gradSq = |∇ν̃|².
 void saClosureTerms(SaClosure& out, const SaConstants& c, double omega, double nuTilde, double d, double nu,
                     double gradSq);
@@ -67,13 +79,13 @@ void saClosureTerms(SaClosure& out, const SaConstants& c, double omega, double n
 double flowfieldSaTurbulentViscosity(double rho, double mu, double nuTilde);
 
 // One steady step; the three correction arrays are used only when all are given with one entry
-// per face.
+// per face. `work` is scratch storage only (see SaStepWorkspace).
 SaStepResult advanceSaEquation(const EulerConnectivity& connectivity, const std::vector<EulerPrimitiveState>& W,
                                const std::vector<Vec2>& gradUx, const std::vector<Vec2>& gradUr,
                                const EulerSolverSettings& settings, const std::vector<double>& areaPlanar,
                                const std::vector<double>& volume, const std::vector<double>& wallDistance,
                                const std::vector<double>& spectralSum, double cflEff, std::vector<double>& nuTilde,
-                               std::vector<double>& muT, std::vector<Vec2>& gradNuTilde,
+                               std::vector<double>& muT, std::vector<Vec2>& gradNuTilde, SaStepWorkspace& work,
                                const std::vector<double>* invD = nullptr, const std::vector<double>* ex = nullptr,
                                const std::vector<double>* er = nullptr);
 

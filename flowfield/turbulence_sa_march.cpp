@@ -29,7 +29,8 @@ MarchTurbulenceStep advanceSa(MarchTurbulenceFields& fields, const MarchTurbulen
 {
     const SaStepResult s = advanceSaEquation(*in.connectivity, *in.W, *in.gradUx, *in.gradUr, *in.settings,
                                              *in.areaPlanar, *in.volume, fields.wallDistance, *in.spectralSum, in.cfl,
-                                             fields.nuTilde, muT, fields.gradA, &fields.invD, &fields.ex, &fields.er);
+                                             fields.nuTilde, muT, fields.gradA, fields.saWork, &fields.invD, &fields.ex,
+                                             &fields.er);
     MarchTurbulenceStep out;
     out.ok = s.ok;
     out.message = s.message;

@@ -124,8 +124,8 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
                                        const std::vector<double>& spectralSum, std::vector<double>& k,
                                        std::vector<double>& omega, std::vector<double>& muT,
                                        std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega,
-                                       const std::vector<double>* invD, const std::vector<double>* ex,
-                                       const std::vector<double>* er)
+                                       SstStepWorkspace& work, const std::vector<double>* invD,
+                                       const std::vector<double>* ex, const std::vector<double>* er)
 {
     SstStepResult out;
     out.minOmega = std::numeric_limits<double>::max();
@@ -149,14 +149,33 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
             return 0.0;
         return std::max(k[static_cast<std::size_t>(f.owner)], 0.0);
     });
-    greenGaussScalarGradient(connectivity, omega, areaPlanar, gradOmega, [&](const EulerFace& f) {
-        if (f.owner < 0 || f.owner >= cells)
-            return c.omegaFloor;
-        return std::max(omega[static_cast<std::size_t>(f.owner)], c.omegaFloor);
+    // Two words of capture fit std::function's inline storage, so this boundary rule allocates nothing.
+    const double omegaFloor = c.omegaFloor;
+    greenGaussScalarGradient(connectivity, omega, areaPlanar, gradOmega, [&omega, omegaFloor](const EulerFace& f) {
+        if (f.owner < 0 || static_cast<std::size_t>(f.owner) >= omega.size())
+            return omegaFloor;
+        return std::max(omega[static_cast<std::size_t>(f.owner)], omegaFloor);
     });
 
-    std::vector<double> mu(n), rhoC(n), sigK(n), sigW(n);
-    std::vector<SstClosure> closure(n);
+    // resize/assign keep the capacity of earlier steps. The first cell loop writes mu, rhoC, sigK,
+    // sigW and the closure of every cell (sstBlendedClosure sets all its members) before any read;
+    // the residuals, diagonals and the two wall arrays start from zero.
+    std::vector<double>& mu = work.mu;
+    std::vector<double>& rhoC = work.rhoC;
+    std::vector<double>& sigK = work.sigK;
+    std::vector<double>& sigW = work.sigW;
+    std::vector<SstClosure>& closure = work.closure;
+    std::vector<double>& Rk = work.Rk;
+    std::vector<double>& Rw = work.Rw;
+    std::vector<double>& diagK = work.diagK;
+    std::vector<double>& diagW = work.diagW;
+    std::vector<char>& wallCell = work.wallCell;
+    std::vector<double>& wallOmega = work.wallOmega;
+    mu.resize(n);
+    rhoC.resize(n);
+    sigK.resize(n);
+    sigW.resize(n);
+    closure.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         mu[i] = tm.viscosity(eulerCellTemperature(W[i], Rgas));
         rhoC[i] = std::max(W[i].rho, 1e-12);
@@ -185,8 +204,11 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
         out.maxF2 = std::max(out.maxF2, cl.F2);
     }
 
-    std::vector<double> Rk(n, 0.0), Rw(n, 0.0), diagK(n, 0.0), diagW(n, 0.0);
-    std::vector<char> wallCell(n, 0);
+    Rk.assign(n, 0.0);
+    Rw.assign(n, 0.0);
+    diagK.assign(n, 0.0);
+    diagW.assign(n, 0.0);
+    wallCell.assign(n, 0);
     const std::size_t faceCount = connectivity.faces.size();
     const bool correct = invD && ex && er && invD->size() == faceCount && ex->size() == faceCount
                          && er->size() == faceCount;
@@ -260,7 +282,7 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
         }
     }
 
-    std::vector<double> wallOmega(n, 0.0);
+    wallOmega.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         const SstClosure& cl = closure[i];
         double sk = cl.prodK - cl.dissK;
@@ -435,8 +457,9 @@ SstStepProbe sstStepProbe_testHook()
     const std::vector<double> k0 = k, omega0 = omega;
     std::vector<double> mut(3, 0.0);
     std::vector<Vec2> gk(3), gw(3);
-    const SstStepResult r =
-        advanceKOmegaSstEquation(conn, W, gux, gur, s, one, one, 0.5, radius, wallDistance, one, k, omega, mut, gk, gw);
+    SstStepWorkspace work;
+    const SstStepResult r = advanceKOmegaSstEquation(conn, W, gux, gur, s, one, one, 0.5, radius, wallDistance, one, k,
+                                                     omega, mut, gk, gw, work);
     SstStepProbe p;
     if (!r.ok)
         return p;

@@ -76,6 +76,24 @@ struct SstStepResult {
     bool limiterActive = false;
 };
 
+// The per-cell work arrays of one step, kept by the caller across the steps of a march so that
+// they are sized once rather than allocated on every step. Every entry a step reads it has first
+// written in that step, so a workspace carried over from any earlier step (or mesh) gives the same
+// result as a fresh one.
+struct SstStepWorkspace {
+    std::vector<double> mu;     // laminar viscosity
+    std::vector<double> rhoC;   // floored density
+    std::vector<double> sigK;   // blended diffusion coefficients
+    std::vector<double> sigW;
+    std::vector<SstClosure> closure;
+    std::vector<double> Rk;     // residuals of ρk and ρω
+    std::vector<double> Rw;
+    std::vector<double> diagK;  // implicit diagonals
+    std::vector<double> diagW;
+    std::vector<char> wallCell;      // 1 where a wall face bounds the cell
+    std::vector<double> wallOmega;   // the imposed near-wall ω, 0 where none
+};
+
 // ρ, μ the laminar viscosity, d the wall distance, S the strain-rate magnitude, crossKW = ∇k·∇ω.
 void sstBlendedClosure(SstClosure& out, const SstConstants& c, double rho, double mu, double k, double omega, double d,
                        double S, double crossKW);
@@ -93,6 +111,7 @@ void sstInitialFields(const std::vector<EulerConservedState>& U, const EulerSolv
                       std::vector<double>& k, std::vector<double>& omega, std::vector<double>& muT);
 
 // One steady step; k and ω in and out, μ_t, ∇k and ∇ω out (each must already hold one entry per cell).
+// `work` is scratch storage only (see SstStepWorkspace).
 SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, const std::vector<EulerPrimitiveState>& W,
                                        const std::vector<Vec2>& gradUx, const std::vector<Vec2>& gradUr,
                                        const EulerSolverSettings& settings, const std::vector<double>& areaPlanar,
@@ -101,7 +120,7 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
                                        const std::vector<double>& spectralSum, std::vector<double>& k,
                                        std::vector<double>& omega, std::vector<double>& muT,
                                        std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega,
-                                       const std::vector<double>* invD = nullptr,
+                                       SstStepWorkspace& work, const std::vector<double>* invD = nullptr,
                                        const std::vector<double>* ex = nullptr,
                                        const std::vector<double>* er = nullptr);
 

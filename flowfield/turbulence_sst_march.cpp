@@ -21,7 +21,7 @@ MarchTurbulenceStep advanceSst(MarchTurbulenceFields& fields, const MarchTurbule
     const SstStepResult s = advanceKOmegaSstEquation(
         *in.connectivity, *in.W, *in.gradUx, *in.gradUr, *in.settings, *in.areaPlanar, *in.volume, in.cfl,
         in.cellRadius ? *in.cellRadius : none, fields.wallDistance, *in.spectralSum, fields.k, fields.omega, muT,
-        fields.gradA, fields.gradB, &fields.invD, &fields.ex, &fields.er);
+        fields.gradA, fields.gradB, fields.sstWork, &fields.invD, &fields.ex, &fields.er);
     MarchTurbulenceStep out;
     out.ok = s.ok;
     out.message = s.message;

@@ -86,8 +86,9 @@ SstGpuParity sstGpuParityCheck_testHook(const FlowfieldMesh& mesh, const std::ve
 
     std::vector<double> kCpu = k, wCpu = omega, mutCpu(n, 0.0);
     std::vector<Vec2> gk(n), gw(n);
+    SstStepWorkspace work;
     const SstStepResult step = advanceKOmegaSstEquation(conn, W, gux, gur, settings, area, volume, 0.3, radius,
-                                                        wall.distances, spectral, kCpu, wCpu, mutCpu, gk, gw);
+                                                        wall.distances, spectral, kCpu, wCpu, mutCpu, gk, gw, work);
     if (!step.ok)
         return out;
     for (std::size_t i = 0; i < n; ++i) {

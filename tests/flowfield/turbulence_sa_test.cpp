@@ -90,8 +90,9 @@ TEST(SpalartAllmaras, SteadyStepAtRestNextToAWall)
     const std::vector<Vec2> zero(n);
     std::vector<double> nt(n, 1e-4), mut(n, 0.0);
     std::vector<Vec2> grad(n);
+    SaStepWorkspace work;
     const SaStepResult r =
-        advanceSaEquation(conn, W, zero, zero, s, area, volume, distance, spec, 0.5, nt, mut, grad);
+        advanceSaEquation(conn, W, zero, zero, s, area, volume, distance, spec, 0.5, nt, mut, grad, work);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("Spalart-Allmaras CPU step advanced (low-clamped 0, high-clamped 0, invalid 0 "
                                         "cell(s))."));
@@ -105,7 +106,7 @@ TEST(SpalartAllmaras, SteadyStepAtRestNextToAWall)
     // A wrong size changes nothing.
     std::vector<double> shortField(n - 1, 1e-4);
     const SaStepResult bad =
-        advanceSaEquation(conn, W, zero, zero, s, area, volume, distance, spec, 0.5, shortField, mut, grad);
+        advanceSaEquation(conn, W, zero, zero, s, area, volume, distance, spec, 0.5, shortField, mut, grad, work);
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.message, QStringLiteral("invalid Spalart-Allmaras CPU setup"));
     EXPECT_EQ(shortField[0], 1e-4);

@@ -163,10 +163,11 @@ struct OneCell {
     std::vector<double> area{1.0}, volume{0.5}, radius{0.5}, wall{1e-3}, spec{2.0};
     std::vector<double> mut{0.0};
     std::vector<Vec2> gk = std::vector<Vec2>(1), gw = std::vector<Vec2>(1);
+    SstStepWorkspace work;
     SstStepResult step(double cfl, std::vector<double>& k, std::vector<double>& omega)
     {
         return advanceKOmegaSstEquation(conn, W, zero, zero, s, area, volume, cfl, radius, wall, spec, k, omega, mut,
-                                        gk, gw);
+                                        gk, gw, work);
     }
 };
 
@@ -248,8 +249,9 @@ TEST(KOmegaSst, WallCellsEndAtTheNearWallOmega)
     std::vector<Vec2> gux(n, Vec2{0.0, -2500.0}), gur(n);
     std::vector<double> k(n, 1.0), omega(n, 500.0), mut(n, 0.0);
     std::vector<Vec2> gk(n), gw(n);
-    const SstStepResult r =
-        advanceKOmegaSstEquation(conn, W, gux, gur, s, area, volume, 0.5, radius, distance, spec, k, omega, mut, gk, gw);
+    SstStepWorkspace work;
+    const SstStepResult r = advanceKOmegaSstEquation(conn, W, gux, gur, s, area, volume, 0.5, radius, distance, spec, k,
+                                                     omega, mut, gk, gw, work);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     const double nu = kMu / kRho;
     for (std::size_t i = 0; i < n; ++i) {
@@ -271,7 +273,7 @@ TEST(KOmegaSst, WallCellsEndAtTheNearWallOmega)
     std::vector<double> shortK(n - 1, 1.0);
     const SstStepResult bad =
         advanceKOmegaSstEquation(conn, W, gux, gur, s, area, volume, 0.5, radius, distance, spec, shortK, omega, mut,
-                                 gk, gw);
+                                 gk, gw, work);
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.message, QStringLiteral("invalid k-omega SST CPU setup"));
     EXPECT_EQ(shortK[0], 1.0);
@@ -279,7 +281,7 @@ TEST(KOmegaSst, WallCellsEndAtTheNearWallOmega)
     noTransport.transport.valid = false;
     const std::vector<double> before = omega;
     EXPECT_FALSE(advanceKOmegaSstEquation(conn, W, gux, gur, noTransport, area, volume, 0.5, radius, distance, spec, k,
-                                          omega, mut, gk, gw)
+                                          omega, mut, gk, gw, work)
                      .ok);
     EXPECT_EQ(omega, before);
 }
@@ -315,11 +317,12 @@ TEST(KOmegaSst, CorrectedDiffusionFeedsTheNeighbourOfAHighKCell)
     auto step = [&](bool corrected) {
         std::vector<double> k = k0, omega(n, 1.0), mut(n, 0.0);
         std::vector<Vec2> gk(n), gw(n);
+        SstStepWorkspace work;
         const SstStepResult r =
             corrected ? advanceKOmegaSstEquation(conn, W, zero, zero, s, area, volume, 0.5, radius, distance, spec, k,
-                                                 omega, mut, gk, gw, &invD, &ex, &er)
+                                                 omega, mut, gk, gw, work, &invD, &ex, &er)
                       : advanceKOmegaSstEquation(conn, W, zero, zero, s, area, volume, 0.5, radius, distance, spec, k,
-                                                 omega, mut, gk, gw);
+                                                 omega, mut, gk, gw, work);
         EXPECT_TRUE(r.ok);
         return std::make_pair(k, r.kClampedCells);
     };
