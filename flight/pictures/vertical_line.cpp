@@ -15,6 +15,8 @@ namespace {
 // Rows between the reach of the piece's two ends, so its middle row is the line's own.
 constexpr int kClearRows = 8;
 
+// Worth it for a see-through pen only: the engine spreads a see-through line's spans over its
+// worker threads and waits for them, while an opaque one it copies in place, quicker than a piece.
 bool canRepeatAPiece(const QPainter& painter)
 {
     const QPaintEngine* engine = painter.paintEngine();
@@ -22,7 +24,8 @@ bool canRepeatAPiece(const QPainter& painter)
     return engine && engine->type() == QPaintEngine::Raster && engine->paintDevice() &&
            painter.deviceTransform().type() <= QTransform::TxTranslate &&
            painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
-           pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && std::isfinite(pen.widthF());
+           pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color().alpha() < 255 &&
+           std::isfinite(pen.widthF());
 }
 
 }  // namespace

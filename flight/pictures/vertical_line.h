@@ -8,9 +8,9 @@ class QPainter;
 namespace thlm {
 
 // The line from (x, from) to (x, to) in the painter's pen. On a raster painter that only
-// translates, a short piece with the same ends is drawn off screen and its middle row repeated:
-// the same pixels as the whole line, in one blend instead of a pass over many spans. Otherwise,
-// and for pens that are not solid, the line itself.
+// translates, a see-through solid pen's line is laid from a short piece with the same ends,
+// drawn off screen, its middle row repeated: the same pixels as the whole line, in one blend
+// instead of a pass over many spans. Otherwise the line itself.
 void drawVerticalLine(QPainter& painter, double x, double from, double to);
 
 }  // namespace thlm

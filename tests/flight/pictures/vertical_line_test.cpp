@@ -27,7 +27,8 @@ struct LineCase {
 };
 
 // Pens of the map's grid and of the vehicle's joints and burning faces at picture heights of
-// 300 to 640 px, at whole and fractional places, drawn down and up.
+// 300 to 640 px, at whole and fractional places, drawn down and up; opaque ones are the
+// engine's lines by choice.
 const LineCase kCases[] = {
     {1.0, 0.12, 70.3, 10.0, 230.0, true},   {1.0, 0.55, 40.5, 12.25, 200.6, true},
     {2.1333, 0.55, 80.37, 20.81, 180.2, true}, {4.2667, 1.0, 100.0, 180.6, 30.3, true},
@@ -97,20 +98,21 @@ TEST(VerticalLine, SameUnderATranslationAndAtTheDevicesEdge)
 
 TEST(VerticalLine, InkIsThePensArea)
 {
-    // Square caps: the pen covers width × (length + width); opaque ink sums to that in alpha.
+    // Square caps: the pen covers width × (length + width); ink of alpha 128 sums to 128/255 of it.
     for (double width : {1.0, 2.1333, 4.2667}) {
         QImage image = blank();
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(QPen(QBrush(Qt::black), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            painter.setPen(QPen(QBrush(QColor(0, 0, 0, 128)), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
             drawVerticalLine(painter, 60.37, 20.25, 220.25);
         }
         double ink = 0.0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 ink += qAlpha(image.pixel(x, y)) / 255.0;
-        EXPECT_NEAR(ink, width * (200.0 + width), 0.01 * width * 200.0) << width;
+        const double area = width * (200.0 + width);
+        EXPECT_NEAR(ink, 128.0 / 255.0 * area, 0.01 * area) << width;
     }
 }
 
