@@ -1,6 +1,7 @@
 #include "app/project_io_flight_checks.h"
 
 #include "app/main_window.h"
+#include "app/project_io_motor_lookup.h"
 #include "motors/catalog/catalog_bundle.h"
 #include "motors/catalog/catalog_curves.h"
 #include "motors/catalog/offline_catalog_transport.h"
@@ -30,33 +31,6 @@ namespace {
 
 const QString kEstes = QStringLiteral("Estes Industries");
 
-bool sameFile(const MotorFileData& a, const MotorFileData& b) { return motorFileToJson(a) == motorFileToJson(b); }
-
-// Puts a project into the window as a newly opened one, with nothing solved.
-void putProject(MainWindow& window, const ProjectData& project)
-{
-    window.project = project;
-    window.keptBuiltVehicle = VehicleInputs();
-    ++window.projectGeneration;
-    window.hasResult = false;
-    window.resultsStale = false;
-    window.lastResult = EngineSolveResult();
-    window.solvedProject = project;
-    window.applyProjectToUi();
-    window.syncEngineTypeUi();
-}
-
-ProjectData projectFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ProjectData();
-    QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-    if (object.contains(QStringLiteral("checks")))
-        object = object.value(QStringLiteral("project")).toObject();
-    return projectFromJson(object);
-}
-
 // The project body without the flight's motor file and motor source.
 QJsonObject withoutMotorChoice(const ProjectData& project)
 {
@@ -71,15 +45,6 @@ QJsonObject withoutMotorChoice(const ProjectData& project)
 QPushButton* button(MainWindow& window, const char* objectName)
 {
     return window.findChild<QPushButton*>(QString::fromLatin1(objectName));
-}
-
-bool click(MainWindow& window, const char* objectName)
-{
-    QPushButton* b = button(window, objectName);
-    if (!b)
-        return false;
-    b->click();
-    return true;
 }
 
 QLineEdit* fieldWithToolTip(MainWindow& window, const QString& toolTip)
@@ -97,24 +62,6 @@ void typeInto(QLineEdit* edit, const QString& text)
     edit->selectAll();
     edit->del();
     edit->insert(text);
-}
-
-// Answers the catalogue dialog by choosing a motor found with a search text.
-CatalogDialogAnswer chooseAnswer(const QString& search, const QString& manufacturer, const QString& designation)
-{
-    const QString id = findCatalogueMotorId(bundledMotorCatalog().motors, manufacturer, designation);
-    return [search, id](MotorCatalogDialog& dialog) {
-        chooseCatalogueMotor(dialog, search, id);
-        return dialog.result();
-    };
-}
-
-MotorFileData catalogueMotor(const QString& cacheFolder, const QString& search, const QString& manufacturer,
-                             const QString& designation)
-{
-    MotorCatalogDialog dialog(cacheFolder, makeOfflineTransport(), nullptr);
-    return chooseCatalogueMotor(dialog, search,
-                                findCatalogueMotorId(bundledMotorCatalog().motors, manufacturer, designation));
 }
 
 QStringList panelTexts(const MainWindow& window)
@@ -136,21 +83,6 @@ bool everyPanelSays(const MainWindow& window, const QString& text)
     return true;
 }
 
-bool saveAndRead(const ProjectData& project, const QString& path, ProjectData& back)
-{
-    ProjectDocument document;
-    document.project = project;
-    QString error;
-    if (!writeProjectFile(path, document, QStringLiteral("test"), error))
-        return false;
-    ProjectDocument read;
-    QList<QString> warnings;
-    if (!readProjectFile(path, read, error, warnings))
-        return false;
-    back = read.project;
-    return true;
-}
-
 } // namespace
 
 double parachuteDiameterFor(double massKg, double altitudeM, double dragCoefficient, double descentRateMS)
@@ -163,33 +95,33 @@ double parachuteDiameterFor(double massKg, double altitudeM, double dragCoeffici
 void runFlightMotorChoiceChecks(MainWindow& window, const MotorFileData& chosen, const QString& folder,
                                 const FlightCheckReport& report)
 {
-    const ProjectData example = projectFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
-    putProject(window, example);
+    const ProjectData example = projectFromCaseFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+    putProjectInWindow(window, example);
     window.testSolveMotorCase();
     window.readProjectFromUi();
     const ProjectData before = window.project;
-    window.motorCatalogDialogHook = chooseAnswer(QStringLiteral("C6-5"), kEstes, QStringLiteral("C6"));
-    const bool clicked = click(window, "flightBrowseMotors");
+    window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("C6-5"), kEstes, QStringLiteral("C6"));
+    const bool clicked = clickButton(window, "flightBrowseMotors");
     const FlightInputs& flight = window.project.flight;
     report(QStringLiteral("commercial motors: using it sets the flight's motor file and source, and the results go stale"),
-           clicked && !chosen.timeS.empty() && sameFile(flight.motorFile, chosen) &&
+           clicked && !chosen.timeS.empty() && sameMotorFile(flight.motorFile, chosen) &&
                flight.motorSource == FlightMotorSource::File && window.hasResult && window.resultsStale);
     report(QStringLiteral("commercial motors: no other input changes (vehicle, recovery, launch and the project's motor)"),
            clicked && withoutMotorChoice(before) == withoutMotorChoice(window.project));
 
     const QString a10 = QStringLiteral("A10");
-    window.motorCatalogDialogHook = chooseAnswer(QStringLiteral("Estes A10-3T"), kEstes, a10);
-    const bool stageClicked = click(window, "flightStageBrowseMotors");
+    window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("Estes A10-3T"), kEstes, a10);
+    const bool stageClicked = clickButton(window, "flightStageBrowseMotors");
     report(QStringLiteral("commercial motors: the sustainer's motor is set on its own, the flight's motor file kept"),
            stageClicked && window.project.flight.stage2.motor.source.designation == a10 &&
-               sameFile(window.project.flight.motorFile, chosen) &&
+               sameMotorFile(window.project.flight.motorFile, chosen) &&
                window.project.flight.motorSource == FlightMotorSource::File &&
                window.testMotorFileLabels().contains(a10));
 
     ProjectData reopened;
-    const bool saved = saveAndRead(window.project, QDir(folder).filePath(QStringLiteral("commercial_motor.kvrproj")), reopened);
+    const bool saved = saveAndReadProject(window.project, QDir(folder).filePath(QStringLiteral("commercial_motor.kvrproj")), reopened);
     report(QStringLiteral("commercial motors: saved and reopened, the curve and its source are the same, and fly"),
-           saved && sameFile(reopened.flight.motorFile, chosen) &&
+           saved && sameMotorFile(reopened.flight.motorFile, chosen) &&
                reopened.flight.motorFile.source.provider == chosen.source.provider &&
                motorFileProblems(reopened.flight.motorFile).isEmpty() && motorFileBurn(reopened.flight.motorFile).valid);
 
@@ -197,7 +129,7 @@ void runFlightMotorChoiceChecks(MainWindow& window, const MotorFileData& chosen,
     const QJsonObject shown = projectToJson(window.project);
     const QString labels = window.testMotorFileLabels();
     window.motorCatalogDialogHook = cancelCatalogAnswer();
-    const bool cancelClicked = click(window, "flightBrowseMotors");
+    const bool cancelClicked = clickButton(window, "flightBrowseMotors");
     window.readProjectFromUi();
     report(QStringLiteral("commercial motors: Cancel chooses nothing and leaves the page as it was"),
            cancelClicked && projectToJson(window.project) == shown && window.testMotorFileLabels() == labels);
@@ -208,14 +140,14 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
                             const FlightCheckReport& report)
 {
     // 22: a project with a motor file and no grain flies the file.
-    const ProjectData grainless = projectFile(QStringLiteral("validation_cases/249_motor_catalog_flight_without_grain.json"));
+    const ProjectData grainless = projectFromCaseFile(QStringLiteral("validation_cases/249_motor_catalog_flight_without_grain.json"));
     if (grainless.engineType != EngineType::Solid || grainless.flight.motorFile.timeS.empty() || chosen.timeS.empty()) {
         report(QStringLiteral("commercial motors and the motor cards (checks 22 to 34): validation case 249 and the "
                               "catalogue's Estes C6 are needed, run from loomwright_native"),
                false);
         return;
     }
-    putProject(window, grainless);
+    putProjectInWindow(window, grainless);
     window.testSolveMotorCase();
     const QString status = window.testStatusText();
     const QString state = window.testSolveStateText();
@@ -228,13 +160,13 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
                window.testCurrentMainTab() == QLatin1String("Flight"));
 
     // 23: on a motor file with a designed grain, the canopy carries the mass less the file's propellant.
-    ProjectData designed = projectFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+    ProjectData designed = projectFromCaseFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
     // A small file on a large grain: the two masses after the burn differ by far more than 10 %.
     const MotorFileData h128 = catalogueMotor(window.motorCatalogCacheDirectory(), QStringLiteral("H128W"),
                                               QStringLiteral("AeroTech"), QStringLiteral("H128W"));
     designed.flight.motorFile = h128;
     designed.flight.motorSource = FlightMotorSource::File;
-    putProject(window, designed);
+    putProjectInWindow(window, designed);
     window.testSolveMotorCase();
     const double altitude = window.project.flight.launchAltitudeM;
     const double liftoff = window.lastResult.flight.liftoff_mass_kg;
@@ -257,7 +189,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
                sized[1].startsWith(QStringLiteral("Parachute ")));
 
     // 24: with no grain designed, 0.06022 kg after the burn.
-    putProject(window, grainless);
+    putProjectInWindow(window, grainless);
     window.testSolveMotorCase();
     sized = window.testSizeParachute(QStringLiteral("5"), QStringLiteral("1.5"));
     shownM = sized.isEmpty() ? 0.0 : sized[0].toDouble();
@@ -269,7 +201,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     // 25: a motor file that cannot be flown sizes nothing.
     ProjectData broken = grainless;
     broken.flight.motorFile.loadedMassKg = broken.flight.motorFile.propellantMassKg;  // no case at all
-    putProject(window, broken);
+    putProjectInWindow(window, broken);
     const QString diameterBefore = window.flightPages->mainDiameterEdit->text();
     const QStringList first = window.testSizeParachute(QStringLiteral("5"), QStringLiteral("1.5"));
     const QStringList second = window.testSizeParachute(QStringLiteral("5"), QStringLiteral("1.5"));
@@ -278,16 +210,16 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
                first[0] == diameterBefore && first[1].startsWith(QStringLiteral("Describe the vehicle first")));
 
     // 26: the Define sidebar's card, for solid and hybrid only.
-    const ProjectData solid = projectFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
-    const ProjectData hybrid = projectFile(QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
+    const ProjectData solid = projectFromCaseFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+    const ProjectData hybrid = projectFromCaseFile(QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
     QWidget* sidebar = window.defineMotorCard;
     bool sidebarOk = sidebar != nullptr;
     ProjectData liquid;
-    putProject(window, liquid);
+    putProjectInWindow(window, liquid);
     sidebarOk = sidebarOk && sidebar->isHidden();
-    putProject(window, hybrid);
+    putProjectInWindow(window, hybrid);
     sidebarOk = sidebarOk && !sidebar->isHidden();
-    putProject(window, solid);
+    putProjectInWindow(window, solid);
     QString compactText;
     for (const CommercialMotorPanel& panel : window.flightPages->commercialMotorPanels)
         if (panel.compact && panel.summary)
@@ -301,10 +233,10 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     QLineEdit* caseDiameter =
         fieldWithToolTip(window, QStringLiteral("Inside diameter of the case or liner the grain is bonded to."));
     typeInto(caseDiameter, QStringLiteral("47.5"));
-    window.motorCatalogDialogHook = chooseAnswer(QStringLiteral("C6-5"), kEstes, QStringLiteral("C6"));
-    const bool sidebarClicked = click(window, "defineSidebarBrowseMotors");
+    window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("C6-5"), kEstes, QStringLiteral("C6"));
+    const bool sidebarClicked = clickButton(window, "defineSidebarBrowseMotors");
     report(QStringLiteral("define sidebar: Browse commercial motors chooses the motor Flight flies, results go stale"),
-           sidebarClicked && sameFile(window.project.flight.motorFile, chosen) &&
+           sidebarClicked && sameMotorFile(window.project.flight.motorFile, chosen) &&
                window.project.flight.motorSource == FlightMotorSource::File && window.resultsStale);
     const QString name = motorFileDisplayName(chosen);
     const QStringList cards = panelTexts(window);
@@ -319,17 +251,17 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     report(QStringLiteral("define: the unsaved Define edit is still on screen and is read with the motor"),
            caseDiameter && caseDiameter->text() == QLatin1String("47.5") &&
                std::fabs(window.project.solid.sizing.grainOuterDiameterM - 0.0475) < 1e-9 &&
-               sameFile(window.project.flight.motorFile, chosen));
+               sameMotorFile(window.project.flight.motorFile, chosen));
 
     // 30 to 32: the solid Motor page's card.
     const QJsonObject shown = projectToJson(window.project);
     window.motorCatalogDialogHook = cancelCatalogAnswer();
-    const bool cancelClicked = click(window, "solidMotorBrowseMotors");
+    const bool cancelClicked = clickButton(window, "solidMotorBrowseMotors");
     window.readProjectFromUi();
     report(QStringLiteral("motor page: Cancel changes nothing and keeps the unsaved edit"),
            cancelClicked && projectToJson(window.project) == shown && caseDiameter->text() == QLatin1String("47.5"));
     window.testSolveMotorCase();
-    const bool own = click(window, "solidMotorFlyOwnMotor");
+    const bool own = clickButton(window, "solidMotorFlyOwnMotor");
     const bool ownOk = own && window.project.flight.motorSource == FlightMotorSource::Project && window.resultsStale &&
                        window.flightPages->motorSourceCombo->currentIndex() == 0 &&
                        !button(window, "solidMotorFlyMotorFile")->isHidden();
@@ -337,13 +269,13 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     const bool fromFlight = window.project.flight.motorSource == FlightMotorSource::File &&
                             button(window, "solidMotorFlyMotorFile")->isHidden() &&
                             !button(window, "solidMotorFlyOwnMotor")->isHidden();
-    const bool back = click(window, "solidMotorFlyOwnMotor") && click(window, "solidMotorFlyMotorFile") &&
+    const bool back = clickButton(window, "solidMotorFlyOwnMotor") && clickButton(window, "solidMotorFlyMotorFile") &&
                       window.project.flight.motorSource == FlightMotorSource::File &&
                       window.flightPages->motorSourceCombo->currentIndex() == 1;
     report(QStringLiteral("motor page and Flight: one source; fly this project's motor and back, from either, results stale"),
            ownOk && fromFlight && back);
-    window.motorCatalogDialogHook = chooseAnswer(QStringLiteral("Estes A10-3T"), kEstes, QStringLiteral("A10"));
-    const bool solidClicked = click(window, "solidMotorBrowseMotors");
+    window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("Estes A10-3T"), kEstes, QStringLiteral("A10"));
+    const bool solidClicked = clickButton(window, "solidMotorBrowseMotors");
     const MotorFileData a10 = window.project.flight.motorFile;
     report(QStringLiteral("solid Motor page and Flight: Browse gives the same motor file, shown in Define"),
            solidClicked && a10.source.designation == QLatin1String("A10") &&
@@ -351,26 +283,26 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
                window.testMotorFileLabels().startsWith(motorFileSummary(a10)));
 
     // 33: the hybrid Motor page's card.
-    putProject(window, hybrid);
+    putProjectInWindow(window, hybrid);
     QLineEdit* thrust = fieldWithToolTip(
         window, QStringLiteral("Thrust averaged over the burn, at the ambient pressure below (vacuum thrust when it is 0)."));
     typeInto(thrust, QStringLiteral("812"));
-    window.motorCatalogDialogHook = chooseAnswer(QStringLiteral("C6-5"), kEstes, QStringLiteral("C6"));
-    const bool hybridClicked = click(window, "hybridMotorBrowseMotors");
+    window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("C6-5"), kEstes, QStringLiteral("C6"));
+    const bool hybridClicked = clickButton(window, "hybridMotorBrowseMotors");
     report(QStringLiteral("hybrid Motor page: Browse chooses the flight's motor; the unsaved target edit is kept"),
            hybridClicked && thrust && thrust->text() == QLatin1String("812") &&
-               sameFile(window.project.flight.motorFile, chosen) &&
+               sameMotorFile(window.project.flight.motorFile, chosen) &&
                window.project.flight.motorSource == FlightMotorSource::File);
 
     // 34: saved and reopened.
     window.readProjectFromUi();
     ProjectData reopened;
     const bool saved =
-        saveAndRead(window.project, QDir(folder).filePath(QStringLiteral("motor_library_entry.kvrproj")), reopened);
-    putProject(window, ProjectData());
-    putProject(window, reopened);
+        saveAndReadProject(window.project, QDir(folder).filePath(QStringLiteral("motor_library_entry.kvrproj")), reopened);
+    putProjectInWindow(window, ProjectData());
+    putProjectInWindow(window, reopened);
     report(QStringLiteral("save and reopen: the chosen motor, its source and Flown in Flight return to every card"),
-           saved && sameFile(reopened.flight.motorFile, chosen) && everyPanelSays(window, name) &&
+           saved && sameMotorFile(reopened.flight.motorFile, chosen) && everyPanelSays(window, name) &&
                everyPanelSays(window, QStringLiteral("Flown in Flight")));
     window.motorCatalogDialogHook = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "project/motor_file_json.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
+#include "vehicle/atmosphere.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +38,14 @@ bool caseProject(const QString& path, ProjectData& project)
     return true;
 }
 
-// The folder named by KVR_REPORT_EVIDENCE_DIR, so the PDFs outlive the test; else `fallback`.
+// The folder named by KVR_REPORT_EVIDENCE_DIR (made when missing), so the PDFs outlive the test;
+// else `fallback`.
 QString reportFolder(const QString& fallback)
 {
     const QString named = qEnvironmentVariable("KVR_REPORT_EVIDENCE_DIR");
-    return named.isEmpty() ? fallback : named;
+    if (named.isEmpty() || !QDir().mkpath(named))
+        return fallback;
+    return named;
 }
 
 // Puts a project into the window as a newly opened one, with nothing solved.
@@ -90,6 +94,18 @@ double canopyDragArea(double diameterM, double dragCoefficient)
     return std::numbers::pi / 4.0 * diameterM * diameterM * dragCoefficient;
 }
 
+// Steady descent under canopies alone, √(2 m g / (ρ C_D A)), at a height above sea level.
+double terminalRateMS(double massKg, double dragAreaM2, double altitudeM)
+{
+    return std::sqrt(2.0 * massKg * gravityAt(altitudeM) / (standardAtmosphere(altitudeM).densityKgM3 * dragAreaM2));
+}
+
+// The body's own drag only slows a stage below its canopies' rate, by a few per cent at most.
+bool descendsAsItsCanopies(double rateMS, double canopyRateMS)
+{
+    return rateMS <= canopyRateMS * 1.002 && rateMS >= canopyRateMS * 0.95;
+}
+
 bool isPdf(const QString& path)
 {
     QFile file(path);
@@ -101,9 +117,10 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
 {
     ProjectData recovery;
     if (!caseProject(kRecoveryCase, recovery) || !recovery.flight.stage2.enabled) {
+        std::printf("    %s cannot be read as a two-stage case (run from loomwright_native)\n",
+                    kRecoveryCase.toUtf8().constData());
         report(QStringLiteral("stage recovery: the screen keeps the booster's drogue, main and main height and the "
-                              "sustainer's (%1 is needed, run from loomwright_native)")
-                   .arg(kRecoveryCase),
+                              "sustainer's"),
                false);
         report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"), false);
         report(QStringLiteral("stage recovery: the PDF is written from the solved snapshot"), false);
@@ -150,7 +167,29 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
         b.parachute_drag_area_m2 > b.drogue_drag_area_m2 &&
         std::fabs(b.drogue_drag_area_m2 - canopyDragArea(0.4, 1.5)) < 1e-9 &&
         std::fabs(b.parachute_drag_area_m2 - canopyDragArea(1.0, 1.5)) < 1e-9;
-    report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"), opensOk);
+    // Long after its apogee each stage falls at the steady rate of what has opened above it.
+    const double site = back.flight.launchAltitudeM;
+    const double boosterDrogueArea = canopyDragArea(0.4, 1.5);
+    const double boosterArea = boosterDrogueArea + canopyDragArea(1.0, 1.5);
+    const double sustainerDrogueArea = canopyDragArea(0.5, 1.5);
+    const double sustainerArea = sustainerDrogueArea + canopyDragArea(1.2, 1.5);
+    const double sustainerKg = r.sustainer_mass_kg - back.flight.stage2.motor.propellantMassKg;
+    const struct {
+        double rate;
+        double canopyRate;
+    } descents[] = {{b.drogue_descent_rate_m_s, terminalRateMS(b.mass_kg, boosterDrogueArea, site + 150.0)},
+                    {b.landing_velocity_m_s, terminalRateMS(b.mass_kg, boosterArea, site)},
+                    {r.drogue_descent_rate_m_s, terminalRateMS(sustainerKg, sustainerDrogueArea, site + 200.0)},
+                    {r.landing_velocity_m_s, terminalRateMS(sustainerKg, sustainerArea, site)}};
+    bool descentOk = true;
+    std::printf("  descent rates (m/s; under the canopies alone):");
+    for (const auto& d : descents) {
+        std::printf(" %.3f (%.3f)", d.rate, d.canopyRate);
+        descentOk = descentOk && descendsAsItsCanopies(d.rate, d.canopyRate);
+    }
+    std::printf("\n");
+    report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"),
+           opensOk && descentOk);
 
     const QString pdf = QDir(reportFolder(folder)).filePath(QStringLiteral("two_stages_recovery.pdf"));
     QFile::remove(pdf);
@@ -171,10 +210,9 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     ProjectData staged;
     if (!caseProject(kTwoStageCase, staged) || staged.flight.vehicle.body.isEmpty() ||
         staged.flight.motorFile.timeS.empty() || staged.flight.stage2.motor.timeS.empty()) {
-        report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail (%1 is needed, "
-                              "run from loomwright_native)")
-                   .arg(kTwoStageCase),
-               false);
+        std::printf("    %s cannot be read as a two-stage case on two motor files (run from loomwright_native)\n",
+                    kTwoStageCase.toUtf8().constData());
+        report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail"), false);
         report(QStringLiteral("motor identity, two stages: save and reopen keep each stage's motor file and source"),
                false);
         return;
@@ -194,10 +232,8 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     const int rows = table ? table->rowCount() : 0;
     const QTableWidgetItem* shownName = rows > 0 ? table->item(rows - 1, 0) : nullptr;
     const QList<VehicleBodySection>& body = back.flight.vehicle.body;
-    report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail"),
-           messages.isEmpty() && body.size() == staged.flight.vehicle.body.size() && rows == body.size() && shownName &&
-               shownName->text() == QLatin1String("Boattail") && body.last().name == QLatin1String("Boattail") &&
-               std::fabs(body.last().lengthM - 0.05) < 1e-9 && std::fabs(body.last().aftDiameterM - 0.0528) < 1e-9);
+    const bool shown = messages.isEmpty() && body.size() == staged.flight.vehicle.body.size() && rows == body.size() &&
+                       shownName && shownName->text() == QLatin1String("Boattail");
 
     // The project as the pages gave it back goes through a file and into the window again.
     const QString path = QDir(folder).filePath(QStringLiteral("motor_identity_staged.kvrproj"));
@@ -214,6 +250,13 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     openInWindow(window, read.project);
     window.readProjectFromUi();
     const FlightInputs& reopened = window.project.flight;
+    // The boattail as the pages named it, and as it comes back from the file.
+    bool keptOk = shown && reopenedOk && reopened.vehicle.body.size() == body.size();
+    for (const QList<VehicleBodySection>* sections : {&body, &reopened.vehicle.body})
+        keptOk = keptOk && !sections->isEmpty() && sections->last().name == QLatin1String("Boattail") &&
+                 std::fabs(sections->last().lengthM - 0.05) < 1e-9 &&
+                 std::fabs(sections->last().aftDiameterM - tail.aftDiameterM) < 1e-9;
+    report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail"), keptOk);
     const FlightInputs& flown = staged.flight;
     report(QStringLiteral("motor identity, two stages: save and reopen keep each stage's motor file and source"),
            reopenedOk && reopened.stage2.enabled && reopened.motorSource == FlightMotorSource::File &&

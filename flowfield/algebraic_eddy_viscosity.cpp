@@ -1,6 +1,7 @@
 #include "flowfield/algebraic_eddy_viscosity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace thlm {
@@ -46,8 +47,10 @@ std::int64_t algebraicEddyViscosity(const AlgebraicEddyInputs& in, std::vector<d
 {
     const int n = static_cast<int>(in.W->size());
     mut.assign(static_cast<std::size_t>(n), 0.0);
-    std::vector<std::int64_t> counts(static_cast<std::size_t>(std::max(fan.threads(), 1)), 0);
-    fan.parallelForCells(n, [&](int k, int first, int last) {
+    // One atomic total rather than a per-chunk array: this runs every iteration and an integer sum
+    // does not depend on the order the chunks add in.
+    std::atomic<std::int64_t> total{0};
+    fan.parallelForCells(n, [&](int, int first, int last) {
         std::int64_t fallbacks = 0;
         for (int c = first; c < last; ++c) {
             const CellEvaluation e = evaluateCell(in, c);
@@ -57,12 +60,9 @@ std::int64_t algebraicEddyViscosity(const AlgebraicEddyInputs& in, std::vector<d
             }
             mut[static_cast<std::size_t>(c)] = std::min(e.mut, kAlgebraicViscosityRatioCap * e.mu);
         }
-        counts[static_cast<std::size_t>(k)] += fallbacks;
+        total.fetch_add(fallbacks, std::memory_order_relaxed);
     });
-    std::int64_t total = 0;
-    for (std::int64_t c : counts)
-        total += c;
-    return total;
+    return total.load(std::memory_order_relaxed);
 }
 
 AlgebraicEddyField algebraicEddyViscosityField(const AlgebraicEddyInputs& in, EulerFanOut& fan)

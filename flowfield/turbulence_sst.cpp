@@ -149,10 +149,12 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
             return 0.0;
         return std::max(k[static_cast<std::size_t>(f.owner)], 0.0);
     });
-    greenGaussScalarGradient(connectivity, omega, areaPlanar, gradOmega, [&](const EulerFace& f) {
-        if (f.owner < 0 || f.owner >= cells)
-            return c.omegaFloor;
-        return std::max(omega[static_cast<std::size_t>(f.owner)], c.omegaFloor);
+    // Two words of capture fit std::function's inline storage, so this boundary rule allocates nothing.
+    const double omegaFloor = c.omegaFloor;
+    greenGaussScalarGradient(connectivity, omega, areaPlanar, gradOmega, [&omega, omegaFloor](const EulerFace& f) {
+        if (f.owner < 0 || static_cast<std::size_t>(f.owner) >= omega.size())
+            return omegaFloor;
+        return std::max(omega[static_cast<std::size_t>(f.owner)], omegaFloor);
     });
 
     // resize/assign keep the capacity of earlier steps. The first cell loop writes mu, rhoC, sigK,

@@ -1,5 +1,6 @@
 // Time from nothing to a shown main window, as the GUI start pays it.
 #include "app/main_window.h"
+#include "bench/support/widget_bench_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,15 +21,4 @@ static void BM_ConstructAndShowMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ConstructAndShowMainWindow)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return thlm::bench::runWidgetBenchmarks(argc, argv); }

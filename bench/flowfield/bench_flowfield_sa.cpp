@@ -1,5 +1,6 @@
 // The Spalart-Allmaras step alone on the reference nozzle at 160 x 80 cells with wall refinement 6,
-// from the initial field of a steady solve (ν̃ = 3ν), with the face-normal correction of the march.
+// from the initial field of a steady solve (ν̃ = 3ν), with the face-normal correction of the march;
+// with the heap allocations each step makes.
 #include "engine/engine_profile.h"
 #include "engine/liquid_solver.h"
 #include "flowfield/euler_connectivity.h"
@@ -12,6 +13,8 @@
 #include "flowfield/viscous_transport.h"
 #include "flowfield/wall_distance.h"
 #include "project/project_data.h"
+
+#include "bench_allocation_count.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,12 +80,17 @@ void BM_SaStep160x80(benchmark::State& state)
     // clamped states and change what is measured.
     const std::vector<double> start = nuTilde;
     thlm::SaStepWorkspace work;
+    const thlm::bench::AllocationCount before = thlm::bench::allocationCount();
     for (auto _ : state) {
         std::copy(start.begin(), start.end(), nuTilde.begin());
         const thlm::SaStepResult r = thlm::advanceSaEquation(conn, W, gux, gur, s, area, volume, wall.distances, spec,
                                                              0.5, nuTilde, mut, grad, work, &invD, &ex, &er);
         benchmark::DoNotOptimize(r.residualSquareSum);
     }
+    const thlm::bench::AllocationCount made = thlm::bench::allocationsSince(before);
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = static_cast<double>(made.allocations) / steps;
+    state.counters["alloc_bytes_per_step"] = static_cast<double>(made.bytes) / steps;
     state.counters["cell_updates_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(n), benchmark::Counter::kIsRate);
 }

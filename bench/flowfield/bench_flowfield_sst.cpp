@@ -1,6 +1,7 @@
 // The k-omega SST march: cell updates per second of the reference nozzle at 160 x 80 cells with
 // wall refinement 6, 500 iterations, serial and on several threads, with the section profile that
-// shows the serial share of the turbulence step; and the SST step alone on the same mesh.
+// shows the serial share of the turbulence step; and the SST step alone on the same mesh. Each
+// reports the heap allocations it makes per iteration or step.
 #include "engine/engine_profile.h"
 #include "engine/liquid_solver.h"
 #include "flowfield/euler_connectivity.h"
@@ -13,7 +14,11 @@
 #include "flowfield/wall_distance.h"
 #include "project/project_data.h"
 
+#include "bench_allocation_count.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +67,7 @@ void BM_SstMarch160x80(benchmark::State& state)
     s.backend = threads > 1 ? thlm::EulerExecutionBackend::ParallelCpu : thlm::EulerExecutionBackend::SerialCpu;
     double updates = 0.0;
     thlm::EulerSolveProfile profile;
+    const thlm::bench::AllocationCount before = thlm::bench::allocationCount();
     for (auto _ : state) {
         const thlm::EulerSolverResult r = thlm::solveEuler(c.mesh, c.reference, s, {threads, false});
         if (!r.marched || r.turbulenceModelUsed != thlm::FlowfieldTurbulenceModel::KOmegaSst)
@@ -70,6 +76,11 @@ void BM_SstMarch160x80(benchmark::State& state)
         profile = r.profile;
     }
     state.counters["cell_updates_per_s"] = benchmark::Counter(updates, benchmark::Counter::kIsRate);
+    // Per march iteration, the solve's set-up and result included.
+    const thlm::bench::AllocationCount made = thlm::bench::allocationsSince(before);
+    const double iterations = std::max(updates / static_cast<double>(c.mesh.cells.size()), 1.0);
+    state.counters["allocs_per_iteration"] = static_cast<double>(made.allocations) / iterations;
+    state.counters["alloc_bytes_per_iteration"] = static_cast<double>(made.bytes) / iterations;
     state.counters["ms_flux"] = profile.faceFluxLoopMs;
     state.counters["ms_viscous"] = profile.viscousFluxMs;
     state.counters["ms_turbulence"] = profile.turbulenceCouplingMs;
@@ -102,11 +113,16 @@ void BM_SstStep160x80(benchmark::State& state)
     thlm::sstInitialFields(init.cellStates, s, k, omega, mut);
     std::vector<thlm::Vec2> gk(n), gw(n);
     thlm::SstStepWorkspace work;
+    const thlm::bench::AllocationCount before = thlm::bench::allocationCount();
     for (auto _ : state) {
         const thlm::SstStepResult r = thlm::advanceKOmegaSstEquation(conn, W, gux, gur, s, area, volume, 0.5, radius,
                                                                      wall.distances, spec, k, omega, mut, gk, gw, work);
         benchmark::DoNotOptimize(r.kResidualSquareSum);
     }
+    const thlm::bench::AllocationCount made = thlm::bench::allocationsSince(before);
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = static_cast<double>(made.allocations) / steps;
+    state.counters["alloc_bytes_per_step"] = static_cast<double>(made.bytes) / steps;
     state.counters["cell_updates_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(n), benchmark::Counter::kIsRate);
 }

@@ -1,6 +1,6 @@
 // The laminar and Spalart-Allmaras viscous marches: cell updates per second of the reference nozzle at 160 x 80 cells with
 // wall refinement 6, 500 iterations, serial and on several threads, with the section profile that
-// shows the serial share of the gradients.
+// shows the serial share of the gradients and the heap allocations per iteration.
 #include "engine/engine_profile.h"
 #include "engine/liquid_solver.h"
 #include "flowfield/euler_solver.h"
@@ -9,7 +9,11 @@
 #include "flowfield/viscous_transport.h"
 #include "project/project_data.h"
 
+#include "bench_allocation_count.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +56,7 @@ void runViscousMarch(benchmark::State& state, thlm::FlowfieldTurbulenceModel mod
     s.backend = threads > 1 ? thlm::EulerExecutionBackend::ParallelCpu : thlm::EulerExecutionBackend::SerialCpu;
     double updates = 0.0;
     thlm::EulerSolveProfile profile;
+    const thlm::bench::AllocationCount before = thlm::bench::allocationCount();
     for (auto _ : state) {
         const thlm::EulerSolverResult r = thlm::solveEuler(c.mesh, c.reference, s, {threads, false});
         if (!r.marched)
@@ -60,6 +65,11 @@ void runViscousMarch(benchmark::State& state, thlm::FlowfieldTurbulenceModel mod
         profile = r.profile;
     }
     state.counters["cell_updates_per_s"] = benchmark::Counter(updates, benchmark::Counter::kIsRate);
+    // Per march iteration, the solve's set-up and result included.
+    const thlm::bench::AllocationCount made = thlm::bench::allocationsSince(before);
+    const double iterations = std::max(updates / static_cast<double>(c.mesh.cells.size()), 1.0);
+    state.counters["allocs_per_iteration"] = static_cast<double>(made.allocations) / iterations;
+    state.counters["alloc_bytes_per_iteration"] = static_cast<double>(made.bytes) / iterations;
     state.counters["ms_flux"] = profile.faceFluxLoopMs;
     state.counters["ms_viscous"] = profile.viscousFluxMs;
     state.counters["ms_primitive"] = profile.primitiveConversionMs;

@@ -1,6 +1,7 @@
 #include "flight/pictures/vehicle_drawing.h"
 
 #include "flight/pictures/flight_value_texts.h"
+#include "flight/pictures/hatch_lines.h"
 #include "project/units.h"
 #include "vehicle/vehicle_geometry.h"
 
@@ -20,6 +21,7 @@ const QColor kBlue(47, 111, 208);
 const QColor kOrange(211, 84, 0);
 const QColor kRed(208, 69, 69);
 const QColor kAmber(199, 138, 16);
+constexpr int kMostHatchLines = 100000;
 
 QColor withAlpha(QColor colour, double alpha)
 {
@@ -175,8 +177,10 @@ void drawTank(QPainter& painter, const VehicleScene& scene, const Frame& f, doub
         const QRectF liquid(QPointF(f.x(b.tankAftM - column), tank.top()), QPointF(tank.right(), tank.bottom()));
         painter.fillRect(liquid, withAlpha(kBlue, 0.16));
         painter.setPen(linePen(withAlpha(kBlue, 0.35), 0.9 * s));
-        for (double x = liquid.left() + 10.0 * s; x < liquid.right(); x += 10.0 * s)
-            painter.drawLine(QPointF(x, liquid.top()), QPointF(x, liquid.bottom()));
+        // Counted steps: a column that is not finite must not step forever.
+        const double step = 10.0 * s;
+        for (int j = 1; j <= kMostHatchLines && liquid.left() + j * step < liquid.right(); ++j)
+            painter.drawLine(QPointF(liquid.left() + j * step, liquid.top()), QPointF(liquid.left() + j * step, liquid.bottom()));
         painter.setPen(linePen(kBlue, 1.6 * s));
         painter.drawLine(liquid.topLeft(), liquid.bottomLeft());
     }
@@ -198,15 +202,7 @@ void drawGrain(QPainter& painter, const VehicleScene& scene, const Frame& f, dou
             const double inner = cored ? piece.coreRadiusM * side : -piece.outerRadiusM;
             const QRectF block = QRectF(f.at(piece.startM, outer), f.at(piece.endM, inner)).normalized();
             painter.fillRect(block, withAlpha(text, 0.07));
-            if (block.width() > 0.0 && block.height() > 0.0) {
-                painter.save();
-                painter.setClipRect(block);
-                painter.setPen(linePen(withAlpha(text, 0.5), 0.9 * s));
-                const double height = block.height();
-                for (double x = block.left() - height; x < block.right(); x += 5.0 * s)
-                    painter.drawLine(QPointF(x, block.bottom()), QPointF(x + height, block.top()));
-                painter.restore();
-            }
+            drawHatchLines(painter, block, 5.0 * s, 0.9 * s, withAlpha(text, 0.5));
             painter.setPen(linePen(kOrange, 2.0 * s));
             if (cored && piece.coreBurning)
                 painter.drawLine(f.at(piece.startM, inner), f.at(piece.endM, inner));

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,56 @@ TEST(ShellSelfTestModes, ProjectIoFromTheSourceFolderFailsOnlyWhatWaitsForOtherP
                                                                                      : QStringLiteral("RESULT: FAIL"));
 }
 
+TEST(ShellSelfTestModes, ProjectIoNamesEachFlownMotorAndKeepsItsReportsInTheEvidenceFolder)
+{
+    QTemporaryDir evidenceFolder;
+    const ModeRun run = runMode({QStringLiteral("--project-io-selftest")}, QStringLiteral(THLM_SOURCE_DIR),
+                                {{QStringLiteral("KVR_REPORT_EVIDENCE_DIR"), evidenceFolder.path()}});
+    const QStringList checks = checkLines(run.lines);
+    const QString all = run.lines.join(QLatin1Char('\n'));
+    // Which motor each solve flew, and how the results and reports name it.
+    const char* const labels[] = {
+        "motor identity: the chooser gives AeroTech M1350W, Cesaroni J360 and AeroTech I218R, with their sources",
+        "motor identity, one stage: the solved snapshot flies the M1350W file chosen, not the designed motor",
+        "motor identity, one stage: the flight burned the M1350W curve (its loaded mass and burn time)",
+        "motor identity, one stage: the PDF is written from the solved snapshot",
+        "motor identity, one stage: the report names the M1350W as the flight motor, the designed motor as not flown",
+        "motor identity, motor only: a flight motor file kept with no flight asked for leaves the designed motor as the "
+        "report's motor",
+        "motor identity, motor only: the PDF is written",
+        "motor identity, two stages: the booster flies the J360 file and the sustainer the I218R file",
+        "motor identity, two stages: each stage burned its own curve (booster burnout, sustainer burn time)",
+        "motor identity, two stages: the PDF is written from the solved snapshot",
+        "motor identity, two stages: the report names the booster's J360 file and the sustainer's I218R file",
+        "motor identity, two stages: the mass list names the booster's motor and the sustainer's",
+        "motor identity, two stages: Define's cards name the booster's motor and the sustainer's, as Flight does",
+        "motor identity, two stages, designed booster: the booster burns the designed motor, the sustainer the I218R",
+        "motor identity, two stages, designed booster: the report names it as the booster's, the I218R the sustainer's",
+        "motor identity, two stages, designed booster: the PDF is written",
+        "motor identity, long names: the longest catalog names are named in full and the PDF is written",
+        "motor identity, long names: the synthetic motor file reads",
+        "motor identity, long names: a long motor-file name is named in full and the PDF is written",
+    };
+    qsizetype previous = -1;
+    for (const char* label : labels) {
+        const qsizetype at = checks.indexOf(QStringLiteral("  [PASS] ") + QString::fromUtf8(label));
+        EXPECT_GT(at, previous) << label << "\n" << all.toStdString();
+        previous = std::max(previous, at);
+    }
+    // The staged report's motor lines, as the mode prints them.
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("  report: Booster: Cesaroni Technology J360 (motor file) | Sustainer: "
+                                                  "AeroTech I218R (motor file)")))
+        << all.toStdString();
+    const QDir evidence(evidenceFolder.path());
+    for (const char* pdf : {"one_stage_m1350w.pdf", "motor_only_flight_file_kept.pdf", "two_stages_j360_i218r.pdf",
+                            "two_stages_designed_booster_i218r.pdf", "two_stages_long_catalog_names.pdf",
+                            "two_stages_long_file_name.pdf"}) {
+        QFile file(evidence.filePath(QString::fromLatin1(pdf)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << pdf;
+        EXPECT_EQ(file.read(5), QByteArray("%PDF-")) << pdf;
+    }
+}
+
 TEST(ShellSelfTestModes, ProjectIoFliesEachStageToItsOwnRecoveryAndKeepsTheStagesThroughAFile)
 {
     QTemporaryDir evidence;
@@ -87,6 +140,14 @@ TEST(ShellSelfTestModes, ProjectIoWithoutValidationCasesFindsOnlyTheThreeExample
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.contains(QStringLiteral("  [FAIL] round trip: 3 projects found (run from loomwright_native)")))
         << run.lines.join(QLatin1Char('\n')).toStdString();
+    // The one-stage motor-identity checks fly the built-in example; the two-stage ones need the case
+    // file and say so.
+    const QStringList checks = checkLines(run.lines);
+    EXPECT_TRUE(checks.contains(QStringLiteral("  [PASS] motor identity, one stage: the report names the M1350W as the "
+                                               "flight motor, the designed motor as not flown")));
+    EXPECT_TRUE(checks.contains(QStringLiteral("  [FAIL] motor identity, two stages: the booster flies the J360 file and "
+                                               "the sustainer the I218R file (validation_cases/149_flight_two_stages.json "
+                                               "is needed, run from loomwright_native)")));
     EXPECT_EQ(run.lines.back(), QStringLiteral("RESULT: FAIL"));
 }
 

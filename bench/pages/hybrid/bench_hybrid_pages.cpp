@@ -2,6 +2,7 @@
 // summary that follows every keystroke.
 #include "app/main_window.h"
 #include "project/units.h"
+#include "bench/support/widget_bench_main.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -66,15 +67,4 @@ static void BM_HybridGrainSummary(benchmark::State& state)
 }
 BENCHMARK(BM_HybridGrainSummary)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return thlm::bench::runWidgetBenchmarks(argc, argv); }

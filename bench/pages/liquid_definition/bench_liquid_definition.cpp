@@ -5,6 +5,7 @@
 #include "pages/liquid_definition/propellant_decks.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
+#include "bench/support/widget_bench_main.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -104,15 +105,4 @@ static void BM_ApplyAndReadLiquidPages(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyAndReadLiquidPages)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return thlm::bench::runWidgetBenchmarks(argc, argv); }

@@ -6,6 +6,7 @@
 #include "pages/liquid_review/sweep_study.h"
 #include "project/project_data.h"
 #include "project/units.h"
+#include "bench/support/widget_bench_main.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -86,17 +87,4 @@ BENCHMARK(BM_UpdateResultsUi)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    QApplication app(argc, argv);
-    thlm::engineeringUnitSystemStorage() = thlm::EngineeringUnitSystem::Si;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return thlm::bench::runWidgetBenchmarks(argc, argv); }

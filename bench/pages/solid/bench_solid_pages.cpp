@@ -4,6 +4,7 @@
 #include "motors/solid/port_shape.h"
 #include "motors/solid/port_table.h"
 #include "project/units.h"
+#include "bench/support/widget_bench_main.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -99,15 +100,4 @@ static void BM_SolveTheExample(benchmark::State& state)
 }
 BENCHMARK(BM_SolveTheExample)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return thlm::bench::runWidgetBenchmarks(argc, argv); }

@@ -222,6 +222,47 @@ TEST(VehicleView, DegenerateVehiclesDrawWithoutHanging)
     EXPECT_GT(darkPixels, 50);  // the message is drawn
 }
 
+TEST(VehicleView, GrainAndTankNotFiniteDrawWithoutHanging)
+{
+    // A grain segment or an oxidizer column reaching to infinity: their hatching is skipped, the
+    // rest of the vehicle still draws.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double grainEndM;
+        double grainOuterM;
+        double liquidHeightM;
+    };
+    const Case cases[] = {{kInf, 0.03, 0.1}, {0.9, kInf, 0.1}, {0.9, 0.03, kInf}, {1e300, 0.03, 0.1}, {kNaN, kNaN, kNaN}};
+    for (const Case& c : cases) {
+        VehicleScene scene = rocketScene(4, 0.08);
+        VehicleBuild& b = scene.build;
+        b.hasMotor = true;
+        b.motorForwardM = 0.6;
+        b.motorRadiusM = 0.04;
+        b.grainAftM = 0.95;
+        b.nozzleExitM = 1.0;
+        b.hasTank = true;
+        b.tankForwardM = 0.25;
+        b.tankAftM = 0.55;
+        b.tankRadiusM = 0.04;
+        GrainPiece piece;
+        piece.startM = 0.62;
+        piece.endM = c.grainEndM;
+        piece.outerRadiusM = c.grainOuterM;
+        piece.coreRadiusM = 0.01;
+        b.grainPieces = {piece};
+        scene.massKnown = true;
+        scene.mass.cgM = 0.5;
+        scene.mass.liquidHeightM = c.liquidHeightM;
+        scene.mass.grainPieces = b.grainPieces;
+        const QImage image = render(scene, {900, 300});
+        int darkPixels = 0;
+        for (int x = 0; x < image.width(); ++x)
+            darkPixels += dark(image, x, 150);
+        EXPECT_GT(darkPixels, 0) << c.grainEndM << " " << c.grainOuterM << " " << c.liquidHeightM;
+    }
+}
+
 TEST(VehicleView, WidgetFitsItsHeightAndRendersOnItsBase)
 {
     VehicleView view;

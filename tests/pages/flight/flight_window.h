@@ -3,7 +3,7 @@
 // A main window on its own database for the Flight tab's tests, on the solid example in SI units,
 // with the tab's dialogs answered by the test.
 
-#include "app/main_window.h"
+#include "tests/pages/page_window_fixture.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
 #include "project/units.h"
@@ -29,11 +29,11 @@ inline ProjectData exampleProject(const char* name)
     return projectFromJson(QJsonDocument::fromJson(file.readAll()).object());
 }
 
-class FlightWindow : public ::testing::Test {
+class FlightWindow : public PageWindowFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("flight.sqlite3")));
+        openWindow(QStringLiteral("flight.sqlite3"));
         window->exportFileDialogHook = [this](const QString& caption, const QString& suggested, const QString&) {
             asked << caption;
             suggestedFile = suggested;
@@ -46,49 +46,19 @@ protected:
         window->flightWarningHook = [this](const QString& caption, const QString& text) {
             boxes << caption + QStringLiteral(": ") + text;
         };
-        useUnits(EngineeringUnitSystem::Si);
         show(exampleProject("solid_rocket_knsb.json"));
-    }
-    void TearDown() override
-    {
-        window->projectModified = false;
-        window.reset();
-        engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
     }
 
     FlightPages& pages() { return *window->flightPages; }
 
+    // As opening a file does: a new project generation, and no results yet to call stale.
     void show(const ProjectData& project)
     {
-        window->project = project;
         ++window->projectGeneration;
-        window->applyProjectToUi();
-        window->projectModified = false;
+        PageWindowFixture::show(project);
         window->resultsStale = false;
     }
-    void useUnits(EngineeringUnitSystem system)
-    {
-        window->engineeringUnitSystem = system;
-        engineeringUnitSystemStorage() = system;
-        window->refreshEngineeringUnitUi();
-        window->applyProjectToUi();
-    }
-    // Types as a user does, with textEdited.
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->selectAll();
-        edit->del();
-        edit->insert(text);
-    }
-    // The project as the tab hands it back after a read of the pages.
-    ProjectData readBack()
-    {
-        window->readProjectFromUi();
-        return window->project;
-    }
 
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
     QString answerFile;
     QString suggestedFile;
     QStringList asked;

@@ -3,7 +3,7 @@
 // A main window on its own database for the definition pages' tests, in SI units, with helpers
 // that type into fields and answer the next modal dialog from a timer.
 
-#include "app/main_window.h"
+#include "tests/pages/page_window_fixture.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "project/units.h"
 
@@ -21,48 +21,19 @@
 #include <functional>
 #include <memory>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace thlm::test {
 
-class DefinitionWindow : public ::testing::Test {
+class DefinitionWindow : public PageWindowFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("definition.sqlite3")));
-        useUnits(EngineeringUnitSystem::Si);
+        openWindow(QStringLiteral("definition.sqlite3"));
         window->show();
         QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        window->projectModified = false;
-        window.reset();
-        engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
     }
 
     LiquidDefinitionPages& pages() { return *window->liquidDefinition; }
 
-    // Shows `project` on the pages, as opening a file does.
-    void show(const ProjectData& project)
-    {
-        window->project = project;
-        window->applyProjectToUi();
-        window->projectModified = false;
-    }
-    void useUnits(EngineeringUnitSystem system)
-    {
-        window->engineeringUnitSystem = system;
-        engineeringUnitSystemStorage() = system;
-        window->refreshEngineeringUnitUi();
-        window->applyProjectToUi();
-    }
-    // Types as a user does: through the field's validator, with textEdited.
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->selectAll();
-        edit->insert(text);
-    }
     void solve()
     {
         window->solveCase();
@@ -92,9 +63,6 @@ protected:
                 box->reject();
         });
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace thlm::test

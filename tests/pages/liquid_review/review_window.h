@@ -3,7 +3,7 @@
 // A main window on its own database for the Review, Studies and Calibration tests, in SI units,
 // with helpers that answer the next modal dialog from a timer and stand in for the file dialogs.
 
-#include "app/main_window.h"
+#include "tests/pages/page_window_fixture.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "project/units.h"
 
@@ -21,47 +21,21 @@
 #include <functional>
 #include <memory>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace thlm::test {
 
-class ReviewWindow : public ::testing::Test {
+class ReviewWindow : public PageWindowFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("review.sqlite3")));
+        openWindow(QStringLiteral("review.sqlite3"));
         window->project = ProjectData();
         useUnits(EngineeringUnitSystem::Si);
         window->show();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        window->projectModified = false;
-        window.reset();
-        engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    }
 
     LiquidReviewPages& pages() { return *window->liquidReview; }
 
-    void show(const ProjectData& project)
-    {
-        window->project = project;
-        window->applyProjectToUi();
-        window->projectModified = false;
-    }
-    void useUnits(EngineeringUnitSystem system)
-    {
-        window->engineeringUnitSystem = system;
-        engineeringUnitSystemStorage() = system;
-        window->refreshEngineeringUnitUi();
-        window->applyProjectToUi();
-    }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->selectAll();
-        edit->insert(text);
-    }
     void solve()
     {
         window->solveCase();
@@ -123,8 +97,6 @@ protected:
         window->exportFolderDialogHook = [folderPath](const QString&, const QString&) { return folderPath; };
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
     QString lastCaption;
     QString lastSuggested;
 };

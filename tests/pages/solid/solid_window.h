@@ -3,7 +3,7 @@
 // A main window on its own database for the solid pages' tests, on a solid project in SI units,
 // with the pages' dialogs answered by the test instead of the user.
 
-#include "app/main_window.h"
+#include "tests/pages/page_window_fixture.h"
 #include "pages/solid/solid_pages.h"
 #include "project/units.h"
 
@@ -17,15 +17,13 @@
 
 #include <memory>
 
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace thlm::test {
 
-class SolidWindow : public ::testing::Test {
+class SolidWindow : public PageWindowFixture {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<MainWindow>(folder.filePath(QStringLiteral("solid.sqlite3")));
+        openWindow(QStringLiteral("solid.sqlite3"));
         SolidPageDialogs& d = pages().dialogs;
         d.openFile = [this](QWidget*, const QString& caption, const QString&, const QString&) {
             asked << caption;
@@ -44,7 +42,6 @@ protected:
             boxes << box.windowTitle() + QStringLiteral(": ") + box.text() +
                          (box.informativeText().isEmpty() ? QString() : QStringLiteral(" | ") + box.informativeText());
         };
-        useUnits(EngineeringUnitSystem::Si);
         ProjectData p;
         p.engineType = EngineType::Solid;
         p.projectName = QStringLiteral("Example solid motor");
@@ -54,35 +51,9 @@ protected:
         window->show();
         QApplication::processEvents();
     }
-    void TearDown() override
-    {
-        window->projectModified = false;
-        window.reset();
-        engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    }
 
     SolidPages& pages() { return *window->solidPages; }
 
-    void show(const ProjectData& project)
-    {
-        window->project = project;
-        window->applyProjectToUi();
-        window->projectModified = false;
-    }
-    void useUnits(EngineeringUnitSystem system)
-    {
-        window->engineeringUnitSystem = system;
-        engineeringUnitSystemStorage() = system;
-        window->refreshEngineeringUnitUi();
-        window->applyProjectToUi();
-    }
-    // Types as a user does: through the field's validator, with textEdited.
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        edit->selectAll();
-        edit->del();
-        edit->insert(text);
-    }
     void solve()
     {
         window->readProjectFromUi();
@@ -90,8 +61,6 @@ protected:
         ASSERT_TRUE(window->hasResult);
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<MainWindow> window;
     QString answerFile;     // what the next file dialog answers; empty is Cancel
     QString suggestedFile;  // what the last save dialog suggested
     QStringList asked;      // captions of the file dialogs asked
