@@ -5,22 +5,18 @@
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"
 #include "app/window_selftest_report.h"
+#include "app/window_selftest_steps.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/mass_budget_page.h"
 #include "project/project_json.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -35,32 +31,6 @@
 namespace thlm {
 
 namespace {
-
-// Answers every modal dialog the checks meet: a message box with its default or first button,
-// any other dialog by rejecting it.
-void answerModalDialogs()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        QAbstractButton* button = box->defaultButton();
-        if (!button && !box->buttons().isEmpty())
-            button = box->buttons().front();
-        if (button)
-            button->click();
-        else
-            box->reject();
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        dialog->reject();
-    }
-}
-
-// Types `text` into a field as a user would: through its validator, with textEdited.
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    edit->insert(text);
-}
 
 QStringList deckEntries(const QListWidget* deck)
 {
@@ -87,21 +57,6 @@ bool allEnabled(const QList<QLineEdit*>& edits, bool enabled)
         if (!edit || edit->isEnabled() != enabled)
             return false;
     return true;
-}
-
-bool writeCsv(const QString& path, const QList<QStringList>& rows)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray bytes;
-    for (const QStringList& row : rows) {
-        QStringList fields;
-        for (const QString& field : row)
-            fields << csvField(field);
-        bytes += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    }
-    return file.write(bytes) == bytes.size();
 }
 
 // A kg text of the breakdown ("12.34 kg") as a number; NaN when it is not one.
@@ -417,7 +372,7 @@ void Driver::writeMassBudgetFiles()
     for (const auto& [name, rows] : {std::pair{QStringLiteral("mass_breakdown.csv"), breakdown},
                                      std::pair{QStringLiteral("mass_summary.csv"), summary},
                                      std::pair{QStringLiteral("pressurization_cards.csv"), cards}})
-        checks_.report(QStringLiteral("file: ") + name, writeCsv(dir.filePath(name), rows));
+        checks_.report(QStringLiteral("file: ") + name, writeSelftestCsv(dir.filePath(name), rows));
 }
 
 void Driver::checkUnits()
@@ -484,22 +439,13 @@ void Driver::checkRoundTrip()
 
 int Driver::run()
 {
-    std::fputs("[liquid-definition-selftest]\n", stdout);
-    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    if (!out_.isEmpty())
-        QDir().mkpath(out_);
+    beginWindowSelftest("liquid-definition-selftest", out_);
     QTemporaryDir temp;
-    window_ = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/liquid_definition.sqlite3"));
-    window_->engineeringUnitSystem = EngineeringUnitSystem::Si;
-    window_->refreshEngineeringUnitUi();
+    window_ = makeSiSelftestWindow(temp.path() + QStringLiteral("/liquid_definition.sqlite3"));
     window_->applyProjectToUi();
-    window_->resize(1280, 800);
-    window_->show();
-    deliverPostedEvents(1);
+    showSelftestWindow(*window_);
     QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, &answerModalDialogs);
-    answer.start();
+    startAnsweringModalDialogs(answer, ProgressDialogAnswer::Reject);
 
     checkEngineReferenceCase();
     checkCoupledControls();
@@ -513,21 +459,10 @@ int Driver::run()
     checkUnits();
     checkRoundTrip();
 
-    const int code = checks_.finish();
-    window_->projectModified = false;
-    window_.reset();
-    return code;
+    return finishWindowSelftest(checks_, window_);
 }
 
 } // namespace
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
 
 ProjectData everyLiquidInputChanged()
 {

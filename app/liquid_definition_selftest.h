@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli_modes.h"
+#include "app/window_selftest_steps.h"
 #include "project/project_data.h"
 
 #include <QString>
@@ -16,9 +17,5 @@ int runLiquidDefinitionSelftestMode(const CliContext& context);
 // A liquid project in which every input of the definition pages differs from the reference case,
 // with values that a short display would round.
 ProjectData everyLiquidInputChanged();
-
-// A CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break, with
-// its quotes doubled.
-QString csvField(const QString& text);
 
 } // namespace thlm

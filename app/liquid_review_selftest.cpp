@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/ui/simple_line_chart.h"
 #include "app/window_selftest_report.h"
+#include "app/window_selftest_steps.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/calibration_page.h"
 #include "pages/liquid_review/contour_map.h"
@@ -13,16 +14,13 @@
 #include "project/solve_key.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -36,32 +34,6 @@
 namespace thlm {
 
 namespace {
-
-// Answers every modal dialog the checks meet: a message box with its default or first button,
-// any other dialog by rejecting it.
-void answerModalDialogs()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        QAbstractButton* button = box->defaultButton();
-        if (!button && !box->buttons().isEmpty())
-            button = box->buttons().front();
-        if (button)
-            button->click();
-        else
-            box->reject();
-    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        if (!dialog->inherits("QProgressDialog"))
-            dialog->reject();
-    }
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    edit->insert(text);
-}
 
 // The table as shown: its headers, then one line of cell texts per row (empty for no cell).
 QList<QStringList> tableRows(const QTableWidget* table)
@@ -82,21 +54,6 @@ QList<QStringList> tableRows(const QTableWidget* table)
         rows.append(cells);
     }
     return rows;
-}
-
-bool writeCsv(const QString& path, const QList<QStringList>& rows)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray bytes;
-    for (const QStringList& row : rows) {
-        QStringList fields;
-        for (const QString& field : row)
-            fields << csvField(field);
-        bytes += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    }
-    return file.write(bytes) == bytes.size();
 }
 
 // The rows of a sweep table that solved: every metric cell reads as a number.
@@ -142,7 +99,7 @@ private:
     void csv(const QString& name, const QTableWidget* table)
     {
         if (!out_.isEmpty())
-            checks_.report(QStringLiteral("file: ") + name, writeCsv(QDir(out_).filePath(name), tableRows(table)));
+            checks_.report(QStringLiteral("file: ") + name, writeSelftestCsv(QDir(out_).filePath(name), tableRows(table)));
     }
     QPushButton* button(const QList<QPushButton*>& row, const char* property, const char* key)
     {
@@ -170,22 +127,13 @@ private:
 
 int Driver::run()
 {
-    std::fputs("[liquid-review-selftest]\n", stdout);
-    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    if (!out_.isEmpty())
-        QDir().mkpath(out_);
+    beginWindowSelftest("liquid-review-selftest", out_);
     QTemporaryDir temp;
     files_ = out_.isEmpty() ? temp.path() : out_;
-    window_ = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/liquid_review.sqlite3"));
-    window_->engineeringUnitSystem = EngineeringUnitSystem::Si;
-    window_->refreshEngineeringUnitUi();
-    window_->resize(1280, 800);
-    window_->show();
-    deliverPostedEvents(1);
+    window_ = makeSiSelftestWindow(temp.path() + QStringLiteral("/liquid_review.sqlite3"));
+    showSelftestWindow(*window_);
     QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, &answerModalDialogs);
-    answer.start();
+    startAnsweringModalDialogs(answer, ProgressDialogAnswer::Leave);
     window_->startProjectOfKind(MainWindow::LiquidEngine);
     deliverPostedEvents(1);
     LiquidReviewPages& p = pages();
@@ -383,10 +331,7 @@ int Driver::run()
     picture(QStringLiteral("liquid_10_review_cleared.png"));
     checks_.report(QStringLiteral("clear: a new project empties Review and Studies"), cleared);
 
-    const int code = checks_.finish();
-    window_->projectModified = false;
-    window_.reset();
-    return code;
+    return finishWindowSelftest(checks_, window_);
 }
 
 } // namespace

@@ -9,49 +9,16 @@
 #include "pages/hybrid/hybrid_curve_export.h"
 #include "pages/solid/solid_curve_export.h"
 #include "pages/solid/solid_pages.h"
+#include "tests/pages/motor_export_checks.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace thlm::test {
 namespace {
-
-QString readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// Trapezoid impulse of a RASP curve, from the implied start at 0 s and 0 N.
-double raspCurveImpulse(const MotorFileData& m)
-{
-    double impulse = 0.0, t0 = 0.0, f0 = 0.0;
-    for (size_t i = 0; i < m.timeS.size(); ++i) {
-        impulse += 0.5 * (m.thrustN[i] + f0) * (m.timeS[i] - t0);
-        t0 = m.timeS[i];
-        f0 = m.thrustN[i];
-    }
-    return impulse;
-}
-
-void pressInNextBox(const QString& button)
-{
-    QTimer::singleShot(0, [button]() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == button) {
-                b->click();
-                return;
-            }
-        box->reject();
-    });
-}
 
 class HybridExports : public HybridWindow {
 protected:
