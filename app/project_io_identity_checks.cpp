@@ -72,15 +72,21 @@ QStringList massRowNames(const ProjectData& project, const EngineSolveResult& mo
     return names;
 }
 
-bool everyCardSays(const MainWindow& window, const QStringList& texts)
+// Every commercial motor card holds each of `texts`, and says how the motor is flown: `compact`
+// on the sidebar's short card, `full` on the others.
+bool everyCardSays(const MainWindow& window, const QStringList& texts, const QString& compact, const QString& full)
 {
     const QList<CommercialMotorPanel>& panels = window.flightPages->commercialMotorPanels;
     if (panels.isEmpty())
         return false;
-    for (const CommercialMotorPanel& panel : panels)
-        for (const QString& text : texts)
-            if (!panel.summary || !panel.summary->text().contains(text.toHtmlEscaped()))
+    for (const CommercialMotorPanel& panel : panels) {
+        if (!panel.summary)
+            return false;
+        const QString shown = panel.summary->text();
+        for (const QString& text : texts + QStringList{panel.compact ? compact : full})
+            if (!shown.contains(text.toHtmlEscaped()))
                 return false;
+    }
     return true;
 }
 
@@ -156,34 +162,50 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     report(QStringLiteral("motor identity, motor only: the PDF is written"),
            writeReport(window, reports, QStringLiteral("motor_only_flight_file_kept.pdf")));
 
-    // 42 to 47: two stages, each motor chosen on the Flight page as a user would.
-    const ProjectData twoStages = projectFromCaseFile(QStringLiteral("validation_cases/149_flight_two_stages.json"));
+    // 42 to 47: two stages, each motor chosen on the Flight page as a user would. Without the case
+    // file every check that flies it fails, saying why, and nothing is solved.
+    const QString twoStageCase = QStringLiteral("validation_cases/149_flight_two_stages.json");
+    const ProjectData twoStages = projectFromCaseFile(twoStageCase);
+    const bool haveCase = twoStages.engineType == EngineType::Solid && twoStages.flight.stage2.enabled;
+    const FlightCheckReport staged = [&report, haveCase, twoStageCase](const QString& label, bool passed) {
+        if (haveCase)
+            report(label, passed);
+        else
+            report(label + QStringLiteral(" (%1 is needed, run from loomwright_native)").arg(twoStageCase), false);
+    };
+    const auto solve = [&window, haveCase] {
+        if (haveCase)
+            window.testSolveMotorCase();
+    };
     putProjectInWindow(window, twoStages);
     window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("J360"), kCesaroni, QStringLiteral("J360"));
     bool browsed = clickButton(window, "flightBrowseMotors");
     window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("I218R"), kAeroTech, QStringLiteral("I218R"));
     browsed = clickButton(window, "flightStageBrowseMotors") && browsed;
     window.motorCatalogDialogHook = nullptr;
-    window.testSolveMotorCase();
-    const FlightResult& staged = window.lastResult.flight;
+    solve();
+    const FlightResult& twoStageFlight = window.lastResult.flight;
     const FlightInputs& flown = window.solvedProject.flight;
     std::printf("  two stages: booster burnout %.3f s (J360 curve ends %.3f s); sustainer ignition %.3f s, burnout %.3f s "
                 "(I218R curve ends %.3f s)\n",
-                staged.burnout_time_s, lastSampleTime(j360), staged.sustainer_ignition_time_s,
-                staged.sustainer_burnout_time_s, lastSampleTime(i218));
-    report(QStringLiteral("motor identity, two stages: the booster flies the J360 file and the sustainer the I218R file"),
-           browsed && !j360.timeS.empty() && !i218.timeS.empty() && staged.solved && staged.staged &&
-               staged.separation_time_s > 0.0 && flown.stage2.enabled && flown.motorSource == FlightMotorSource::File &&
-               sameMotorFile(flown.motorFile, j360) && sameMotorFile(flown.stage2.motor, i218));
-    report(QStringLiteral("motor identity, two stages: each stage burned its own curve (booster burnout, sustainer burn "
+                twoStageFlight.burnout_time_s, lastSampleTime(j360), twoStageFlight.sustainer_ignition_time_s,
+                twoStageFlight.sustainer_burnout_time_s, lastSampleTime(i218));
+    staged(QStringLiteral("motor identity, two stages: the booster flies the J360 file and the sustainer the I218R file"),
+           browsed && !j360.timeS.empty() && !i218.timeS.empty() && twoStageFlight.solved && twoStageFlight.staged &&
+               twoStageFlight.separation_time_s > 0.0 && flown.stage2.enabled &&
+               flown.motorSource == FlightMotorSource::File && sameMotorFile(flown.motorFile, j360) &&
+               sameMotorFile(flown.stage2.motor, i218));
+    staged(QStringLiteral("motor identity, two stages: each stage burned its own curve (booster burnout, sustainer burn "
                           "time)"),
-           staged.solved && staged.staged && near(staged.burnout_time_s, lastSampleTime(j360), 0.05) &&
-               near(staged.sustainer_burnout_time_s - staged.sustainer_ignition_time_s, lastSampleTime(i218), 0.05));
-    report(QStringLiteral("motor identity, two stages: the PDF is written from the solved snapshot"),
-           staged.solved && !window.resultsStale &&
+           twoStageFlight.solved && twoStageFlight.staged &&
+               near(twoStageFlight.burnout_time_s, lastSampleTime(j360), 0.05) &&
+               near(twoStageFlight.sustainer_burnout_time_s - twoStageFlight.sustainer_ignition_time_s,
+                    lastSampleTime(i218), 0.05));
+    staged(QStringLiteral("motor identity, two stages: the PDF is written from the solved snapshot"),
+           twoStageFlight.solved && !window.resultsStale &&
                writeReport(window, reports, QStringLiteral("two_stages_j360_i218r.pdf")));
     const FlownMotorsReport stagedReport = solvedReport(window);
-    report(QStringLiteral("motor identity, two stages: the report names the booster's J360 file and the sustainer's I218R "
+    staged(QStringLiteral("motor identity, two stages: the report names the booster's J360 file and the sustainer's I218R "
                           "file"),
            stagedReport.lines == QList<QString>{QStringLiteral("Booster: Cesaroni Technology J360 (motor file)"),
                                                 QStringLiteral("Sustainer: AeroTech I218R (motor file)")} &&
@@ -196,7 +218,7 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     std::printf("  stack mass rows: %s\n  sustainer mass rows: %s\n",
                 stackRows.join(QStringLiteral(" | ")).toUtf8().constData(),
                 sustainerRows.join(QStringLiteral(" | ")).toUtf8().constData());
-    report(QStringLiteral("motor identity, two stages: the mass list names the booster's motor and the sustainer's"),
+    staged(QStringLiteral("motor identity, two stages: the mass list names the booster's motor and the sustainer's"),
            split && stackRows.contains(QStringLiteral("Booster motor (empty)")) &&
                stackRows.contains(QStringLiteral("Booster propellant")) &&
                stackRows.contains(QStringLiteral("Sustainer motor (loaded)")) &&
@@ -204,31 +226,27 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
                sustainerRows.contains(QStringLiteral("Sustainer propellant")) &&
                !sustainerRows.contains(QStringLiteral("Booster motor (empty)")));
     const QString labels = window.testMotorFileLabels();
-    std::printf("  Flight's motor labels: %s\n", QString(labels).replace(QLatin1Char('\n'), QStringLiteral(" | ")).toUtf8().constData());
-    report(QStringLiteral("motor identity, two stages: Define's cards name the booster's motor and the sustainer's, as "
+    std::printf("  Flight's motor labels: %s\n",
+                QString(labels).replace(QLatin1Char('\n'), QStringLiteral(" | ")).toUtf8().constData());
+    staged(QStringLiteral("motor identity, two stages: Define's cards name the booster's motor and the sustainer's, as "
                           "Flight does"),
-           everyCardSays(window, {QStringLiteral("Cesaroni Technology J360"),
-                                  QStringLiteral("Sustainer: AeroTech I218R (motor file)")}) &&
-               labels.contains(QStringLiteral("J360")) && labels.contains(QStringLiteral("I218R")) &&
-               [&window] {
-                   for (const CommercialMotorPanel& panel : window.flightPages->commercialMotorPanels)
-                       if (!panel.compact && !panel.summary->text().contains(QStringLiteral("Flown in Flight as the booster's motor.")))
-                           return false;
-                   return true;
-               }());
+           everyCardSays(window,
+                         {QStringLiteral("Cesaroni Technology J360"), QStringLiteral("Sustainer: AeroTech I218R (motor file)")},
+                         QStringLiteral("Booster, flown in Flight"), QStringLiteral("Flown in Flight as the booster's motor.")) &&
+               labels.contains(QStringLiteral("J360")) && labels.contains(QStringLiteral("I218R")));
 
     // 48 to 50: the booster on this project's designed motor, the sustainer on the I218R.
     ProjectData designedBooster = window.solvedProject;
     designedBooster.flight.motorSource = FlightMotorSource::Project;
     putProjectInWindow(window, designedBooster);
-    window.testSolveMotorCase();
+    solve();
     const BurnHistory& designedBurn = window.lastResult.burn;
     const double designedEnd = designedBurn.curve.timeS.empty() ? -1.0 : designedBurn.curve.timeS.back();
     std::printf("  designed booster: %s, burnout %.3f s (its curve ends %.3f s), motor mass %.4f kg\n",
                 designedBurn.motorDesignation.toUtf8().constData(), window.lastResult.flight.burnout_time_s, designedEnd,
                 window.lastResult.flight.motor_mass_kg);
     const FlightResult& designedFlight = window.lastResult.flight;
-    report(QStringLiteral("motor identity, two stages, designed booster: the booster burns the designed motor, the "
+    staged(QStringLiteral("motor identity, two stages, designed booster: the booster burns the designed motor, the "
                           "sustainer the I218R"),
            designedBurn.valid && designedFlight.solved && designedFlight.staged &&
                window.solvedProject.flight.motorSource == FlightMotorSource::Project &&
@@ -238,14 +256,14 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
                near(designedFlight.sustainer_burnout_time_s - designedFlight.sustainer_ignition_time_s,
                     lastSampleTime(i218), 0.05));
     const FlownMotorsReport designedReport = solvedReport(window);
-    report(QStringLiteral("motor identity, two stages, designed booster: the report names it as the booster's, the I218R "
+    staged(QStringLiteral("motor identity, two stages, designed booster: the report names it as the booster's, the I218R "
                           "the sustainer's"),
            designedReport.lines.size() == 2 &&
                designedReport.lines[0].startsWith(QStringLiteral("Booster: this project's motor (")) &&
                designedReport.lines[1] == QLatin1String("Sustainer: AeroTech I218R (motor file)") &&
                designedReport.designedMotorFlown);
-    report(QStringLiteral("motor identity, two stages, designed booster: the PDF is written"),
-           writeReport(window, reports, QStringLiteral("two_stages_designed_booster_i218r.pdf")));
+    staged(QStringLiteral("motor identity, two stages, designed booster: the PDF is written"),
+           haveCase && writeReport(window, reports, QStringLiteral("two_stages_designed_booster_i218r.pdf")));
 
     // 51: the longest names in the catalogue.
     ProjectData longNames = twoStages;
@@ -255,10 +273,10 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     longNames.flight.stage2.motor =
         catalogueMotor(cache, QStringLiteral("1013J453-16A"), kCesaroni, QStringLiteral("1013J453-16A"));
     putProjectInWindow(window, longNames);
-    window.testSolveMotorCase();
+    solve();
     const FlownMotorsReport longReport = solvedReport(window);
-    const bool longPdf = writeReport(window, reports, QStringLiteral("two_stages_long_catalog_names.pdf"));
-    report(QStringLiteral("motor identity, long names: the longest catalog names are named in full and the PDF is written"),
+    const bool longPdf = haveCase && writeReport(window, reports, QStringLiteral("two_stages_long_catalog_names.pdf"));
+    staged(QStringLiteral("motor identity, long names: the longest catalog names are named in full and the PDF is written"),
            longReport.lines == QList<QString>{QStringLiteral("Booster: Cesaroni Technology 2372K1440-17A (motor file)"),
                                               QStringLiteral("Sustainer: Cesaroni Technology 1013J453-16A (motor file)")} &&
                longPdf);
@@ -284,10 +302,10 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     if (fileReads)
         longFile.flight.stage2.motor = read.front();
     putProjectInWindow(window, longFile);
-    window.testSolveMotorCase();
+    solve();
     const FlownMotorsReport longFileReport = solvedReport(window);
-    const bool longFilePdf = writeReport(window, reports, QStringLiteral("two_stages_long_file_name.pdf"));
-    report(QStringLiteral("motor identity, long names: a long motor-file name is named in full and the PDF is written"),
+    const bool longFilePdf = haveCase && writeReport(window, reports, QStringLiteral("two_stages_long_file_name.pdf"));
+    staged(QStringLiteral("motor identity, long names: a long motor-file name is named in full and the PDF is written"),
            fileReads && longFileReport.lines.size() == 2 &&
                longFileReport.lines[1] == QLatin1String("Sustainer: Layout-Test TEST-J450-LONG-DESIGNATION (motor file)") &&
                longFilePdf);

@@ -2,6 +2,7 @@
 // rows, the parts box and the build-drawing export.
 #include "app/main_window.h"
 
+#include "app/ui/form_rows.h"
 #include "app/ui/page_building.h"
 #include "pages/flight/build_drawing_name.h"
 #include "pages/flight/flight_pages.h"
@@ -392,11 +393,12 @@ void MainWindow::syncVehicleGuideRows()
         kind = LaunchGuideKind::None;
     const bool lug = kind == LaunchGuideKind::Lug;
     const bool button = kind == LaunchGuideKind::Button;
-    f.launchGuideForm->setRowVisible(f.launchGuideCountSpin, lug || button);
-    for (QLineEdit* edit : {f.lugOuterDiameterEdit, f.lugBoreEdit, f.lugLengthEdit})
-        f.launchGuideForm->setRowVisible(edit, lug);
-    for (QLineEdit* edit : {f.buttonWidthEdit, f.buttonHeightEdit})
-        f.launchGuideForm->setRowVisible(edit, button);
+    uiSetFormRowsVisible(f.launchGuideForm, {{f.launchGuideCountSpin, lug || button},
+                                             {f.lugOuterDiameterEdit, lug},
+                                             {f.lugBoreEdit, lug},
+                                             {f.lugLengthEdit, lug},
+                                             {f.buttonWidthEdit, button},
+                                             {f.buttonHeightEdit, button}});
 }
 
 void MainWindow::setVehicleTablesOpen(bool open)

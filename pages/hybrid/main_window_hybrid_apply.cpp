@@ -2,6 +2,7 @@
 // grain summary and the sizing command.
 #include "app/main_window.h"
 
+#include "app/ui/form_rows.h"
 #include "app/ui/grain_sketch.h"
 #include "app/ui/number_field.h"
 #include "app/ui/page_building.h"
@@ -66,7 +67,7 @@ void MainWindow::applyHybridToUi()
         const QSignalBlocker block(hp.hybridIgnitionCheck);
         hp.hybridIgnitionCheck->setChecked(in.ignitionAndTailoff);
     }
-    hp.hybridFeedForm->setRowVisible(hp.hybridChamberVolumeEdit, in.ignitionAndTailoff);
+    uiSetFormRowVisible(hp.hybridFeedForm, hp.hybridChamberVolumeEdit, in.ignitionAndTailoff);
     showHybridVolume(hp.hybridChamberVolumeEdit, in.prePostChamberVolumeM3);
     hp.hybridChamberVolumeLabel->setText(QStringLiteral("Pre/post-chamber volume (%1)").arg(hybridVolumeUnit()));
     const HybridSizingTargets& t = in.sizing;
@@ -95,15 +96,15 @@ void MainWindow::syncHybridFeedUi()
         button->setChecked(button->property("feedModeKey").toString() == key);
     }
     const HybridFeedRows rows = hybridFeedRows(mode, project.hybrid.oxidizer);
-    QFormLayout* form = hp.hybridFeedForm;
-    form->setRowVisible(hp.hybridOxidizerMassFlowEdit, rows.oxidizerMassFlow);
-    form->setRowVisible(hp.hybridTankVolumeEdit, rows.tank);
-    form->setRowVisible(hp.hybridTankFillEdit, rows.tank);
-    form->setRowVisible(hp.hybridTankTemperatureEdit, rows.tankTemperature);
-    form->setRowVisible(hp.hybridSupplyPressureEdit, rows.supplyPressure);
-    form->setRowVisible(hp.hybridSupplyTemperatureEdit, rows.supplyTemperature);
-    for (QLineEdit* edit : {hp.hybridInjectorCdEdit, hp.hybridOrificeDiameterEdit, hp.hybridOrificeCountEdit})
-        form->setRowVisible(edit, rows.injector);
+    uiSetFormRowsVisible(hp.hybridFeedForm, {{hp.hybridOxidizerMassFlowEdit, rows.oxidizerMassFlow},
+                                             {hp.hybridTankVolumeEdit, rows.tank},
+                                             {hp.hybridTankFillEdit, rows.tank},
+                                             {hp.hybridTankTemperatureEdit, rows.tankTemperature},
+                                             {hp.hybridSupplyPressureEdit, rows.supplyPressure},
+                                             {hp.hybridSupplyTemperatureEdit, rows.supplyTemperature},
+                                             {hp.hybridInjectorCdEdit, rows.injector},
+                                             {hp.hybridOrificeDiameterEdit, rows.injector},
+                                             {hp.hybridOrificeCountEdit, rows.injector}});
     hp.hybridTankTemperatureLabel->setText(rows.tankTemperatureLabel);
     hp.hybridTankTemperatureEdit->setPlaceholderText(rows.tankTemperaturePlaceholder);
     if (QLabel* label = hp.hybridSupplyPressureLabel) {

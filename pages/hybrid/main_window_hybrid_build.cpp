@@ -1,6 +1,7 @@
 // Building the hybrid Motor and Grain pages and wiring their edit handlers.
 #include "app/main_window.h"
 
+#include "app/ui/form_rows.h"
 #include "app/ui/grain_sketch.h"
 #include "app/ui/page_building.h"
 #include "pages/hybrid/hybrid_pages.h"
@@ -195,7 +196,7 @@ QWidget* MainWindow::buildHybridEngineTab()
         markResultsStale();
     });
     connect(hp.hybridIgnitionCheck, &QCheckBox::toggled, this, [this](bool ticked) {
-        hybridPages->hybridFeedForm->setRowVisible(hybridPages->hybridChamberVolumeEdit, ticked);
+        uiSetFormRowVisible(hybridPages->hybridFeedForm, hybridPages->hybridChamberVolumeEdit, ticked);
         if (applyingProjectToUi)
             return;
         markCaseDirty();

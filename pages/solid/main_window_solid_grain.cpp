@@ -2,6 +2,7 @@
 // port editor and the DXF outline import.
 #include "app/main_window.h"
 
+#include "app/ui/form_rows.h"
 #include "app/ui/grain_sketch.h"
 #include "app/ui/page_building.h"
 #include "motors/files/dxf_outline.h"
@@ -86,13 +87,13 @@ void MainWindow::loadSolidPortEditor()
     showSolidPositiveCellText(sp.boreOffsetEdit, s.coreOffsetM, QStringLiteral("length"));
     sp.slotsThroughCheck->setChecked(s.slotsThrough);
     const PortEditorRows rows = portEditorRows(s);
-    sp.solidPortForm->setRowVisible(sp.solidPortPointsSpin, rows.points);
-    sp.solidPortForm->setRowVisible(sp.portTipDiameterEdit, rows.tipDiameter);
-    sp.solidPortForm->setRowVisible(sp.slotsThroughCheck, rows.slotsThrough);
-    sp.solidPortForm->setRowVisible(sp.finWidthEdit, rows.finWidth);
-    sp.solidPortForm->setRowVisible(sp.boreOffsetEdit, rows.boreOffset);
-    sp.solidPortForm->setRowVisible(sp.importOutlineButton, rows.importOutline);
-    sp.solidPortForm->setRowVisible(sp.solidPortNoteLabel, rows.importOutline);
+    uiSetFormRowsVisible(sp.solidPortForm, {{sp.solidPortPointsSpin, rows.points},
+                                            {sp.portTipDiameterEdit, rows.tipDiameter},
+                                            {sp.slotsThroughCheck, rows.slotsThrough},
+                                            {sp.finWidthEdit, rows.finWidth},
+                                            {sp.boreOffsetEdit, rows.boreOffset},
+                                            {sp.importOutlineButton, rows.importOutline},
+                                            {sp.solidPortNoteLabel, rows.importOutline}});
     sp.portTipDiameterEdit->setEnabled(enabled && !solidPortSlotsThrough(s));
     sp.solidPortPointsLabel->setText(portPointsLabel(s));
     sp.importOutlineButton->setEnabled(enabled);

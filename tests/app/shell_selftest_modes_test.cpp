@@ -140,6 +140,14 @@ TEST(ShellSelfTestModes, ProjectIoWithoutValidationCasesFindsOnlyTheThreeExample
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.contains(QStringLiteral("  [FAIL] round trip: 3 projects found (run from loomwright_native)")))
         << run.lines.join(QLatin1Char('\n')).toStdString();
+    // The one-stage motor-identity checks fly the built-in example; the two-stage ones need the case
+    // file and say so.
+    const QStringList checks = checkLines(run.lines);
+    EXPECT_TRUE(checks.contains(QStringLiteral("  [PASS] motor identity, one stage: the report names the M1350W as the "
+                                               "flight motor, the designed motor as not flown")));
+    EXPECT_TRUE(checks.contains(QStringLiteral("  [FAIL] motor identity, two stages: the booster flies the J360 file and "
+                                               "the sustainer the I218R file (validation_cases/149_flight_two_stages.json "
+                                               "is needed, run from loomwright_native)")));
     EXPECT_EQ(run.lines.back(), QStringLiteral("RESULT: FAIL"));
 }
 

@@ -42,6 +42,23 @@ static void BM_ShowAndReadHybridPages(benchmark::State& state)
 }
 BENCHMARK(BM_ShowAndReadHybridPages)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// A change of feed mode on the shown Motor page: the rows change and the page is laid out again.
+static void BM_SwitchFeedModeInView(benchmark::State& state)
+{
+    HybridWindow w(thlm::HybridFeedMode::PrescribedFlow);
+    w.window->resize(1500, 1000);
+    w.window->showMainSection(QStringLiteral("Define"), 1);
+    QApplication::processEvents();
+    int next = 0;
+    for (auto _ : state) {
+        next = (next + 1) % 4;
+        w.window->project.hybrid.feed.mode = thlm::HybridFeedMode(next);
+        w.window->syncHybridFeedUi();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SwitchFeedModeInView)->Unit(benchmark::kMillisecond);
+
 static void BM_HybridGrainSummary(benchmark::State& state)
 {
     HybridWindow w(thlm::HybridFeedMode::PrescribedFlow);
