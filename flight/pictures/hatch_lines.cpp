@@ -144,11 +144,37 @@ void drawHatchLines(QPainter& painter, const QRectF& block, double spacing, doub
     }
 
     const quint32 premultiplied = qPremultiply(colour.rgba64()).toArgb32();
+    auto pixelOf = [&](double share) {
+        const int coverage = std::clamp(int(share * 255.0 + 0.5), 0, 255);
+        return coverage > 0 ? scaledPixel(premultiplied, quint32(coverage)) : 0u;
+    };
+    // Away from the caps, that is on rows from the block's top + 1 to its bottom − 2, a pixel's
+    // share depends on x' + y' alone: one pixel per diagonal serves all of them.
+    const int firstSum = clip.left() + clip.top();
+    std::vector<double> diagonal(size_t(clip.width() + clip.height() - 1), 0.0);
+    for (const Band& band : bands) {
+        const int from = std::max(firstSum, int(std::floor(band.p - reach - 2.0)));
+        const int to = std::min(firstSum + int(diagonal.size()) - 1, int(std::ceil(band.p + reach)));
+        for (int sum = from; sum <= to; ++sum) {
+            const double pc = sum + 1.0;
+            diagonal[size_t(sum - firstSum)] += diamondShareBelow(band.p + reach - pc) - diamondShareBelow(band.p - reach - pc);
+        }
+    }
+    std::vector<quint32> diagonalPixels(diagonal.size());
+    for (size_t i = 0; i < diagonal.size(); ++i)
+        diagonalPixels[i] = pixelOf(diagonal[i]);
+
     QImage image(clip.size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> share(size_t(clip.width()));
     for (int row = 0; row < clip.height(); ++row) {
-        std::fill(share.begin(), share.end(), 0.0);
         const int y = clip.top() + row;
+        auto* pixels = reinterpret_cast<quint32*>(image.scanLine(row));
+        if (y >= device.top() + 1.0 && y <= device.bottom() - 2.0) {
+            for (int column = 0; column < clip.width(); ++column)
+                pixels[column] = diagonalPixels[size_t(column + row)];
+            continue;
+        }
+        std::fill(share.begin(), share.end(), 0.0);
         // A band touches the pixels whose centre's p lies within reach + 1 of it: a handful of
         // columns per band and row.
         for (const Band& band : bands) {
@@ -165,11 +191,8 @@ void drawHatchLines(QPainter& painter, const QRectF& block, double spacing, doub
                                                 : diamondShare(p0, p1, band.q0 - qc, band.q1 - qc);
             }
         }
-        auto* pixels = reinterpret_cast<quint32*>(image.scanLine(row));
-        for (int column = 0; column < clip.width(); ++column) {
-            const int coverage = std::clamp(int(share[size_t(column)] * 255.0 + 0.5), 0, 255);
-            pixels[column] = coverage > 0 ? scaledPixel(premultiplied, quint32(coverage)) : 0u;
-        }
+        for (int column = 0; column < clip.width(); ++column)
+            pixels[column] = pixelOf(share[size_t(column)]);
     }
     painter.drawImage(QPointF(clip.left() - toDevice.dx(), clip.top() - toDevice.dy()), image);
 }

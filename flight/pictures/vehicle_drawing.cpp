@@ -1,6 +1,7 @@
 #include "flight/pictures/vehicle_drawing.h"
 
 #include "flight/pictures/flight_value_texts.h"
+#include "flight/pictures/filled_rectangle.h"
 #include "flight/pictures/hatch_lines.h"
 #include "flight/pictures/vertical_line.h"
 #include "project/units.h"
@@ -176,7 +177,7 @@ void drawTank(QPainter& painter, const VehicleScene& scene, const Frame& f, doub
     const double column = scene.massKnown ? scene.mass.liquidHeightM : 0.0;
     if (column > 0.0) {
         const QRectF liquid(QPointF(f.x(b.tankAftM - column), tank.top()), QPointF(tank.right(), tank.bottom()));
-        painter.fillRect(liquid, withAlpha(kBlue, 0.16));
+        fillRectangle(painter, liquid, withAlpha(kBlue, 0.16));
         painter.setPen(linePen(withAlpha(kBlue, 0.35), 0.9 * s));
         // Counted steps: a column that is not finite must not step forever.
         const double step = 10.0 * s;
@@ -202,7 +203,7 @@ void drawGrain(QPainter& painter, const VehicleScene& scene, const Frame& f, dou
             const double outer = piece.outerRadiusM * side;
             const double inner = cored ? piece.coreRadiusM * side : -piece.outerRadiusM;
             const QRectF block = QRectF(f.at(piece.startM, outer), f.at(piece.endM, inner)).normalized();
-            painter.fillRect(block, withAlpha(text, 0.07));
+            fillRectangle(painter, block, withAlpha(text, 0.07));
             drawHatchLines(painter, block, 5.0 * s, 0.9 * s, withAlpha(text, 0.5));
             painter.setPen(linePen(kOrange, 2.0 * s));
             if (cored && piece.coreBurning)
@@ -312,7 +313,7 @@ void drawMarginArrow(QPainter& painter, const VehicleScene& scene, const Frame& 
     const QString label = QStringLiteral("%1 cal").arg(margin, 0, 'f', 2);
     const double width = QFontMetricsF(bold).horizontalAdvance(label) + 8.0 * s;
     const QRectF box((xg + xp) / 2.0 - width / 2.0, ya - 17.0 * s, width, 14.0 * s);
-    painter.fillRect(box, withAlpha(base, 0.85));
+    fillRectangle(painter, box, withAlpha(base, 0.85));
     painter.drawText(box, Qt::AlignCenter, label);
 }
 

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QWidget>
 
 #include <cmath>
 #include <limits>
@@ -278,6 +280,41 @@ TEST(VehicleView, WidgetFitsItsHeightAndRendersOnItsBase)
     const QImage image = view.renderToImage({600, 300});
     EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(QColor(image.pixel(599, 299)), QColor(10, 20, 30));
+}
+
+TEST(VehicleView, PaintsTheSameWhereverItSitsInItsWindow)
+{
+    // A burning grain in a widget placed off the window's corner: the section, hatching included,
+    // is the same picture as the widget painted on its own.
+    VehicleScene scene = rocketScene(4, 0.08);
+    VehicleBuild& b = scene.build;
+    b.hasMotor = true;
+    b.motorForwardM = 0.55;
+    b.motorRadiusM = 0.04;
+    b.grainAftM = 0.95;
+    b.nozzleExitM = 1.0;
+    for (int i = 0; i < 2; ++i) {
+        GrainPiece piece;
+        piece.startM = 0.56 + 0.2 * i;
+        piece.endM = piece.startM + 0.18;
+        piece.outerRadiusM = 0.035;
+        piece.coreRadiusM = 0.012;
+        piece.coreBurning = piece.forwardEndBurning = true;
+        b.grainPieces.append(piece);
+    }
+    scene.caption = QStringLiteral("t = 0.50 s, burning");
+    QWidget window;
+    window.setPalette(lightPalette());
+    window.resize(1300, 600);
+    VehicleView* view = new VehicleView(&window);
+    view->setPalette(lightPalette());
+    view->setGeometry(37, 23, 1200, 460);
+    view->setScene(scene);
+    const QImage alone = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage inWindow =
+        window.grab().toImage().copy(view->geometry()).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(alone.size(), inWindow.size());
+    EXPECT_EQ(alone, inWindow);
 }
 
 TEST(DispersionView, GridStepFollowsTheWidenedExtent)
