@@ -340,6 +340,8 @@ public:
     std::unique_ptr<MaterialLibraryUi> materialLibraryUi = std::make_unique<MaterialLibraryUi>();
     // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
     bool captureHybridPages(const QString& folder);
+    // The capture's first step: the hybrid example in place of the window's project, with no result.
+    void startHybridCaptureExample();
     bool captureFlightPages(const QString& folder, const QString& prefix);
     void showStudioAdvancedSetup();
     QString motorFileFlightStatus() const;

@@ -4,10 +4,14 @@
 
 #include "hybrid_window.h"
 
+#include "project/solid_inputs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 
 namespace thlm::test {
 namespace {
@@ -40,6 +44,30 @@ TEST_F(HybridCapture, EveryStepWritesItsFileAndTheBlowdownMotorStays)
     EXPECT_DOUBLE_EQ(window->project.hybrid.hardwareMassKg, 1.5);
     EXPECT_TRUE(window->lastResult.summary.convergence.converged);
     EXPECT_EQ(window->project.projectName, QStringLiteral("Example hybrid motor"));
+}
+
+// The capture runs after the solid one on the same window: the solid motor's solve and import are
+// not the hybrid example's, so the state chip, the state row and the status lines start unsolved.
+TEST_F(HybridCapture, TheExampleStartsWithoutTheSolidResultBefore)
+{
+    ProjectData solid;
+    solid.engineType = EngineType::Solid;
+    solid.solid = exampleSolidMotorInputs();
+    show(solid);
+    window->solveCase();
+    ASSERT_TRUE(window->hasResult);
+    ASSERT_NE(window->solveStatePill->text(), QStringLiteral("Unsolved"));
+    window->headerStatusLabel->setText(QStringLiteral("Imported star.ric at 10:00:00"));
+
+    window->startHybridCaptureExample();
+    EXPECT_FALSE(window->hasResult);
+    EXPECT_EQ(window->project.engineType, EngineType::Hybrid);
+    EXPECT_EQ(window->project.projectName, QStringLiteral("Example hybrid motor"));
+    EXPECT_EQ(json(window->project.hybrid), json(exampleHybridMotorInputs()));
+    EXPECT_EQ(window->solveStatePill->text(), QStringLiteral("Unsolved"));
+    EXPECT_EQ(window->motorChip->text(), QStringLiteral("Motor: not solved"));
+    EXPECT_TRUE(window->headerStatusLabel->text().isEmpty()) << qPrintable(window->headerStatusLabel->text());
+    EXPECT_TRUE(window->statusLabel->text().isEmpty()) << qPrintable(window->statusLabel->text());
 }
 
 TEST_F(HybridCapture, AFolderThatCannotBeMadeEndsAtOnce)
