@@ -373,6 +373,10 @@ public:
     void clearVehicleFlowResults();
     void rememberPreviousSolve();
     void showMotorSolveState();
+    // A motor Solve in three steps around the pages of its motor (app/main_window_motor_solve.cpp).
+    void runMotorSolve(EngineSolveResult (*solveMotor)(const ProjectData&));
+    void keepMotorSolve();
+    void presentMotorSolve(const QString& motorStatus);
     void updateKeepButtons();
     void noteKeptResultsAfterSolve();
     QString flightFliesText() const;

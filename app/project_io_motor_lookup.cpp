@@ -9,6 +9,7 @@
 #include "project/project_file.h"
 #include "project/project_json.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,15 +17,23 @@
 
 namespace thlm {
 
-ProjectData projectFromCaseFile(const QString& path)
+bool readCaseProject(const QString& path, ProjectData& project)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return ProjectData();
+        return false;
     QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
     if (object.contains(QStringLiteral("checks")))
         object = object.value(QStringLiteral("project")).toObject();
-    return projectFromJson(object);
+    project = projectFromJson(object);
+    return true;
+}
+
+ProjectData projectFromCaseFile(const QString& path)
+{
+    ProjectData project;
+    readCaseProject(path, project);
+    return project;
 }
 
 void putProjectInWindow(MainWindow& window, const ProjectData& project)
@@ -89,7 +98,7 @@ bool saveAndReadProject(const ProjectData& project, const QString& path, Project
 QString reportEvidenceFolder(const QString& fallback)
 {
     const QString named = qEnvironmentVariable("KVR_REPORT_EVIDENCE_DIR").trimmed();
-    return named.isEmpty() ? fallback : named;
+    return named.isEmpty() || !QDir().mkpath(named) ? fallback : named;
 }
 
 } // namespace thlm

@@ -14,8 +14,10 @@ namespace thlm {
 
 class MainWindow;
 
-// A project file's body, or a validation case's "project"; the default project when the file does
-// not open.
+// A project file's body, or a validation case's "project", into `project`; false when the file
+// does not open.
+bool readCaseProject(const QString& path, ProjectData& project);
+// The same, with the default project when the file does not open.
 ProjectData projectFromCaseFile(const QString& path);
 
 // Puts a project into the window as a newly opened one, with nothing solved.
@@ -38,7 +40,8 @@ bool clickButton(MainWindow& window, const char* objectName);
 // Writes the project as a project file and reads it back into `back`; false when either fails.
 bool saveAndReadProject(const ProjectData& project, const QString& path, ProjectData& back);
 
-// KVR_REPORT_EVIDENCE_DIR when it is set and not blank, otherwise `fallback`.
+// KVR_REPORT_EVIDENCE_DIR (made when missing), so the PDFs outlive the test, when it is set and
+// not blank; otherwise, or when it cannot be made, `fallback`.
 QString reportEvidenceFolder(const QString& fallback);
 
 } // namespace thlm

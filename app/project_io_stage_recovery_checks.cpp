@@ -1,5 +1,7 @@
 #include "app/project_io_stage_recovery_checks.h"
 
+#include "app/project_io_motor_lookup.h"
+
 #include "app/main_window.h"
 #include "pages/flight/flight_pages.h"
 #include "project/motor_file_json.h"
@@ -25,49 +27,7 @@ namespace {
 const QString kRecoveryCase = QStringLiteral("validation_cases/253_flight_two_stages_booster_drogue_and_main.json");
 const QString kTwoStageCase = QStringLiteral("validation_cases/149_flight_two_stages.json");
 
-// A case file's project, or an empty project when the file does not open.
-bool caseProject(const QString& path, ProjectData& project)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-    if (object.contains(QStringLiteral("checks")))
-        object = object.value(QStringLiteral("project")).toObject();
-    project = projectFromJson(object);
-    return true;
-}
-
-// The folder named by KVR_REPORT_EVIDENCE_DIR (made when missing), so the PDFs outlive the test;
-// else `fallback`.
-QString reportFolder(const QString& fallback)
-{
-    const QString named = qEnvironmentVariable("KVR_REPORT_EVIDENCE_DIR");
-    if (named.isEmpty() || !QDir().mkpath(named))
-        return fallback;
-    return named;
-}
-
-// Puts a project into the window as a newly opened one, with nothing solved.
-void openInWindow(MainWindow& window, const ProjectData& project)
-{
-    window.project = project;
-    window.keptBuiltVehicle = VehicleInputs();
-    ++window.projectGeneration;
-    window.hasResult = false;
-    window.resultsStale = false;
-    window.lastResult = EngineSolveResult();
-    window.solvedProject = project;
-    window.applyProjectToUi();
-    window.syncEngineTypeUi();
-}
-
 bool sameValue(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); }
-
-bool sameFile(const MotorFileData& a, const MotorFileData& b)
-{
-    return !a.timeS.empty() && motorFileToJson(a) == motorFileToJson(b);
-}
 
 bool sameSource(const MotorFileSource& a, const MotorFileSource& b)
 {
@@ -116,7 +76,7 @@ bool isPdf(const QString& path)
 void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCheckReport& report)
 {
     ProjectData recovery;
-    if (!caseProject(kRecoveryCase, recovery) || !recovery.flight.stage2.enabled) {
+    if (!readCaseProject(kRecoveryCase, recovery) || !recovery.flight.stage2.enabled) {
         std::printf("    %s cannot be read as a two-stage case (run from loomwright_native)\n",
                     kRecoveryCase.toUtf8().constData());
         report(QStringLiteral("stage recovery: the screen keeps the booster's drogue, main and main height and the "
@@ -126,7 +86,7 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
         report(QStringLiteral("stage recovery: the PDF is written from the solved snapshot"), false);
         return;
     }
-    openInWindow(window, ProjectData());
+    putProjectInWindow(window, ProjectData());
     QList<QString> messages;
     const ProjectData back = window.testProjectAfterUiRoundTrip(recovery, EngineeringUnitSystem::Si, messages);
     const FlightInputs& f = back.flight;
@@ -191,7 +151,7 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
     report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"),
            opensOk && descentOk);
 
-    const QString pdf = QDir(reportFolder(folder)).filePath(QStringLiteral("two_stages_recovery.pdf"));
+    const QString pdf = QDir(reportEvidenceFolder(folder)).filePath(QStringLiteral("two_stages_recovery.pdf"));
     QFile::remove(pdf);
     QString error;
     const bool written = window.testExportSolidReport(pdf, error);
@@ -208,7 +168,7 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
 void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const FlightCheckReport& report)
 {
     ProjectData staged;
-    if (!caseProject(kTwoStageCase, staged) || staged.flight.vehicle.body.isEmpty() ||
+    if (!readCaseProject(kTwoStageCase, staged) || staged.flight.vehicle.body.isEmpty() ||
         staged.flight.motorFile.timeS.empty() || staged.flight.stage2.motor.timeS.empty()) {
         std::printf("    %s cannot be read as a two-stage case on two motor files (run from loomwright_native)\n",
                     kTwoStageCase.toUtf8().constData());
@@ -246,8 +206,8 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     reopenedOk = reopenedOk && readProjectFile(path, read, error, warnings);
     if (!reopenedOk)
         std::printf("    %s\n", error.toUtf8().constData());
-    openInWindow(window, ProjectData());
-    openInWindow(window, read.project);
+    putProjectInWindow(window, ProjectData());
+    putProjectInWindow(window, read.project);
     window.readProjectFromUi();
     const FlightInputs& reopened = window.project.flight;
     // The boattail as the pages named it, and as it comes back from the file.
@@ -260,8 +220,8 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     const FlightInputs& flown = staged.flight;
     report(QStringLiteral("motor identity, two stages: save and reopen keep each stage's motor file and source"),
            reopenedOk && reopened.stage2.enabled && reopened.motorSource == FlightMotorSource::File &&
-               sameFile(reopened.motorFile, flown.motorFile) && sameSource(reopened.motorFile.source, flown.motorFile.source) &&
-               sameFile(reopened.stage2.motor, flown.stage2.motor) &&
+               !flown.motorFile.timeS.empty() && sameMotorFile(reopened.motorFile, flown.motorFile) && sameSource(reopened.motorFile.source, flown.motorFile.source) &&
+               !flown.stage2.motor.timeS.empty() && sameMotorFile(reopened.stage2.motor, flown.stage2.motor) &&
                sameSource(reopened.stage2.motor.source, flown.stage2.motor.source) &&
                reopened.motorFile.source.designation == QLatin1String("J360") &&
                reopened.stage2.motor.source.designation == QLatin1String("I218R"));

@@ -13,13 +13,20 @@ double fv1Of(double chi, double cv1)
     return chi3 > 0.0 ? chi3 / (chi3 + cv1 * cv1 * cv1) : 0.0;
 }
 
+// fw runs in every cell of every step, so the integer powers are products and std::pow is left for
+// the one fractional power (here a little cheaper than cbrt(sqrt(x)) with this libm). Clamping r
+// first keeps the sixth powers finite: r⁶ ≤ 1e6 and g⁶ < 1e33 at r = 10.
 double fwOf(double r, const SaConstants& c)
 {
     r = std::clamp(r, 0.0, c.rLimit);
-    const double g = r + c.cw2 * (std::pow(r, 6.0) - r);
-    const double g6 = std::pow(g, 6.0);
-    const double cw36 = std::pow(c.cw3, 6.0);
-    return g6 + cw36 > 0.0 ? g * std::pow((1.0 + cw36) / (g6 + cw36), 1.0 / 6.0) : 0.0;
+    const double r2 = r * r;
+    const double g = r + c.cw2 * (r2 * r2 * r2 - r);
+    const double g2 = g * g;
+    const double g6 = g2 * g2 * g2;
+    const double cw32 = c.cw3 * c.cw3;
+    const double cw36 = cw32 * cw32 * cw32;
+    const double den = g6 + cw36;
+    return den > 0.0 ? g * std::pow((1.0 + cw36) / den, 1.0 / 6.0) : 0.0;
 }
 
 }  // namespace
@@ -240,10 +247,7 @@ SaClosureSample saClosureSample_testHook(double omega, double nuTilde, double d,
 
 double saFw_testHook(double r)
 {
-    r = std::clamp(r, 0.0, 10.0);
-    const double g = r + 0.3 * (std::pow(r, 6.0) - r);
-    const double g6 = std::pow(g, 6.0);
-    return g6 + 64.0 > 0.0 ? g * std::pow(65.0 / (g6 + 64.0), 1.0 / 6.0) : 0.0;
+    return fwOf(r, SaConstants{});
 }
 
 double saBoundaryFaceMuT_testHook(bool wallFace, double muT)

@@ -47,6 +47,27 @@ QWidget* uiCard(const QString& title, const QString& subtitle, QVBoxLayout*& bod
     return card;
 }
 
+QLabel* uiSubtitleLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("cardSubtitle"));
+    label->setWordWrap(true);
+    return label;
+}
+
+void uiAddTimeChartCard(const QString& title, const QString& subtitle, SimpleLineChart*& chart, const QString& yTitle,
+                        QBoxLayout* target)
+{
+    QVBoxLayout* body = nullptr;
+    QWidget* card = uiCard(title, subtitle, body);
+    chart = new SimpleLineChart;
+    chart->setAxisTitles(QStringLiteral("Time (s)"), yTitle);
+    chart->setEmptyText(QStringLiteral("Solve to draw the curve."));
+    chart->setMinimumHeight(300);
+    body->addWidget(chart);
+    target->addWidget(card, qobject_cast<QHBoxLayout*>(target) ? 1 : 0);
+}
+
 QWidget* uiMetricCard(const QString& title, QLabel*& value)
 {
     auto* card = new QFrame;

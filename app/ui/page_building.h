@@ -22,6 +22,13 @@ namespace thlm {
 // A titled card ("card", "cardTitle", "cardSubtitle", "cardBody"); the body's layout comes back
 // through `body`.
 QWidget* uiCard(const QString& title, const QString& subtitle, QVBoxLayout*& body);
+// A word-wrapped note in the cards' subtitle style ("cardSubtitle").
+QLabel* uiSubtitleLabel(const QString& text = QString());
+// A card holding a chart of a quantity over burn time ("Time (s)" across, `yTitle` up, 300 px high,
+// "Solve to draw the curve." until it has data), added to `target`: stretched in a row, not in a
+// column. The chart comes back through `chart`.
+void uiAddTimeChartCard(const QString& title, const QString& subtitle, SimpleLineChart*& chart, const QString& yTitle,
+                        QBoxLayout* target);
 // A number above its title ("metricCard", "metricValue", "metricTitle"); the value label starts "--".
 QWidget* uiMetricCard(const QString& title, QLabel*& value);
 

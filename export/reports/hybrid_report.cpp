@@ -5,6 +5,7 @@
 #include "export/reports/motor_flight_pages.h"
 #include "export/reports/motor_report_formats.h"
 #include "export/reports/motor_report_routines.h"
+#include "export/reports/motor_report_rows.h"
 #include "export/reports/report_document.h"
 #include "export/reports/report_number_text.h"
 #include "project/project_data.h"
@@ -27,8 +28,6 @@ struct HybridReportInput {
     double ambientPa;
     QString ambientText;
 };
-
-QString secondsText(double s, int decimals) { return reportFixed(s, decimals) + QStringLiteral(" s"); }
 
 double averageThrustAtAmbient(const HybridReportInput& in)
 {
@@ -58,8 +57,7 @@ void drawSizingTargets(ReportPageContext& page, const HybridReportInput& in)
                           formatAgainstTarget(formatForce(thrust), formatForce(t.thrustN), false, thrust, t.thrustN));
     }
     if (t.burnTimeS > 0.0)
-        rows.emplace_back(QStringLiteral("Burn time"), formatAgainstTarget(secondsText(b.burnTimeS, 3), secondsText(t.burnTimeS, 3),
-                                                                           false, b.burnTimeS, t.burnTimeS));
+        rows.push_back(motorReportBurnTimeTarget(b.burnTimeS, t.burnTimeS));
     if (t.chamberPressurePa > 0.0) {
         const double pc = h.transients.initialChamberPressurePa;
         rows.emplace_back(QStringLiteral("Chamber pressure at ignition"),
@@ -79,13 +77,11 @@ void drawBurnSummary(ReportPageContext& page, const HybridReportInput& in)
     const HybridMotorResult& h = in.result.hybrid;
     const HybridFuelBurn& f = h.fuelBurn;
     drawReportHeading(page, QStringLiteral("Burn summary"));
-    drawReportRow(page, QStringLiteral("Burn time"), secondsText(b.burnTimeS, 3));
+    drawReportRow(page, QStringLiteral("Burn time"), reportSecondsText(b.burnTimeS, 3));
     if (h.transients.ignitionComputed)
-        drawReportRow(page, QStringLiteral("Ignition, to steady pressure"),
-                      reportFixed(h.transients.ignitionTimeS * 1000.0, 1) + QStringLiteral(" ms"));
+        drawReportMillisecondsRow(page, QStringLiteral("Ignition, to steady pressure"), h.transients.ignitionTimeS);
     if (h.transients.tailoffComputed)
-        drawReportRow(page, QStringLiteral("Tail-off after the valve closes"),
-                      reportFixed(h.transients.tailoffTimeS * 1000.0, 1) + QStringLiteral(" ms"));
+        drawReportMillisecondsRow(page, QStringLiteral("Tail-off after the valve closes"), h.transients.tailoffTimeS);
     drawMotorReportBurnTotals(page, b, in.ambientText);
     drawReportRow(page, QStringLiteral("Oxidizer used"), formatReportMass(f.oxidizerUsedKg));
     drawReportRow(page, QStringLiteral("Fuel burnt"), formatReportMass(f.fuelBurntKg));
@@ -104,27 +100,22 @@ void drawBurnSummary(ReportPageContext& page, const HybridReportInput& in)
     drawReportRow(page, QStringLiteral("Port area over throat area at ignition"), reportFixed(f.portToThroatAreaRatioInitial, 2));
     drawReportRow(page, QStringLiteral("Mach number leaving the port at ignition"), reportFixed(f.portExitMachInitial, 3));
     if (f.timeOutsideLawRangeS > 0.0)
-        drawReportRow(page, QStringLiteral("Time outside the regression law's tested flux range"), secondsText(f.timeOutsideLawRangeS, 3));
+        drawReportRow(page, QStringLiteral("Time outside the regression law's tested flux range"),
+                      reportSecondsText(f.timeOutsideLawRangeS, 3));
     page.y += 8;
 }
 
 void drawPeakOperatingPoint(ReportPageContext& page, const HybridReportInput& in)
 {
     const PerformanceResult& perf = in.result.performance;
-    drawReportHeading(page, QStringLiteral("At peak chamber pressure"));
-    drawReportRow(page, QStringLiteral("Time"), secondsText(in.result.hybrid.operatingPoint.instantTimeS, 3));
-    drawReportRow(page, QStringLiteral("Chamber pressure"), formatPressure(in.result.burn.peakChamberPressurePa));
+    drawMotorReportPeakHeading(page, in.result.hybrid.operatingPoint.instantTimeS, in.result.burn.peakChamberPressurePa);
     drawReportRow(page, QStringLiteral("O/F"), reportFixed(perf.effectiveMixtureRatio, 3));
-    drawReportRow(page, QStringLiteral("Thrust, vacuum"), formatForce(perf.thrustN));
-    drawReportRow(page, QStringLiteral("Thrust at ") + in.ambientText, formatForce(perf.thrustAmbientN));
+    drawMotorReportThrustRows(page, perf, in.ambientText);
     drawReportRow(page, QStringLiteral("Oxidizer / fuel mass flow"),
                   QStringLiteral("%1 / %2").arg(formatMassFlow(perf.oxidizerMassFlowKgS), formatMassFlow(perf.fuelMassFlowKgS)));
     drawReportRow(page, QStringLiteral("c*, delivered"), formatVelocity(perf.cstarMS));
     drawReportRow(page, QStringLiteral("Flame temperature"), reportFixed(perf.chamberTemperatureK, 0) + QStringLiteral(" K"));
-    drawReportRow(page, QStringLiteral("Thrust coefficient, vacuum / ambient"),
-                  QStringLiteral("%1 / %2").arg(reportFixed(perf.cfVac, 4), reportFixed(perf.cfAmbient, 4)));
-    drawReportRow(page, QStringLiteral("Exit Mach number"), reportFixed(perf.exitMach, 3));
-    drawReportRow(page, QStringLiteral("Exit pressure"), formatPressure(perf.exitPressurePa));
+    drawMotorReportExitRows(page, perf);
     page.y += 8;
 }
 
@@ -140,7 +131,7 @@ void drawFeedRows(ReportPageContext& page, const HybridReportInput& in)
     const HybridMotorInputs& h = in.project.hybrid;
     const HybridMotorResult& r = in.result.hybrid;
     const HybridFeedResult& f = r.feed;
-    const QString valveOpen = secondsText(h.burnTimeS, 3);
+    const QString valveOpen = reportSecondsText(h.burnTimeS, 3);
     if (hybridFeedHasTank(in.result)) {
         const bool held = f.mode == HybridFeedMode::PressurizedLiquid;
         drawReportRow(page, QStringLiteral("Oxidizer feed"),
@@ -203,15 +194,8 @@ void drawGrainFeedAndNozzle(ReportPageContext& page, const HybridReportInput& in
                           ? QStringLiteral("%1 kJ/kg").arg(reportFixed(s.enthalpyOffsetJKg / 1000.0, 1))
                           : QStringLiteral("%1 to %2 kJ/kg")
                                 .arg(reportFixed(s.enthalpyOffsetMinJKg / 1000.0, 1), reportFixed(s.enthalpyOffsetMaxJKg / 1000.0, 1)));
-    const GeometryResult& g = in.result.geometry;
-    drawReportRow(page, QStringLiteral("Throat / exit diameter"),
-                  QStringLiteral("%1 / %2").arg(formatLengthWithUnits(g.throatDiameterM), formatLengthWithUnits(g.exitDiameterM)));
-    drawReportRow(page, QStringLiteral("Expansion ratio"), reportFixed(g.expansionRatio, 3));
-    drawReportRow(page, QStringLiteral("Divergent / convergent half-angle"),
-                  QStringLiteral("%1° / %2°").arg(reportFixed(h.nozzleHalfAngleDeg, 1), reportFixed(h.convergingAngleDeg, 1)));
-    drawReportRow(page, QStringLiteral("c* efficiency / nozzle efficiency"),
-                  QStringLiteral("%1 / %2").arg(reportFixed(h.cStarEfficiency, 3), reportFixed(h.nozzleEfficiency, 3)));
-    drawReportRow(page, QStringLiteral("Ambient pressure"), in.ambientText);
+    drawMotorReportNozzleRows(page, in.result.geometry,
+                              {h.nozzleHalfAngleDeg, h.convergingAngleDeg, h.cStarEfficiency, h.nozzleEfficiency}, in.ambientText);
     if (h.hardwareMassKg > 0.0)
         drawReportRow(page, QStringLiteral("Hardware mass (dry motor without the fuel grain)"), formatReportMass(h.hardwareMassKg));
     if (h.ignitionAndTailoff)
@@ -258,7 +242,7 @@ void drawPropellantsAndLaw(ReportPageContext& page, const HybridReportInput& in)
 
 bool isSolvedHybridMotor(const EngineSolveResult& result)
 {
-    return result.summary.engineType == EngineType::Hybrid && result.summary.convergence.converged && result.burn.valid;
+    return isSolvedMotorOfType(result, EngineType::Hybrid);
 }
 
 bool exportHybridPdfReport(const QString& path, const ProjectData& project, const EngineSolveResult& result,
@@ -276,16 +260,10 @@ bool exportHybridPdfReport(const QString& path, const ProjectData& project, cons
     const double ambientPa = result.hybrid.operatingPoint.ambientPressurePa;
     const HybridReportInput in{project, result, flown, ambientPa, formatPressure(ambientPa)};
 
-    const FlightResult& flight = result.flight;
     const HybridMotorInputs& h = project.hybrid;
-    drawMotorReportTitleBlock(page, headerImagePath,
-                              flight.attempted && flight.solved ? QStringLiteral("Hybrid Motor and Flight Report")
-                                                                : QStringLiteral("Hybrid Motor Report"),
-                              project,
+    drawMotorReportTitleBlock(page, headerImagePath, motorReportTitle(QStringLiteral("Hybrid"), result.flight), project,
                               QStringLiteral("%1 / %2  ·  %3  ·  peak Pc %4  ·  ε %5")
-                                  .arg(h.oxidizer, h.fuel,
-                                       result.burn.motorDesignation.isEmpty() ? QStringLiteral("above class O")
-                                                                              : result.burn.motorDesignation,
+                                  .arg(h.oxidizer, h.fuel, motorDesignationOrAboveO(result.burn.motorDesignation),
                                        formatPressure(result.burn.peakChamberPressurePa),
                                        reportFixed(result.geometry.expansionRatio, 2)),
                               flown, result.summary.warnings);
@@ -303,9 +281,7 @@ bool exportHybridPdfReport(const QString& path, const ProjectData& project, cons
     drawReportChart(page, QStringLiteral("Motor section"), charts.motorSection, 300);
     drawGrainFeedAndNozzle(page, in);
     drawPropellantsAndLaw(page, in);
-    drawMotorReportFlightPages(page, project, result);
-    drawMotorReportClosing(page, result.summary.source);
-    return closeReportDocument(document, error);
+    return finishMotorReport(document, project, result, error);
 }
 
 }  // namespace thlm

@@ -4,6 +4,7 @@
 #include "export/reports/motor_flight_pages.h"
 #include "export/reports/motor_report_formats.h"
 #include "export/reports/motor_report_routines.h"
+#include "export/reports/motor_report_rows.h"
 #include "export/reports/report_document.h"
 #include "export/reports/report_number_text.h"
 #include "motors/solid/motor_case_check.h"
@@ -37,13 +38,6 @@ struct SolidReportInput {
 
 bool ambientGiven(const SolidReportInput& in) { return in.ambientPa > 0.0; }
 
-QString secondsText(double s, int decimals) { return reportFixed(s, decimals) + QStringLiteral(" s"); }
-
-QString designationOrAboveO(const QString& designation)
-{
-    return designation.isEmpty() ? QStringLiteral("above class O") : designation;
-}
-
 double tileImpulse(const SolidReportInput& in)
 {
     const BurnHistory& b = in.result.burn;
@@ -70,9 +64,7 @@ void drawSizingTargets(ReportPageContext& page, const SolidReportInput& in)
                           formatAgainstTarget(formatImpulse(tileImpulse(in)), formatImpulse(targets.totalImpulseNs), false,
                                               tileImpulse(in), targets.totalImpulseNs));
     if (targets.burnTimeS > 0.0)
-        rows.emplace_back(QStringLiteral("Burn time"), formatAgainstTarget(secondsText(b.burnTimeS, 3),
-                                                                           secondsText(targets.burnTimeS, 3), false,
-                                                                           b.burnTimeS, targets.burnTimeS));
+        rows.push_back(motorReportBurnTimeTarget(b.burnTimeS, targets.burnTimeS));
     if (targets.maxChamberPressurePa > 0.0)
         rows.emplace_back(QStringLiteral("Peak chamber pressure"),
                           formatAgainstTarget(formatPressure(b.peakChamberPressurePa), formatPressure(targets.maxChamberPressurePa),
@@ -96,12 +88,11 @@ void drawBurnSummary(ReportPageContext& page, const SolidReportInput& in)
     const SolidGrainBurn& g = in.result.solid.grainBurn;
     const SolidBurnTransients& t = g.transients;
     drawReportHeading(page, QStringLiteral("Burn summary"));
-    drawReportKeyValue(page, QStringLiteral("Burn time"), secondsText(b.burnTimeS, 3));
+    drawReportKeyValue(page, QStringLiteral("Burn time"), reportSecondsText(b.burnTimeS, 3));
     if (t.ignitionComputed)
-        drawReportKeyValue(page, QStringLiteral("Ignition, to steady pressure"),
-                           reportFixed(t.ignitionTimeS * 1000.0, 1) + QStringLiteral(" ms"));
+        drawReportMillisecondsRow(page, QStringLiteral("Ignition, to steady pressure"), t.ignitionTimeS);
     if (t.tailoffComputed)
-        drawReportKeyValue(page, QStringLiteral("Tail-off after burnout"), reportFixed(t.tailoffTimeS * 1000.0, 1) + QStringLiteral(" ms"));
+        drawReportMillisecondsRow(page, QStringLiteral("Tail-off after burnout"), t.tailoffTimeS);
     drawMotorReportBurnTotals(page, b, in.ambientText);
     drawReportKeyValue(page, QStringLiteral("Propellant mass"), formatReportMass(b.propellantMassKg));
     if (g.unburntPropellantKg > 0.0)
@@ -124,19 +115,13 @@ void drawPeakOperatingPoint(ReportPageContext& page, const SolidReportInput& in)
 {
     const SolidMotorResult& s = in.result.solid;
     const PerformanceResult& perf = in.result.performance;
-    drawReportHeading(page, QStringLiteral("At peak chamber pressure"));
-    drawReportKeyValue(page, QStringLiteral("Time"), secondsText(s.operatingPoint.instantTimeS, 3));
-    drawReportKeyValue(page, QStringLiteral("Chamber pressure"), formatPressure(s.operatingPoint.chamberPressurePa));
+    drawMotorReportPeakHeading(page, s.operatingPoint.instantTimeS, s.operatingPoint.chamberPressurePa);
     drawReportKeyValue(page, QStringLiteral("Burn rate"), formatBurnRate(s.operatingPoint.burnRateMS));
     drawReportKeyValue(page, QStringLiteral("Kn"), reportFixed(s.kn, 1));
-    drawReportKeyValue(page, QStringLiteral("Thrust, vacuum"), formatForce(perf.thrustN));
-    drawReportKeyValue(page, QStringLiteral("Thrust at ") + in.ambientText, formatForce(perf.thrustAmbientN));
+    drawMotorReportThrustRows(page, perf, in.ambientText);
     drawReportKeyValue(page, QStringLiteral("Mass flow"), formatMassFlow(perf.totalMassFlowKgS));
     drawReportKeyValue(page, QStringLiteral("c*, delivered"), formatVelocity(perf.cstarMS));
-    drawReportKeyValue(page, QStringLiteral("Thrust coefficient, vacuum / ambient"),
-                       QStringLiteral("%1 / %2").arg(reportFixed(perf.cfVac, 4), reportFixed(perf.cfAmbient, 4)));
-    drawReportKeyValue(page, QStringLiteral("Exit Mach number"), reportFixed(perf.exitMach, 3));
-    drawReportKeyValue(page, QStringLiteral("Exit pressure"), formatPressure(perf.exitPressurePa));
+    drawMotorReportExitRows(page, perf);
     page.y += 8;
 }
 
@@ -181,15 +166,9 @@ void drawGrainAndNozzle(ReportPageContext& page, const SolidReportInput& in)
                                    .arg(formatLengthWithUnits(table->endWebM), formatLengthWithUnits(table->contactWebM),
                                         reportFixed(table->sliverFraction() * 100.0, 1)));
     }
-    const GeometryResult& g = in.result.geometry;
-    drawReportKeyValue(page, QStringLiteral("Throat / exit diameter"),
-                       QStringLiteral("%1 / %2").arg(formatLengthWithUnits(g.throatDiameterM), formatLengthWithUnits(g.exitDiameterM)));
-    drawReportKeyValue(page, QStringLiteral("Expansion ratio"), reportFixed(g.expansionRatio, 3));
-    drawReportKeyValue(page, QStringLiteral("Divergent / convergent half-angle"),
-                       QStringLiteral("%1° / %2°").arg(reportFixed(motor.nozzleHalfAngleDeg, 1), reportFixed(motor.convergingAngleDeg, 1)));
-    drawReportKeyValue(page, QStringLiteral("c* efficiency / nozzle efficiency"),
-                       QStringLiteral("%1 / %2").arg(reportFixed(motor.cStarEfficiency, 3), reportFixed(motor.nozzleEfficiency, 3)));
-    drawReportKeyValue(page, QStringLiteral("Ambient pressure"), in.ambientText);
+    drawMotorReportNozzleRows(page, in.result.geometry,
+                              {motor.nozzleHalfAngleDeg, motor.convergingAngleDeg, motor.cStarEfficiency, motor.nozzleEfficiency},
+                              in.ambientText);
     if (motor.hardwareMassKg > 0.0)
         drawReportKeyValue(page, QStringLiteral("Hardware mass (case, nozzle, closures)"), formatReportMass(motor.hardwareMassKg));
     page.y += 8;
@@ -290,7 +269,7 @@ void drawPropellant(ReportPageContext& page, const SolidReportInput& in)
 
 bool isSolvedSolidMotor(const EngineSolveResult& result)
 {
-    return result.summary.engineType == EngineType::Solid && result.summary.convergence.converged && result.burn.valid;
+    return isSolvedMotorOfType(result, EngineType::Solid);
 }
 
 bool exportSolidPdfReport(const QString& path, const ProjectData& project, const EngineSolveResult& result,
@@ -313,13 +292,9 @@ bool exportSolidPdfReport(const QString& path, const ProjectData& project, const
     const SolidPropellant& propellant = result.solid.propellant ? *result.solid.propellant : project.solid.propellant;
     const SolidReportInput in{project, result, flown, propellant, ambientPa, formatPressure(ambientPa)};
 
-    const FlightResult& flight = result.flight;
-    drawMotorReportTitleBlock(page, logoPath,
-                              flight.attempted && flight.solved ? QStringLiteral("Solid Motor and Flight Report")
-                                                                : QStringLiteral("Solid Motor Report"),
-                              project,
+    drawMotorReportTitleBlock(page, logoPath, motorReportTitle(QStringLiteral("Solid"), result.flight), project,
                               QStringLiteral("%1  ·  %2  ·  peak Pc %3  ·  ε %4")
-                                  .arg(propellant.name, designationOrAboveO(result.burn.motorDesignation),
+                                  .arg(propellant.name, motorDesignationOrAboveO(result.burn.motorDesignation),
                                        formatPressure(result.burn.peakChamberPressurePa),
                                        reportFixed(result.geometry.expansionRatio, 2)),
                               flown, result.summary.warnings);
@@ -338,9 +313,7 @@ bool exportSolidPdfReport(const QString& path, const ProjectData& project, const
     drawGrainAndNozzle(page, in);
     drawCaseStrength(page, in);
     drawPropellant(page, in);
-    drawMotorReportFlightPages(page, project, result);
-    drawMotorReportClosing(page, result.summary.source);
-    return closeReportDocument(document, error);
+    return finishMotorReport(document, project, result, error);
 }
 
 }  // namespace thlm

@@ -1,5 +1,6 @@
 #include "flight/pictures/dispersion_drawing.h"
 
+#include "flight/pictures/vertical_line.h"
 #include "project/units.h"
 
 #include <QFontMetricsF>
@@ -151,7 +152,7 @@ void paintDispersionPicture(QPainter& painter, const QRectF& rect, const Dispers
         int lines = 0;
         for (double e = std::ceil(eastAt(plot.left()) / step) * step; screen({e, 0}).x() <= plot.right() && lines < 100;
              e += step, ++lines)
-            painter.drawLine(QPointF(screen({e, 0}).x(), plot.top()), QPointF(screen({e, 0}).x(), plot.bottom()));
+            drawVerticalLine(painter, screen({e, 0}).x(), plot.top(), plot.bottom());
         lines = 0;
         for (double n = std::floor(northAt(plot.top()) / step) * step; screen({0, n}).y() <= plot.bottom() && lines < 100;
              n -= step, ++lines)

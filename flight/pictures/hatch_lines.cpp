@@ -14,6 +14,17 @@ namespace {
 
 constexpr double kMostLines = 1.0e6;
 
+// The share of the diamond below p = t when the band spans it across q: the diamond's height
+// 2(1 − |p|) integrated, over its area 2.
+double diamondShareBelow(double t)
+{
+    if (t <= -1.0)
+        return 0.0;
+    if (t >= 1.0)
+        return 1.0;
+    return t <= 0.0 ? 0.5 * (1.0 + t) * (1.0 + t) : 1.0 - 0.5 * (1.0 - t) * (1.0 - t);
+}
+
 // A pixel in the rotated coordinates p = x + y and q = x − y (about its centre) is the diamond
 // |p| + |q| ≤ 1 of area 2. The share of it inside p ∈ [p0, p1], q ∈ [q0, q1]: the diamond's
 // height within [q0, q1] is piecewise linear in p, so the trapezoid rule over its corners is exact.
@@ -147,8 +158,11 @@ void drawHatchLines(QPainter& painter, const QRectF& block, double spacing, doub
                 const double x = clip.left() + column;
                 const double pc = x + y + 1.0;
                 const double qc = x - y;
-                share[size_t(column)] +=
-                    diamondShare(band.p - reach - pc, band.p + reach - pc, band.q0 - qc, band.q1 - qc);
+                const double p0 = band.p - reach - pc;
+                const double p1 = band.p + reach - pc;
+                const bool across = band.q0 - qc <= -1.0 && band.q1 - qc >= 1.0;  // away from the caps
+                share[size_t(column)] += across ? diamondShareBelow(p1) - diamondShareBelow(p0)
+                                                : diamondShare(p0, p1, band.q0 - qc, band.q1 - qc);
             }
         }
         auto* pixels = reinterpret_cast<quint32*>(image.scanLine(row));

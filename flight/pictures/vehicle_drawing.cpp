@@ -2,6 +2,7 @@
 
 #include "flight/pictures/flight_value_texts.h"
 #include "flight/pictures/hatch_lines.h"
+#include "flight/pictures/vertical_line.h"
 #include "project/units.h"
 #include "vehicle/vehicle_geometry.h"
 
@@ -180,9 +181,9 @@ void drawTank(QPainter& painter, const VehicleScene& scene, const Frame& f, doub
         // Counted steps: a column that is not finite must not step forever.
         const double step = 10.0 * s;
         for (int j = 1; j <= kMostHatchLines && liquid.left() + j * step < liquid.right(); ++j)
-            painter.drawLine(QPointF(liquid.left() + j * step, liquid.top()), QPointF(liquid.left() + j * step, liquid.bottom()));
+            drawVerticalLine(painter, liquid.left() + j * step, liquid.top(), liquid.bottom());
         painter.setPen(linePen(kBlue, 1.6 * s));
-        painter.drawLine(liquid.topLeft(), liquid.bottomLeft());
+        drawVerticalLine(painter, liquid.left(), liquid.top(), liquid.bottom());
     }
     painter.setPen(linePen(faded, 1.3 * s));
     painter.setBrush(Qt::NoBrush);
@@ -207,9 +208,9 @@ void drawGrain(QPainter& painter, const VehicleScene& scene, const Frame& f, dou
             if (cored && piece.coreBurning)
                 painter.drawLine(f.at(piece.startM, inner), f.at(piece.endM, inner));
             if (piece.forwardEndBurning)
-                painter.drawLine(f.at(piece.startM, inner), f.at(piece.startM, outer));
+                drawVerticalLine(painter, f.x(piece.startM), f.y(inner), f.y(outer));
             if (piece.aftEndBurning)
-                painter.drawLine(f.at(piece.endM, inner), f.at(piece.endM, outer));
+                drawVerticalLine(painter, f.x(piece.endM), f.y(inner), f.y(outer));
         }
     }
 }
@@ -393,7 +394,7 @@ void paintVehicleScene(QPainter& painter, const QRectF& rect, const VehicleScene
     painter.setPen(linePen(faded, s));
     for (qsizetype i = 1; i < geometry.sections.size(); ++i) {
         const VehicleSection& section = geometry.sections[i];
-        painter.drawLine(f.at(section.stationM, section.foreRadiusM), f.at(section.stationM, -section.foreRadiusM));
+        drawVerticalLine(painter, f.x(section.stationM), f.y(section.foreRadiusM), f.y(-section.foreRadiusM));
     }
     painter.setPen(linePen(faded, 0.8 * s, Qt::DashDotLine));
     painter.drawLine(QPointF(f.x0 - 8.0 * s, f.y0), QPointF(f.x(length) + 8.0 * s, f.y0));

@@ -22,37 +22,12 @@
 
 namespace thlm {
 
-namespace {
-
-void addHybridChartCard(const QString& title, const QString& subtitle, SimpleLineChart*& chart, const QString& yTitle,
-                        QBoxLayout* target)
-{
-    QVBoxLayout* body = nullptr;
-    QWidget* card = uiCard(title, subtitle, body);
-    chart = new SimpleLineChart;
-    chart->setAxisTitles(QStringLiteral("Time (s)"), yTitle);
-    chart->setEmptyText(QStringLiteral("Solve to draw the curve."));
-    chart->setMinimumHeight(300);
-    body->addWidget(chart);
-    target->addWidget(card, qobject_cast<QHBoxLayout*>(target) ? 1 : 0);
-}
-
-QLabel* subtitleLabel(const QString& text = QString())
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("cardSubtitle"));
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 QWidget* MainWindow::buildHybridReviewTab()
 {
     HybridReviewWidgets& w = hybridPages->review;
     QVBoxLayout* layout = nullptr;
     QWidget* page = makeScrollPage(layout);
-    w.hybridReviewSummaryLabel = subtitleLabel(QString::fromUtf8(kNoHybridResultText));
+    w.hybridReviewSummaryLabel = uiSubtitleLabel(QString::fromUtf8(kNoHybridResultText));
     w.hybridReviewSummaryLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(w.hybridReviewSummaryLabel);
     auto* exports = new QHBoxLayout;
@@ -70,9 +45,9 @@ QWidget* MainWindow::buildHybridReviewTab()
 
     auto* charts = new QHBoxLayout;
     charts->setSpacing(12);
-    addHybridChartCard(QStringLiteral("Thrust"), QStringLiteral("Vacuum and ambient thrust through the burn."),
+    uiAddTimeChartCard(QStringLiteral("Thrust"), QStringLiteral("Vacuum and ambient thrust through the burn."),
                        w.hybridThrustChart, QStringLiteral("Thrust"), charts);
-    addHybridChartCard(QStringLiteral("Pressure"),
+    uiAddTimeChartCard(QStringLiteral("Pressure"),
                        QStringLiteral("Chamber pressure at each instant of the burn, and the tank pressure for a tank feed."),
                        w.hybridPressureChart, QStringLiteral("Pressure"), charts);
     layout->addLayout(charts);
@@ -90,16 +65,16 @@ QWidget* MainWindow::buildHybridReviewTab()
     body->addWidget(w.hybridPeakTable);
     body->addStretch(1);
     layout->addLayout(tables);
-    addHybridChartCard(QStringLiteral("Mass flow"), QStringLiteral("Oxidizer and fuel mass flow into the chamber."),
+    uiAddTimeChartCard(QStringLiteral("Mass flow"), QStringLiteral("Oxidizer and fuel mass flow into the chamber."),
                        w.hybridMassFlowChart, QStringLiteral("Mass flow"), layout);
-    addHybridChartCard(QStringLiteral("Mixture ratio"),
+    uiAddTimeChartCard(QStringLiteral("Mixture ratio"),
                        QStringLiteral("Oxidizer mass flow over fuel mass flow. It shifts as the port opens."),
                        w.hybridMixtureRatioChart, QStringLiteral("O/F"), layout);
-    addHybridChartCard(QStringLiteral("Regression rate"),
+    uiAddTimeChartCard(QStringLiteral("Regression rate"),
                        QStringLiteral("Regression rate of the port wall. Dashed where the oxidizer flux is outside the "
                                       "law's tested range."),
                        w.hybridRegressionChart, QStringLiteral("Regression rate"), layout);
-    addHybridChartCard(QStringLiteral("Port diameter"),
+    uiAddTimeChartCard(QStringLiteral("Port diameter"),
                        QStringLiteral("Port diameter through the burn, against the grain outer diameter."),
                        w.hybridPortDiameterChart, QStringLiteral("Diameter"), layout);
     layout->addWidget(uiCard(QStringLiteral("Warnings and basis"),
@@ -132,7 +107,7 @@ QWidget* MainWindow::buildHybridReviewTab()
     for (QPushButton* b : {w.instantStartButton, w.instantPeakButton, w.instantEndButton, w.burnVideoButton})
         sliderRow->addWidget(b);
     body->addLayout(sliderRow);
-    w.hybridInstantLabel = subtitleLabel();
+    w.hybridInstantLabel = uiSubtitleLabel();
     body->addWidget(w.hybridInstantLabel);
 
     connect(w.hybridExportEngButton, &QPushButton::clicked, this, [this]() { exportHybridCurve(true); });

@@ -23,14 +23,6 @@ namespace thlm {
 
 namespace {
 
-QLabel* subtitleLabel(const QString& text = QString())
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("cardSubtitle"));
-    label->setWordWrap(true);
-    return label;
-}
-
 // Word-wrapped labels narrower than their text grow taller than the row gives them: wide enough,
 // the longest wrap onto two lines.
 void widenLabels(QFormLayout* form)
@@ -83,9 +75,9 @@ QWidget* MainWindow::buildSolidEngineTab()
     sp.sizeButton = addButton(sizeRow, QStringLiteral("Size motor and solve"));
     sizeRow->addStretch(1);
     body->addLayout(sizeRow);
-    sp.solidSizingLabel = subtitleLabel();
+    sp.solidSizingLabel = uiSubtitleLabel();
     body->addWidget(sp.solidSizingLabel);
-    sp.solidTargetCheckLabel = subtitleLabel();
+    sp.solidTargetCheckLabel = uiSubtitleLabel();
     sp.solidTargetCheckLabel->setToolTip(
         QStringLiteral("The targets are read only by Size motor and solve; a motor defined by hand is compared with them too."));
     sp.solidTargetCheckLabel->hide();
@@ -240,7 +232,7 @@ QWidget* MainWindow::buildSolidPropellantTab()
                               "for erosive burning (Mukunda and Paul, Combustion and Flame 109, 1997, Eq. 12); leave "
                               "empty to skip."));
     sp.viscosityEdit->setPlaceholderText(QStringLiteral("empty = no erosive check"));
-    body->addWidget(subtitleLabel(QStringLiteral("Burn-rate law, r = a\u00b7p\u207f, one row per pressure range")));
+    body->addWidget(uiSubtitleLabel(QStringLiteral("Burn-rate law, r = a\u00b7p\u207f, one row per pressure range")));
     sp.solidRangeTable = new QTableWidget(0, 6);
     sp.solidRangeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     sp.solidRangeTable->verticalHeader()->hide();
@@ -251,7 +243,7 @@ QWidget* MainWindow::buildSolidPropellantTab()
     sp.removeRangeButton = addButton(buttons, QStringLiteral("Remove range"));
     buttons->addStretch(1);
     body->addLayout(buttons);
-    sp.solidPropellantNoteLabel = subtitleLabel();
+    sp.solidPropellantNoteLabel = uiSubtitleLabel();
     // The note can quote an id read from a project file: never let it render as markup.
     sp.solidPropellantNoteLabel->setTextFormat(Qt::PlainText);
     body->addWidget(sp.solidPropellantNoteLabel);
@@ -333,7 +325,7 @@ QWidget* MainWindow::buildSolidGrainTab()
     sp.removeSegmentButton = addButton(buttons, QStringLiteral("Remove segment"));
     buttons->addStretch(1);
     body->addLayout(buttons);
-    sp.solidGrainSummaryLabel = subtitleLabel();
+    sp.solidGrainSummaryLabel = uiSubtitleLabel();
     body->addWidget(sp.solidGrainSummaryLabel);
 
     layout->addWidget(uiCard(QStringLiteral("Port"),
@@ -342,7 +334,7 @@ QWidget* MainWindow::buildSolidGrainTab()
     auto* portRow = new QHBoxLayout;
     portRow->setSpacing(18);
     auto* formColumn = new QVBoxLayout;
-    sp.solidPortTitleLabel = subtitleLabel();
+    sp.solidPortTitleLabel = uiSubtitleLabel();
     formColumn->addWidget(sp.solidPortTitleLabel);
     sp.solidPortForm = new QFormLayout;
     sp.solidPortForm->setHorizontalSpacing(18);

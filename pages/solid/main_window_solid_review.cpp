@@ -20,37 +20,12 @@
 
 namespace thlm {
 
-namespace {
-
-void addSolidChartCard(const QString& title, const QString& subtitle, SimpleLineChart*& chart, const QString& yTitle,
-                       QBoxLayout* target)
-{
-    QVBoxLayout* body = nullptr;
-    QWidget* card = uiCard(title, subtitle, body);
-    chart = new SimpleLineChart;
-    chart->setAxisTitles(QStringLiteral("Time (s)"), yTitle);
-    chart->setEmptyText(QStringLiteral("Solve to draw the curve."));
-    chart->setMinimumHeight(300);
-    body->addWidget(chart);
-    target->addWidget(card, qobject_cast<QHBoxLayout*>(target) ? 1 : 0);
-}
-
-QLabel* subtitleLabel(const QString& text = QString())
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(QStringLiteral("cardSubtitle"));
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 QWidget* MainWindow::buildSolidReviewTab()
 {
     SolidPages& sp = *solidPages;
     QVBoxLayout* layout = nullptr;
     QWidget* page = makeScrollPage(layout);
-    sp.solidReviewSummaryLabel = subtitleLabel(QString::fromUtf8(kNoSolidResultText));
+    sp.solidReviewSummaryLabel = uiSubtitleLabel(QString::fromUtf8(kNoSolidResultText));
     sp.solidReviewSummaryLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(sp.solidReviewSummaryLabel);
     auto* exports = new QHBoxLayout;
@@ -67,9 +42,9 @@ QWidget* MainWindow::buildSolidReviewTab()
     layout->addLayout(exports);
     auto* charts = new QHBoxLayout;
     charts->setSpacing(12);
-    addSolidChartCard(QStringLiteral("Thrust"), QStringLiteral("Vacuum and ambient thrust through the burn."),
+    uiAddTimeChartCard(QStringLiteral("Thrust"), QStringLiteral("Vacuum and ambient thrust through the burn."),
                       sp.solidThrustChart, QStringLiteral("Thrust"), charts);
-    addSolidChartCard(QStringLiteral("Chamber pressure"), QStringLiteral("Steady chamber pressure at each web position."),
+    uiAddTimeChartCard(QStringLiteral("Chamber pressure"), QStringLiteral("Steady chamber pressure at each web position."),
                       sp.solidPressureChart, QStringLiteral("Pressure"), charts);
     layout->addLayout(charts);
     auto* tables = new QHBoxLayout;
@@ -86,7 +61,7 @@ QWidget* MainWindow::buildSolidReviewTab()
     body->addWidget(sp.solidPeakTable);
     body->addStretch(1);
     layout->addLayout(tables);
-    addSolidChartCard(QStringLiteral("Kn"), QStringLiteral("Burning area over throat area."), sp.solidKnChart,
+    uiAddTimeChartCard(QStringLiteral("Kn"), QStringLiteral("Burning area over throat area."), sp.solidKnChart,
                       QStringLiteral("Kn"), layout);
     layout->addWidget(uiCard(QStringLiteral("Warnings and basis"),
                              QStringLiteral("What the result rests on, and anything that limits it."), body));
@@ -119,7 +94,7 @@ QWidget* MainWindow::buildSolidReviewTab()
     for (QPushButton* b : {sp.instantStartButton, sp.instantPeakButton, sp.instantEndButton, sp.burnVideoButton})
         sliderRow->addWidget(b);
     body->addLayout(sliderRow);
-    sp.solidInstantLabel = subtitleLabel();
+    sp.solidInstantLabel = uiSubtitleLabel();
     body->addWidget(sp.solidInstantLabel);
 
     solidPortFlowCard = uiCard(QStringLiteral("Port flow"),

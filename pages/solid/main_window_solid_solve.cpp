@@ -2,7 +2,6 @@
 // solve-state chip.
 #include "app/main_window.h"
 
-#include "flight/flight_solve.h"
 #include "motors/solid/solid_motor_solve.h"
 #include "motors/solid/solid_sizing.h"
 #include "pages/solid/cfd_panel.h"
@@ -13,7 +12,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
-#include <QTabWidget>
 
 namespace thlm {
 
@@ -23,44 +21,18 @@ void MainWindow::solveSolidCase()
         solveVehicleFlightCase();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    rememberPreviousSolve();
-    lastResult = solveSolidMotor(project);
-    ++motorSolveCount;
-    ++solveCount;
-    solveFlight(project, lastResult);
-    QApplication::restoreOverrideCursor();
+    runMotorSolve(&solveSolidMotor);
     if (solidPortFlowInstant >= 0) {
         solidPortFlowInstant = -1;
         if (solidPages && solidPages->solidPortFlowPanel)
             solidPages->solidPortFlowPanel->clearFlow(
                 QStringLiteral("The motor was solved again. Pick an instant above, then solve the port flow."));
     }
-    hasResult = true;
-    solvedProject = project;
-    resultsStale = false;
-    lastSolveKey.clear();
-    if (reviewStaleBanner)
-        reviewStaleBanner->hide();
-    updateExportButtonsForStale();
+    keepMotorSolve();
     updateSolidResultsUi();
     updateFlightResultsUi();
     updateSolidOverview();
-    updateFlowfieldUi();
-    showMotorSolveState();
-    updateSolveButtonText();
-    const bool fileFlight = project.flight.motorSource == FlightMotorSource::File && lastResult.flight.attempted;
-    setStatus(fileFlight ? motorFileFlightStatus() : solidSolveStatusText(project, lastResult));
-    noteKeptResultsAfterSolve();
-    if (mainTabs) {
-        const QString tab = fileFlight ? QStringLiteral("Flight") : QStringLiteral("Review");
-        for (int i = 0; i < mainTabs->count(); ++i)
-            if (mainTabs->tabText(i) == tab) {
-                mainTabs->setCurrentIndex(i);
-                break;
-            }
-    }
-    updateStateRow();
+    presentMotorSolve(solidSolveStatusText(project, lastResult));
 }
 
 void MainWindow::rememberPreviousSolve()

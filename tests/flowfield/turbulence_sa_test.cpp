@@ -22,12 +22,22 @@ TEST(SpalartAllmaras, ConstantsAndDampingFunctions)
     EXPECT_NEAR(s.fv1, 0.5, 1e-15);
     EXPECT_NEAR(s.fv2, -0.56044, 5e-6);
     EXPECT_NEAR(flowfieldSaTurbulentViscosity(1.0, 1.0, 7.1), 3.55, 1e-12);
-    // The wall-destruction function: 0 at r = 0, 1 at r = 1, and at the limit r = 10 (g ≈ 3e5) its
-    // asymptote (1 + cw3⁶)^(1/6) = 65^(1/6) to 1e-9.
-    const double asymptote = std::pow(65.0, 1.0 / 6.0);
+    // The wall-destruction function g = r + cw2(r⁶ − r), fw = g((1 + cw3⁶)/(g⁶ + cw3⁶))^(1/6),
+    // evaluated to 40 digits: 0 at r = 0, fw → g·(65/64)^(1/6) for small g, 1 at r = 1, and at the
+    // limit r = 10 (g ≈ 3e5) its asymptote (1 + cw3⁶)^(1/6) = 65^(1/6); r beyond 10 is clamped.
+    const double asymptote = 2.0051747451504215;
     const struct {
         double r, fw, tol;
-    } fw[] = {{0.0, 0.0, 1e-15}, {0.5, 0.355604, 1e-6}, {1.0, 1.0, 1e-15}, {10.0, asymptote, 1e-9}, {50.0, asymptote, 1e-9}};
+    } fw[] = {{0.0, 0.0, 1e-15},
+              {1e-3, 7.018111608026478e-4, 1e-18},
+              {0.1, 0.07018141683497396, 1e-16},
+              {0.5, 0.3556033649506158, 1e-15},
+              {1.0, 1.0, 1e-15},
+              {2.0, 2.0051744652668448, 1e-14},
+              {3.0, 2.0051747451502370, 1e-14},
+              {10.0, asymptote, 1e-14},
+              {50.0, asymptote, 1e-14}};
+    EXPECT_NEAR(std::pow(65.0, 1.0 / 6.0), asymptote, 1e-15);
     for (const auto& row : fw)
         EXPECT_NEAR(saFw_testHook(row.r), row.fw, row.tol) << row.r;
 }
