@@ -1,6 +1,7 @@
 #include "app/ui/page_building.h"
 
 #include "app/ui/field_reading.h"
+#include "app/ui/form_label.h"
 #include "app/ui/number_field.h"
 #include "project/units.h"
 
@@ -91,8 +92,7 @@ QLabel* uiFormRow(QFormLayout* layout, const QString& label, QLineEdit*& edit, c
     edit = new QLineEdit(text);
     edit->setMinimumWidth(160);
     edit->setProperty("unitKind", kind);
-    auto* caption = new QLabel(unitLabelFor(label, kind));
-    caption->setWordWrap(true);
+    auto* caption = new FormLabel(unitLabelFor(label, kind));
     caption->setProperty("baseLabel", label);
     caption->setProperty("unitKind", kind);
     layout->addRow(caption, edit);

@@ -1,6 +1,7 @@
 // Building the hybrid Motor and Grain pages and wiring their edit handlers.
 #include "app/main_window.h"
 
+#include "app/ui/form_label.h"
 #include "app/ui/form_rows.h"
 #include "app/ui/grain_sketch.h"
 #include "app/ui/page_building.h"
@@ -30,8 +31,7 @@ QLabel* subtitleLabel()
 // A row whose label text the pages set themselves (units that the shared kinds do not carry).
 QLineEdit* ownLabelRow(QFormLayout* form, QLabel*& label, const QString& text)
 {
-    label = new QLabel(text);
-    label->setWordWrap(true);
+    label = new FormLabel(text);
     auto* edit = new QLineEdit;
     edit->setMinimumWidth(160);
     form->addRow(label, edit);
