@@ -1,20 +1,39 @@
 #pragma once
 
-// What the motor pages' export tests share: reading a written file back, the impulse of a RASP
-// curve as written, and answering the next message box the window runs itself.
+// What the motor pages' export tests share: the save and folder dialogs answered by the test,
+// reading a written file back, the impulse of a RASP curve as written, and answering the next
+// message box the window runs itself.
 
 #include "motors/files/motor_file_reader.h"
+#include "pages/solid/solid_pages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace thlm::test {
+
+// The save and folder dialogs answer `answer` (empty is Cancel) as it stands when they are asked;
+// each notes its caption in `asked`, the save dialog its suggested file in `suggested`.
+inline void answerSaveAndFolderDialogs(SolidPageDialogs& dialogs, const QString& answer, QString& suggested,
+                                       QStringList& asked)
+{
+    dialogs.saveFile = [&answer, &suggested, &asked](QWidget*, const QString& caption, const QString& file, const QString&) {
+        asked << caption;
+        suggested = file;
+        return answer;
+    };
+    dialogs.folder = [&answer, &asked](QWidget*, const QString& caption, const QString&) {
+        asked << caption;
+        return answer;
+    };
+}
 
 inline QString readAll(const QString& path)
 {

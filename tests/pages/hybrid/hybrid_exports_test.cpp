@@ -26,15 +26,7 @@ protected:
     {
         HybridWindow::SetUp();
         SolidPageDialogs& d = window->solidPages->dialogs;
-        d.saveFile = [this](QWidget*, const QString& caption, const QString& suggested, const QString&) {
-            asked << caption;
-            suggestedFile = suggested;
-            return answerFile;
-        };
-        d.folder = [this](QWidget*, const QString& caption, const QString&) {
-            asked << caption;
-            return answerFile;
-        };
+        answerSaveAndFolderDialogs(d, answerFile, suggestedFile, asked);
         d.messageBox = [this](QMessageBox& box) { boxes << box.windowTitle() + QStringLiteral(": ") + box.text(); };
     }
     void solve(const ProjectData& p)

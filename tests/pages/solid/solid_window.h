@@ -3,6 +3,7 @@
 // A main window on its own database for the solid pages' tests, on a solid project in SI units,
 // with the pages' dialogs answered by the test instead of the user.
 
+#include "tests/pages/motor_export_checks.h"
 #include "tests/pages/page_window_fixture.h"
 #include "pages/solid/solid_pages.h"
 #include "project/units.h"
@@ -29,15 +30,7 @@ protected:
             asked << caption;
             return answerFile;
         };
-        d.saveFile = [this](QWidget*, const QString& caption, const QString& suggested, const QString&) {
-            asked << caption;
-            suggestedFile = suggested;
-            return answerFile;
-        };
-        d.folder = [this](QWidget*, const QString& caption, const QString&) {
-            asked << caption;
-            return answerFile;
-        };
+        answerSaveAndFolderDialogs(d, answerFile, suggestedFile, asked);
         d.messageBox = [this](QMessageBox& box) {
             boxes << box.windowTitle() + QStringLiteral(": ") + box.text() +
                          (box.informativeText().isEmpty() ? QString() : QStringLiteral(" | ") + box.informativeText());
