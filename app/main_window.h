@@ -338,7 +338,8 @@ public:
     void importMaterialLibraryFile(MaterialKind kind);
     void exportMaterialLibraryFile(MaterialKind kind);
     std::unique_ptr<MaterialLibraryUi> materialLibraryUi = std::make_unique<MaterialLibraryUi>();
-    // What the solid pages use of groups not in this build yet (main_window_unbuilt_pages.cpp).
+    // What the solid pages use of the other page groups; the keep row and the body-flow charts
+    // stand in for groups not in this build yet (main_window_unbuilt_pages.cpp).
     bool captureHybridPages(const QString& folder);
     // The capture's first step: the hybrid example in place of the window's project, with no result.
     void startHybridCaptureExample();

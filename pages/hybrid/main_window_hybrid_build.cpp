@@ -20,14 +20,6 @@ namespace thlm {
 
 namespace {
 
-QLabel* subtitleLabel()
-{
-    auto* label = new QLabel;
-    label->setObjectName(QStringLiteral("cardSubtitle"));
-    label->setWordWrap(true);
-    return label;
-}
-
 // A row whose label text the pages set themselves (units that the shared kinds do not carry).
 QLineEdit* ownLabelRow(QFormLayout* form, QLabel*& label, const QString& text)
 {
@@ -84,9 +76,9 @@ QWidget* MainWindow::buildHybridEngineTab()
     sizeRow->addWidget(hp.hybridSizeButton);
     sizeRow->addStretch(1);
     body->addLayout(sizeRow);
-    hp.hybridSizingLabel = subtitleLabel();
+    hp.hybridSizingLabel = uiSubtitleLabel();
     body->addWidget(hp.hybridSizingLabel);
-    hp.hybridTargetCheckLabel = subtitleLabel();
+    hp.hybridTargetCheckLabel = uiSubtitleLabel();
     hp.hybridTargetCheckLabel->setToolTip(
         QStringLiteral("The targets are read only by Size motor and solve; a motor defined by hand is compared with them too."));
     hp.hybridTargetCheckLabel->hide();
@@ -119,7 +111,7 @@ QWidget* MainWindow::buildHybridEngineTab()
     }
     buttons->addStretch(1);
     body->addLayout(buttons);
-    hp.hybridFeedNoteLabel = subtitleLabel();
+    hp.hybridFeedNoteLabel = uiSubtitleLabel();
     body->addWidget(hp.hybridFeedNoteLabel);
     form = uiAddForm(body);
     hp.hybridFeedForm = form;
@@ -244,7 +236,7 @@ QWidget* MainWindow::buildHybridGrainTab()
     hp.hybridGrainDiameterEdit = row(form, "Grain outer diameter", "length");
     hp.hybridPortDiameterEdit = row(form, "Port diameter before the burn", "length");
     hp.hybridGrainLengthEdit = row(form, "Grain length", "length");
-    hp.hybridGrainSummaryLabel = subtitleLabel();
+    hp.hybridGrainSummaryLabel = uiSubtitleLabel();
     body->addWidget(hp.hybridGrainSummaryLabel);
     layout->addWidget(uiCard(QStringLiteral("Motor section"),
                              QStringLiteral("Side section through the axis, to scale: fuel grain with its port before the "
