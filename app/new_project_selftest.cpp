@@ -3,6 +3,7 @@
 #include "app/cli_options.h"
 #include "app/main_window.h"
 #include "app/window_selftest_report.h"
+#include "app/window_selftest_steps.h"
 #include "project/project_json.h"
 
 #include <QCoreApplication>
@@ -79,16 +80,11 @@ struct NewProjectCase {
 
 int runNewProjectSelftest(const QString& outputDirectory)
 {
-    std::fputs("[new-project-selftest]\n", stdout);
-    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    if (!outputDirectory.isEmpty())
-        QDir().mkpath(outputDirectory);
+    beginWindowSelftest("new-project-selftest", outputDirectory);
     WindowSelftestChecks checks;
     QTemporaryDir temp;
     auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/new_project.sqlite3"));
-    window->resize(1280, 800);
-    window->show();
-    deliverPostedEvents(1);
+    showSelftestWindow(*window);
     // The motor catalogue is answered "nothing chosen" without a dialog.
     window->motorCatalogDialogHook = [](MotorCatalogDialog&) { return 0; };
 
@@ -192,11 +188,8 @@ int runNewProjectSelftest(const QString& outputDirectory)
                   window->project.engineType == EngineType::Liquid && !window->hasResult &&
                       window->project.keptResults.isEmpty() && window->currentFilePath.isEmpty());
 
-    const int code = checks.finish();
     // The window closes without asking: the driver answered every question already.
-    window->projectModified = false;
-    window.reset();
-    return code;
+    return finishWindowSelftest(checks, window);
 }
 
 int runNewProjectSelftestMode(const CliContext& context)

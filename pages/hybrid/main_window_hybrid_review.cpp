@@ -9,6 +9,7 @@
 #include "pages/hybrid/hybrid_chart_series.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "pages/hybrid/hybrid_review_texts.h"
+#include "pages/solid/motor_review_widgets.h"
 #include "pages/solid/solid_chart_series.h"
 #include "pages/solid/solid_review_texts.h"
 
@@ -18,7 +19,6 @@
 #include <QSlider>
 #include <QTableWidget>
 
-#include <algorithm>
 
 namespace thlm {
 
@@ -30,18 +30,8 @@ QWidget* MainWindow::buildHybridReviewTab()
     w.hybridReviewSummaryLabel = uiSubtitleLabel(QString::fromUtf8(kNoHybridResultText));
     w.hybridReviewSummaryLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(w.hybridReviewSummaryLabel);
-    auto* exports = new QHBoxLayout;
-    w.hybridExportEngButton = new QPushButton(QStringLiteral("Export thrust curve (.eng)"));
-    w.hybridExportEngButton->setToolTip(QStringLiteral(
-        "RASP .eng motor file with the thrust at the project's ambient pressure, the format most flight simulators read."));
-    w.hybridExportCsvButton = new QPushButton(QStringLiteral("Export curve (.csv)"));
-    w.hybridExportCsvButton->setToolTip(QStringLiteral("Every curve column, one row per curve point, in SI units."));
-    exports->addWidget(w.hybridExportEngButton);
-    exports->addWidget(w.hybridExportCsvButton);
-    exports->addSpacing(16);
-    exports->addWidget(buildKeepCompareRow(QStringLiteral("hybridKeepRow")));
-    exports->addStretch(1);
-    layout->addLayout(exports);
+    layout->addLayout(buildMotorCurveExportRow(w.hybridExportEngButton, w.hybridExportCsvButton,
+                                               buildKeepCompareRow(QStringLiteral("hybridKeepRow"))));
 
     auto* charts = new QHBoxLayout;
     charts->setSpacing(12);
@@ -51,20 +41,7 @@ QWidget* MainWindow::buildHybridReviewTab()
                        QStringLiteral("Chamber pressure at each instant of the burn, and the tank pressure for a tank feed."),
                        w.hybridPressureChart, QStringLiteral("Pressure"), charts);
     layout->addLayout(charts);
-    auto* tables = new QHBoxLayout;
-    tables->setSpacing(12);
-    QVBoxLayout* body = nullptr;
-    tables->addWidget(uiCard(QStringLiteral("Burn summary"), QStringLiteral("Totals over the burn curve."), body), 1);
-    w.hybridBurnSummaryTable = makeParameterTable(120);
-    body->addWidget(w.hybridBurnSummaryTable);
-    body->addStretch(1);
-    tables->addWidget(uiCard(QStringLiteral("At peak chamber pressure"),
-                             QStringLiteral("The instant the nozzle and case see the highest load."), body),
-                      1);
-    w.hybridPeakTable = makeParameterTable(120);
-    body->addWidget(w.hybridPeakTable);
-    body->addStretch(1);
-    layout->addLayout(tables);
+    layout->addLayout(buildMotorResultTablesRow(w.hybridBurnSummaryTable, w.hybridPeakTable));
     uiAddTimeChartCard(QStringLiteral("Mass flow"), QStringLiteral("Oxidizer and fuel mass flow into the chamber."),
                        w.hybridMassFlowChart, QStringLiteral("Mass flow"), layout);
     uiAddTimeChartCard(QStringLiteral("Mixture ratio"),
@@ -77,49 +54,19 @@ QWidget* MainWindow::buildHybridReviewTab()
     uiAddTimeChartCard(QStringLiteral("Port diameter"),
                        QStringLiteral("Port diameter through the burn, against the grain outer diameter."),
                        w.hybridPortDiameterChart, QStringLiteral("Diameter"), layout);
-    layout->addWidget(uiCard(QStringLiteral("Warnings and basis"),
-                             QStringLiteral("What the result rests on, and anything that limits it."), body));
-    w.hybridWarningsLabel = new QLabel;
-    w.hybridWarningsLabel->setWordWrap(true);
-    w.hybridWarningsLabel->setTextFormat(Qt::RichText);
-    w.hybridWarningsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body->addWidget(w.hybridWarningsLabel);
+    w.hybridWarningsLabel = addMotorWarningsCard(layout);
     layout->addStretch(1);
 
-    hybridBurnInstantCard = uiCard(QStringLiteral("Burn instant"),
-                                   QStringLiteral("The instant the CFD pages solve. The dashed line on the Review "
-                                                  "charts marks it."),
-                                   body);
-    hybridBurnInstantCard->setToolTip(QStringLiteral(
-        "At this instant of the burn: the nozzle and plume, and the vehicle's motor jet. It starts at peak chamber "
-        "pressure."));
-    auto* sliderRow = new QHBoxLayout;
-    w.hybridInstantSlider = new QSlider(Qt::Horizontal);
-    w.hybridInstantSlider->setEnabled(false);
-    sliderRow->addWidget(w.hybridInstantSlider, 1);
-    w.instantStartButton = new QPushButton(QStringLiteral("Start"));
-    w.instantPeakButton = new QPushButton(QStringLiteral("Peak pressure"));
-    w.instantEndButton = new QPushButton(QStringLiteral("End"));
-    w.burnVideoButton = new QPushButton(QStringLiteral("Burn video\u2026"));
-    w.burnVideoButton->setToolTip(QStringLiteral(
-        "Solves the nozzle and plume at instants through the burn and renders them to an MP4, in Mach number with lines "
-        "of equal mass flow. Each instant is a steady solution."));
-    for (QPushButton* b : {w.instantStartButton, w.instantPeakButton, w.instantEndButton, w.burnVideoButton})
-        sliderRow->addWidget(b);
-    body->addLayout(sliderRow);
-    w.hybridInstantLabel = uiSubtitleLabel();
-    body->addWidget(w.hybridInstantLabel);
+    const BurnInstantControls instant{w.hybridInstantSlider, w.instantStartButton, w.instantPeakButton,
+                                      w.instantEndButton, w.burnVideoButton, w.hybridInstantLabel};
+    hybridBurnInstantCard = buildBurnInstantCard(BurnInstantFlows::NozzleAndPlume, instant);
 
     connect(w.hybridExportEngButton, &QPushButton::clicked, this, [this]() { exportHybridCurve(true); });
     connect(w.hybridExportCsvButton, &QPushButton::clicked, this, [this]() { exportHybridCurve(false); });
-    QSlider* slider = w.hybridInstantSlider;
-    connect(slider, &QSlider::valueChanged, this, [this](int value) { setHybridFlowInstantFromUi(value); });
-    connect(w.instantStartButton, &QPushButton::clicked, this, [slider]() { slider->setValue(0); });
-    connect(w.instantEndButton, &QPushButton::clicked, this, [slider]() { slider->setValue(slider->maximum()); });
-    connect(w.instantPeakButton, &QPushButton::clicked, this, [this, slider]() {
-        slider->setValue(peakPressureIndex(lastResult.burn.curve.chamberPressurePa));
-    });
-    connect(w.burnVideoButton, &QPushButton::clicked, this, [this]() { exportBurnVideoFromUi(); });
+    connectBurnInstantControls(this, instant,
+                               {[this](int value) { setHybridFlowInstantFromUi(value); },
+                                [this]() { return peakPressureIndex(lastResult.burn.curve.chamberPressurePa); },
+                                [this]() { exportBurnVideoFromUi(); }});
     return page;
 }
 
@@ -156,14 +103,8 @@ void MainWindow::updateHybridResultsUi()
     w.hybridReviewSummaryLabel->setText(hybridSolvedSummary(lastResult, solvedProject.hybrid.burnTimeS, resultsStale));
     setTableRows(w.hybridBurnSummaryTable, hybridBurnSummaryRows(lastResult, solvedProject.hybrid.portDiameterM));
     setTableRows(w.hybridPeakTable, hybridPeakRows(lastResult));
-    const int count = hybridInstantCount(lastResult);
-    const int top = std::max(count, 1) - 1;
-    {
-        const QSignalBlocker block(w.hybridInstantSlider);
-        w.hybridInstantSlider->setRange(0, top);
-        w.hybridInstantSlider->setValue(std::clamp(lastResult.hybrid.operatingPoint.flowInstantIndex, 0, top));
-        w.hybridInstantSlider->setEnabled(count > 1);
-    }
+    showBurnInstantRange(w.hybridInstantSlider, hybridInstantCount(lastResult),
+                         lastResult.hybrid.operatingPoint.flowInstantIndex);
     updateHybridCharts();
     w.hybridWarningsLabel->setText(warnings + solidBasisHtml(lastResult));
 }

@@ -5,6 +5,7 @@
 #include "app/ui/simple_line_chart.h"
 #include "motors/solid/solid_flow_instant.h"
 #include "pages/solid/cfd_panel.h"
+#include "pages/solid/motor_review_widgets.h"
 #include "pages/solid/solid_chart_series.h"
 #include "pages/solid/solid_pages.h"
 #include "pages/solid/solid_review_texts.h"
@@ -16,7 +17,6 @@
 #include <QSlider>
 #include <QTableWidget>
 
-#include <algorithm>
 
 namespace thlm {
 
@@ -28,18 +28,8 @@ QWidget* MainWindow::buildSolidReviewTab()
     sp.solidReviewSummaryLabel = uiSubtitleLabel(QString::fromUtf8(kNoSolidResultText));
     sp.solidReviewSummaryLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(sp.solidReviewSummaryLabel);
-    auto* exports = new QHBoxLayout;
-    sp.solidExportEngButton = new QPushButton(QStringLiteral("Export thrust curve (.eng)"));
-    sp.solidExportEngButton->setToolTip(QStringLiteral(
-        "RASP .eng motor file with the thrust at the project's ambient pressure, the format most flight simulators read."));
-    sp.solidExportCsvButton = new QPushButton(QStringLiteral("Export curve (.csv)"));
-    sp.solidExportCsvButton->setToolTip(QStringLiteral("Every curve column, one row per curve point, in SI units."));
-    exports->addWidget(sp.solidExportEngButton);
-    exports->addWidget(sp.solidExportCsvButton);
-    exports->addSpacing(16);
-    exports->addWidget(buildKeepCompareRow(QStringLiteral("solidKeepRow")));
-    exports->addStretch(1);
-    layout->addLayout(exports);
+    layout->addLayout(buildMotorCurveExportRow(sp.solidExportEngButton, sp.solidExportCsvButton,
+                                               buildKeepCompareRow(QStringLiteral("solidKeepRow"))));
     auto* charts = new QHBoxLayout;
     charts->setSpacing(12);
     uiAddTimeChartCard(QStringLiteral("Thrust"), QStringLiteral("Vacuum and ambient thrust through the burn."),
@@ -47,56 +37,17 @@ QWidget* MainWindow::buildSolidReviewTab()
     uiAddTimeChartCard(QStringLiteral("Chamber pressure"), QStringLiteral("Steady chamber pressure at each web position."),
                       sp.solidPressureChart, QStringLiteral("Pressure"), charts);
     layout->addLayout(charts);
-    auto* tables = new QHBoxLayout;
-    tables->setSpacing(12);
-    QVBoxLayout* body = nullptr;
-    tables->addWidget(uiCard(QStringLiteral("Burn summary"), QStringLiteral("Totals over the burn curve."), body), 1);
-    sp.solidBurnSummaryTable = makeParameterTable(120);
-    body->addWidget(sp.solidBurnSummaryTable);
-    body->addStretch(1);
-    tables->addWidget(uiCard(QStringLiteral("At peak chamber pressure"),
-                             QStringLiteral("The instant the nozzle and case see the highest load."), body),
-                      1);
-    sp.solidPeakTable = makeParameterTable(120);
-    body->addWidget(sp.solidPeakTable);
-    body->addStretch(1);
-    layout->addLayout(tables);
+    layout->addLayout(buildMotorResultTablesRow(sp.solidBurnSummaryTable, sp.solidPeakTable));
     uiAddTimeChartCard(QStringLiteral("Kn"), QStringLiteral("Burning area over throat area."), sp.solidKnChart,
                       QStringLiteral("Kn"), layout);
-    layout->addWidget(uiCard(QStringLiteral("Warnings and basis"),
-                             QStringLiteral("What the result rests on, and anything that limits it."), body));
-    sp.solidWarningsLabel = new QLabel;
-    sp.solidWarningsLabel->setWordWrap(true);
-    sp.solidWarningsLabel->setTextFormat(Qt::RichText);
-    sp.solidWarningsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body->addWidget(sp.solidWarningsLabel);
+    sp.solidWarningsLabel = addMotorWarningsCard(layout);
     layout->addStretch(1);
 
-    solidBurnInstantCard = uiCard(QStringLiteral("Burn instant"),
-                                  QStringLiteral("The instant the CFD pages solve. The dashed line on the Review charts "
-                                                 "marks it."),
-                                  body);
-    solidBurnInstantCard->setToolTip(QStringLiteral(
-        "At this instant of the burn: the port and nozzle, the nozzle and plume, and the vehicle's motor jet. It starts at "
-        "peak chamber pressure."));
-    auto* sliderRow = new QHBoxLayout;
-    sp.solidInstantSlider = new QSlider(Qt::Horizontal);
-    sp.solidInstantSlider->setEnabled(false);
-    sliderRow->addWidget(sp.solidInstantSlider, 1);
-    sp.instantStartButton = new QPushButton(QStringLiteral("Start"));
-    sp.instantPeakButton = new QPushButton(QStringLiteral("Peak pressure"));
-    sp.instantEndButton = new QPushButton(QStringLiteral("End"));
-    sp.burnVideoButton = new QPushButton(QStringLiteral("Burn video\u2026"));
-    sp.burnVideoButton->setToolTip(QStringLiteral(
-        "Solves the flow at instants through the burn and renders them to an MP4: the port of a solid motor with a bored "
-        "grain, the nozzle and the plume, in Mach number with lines of equal mass flow. Each instant is a steady "
-        "solution."));
-    for (QPushButton* b : {sp.instantStartButton, sp.instantPeakButton, sp.instantEndButton, sp.burnVideoButton})
-        sliderRow->addWidget(b);
-    body->addLayout(sliderRow);
-    sp.solidInstantLabel = uiSubtitleLabel();
-    body->addWidget(sp.solidInstantLabel);
+    const BurnInstantControls instant{sp.solidInstantSlider, sp.instantStartButton, sp.instantPeakButton,
+                                      sp.instantEndButton, sp.burnVideoButton, sp.solidInstantLabel};
+    solidBurnInstantCard = buildBurnInstantCard(BurnInstantFlows::PortNozzleAndPlume, instant);
 
+    QVBoxLayout* body = nullptr;
     solidPortFlowCard = uiCard(QStringLiteral("Port flow"),
                                QStringLiteral("Inviscid flow in the port and nozzle at the burn instant, the gas entering "
                                               "through the burning wall. Bored grains (BATES, tubular)."),
@@ -114,14 +65,10 @@ QWidget* MainWindow::buildSolidReviewTab()
     connect(sp.solidExportEngButton, &QPushButton::clicked, this, [this]() { exportSolidCurve(true); });
     connect(sp.solidExportCsvButton, &QPushButton::clicked, this, [this]() { exportSolidCurve(false); });
     connect(sp.solvePortFlowButton, &QPushButton::clicked, this, [this]() { solveSolidPortFlowFromUi(); });
-    connect(sp.solidInstantSlider, &QSlider::valueChanged, this, [this](int value) { setSolidFlowInstantFromUi(value); });
-    connect(sp.instantStartButton, &QPushButton::clicked, this, [this]() { solidPages->solidInstantSlider->setValue(0); });
-    connect(sp.instantEndButton, &QPushButton::clicked, this,
-            [this]() { solidPages->solidInstantSlider->setValue(solidPages->solidInstantSlider->maximum()); });
-    connect(sp.instantPeakButton, &QPushButton::clicked, this, [this]() {
-        solidPages->solidInstantSlider->setValue(peakPressureIndex(lastResult.burn.curve.chamberPressurePa));
-    });
-    connect(sp.burnVideoButton, &QPushButton::clicked, this, [this]() { exportBurnVideoFromUi(); });
+    connectBurnInstantControls(this, instant,
+                               {[this](int value) { setSolidFlowInstantFromUi(value); },
+                                [this]() { return peakPressureIndex(lastResult.burn.curve.chamberPressurePa); },
+                                [this]() { exportBurnVideoFromUi(); }});
     return page;
 }
 
@@ -163,12 +110,7 @@ void MainWindow::updateSolidResultsUi()
     for (size_t i = 0; i < pc.size(); ++i)
         if (pc[i] > 0.0)
             n = int(i) + 1;
-    {
-        const QSignalBlocker block(sp.solidInstantSlider);
-        sp.solidInstantSlider->setRange(0, std::max(n, 1) - 1);
-        sp.solidInstantSlider->setValue(std::clamp(lastResult.solid.operatingPoint.flowInstantIndex, 0, std::max(n, 1) - 1));
-        sp.solidInstantSlider->setEnabled(n > 1);
-    }
+    showBurnInstantRange(sp.solidInstantSlider, n, lastResult.solid.operatingPoint.flowInstantIndex);
     updateSolidCharts();
     sp.solidWarningsLabel->setText(warnings + solidBasisHtml(lastResult));
 }
