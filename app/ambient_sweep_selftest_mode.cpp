@@ -62,12 +62,8 @@ int runFlowfieldAmbientSweepSelftestMode(const CliContext&)
     check("atmosphere: inverse of >= SL pressure is NaN", !std::isfinite(standardAtmosphereAltitudeForPressureM(1.2e5)));
 
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    FlowfieldMeshSettings m;
-    m.axialCells = 60;
-    m.radialCells = 16;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(study.project, study.result, study.profile, m);
-    EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
-    s.maxIterations = 8000;
+    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 16);
+    EulerSolverSettings s = flowfieldStudyEulerSettings(study, 8000);
     s.tolerance = 1e-4;
     const EulerSolverResult r = solveEuler(mesh, study.reference, s);
     const EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;

@@ -83,6 +83,21 @@ bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& mode
     return true;
 }
 
+FlowfieldMesh flowfieldStudyMesh(const FlowfieldStudyCase& study, int axialCells, int radialCells)
+{
+    FlowfieldMeshSettings settings;
+    settings.axialCells = axialCells;
+    settings.radialCells = radialCells;
+    return generateAxisymmetricMesh(study.project, study.result, study.profile, settings);
+}
+
+EulerSolverSettings flowfieldStudyEulerSettings(const FlowfieldStudyCase& study, int maxIterations)
+{
+    EulerSolverSettings settings = eulerSettingsFromQuasi1D(study.reference);
+    settings.maxIterations = maxIterations;
+    return settings;
+}
+
 EngineSolveResult pinnedChamberSolve(const ProjectData& project)
 {
     EngineSolveResult r;

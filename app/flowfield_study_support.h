@@ -5,6 +5,8 @@
 // and start field behind every study, and the plain printing they use.
 
 #include "engine/engine_profile.h"
+#include "flowfield/euler_settings.h"
+#include "flowfield/flowfield_mesh.h"
 #include "flowfield/quasi1d_flowfield.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
@@ -29,6 +31,12 @@ bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& mode
 // The first-pass liquid solve, its profile and the quasi-1D start field of the default
 // visualization settings.
 FlowfieldStudyCase solveFlowfieldStudyCase(const ProjectData& project);
+
+// The study's nozzle on an axisymmetric mesh of `axialCells` x `radialCells`, every other mesh
+// setting at its default.
+FlowfieldMesh flowfieldStudyMesh(const FlowfieldStudyCase& study, int axialCells, int radialCells);
+// Euler settings started from the study's quasi-1D field, stopping after `maxIterations`.
+EulerSolverSettings flowfieldStudyEulerSettings(const FlowfieldStudyCase& study, int maxIterations);
 
 // The first-pass liquid solve of the project with its geometry and its chamber, throat and exit gas
 // states overwritten by one fixed engine (expansion ratio 45.6, 3120 K, gamma 1.19), so that the

@@ -114,13 +114,8 @@ int runFlowfieldVorticitySelftestMode(const CliContext&)
     check("Green-Gauss (unstructured) radial shear: interior |omega| ~ S, no NaN", interior);
 
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    FlowfieldMeshSettings m;
-    m.axialCells = 60;
-    m.radialCells = 16;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(study.project, study.result, study.profile, m);
-    EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
-    s.maxIterations = 4000;
-    const EulerSolverResult r = solveEuler(mesh, study.reference, s);
+    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 16);
+    const EulerSolverResult r = solveEuler(mesh, study.reference, flowfieldStudyEulerSettings(study, 4000));
     const std::vector<double> w = eulerVorticityMagnitude(mesh, r);
     check("real Euler solve: vorticity sized to mesh + result valid", w.size() == mesh.cells.size() && r.valid);
     const auto finite = std::count_if(w.begin(), w.end(), [](double x) { return std::isfinite(x); });

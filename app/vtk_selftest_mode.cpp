@@ -84,12 +84,8 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
     bool ok = true;
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    FlowfieldMeshSettings meshSettings;
-    meshSettings.axialCells = 40;
-    meshSettings.radialCells = 12;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(study.project, study.result, study.profile, meshSettings);
-    EulerSolverSettings settings = eulerSettingsFromQuasi1D(study.reference);
-    settings.maxIterations = 6000;
+    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 40, 12);
+    EulerSolverSettings settings = flowfieldStudyEulerSettings(study, 6000);
     settings.tolerance = 1e-4;
     const EulerSolverResult result = solveEuler(mesh, study.reference, settings);
     printText(QStringLiteral("[flowfield-vtk-selftest]\n"));
