@@ -2,6 +2,7 @@
 // vehicle: the tiles, both tables, the eight charts, the loads and the (kept) sensitivity.
 #include "app/main_window.h"
 #include "bench/pages/flight/bench_application.h"
+#include "bench/pages/flight/quick_flight_project.h"
 #include "pages/flight/flight_results_page.h"
 
 #include <QTemporaryDir>
@@ -12,23 +13,6 @@
 #include <memory>
 
 namespace {
-
-thlm::ProjectData quickProject()
-{
-    thlm::ProjectData p;
-    p.engineType = thlm::EngineType::Solid;
-    p.projectPurpose = thlm::ProjectPurpose::VehicleFlight;
-    p.flight.vehicleMassKg = 0.6;
-    p.flight.bodyDiameterM = 0.04;
-    p.flight.dragCoefficient = 0.5;
-    p.flight.motorSource = thlm::FlightMotorSource::File;
-    p.flight.motorFile.name = QStringLiteral("TEST-H");
-    p.flight.motorFile.propellantMassKg = 0.11;
-    p.flight.motorFile.loadedMassKg = 0.2;
-    p.flight.motorFile.timeS = {0, 0.05, 0.3, 1.0, 1.2, 1.3};
-    p.flight.motorFile.thrustN = {0, 180, 200, 160, 40, 0};
-    return p;
-}
 
 // A flight of n samples, the ascent to 25 s then the descent, with stability columns and a sweep.
 void fillFlight(thlm::FlightResult& f, int n)
@@ -70,7 +54,7 @@ void updateFlightResults(benchmark::State& state)
     thlm::bench::application();
     QTemporaryDir folder;
     thlm::MainWindow window(folder.filePath(QStringLiteral("bench.sqlite3")));
-    window.project = quickProject();
+    window.project = thlm::bench::quickFlightProject();
     window.solveVehicleFlightCase();  // flies the sensitivity once, which the loop keeps
     fillFlight(window.lastResult.flight, 3000);
     window.updateFlightResultsUi();

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QStringList>
+
 #include <atomic>
 
 namespace thlm {
@@ -47,6 +49,36 @@ TEST(DispersionRun, FinishesOnTheWorkerAndReportsProgress)
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(dispersionStatusText(result), QStringLiteral("Dispersion: 19 flights."));
     EXPECT_EQ(openProgressDialog(), nullptr) << "the dialog is closed afterwards";
+}
+
+// Thousands of flights finished at once are shown as a few repaints, the newest count each time,
+// and the dialog ends on the last count: posts out of order never take it back.
+TEST(DispersionRun, AFastRunRepaintsAFewTimesAndEndsOnTheLastCount)
+{
+    ProjectData project;
+    project.flight.dispersion.flights = 2000;
+    QStringList labels;
+    int lastValue = -1;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (QProgressDialog* dialog = openProgressDialog()) {
+            if (labels.isEmpty() || labels.back() != dialog->labelText())
+                labels << dialog->labelText();
+            lastValue = dialog->value();
+        }
+    });
+    look.start(2);
+    runDispersionWithProgress(nullptr, project, EngineSolveResult{},
+                              [](const ProjectData&, const EngineSolveResult&, const DispersionProgress& progress) {
+                                  for (int i = 1; i <= 2000; ++i)
+                                      progress(i == 1999 ? 2000 : i == 2000 ? 1999 : i, 2000);
+                                  QThread::msleep(400);  // time for the GUI thread to show the last count
+                                  return FlightDispersionResult{};
+                              });
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.back(), QStringLiteral("Flight 2000 of 2000"));
+    EXPECT_EQ(lastValue, 2000);
+    EXPECT_LT(labels.size(), 40) << labels.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(DispersionRun, CancelStopsTheRunAndLatePostsAreDropped)
