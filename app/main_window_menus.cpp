@@ -65,7 +65,6 @@ bool MainWindow::mainSectionAvailable(const QString& title) const
 void MainWindow::buildMenuBar()
 {
     QMenuBar* bar = menuBar();
-    const auto unavailable = [this](const QString& what) { return [this, what]() { reportUnavailable(what); }; };
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     QAction* newProject = file->addAction(QStringLiteral("New Project"));
