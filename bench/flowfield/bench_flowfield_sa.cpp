@@ -15,6 +15,7 @@
 #include "project/project_data.h"
 
 #include "bench_allocation_count.h"
+#include "reference_nozzle_case.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,30 +23,9 @@
 
 namespace {
 
-struct SaCase {
-    thlm::ProjectData project;
-    thlm::EngineSolveResult result;
-    thlm::FlowfieldSolution reference;
-    thlm::FlowfieldMesh mesh;
-};
+using SaCase = thlm::bench::ReferenceNozzleCase;
 
-const SaCase& saCase()
-{
-    static const SaCase c = [] {
-        SaCase k;
-        k.result = thlm::Solver().solve(k.project, nullptr);
-        const thlm::NozzleContourSpec contour = thlm::nozzleContourSpec(k.project, k.result);
-        const thlm::EngineProfile profile = thlm::buildEngineProfile(k.project, k.result);
-        k.reference = thlm::generateQuasi1DFlowfield(k.project, k.result, profile, {});
-        thlm::FlowfieldMeshSettings s;
-        s.axialCells = 160;
-        s.radialCells = 80;
-        s.wallRefinement = 6.0;
-        k.mesh = thlm::generateAxisymmetricMesh(contour, profile, s);
-        return k;
-    }();
-    return c;
-}
+const SaCase& saCase() { return thlm::bench::referenceNozzleCase(); }
 
 void BM_SaStep160x80(benchmark::State& state)
 {

@@ -65,18 +65,7 @@ RaspMotor hybridRaspMotor(const ProjectData& solved, const EngineSolveResult& r)
                      : QStringLiteral("No hardware mass was given: loaded mass is the propellant and the fuel left in the "
                                       "grain (%1 kg)")
                            .arg(f4(f.fuelRemainingKg)));
-    const std::vector<QPointF> points = raspPoints(r.burn, ambientCase(r), 32);
-    const QString impulse = QString::number(raspImpulseNs(points), 'f', 2);
-    if (withTransients(r))
-        comments << QStringLiteral("Points: %1, chosen to keep the curve's shape including ignition and tail-off; curve "
-                                   "rebuilt from them has %2 N s")
-                        .arg(points.size())
-                        .arg(impulse);
-    else
-        comments << QStringLiteral("Points: %1; curve rebuilt from them has %2 N s; the last point is 0.2 % of the burn "
-                                   "time after shutdown")
-                        .arg(points.size())
-                        .arg(impulse);
+    comments << raspPointsComment(r, ambientCase(r), withTransients(r), QStringLiteral("shutdown"));
     motor.comments = comments;
     return motor;
 }

@@ -63,20 +63,24 @@ RaspMotor solidRaspMotor(const ProjectData& solved, const EngineSolveResult& r)
     comments << QStringLiteral("Diameter and length are the grain's (outer diameter, stacked length), not a casing's");
     comments << (hardware > 0.0 ? QStringLiteral("Loaded mass = propellant + hardware mass %1 kg").arg(hardware, 0, 'f', 4)
                                 : QStringLiteral("No hardware mass was given: loaded mass is the propellant alone"));
-    const std::vector<QPointF> points = raspPoints(r.burn, ambientCase(r), 32);
-    const QString impulse = QString::number(raspImpulseNs(points), 'f', 2);
-    if (r.solid.grainBurn.transients.tailoffComputed)
-        comments << QStringLiteral("Points: %1, chosen to keep the curve's shape including ignition and tail-off; curve "
-                                   "rebuilt from them has %2 N s")
-                        .arg(points.size())
-                        .arg(impulse);
-    else
-        comments << QStringLiteral("Points: %1; curve rebuilt from them has %2 N s; the last point is 0.2 % of the burn "
-                                   "time after burnout")
-                        .arg(points.size())
-                        .arg(impulse);
+    comments << raspPointsComment(r, ambientCase(r), r.solid.grainBurn.transients.tailoffComputed, QStringLiteral("burnout"));
     motor.comments = comments;
     return motor;
+}
+
+QString raspPointsComment(const EngineSolveResult& r, bool ambient, bool withTransients, const QString& end)
+{
+    const std::vector<QPointF> points = raspPoints(r.burn, ambient, 32);
+    const QString impulse = QString::number(raspImpulseNs(points), 'f', 2);
+    if (withTransients)
+        return QStringLiteral("Points: %1, chosen to keep the curve's shape including ignition and tail-off; curve "
+                              "rebuilt from them has %2 N s")
+            .arg(points.size())
+            .arg(impulse);
+    return QStringLiteral("Points: %1; curve rebuilt from them has %2 N s; the last point is 0.2 % of the burn time "
+                          "after %3")
+        .arg(points.size())
+        .arg(impulse, end);
 }
 
 QString solidEngText(const ProjectData& solved, const EngineSolveResult& r)

@@ -22,6 +22,10 @@ QStringList solidCurveNotes(const ProjectData& solvedProject, const EngineSolveR
 // The .eng header, its eight comment lines included.
 RaspMotor solidRaspMotor(const ProjectData& solvedProject, const EngineSolveResult& result);
 QString solidEngText(const ProjectData& solvedProject, const EngineSolveResult& result);
+// The .eng comment on its 32 points (thrust at ambient or in vacuum) and the impulse of the curve
+// rebuilt from them; without
+// transients the last point is 0.2 % of the burn time after `end` ("burnout", "shutdown").
+QString raspPointsComment(const EngineSolveResult& result, bool ambient, bool withTransients, const QString& end);
 QString solidCsvText(const ProjectData& solvedProject, const EngineSolveResult& result);
 // The motor's name with "/" replaced by "_", then the extension.
 QString solidCurveFileName(const EngineSolveResult& result, const QString& extension);

@@ -62,23 +62,13 @@ TEST(CpuReferenceStep, MatchesTheSteadyMarch)
     EXPECT_GT(r.sumSqDensity, 0.0);
 }
 
-void setTransport(EulerSolverSettings& s)
-{
-    s.transport.valid = true;
-    s.transport.status = QStringLiteral("Test transport.");
-    s.transport.refTemperatureK = 3000.0;
-    s.transport.refViscosityPaS = 1e-4;
-    s.transport.prandtl = 0.7;
-    s.transport.cpJkgK = 350.0 * 1.25 / 0.25;
-}
-
 // The viscous terms run in the same order as in the march, so a fixed-CFL laminar march is matched
 // to rounding.
 TEST(CpuReferenceStep, LaminarMatchesTheSteadyMarch)
 {
     const ReferenceCase su;
     EulerSolverSettings s = su.c.settings;
-    setTransport(s);
+    test::useTestTransport(s);
     s.viscous = true;
     s.maxIterations = 20;
     s.tolerance = 1e-300;
@@ -116,7 +106,7 @@ TEST(CpuReferenceStep, SpalartAllmarasFirstResidualsMatchTheMarch)
 {
     const ReferenceCase su;
     EulerSolverSettings s = su.c.settings;
-    setTransport(s);
+    test::useTestTransport(s);
     s.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
     s.maxIterations = 1;
     s.tolerance = 1e-300;

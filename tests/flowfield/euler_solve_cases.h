@@ -39,6 +39,31 @@ inline ConicalCase conicalCase(double epsilon, double gamma, int axialCells, int
     return c;
 }
 
+// The fixed gas transport of the viscous marches: viscosity 1e-4 Pa·s at 3000 K, Prandtl number 0.7,
+// and the heat capacity of a gas of R 350 J/(kg K) and gamma 1.25.
+inline void useTestTransport(EulerSolverSettings& s)
+{
+    s.transport.valid = true;
+    s.transport.status = QStringLiteral("Test transport.");
+    s.transport.refTemperatureK = 3000.0;
+    s.transport.refViscosityPaS = 1e-4;
+    s.transport.prandtl = 0.7;
+    s.transport.cpJkgK = 350.0 * 1.25 / 0.25;
+}
+
+// A turbulent march of the case on that transport at CFL 0.8.
+inline EulerSolverSettings turbulentMarchSettings(const ConicalCase& c, FlowfieldTurbulenceModel model, int iterations,
+                                                  double tolerance)
+{
+    EulerSolverSettings s = c.settings;
+    s.maxIterations = iterations;
+    s.tolerance = tolerance;
+    s.cfl = 0.8;
+    s.turbulenceModel = model;
+    useTestTransport(s);
+    return s;
+}
+
 // The isentropic choked mass flow P0·A*·sqrt(gamma/(R·T0))·(2/(gamma+1))^((gamma+1)/(2(gamma−1))).
 inline double chokedMassFlow(double p0, double t0, double gas, double gamma, double throatArea)
 {

@@ -24,18 +24,7 @@ const ConicalCase& saCase()
 
 EulerSolverSettings saSettings(int iterations, double tolerance)
 {
-    EulerSolverSettings s = saCase().settings;
-    s.maxIterations = iterations;
-    s.tolerance = tolerance;
-    s.cfl = 0.8;
-    s.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
-    s.transport.valid = true;
-    s.transport.status = QStringLiteral("Test transport.");
-    s.transport.refTemperatureK = 3000.0;
-    s.transport.refViscosityPaS = 1e-4;
-    s.transport.prandtl = 0.7;
-    s.transport.cpJkgK = 350.0 * 1.25 / 0.25;
-    return s;
+    return test::turbulentMarchSettings(saCase(), FlowfieldTurbulenceModel::SpalartAllmaras, iterations, tolerance);
 }
 
 TEST(SaMarch, RunsWithItsResidualHistory)

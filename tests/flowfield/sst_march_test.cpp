@@ -25,18 +25,7 @@ const ConicalCase& sstCase()
 
 EulerSolverSettings sstSettings(int iterations, double tolerance)
 {
-    EulerSolverSettings s = sstCase().settings;
-    s.maxIterations = iterations;
-    s.tolerance = tolerance;
-    s.cfl = 0.8;
-    s.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
-    s.transport.valid = true;
-    s.transport.status = QStringLiteral("Test transport.");
-    s.transport.refTemperatureK = 3000.0;
-    s.transport.refViscosityPaS = 1e-4;
-    s.transport.prandtl = 0.7;
-    s.transport.cpJkgK = 350.0 * 1.25 / 0.25;
-    return s;
+    return test::turbulentMarchSettings(sstCase(), FlowfieldTurbulenceModel::KOmegaSst, iterations, tolerance);
 }
 
 TEST(SstMarch, RunsWithItsResidualHistoriesAndFields)

@@ -34,12 +34,7 @@ EulerSolverSettings wallSettings(const ConicalCase& c)
     s.tolerance = 1e-5;
     s.cfl = 0.8;
     s.viscous = true;
-    s.transport.valid = true;
-    s.transport.status = QStringLiteral("Test transport.");
-    s.transport.refTemperatureK = 3000.0;
-    s.transport.refViscosityPaS = 1e-4;
-    s.transport.prandtl = 0.7;
-    s.transport.cpJkgK = 350.0 * 1.25 / 0.25;
+    test::useTestTransport(s);
     return s;
 }
 

@@ -1,4 +1,5 @@
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,6 @@ static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace thlm {
 namespace {
-
-// Every test leaves the process-wide system as it found it.
-class UnitSystemScope {
-public:
-    explicit UnitSystemScope(EngineeringUnitSystem system) : saved_(engineeringUnitSystemStorage())
-    {
-        engineeringUnitSystemStorage() = system;
-    }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = saved_; }
-
-private:
-    EngineeringUnitSystem saved_;
-};
 
 constexpr auto Si = EngineeringUnitSystem::Si;
 constexpr auto Us = EngineeringUnitSystem::UsCustomary;

@@ -2,6 +2,7 @@
 
 #include "app/ui/page_building.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <QLineEdit>
 
@@ -10,19 +11,6 @@
 #include <limits>
 
 using namespace thlm;
-
-namespace {
-
-struct UnitSystemScope {
-    explicit UnitSystemScope(EngineeringUnitSystem system) : saved(engineeringUnitSystemStorage())
-    {
-        engineeringUnitSystemStorage() = system;
-    }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = saved; }
-    EngineeringUnitSystem saved;
-};
-
-} // namespace
 
 TEST(NumberField, UnchangedUnitFieldReadsBackTheStoredValueNotItsRounding)
 {

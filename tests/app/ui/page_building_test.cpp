@@ -1,6 +1,7 @@
 #include "app/ui/page_building.h"
 
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@
 #include <memory>
 
 using namespace thlm;
-
-namespace {
-
-struct UnitSystemScope {
-    explicit UnitSystemScope(EngineeringUnitSystem s) : saved(engineeringUnitSystemStorage()) { engineeringUnitSystemStorage() = s; }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = saved; }
-    EngineeringUnitSystem saved;
-};
-
-} // namespace
 
 TEST(PageBuilding, InputTextPerKindAndSystem)
 {

@@ -6,23 +6,12 @@
 #include "project/flight_result.h"
 #include "project/motor_file_data.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
 namespace thlm {
 namespace {
-
-class UnitSystemScope {
-public:
-    explicit UnitSystemScope(EngineeringUnitSystem system) : saved_(engineeringUnitSystemStorage())
-    {
-        engineeringUnitSystemStorage() = system;
-    }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = saved_; }
-
-private:
-    EngineeringUnitSystem saved_;
-};
 
 TEST(CaptureSteps, MotorTubeIsEightMillimetresUnderTheBodyAndAtMost54)
 {

@@ -5,23 +5,12 @@
 #include "project/flight_inputs.h"
 #include "project/flight_result.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
 namespace thlm {
 namespace {
-
-class UnitSystemScope {
-public:
-    explicit UnitSystemScope(EngineeringUnitSystem system) : saved_(engineeringUnitSystemStorage())
-    {
-        engineeringUnitSystemStorage() = system;
-    }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = saved_; }
-
-private:
-    EngineeringUnitSystem saved_;
-};
 
 QStringList labelsOf(const TextRows& rows)
 {

@@ -6,6 +6,7 @@
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,6 @@
 
 namespace thlm {
 namespace {
-
-class UnitSystemScope {
-public:
-    explicit UnitSystemScope(EngineeringUnitSystem system) : saved_(engineeringUnitSystemStorage())
-    {
-        engineeringUnitSystemStorage() = system;
-    }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = saved_; }
-
-private:
-    EngineeringUnitSystem saved_;
-};
 
 // A vertical ascent under constant deceleration g from 100 m/s: apogee 100²/(2g) at t = 100/g,
 // then a fall; sampled every 0.5 s for 25 s.

@@ -5,23 +5,12 @@
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
 namespace thlm {
 namespace {
-
-class UnitSystemScope {
-public:
-    explicit UnitSystemScope(EngineeringUnitSystem system) : saved_(engineeringUnitSystemStorage())
-    {
-        engineeringUnitSystemStorage() = system;
-    }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = saved_; }
-
-private:
-    EngineeringUnitSystem saved_;
-};
 
 EngineSolveResult withLoads()
 {

@@ -1,6 +1,7 @@
 #include "pages/hybrid/hybrid_grain_summary.h"
 #include "pages/hybrid/hybrid_units.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,6 @@
 
 namespace thlm {
 namespace {
-
-// Sets the process-wide unit system for one test and puts the old one back.
-class UnitSystemScope {
-public:
-    explicit UnitSystemScope(EngineeringUnitSystem system) : old_(engineeringUnitSystemStorage())
-    {
-        engineeringUnitSystemStorage() = system;
-    }
-    ~UnitSystemScope() { engineeringUnitSystemStorage() = old_; }
-
-private:
-    EngineeringUnitSystem old_;
-};
 
 TEST(HybridUnits, TemperaturesReadAsCelsiusOrFahrenheit)
 {
