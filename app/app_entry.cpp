@@ -1,9 +1,9 @@
 #include "app/app_entry.h"
 
-#include "app/cli_modes.h"
+#include "app/cli/cli_modes.h"
 #include "app/identity/build_identity.h"
-#include "app/main_window.h"
-#include "app/platform_presentation.h"
+#include "app/window/main_window.h"
+#include "app/window/platform_presentation.h"
 #include "app/ui/font_fallbacks.h"
 #include "app/ui/platform_appearance.h"
 

@@ -1,15 +1,29 @@
-# One static library per folder of the layout. Sources are the folder's own *.cpp files (not its
-# subfolders, which are libraries of their own); the link list states the layering.
+# One static library per folder of the layout. Sources are the folder's own *.cpp files and those
+# of the sub-folders named by SUBDIRS (concerns of one library that call each other); any other
+# sub-folder is a library of its own. The link list states the layering.
 #
-#   thlm_module(<name> [AUTOMOC] DEPS <targets...>)
+#   thlm_module(<name> [AUTOMOC] [SUBDIRS <folders...>] DEPS <targets...>)
 #
 # makes the target thlm_<name>. Includes are written from the source root: "project/units.h".
+# The sub-folders are remembered, so that tests/ and bench/ gather the same ones.
 function(thlm_module name)
-  cmake_parse_arguments(M "AUTOMOC" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(M "AUTOMOC" "" "DEPS;PRIVATE_DEPS;SUBDIRS;EXTRA_SOURCES" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(sub IN LISTS M_SUBDIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+  endforeach()
+  set_property(GLOBAL PROPERTY THLM_SUBDIRS_${name} ${M_SUBDIRS})
+  set(srcs)
+  set(hdrs)
+  foreach(dir IN LISTS globs)
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB dir_hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND hdrs ${dir_hdrs})
+  endforeach()
   # A page group's MainWindow methods (main_window_*.cpp) compile into the window library above it.
   list(FILTER srcs EXCLUDE REGEX "/pages/[^/]+/main_window_[^/]*\\.cpp$")
+  list(APPEND srcs ${M_EXTRA_SOURCES})
   if(NOT srcs)
     return()  # a folder whose code has not landed yet
   endif()
@@ -27,12 +41,20 @@ function(thlm_module name)
     endif()
   endforeach()
   target_compile_options(thlm_${name} PRIVATE -Wall -Wextra)
+  # Widget code (the page groups, the window and what sits on it) reuses the widgets header.
+  set(flavour CORE)
+  if(M_AUTOMOC OR "Qt6::Widgets" IN_LIST M_DEPS OR name MATCHES "^pages_")
+    set(flavour WIDGETS)
+  endif()
+  set_property(GLOBAL PROPERTY THLM_PCH_${name} ${flavour})
+  thlm_use_pch(thlm_${name} ${flavour})
   if(M_AUTOMOC)
     set_target_properties(thlm_${name} PROPERTIES AUTOMOC ON)
   endif()
 endfunction()
 
-# One GoogleTest binary per library: every *.cpp of tests/<folder>/ (fixtures stay beside them).
+# One GoogleTest binary per library: every *.cpp of tests/<folder>/ and of the library's own
+# sub-folders there (fixtures stay beside them).
 #
 #   thlm_module_tests(<name> LIBS <targets...> [GUI])
 #
@@ -41,6 +63,11 @@ endfunction()
 function(thlm_module_tests name)
   cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  get_property(subdirs GLOBAL PROPERTY THLM_SUBDIRS_${name})
+  foreach(sub IN LISTS subdirs)
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND srcs ${sub_srcs})
+  endforeach()
   if(NOT srcs OR NOT TARGET thlm_${name})
     return()
   endif()
@@ -51,6 +78,11 @@ function(thlm_module_tests name)
     target_link_libraries(test_${name} PRIVATE thlm_test_main)
   endif()
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(T_GUI)
+    thlm_use_pch(test_${name} WIDGETS)
+  else()
+    thlm_use_pch(test_${name} CORE)
+  endif()
   target_compile_definitions(test_${name} PRIVATE
     THLM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     THLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -4,7 +4,7 @@
 // solver model and result state, the solved status with the domain type, the warnings a reader
 // must see first, and fixed lists of what the folder can and cannot prove. Pure; never fails.
 
-#include "flowfield/euler_solver_result.h"
+#include "flowfield/euler/euler_solver_result.h"
 
 #include <QJsonObject>
 

@@ -4,9 +4,9 @@
 // and the two execution-backend blocks.
 #include "export/flowfield_result_json_parts.h"
 
-#include "flowfield/ambient_study.h"
-#include "flowfield/euler_result_adapters.h"
-#include "flowfield/standard_atmosphere.h"
+#include "flowfield/mesh/ambient_study.h"
+#include "flowfield/euler/euler_result_adapters.h"
+#include "flowfield/mesh/standard_atmosphere.h"
 
 namespace thlm::flowfield_json {
 

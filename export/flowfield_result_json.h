@@ -6,7 +6,7 @@
 // folder, nested in the engine result and read back by the flowfield self-tests. Pure; never
 // fails; a default, unmarched or failed result is written as well.
 
-#include "flowfield/euler_solver_result.h"
+#include "flowfield/euler/euler_solver_result.h"
 
 #include <QJsonObject>
 

@@ -3,7 +3,7 @@
 // The pieces that build the steady flowfield result object, one file per group of keys, and the
 // value rules they share. Internal to the export library.
 
-#include "flowfield/euler_solver_result.h"
+#include "flowfield/euler/euler_solver_result.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 // class, the refinement ratios, the levels coarse to fine and every quantity of interest with its
 // change, class and grid-convergence index. Pure; never fails.
 
-#include "flowfield/mesh_trust_report.h"
+#include "flowfield/mesh/mesh_trust_report.h"
 
 #include <QJsonObject>
 

@@ -1,8 +1,8 @@
 #include "export/mesh_trust_source_key.h"
 
-#include "flowfield/euler_settings.h"
-#include "flowfield/euler_solver_result.h"
-#include "flowfield/mesh_settings.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/euler/euler_solver_result.h"
+#include "flowfield/mesh/mesh_settings.h"
 #include "project/project_json.h"
 
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 // that solves and paints its instants. The exporter is not part of this build yet: it checks its
 // inputs and then answers so.
 
-#include "flowfield/euler_settings.h"
-#include "flowfield/mesh_settings.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/mesh/mesh_settings.h"
 
 #include <QColor>
 #include <QSize>

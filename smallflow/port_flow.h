@@ -4,8 +4,8 @@
 // a solved motor, the port-and-nozzle mesh and the steady solve. The problem is built here; the
 // mesher and the solver are not part of this build yet and answer so.
 
-#include "flowfield/euler_state.h"
-#include "flowfield/flowfield_mesh.h"
+#include "flowfield/euler/euler_state.h"
+#include "flowfield/mesh/flowfield_mesh.h"
 
 #include <QString>
 

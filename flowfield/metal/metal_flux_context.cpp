@@ -1,6 +1,6 @@
 #include "flowfield/metal/metal_flux_context.h"
 
-#include "flowfield/metal_device_info.h"
+#include "flowfield/euler/metal_device_info.h"
 
 namespace thlm {
 

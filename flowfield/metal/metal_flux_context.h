@@ -4,9 +4,9 @@
 // batches of pseudo-time iterations. Without a Metal device no context can be created: creation
 // returns null and every operation on a null context refuses, which sends the caller to its CPU path.
 
-#include "flowfield/euler_connectivity.h"
-#include "flowfield/euler_settings.h"
-#include "flowfield/euler_state.h"
+#include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/euler/euler_state.h"
 
 #include <QString>
 

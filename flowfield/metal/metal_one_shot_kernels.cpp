@@ -1,7 +1,7 @@
 #include "flowfield/metal/metal_one_shot_kernels.h"
 
-#include "flowfield/euler_flux.h"
-#include "flowfield/metal_device_info.h"
+#include "flowfield/euler/euler_flux.h"
+#include "flowfield/euler/metal_device_info.h"
 
 #include <algorithm>
 #include <chrono>

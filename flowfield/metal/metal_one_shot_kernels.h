@@ -5,9 +5,9 @@
 // happened. This build has no Metal framework, so the device record reports none and every call
 // returns its CPU answer with usedGpu false and its no-device message.
 
-#include "flowfield/euler_connectivity.h"
-#include "flowfield/euler_state.h"
-#include "flowfield/flowfield_field.h"
+#include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/euler_state.h"
+#include "flowfield/mesh/flowfield_field.h"
 
 #include <QString>
 

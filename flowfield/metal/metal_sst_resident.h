@@ -4,7 +4,7 @@
 // k and ω buffers, the inputs of one step, the step itself and its clamp counters. Every call on a
 // null context (always, in a build without a Metal device) refuses with false and copies nothing.
 
-#include "flowfield/euler_state.h"
+#include "flowfield/euler/euler_state.h"
 #include "flowfield/metal/metal_flux_context.h"
 
 #include <cstdint>

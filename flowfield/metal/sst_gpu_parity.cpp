@@ -1,10 +1,10 @@
 #include "flowfield/metal/sst_gpu_parity.h"
 
-#include "flowfield/euler_connectivity.h"
+#include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/metal/metal_flux_context.h"
 #include "flowfield/metal/metal_sst_resident.h"
-#include "flowfield/turbulence_sst.h"
-#include "flowfield/wall_distance.h"
+#include "flowfield/turbulence/turbulence_sst.h"
+#include "flowfield/mesh/wall_distance.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // One k-omega SST step on the CPU and the same step on a resident GPU context from one state,
 // compared cell by cell. Without a device the CPU half still runs and gpuRan stays false.
 
-#include "flowfield/euler_settings.h"
-#include "flowfield/euler_state.h"
-#include "flowfield/flowfield_mesh.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/euler/euler_state.h"
+#include "flowfield/mesh/flowfield_mesh.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The window's way into the commercial motor catalogue: the dialog, run for one choice, and the
 // folder of its listing cache.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "motors/catalog/catalog_records.h"
 #include "motors/catalog/catalog_transport.h"

@@ -1,7 +1,7 @@
 // The Aerodynamics card: the flow panel with its model, Mach and angle controls, the solve and
 // sweep buttons and the two "Fly with" boxes, the force table and the flow charts. The vehicle
 // flow solvers are not part of this build: their buttons say so.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"

@@ -1,6 +1,6 @@
 // The vehicle builder card: the quick and built forms, the vehicle actions, the launch-guide
 // rows, the parts box and the build-drawing export.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/form_rows.h"
 #include "app/ui/page_building.h"

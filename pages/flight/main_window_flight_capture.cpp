@@ -1,7 +1,7 @@
 // The documentation captures of the Flight section: a vehicle laid out around the motor just
 // solved, the Flight pages in several states, a motor file, two stages, the build drawings, a
 // dispersion study, the reports, the three-number vehicle and a design for 2,000 m.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "engine/apogee_design.h"

@@ -1,7 +1,7 @@
 // The captures around commercial motors: the catalogue dialog in four states, a small catalogue
 // motor flown in a minimal model rocket, a report of the caller's vehicle on a larger one, and
 // the Define section with a catalogue motor chosen, at several window sizes.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "export/reports/solid_report.h"
 #include "motors/catalog/catalog_transport.h"

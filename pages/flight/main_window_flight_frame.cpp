@@ -1,6 +1,6 @@
 // The Flight tab's frame: the results header, the four inner pages, the launch replay with its
 // controls, the vehicle section card and the Dispersion card, and the inner tabs' size policies.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"

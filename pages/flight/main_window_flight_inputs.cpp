@@ -1,6 +1,6 @@
 // The one mapping between the project's flight inputs and the Flight tab's widgets: apply, read,
 // the parked built vehicle and the widgets of the vehicle mode.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "motors/catalog/catalog_curves.h"
 #include "pages/flight/flight_field_units.h"

@@ -1,6 +1,6 @@
 // The "Launch and recovery" card with its winds aloft, the motor row and the parachute sizing
 // tool, and the "Second stage" card with the stage joint text.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "motors/catalog/catalog_records.h"

@@ -1,9 +1,9 @@
 // The motor a flight flies: the import of a motor file, a file chosen elsewhere, the switch
 // between the project's motor and the file, the "Commercial motor" cards and the status after a
 // Solve that flew a motor file.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
-#include "app/flight_texts.h"
+#include "app/window/flight_texts.h"
 #include "app/ui/page_building.h"
 #include "motors/catalog/catalog_curves.h"
 #include "motors/catalog/catalog_records.h"

@@ -1,6 +1,6 @@
 // The vehicle's part tables and fin sets: rows appended from the vehicle, the add and remove
 // buttons, and the fin form switched between sets.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "pages/flight/flight_field_units.h"
 #include "pages/flight/flight_pages.h"

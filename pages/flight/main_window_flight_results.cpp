@@ -1,5 +1,5 @@
 // The Flight results page, its loads, the sensitivity table and the dispersion run and map.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "pages/flight/dispersion_run.h"
 #include "pages/flight/dispersion_texts.h"

@@ -1,7 +1,7 @@
 // Vehicle Studio as the least the Flight tab needs while the studio is not part of this build:
 // a page that summarizes the vehicle from the Flight tab, says what the flight flies, and holds
 // the Aerodynamics card under its Advanced setup. Its flow buttons say the solvers are not built.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "pages/flight/flight_pages.h"

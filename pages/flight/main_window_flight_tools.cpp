@@ -1,6 +1,6 @@
 // The Flight tab's design tools (solve and fly, apogee design, lay-out, fin sizing) and the test
 // hooks of the Flight and motor pages.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "engine/apogee_design.h"
 #include "pages/flight/design_tool_texts.h"

@@ -1,6 +1,6 @@
 // Showing the project's hybrid inputs on the Motor and Grain pages, the feed-dependent rows, the
 // grain summary and the sizing command.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/form_rows.h"
 #include "app/ui/grain_sketch.h"

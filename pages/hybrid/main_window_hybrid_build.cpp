@@ -1,5 +1,5 @@
 // Building the hybrid Motor and Grain pages and wiring their edit handlers.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/form_label.h"
 #include "app/ui/form_rows.h"

@@ -1,12 +1,12 @@
 // The hybrid half of the command line's page capture: the real window driven through the hybrid
 // pages on the example motor and on motors sized for each oxidizer feed, each picture, report and
 // drawing saved into one folder.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "export/reports/hybrid_report.h"
 #include "export/reports/motor_report_pngs.h"
-#include "flowfield/dxf_export.h"
+#include "flowfield/mesh/dxf_export.h"
 #include "motors/hybrid/hybrid_sizing.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "pages/hybrid/hybrid_sizing_text.h"

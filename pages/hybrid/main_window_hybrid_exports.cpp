@@ -1,6 +1,6 @@
 // The exports of a solved hybrid motor: the thrust curve (.eng), the curve CSV, the PDF report and
 // the report images, through the motor pages' shared export steps.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "export/reports/hybrid_report.h"
 #include "export/reports/motor_report_pngs.h"

@@ -1,6 +1,6 @@
 // The hybrid Propellants page: building it, showing the project's pair, fuel density and regression
 // law, the pair, law and density handlers, and the chart of the pair's published laws.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/number_field.h"
 #include "app/ui/page_building.h"

@@ -1,5 +1,5 @@
 // Reading the hybrid Motor and Grain pages back into the project's hybrid inputs, in SI units.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "pages/hybrid/hybrid_field_io.h"

@@ -1,6 +1,6 @@
 // The hybrid Review page, its six charts and the burn instant; the target check and the Home
 // overview of a hybrid project.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"

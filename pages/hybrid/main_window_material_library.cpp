@@ -1,7 +1,7 @@
 // The material library on the propellant pages: the window's copy of the library, which entry the
 // page's value is, the picker entries, the note and the button row. The solid Propellant page and
 // the hybrid Propellants page both call these with their kind.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/material_library_ui.h"
 #include "project/material_library_rules.h"

@@ -2,7 +2,7 @@
 // library, remove the entry shown, add the entries of a library file, and write the entry shown
 // or the whole library to a file. Refusals are message boxes titled by the outcome; successes go
 // to the status line.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/material_library_ui.h"
 #include "pages/hybrid/material_library_texts.h"

@@ -1,5 +1,5 @@
 // The validators of the liquid definition pages' number fields.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "pages/liquid_definition/liquid_definition_pages.h"
 

@@ -1,6 +1,6 @@
 // The liquid Engine page: its build, the solve-method, feed-boundary and sizing-basis
 // synchronisation, the known-input emphasis, and its part of the project apply and read.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/choice_buttons.h"
 #include "app/ui/field_reading.h"

@@ -1,6 +1,6 @@
 // The liquid Hardware page: its build, the contour, regenerative-cooling and film-cooling clicks,
 // and its part of the project apply and read.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/choice_buttons.h"
 #include "app/ui/number_field.h"

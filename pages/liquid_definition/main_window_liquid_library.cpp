@@ -1,6 +1,6 @@
 // The Library page: the custom propellant table, adding and deleting entries through the
 // repository. Its widgets are not watched: the library is not part of the project.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/choice_buttons.h"
 #include "app/ui/page_building.h"

@@ -1,6 +1,6 @@
 // The Program page: the project's name, customer and notes. Its edits mark the project modified
 // but never make results stale.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"

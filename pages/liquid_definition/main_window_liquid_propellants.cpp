@@ -1,6 +1,6 @@
 // The liquid Propellants page: the deck search and choice, the reference text, the O/F
 // optimizer and its part of the project apply and read.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/number_field.h"
 #include "app/ui/page_building.h"

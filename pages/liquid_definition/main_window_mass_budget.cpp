@@ -1,6 +1,6 @@
 // The Mass Budget page: its build, the live update of the budget against the last solve, and its
 // part of the project apply and read. Its inputs affect no solve and are not watched.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/choice_buttons.h"
 #include "app/ui/number_field.h"

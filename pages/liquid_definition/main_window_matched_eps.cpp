@@ -1,6 +1,6 @@
 // The matched-expansion tool: the expansion ratio whose exit pressure matches the ambient
 // pressure, or in vacuum one from a finite design constraint, applied to the Engine page.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/number_field.h"
 #include "chem/backend/expansion_ratio_finder.h"

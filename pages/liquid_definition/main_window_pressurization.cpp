@@ -1,6 +1,6 @@
 // The Pressurization page: its build, the architecture, gas and cycle choices, the live update
 // against the last solve, and its part of the project apply and read.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/choice_buttons.h"
 #include "app/ui/number_field.h"

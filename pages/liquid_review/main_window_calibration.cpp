@@ -1,5 +1,5 @@
 // The Calibration page: its build, the reduction of the measured inputs and the result cards.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "pages/liquid_review/calibration_page.h"

@@ -1,7 +1,7 @@
 // The dialogs shared by the liquid and sweep exports.
 #include "pages/liquid_review/export_dialogs.h"
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

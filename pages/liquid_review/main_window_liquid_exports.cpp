@@ -1,13 +1,13 @@
 // The liquid result's exports: the PDF design report, its charts as PNG files and the DXF drawing
 // of the contour. Each checks the project, the result and its staleness before any dialog, and
 // writes from the last result and the project it was solved from.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "engine/pressurization.h"
 #include "export/reports/engine_report.h"
 #include "export/reports/engine_report_pngs.h"
-#include "flowfield/dxf_export.h"
+#include "flowfield/mesh/dxf_export.h"
 #include "pages/liquid_definition/mass_budget.h"
 #include "pages/liquid_review/export_dialogs.h"
 #include "pages/liquid_review/export_names.h"

@@ -1,6 +1,6 @@
 // The liquid Review page: its build and the refresh that fills it, the Home headline cards and,
 // last, the Pressurization and Mass Budget pages from the stored result.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"

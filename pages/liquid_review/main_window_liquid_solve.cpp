@@ -2,7 +2,7 @@
 // solves a liquid engine in one pass or by the coupled iteration under its convergence dialog;
 // then stores the result with its solve key and fills the Review page. Its counterpart empties
 // the result pages when the project is replaced.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/simple_line_chart.h"
 #include "engine/engine_solve.h"

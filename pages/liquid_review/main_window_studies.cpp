@@ -1,6 +1,6 @@
 // The Studies page: its build, the one-dimensional sweep with its chart, the two-dimensional
 // contour map, and the unit and theme refreshes of the page.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/field_reading.h"
 #include "app/ui/simple_line_chart.h"

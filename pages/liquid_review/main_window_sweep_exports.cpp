@@ -1,6 +1,6 @@
 // The Studies page's exports of the last one-dimensional sweep: the chart as PNG or SVG, and the
 // trade-study PDF with the chart and the table as shown.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"

@@ -4,8 +4,8 @@
 // of this build: a message, a stale mark, the host's button row, the flow's title and detail
 // texts, and a picture of itself. It draws no field.
 
-#include "flowfield/euler_state.h"
-#include "flowfield/flowfield_mesh.h"
+#include "flowfield/euler/euler_state.h"
+#include "flowfield/mesh/flowfield_mesh.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The burn video of a solved solid or hybrid motor: the settings dialog and the command that runs
 // the exporter on a worker thread under a progress dialog with Cancel.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "export/video/flowfield_mp4.h"
 #include "export/video/video_encoder.h"

@@ -1,5 +1,5 @@
 // The File menu's import of an openMotor .ric motor onto the solid pages.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "motors/files/openmotor_import.h"
 #include "motors/files/ric_yaml.h"

@@ -1,7 +1,7 @@
 // The shared steps of the page captures: pictures of the window and of whole scroll pages.
 #include "pages/solid/page_capture.h"
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include <QApplication>
 #include <QImage>

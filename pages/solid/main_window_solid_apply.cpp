@@ -1,5 +1,5 @@
 // Showing the project's solid inputs on the Motor, Propellant and Grain pages.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/number_field.h"
 #include "app/ui/page_building.h"

@@ -1,5 +1,5 @@
 // Building the solid Motor, Propellant and Grain pages and wiring their edit handlers.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/grain_sketch.h"
 #include "app/ui/page_building.h"

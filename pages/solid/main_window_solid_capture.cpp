@@ -1,11 +1,11 @@
 // The solid half of the command line's page capture: the real window driven through the solid
 // pages on fixed example motors, each picture, report and drawing saved into one folder.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "export/reports/motor_report_pngs.h"
 #include "export/reports/solid_report.h"
-#include "flowfield/dxf_export.h"
+#include "flowfield/mesh/dxf_export.h"
 #include "motors/files/openmotor_import.h"
 #include "motors/solid/port_shape.h"
 #include "pages/solid/cfd_panel.h"

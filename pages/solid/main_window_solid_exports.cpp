@@ -1,6 +1,6 @@
 // The exports of a solved solid motor: the thrust curve (.eng), the curve CSV, the PDF report and
 // the report images.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "export/reports/motor_report_pngs.h"

@@ -1,6 +1,6 @@
 // The Grain page's derived views and its Port card: the summary, the section and end views, the
 // port editor and the DXF outline import.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/form_rows.h"
 #include "app/ui/grain_sketch.h"

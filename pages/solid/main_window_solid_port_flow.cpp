@@ -1,6 +1,6 @@
 // The port flow of a solved solid motor at the burn instant: solved on a worker thread under a
 // progress dialog with Cancel, shown in the port-flow panel, and marked when it no longer applies.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/motor_ui_texts.h"
 #include "pages/solid/cfd_panel.h"

@@ -1,5 +1,5 @@
 // Reading the solid pages into the project's solid inputs, in SI units.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "pages/solid/solid_field_values.h"

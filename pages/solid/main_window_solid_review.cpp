@@ -1,5 +1,5 @@
 // The solid Review page, its charts and the burn instant; the target check and the Home overview.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"

@@ -1,6 +1,6 @@
 // The solid Solve command, the sizing from targets, the previous solve's curves and the
 // solve-state chip.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 
 #include "motors/solid/solid_motor_solve.h"
 #include "motors/solid/solid_sizing.h"

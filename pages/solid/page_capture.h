@@ -4,7 +4,7 @@
 // section, the full length of a scroll page, and a shared ok flag that each failed step clears.
 // A service that answers that it is not built yet is left out of the count.
 
-#include "flowfield/dxf_export.h"
+#include "flowfield/mesh/dxf_export.h"
 
 #include <QDir>
 #include <QString>

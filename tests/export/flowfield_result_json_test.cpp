@@ -8,10 +8,10 @@
 #include "export/solve_result_json.h"
 
 #include "json_key_table.h"
-#include "tests/flowfield/euler_solve_cases.h"
+#include "tests/flowfield/euler/euler_solve_cases.h"
 
 #include "engine/liquid_solver.h"
-#include "flowfield/euler_solver.h"
+#include "flowfield/euler/euler_solver.h"
 #include "project/project_data.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "export/solve_result_json.h"
 
 #include "engine/liquid_solver.h"
-#include "flowfield/euler_solver_result.h"
+#include "flowfield/euler/euler_solver_result.h"
 #include "motors/solid/solid_motor_solve.h"
 #include "project/project_data.h"
 

@@ -1,8 +1,8 @@
 // The source key of a flowfield solve: what splits it and what must not.
 #include "export/mesh_trust_source_key.h"
-#include "flowfield/euler_settings.h"
-#include "flowfield/euler_solver_result.h"
-#include "flowfield/mesh_settings.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/euler/euler_solver_result.h"
+#include "flowfield/mesh/mesh_settings.h"
 #include "project/project_data.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // folder, the unit system reset around each test, a project shown as opening a file shows it, and
 // typing into a field as a user does.
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "project/units.h"
 #include "tests/support/qt_print.h"
 

@@ -1,7 +1,7 @@
 // What the Run dispersion command costs on top of the flights themselves: the same 400 flights
 // flown by flightDispersion directly and through the command's worker, progress posts and modal
 // dialog. The command should add no more than a few per cent.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "bench/pages/flight/bench_application.h"
 #include "bench/pages/flight/quick_flight_project.h"
 #include "flight/flight_dispersion.h"

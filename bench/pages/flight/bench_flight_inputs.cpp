@@ -2,7 +2,7 @@
 // mapping between the project and the tab's widgets, timed on a real window.
 #include "bench_application.h"
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "project/project_json.h"
 #include "project/units.h"
 

@@ -1,6 +1,6 @@
 // Refreshing the Flight results page from a stored flight of 3,000 curve points with an analysed
 // vehicle: the tiles, both tables, the eight charts, the loads and the (kept) sensitivity.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "bench/pages/flight/bench_application.h"
 #include "bench/pages/flight/quick_flight_project.h"
 #include "pages/flight/flight_results_page.h"

@@ -1,6 +1,6 @@
 // The hybrid pages' hot paths on a shown window: showing and reading the pages, and the grain
 // summary that follows every keystroke.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "project/units.h"
 #include "bench/support/widget_bench_main.h"
 

@@ -1,6 +1,6 @@
 // The hybrid Review page's refresh on a shown window: the tables, the slider and the six charts for
 // a burn curve of 2,000 points, and the chart update alone when the burn instant moves.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "motors/hybrid/hybrid_motor_solve.h"
 #include "project/units.h"
 

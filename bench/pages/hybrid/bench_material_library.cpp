@@ -1,6 +1,6 @@
 // The material library's hot paths: the law chart redrawn on a keystroke, loading a library of
 // 1000 entries into the window, and importing a file of 1000 entries into an empty store.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "project/material_import.h"
 #include "project/material_library_file.h"
 #include "project/material_store.h"

@@ -1,6 +1,6 @@
 // The definition pages' hot paths: the mass budget, the Pressurization and Mass Budget refreshes
 // of a solved window, a deck refill, and the project applied to and read from the liquid pages.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "pages/liquid_definition/mass_budget.h"
 #include "pages/liquid_definition/propellant_decks.h"
 #include "project/project_data.h"

@@ -1,6 +1,6 @@
 // The Studies page's hot paths and the Review refresh: a 23-point O/F sweep, a 40 x 40 contour
 // run and its drawing, and updateResultsUi on the solved reference engine.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "engine/liquid_solver.h"
 #include "pages/liquid_review/contour_map.h"
 #include "pages/liquid_review/sweep_study.h"

@@ -1,6 +1,6 @@
 // The solid pages' hot paths on a shown window: showing and reading the pages, the Review refresh
 // with its charts, the grain summary of a large custom port, and the Solve of the example.
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "motors/solid/port_shape.h"
 #include "motors/solid/port_table.h"
 #include "project/units.h"

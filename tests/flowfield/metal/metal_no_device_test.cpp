@@ -1,10 +1,10 @@
 // Without a Metal device every GPU service answers with its CPU reference and says so.
-#include "../euler_test_meshes.h"
+#include "tests/flowfield/euler/euler_test_meshes.h"
 
-#include "flowfield/euler_connectivity.h"
+#include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/metal/metal_flux_context.h"
 #include "flowfield/metal/metal_one_shot_kernels.h"
-#include "flowfield/metal_device_info.h"
+#include "flowfield/euler/metal_device_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The SST CPU/GPU parity check without a device: the CPU step runs and is reported, the GPU half
 // is not claimed, and a request that is not SST is refused with every field at 0.
-#include "../euler_test_meshes.h"
+#include "tests/flowfield/euler/euler_test_meshes.h"
 
 #include "flowfield/metal/sst_gpu_parity.h"
-#include "flowfield/metal_device_info.h"
+#include "flowfield/euler/metal_device_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window's way into the catalogue: the cache folder beside the database, and a choice that
 // becomes the flight's motor file.
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "motors/catalog/catalog_bundle.h"
 #include "pages/catalog/catalog_selftest_steps.h"
 #include "pages/catalog/motor_catalog_dialog.h"

@@ -1,7 +1,7 @@
 // The free functions of the definition pages: choice labels, decks, the matched-expansion texts,
 // the pressurization card texts, the custom propellant form and the CSV quoting of the self-test.
 
-#include "app/liquid_definition_selftest.h"
+#include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/ui/choice_buttons.h"
 #include "chem/backend/expansion_ratio_finder.h"
 #include "engine/pressurization.h"

@@ -2,7 +2,7 @@
 // and bad input (letters, blanks, "nan", "1e999") reported under its own name with the previous
 // value kept.
 
-#include "app/liquid_definition_selftest.h"
+#include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/ui/page_building.h"
 #include "project/project_json.h"
 #include "tests/pages/liquid_definition/definition_window.h"

@@ -1,0 +1,144 @@
+// The JSON tools of the command line: a project body or hot-fire data in, one compact JSON line
+// out on standard output, or one error object on standard error.
+#include "app/cli/cli_modes.h"
+#include "app/cli/support/cli_options.h"
+#include "app/cli/json_tool_support.h"
+
+#include "chem/backend/expansion_ratio_finder.h"
+#include "engine/calibration_json.h"
+#include "engine/engine_solve.h"
+#include "engine/hotfire_reduction.h"
+#include "export/json_text.h"
+#include "export/solve_result_json.h"
+#include "project/project_data.h"
+#include "project/project_json.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace thlm {
+
+namespace {
+
+void printJson(const QJsonObject& object)
+{
+    writeLine(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+int refuse(const QString& error)
+{
+    return refuseJsonInput(error);
+}
+
+int refuseInvalidInput()
+{
+    return refuse(QStringLiteral("Invalid JSON input"));
+}
+
+}  // namespace
+
+int runSolveMode(const CliContext& context)
+{
+    const QString path = optionValue(context.arguments, QStringLiteral("--solve"));
+    ToolInput input;
+    if (path.isEmpty()) {
+        input = readStandardToolInput();
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return refuse(QStringLiteral("Cannot open input file: ") + path);
+        input = readToolInput(file);
+    }
+    if (input.oversized)
+        return refuse(oversizedInputError());
+    const std::optional<QJsonObject> body = parseObject(input.bytes);
+    if (!body)
+        return refuseInvalidInput();
+    const ProjectData project = projectFromJson(*body);
+    QString error;
+    const std::optional<EngineSolveResult> result = solveEngineReporting(project, error);
+    if (!result)
+        return refuse(error);
+    writeLine(stdout, compactJsonText(solveResultToJson(*result)));
+    return 0;
+}
+
+int runAutoEpsMode(const CliContext&)
+{
+    const ToolInput input = readStandardToolInput();
+    if (input.oversized)
+        return refuse(oversizedInputError());
+    const std::optional<QJsonObject> body = parseObject(input.bytes);
+    if (!body)
+        return refuseInvalidInput();
+    ProjectData project = projectFromJson(*body);
+    if (project.engineType != EngineType::Liquid)
+        return refuse(QStringLiteral("--auto-eps supports liquid engines only in this build"));
+
+    QString basis = QStringLiteral("entered Pc/O/F");
+    double throatDiameterM = 0.0;
+    double gamma = 0.0;
+    QString note;
+    QString error;
+    if (const std::optional<EngineSolveResult> result = solveEngineReporting(project, error)) {
+        if (result->summary.fidelity != ResultFidelity::Invalid) {
+            throatDiameterM = result->geometry.throatDiameterM;
+            const double solvedPc = result->summary.chamber.pressurePa;
+            if (solvedPc > 0.0) {
+                project.mixtureRatio = result->performance.effectiveMixtureRatio;
+                project.chamberPressurePa = solvedPc;
+                gamma = result->summary.exit.gamma;
+                note = QStringLiteral("γ = %1 from solved exit/nozzle state (%2 source).")
+                           .arg(QString::number(gamma, 'f', 3), result->summary.thermoBackend);
+                basis = QStringLiteral("solved final Pc/O/F");
+            }
+        }
+    }
+
+    const ExpansionRatioResult eps = findAutoExpansionRatio(project, throatDiameterM, gamma, note);
+    writeLine(stdout, orderedObjectText({
+                          {"ok", eps.ok},
+                          {"is_vacuum", eps.isVacuum},
+                          {"clamped", eps.clamped},
+                          {"strategy", eps.strategy},
+                          {"expansion_ratio", jsonNumber(eps.expansionRatio)},
+                          {"exit_mach", jsonNumber(eps.exitMach)},
+                          {"gamma", jsonNumber(eps.gamma)},
+                          {"pe_over_pc", jsonNumber(eps.peOverPc)},
+                          {"exit_pressure_pa", jsonNumber(eps.exitPressurePa)},
+                          {"exit_diameter_m", jsonNumber(eps.exitDiameterM)},
+                          {"nozzle_length_m", jsonNumber(eps.nozzleLengthM)},
+                          {"throat_diameter_m", jsonNumber(throatDiameterM)},
+                          {"ambient_pressure_pa", jsonNumber(project.ambientPressurePa)},
+                          {"chamber_pressure_pa", jsonNumber(project.chamberPressurePa)},
+                          {"mixture_ratio", jsonNumber(project.mixtureRatio)},
+                          {"basis", basis},
+                          {"source", eps.source},
+                      }));
+    return 0;
+}
+
+int runReduceTestMode(const CliContext&)
+{
+    MeasuredTestData measurements;
+    QString error;
+    const ToolInput input = readStandardToolInput();
+    if (input.oversized)
+        return refuse(oversizedInputError());
+    if (!measuredTestDataFromJsonBytes(input.bytes, measurements, error))
+        return refuse(error);
+    const CalibrationResult reduction = reduceTestData(measurements, nullptr);
+    printJson(calibrationResultToJson(measurements, reduction));
+    return 0;
+}
+
+}  // namespace thlm

@@ -1,0 +1,82 @@
+// --export-dxf: a liquid project body on standard input, its geometry written as DXF and the
+// exporter's report printed as one JSON object.
+#include "app/cli/support/cli_options.h"
+#include "app/cli/flowfield_modes.h"
+#include "app/cli/json_tool_support.h"
+
+#include "flowfield/mesh/dxf_export.h"
+#include "project/project_data.h"
+#include "project/project_json.h"
+
+#include <QJsonArray>
+
+namespace thlm {
+namespace {
+
+DxfExportOptions optionsFromSwitches(const QStringList& arguments)
+{
+    DxfExportOptions options;
+    options.units = DxfUnits::Inches;
+    if (hasOption(arguments, QStringLiteral("--compat")))
+        options.entityMode = DxfEntityMode::PolylineCompatibility;
+    else if (hasOption(arguments, QStringLiteral("--spline")))
+        options.entityMode = DxfEntityMode::NativeCurves;
+    if (hasOption(arguments, QStringLiteral("--mm")))
+        options.units = DxfUnits::Millimetres;
+    options.halfProfile = hasOption(arguments, QStringLiteral("--half"));
+    options.exportConstructionPoints = hasOption(arguments, QStringLiteral("--construction"));
+    return options;
+}
+
+QByteArray reportText(const DxfExportResult& report, const EngineSolveResult& result)
+{
+    QJsonArray warnings;
+    for (const QString& warning : report.warnings)
+        warnings.append(warning);
+    const int total = report.lineCount + report.arcCount + report.splineCount + report.polylineCount + report.pointCount;
+    std::vector<std::pair<const char*, QByteArray>> members = {{"ok", jsonValueText(report.ok)}};
+    if (!report.ok)
+        members.emplace_back("error", jsonValueText(report.error));
+    members.emplace_back("radius_clamped", jsonValueText(report.geometryAdjusted));
+    members.emplace_back("entities", orderedObjectText({
+                                         {"lines", report.lineCount},
+                                         {"arcs", report.arcCount},
+                                         {"splines", report.splineCount},
+                                         {"polylines", report.polylineCount},
+                                         {"points", report.pointCount},
+                                         {"vertices", report.vertexCount},
+                                         {"total", total},
+                                     }));
+    members.emplace_back("warnings", jsonValueText(warnings));
+    members.emplace_back("geometry", orderedObjectText({
+                                         {"throat_diameter_m", jsonNumber(result.geometry.throatDiameterM)},
+                                         {"chamber_diameter_m", jsonNumber(result.geometry.chamberDiameterM)},
+                                         {"exit_diameter_m", jsonNumber(result.geometry.exitDiameterM)},
+                                         {"expansion_ratio", jsonNumber(result.geometry.expansionRatio)},
+                                     }));
+    return orderedObjectTextFromRendered(members);
+}
+
+}  // namespace
+
+int runExportDxfMode(const CliContext& context)
+{
+    const QString path = optionValue(context.arguments, QStringLiteral("--export-dxf"));
+    if (path.isEmpty())
+        return refuseJsonInput(QStringLiteral("--export-dxf requires an output path"));
+    const std::optional<QJsonObject> body = parseObject(readStandardInput());
+    if (!body)
+        return refuseJsonInput(QStringLiteral("Invalid JSON input"));
+    const ProjectData project = projectFromJson(*body);
+    if (project.engineType != EngineType::Liquid)
+        return refuseJsonInput(QStringLiteral("--export-dxf supports liquid engines only in this build"));
+    QString error;
+    const std::optional<EngineSolveResult> result = solveEngineReporting(project, error);
+    if (!result)
+        return refuseJsonInput(error);
+    const DxfExportResult report = exportGeometryDxf(path, project, *result, optionsFromSwitches(context.arguments));
+    writeLine(stdout, reportText(report, *result));
+    return 0;
+}
+
+}  // namespace thlm

@@ -1,0 +1,137 @@
+#include "app/cli/json_tool_support.h"
+
+#include "engine/engine_solve.h"
+#include "project/project_data.h"
+#include "project/project_json.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace thlm {
+namespace {
+
+// Larger inputs are refused as unreadable rather than held in memory.
+constexpr qint64 kMaxInputBytes = 64LL * 1024 * 1024;
+
+}  // namespace
+
+ToolInput readToolInput(QIODevice& device)
+{
+    // One read of a pipe returns only what the writer has sent so far; a read of 0 bytes is the
+    // end (the file device waits for at least one byte), a negative one an error.
+    constexpr qint64 kChunk = 1 << 20;
+    ToolInput input;
+    qint64 filled = 0;
+    while (filled <= kMaxInputBytes) {
+        const qint64 want = std::min(kChunk, kMaxInputBytes + 1 - filled);
+        input.bytes.resize(filled + want);
+        const qint64 got = device.read(input.bytes.data() + filled, want);
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    input.bytes.resize(filled);
+    if (filled > kMaxInputBytes) {
+        input.bytes.clear();
+        input.oversized = true;
+    }
+    return input;
+}
+
+ToolInput readStandardToolInput()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    return readToolInput(input);
+}
+
+QString oversizedInputError()
+{
+    return QStringLiteral("Input is larger than the %1 MB limit of the command-line JSON tools.")
+        .arg(kMaxInputBytes / (1024 * 1024));
+}
+
+QByteArray readCapped(QIODevice& device)
+{
+    return readToolInput(device).bytes;
+}
+
+QByteArray readStandardInput()
+{
+    return readStandardToolInput().bytes;
+}
+
+std::optional<QJsonObject> parseObject(const QByteArray& bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject() || !jsonValueCountWithin(document.object(), kProjectMaxJsonValues))
+        return std::nullopt;
+    return document.object();
+}
+
+std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error)
+{
+    try {
+        return solveEngine(project, nullptr, nullptr);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        error = QStringLiteral("The solve failed with an unknown error.");
+    }
+    return std::nullopt;
+}
+
+void writeLine(FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+QJsonValue jsonNumber(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+QByteArray jsonValueText(const QJsonValue& value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+QByteArray orderedObjectTextFromRendered(const std::vector<std::pair<const char*, QByteArray>>& members)
+{
+    QByteArray text = "{";
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += jsonValueText(QString::fromLatin1(members[i].first));
+        text += ':';
+        text += members[i].second;
+    }
+    text += '}';
+    return text;
+}
+
+QByteArray orderedObjectText(const std::vector<std::pair<const char*, QJsonValue>>& members)
+{
+    std::vector<std::pair<const char*, QByteArray>> rendered;
+    rendered.reserve(members.size());
+    for (const auto& [key, value] : members)
+        rendered.emplace_back(key, jsonValueText(value));
+    return orderedObjectTextFromRendered(rendered);
+}
+
+int refuseJsonInput(const QString& error)
+{
+    writeLine(stderr, orderedObjectText({{"ok", false}, {"error", error}}));
+    return 1;
+}
+
+}  // namespace thlm

@@ -1,0 +1,552 @@
+// --flowfield-large-solve-ladder: how large a steady nozzle (or nozzle-and-plume) solve runs on
+// this machine, one rung of target cell counts after another, as a bounded probe or, with
+// --converge, as a convergence run; optionally the whole run as a JSON document.
+#include "app/cli/support/flowfield_cli_support.h"
+#include "app/cli/flowfield_modes.h"
+#include "app/cli/support/flowfield_study_support.h"
+
+#include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/euler_solver.h"
+#include "flowfield/mesh/flowfield_numbers.h"
+#include "flowfield/euler/metal_device_info.h"
+#include "flowfield/turbulence/viscous_transport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace thlm {
+namespace {
+
+const QString kTag = QStringLiteral("flowfield-large-solve-ladder");
+
+const QStringList& valueOptions()
+{
+    static const QStringList options = {
+        QStringLiteral("--cells"),       QStringLiteral("--iters"),        QStringLiteral("--turb"),
+        QStringLiteral("--backend"),     QStringLiteral("--aspect"),       QStringLiteral("--tol"),
+        QStringLiteral("--json"),        QStringLiteral("--stag-window"),  QStringLiteral("--stag-policy"),
+        QStringLiteral("--cfl"),         QStringLiteral("--project"),      QStringLiteral("--turb-gate"),
+        QStringLiteral("--order"),       QStringLiteral("--slope-scale"),  QStringLiteral("--domain-preset"),
+        QStringLiteral("--plume-len"),   QStringLiteral("--plume-rad"),    QStringLiteral("--wall-refine"),
+        QStringLiteral("--exit-refine"), QStringLiteral("--ambient"),
+    };
+    return options;
+}
+
+const QStringList& presetWords()
+{
+    static const QStringList words = {QStringLiteral("standard"),     QStringLiteral("compact"),
+                                      QStringLiteral("custom"),       QStringLiteral("highfidelity"),
+                                      QStringLiteral("shockcell"),    QStringLiteral("stability"),
+                                      QStringLiteral("extreme"),      QStringLiteral("flare")};
+    return words;
+}
+
+struct LadderOptions {
+    bool converge = false;
+    std::vector<std::int64_t> cells{100000, 250000, 500000, 1000000, 2000000, 3000000, 5000000};
+    int iterations = 0;  // 0: the default of the run kind
+    QString turb = QStringLiteral("laminar");
+    QString backendWord = QStringLiteral("auto");
+    double aspect = 2.5;
+    double tolerance = 1e-4;
+    QString jsonPath;
+    int stagnationWindow = 0;
+    QString stagnationPolicy = QStringLiteral("stop");
+    double cfl = 0.5;
+    bool cflGiven = false;
+    bool turbulenceGate = true;
+    int order = 1;
+    double slopeScale = 0.5;
+    QString domainPreset;
+    double plumeLength = 0.0;
+    double plumeRadius = 0.0;
+    double wallRefine = 0.0;
+    double exitRefine = 0.0;
+    QString ambient = QStringLiteral("project");
+    bool plume = false;
+    bool rectangular = false;
+    bool fullExternal = false;
+    bool reflective = false;
+    bool adaptive = false;
+    FlowfieldTurbulenceModel model = FlowfieldTurbulenceModel::None;
+    EulerExecutionBackend backend = EulerExecutionBackend::Auto;
+    bool viscous() const { return model != FlowfieldTurbulenceModel::None; }
+};
+
+bool parseNumber(const QString& text, double& value)
+{
+    bool ok = false;
+    value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+// One pass over the arguments; returns the first error, empty when the options are usable.
+QString parseOptions(const QStringList& args, LadderOptions& o)
+{
+    bool cellsGiven = false;
+    QStringList onlyWithConverge;
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        const QString& a = args[k];
+        if (a == QLatin1String("--converge"))
+            o.converge = true;
+        else if (a == QLatin1String("--plume"))
+            o.plume = true;
+        else if (a == QLatin1String("--rect-farfield"))
+            o.rectangular = true;
+        else if (a == QLatin1String("--full-external"))
+            o.fullExternal = true;
+        else if (a == QLatin1String("--reflective"))
+            o.reflective = true;
+        else if (a == QLatin1String("--adaptive"))
+            o.adaptive = true;
+    }
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        const QString& a = args[k];
+        if (!valueOptions().contains(a))
+            continue;
+        if (k + 1 >= args.size())
+            return QStringLiteral("option %1 requires a value").arg(a);
+        const QString raw = args[k + 1];
+        if (raw.startsWith(QLatin1String("--")))
+            return QStringLiteral("option %1 expects a value but got the flag '%2'").arg(a, raw);
+        ++k;
+        const QString word = raw.trimmed().toLower();
+        double v = 0.0;
+        const bool number = parseNumber(raw, v);
+        if (a == QLatin1String("--cells")) {
+            cellsGiven = true;
+            o.cells.clear();
+            for (const QString& part : raw.split(QLatin1Char(','))) {
+                const QString entry = part.trimmed();
+                double n = 0.0;
+                if (!parseNumber(entry, n) || n < 1000.0 || n > 2e8)
+                    return QStringLiteral("invalid --cells entry '%1' (need 1000..2e8)").arg(entry);
+                o.cells.push_back(static_cast<std::int64_t>(n));
+            }
+        } else if (a == QLatin1String("--iters")) {
+            if (!number || v < 1.0 || v > 2000000.0 || v != std::floor(v))
+                return QStringLiteral("invalid --iters '%1' (need 1..2000000)").arg(raw);
+            o.iterations = static_cast<int>(v);
+        } else if (a == QLatin1String("--turb")) {
+            o.turb = word;
+        } else if (a == QLatin1String("--backend")) {
+            o.backendWord = word;
+        } else if (a == QLatin1String("--aspect")) {
+            if (!number || v < 0.25 || v > 20.0)
+                return QStringLiteral("invalid --aspect '%1' (need 0.25..20)").arg(raw);
+            o.aspect = v;
+        } else if (a == QLatin1String("--tol")) {
+            if (!number || !(v > 0.0 && v < 1.0))
+                return QStringLiteral("invalid --tol '%1' (need 0..1)").arg(raw);
+            o.tolerance = v;
+            onlyWithConverge << QStringLiteral("--tol");
+        } else if (a == QLatin1String("--json")) {
+            o.jsonPath = raw;
+        } else if (a == QLatin1String("--stag-window")) {
+            if (!number || v < 1.0 || v > 5000000.0 || v != std::floor(v))
+                return QStringLiteral("invalid --stag-window '%1' (need 1..5000000)").arg(raw);
+            o.stagnationWindow = static_cast<int>(v);
+            onlyWithConverge << QStringLiteral("--stag-window");
+        } else if (a == QLatin1String("--stag-policy")) {
+            if (word != QLatin1String("stop") && word != QLatin1String("warn") && word != QLatin1String("off"))
+                return QStringLiteral("invalid --stag-policy '%1' (expected: stop | warn | off)").arg(raw);
+            o.stagnationPolicy = word;
+            onlyWithConverge << QStringLiteral("--stag-policy");
+        } else if (a == QLatin1String("--cfl")) {
+            if (!number || !(v > 0.0 && v <= 2.0))
+                return QStringLiteral("invalid --cfl '%1' (need 0..2)").arg(raw);
+            o.cfl = v;
+            o.cflGiven = true;
+            onlyWithConverge << QStringLiteral("--cfl");
+        } else if (a == QLatin1String("--project")) {
+            // read later, as given
+        } else if (a == QLatin1String("--turb-gate")) {
+            if (word != QLatin1String("on") && word != QLatin1String("off"))
+                return QStringLiteral("invalid --turb-gate '%1' (expected: on | off)").arg(raw);
+            o.turbulenceGate = word == QLatin1String("on");
+            onlyWithConverge << QStringLiteral("--turb-gate");
+        } else if (a == QLatin1String("--order")) {
+            if (word != QLatin1String("1") && word != QLatin1String("2"))
+                return QStringLiteral("invalid --order '%1' (expected: 1 | 2)").arg(raw);
+            o.order = word.toInt();
+        } else if (a == QLatin1String("--slope-scale")) {
+            if (!number || !(v > 0.0 && v <= 1.0))
+                return QStringLiteral("invalid --slope-scale '%1' (need 0..1)").arg(raw);
+            o.slopeScale = v;
+        } else if (a == QLatin1String("--domain-preset")) {
+            if (!presetWords().contains(word))
+                return QStringLiteral("invalid --domain-preset '%1' (expected: %2)").arg(raw, presetWords().join(QStringLiteral(" | ")));
+            o.domainPreset = word;
+        } else if (a == QLatin1String("--plume-len") || a == QLatin1String("--plume-rad")
+                   || a == QLatin1String("--wall-refine") || a == QLatin1String("--exit-refine")) {
+            if (!number || !(v > 0.0))
+                return QStringLiteral("invalid %1 '%2'").arg(a, raw);
+            (a == QLatin1String("--plume-len")   ? o.plumeLength
+             : a == QLatin1String("--plume-rad") ? o.plumeRadius
+             : a == QLatin1String("--wall-refine") ? o.wallRefine
+                                                   : o.exitRefine) = v;
+        } else if (a == QLatin1String("--ambient")) {
+            if (word != QLatin1String("project") && word != QLatin1String("matched"))
+                return QStringLiteral("invalid --ambient '%1' (expected: project | matched)").arg(raw);
+            o.ambient = word;
+        }
+    }
+    if (cellsGiven && o.cells.empty())
+        return QStringLiteral("--cells was given but parsed no valid cell counts");
+    if (!o.converge)
+        for (const QString& option : onlyWithConverge)
+            return QStringLiteral("%1 only applies with --converge").arg(option);
+    if (o.turb == QLatin1String("sst") || o.turb == QLatin1String("komega") || o.turb == QLatin1String("k-omega"))
+        o.model = FlowfieldTurbulenceModel::KOmegaSst;
+    else if (o.turb == QLatin1String("sa") || o.turb == QLatin1String("spalart") || o.turb == QLatin1String("sa-noft2"))
+        o.model = FlowfieldTurbulenceModel::SpalartAllmaras;
+    else if (o.turb == QLatin1String("laminar") || o.turb == QLatin1String("none") || o.turb == QLatin1String("inviscid"))
+        o.model = FlowfieldTurbulenceModel::None;
+    else
+        return QStringLiteral("unknown --turb '%1' (expected: laminar | sa | sst)").arg(o.turb);
+    if (o.backendWord == QLatin1String("auto") || o.backendWord == QLatin1String("fastest"))
+        o.backend = EulerExecutionBackend::Auto;
+    else if (o.backendWord == QLatin1String("cpu") || o.backendWord == QLatin1String("serial"))
+        o.backend = EulerExecutionBackend::SerialCpu;
+    else if (o.backendWord == QLatin1String("metal") || o.backendWord == QLatin1String("gpu"))
+        o.backend = EulerExecutionBackend::MetalGpu;
+    else
+        return QStringLiteral("unknown --backend '%1' (expected: auto | cpu | metal)").arg(o.backendWord);
+    if (o.iterations == 0)
+        o.iterations = o.converge ? 20000 : 60;
+    return {};
+}
+
+QString resolvedDomain(const FlowfieldMeshSettings& s)
+{
+    if (!s.includePlume)
+        return QStringLiteral("nozzle-only");
+    if (s.allowUpstreamBoundaryExtension && s.upstreamBoundaryOffsetExitDiam > 0.0)
+        return QStringLiteral("nozzle+plume(full-external)");
+    return QStringLiteral("nozzle+plume");
+}
+
+QString sizingText(const ProjectData& p)
+{
+    if (p.sizingMode == SizingMode::TargetThrust)
+        return QStringLiteral("target_thrust %1 N").arg(shortestText(p.targetThrustN));
+    if (p.sizingMode == SizingMode::ThroatDiameter)
+        return QStringLiteral("throat_diameter %1 mm").arg(shortestText(p.knownThroatDiameterM * 1000.0));
+    return QStringLiteral("total_mass_flow");
+}
+
+QString usedBackendText(const EulerSolverResult& r)
+{
+    if (r.gpuResidentMarchUsed)
+        return QStringLiteral("Metal resident GPU (CPU framework/reference)");
+    if (r.gpuInviscidAccelerationUsed || r.gpuSolveKernelsUsed)
+        return eulerExecutionBackendName(r.backendUsed) + QStringLiteral(" + Metal flux acceleration");
+    return eulerExecutionBackendName(r.backendUsed);
+}
+
+}  // namespace
+
+int runLargeSolveLadderMode(const CliContext& context)
+{
+    const QStringList& args = context.arguments;
+    LadderOptions o;
+    const QString error = parseOptions(args, o);
+    if (!error.isEmpty()) {
+        printText(QStringLiteral("[%1] ERROR: %2\nRESULT: ERROR (bad arguments)\n").arg(kTag, error));
+        return 2;
+    }
+    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const QString tolText = QString::number(o.tolerance, 'e', 1);
+    QString suffix;
+    if (o.converge) {
+        const QString gate = !o.viscous() ? QString()
+                             : o.turbulenceGate ? QStringLiteral("; RANS gate: mean flow AND turbulence must converge")
+                                                : QStringLiteral("; RANS gate OFF: mean-flow-only stop (verdict demoted "
+                                                                 "when turbulence lags)");
+        suffix = QStringLiteral(" (CONVERGENCE run: state-scaled-update gate + CFL ramp, tol %1%2)").arg(tolText, gate);
+    } else {
+        suffix = QStringLiteral(" (bounded capability probe; not a convergence study)");
+    }
+    printText(QStringLiteral("[%1]  (Stage 9 large-solve validation ladder)\n").arg(kTag));
+    printText(QStringLiteral("  turbulence: %1 (viscous=%2), backend requested: %3, domain: %4, iteration cap: %5%6\n")
+                  .arg(o.turb, o.viscous() ? QStringLiteral("yes") : QStringLiteral("no"),
+                       eulerExecutionBackendName(o.backend),
+                       o.plume ? QStringLiteral("nozzle+plume") : QStringLiteral("nozzle-only"))
+                  .arg(o.iterations)
+                  .arg(suffix));
+    printText(QStringLiteral("  Metal device: %1\n")
+                  .arg(device.available ? device.deviceName : QStringLiteral("none (CPU only)")));
+
+    ProjectData project;
+    if (!loadFlowfieldStudyProject(args, kTag, project))
+        return 2;
+    const FlowfieldStudyCase study = solveFlowfieldStudyCase(project);
+    const double exitPressure = study.reference.stations.empty() ? 0.0 : study.reference.stations.back().pressurePa;
+    const bool matched = o.ambient == QLatin1String("matched");
+    const double farfieldPressure = matched ? exitPressure : project.ambientPressurePa;
+    auto meshSettingsFor = [&](int axial, int radial) {
+        return plumeDomainPresetFromName(o.plume, o.plume && o.rectangular, o.plume && o.fullExternal, o.domainPreset,
+                                         study.result, project, o.plumeLength, o.plumeRadius, o.wallRefine, o.exitRefine,
+                                         axial, radial);
+    };
+    const FlowfieldMeshSettings base = meshSettingsFor(64, 24);
+    printText(QStringLiteral("  ENGINE SETTINGS: propellants=%1/%2 MR=%3 Pc=%4 bar eps=%5 Pamb=%6 bar sizing=%7")
+                  .arg(project.oxidizer, project.fuel, defaultNumber(project.mixtureRatio),
+                       defaultNumber(project.chamberPressurePa / 1e5), defaultNumber(project.expansionRatio),
+                       defaultNumber(project.ambientPressurePa / 1e5), sizingText(project)));
+    QString solveLine = QStringLiteral("\n  SOLVE SETTINGS: domain=") + resolvedDomain(base);
+    if (base.includePlume) {
+        solveLine += QStringLiteral(" farfield_shape=") + flowfieldFarfieldBoundaryShapeName(base.farfieldBoundaryShape);
+        solveLine += o.reflective ? QStringLiteral(" farfield_bc=reflective-pressure(control)")
+                                  : QStringLiteral(" farfield_bc=characteristic(default)");
+        const double ratio = (project.ambientPressurePa > 0.0 && !matched) ? exitPressure / project.ambientPressurePa : 1.0;
+        solveLine += QStringLiteral(" ambient_mode=%1 farfield_p=%2 bar (exit_p=%3 bar, pe/pfar=%4)")
+                         .arg(o.ambient, generalText(farfieldPressure / 1e5, 4), generalText(exitPressure / 1e5, 4),
+                              generalText(ratio, 3));
+    }
+    solveLine += QStringLiteral(" model=%1 order=%2").arg(o.turb).arg(o.order);
+    if (o.order == 2)
+        solveLine += QStringLiteral(" slope_scale=") + shortestText(o.slopeScale);
+    solveLine += QStringLiteral(" backend=") + eulerExecutionBackendName(o.backend);
+    if (o.converge)
+        solveLine += QStringLiteral(" gate=%1 tol=%2 max_iters=%3 adaptiveCFL=%4 RANS_gate=%5")
+                         .arg(eulerConvergenceMetricName(EulerConvergenceMetric::StateScaledUpdate), tolText)
+                         .arg(o.iterations)
+                         .arg(o.adaptive ? QStringLiteral("on") : QStringLiteral("off"),
+                              o.viscous() && o.turbulenceGate ? QStringLiteral("on") : QStringLiteral("off"));
+    else
+        solveLine += QStringLiteral(" (bounded capability probe)");
+    printText(solveLine + QLatin1Char('\n'));
+
+    const bool sst = o.model == FlowfieldTurbulenceModel::KOmegaSst;
+    const bool sa = o.model == FlowfieldTurbulenceModel::SpalartAllmaras;
+    double largestValid = 0.0;
+    int runs = 0;
+    QJsonArray rungs;
+    for (const std::int64_t target : o.cells) {
+        const int radial = std::max(8, static_cast<int>(std::lround(std::sqrt(static_cast<double>(target) / o.aspect))));
+        const int axial = std::max(8, static_cast<int>(std::lround(static_cast<double>(target) / radial)));
+        const FlowfieldMeshSettings meshSettings = meshSettingsFor(axial, radial);
+        const QString split = QStringLiteral("%1x%2").arg(axial).arg(radial);
+        QJsonObject rung;
+        rung.insert(QLatin1String("target_cells"), static_cast<double>(target));
+        rung.insert(QLatin1String("axial"), axial);
+        rung.insert(QLatin1String("radial"), radial);
+        const FlowfieldMesh mesh = generateAxisymmetricMesh(project, study.result, study.profile, meshSettings);
+        if (!mesh.valid) {
+            printText(QStringLiteral("  target %1 (%2): MESH INVALID — %3\n").arg(target).arg(split, mesh.statusText));
+            rung.insert(QLatin1String("status"), QStringLiteral("mesh_invalid"));
+            rung.insert(QLatin1String("mesh_status"), mesh.statusText);
+            rungs.append(rung);
+            continue;
+        }
+        const int cells = static_cast<int>(mesh.cells.size());
+        const int faces = static_cast<int>(buildEulerConnectivity(mesh).faces.size());
+        std::uint64_t estimate = 0;
+        std::uint64_t budget = 0;
+        QString reason;
+        const bool within = flowfieldMetalResidentMemoryWithinBudget(cells, faces, o.order == 2, sst, sa, o.viscous(),
+                                                                     estimate, budget, reason);
+        const double estimateMb = static_cast<double>(estimate) / 1048576.0;
+        const double budgetMb = static_cast<double>(budget) / 1048576.0;
+        rung.insert(QLatin1String("cells"), cells);
+        rung.insert(QLatin1String("faces"), faces);
+        rung.insert(QLatin1String("mem_estimate_mb"), estimateMb);
+        rung.insert(QLatin1String("mem_budget_mb"), budgetMb);
+        if (o.backend == EulerExecutionBackend::MetalGpu && device.available && !within) {
+            printText(QStringLiteral("  target %1  %2  cells=%3 faces=%4  memEst=%5/%6MB  REFUSED (explicit Metal): %7\n")
+                          .arg(target)
+                          .arg(split)
+                          .arg(cells)
+                          .arg(faces)
+                          .arg(fixedText(estimateMb, 1), fixedText(budgetMb, 1), reason));
+            rung.insert(QLatin1String("within_budget"), false);
+            rung.insert(QLatin1String("status"), QStringLiteral("refused"));
+            rung.insert(QLatin1String("refused"), true);
+            rung.insert(QLatin1String("refuse_reason"), reason);
+            rung.insert(QLatin1String("backend_requested"), QStringLiteral("Metal GPU"));
+            rung.insert(QLatin1String("turbulence_requested"), o.turb);
+            rungs.append(rung);
+            continue;
+        }
+        EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
+        if (o.viscous()) {
+            s.transport = buildViscousTransportModel(study.result, 0.66);
+            s.viscous = true;
+            s.turbulenceModel = o.model;
+        }
+        s.backend = o.backend;
+        s.maxIterations = o.iterations;
+        s.cfl = o.cflGiven ? o.cfl : 0.5;
+        if (o.order == 2) {
+            s.accuracy = EulerAccuracy::SecondOrderMuscl;
+            s.slopeScale = o.slopeScale;
+        }
+        if (o.converge) {
+            s.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
+            s.tolerance = o.tolerance;
+            s.adaptiveCfl = o.adaptive;
+            s.startCfl = std::min(s.cfl, o.adaptive ? 0.15 : 0.10);
+            s.cflRampIterations = 200;
+            s.stagnationPolicy = o.stagnationPolicy == QLatin1String("warn") ? EulerStagnationPolicy::WarnAndContinue
+                                 : o.stagnationPolicy == QLatin1String("off") ? EulerStagnationPolicy::Disabled
+                                                                              : EulerStagnationPolicy::StopEarly;
+            if (o.stagnationWindow > 0)
+                s.stagnationWindow = o.stagnationWindow;
+            s.meshAwareStagnationFloor = true;
+            s.ransFullConvergence = o.viscous() && o.turbulenceGate;
+        } else {
+            s.tolerance = 1e-6;
+        }
+        s.ambientPressurePa = farfieldPressure;
+        s.ambientTemperatureK = 288.15;
+        s.farfieldBc = o.reflective ? 1 : 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        const EulerSolverResult r = solveEuler(mesh, study.reference, s);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+        if (r.valid)
+            largestValid = std::max(largestValid, static_cast<double>(cells));
+        const QString march = r.gpuResidentMarchUsed ? QStringLiteral("Metal-resident-GPU march")
+                                                     : eulerExecutionBackendName(r.backendUsed) + QStringLiteral(" march");
+        QString line = QStringLiteral("  target %1  %2  cells=%3 faces=%4  mem=%5/%6MB %7  %8  t=%9s")
+                           .arg(target)
+                           .arg(split)
+                           .arg(cells)
+                           .arg(faces)
+                           .arg(fixedText(estimateMb, 0), fixedText(budgetMb, 0),
+                                within ? QStringLiteral("fit") : QStringLiteral("OVER"), march, fixedText(seconds, 2));
+        line += QStringLiteral("  it=%1  %2%3  massImb=%4  exitM=%5  updMax=%6")
+                    .arg(r.residualHistory.iterations)
+                    .arg(eulerConvergenceReasonName(r.convergenceReason),
+                         r.valid ? QString() : QStringLiteral(" [INVALID]"), fixedText(r.massImbalanceFraction, 4),
+                         fixedText(r.quasi1dReference.exitMach2d, 2),
+                         defaultNumber(r.residualHistory.stateScaledUpdateFinal.max));
+        if (o.backendWord != QLatin1String("cpu") && !r.gpuResidentMarchUsed) {
+            for (const QString& why : {r.gpuFallbackReason, r.backendFallbackReason, r.turbulenceFallbackReason,
+                                       r.backendStatus})
+                if (!why.trimmed().isEmpty()) {
+                    line += QStringLiteral("\n      why(no gpu-march): ") + why.trimmed();
+                    break;
+                }
+        }
+        if (!r.massBalanceStatus.isEmpty())
+            line += QStringLiteral("\n      massBalance: ") + r.massBalanceStatus;
+        for (const EulerSolverWarning& w : r.warnings)
+            line += QStringLiteral("\n      WARN: ") + w.message;
+        printText(line + QLatin1Char('\n'));
+        if (o.converge) {
+            QString gate = QStringLiteral("      gate: requested=%1 used=%2 value=%3 tol=%4")
+                               .arg(eulerConvergenceMetricName(r.metricRequested), eulerConvergenceMetricName(r.metricUsed),
+                                    defaultNumber(r.finalValue), defaultNumber(r.tolerance));
+            if (r.metricUsed != r.metricRequested)
+                gate += QStringLiteral("  [metric SUBSTITUTED: the GPU path used raw RHS]");
+            gate += QStringLiteral("\n      resultState=\"%1\"").arg(r.resultState);
+            if (o.viscous()) {
+                const bool converged = sst ? r.sstConverged : r.saConverged;
+                gate += QStringLiteral("  turbulence(%1)=%2").arg(sst ? QStringLiteral("SST") : QStringLiteral("SA"),
+                                                                 converged ? QStringLiteral("converged")
+                                                                           : QStringLiteral("NOT converged"));
+                gate += sst ? QStringLiteral(" [k=%1 omega=%2]").arg(defaultNumber(r.kFinalResidual),
+                                                                     defaultNumber(r.omegaFinalResidual))
+                            : QStringLiteral(" [nu_tilde=%1]").arg(defaultNumber(r.saFinalResidual));
+                if (r.turbulenceGateActive) {
+                    gate += QStringLiteral("  turbGate=active");
+                    if (r.meanFlowConvergedIteration >= 1)
+                        gate += QStringLiteral(" meanFlowAtTol@%1").arg(r.meanFlowConvergedIteration);
+                    if (r.stoppedByTurbulenceStagnation)
+                        gate += QStringLiteral(" STOPPED-BY-TURB-STAGNATION");
+                }
+            }
+            printText(gate + QLatin1Char('\n'));
+        }
+        rung.insert(QLatin1String("status"), QStringLiteral("ran"));
+        rung.insert(QLatin1String("within_budget"), within);
+        rung.insert(QLatin1String("backend_requested"), eulerExecutionBackendName(r.backendRequested));
+        rung.insert(QLatin1String("backend_used"), usedBackendText(r));
+        rung.insert(QLatin1String("backend_framework"), eulerExecutionBackendName(r.backendUsed));
+        rung.insert(QLatin1String("gpu_resident_march_used"), r.gpuResidentMarchUsed);
+        rung.insert(QLatin1String("gpu_flux_acceleration_used"), r.gpuInviscidAccelerationUsed);
+        rung.insert(QLatin1String("gpu_fallback_reason"), r.gpuFallbackReason);
+        rung.insert(QLatin1String("execution_backend_status"), r.backendStatus);
+        rung.insert(QLatin1String("execution_backend_fallback_reason"), r.backendFallbackReason);
+        rung.insert(QLatin1String("turbulence_fallback_reason"), r.turbulenceFallbackReason);
+        rung.insert(QLatin1String("wall_time_s"), seconds);
+        rung.insert(QLatin1String("iterations"), r.residualHistory.iterations);
+        rung.insert(QLatin1String("convergence_reason"), eulerConvergenceReasonName(r.convergenceReason));
+        rung.insert(QLatin1String("result_state"), r.resultState);
+        rung.insert(QLatin1String("valid"), r.valid);
+        rung.insert(QLatin1String("mass_imbalance_fraction"), r.massImbalanceFraction);
+        rung.insert(QLatin1String("mass_in_kg_s"), r.inletMassFlowKgS);
+        rung.insert(QLatin1String("mass_out_kg_s"), r.outletMassFlowKgS);
+        rung.insert(QLatin1String("mass_farfield_kg_s"), r.farfieldMassFlowKgS);
+        rung.insert(QLatin1String("mass_wall_kg_s"), r.wallMassFlowKgS);
+        rung.insert(QLatin1String("mass_axis_kg_s"), r.axisMassFlowKgS);
+        rung.insert(QLatin1String("final_update_max"), r.residualHistory.stateScaledUpdateFinal.max);
+        rung.insert(QLatin1String("convergence_metric_requested"), eulerConvergenceMetricName(r.metricRequested));
+        rung.insert(QLatin1String("convergence_metric_used"), eulerConvergenceMetricName(r.metricUsed));
+        rung.insert(QLatin1String("convergence_gate_value"), r.finalValue);
+        rung.insert(QLatin1String("convergence_gate_tolerance"), r.tolerance);
+        if (o.viscous()) {
+            rung.insert(QLatin1String("turbulence_converged"), sst ? r.sstConverged : r.saConverged);
+            rung.insert(QLatin1String("turbulence_convergence_status"), sst ? r.sstConvergenceStatus : r.saConvergenceStatus);
+            rung.insert(QLatin1String("turbulence_gate_active"), r.turbulenceGateActive);
+            rung.insert(QLatin1String("stopped_by_turbulence_stagnation"), r.stoppedByTurbulenceStagnation);
+            rung.insert(QLatin1String("mean_flow_converged_iteration"), r.meanFlowConvergedIteration);
+            if (sst) {
+                rung.insert(QLatin1String("k_final_residual"), r.kFinalResidual);
+                rung.insert(QLatin1String("omega_final_residual"), r.omegaFinalResidual);
+            } else {
+                rung.insert(QLatin1String("sa_final_residual"), r.saFinalResidual);
+            }
+        }
+        rung.insert(QLatin1String("exit_mach_2d"), r.quasi1dReference.exitMach2d);
+        rung.insert(QLatin1String("turbulence_requested"), flowfieldTurbulenceModelName(r.turbulenceModelRequested));
+        rung.insert(QLatin1String("turbulence_used"), flowfieldTurbulenceModelName(r.turbulenceModelUsed));
+        if (r.yPlusAvailable) {
+            rung.insert(QLatin1String("min_yplus"), r.minYPlus);
+            rung.insert(QLatin1String("max_yplus"), r.maxYPlus);
+        }
+        rungs.append(rung);
+    }
+    printText(QStringLiteral("  ----\n  largest rung that RAN (valid) on this hardware: %1 cells\n")
+                  .arg(static_cast<qint64>(largestValid)));
+    bool jsonFailed = false;
+    if (!o.jsonPath.isEmpty()) {
+        QJsonObject doc;
+        doc.insert(QLatin1String("harness"), kTag);
+        doc.insert(QLatin1String("turbulence"), o.turb);
+        doc.insert(QLatin1String("backend_requested"), eulerExecutionBackendName(o.backend));
+        doc.insert(QLatin1String("domain"), o.plume ? QStringLiteral("nozzle+plume") : QStringLiteral("nozzle-only"));
+        doc.insert(QLatin1String("ambient_mode"), o.ambient);
+        doc.insert(QLatin1String("ambient_project_pa"), project.ambientPressurePa);
+        doc.insert(QLatin1String("farfield_pressure_pa"), farfieldPressure);
+        doc.insert(QLatin1String("farfield_pressure_applied"), positiveFinite(farfieldPressure));
+        doc.insert(QLatin1String("exit_static_pressure_pa"), exitPressure);
+        doc.insert(QLatin1String("domain_resolved"), resolvedDomain(base));
+        doc.insert(QLatin1String("iteration_cap"), o.iterations);
+        doc.insert(QLatin1String("metal_device"), device.available ? device.deviceName : QStringLiteral("none"));
+        doc.insert(QLatin1String("largest_ran_cells"), largestValid);
+        doc.insert(QLatin1String("rungs"), rungs);
+        QSaveFile file(o.jsonPath);
+        jsonFailed = !(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                       && file.write(QJsonDocument(doc).toJson(QJsonDocument::Indented)) >= 0 && file.commit());
+        printText((jsonFailed ? QStringLiteral("  JSON write FAILED: ") : QStringLiteral("  JSON written: ")) + o.jsonPath
+                  + QLatin1Char('\n'));
+    }
+    if (jsonFailed) {
+        printText(QStringLiteral("RESULT: ERROR (JSON write failed)\n"));
+        return 2;
+    }
+    printText(runs > 0 ? QStringLiteral("RESULT: DONE\n") : QStringLiteral("RESULT: NO RUNS\n"));
+    return runs > 0 ? 0 : 1;
+}
+
+}  // namespace thlm

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the flowfield studies of the command line share: the project they solve (the default one,
+// or a --project file that is a project body or a validation case holding one), the engine solve
+// and start field behind every study, and the plain printing they use.
+
+#include "engine/engine_profile.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/mesh/flowfield_mesh.h"
+#include "flowfield/mesh/quasi1d_flowfield.h"
+#include "project/project_data.h"
+#include "project/solve_result.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace thlm {
+
+struct FlowfieldStudyCase {
+    ProjectData project;
+    EngineSolveResult result;
+    EngineProfile profile;
+    FlowfieldSolution reference;
+};
+
+// Reads --project when present into `project`. Prints the mode's error lines and returns false on
+// a file that cannot be opened, is not JSON, has no project fields, or is not a liquid engine; on
+// success prints the "  engine case: " line (only with a file).
+bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& modeTag, ProjectData& project);
+
+// The first-pass liquid solve, its profile and the quasi-1D start field of the default
+// visualization settings.
+FlowfieldStudyCase solveFlowfieldStudyCase(const ProjectData& project);
+
+// The study's nozzle on an axisymmetric mesh of `axialCells` x `radialCells`, every other mesh
+// setting at its default.
+FlowfieldMesh flowfieldStudyMesh(const FlowfieldStudyCase& study, int axialCells, int radialCells);
+// Euler settings started from the study's quasi-1D field, stopping after `maxIterations`.
+EulerSolverSettings flowfieldStudyEulerSettings(const FlowfieldStudyCase& study, int maxIterations);
+
+// The first-pass liquid solve of the project with its geometry and its chamber, throat and exit gas
+// states overwritten by one fixed engine (expansion ratio 45.6, 3120 K, gamma 1.19), so that the
+// flowfield self-tests start from the same chamber on every machine. The station names and every
+// other field keep what the solve produced; the exit area is not rewritten.
+EngineSolveResult pinnedChamberSolve(const ProjectData& project);
+
+// Writes text to standard output as it stands and flushes.
+void printText(const QString& text);
+
+// Six significant digits, the default form of a printed double.
+QString defaultNumber(double value);
+
+}  // namespace thlm

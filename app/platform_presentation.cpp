@@ -1,7 +1,0 @@
-#include "app/platform_presentation.h"
-
-namespace thlm {
-
-void setMacAutoHideMenuBar() {}
-
-} // namespace thlm

@@ -1,0 +1,270 @@
+// --mesh-selftest: the structured nozzle mesh of the default project checked from its lists.
+#include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/selftests/selftest_report.h"
+
+#include "engine/engine_profile.h"
+#include "engine/liquid_solver.h"
+#include "flowfield/mesh/flowfield_mesh.h"
+#include "flowfield/mesh/mesh_size_estimate.h"
+#include "flowfield/mesh/wall_distance.h"
+#include "project/project_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace thlm {
+namespace {
+
+void check(bool& ok, const char* label, bool pass)
+{
+    reportCheck(ok, QString::fromUtf8(label), pass);
+}
+
+void printLine(const QString& text)
+{
+    std::fprintf(stdout, "  %s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// |a - b| / max(|b|, 1e-9), with both finite.
+bool relativelyClose(double a, double reference, double tolerance)
+{
+    if (!std::isfinite(a) || !std::isfinite(reference))
+        return false;
+    return std::fabs(a - reference) / std::max(std::fabs(reference), 1e-9) <= tolerance;
+}
+
+int countLabel(const FlowfieldMesh& mesh, FlowfieldBoundaryLabel label)
+{
+    return static_cast<int>(std::count_if(mesh.boundaryEdges.begin(), mesh.boundaryEdges.end(),
+                                          [&](const FlowfieldBoundaryEdge& e) { return e.label == label; }));
+}
+
+bool hasAdvisory(const FlowfieldMesh& mesh, const QString& text, Qt::CaseSensitivity sensitivity)
+{
+    for (const FlowfieldMeshAdvisory& a : mesh.advisories)
+        if (a.text.contains(text, sensitivity))
+            return true;
+    return false;
+}
+
+// The x of the axis row, indexed by axial node index.
+std::vector<double> axialStations(const FlowfieldMesh& mesh)
+{
+    std::vector<double> x(static_cast<size_t>(std::max(mesh.axialNodes, 0)), 0.0);
+    for (const FlowfieldMeshNode& n : mesh.nodes)
+        if (n.j == 0 && n.i >= 0 && n.i < mesh.axialNodes)
+            x[static_cast<size_t>(n.i)] = n.x;
+    return x;
+}
+
+// The wall-row node radius at an axial index, NaN when there is none.
+double wallRadiusAt(const FlowfieldMesh& mesh, int i)
+{
+    for (const FlowfieldMeshNode& n : mesh.nodes)
+        if (n.i == i && n.j == mesh.radialNodes - 1)
+            return n.r;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+int runMeshSelftestMode(const CliContext&)
+{
+    bool ok = true;
+    const ProjectData project;
+    const EngineSolveResult result = Solver().solve(project, nullptr);
+    const EngineProfile profile = buildEngineProfile(project, result);
+    const FlowfieldMeshSettings base;
+    const FlowfieldMesh mesh = generateAxisymmetricMesh(project, result, profile, base);
+    std::fprintf(stdout, "[mesh-selftest]\n");
+    printLine(mesh.statusText);
+
+    const int nodeCount = static_cast<int>(mesh.nodes.size());
+    const int cellCount = static_cast<int>(mesh.cells.size());
+    check(ok, "mesh is valid", mesh.valid);
+    check(ok, "mesh has nodes", !mesh.nodes.empty());
+    check(ok, "mesh has cells", !mesh.cells.empty());
+    check(ok, "node count = (nAxial+1)*(nRadial+1)", mesh.axialNodes * mesh.radialNodes == nodeCount);
+    check(ok, "cell count = nAxial*nRadial", mesh.axialCells * mesh.radialCells == cellCount);
+    printLine(QStringLiteral("throat resolution: %1 axial x %2 radial (nRadial=%3, underResolved=%4)")
+                  .arg(mesh.throatAxialCells)
+                  .arg(mesh.throatRadialCells)
+                  .arg(mesh.radialCells)
+                  .arg(mesh.throatResolutionLow ? QStringLiteral("yes") : QStringLiteral("no")));
+    check(ok, "throat resolution metrics computed (axial>0, radial>0)", mesh.throatAxialCells > 0 && mesh.throatRadialCells > 0);
+    check(ok, "radial cells across the throat span the nozzle (~ nRadial)",
+          mesh.radialCells - 1 <= mesh.throatRadialCells && mesh.throatRadialCells <= mesh.radialCells);
+    check(ok, "recommended default mesh (120x32) is NOT flagged throat-under-resolved", !mesh.throatResolutionLow);
+
+    FlowfieldMeshSettings coarse = base;
+    coarse.axialCells = 20;
+    coarse.radialCells = 8;
+    coarse.throatRefinement = 1.0;
+    const FlowfieldMesh coarseMesh = generateAxisymmetricMesh(project, result, profile, coarse);
+    check(ok, "a coarse throat is flagged under-resolved AND warned",
+          coarseMesh.valid && coarseMesh.throatResolutionLow
+              && hasAdvisory(coarseMesh, QStringLiteral("Throat resolution is low"), Qt::CaseSensitive));
+    FlowfieldMeshSettings refined = base;
+    refined.axialCells = 180;
+    refined.radialCells = 40;
+    refined.throatRefinement = 3.5;
+    const FlowfieldMesh refinedMesh = generateAxisymmetricMesh(project, result, profile, refined);
+    check(ok, "a refined throat is NOT flagged under-resolved",
+          refinedMesh.valid && !refinedMesh.throatResolutionLow && refinedMesh.throatRadialCells > 11);
+
+    check(ok, "inlet edge count = nRadial", countLabel(mesh, FlowfieldBoundaryLabel::Inlet) == mesh.radialCells);
+    check(ok, "outlet edge count = nRadial", countLabel(mesh, FlowfieldBoundaryLabel::Outlet) == mesh.radialCells);
+    check(ok, "wall edge count = nAxial", countLabel(mesh, FlowfieldBoundaryLabel::Wall) == mesh.axialCells);
+    check(ok, "axis edge count = nAxial", countLabel(mesh, FlowfieldBoundaryLabel::Axis) == mesh.axialCells);
+    check(ok, "total boundary edges = 2*nAxial + 2*nRadial",
+          static_cast<int>(mesh.boundaryEdges.size()) == 2 * (mesh.axialCells + mesh.radialCells));
+    bool edgesValid = true;
+    for (const FlowfieldBoundaryEdge& e : mesh.boundaryEdges)
+        edgesValid = edgesValid && e.node0 >= 0 && e.node0 < nodeCount && e.node1 >= 0 && e.node1 < nodeCount
+                     && e.cell >= 0 && e.cell < cellCount;
+    check(ok, "boundary edges reference valid nodes and owner cells", edgesValid);
+    check(ok, "no inverted cells", mesh.invertedCells == 0);
+    check(ok, "quality ok flag set", mesh.qualityOk);
+    check(ok, "min cell area > 0", mesh.minAreaM2 > 0.0);
+    check(ok, "quality cell count populated", mesh.cellCount == cellCount);
+    bool cellsValid = true;
+    for (const FlowfieldMeshCell& c : mesh.cells) {
+        for (const int n : c.nodes)
+            cellsValid = cellsValid && n >= 0 && n < nodeCount;
+        cellsValid = cellsValid && std::isfinite(c.area) && c.area > 0.0 && std::isfinite(c.x) && std::isfinite(c.r);
+    }
+    check(ok, "every cell: valid nodes, finite positive area, finite centroid", cellsValid);
+    bool axisAtZero = true;
+    for (const FlowfieldMeshNode& n : mesh.nodes)
+        if (n.j == 0)
+            axisAtZero = axisAtZero && std::fabs(n.r) <= 1e-12;
+    check(ok, "axis nodes lie at r = 0", axisAtZero);
+
+    double smallestWall = std::numeric_limits<double>::infinity();
+    for (const FlowfieldMeshNode& n : mesh.nodes)
+        if (n.j == mesh.radialNodes - 1)
+            smallestWall = std::min(smallestWall, n.r);
+    check(ok, "wall throat radius matches profile", relativelyClose(smallestWall, profile.throatRadiusM, 0.02));
+    check(ok, "wall inlet radius matches chamber", relativelyClose(wallRadiusAt(mesh, 0), profile.chamberRadiusM, 0.02));
+    check(ok, "wall exit radius matches exit",
+          relativelyClose(wallRadiusAt(mesh, mesh.axialNodes - 1), profile.exitRadiusM, 0.02));
+
+    const std::vector<double> x = axialStations(mesh);
+    bool throatFiner = false;
+    if (x.size() >= 2) {
+        size_t k = 0;
+        for (size_t i = 1; i < x.size(); ++i)
+            if (std::fabs(x[i] - mesh.throatX) < std::fabs(x[k] - mesh.throatX))
+                k = i;
+        double throatSpacing = std::numeric_limits<double>::infinity();
+        if (k > 0)
+            throatSpacing = std::min(throatSpacing, x[k] - x[k - 1]);
+        if (k + 1 < x.size())
+            throatSpacing = std::min(throatSpacing, x[k + 1] - x[k]);
+        double coarsest = 0.0;
+        for (size_t i = 0; i + 1 < x.size(); ++i)
+            coarsest = std::max(coarsest, x[i + 1] - x[i]);
+        throatFiner = throatSpacing < coarsest;
+    }
+    check(ok, "throat axial spacing finer than coarsest", throatFiner);
+
+    EngineProfile invalid = profile;
+    invalid.valid = false;
+    invalid.segments.clear();
+    const FlowfieldMesh refused = generateAxisymmetricMesh(project, result, invalid, base);
+    check(ok, "invalid contour fails cleanly",
+          !refused.valid && !refused.statusText.isEmpty() && refused.nodes.empty() && refused.cells.empty());
+    FlowfieldMeshSettings nonFinite = base;
+    nonFinite.throatRefinement = std::numeric_limits<double>::quiet_NaN();
+    const FlowfieldMesh nonFiniteMesh = generateAxisymmetricMesh(project, result, profile, nonFinite);
+    check(ok, "non-finite settings fail cleanly", !nonFiniteMesh.valid && nonFiniteMesh.cells.empty());
+    FlowfieldMeshSettings uniform = base;
+    uniform.throatRefinement = 1.0;
+    uniform.wallRefinement = 1.0;
+    const FlowfieldMesh uniformMesh = generateAxisymmetricMesh(project, result, profile, uniform);
+    const std::vector<double> u = axialStations(uniformMesh);
+    double smallest = std::numeric_limits<double>::infinity();
+    double largest = 0.0;
+    for (size_t i = 0; i + 1 < u.size(); ++i) {
+        smallest = std::min(smallest, u[i + 1] - u[i]);
+        largest = std::max(largest, u[i + 1] - u[i]);
+    }
+    check(ok, "refinement=1 yields valid, roughly uniform axial spacing",
+          uniformMesh.valid && uniformMesh.qualityOk && u.size() >= 2 && smallest > 0.0 && largest / smallest < 3.0);
+
+    const auto matches = [](const AxisymmetricMeshSizeEstimate& e, const FlowfieldMesh& m) {
+        return e.cellCount == static_cast<qint64>(m.cells.size()) && e.nodeCount == static_cast<qint64>(m.nodes.size())
+               && e.boundaryEdgeCount == static_cast<qint64>(m.boundaryEdges.size()) && e.axialCells == m.axialCells
+               && e.radialCells == m.radialCells;
+    };
+    check(ok, "estimate matches generated mesh counts (no plume)", matches(estimateAxisymmetricMeshSize(base), mesh));
+    FlowfieldMeshSettings plume = base;
+    plume.includePlume = true;
+    plume.plumeAxialCells = 40;
+    const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(project, result, profile, plume);
+    check(ok, "estimate matches generated mesh counts (with plume)",
+          plumeMesh.valid && matches(estimateAxisymmetricMeshSize(plume), plumeMesh));
+    FlowfieldMeshSettings large = base;
+    large.axialCells = 800;
+    large.radialCells = 200;
+    check(ok, "large settings report a high cell count", estimateAxisymmetricMeshSize(large).cellCount > 100000);
+
+    FlowfieldMeshSettings exitClustered = base;
+    exitClustered.throatRefinement = 1.0;
+    exitClustered.wallRefinement = 1.0;
+    exitClustered.exitRefinement = 6.0;
+    const FlowfieldMesh clustered = generateAxisymmetricMesh(project, result, profile, exitClustered);
+    const std::vector<double> e = axialStations(clustered);
+    if (clustered.valid && e.size() >= 4) {
+        const size_t n = e.size();
+        const size_t m = n / 2;
+        const double last = e[n - 1] - e[n - 2];
+        check(ok, "exit refinement clusters nodes near the exit (finer than mid)", last > 0.0 && last < e[m] - e[m - 1]);
+    } else {
+        check(ok, "exit refinement mesh valid with enough nodes", false);
+    }
+
+    FlowfieldMeshSettings offset = base;
+    offset.upstreamBoundaryOffsetExitDiam = 2.0;
+    const FlowfieldMesh offsetMesh = generateAxisymmetricMesh(project, result, profile, offset);
+    check(ok, "upstream boundary offset blocked without explicit allow toggle",
+          !offsetMesh.valid && offsetMesh.statusText.contains(QStringLiteral("allow"), Qt::CaseInsensitive));
+    offset.allowUpstreamBoundaryExtension = true;
+    const FlowfieldMesh allowedMesh = generateAxisymmetricMesh(project, result, profile, offset);
+    check(ok, "upstream boundary offset does not alter internal-only domain",
+          !allowedMesh.valid && allowedMesh.statusText.contains(QStringLiteral("plume"), Qt::CaseInsensitive));
+
+    const WallDistanceField wall = computeWallDistances(mesh);
+    printLine(QStringLiteral("wall distance: %1 min=%2 max=%3")
+                  .arg(wall.statusText)
+                  .arg(wall.minDistanceM)
+                  .arg(wall.maxDistanceM));
+    check(ok, "wall distance available on a valid mesh",
+          wall.valid && !wall.statusText.isEmpty() && wall.distances.size() == mesh.cells.size());
+    bool finite = !wall.distances.empty();
+    for (const double d : wall.distances)
+        finite = finite && (d == 0.0 || (std::isfinite(d) && d > 0.0));
+    check(ok, "wall distances finite and nonnegative", finite);
+    check(ok, "wall distance min/max finite and ordered",
+          std::isfinite(wall.minDistanceM) && std::isfinite(wall.maxDistanceM) && wall.minDistanceM >= 0.0
+              && wall.maxDistanceM >= wall.minDistanceM && wall.maxDistanceM > 0.0);
+    if (wall.valid && mesh.axialCells >= 2 && mesh.radialCells >= 2) {
+        const int i = mesh.axialCells / 2;
+        const double axis = wall.distances[static_cast<size_t>(i * mesh.radialCells)];
+        const double nearWall = wall.distances[static_cast<size_t>(i * mesh.radialCells + mesh.radialCells - 1)];
+        check(ok, "axis cell farther from wall than wall-adjacent cell", axis > nearWall);
+        check(ok, "wall-adjacent cell distance is small vs axis cell", axis > 0.0 && nearWall >= 0.0 && nearWall < 0.5 * axis);
+    }
+    const WallDistanceField none = computeWallDistances(FlowfieldMesh());
+    check(ok, "wall distance unavailable on invalid mesh (with reason)",
+          !none.valid && !none.statusText.isEmpty() && none.distances.empty());
+
+    std::fprintf(stdout, "RESULT: %s\n", ok ? "PASS" : "FAIL");
+    std::fflush(stdout);
+    return ok ? 0 : 2;
+}
+
+}  // namespace thlm

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/cli/support/cli_context.h"
+
+namespace thlm {
+
+// --flowfield-mp4-selftest: the MP4 exporter's expected durations and refusals, then the video
+// encoder's own self-test. Exit 0 when every check passed, else 1.
+int runFlowfieldMp4SelftestMode(const CliContext& context);
+
+} // namespace thlm

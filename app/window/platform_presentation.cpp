@@ -1,0 +1,7 @@
+#include "app/window/platform_presentation.h"
+
+namespace thlm {
+
+void setMacAutoHideMenuBar() {}
+
+} // namespace thlm

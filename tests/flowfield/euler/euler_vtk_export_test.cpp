@@ -1,0 +1,169 @@
+// The legacy VTK writer: refusals, the title line, values written as-is and read back exactly.
+#include "tests/flowfield/euler/euler_test_meshes.h"
+
+#include "flowfield/euler/euler_vtk_export.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace thlm {
+namespace {
+
+EulerSolverResult marchedResult(const FlowfieldMesh& mesh)
+{
+    EulerSolverResult r;
+    r.valid = r.marched = r.converged = true;
+    r.engineeringUsable = true;
+    r.gamma = 1.4;
+    r.gasConstantJKgK = 287.0;
+    r.resultState = QStringLiteral("Converged");
+    for (size_t c = 0; c < mesh.cells.size(); ++c) {
+        const EulerPrimitiveState w{1.2 + 0.1 * static_cast<double>(c) / 3.0, 100.0 + c, 1.0 / 3.0, 1e5 + 7.0 * c};
+        r.cellStates.push_back(primitiveToConserved(w, 1.4));
+    }
+    r.cellCount = static_cast<int>(r.cellStates.size());
+    return r;
+}
+
+QStringList readLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+// The values that follow "SCALARS <name> double 1" and its lookup-table line.
+std::vector<QString> scalarBlock(const QStringList& lines, const QString& name, int count)
+{
+    std::vector<QString> values;
+    const int at = lines.indexOf(QStringLiteral("SCALARS %1 double 1").arg(name));
+    for (int k = at + 2; at >= 0 && k < at + 2 + count && k < lines.size(); ++k)
+        values.push_back(lines[k]);
+    return values;
+}
+
+class EulerVtkExport : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FlowfieldMesh mesh = test::rectangleMesh(3, 2, 0.0, 1.0, 0.0, 0.5);
+    QString path() const { return dir.filePath(QStringLiteral("field.vtk")); }
+};
+
+TEST_F(EulerVtkExport, WritesTheLayoutAndReadsBackExactly)
+{
+    const EulerSolverResult r = marchedResult(mesh);
+    const VtkExportResult out = exportFlowfieldVtk(mesh, r, path(), {});
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(out.pointCount, 12);
+    EXPECT_EQ(out.cellCount, 6);
+    EXPECT_EQ(out.scalarArrayCount, 8);
+    EXPECT_TRUE(out.velocityWritten);
+    const QStringList lines = readLines(path());
+    EXPECT_EQ(lines[0], QStringLiteral("# vtk DataFile Version 3.0"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("KVR Thrustloom flowfield (preliminary, NOT validated CFD)")));
+    EXPECT_LE(lines[1].toUtf8().size(), 255);  // the long texts of the title are cut
+    const int converged = lines.indexOf(QStringLiteral("converged 1 1 int"));
+    ASSERT_GE(converged, 0);
+    EXPECT_EQ(lines[converged + 1], QStringLiteral("1"));
+    EXPECT_EQ(lines[4], QStringLiteral("POINTS 12 double"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("CELLS 6 30")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("FIELD ProvenanceMetadata 16")));
+    const std::vector<QString> rho = scalarBlock(lines, QStringLiteral("density_kg_m3"), 6);
+    ASSERT_EQ(rho.size(), 6u);
+    for (size_t c = 0; c < 6; ++c) {
+        const double back = rho[c].toDouble();
+        const double written = r.cellStates[c].rho;
+        EXPECT_EQ(std::memcmp(&back, &written, sizeof back), 0) << rho[c].toStdString();
+    }
+}
+
+TEST_F(EulerVtkExport, NonConvergedIsRefusedUnlessAllowed)
+{
+    EulerSolverResult r = marchedResult(mesh);
+    r.converged = false;
+    r.stopReason = QStringLiteral("iteration cap reached");
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier export\n");
+    old.close();
+    VtkExportResult out = exportFlowfieldVtk(mesh, r, path(), {});
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message, QStringLiteral("Solve did not converge; export refused (allowNonConverged is off)."));
+    EXPECT_EQ(readLines(path()).first(), QStringLiteral("earlier export"));  // untouched
+    VtkExportOptions allow;
+    allow.allowNonConverged = true;
+    out = exportFlowfieldVtk(mesh, r, path(), allow);
+    ASSERT_TRUE(out.ok);
+    const QStringList lines = readLines(path());
+    EXPECT_EQ(lines[lines.indexOf(QStringLiteral("converged 1 1 int")) + 1], QStringLiteral("0"));
+    EXPECT_TRUE(flowfieldVtkTitle(EulerSolverResult{}, {}).size() == 255);
+    ASSERT_FALSE(out.warnings.empty());
+    EXPECT_EQ(out.warnings.back(),
+              QStringLiteral("NON-CONVERGED solution (iteration cap reached) — preliminary, not validated CFD."));
+}
+
+TEST_F(EulerVtkExport, NonPhysicalCellsAreWrittenAsIs)
+{
+    EulerSolverResult r = marchedResult(mesh);
+    r.cellStates[2].rho = -1.0;
+    r.cellStates[4] = {1.0, 0.0, 0.0, 0.0};  // zero pressure: no sound speed
+    const VtkExportResult out = exportFlowfieldVtk(mesh, r, path(), {});
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.nonPhysicalCells, 2);
+    const QStringList lines = readLines(path());
+    EXPECT_EQ(scalarBlock(lines, QStringLiteral("density_kg_m3"), 6)[2], QStringLiteral("-1"));
+    EXPECT_EQ(scalarBlock(lines, QStringLiteral("mach"), 6)[4], QStringLiteral("nan"));
+    const int at = lines.indexOf(QStringLiteral("non_physical_cells 1 1 int"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(lines[at + 1], QStringLiteral("2"));
+}
+
+TEST_F(EulerVtkExport, RefusesCorruptConnectivityAndNamesTheIndex)
+{
+    mesh.cells[1].nodes[2] = static_cast<int>(mesh.nodes.size());
+    const VtkExportResult out = exportFlowfieldVtk(mesh, marchedResult(mesh), path(), {});
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.message, QStringLiteral("Mesh connectivity is corrupt (cell node index 12 out of range [0, 12)); export "
+                                          "refused."));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(EulerVtkExport, NanNodesAndTheInitialisedOnlyWarning)
+{
+    EulerSolverResult r = marchedResult(mesh);
+    r.marched = false;
+    mesh.nodes[0].x = std::nan("");
+    const VtkExportResult out = exportFlowfieldVtk(mesh, r, path(), {});
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(out.warnings.front().startsWith(QStringLiteral("Initialized-only field (no time stepping)")));
+    const QStringList lines = readLines(path());
+    EXPECT_EQ(lines[5], QStringLiteral("nan 0 0"));
+    for (int k = 5; k < 5 + 12; ++k)
+        EXPECT_TRUE(lines[k].endsWith(QStringLiteral(" 0")));
+}
+
+// A long note is cut at 255 bytes, and never inside a multi-byte character.
+TEST(EulerVtkTitle, CutAt255BytesOnACharacterBoundary)
+{
+    EulerSolverResult r;
+    const QByteArray ascii = flowfieldVtkTitle(r, QString(300, QLatin1Char('x')));
+    EXPECT_EQ(ascii.size(), 255);
+    for (int shift = 0; shift < 3; ++shift) {
+        const QString note = QString(shift, QLatin1Char('y')) + QString(120, QChar(0x2014));  // em dashes, 3 bytes each
+        const QByteArray title = flowfieldVtkTitle(r, note);
+        EXPECT_LE(title.size(), 255);
+        EXPECT_GE(title.size(), 253);
+        EXPECT_EQ(QString::fromUtf8(title).toUtf8(), title);  // valid UTF-8: no split character
+        EXPECT_FALSE(QString::fromUtf8(title).contains(QChar(0xFFFD)));
+    }
+    EXPECT_FALSE(flowfieldVtkTitle(r, QStringLiteral("a\nb\rc")).contains('\n'));
+}
+
+}  // namespace
+}  // namespace thlm
