@@ -61,9 +61,9 @@ bool isLoaded(const FfmpegLibrary& library)
 std::vector<void*> slotsOf(const FfmpegApi& api)
 {
     static_assert(sizeof(FfmpegApi) % sizeof(void*) == 0);
-    std::vector<void*> slots(sizeof(FfmpegApi) / sizeof(void*));
-    std::memcpy(slots.data(), &api, sizeof(FfmpegApi));
-    return slots;
+    std::vector<void*> entries(sizeof(FfmpegApi) / sizeof(void*));
+    std::memcpy(entries.data(), &api, sizeof(FfmpegApi));
+    return entries;
 }
 
 } // namespace
