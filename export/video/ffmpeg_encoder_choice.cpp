@@ -1,12 +1,6 @@
 #include "export/video/ffmpeg_encoder_choice.h"
 
-extern "C" {
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-}
-
 #include <cstring>
-#include <mutex>
 
 namespace thlm {
 
@@ -26,13 +20,13 @@ VideoEncoderChoice choiceOf(const AVCodec* codec)
 
 } // namespace
 
-VideoEncoderChoice findVideoEncoder(VideoCodec codec)
+VideoEncoderChoice findVideoEncoder(const FfmpegApi& av, VideoCodec codec)
 {
     if (codec == VideoCodec::Hevc)
-        return choiceOf(avcodec_find_encoder_by_name("libx265"));
-    if (const AVCodec* x264 = avcodec_find_encoder_by_name("libx264"))
+        return choiceOf(av.avcodec_find_encoder_by_name("libx265"));
+    if (const AVCodec* x264 = av.avcodec_find_encoder_by_name("libx264"))
         return choiceOf(x264);
-    return choiceOf(avcodec_find_encoder(AV_CODEC_ID_H264));
+    return choiceOf(av.avcodec_find_encoder(AV_CODEC_ID_H264));
 }
 
 bool videoEncoderTakesSize(const VideoEncoderChoice& choice, int width, int height)
@@ -44,19 +38,13 @@ bool videoEncoderTakesSize(const VideoEncoderChoice& choice, int width, int heig
     return true;
 }
 
-QString ffmpegErrorText(int code)
+QString ffmpegErrorText(const FfmpegApi& av, int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av.av_strerror(code, text, sizeof text);
     if (text[0] == '\0')
         return QStringLiteral("unknown error");
     return QString::fromUtf8(text);
-}
-
-void quietFfmpegLog()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_WARNING); });
 }
 
 } // namespace thlm

@@ -1,6 +1,7 @@
 #include "export/video/video_encoder.h"
 
 #include "export/video/ffmpeg_encoder_choice.h"
+#include "export/video/ffmpeg_library.h"
 #include "export/video/frame_fit.h"
 #include "export/video/plain_file.h"
 #include "export/video/video_encode_plan.h"
@@ -9,15 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/frame.h>
-#include <libavutil/mathematics.h>
-#include <libswscale/swscale.h>
-}
 
 #include <cerrno>
 #include <cmath>
@@ -46,6 +38,7 @@ struct FrameTiming {
 
 // The FFmpeg objects of one encoding, released in the right order whatever step failed.
 struct Mp4Session {
+    const FfmpegApi& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* encoder = nullptr;
     AVStream* stream = nullptr;
@@ -54,7 +47,7 @@ struct Mp4Session {
     AVPacket* packet = nullptr;
     std::map<std::int64_t, FrameTiming> pending;   // by start tick, until its packet comes out
 
-    Mp4Session() = default;
+    explicit Mp4Session(const FfmpegApi& api) : av(api) {}
     Mp4Session(const Mp4Session&) = delete;
     Mp4Session& operator=(const Mp4Session&) = delete;
     ~Mp4Session() { release(); }
@@ -62,16 +55,16 @@ struct Mp4Session {
     // Returns the error of closing the file, 0 when it closed cleanly or was not open.
     int release()
     {
-        avcodec_free_context(&encoder);
-        sws_freeContext(scaler);
+        av.avcodec_free_context(&encoder);
+        av.sws_freeContext(scaler);
         scaler = nullptr;
-        av_frame_free(&frame);
-        av_packet_free(&packet);
+        av.av_frame_free(&frame);
+        av.av_packet_free(&packet);
         int closed = 0;
         if (format) {
             if (format->pb)
-                closed = avio_closep(&format->pb);
-            avformat_free_context(format);
+                closed = av.avio_closep(&format->pb);
+            av.avformat_free_context(format);
             format = nullptr;
         }
         stream = nullptr;
@@ -85,20 +78,21 @@ QByteArray fileUrl(const QString& path)
     return QByteArrayLiteral("file:") + QFile::encodeName(path);
 }
 
-QString refusedFrame(int number, int code)
+QString refusedFrame(const FfmpegApi& av, int number, int code)
 {
-    return QStringLiteral("The video encoder refused frame %1: %2").arg(number).arg(ffmpegErrorText(code));
+    return QStringLiteral("The video encoder refused frame %1: %2").arg(number).arg(ffmpegErrorText(av, code));
 }
 
 // Writes every packet the encoder has ready; `number` is the frame last handed over.
 QString writeReadyPackets(Mp4Session& session, int number)
 {
+    const FfmpegApi& av = session.av;
     for (;;) {
-        const int received = avcodec_receive_packet(session.encoder, session.packet);
+        const int received = av.avcodec_receive_packet(session.encoder, session.packet);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return {};
         if (received < 0)
-            return refusedFrame(number, received);
+            return refusedFrame(av, number, received);
         int packetNumber = number;
         const auto timing = session.pending.find(session.packet->pts);
         if (timing != session.pending.end()) {
@@ -106,11 +100,11 @@ QString writeReadyPackets(Mp4Session& session, int number)
             packetNumber = timing->second.number;
             session.pending.erase(timing);
         }
-        av_packet_rescale_ts(session.packet, session.encoder->time_base, session.stream->time_base);
+        av.av_packet_rescale_ts(session.packet, session.encoder->time_base, session.stream->time_base);
         session.packet->stream_index = session.stream->index;
-        const int written = av_interleaved_write_frame(session.format, session.packet);
+        const int written = av.av_interleaved_write_frame(session.format, session.packet);
         if (written < 0)
-            return refusedFrame(packetNumber, written);
+            return refusedFrame(av, packetNumber, written);
     }
 }
 
@@ -119,13 +113,14 @@ QString writeReadyPackets(Mp4Session& session, int number)
 QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, VideoCodec codec, int width,
                      int height, double meanRate)
 {
+    const FfmpegApi& av = session.av;
     const AVRational timeBase{1, int(kVideoTicksPerSecond)};
-    session.stream = avformat_new_stream(session.format, nullptr);
-    session.encoder = avcodec_alloc_context3(choice.codec);
-    session.frame = av_frame_alloc();
-    session.packet = av_packet_alloc();
+    session.stream = av.avformat_new_stream(session.format, nullptr);
+    session.encoder = av.avcodec_alloc_context3(choice.codec);
+    session.frame = av.av_frame_alloc();
+    session.packet = av.av_packet_alloc();
     if (!session.stream || !session.encoder || !session.frame || !session.packet)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(AVERROR(ENOMEM)));
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, AVERROR(ENOMEM)));
 
     AVCodecContext* encoder = session.encoder;
     encoder->width = width;
@@ -134,7 +129,7 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
     encoder->time_base = timeBase;
     // The rate control budgets on the frame rate; left unset, it would take the 90 kHz time base
     // for one and starve every frame of bits.
-    encoder->framerate = av_d2q(meanRate, 100000);
+    encoder->framerate = av.av_d2q(meanRate, 100000);
     encoder->bit_rate = videoAverageBitRate(width, height, meanRate);
     encoder->gop_size = videoKeyFrameInterval(meanRate);
     encoder->max_b_frames = 0;
@@ -147,60 +142,61 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
 
     AVDictionary* options = nullptr;
     if (codec == VideoCodec::H264) {
-        av_dict_set(&options, "profile", "high", 0);
+        av.av_dict_set(&options, "profile", "high", 0);
         if (qstrcmp(choice.codec->name, "libx264") == 0)
-            av_dict_set(&options, "x264-params", kX264Params, 0);
+            av.av_dict_set(&options, "x264-params", kX264Params, 0);
     } else {
-        av_dict_set(&options, "x265-params", height < kX265SliceMinHeight ? kX265ShortParams : kX265Params, 0);
+        av.av_dict_set(&options, "x265-params", height < kX265SliceMinHeight ? kX265ShortParams : kX265Params, 0);
     }
-    const int opened = avcodec_open2(encoder, choice.codec, &options);
-    av_dict_free(&options);
+    const int opened = av.avcodec_open2(encoder, choice.codec, &options);
+    av.av_dict_free(&options);
     if (opened < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(opened));
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, opened));
 
     session.stream->time_base = timeBase;
-    const int copied = avcodec_parameters_from_context(session.stream->codecpar, encoder);
+    const int copied = av.avcodec_parameters_from_context(session.stream->codecpar, encoder);
     if (copied < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(copied));
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, copied));
     if (codec == VideoCodec::Hevc)
         session.stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
 
     session.frame->format = AV_PIX_FMT_YUV420P;
     session.frame->width = width;
     session.frame->height = height;
-    const int buffered = av_frame_get_buffer(session.frame, 0);
+    const int buffered = av.av_frame_get_buffer(session.frame, 0);
     if (buffered < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(buffered));
-    session.scaler = sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, buffered));
+    session.scaler = av.sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!session.scaler)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(AVERROR(ENOMEM)));
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(session.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, AVERROR(ENOMEM)));
+    const int* bt709 = av.sws_getCoefficients(SWS_CS_ITU709);
+    av.sws_setColorspaceDetails(session.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
     AVDictionary* muxerOptions = nullptr;
-    av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
-    const int header = avformat_write_header(session.format, &muxerOptions);
-    av_dict_free(&muxerOptions);
+    av.av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+    const int header = av.avformat_write_header(session.format, &muxerOptions);
+    av.av_dict_free(&muxerOptions);
     if (header < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(header));
+        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, header));
     return {};
 }
 
 // Converts one fitted ARGB picture into the encoder's frame and hands it over.
 QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startTick, const FrameTiming& timing)
 {
-    if (av_frame_make_writable(session.frame) < 0)
+    const FfmpegApi& av = session.av;
+    if (av.av_frame_make_writable(session.frame) < 0)
         return QStringLiteral("No frame buffer from the video encoder.");
     const uint8_t* source[1] = {fitted.constBits()};
     const int sourceStride[1] = {int(fitted.bytesPerLine())};
-    sws_scale(session.scaler, source, sourceStride, 0, fitted.height(), session.frame->data,
+    av.sws_scale(session.scaler, source, sourceStride, 0, fitted.height(), session.frame->data,
               session.frame->linesize);
     session.frame->pts = startTick;
     session.pending[startTick] = timing;
-    const int sent = avcodec_send_frame(session.encoder, session.frame);
+    const int sent = av.avcodec_send_frame(session.encoder, session.frame);
     if (sent < 0)
-        return refusedFrame(timing.number, sent);
+        return refusedFrame(av, timing.number, sent);
     return writeReadyPackets(session, timing.number);
 }
 
@@ -208,7 +204,13 @@ QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startT
 
 bool nativeVideoEncoderAvailable(QString* reason)
 {
-    if (findVideoEncoder(VideoCodec::H264).codec)
+    const FfmpegLoad& loaded = ffmpeg();
+    if (!loaded.ok()) {
+        if (reason)
+            *reason = loaded.error;
+        return false;
+    }
+    if (findVideoEncoder(loaded.api, VideoCodec::H264).codec)
         return true;
     if (reason)
         *reason = QStringLiteral("No H.264 video encoder is available in this system's FFmpeg libraries.");
@@ -217,7 +219,10 @@ bool nativeVideoEncoderAvailable(QString* reason)
 
 QString nativeVideoEncoderName()
 {
-    return findVideoEncoder(VideoCodec::H264).displayName;
+    const FfmpegLoad& loaded = ffmpeg();
+    if (!loaded.ok())
+        return {};
+    return findVideoEncoder(loaded.api, VideoCodec::H264).displayName;
 }
 
 bool nativeVideoEncoderTakes(QSize size)
@@ -228,7 +233,7 @@ bool nativeVideoEncoderTakes(QSize size)
     const int height = evenVideoSide(size.height());
     if (width > kVideoMaxSide || height > kVideoMaxSide)
         return false;
-    return videoEncoderTakesSize(findVideoEncoder(videoCodecForSize(width, height)), width, height);
+    return videoEncoderTakesSize(findVideoEncoder(ffmpeg().api, videoCodecForSize(width, height)), width, height);
 }
 
 Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
@@ -265,22 +270,30 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
         return result;
     }
 
+    // The libraries are opened here, on the first video, and a missing one fails like any encoder
+    // failure, before the output path is touched.
+    const FfmpegLoad& loaded = ffmpeg();
+    if (!loaded.ok()) {
+        result.error = loaded.error;
+        return result;
+    }
+    const FfmpegApi& av = loaded.api;
+
     // Make way for the new file, but only over a plain file: a folder at the path stays untouched.
     const QFileInfo existing(outputPath);
     if (existing.exists() || existing.isSymLink()) {
         if (existing.isDir()) {
-            result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(AVERROR(EISDIR)));
+            result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(av, AVERROR(EISDIR)));
             return result;
         }
         if (!existing.isSymLink() && !existing.isFile()) {
-            result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(AVERROR(EEXIST)));
+            result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(av, AVERROR(EEXIST)));
             return result;
         }
         QFile::remove(outputPath);
     }
 
-    quietFfmpegLog();
-    Mp4Session session;
+    Mp4Session session(av);
     const auto fail = [&](const QString& sentence) {
         session.release();
         removePlainFile(outputPath);
@@ -289,16 +302,16 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
     };
 
     const QByteArray url = fileUrl(outputPath);
-    const int allocated = avformat_alloc_output_context2(&session.format, nullptr, "mp4", url.constData());
+    const int allocated = av.avformat_alloc_output_context2(&session.format, nullptr, "mp4", url.constData());
     if (allocated < 0 || !session.format)
         return fail(QStringLiteral("The video file could not be started: %1")
-                        .arg(ffmpegErrorText(allocated < 0 ? allocated : AVERROR(ENOMEM))));
-    const int opened = avio_open(&session.format->pb, url.constData(), AVIO_FLAG_WRITE);
+                        .arg(ffmpegErrorText(av, allocated < 0 ? allocated : AVERROR(ENOMEM))));
+    const int opened = av.avio_open(&session.format->pb, url.constData(), AVIO_FLAG_WRITE);
     if (opened < 0)
-        return fail(QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(opened)));
+        return fail(QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(av, opened)));
 
     const double meanRate = videoMeanFrameRate(durationsS);
-    const VideoEncoderChoice choice = findVideoEncoder(codec);
+    const VideoEncoderChoice choice = findVideoEncoder(av, codec);
     if (!videoEncoderTakesSize(choice, width, height))
         return fail(QStringLiteral("The %1 encoder does not take %2 x %3 frames.").arg(result.codec).arg(width).arg(height));
     result.encoderName = choice.displayName;
@@ -330,22 +343,22 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
         startTick += timing.ticks;
     }
 
-    const int flushed = avcodec_send_frame(session.encoder, nullptr);
+    const int flushed = av.avcodec_send_frame(session.encoder, nullptr);
     if (flushed < 0)
-        return fail(refusedFrame(frameCount, flushed));
+        return fail(refusedFrame(av, frameCount, flushed));
     const QString drained = writeReadyPackets(session, frameCount);
     if (!drained.isEmpty())
         return fail(drained);
 
     // The trailer writes the index and moves it to the front; a full disk shows here or on close.
-    int finished = av_write_trailer(session.format);
+    int finished = av.av_write_trailer(session.format);
     if (finished >= 0 && session.format->pb && session.format->pb->error < 0)
         finished = session.format->pb->error;
     if (finished < 0)
-        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(finished)));
+        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(av, finished)));
     const int closed = session.release();
     if (closed < 0)
-        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(closed)));
+        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(av, closed)));
 
     result.ok = true;
     return result;

@@ -1,0 +1,143 @@
+#include "export/video/ffmpeg_library.h"
+
+extern "C" {
+#include <libavcodec/version.h>
+#include <libavformat/version.h>
+#include <libavutil/version.h>
+#include <libswscale/version.h>
+}
+
+#include <QFile>
+
+#include <dlfcn.h>
+
+namespace thlm {
+
+namespace {
+
+FfmpegLibrary builtLibrary(const char* name, int major)
+{
+    const QString stem = QString::fromLatin1(name);
+    return {QStringLiteral("lib%1.so.%2").arg(stem).arg(major), QStringLiteral("lib%1%2").arg(stem).arg(major)};
+}
+
+// Opens one library; on failure fills the sentence and returns null.
+void* openLibrary(const FfmpegLibrary& library, QString& error)
+{
+    void* handle = dlopen(QFile::encodeName(library.fileName).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* reason = dlerror();
+        error = QStringLiteral("The video library %1 could not be loaded (%2). Install it with \"sudo apt-get install %3\".")
+                    .arg(library.fileName, reason ? QString::fromLocal8Bit(reason) : QStringLiteral("unknown error"),
+                         library.package);
+    }
+    return handle;
+}
+
+// Looks up one function into its slot; on failure fills the sentence (the first missing one only).
+template <typename Function>
+void bindFunction(void* handle, const FfmpegLibrary& library, const char* name, Function& slot, QString& error)
+{
+    if (!error.isEmpty())
+        return;
+    void* symbol = dlsym(handle, name);
+    if (!symbol) {
+        error = QStringLiteral("The video library %1 has no function %2, so it is not the one this program was built "
+                               "for. Reinstall it with \"sudo apt-get install --reinstall %3\".")
+                    .arg(library.fileName, QString::fromLatin1(name), library.package);
+        return;
+    }
+    slot = reinterpret_cast<Function>(symbol);
+}
+
+} // namespace
+
+FfmpegLibraries builtFfmpegLibraries()
+{
+    return {builtLibrary("avutil", LIBAVUTIL_VERSION_MAJOR), builtLibrary("swscale", LIBSWSCALE_VERSION_MAJOR),
+            builtLibrary("avcodec", LIBAVCODEC_VERSION_MAJOR), builtLibrary("avformat", LIBAVFORMAT_VERSION_MAJOR)};
+}
+
+FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
+{
+    FfmpegLoad load;
+    FfmpegApi api;
+    QString& error = load.error;
+
+    // The member and the looked-up name are written once, so they cannot drift apart.
+#define THLM_FFMPEG_BIND(handle, library, function) bindFunction(handle, library, #function, api.function, error)
+
+    void* avutil = openLibrary(libraries.avutil, error);
+    if (!avutil)
+        return load;
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_strerror);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_log_set_level);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_frame_alloc);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_frame_free);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_frame_get_buffer);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_frame_make_writable);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_dict_set);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_dict_free);
+    THLM_FFMPEG_BIND(avutil, libraries.avutil, av_d2q);
+    if (!error.isEmpty())
+        return load;
+
+    void* swscale = openLibrary(libraries.swscale, error);
+    if (!swscale)
+        return load;
+    THLM_FFMPEG_BIND(swscale, libraries.swscale, sws_getContext);
+    THLM_FFMPEG_BIND(swscale, libraries.swscale, sws_freeContext);
+    THLM_FFMPEG_BIND(swscale, libraries.swscale, sws_scale);
+    THLM_FFMPEG_BIND(swscale, libraries.swscale, sws_getCoefficients);
+    THLM_FFMPEG_BIND(swscale, libraries.swscale, sws_setColorspaceDetails);
+    if (!error.isEmpty())
+        return load;
+
+    void* avcodec = openLibrary(libraries.avcodec, error);
+    if (!avcodec)
+        return load;
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_find_encoder);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_find_encoder_by_name);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_alloc_context3);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_free_context);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_open2);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_parameters_from_context);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_send_frame);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_receive_packet);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, av_packet_alloc);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, av_packet_free);
+    THLM_FFMPEG_BIND(avcodec, libraries.avcodec, av_packet_rescale_ts);
+    if (!error.isEmpty())
+        return load;
+
+    void* avformat = openLibrary(libraries.avformat, error);
+    if (!avformat)
+        return load;
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, avformat_alloc_output_context2);
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, avformat_free_context);
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, avformat_new_stream);
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, avformat_write_header);
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, av_interleaved_write_frame);
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, av_write_trailer);
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, avio_open);
+    THLM_FFMPEG_BIND(avformat, libraries.avformat, avio_closep);
+#undef THLM_FFMPEG_BIND
+
+    if (error.isEmpty())
+        load.api = api;
+    return load;
+}
+
+const FfmpegLoad& ffmpeg()
+{
+    // A function-local static is initialised exactly once, other threads waiting for it.
+    static const FfmpegLoad loaded = [] {
+        FfmpegLoad load = loadFfmpeg(builtFfmpegLibraries());
+        if (load.ok())
+            load.api.av_log_set_level(AV_LOG_WARNING);
+        return load;
+    }();
+    return loaded;
+}
+
+} // namespace thlm
