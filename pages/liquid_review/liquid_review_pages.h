@@ -23,6 +23,8 @@ class SimpleLineChart;
 
 namespace thlm {
 
+class GeometrySketchWidget;
+
 struct LiquidReviewPages {
     // Review page.
     QLabel* reviewStaleBanner = nullptr;
@@ -35,6 +37,8 @@ struct LiquidReviewPages {
     QTableWidget* systemsSummaryTable = nullptr;
     QTextEdit* warningsAssumptionsEdit = nullptr;
     QTextEdit* solvedGeometryEdit = nullptr;
+    // The to-scale engine sketch, when the window holds one; the review page builds none today.
+    GeometrySketchWidget* geometrySketch = nullptr;
     QLabel* sourceUsedLabel = nullptr;
     QLabel* flowModelLabel = nullptr;
     QLabel* gammaLabel = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"
+#include "flowfield/views/geometry_sketch_widgets.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/liquid_review/review_page.h"
 #include "pages/liquid_review/review_texts.h"
@@ -207,6 +208,8 @@ void MainWindow::updateResultsUi()
 
     updateFlowfieldUi();
     setText(p.solvedGeometryEdit, solvedGeometryText(r, pr));
+    if (p.geometrySketch)
+        p.geometrySketch->setGeometryData(pr, r);
 
     // The stability screen is stored with the result, where the report reads it.
     const StabilityAssessment screen = screenCombustionStability(r, pr);

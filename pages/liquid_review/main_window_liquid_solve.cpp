@@ -8,6 +8,7 @@
 #include "engine/engine_solve.h"
 #include "engine/liquid_input_checks.h"
 #include "engine/liquid_solver.h"
+#include "flowfield/views/geometry_sketch_widgets.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/liquid_review/review_texts.h"
@@ -321,6 +322,8 @@ void MainWindow::clearResultPresentation()
     updateFlowfieldUi();
     if (p.solvedGeometryEdit)
         p.solvedGeometryEdit->clear();
+    if (p.geometrySketch)
+        p.geometrySketch->clear();
     if (p.sweepResultsTable)
         p.sweepResultsTable->setRowCount(0);
     if (p.sweepChart) {

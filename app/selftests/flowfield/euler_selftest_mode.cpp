@@ -2,6 +2,7 @@
 // connectivity and HLL fluxes, the reference nozzle march and its diagnostics, and the parallel
 // backend against the serial one.
 #include "app/selftests/flowfield/euler_selftest.h"
+#include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/cli/support/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
@@ -12,6 +13,8 @@
 #include "flowfield/euler/euler_flux.h"
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/euler_solver.h"
+
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +108,19 @@ void sectionStateModel(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("quasi-1D initializer valid", fx.reference.valid && !fx.reference.stations.empty());
     t.check("euler init valid", i0.valid);
     t.check("initialized, not marched", !i0.converged && !i0.marched);
-    t.skip("initialized Euler export is marked not-run/unsafe", "the flowfield picture widget");
+    {
+        const QJsonObject j = eulerSolverResultToJson(i0);
+        const QJsonObject summary = j.value(QStringLiteral("residual_summary")).toObject();
+        const FlowfieldViewLabels labels = flowfieldViewLabels(fx.reference, i0, fx.mesh0);
+        t.check("initialized Euler export is marked not-run/unsafe",
+                !i0.residualQuality.isEmpty() && containsText(i0.residualQuality, "poor")
+                    && j.value(QStringLiteral("fine_feature_interpretation_unsafe")).toBool()
+                    && summary.contains(QStringLiteral("available")) && !summary.value(QStringLiteral("available")).toBool()
+                    && !summary.contains(QStringLiteral("final_total")) && labels.title.contains(QLatin1String("not marched"))
+                    && labels.metadata.contains(QLatin1String("SOLVE REQUIRED"))
+                    && !labels.metadata.contains(QLatin1String("fresh/current"))
+                    && labels.note.contains(QLatin1String("initialized only")));
+    }
     EulerSolverSettings warm = fx.settings0;
     warm.initialState = i0.cellStates;
     const EulerSolverResult w = initializeEulerSolver(fx.mesh0, fx.reference, warm);

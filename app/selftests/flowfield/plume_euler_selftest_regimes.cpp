@@ -2,11 +2,14 @@
 // GPU requests against the CPU, the under- and overexpanded regimes and shock-cell readiness, the
 // mass-balance hold and the characteristic open boundaries.
 #include "app/cli/support/flowfield_study_support.h"
+#include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/turbulence/viscous_transport.h"
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +17,6 @@
 namespace thlm {
 namespace {
 
-constexpr char kView[] = "the flowfield view";
 constexpr char kDevice[] = "a Metal device";
 
 // The checks of a Metal request: the resident label with a device, else the falls-back label on a
@@ -186,9 +188,22 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
         wallMislabeled = wallMislabeled || e.type.startsWith(QLatin1String("laminar"));
     }
     t.check("SA/RANS wall boundary metadata is not mislabeled as laminar", wallNamed && !wallMislabeled);
-    t.skip("SA PNG export metadata reports requested/actual model/backend", kView);
-    t.skip("SA PNG metadata carries the cross-diffusion correction caveat (screen==file)", kView);
-    t.skip("SA rendered title reports SA-noft2 RANS instead of inviscid", kView);
+    {
+        QTemporaryDir pictures;
+        const QString png = pictures.filePath(QStringLiteral("sa-plume.png"));
+        const FlowfieldViewLabels labels = flowfieldViewLabels(fx.reference, sr, fx.mesh, png);
+        const QString saName = flowfieldTurbulenceModelName(FlowfieldTurbulenceModel::SpalartAllmaras);
+        t.check("SA PNG export metadata reports requested/actual model/backend",
+                labels.pngSaved && labels.metadata.contains(QStringLiteral("turbulence req %1 -> used %1").arg(saName))
+                    && labels.metadata.contains(QStringLiteral("compute path requested %1")
+                                                    .arg(eulerExecutionBackendName(sr.backendRequested))));
+        // The caveat is in the text the picture stamps on the file, the same text the screen shows.
+        t.check("SA PNG metadata carries the cross-diffusion correction caveat (screen==file)",
+                labels.pngSaved && labels.metadata.contains(QLatin1String("SA cross-diffusion source uncorrected")));
+        t.check("SA rendered title reports SA-noft2 RANS instead of inviscid",
+                labels.title.contains(QLatin1String("SA-noft2")) && labels.title.contains(QLatin1String("RANS"))
+                    && !labels.title.contains(QLatin1String("inviscid"), Qt::CaseInsensitive));
+    }
     t.check("high-density-gradient-near-boundary warning triggers",
             cpu.densityGradientDiagnostic.nearComputationalBoundary
                 && anyWarningContains(cpu, "High density-gradient feature near"));
@@ -276,7 +291,8 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
         t.check("SA plume Metal request runs on the resident GPU march (SA-noft2, GPU-eligible)",
                 fx.saGpu.valid && fx.saGpu.gpuResidentMarchUsed
                     && fx.saGpu.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras);
-        t.skip("SA plume PNG metadata reports the SA-noft2 model (screen==file)", kView);
+        t.check("SA plume PNG metadata reports the SA-noft2 model (screen==file)",
+                flowfieldViewLabels(fx.reference, fx.saGpu, fx.mesh).metadata.contains(QLatin1String("SA-noft2")));
         const PlumeFieldDifference ds = plumeFieldDifference(fx.saGpu, fx.saCpu);
         t.check("SA plume Metal<->CPU mean-flow field parity within float32 tolerance (rho/p)",
                 ds.maxRho < 0.05 && ds.maxP < 0.05);

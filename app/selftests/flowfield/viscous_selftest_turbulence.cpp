@@ -2,6 +2,7 @@
 // Spalart-Allmaras closure through its hooks, the Spalart-Allmaras march and its refusals, the
 // Metal requests and the coupled preview.
 #include "app/cli/support/flowfield_study_support.h"
+#include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/viscous_selftest.h"
 
 #include "export/flowfield_result_json.h"
@@ -80,7 +81,13 @@ void refusalAndPreviewChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx,
     t.check("flowfield JSON exports structured backend decision",
             j.value(QStringLiteral("backend_decision")).isObject()
                 && j.value(QStringLiteral("backend_decision")).toObject().contains(QStringLiteral("gpu_eligible")));
-    t.skip("flowfield JSON exports viewer backend provenance", "the flowfield picture widget");
+    const FlowfieldViewLabels labels = flowfieldViewLabels(fx.reference, preview, fx.mesh);
+    t.check("flowfield JSON exports viewer backend provenance",
+            labels.metadata.contains(QStringLiteral("compute path requested %1 -> used")
+                                         .arg(eulerExecutionBackendName(preview.backendRequested)))
+                && labels.metadata.contains(QLatin1String("turbulence req"))
+                && labels.rendererName.contains(QLatin1String("CPU"))
+                && !labels.rendererName.contains(QLatin1String("GPU")));
 }
 
 void hookChecks(EulerSelftestReport& t)
