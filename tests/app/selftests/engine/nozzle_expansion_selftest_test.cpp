@@ -31,19 +31,19 @@ TEST(NozzleExpansionSelftest, ClosedFormAreaRatioReferenceValue)
     EXPECT_NEAR(isentropicAreaRatio(1.263, 101325.0 / 7.0e6), 7.96, 0.005);
 }
 
+// The matched ratio is the isentropic one for the exit gas of the solve it comes from (case A; its
+// exit state, as --solve reports it, has gamma near 1.26, where the closed form gives 7.96).
 TEST(NozzleExpansionSelftest, MatchedRatioIsTheIsentropicOneAtTheExitGamma)
 {
-    const ProjectData base = nozzleExpansionBaseProject();
-    const EngineSolveResult solved = solveEngine(base, nullptr, nullptr);
-    const double gamma = solved.summary.exit.gamma;
-    ASSERT_GT(gamma, 1.1);
-    ASSERT_LT(gamma, 1.4);
-
-    ProjectData caseA = base;
+    ProjectData caseA = nozzleExpansionBaseProject();
     const NozzleExpansionCase a = nozzleExpansionCases(0.0)[0];
     caseA.ambientPressurePa = a.ambientPressurePa;
     caseA.expansionRatio = a.expansionRatio;
-    const ExpansionDiagnostics d = solveEngine(caseA, nullptr, nullptr).expansionDiagnostics;
+    const EngineSolveResult solved = solveEngine(caseA, nullptr, nullptr);
+    const double gamma = solved.summary.exit.gamma;
+    ASSERT_GT(gamma, 1.1);
+    ASSERT_LT(gamma, 1.4);
+    const ExpansionDiagnostics& d = solved.expansionDiagnostics;
     ASSERT_TRUE(d.matchedExpansionAvailable);
     const double expected = isentropicAreaRatio(gamma, 101325.0 / 7.0e6);
     EXPECT_NEAR(d.matchedExpansionRatio / expected, 1.0, 0.01) << "gamma " << gamma << " eps " << d.matchedExpansionRatio;
