@@ -13,6 +13,8 @@
 #include "app/selftests/window/shell_selftest_modes.h"
 #include "app/selftests/window/ui_capture_mode.h"
 
+#include <QHash>
+
 #include <cstdio>
 #include <exception>
 
@@ -166,11 +168,16 @@ const std::vector<CliMode>& cliModes()
 
 const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList& arguments)
 {
+    // Each argument's first position, so that every entry of the table costs one look-up.
+    QHash<QString, qsizetype> firstAt;
+    firstAt.reserve(arguments.size());
+    for (qsizetype i = arguments.size() - 1; i >= 0; --i)
+        firstAt.insert(arguments.at(i), i);
     for (const CliMode& mode : modes) {
-        const qsizetype at = arguments.indexOf(mode.option);
-        if (at < 0)
+        const auto at = firstAt.constFind(mode.option);
+        if (at == firstAt.constEnd())
             continue;
-        if (mode.needsFollowingArgument && at + 1 >= arguments.size())
+        if (mode.needsFollowingArgument && *at + 1 >= arguments.size())
             continue;
         return &mode;
     }
