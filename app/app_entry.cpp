@@ -51,7 +51,7 @@ int runApplication(int argc, char* argv[])
 
     // These answer before the font is set and never create the data directory.
     if (const CliMode* mode = findCliMode(earlyCliModes(), context.arguments))
-        return mode->run(context);
+        return runCliMode(*mode, context);
 
     installFontFallbacks();
     capturePlatformPalette();
@@ -63,7 +63,7 @@ int runApplication(int argc, char* argv[])
     context.databasePath = context.dataDirectory + QStringLiteral("/projects.sqlite3");
 
     if (const CliMode* mode = findCliMode(cliModes(), context.arguments))
-        return mode->run(context);
+        return runCliMode(*mode, context);
 
     qInfo().noquote() << QString::fromUtf8(productName) + QStringLiteral(" build:") << buildIdentityText()
                       << "| binary:" << QCoreApplication::applicationFilePath();

@@ -48,7 +48,7 @@ int refuseInvalidInput()
 
 int runSolveMode(const CliContext& context)
 {
-    const QString path = optionValue(context.arguments, QStringLiteral("--solve"));
+    const QString path = pathOptionValue(context.arguments, QStringLiteral("--solve"));
     ToolInput input;
     if (path.isEmpty()) {
         input = readStandardToolInput();

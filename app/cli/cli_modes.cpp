@@ -1,81 +1,216 @@
 #include "app/cli/cli_modes.h"
-#include "app/selftests/flowfield/evidence_bundle_selftest.h"
+
 #include "app/cli/flowfield_modes.h"
+#include "app/cli/json_tool_support.h"
+#include "app/cli/report_cli_modes.h"
+#include "app/selftests/engine/nozzle_expansion_selftest.h"
+#include "app/selftests/flowfield/evidence_bundle_selftest.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/selftests/flowfield/sst_selftest_modes.h"
+#include "app/selftests/flowfield/video_modes.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
-#include "app/cli/report_cli_modes.h"
 #include "app/selftests/window/shell_selftest_modes.h"
-#include "app/selftests/flowfield/sst_selftest_modes.h"
 #include "app/selftests/window/ui_capture_mode.h"
-#include "app/selftests/flowfield/video_modes.h"
+
+#include <QHash>
+
+#include <cstdio>
+#include <exception>
 
 namespace thlm {
+namespace {
+
+// What the stand-ins wait for; each names the part of the program that brings their modes.
+constexpr const char* kTransientMarch = "the transient march";
+constexpr const char* kGpuBackend = "the Metal GPU backend";
+constexpr const char* kFlowfieldPictures = "the flowfield picture widgets";
+constexpr const char* kStudioPage = "the Flowfield Studio page";
+constexpr const char* kDiagnostics = "the flowfield diagnostics";
+constexpr const char* kExports = "the flowfield exports";
+constexpr const char* kVehicleStudio = "Vehicle Studio";
+constexpr const char* kSliceViewer = "the slice viewer";
+constexpr const char* kKeptResults = "keeping and comparing results";
+constexpr const char* kValidationSuite = "the validation suite";
+
+void printLine(FILE* stream, const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+std::vector<CliMode> groupsOf(bool early)
+{
+    std::vector<CliMode> modes;
+    for (const CliMode& mode : cliModeTable())
+        if ((mode.group == 1) == early)
+            modes.push_back(mode);
+    return modes;
+}
+
+} // namespace
+
+const std::vector<CliMode>& cliModeTable()
+{
+    // A stand-in gives way to the real mode by replacing its `standInMode(...)` with the mode's
+    // function. The three options the test order does not name stand where the README says.
+    static const std::vector<CliMode> table = {
+        {QStringLiteral("--version"), runVersionMode, 1},
+        {QStringLiteral("--build-info"), runBuildInfoMode, 1},
+        {QStringLiteral("--theme-selftest"), runThemeSelftestMode, 1},
+
+        {QStringLiteral("--solve"), runSolveMode, 2, false, true},
+        {QStringLiteral("--nozzle-expansion-selftest"), runNozzleExpansionSelftestMode, 2},
+        {QStringLiteral("--export-dxf"), runExportDxfMode, 2, false, true},
+        {QStringLiteral("--auto-eps"), runAutoEpsMode, 2, false, true},
+        {QStringLiteral("--reduce-test"), runReduceTestMode, 2, false, true},
+        {QStringLiteral("--smoke-test"), runSmokeTestMode, 2},
+
+        {QStringLiteral("--viscous-selftest"), runViscousSelftestMode, 3},
+        {QStringLiteral("--flowfield-vtk-selftest"), runFlowfieldVtkSelftestMode, 3},
+        {QStringLiteral("--flowfield-guidance-selftest"), standInMode(kDiagnostics), 3},
+        {QStringLiteral("--flowfield-profile-selftest"), standInMode(kExports), 3},
+        {QStringLiteral("--flowfield-ambient-sweep-selftest"), runFlowfieldAmbientSweepSelftestMode, 3},
+        {QStringLiteral("--flowfield-altitude-study-selftest"), standInMode(kDiagnostics), 3},
+        {QStringLiteral("--flowfield-separation-provenance-selftest"), standInMode(kDiagnostics), 3},
+        {QStringLiteral("--flowfield-mesh-trust-selftest"), runFlowfieldMeshTrustSelftestMode, 3},
+        {QStringLiteral("--flowfield-grid-convergence"), runFlowfieldGridConvergenceMode, 3},
+        {QStringLiteral("--flowfield-gci-selftest"), runFlowfieldGciSelftestMode, 3},
+        {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest, 3},
+
+        {QStringLiteral("--flowfield-mission-control-selftest"), standInMode(kDiagnostics), 4},
+        {QStringLiteral("--flowfield-live-monitor-selftest"), standInMode(kDiagnostics), 4},
+        {QStringLiteral("--flowfield-mp4-gui-selftest"), standInMode(kExports), 4},
+        {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode, 4},
+        {QStringLiteral("--flowfield-monitor-selftest"), standInMode(kDiagnostics), 4},
+
+        {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode, 5},
+        {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode, 5},
+        {QStringLiteral("--project-io-selftest"), runProjectIoSelftestMode, 5},
+        {QStringLiteral("--flowfield-presets-selftest"), standInMode(kStudioPage), 5},
+
+        {QStringLiteral("--ui-capture"), runUiCaptureMode, 6, true},
+        {QStringLiteral("--studio-selftest"), standInMode(kVehicleStudio), 6},
+        {QStringLiteral("--studio-capture"), standInMode(kVehicleStudio), 6, true},
+        {QStringLiteral("--slice-selftest"), standInMode(kSliceViewer), 6},
+        {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode, 6},
+        {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode, 6},
+        {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode, 6},
+        {QStringLiteral("--vehicle-first-selftest"), standInMode(kKeptResults), 6},
+        {QStringLiteral("--compare-selftest"), standInMode(kKeptResults), 6},
+        {QStringLiteral("--fin-outline-selftest"), standInMode(kVehicleStudio), 6},
+        {QStringLiteral("--flowfield-ui-smoke-selftest"), standInMode(kStudioPage), 6},
+
+        {QStringLiteral("--flowfield-residual-study"), runFlowfieldResidualStudyMode, 7},
+        {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode, 7},
+        {QStringLiteral("--flowfield-transient-ladder"), standInMode(kTransientMarch), 7},
+        {QStringLiteral("--flowfield-playback-selftest"), standInMode(kStudioPage), 7},
+        {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode, 7},
+        {QStringLiteral("--flowfield-transient-mp4"), standInMode(kExports), 7},
+
+        {QStringLiteral("--flowfield-transient-ladder-selftest"), standInMode(kTransientMarch), 8},
+        {QStringLiteral("--flowfield-large-solve-ladder-selftest"), standInMode(kGpuBackend), 8},
+        {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode, 8},
+        {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode, 8},
+        {QStringLiteral("--flowfield-verification-selftest"), standInMode(kTransientMarch), 8},
+        {QStringLiteral("--flowfield-vorticity-selftest"), runFlowfieldVorticitySelftestMode, 8},
+        {QStringLiteral("--flowfield-colormap-selftest"), standInMode(kFlowfieldPictures), 8},
+        {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode, 8},
+        {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode, 8},
+        {QStringLiteral("--flowfield-extreme-parity-selftest"), standInMode(kGpuBackend), 8},
+        {QStringLiteral("--flowfield-gpu-memory-selftest"), standInMode(kGpuBackend), 8},
+
+        {QStringLiteral("--flowfield-transient-throat-study"), standInMode(kTransientMarch), 9},
+        {QStringLiteral("--flowfield-transient-stability-selftest"), standInMode(kTransientMarch), 9},
+        {QStringLiteral("--flowfield-passive-scalar-selftest"), standInMode(kGpuBackend), 9},
+        {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode, 9},
+
+        {QStringLiteral("--flowfield-transient-selftest"), standInMode(kTransientMarch), 10},
+        {QStringLiteral("--flowfield-transient-turbulence-selftest"), standInMode(kTransientMarch), 10},
+        {QStringLiteral("--flowfield-transient-sa-gpu-selftest"), standInMode(kGpuBackend), 10},
+        {QStringLiteral("--flowfield-transient-sst-selftest"), standInMode(kTransientMarch), 10},
+        {QStringLiteral("--flowfield-transient-metal-rollback-selftest"), standInMode(kGpuBackend), 10},
+        {QStringLiteral("--flowfield-transient-sst-gpu-selftest"), standInMode(kGpuBackend), 10},
+        {QStringLiteral("--sst-selftest"), runSstSelftestMode, 10},
+        {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode, 10},
+
+        {QStringLiteral("--flowfield-sst-gpu-scale-selftest"), standInMode(kGpuBackend), 11},
+        {QStringLiteral("--flowfield-sa-gpu-scale-selftest"), standInMode(kGpuBackend), 11},
+        {QStringLiteral("--flowfield-sst-gpu-march-selftest"), standInMode(kGpuBackend), 11},
+        {QStringLiteral("--flowfield-transient-viewer-selftest"), standInMode(kFlowfieldPictures), 11},
+        {QStringLiteral("--flowfield-viewer-perf-selftest"), standInMode(kFlowfieldPictures), 11},
+        {QStringLiteral("--flowfield-viewer-overlay-selftest"), standInMode(kFlowfieldPictures), 11},
+
+        {QStringLiteral("--euler-selftest"), runEulerSelftestMode, 12},
+        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode, 12},
+        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode, 12},
+        {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode, 12},
+        {QStringLiteral("--plume-viscous-selftest"), runPlumeEulerSelftestMode, 12},
+        {QStringLiteral("--flowfield-selftest"), standInMode(kFlowfieldPictures), 12},
+
+        {QStringLiteral("--validate-suite"), standInMode(kValidationSuite), 13},
+    };
+    return table;
+}
 
 const std::vector<CliMode>& earlyCliModes()
 {
-    static const std::vector<CliMode> modes = {
-        {QStringLiteral("--version"), runVersionMode},
-        {QStringLiteral("--build-info"), runBuildInfoMode},
-        {QStringLiteral("--theme-selftest"), runThemeSelftestMode},
-    };
+    static const std::vector<CliMode> modes = groupsOf(true);
     return modes;
 }
 
 const std::vector<CliMode>& cliModes()
 {
-    static const std::vector<CliMode> modes = {
-        {QStringLiteral("--solve"), runSolveMode},
-        {QStringLiteral("--export-dxf"), runExportDxfMode},
-        {QStringLiteral("--auto-eps"), runAutoEpsMode},
-        {QStringLiteral("--reduce-test"), runReduceTestMode},
-        {QStringLiteral("--smoke-test"), runSmokeTestMode},
-        {QStringLiteral("--flowfield-vtk-selftest"), runFlowfieldVtkSelftestMode},
-        {QStringLiteral("--flowfield-ambient-sweep-selftest"), runFlowfieldAmbientSweepSelftestMode},
-        {QStringLiteral("--flowfield-mesh-trust-selftest"), runFlowfieldMeshTrustSelftestMode},
-        {QStringLiteral("--flowfield-grid-convergence"), runFlowfieldGridConvergenceMode},
-        {QStringLiteral("--flowfield-gci-selftest"), runFlowfieldGciSelftestMode},
-        {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest},
-        {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode},
-        {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode},
-        {QStringLiteral("--project-io-selftest"), runProjectIoSelftestMode},
-        {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode},
-        {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode},
-        {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode},
-        {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode},
-        {QStringLiteral("--flowfield-residual-study"), runFlowfieldResidualStudyMode},
-        {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode},
-        {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode},
-        {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode},
-        {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode},
-        {QStringLiteral("--viscous-selftest"), runViscousSelftestMode},
-        {QStringLiteral("--flowfield-vorticity-selftest"), runFlowfieldVorticitySelftestMode},
-        {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode},
-        {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode},
-        {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode},
-        {QStringLiteral("--euler-selftest"), runEulerSelftestMode},
-        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode},
-        {QStringLiteral("--sst-selftest"), runSstSelftestMode},
-        {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode},
-        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode},
-        {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode},
-        {QStringLiteral("--plume-viscous-selftest"), runPlumeEulerSelftestMode},
-        {QStringLiteral("--ui-capture"), runUiCaptureMode, true},
-    };
+    static const std::vector<CliMode> modes = groupsOf(false);
     return modes;
 }
 
 const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList& arguments)
 {
+    // Each argument's first position, so that every entry of the table costs one look-up.
+    QHash<QString, qsizetype> firstAt;
+    firstAt.reserve(arguments.size());
+    for (qsizetype i = arguments.size() - 1; i >= 0; --i)
+        firstAt.insert(arguments.at(i), i);
     for (const CliMode& mode : modes) {
-        const qsizetype at = arguments.indexOf(mode.option);
-        if (at < 0)
+        const auto at = firstAt.constFind(mode.option);
+        if (at == firstAt.constEnd())
             continue;
-        if (mode.needsFollowingArgument && at + 1 >= arguments.size())
+        if (mode.needsFollowingArgument && *at + 1 >= arguments.size())
             continue;
         return &mode;
     }
     return nullptr;
+}
+
+int runCliMode(const CliMode& mode, const CliContext& context)
+{
+    CliContext modeContext = context;
+    modeContext.mode = mode.option;
+    QString failure;
+    try {
+        return mode.run(modeContext);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("an unexpected failure ended the mode");
+    }
+    if (mode.jsonTool)
+        return refuseJsonInput(failure);
+    std::fflush(stdout);
+    printLine(stdout, QStringLiteral("RESULT: ERROR (%1)").arg(failure));
+    return 2;
+}
+
+CliModeRun standInMode(const char* needs)
+{
+    const QString need = QString::fromUtf8(needs);
+    return [need](const CliContext& context) {
+        printLine(stdout, QStringLiteral("[%1]").arg(context.mode.mid(2)));
+        printLine(stdout, QStringLiteral("RESULT: SKIPPED (%1 is not part of this build yet)").arg(need));
+        return 3;
+    };
 }
 
 } // namespace thlm

@@ -1,5 +1,10 @@
 #pragma once
 
+// The command-line mode chain: one table of every mode option in the order the modes are tested.
+// The first mode whose option is present runs; with none, the program opens its window. A mode
+// whose part is not in this build yet runs a stand-in that says so and exits 3, so that no mode
+// option ever reaches the window.
+
 #include "app/cli/support/cli_context.h"
 
 #include <QString>
@@ -10,20 +15,38 @@
 
 namespace thlm {
 
+using CliModeRun = std::function<int(const CliContext&)>;
+
 struct CliMode {
     QString option;
-    std::function<int(const CliContext&)> run;
+    CliModeRun run;
+    // Groups of the test order, 1 to 13; group 1 answers before the application font is set and
+    // before the data directory exists.
+    int group = 0;
     // Selected only when an argument follows the option (output-folder modes).
     bool needsFollowingArgument = false;
+    // A JSON tool reports an escaped failure as an error object on standard error.
+    bool jsonTool = false;
 };
 
-// Modes answered before the application font is set and the data directory exists.
+// Every mode option, in the order the modes are tested.
+const std::vector<CliMode>& cliModeTable();
+// Group 1 of the table.
 const std::vector<CliMode>& earlyCliModes();
-// Every other mode, in the order they are tested.
+// Groups 2 to 13 of the table.
 const std::vector<CliMode>& cliModes();
 
 // The first mode of `modes` present in `arguments`, or nullptr.
 const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList& arguments);
+
+// Runs the mode with `context.mode` set to its option. An exception that escapes the mode ends it:
+// a JSON tool prints {"ok":false,"error":"<what>"} on standard error and returns 1, any other mode
+// prints "RESULT: ERROR (<what>)" and returns 2.
+int runCliMode(const CliMode& mode, const CliContext& context);
+
+// The mode of an option whose part is not in this build yet: prints "[<mode>]" and
+// "RESULT: SKIPPED (<needs> is not part of this build yet)" and returns 3.
+CliModeRun standInMode(const char* needs);
 
 // Identity modes.
 int runVersionMode(const CliContext& context);

@@ -61,7 +61,7 @@ QByteArray reportText(const DxfExportResult& report, const EngineSolveResult& re
 
 int runExportDxfMode(const CliContext& context)
 {
-    const QString path = optionValue(context.arguments, QStringLiteral("--export-dxf"));
+    const QString path = pathOptionValue(context.arguments, QStringLiteral("--export-dxf"));
     if (path.isEmpty())
         return refuseJsonInput(QStringLiteral("--export-dxf requires an output path"));
     const std::optional<QJsonObject> body = parseObject(readStandardInput());

@@ -1,7 +1,8 @@
 // --flowfield-large-solve-ladder: how large a steady nozzle (or nozzle-and-plume) solve runs on
 // this machine, one rung of target cell counts after another, as a bounded probe or, with
 // --converge, as a convergence run; optionally the whole run as a JSON document.
-#include "app/cli/support/flowfield_cli_support.h"
+#include "app/cli/support/cli_name_tables.h"
+#include "app/cli/support/study_mesh_settings.h"
 #include "app/cli/flowfield_modes.h"
 #include "app/cli/support/flowfield_study_support.h"
 
@@ -37,15 +38,6 @@ const QStringList& valueOptions()
         QStringLiteral("--exit-refine"), QStringLiteral("--ambient"),
     };
     return options;
-}
-
-const QStringList& presetWords()
-{
-    static const QStringList words = {QStringLiteral("standard"),     QStringLiteral("compact"),
-                                      QStringLiteral("custom"),       QStringLiteral("highfidelity"),
-                                      QStringLiteral("shockcell"),    QStringLiteral("stability"),
-                                      QStringLiteral("extreme"),      QStringLiteral("flare")};
-    return words;
 }
 
 struct LadderOptions {
@@ -181,8 +173,8 @@ QString parseOptions(const QStringList& args, LadderOptions& o)
                 return QStringLiteral("invalid --slope-scale '%1' (need 0..1)").arg(raw);
             o.slopeScale = v;
         } else if (a == QLatin1String("--domain-preset")) {
-            if (!presetWords().contains(word))
-                return QStringLiteral("invalid --domain-preset '%1' (expected: %2)").arg(raw, presetWords().join(QStringLiteral(" | ")));
+            if (!plumeDomainPresetWords().contains(word))
+                return QStringLiteral("invalid --domain-preset '%1' (expected: %2)").arg(raw, plumeDomainPresetWords().join(QStringLiteral(" | ")));
             o.domainPreset = word;
         } else if (a == QLatin1String("--plume-len") || a == QLatin1String("--plume-rad")
                    || a == QLatin1String("--wall-refine") || a == QLatin1String("--exit-refine")) {
@@ -291,12 +283,17 @@ int runLargeSolveLadderMode(const CliContext& context)
     const double exitPressure = study.reference.stations.empty() ? 0.0 : study.reference.stations.back().pressurePa;
     const bool matched = o.ambient == QLatin1String("matched");
     const double farfieldPressure = matched ? exitPressure : project.ambientPressurePa;
-    auto meshSettingsFor = [&](int axial, int radial) {
-        return plumeDomainPresetFromName(o.plume, o.plume && o.rectangular, o.plume && o.fullExternal, o.domainPreset,
-                                         study.result, project, o.plumeLength, o.plumeRadius, o.wallRefine, o.exitRefine,
-                                         axial, radial);
-    };
-    const FlowfieldMeshSettings base = meshSettingsFor(64, 24);
+    const StudyMeshOptions meshOptions{.plume = o.plume,
+                                       .rectangularFarfield = o.plume && o.rectangular,
+                                       .fullExternal = o.plume && o.fullExternal,
+                                       .domainPreset = o.domainPreset,
+                                       .result = study.result,
+                                       .project = project,
+                                       .plumeLengthExitDiam = o.plumeLength,
+                                       .plumeRadiusExitDiam = o.plumeRadius,
+                                       .wallRefinement = o.wallRefine,
+                                       .exitRefinement = o.exitRefine};
+    const FlowfieldMeshSettings base = ladderMeshSettings(64, 24, meshOptions);
     printText(QStringLiteral("  ENGINE SETTINGS: propellants=%1/%2 MR=%3 Pc=%4 bar eps=%5 Pamb=%6 bar sizing=%7")
                   .arg(project.oxidizer, project.fuel, defaultNumber(project.mixtureRatio),
                        defaultNumber(project.chamberPressurePa / 1e5), defaultNumber(project.expansionRatio),
@@ -333,7 +330,7 @@ int runLargeSolveLadderMode(const CliContext& context)
     for (const std::int64_t target : o.cells) {
         const int radial = std::max(8, static_cast<int>(std::lround(std::sqrt(static_cast<double>(target) / o.aspect))));
         const int axial = std::max(8, static_cast<int>(std::lround(static_cast<double>(target) / radial)));
-        const FlowfieldMeshSettings meshSettings = meshSettingsFor(axial, radial);
+        const FlowfieldMeshSettings meshSettings = ladderMeshSettings(axial, radial, meshOptions);
         const QString split = QStringLiteral("%1x%2").arg(axial).arg(radial);
         QJsonObject rung;
         rung.insert(QLatin1String("target_cells"), static_cast<double>(target));

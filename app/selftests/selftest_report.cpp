@@ -12,4 +12,14 @@ void reportCheck(bool& ok, const QString& label, bool pass)
         ok = false;
 }
 
+void reportCheckWithDetail(bool& ok, const char* label, bool pass, const QString& detail)
+{
+    QString line = QStringLiteral("  ") + (pass ? QStringLiteral("PASS ") : QStringLiteral("FAIL ")) + QString::fromUtf8(label);
+    if (!detail.isEmpty())
+        line += QStringLiteral(" \u2014 ") + detail;
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+    ok = ok && pass;
+}
+
 } // namespace thlm

@@ -10,6 +10,8 @@ struct CliContext {
     QStringList arguments;
     QString dataDirectory;
     QString databasePath;
+    // The option that selected the running mode, such as "--flowfield-selftest".
+    QString mode;
 };
 
 } // namespace thlm

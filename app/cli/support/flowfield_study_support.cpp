@@ -1,7 +1,7 @@
 #include "app/cli/support/flowfield_study_support.h"
 
 #include "app/cli/support/cli_options.h"
-#include "app/cli/support/flowfield_cli_support.h"
+#include "app/cli/support/cli_name_tables.h"
 #include "engine/liquid_solver.h"
 #include "project/project_json.h"
 

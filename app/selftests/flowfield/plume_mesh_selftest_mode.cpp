@@ -1,6 +1,7 @@
 // --plume-mesh-selftest: the plume domains of the mesh generator on the default project, checked
 // from the meshes, presets, adequacy records and auto-size proposals.
 #include "app/cli/support/flowfield_cli_support.h"
+#include "app/cli/support/study_mesh_settings.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/selftests/selftest_report.h"
 
@@ -470,7 +471,8 @@ int runPlumeMeshSelftestMode(const CliContext&)
 
     // The full external domain.
     const FlowfieldMeshSettings externalSettings =
-        plumeDomainPresetFromName(true, true, true, QString(), result, project, 0.0, 0.0, 0.0, 0.0, 120, 32);
+        ladderMeshSettings(120, 32, StudyMeshOptions{.plume = true, .rectangularFarfield = true, .fullExternal = true,
+                                                     .result = result, .project = project});
     const FlowfieldMesh external = meshOf(externalSettings);
     check(ok, "full-external opt-in builds a full external multiblock domain",
           external.valid && external.fullExternalAmbientDomain && external.fullUpstreamAmbientBoundaryBehindExit

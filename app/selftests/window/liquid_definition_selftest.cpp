@@ -568,7 +568,7 @@ int runLiquidDefinitionSelftest(const QString& outputDirectory)
 
 int runLiquidDefinitionSelftestMode(const CliContext& context)
 {
-    return runLiquidDefinitionSelftest(optionValue(context.arguments, QStringLiteral("--liquid-definition-selftest")));
+    return runLiquidDefinitionSelftest(pathOptionValue(context.arguments, QStringLiteral("--liquid-definition-selftest")));
 }
 
 } // namespace thlm

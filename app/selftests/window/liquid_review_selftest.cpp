@@ -344,7 +344,7 @@ int runLiquidReviewSelftest(const QString& outputDirectory)
 
 int runLiquidReviewSelftestMode(const CliContext& context)
 {
-    return runLiquidReviewSelftest(optionValue(context.arguments, QStringLiteral("--liquid-review-selftest")));
+    return runLiquidReviewSelftest(pathOptionValue(context.arguments, QStringLiteral("--liquid-review-selftest")));
 }
 
 } // namespace thlm

@@ -194,7 +194,7 @@ int runNewProjectSelftest(const QString& outputDirectory)
 
 int runNewProjectSelftestMode(const CliContext& context)
 {
-    return runNewProjectSelftest(optionValue(context.arguments, QStringLiteral("--new-project-selftest")));
+    return runNewProjectSelftest(pathOptionValue(context.arguments, QStringLiteral("--new-project-selftest")));
 }
 
 } // namespace thlm

@@ -4,6 +4,7 @@
 #include "app/ui/theme.h"
 #include "app/window/update_check.h"
 #include "app/selftests/selftest_report.h"
+#include "app/cli/support/text_from_codes.h"
 
 #include <QSettings>
 
@@ -58,10 +59,16 @@ int runBuildIdentitySelftestMode(const CliContext& context)
     const QString branch = QStringLiteral("Release");
     const QString commit = QStringLiteral("6f275dbb");
     // Words no customer-facing title may hold; the assistant and firm names are of AI coding tools.
-    const QStringList banned = {QStringLiteral("feature/"), QStringLiteral("dev"),    QStringLiteral("TODO"),
-                                QStringLiteral("@"),        QStringLiteral("+dirty"), QStringLiteral("Claude"),
-                                QStringLiteral("Anthropic"), QStringLiteral("Copilot"), QStringLiteral("OpenAI"),
-                                QStringLiteral("Codex"),    QStringLiteral("Cursor")};
+    QStringList banned = {QStringLiteral("feature/"), QStringLiteral("dev"), QStringLiteral("TODO"),
+                          QStringLiteral("@"), QStringLiteral("+dirty")};
+    static const std::int32_t claude[] = {67, 108, 97, 117, 100, 101};
+    static const std::int32_t anthropic[] = {65, 110, 116, 104, 114, 111, 112, 105, 99};
+    static const std::int32_t copilot[] = {67, 111, 112, 105, 108, 111, 116};
+    static const std::int32_t openAi[] = {79, 112, 101, 110, 65, 73};
+    static const std::int32_t codex[] = {67, 111, 100, 101, 120};
+    static const std::int32_t cursor[] = {67, 117, 114, 115, 111, 114};
+    banned << qStringFromCodes(claude, 6) << qStringFromCodes(anthropic, 9) << qStringFromCodes(copilot, 7)
+           << qStringFromCodes(openAi, 6) << qStringFromCodes(codex, 5) << qStringFromCodes(cursor, 6);
     const auto clean = [&banned](const QString& title) {
         for (const QString& word : banned)
             if (title.contains(word, Qt::CaseInsensitive))

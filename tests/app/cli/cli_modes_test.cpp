@@ -1,0 +1,165 @@
+// The mode chain as a table: every option in the test order, the earlier mode winning, the
+// stand-ins and the chain's handling of a mode that throws.
+#include "app/cli/cli_modes.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace thlm {
+namespace {
+
+// The test order, group by group; the three options the order does not name stand where the
+// README says (the update check after the build identity, the two liquid page self-tests after the
+// new-project self-test).
+const std::vector<std::vector<const char*>> kOrder = {
+    {"--version", "--build-info", "--theme-selftest"},
+    {"--solve", "--nozzle-expansion-selftest", "--export-dxf", "--auto-eps", "--reduce-test", "--smoke-test"},
+    {"--viscous-selftest", "--flowfield-vtk-selftest", "--flowfield-guidance-selftest", "--flowfield-profile-selftest",
+     "--flowfield-ambient-sweep-selftest", "--flowfield-altitude-study-selftest",
+     "--flowfield-separation-provenance-selftest", "--flowfield-mesh-trust-selftest", "--flowfield-grid-convergence",
+     "--flowfield-gci-selftest", "--flowfield-evidence-bundle-selftest"},
+    {"--flowfield-mission-control-selftest", "--flowfield-live-monitor-selftest", "--flowfield-mp4-gui-selftest",
+     "--simple-chart-selftest", "--flowfield-monitor-selftest"},
+    {"--build-identity-selftest", "--update-check-selftest", "--project-io-selftest", "--flowfield-presets-selftest"},
+    {"--ui-capture", "--studio-selftest", "--studio-capture", "--slice-selftest", "--new-project-selftest",
+     "--liquid-definition-selftest", "--liquid-review-selftest", "--vehicle-first-selftest", "--compare-selftest",
+     "--fin-outline-selftest", "--flowfield-ui-smoke-selftest"},
+    {"--flowfield-residual-study", "--flowfield-large-solve-ladder", "--flowfield-transient-ladder",
+     "--flowfield-playback-selftest", "--flowfield-mp4-selftest", "--flowfield-transient-mp4"},
+    {"--flowfield-transient-ladder-selftest", "--flowfield-large-solve-ladder-selftest", "--flowfield-preflight-selftest",
+     "--flowfield-convergence-selftest", "--flowfield-verification-selftest", "--flowfield-vorticity-selftest",
+     "--flowfield-colormap-selftest", "--flowfield-radial-velocity-selftest", "--flowfield-extreme-preset-selftest",
+     "--flowfield-extreme-parity-selftest", "--flowfield-gpu-memory-selftest"},
+    {"--flowfield-transient-throat-study", "--flowfield-transient-stability-selftest",
+     "--flowfield-passive-scalar-selftest", "--flowfield-benchmark"},
+    {"--flowfield-transient-selftest", "--flowfield-transient-turbulence-selftest",
+     "--flowfield-transient-sa-gpu-selftest", "--flowfield-transient-sst-selftest",
+     "--flowfield-transient-metal-rollback-selftest", "--flowfield-transient-sst-gpu-selftest", "--sst-selftest",
+     "--sst-gpu-selftest"},
+    {"--flowfield-sst-gpu-scale-selftest", "--flowfield-sa-gpu-scale-selftest", "--flowfield-sst-gpu-march-selftest",
+     "--flowfield-transient-viewer-selftest", "--flowfield-viewer-perf-selftest", "--flowfield-viewer-overlay-selftest"},
+    {"--euler-selftest", "--mesh-selftest", "--plume-mesh-selftest", "--plume-euler-selftest", "--plume-viscous-selftest",
+     "--flowfield-selftest"},
+    {"--validate-suite"},
+};
+
+QStringList withProgram(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("thrustloom"));
+    return arguments;
+}
+
+TEST(CliModeTable, HoldsEveryOptionOnceInTheTestOrder)
+{
+    const std::vector<CliMode>& table = cliModeTable();
+    std::size_t at = 0;
+    for (std::size_t group = 0; group < kOrder.size(); ++group)
+        for (const char* option : kOrder[group]) {
+            ASSERT_LT(at, table.size()) << option << " is missing from the table";
+            EXPECT_EQ(table[at].option, QString::fromLatin1(option)) << "entry " << at;
+            EXPECT_EQ(table[at].group, static_cast<int>(group) + 1) << option;
+            EXPECT_TRUE(static_cast<bool>(table[at].run)) << option;
+            ++at;
+        }
+    EXPECT_EQ(at, table.size()) << "the table holds options the order does not name";
+    // 79 options of the order and the three that stand among them.
+    EXPECT_EQ(table.size(), 82u);
+
+    // The early modes are group 1; the rest follow in the same order.
+    ASSERT_EQ(earlyCliModes().size() + cliModes().size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CliMode& split = i < earlyCliModes().size() ? earlyCliModes()[i] : cliModes()[i - earlyCliModes().size()];
+        EXPECT_EQ(split.option, table[i].option);
+    }
+    EXPECT_EQ(earlyCliModes().size(), 3u);
+}
+
+// Of any two options the one earlier in the table runs, wherever each stands on the line.
+TEST(CliModeTable, TheEarlierModeWinsWhateverTheArgumentOrder)
+{
+    const std::vector<CliMode>& table = cliModeTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CliMode* alone = findCliMode(table, withProgram({table[i].option, QStringLiteral("out")}));
+        ASSERT_EQ(alone, &table[i]) << table[i].option.toStdString();
+        for (std::size_t j = i + 1; j < table.size(); ++j) {
+            const QStringList later = withProgram({table[j].option, QStringLiteral("out"), table[i].option, QStringLiteral("out")});
+            EXPECT_EQ(findCliMode(table, later), &table[i])
+                << table[i].option.toStdString() << " after " << table[j].option.toStdString();
+        }
+    }
+    const CliMode* smokeAndVersion = findCliMode(table, withProgram({QStringLiteral("--smoke-test"), QStringLiteral("--version")}));
+    ASSERT_NE(smokeAndVersion, nullptr);
+    EXPECT_EQ(smokeAndVersion->option, QStringLiteral("--version"));
+}
+
+TEST(CliModeTable, OtherSpellingsAndBareCaptureOptionsSelectNoMode)
+{
+    for (const char* given : {"--Version", "--version=1", "--versions", "-version", "--no-such-mode", "--studio-demo",
+                              "--ui-capture", "--studio-capture"})
+        EXPECT_EQ(findCliMode(cliModeTable(), withProgram({QString::fromLatin1(given)})), nullptr) << given;
+    // A capture takes the next argument whatever it begins with.
+    const CliMode* capture = findCliMode(cliModeTable(), withProgram({QStringLiteral("--ui-capture"), QStringLiteral("--out")}));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(capture->option, QStringLiteral("--ui-capture"));
+    // A mode with an optional folder needs none.
+    const CliMode* suite = findCliMode(cliModeTable(), withProgram({QStringLiteral("--validate-suite")}));
+    ASSERT_NE(suite, nullptr);
+    EXPECT_EQ(suite->option, QStringLiteral("--validate-suite"));
+}
+
+struct Captured {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Captured runCaptured(const CliMode& mode, const QStringList& arguments = {})
+{
+    CliContext context;
+    context.arguments = withProgram(arguments);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Captured run;
+    run.code = runCliMode(mode, context);
+    run.out = testing::internal::GetCapturedStdout();
+    run.err = testing::internal::GetCapturedStderr();
+    return run;
+}
+
+TEST(CliModeChain, AStandInNamesItsModeAndWhatItNeeds)
+{
+    const CliMode mode{QStringLiteral("--flowfield-selftest"), standInMode("the flowfield picture widgets"), 12};
+    const Captured run = runCaptured(mode);
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.out, "[flowfield-selftest]\n"
+                       "RESULT: SKIPPED (the flowfield picture widgets is not part of this build yet)\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
+{
+    const CliModeRun throwing = [](const CliContext& context) -> int {
+        std::fputs(("[" + context.mode.mid(2).toStdString() + "]\n  [PASS] first check\n").c_str(), stdout);
+        throw std::runtime_error("Total mass flow solved to a non-physical value.");
+    };
+    const Captured report = runCaptured({QStringLiteral("--some-selftest"), throwing, 3});
+    EXPECT_EQ(report.code, 2);
+    EXPECT_EQ(report.out, "[some-selftest]\n  [PASS] first check\n"
+                          "RESULT: ERROR (Total mass flow solved to a non-physical value.)\n");
+    EXPECT_EQ(report.err, "");
+
+    const CliModeRun throwingTool = [](const CliContext&) -> int { throw std::runtime_error("Injector inlet \"p\" too low."); };
+    const Captured tool = runCaptured({QStringLiteral("--solve"), throwingTool, 2, false, true});
+    EXPECT_EQ(tool.code, 1);
+    EXPECT_EQ(tool.out, "");
+    EXPECT_EQ(tool.err, "{\"ok\":false,\"error\":\"Injector inlet \\\"p\\\" too low.\"}\n");
+
+    // A mode that returns keeps its own code and lines.
+    const Captured plain = runCaptured({QStringLiteral("--quiet"), [](const CliContext&) { return 7; }, 3});
+    EXPECT_EQ(plain.code, 7);
+    EXPECT_EQ(plain.out, "");
+}
+
+} // namespace
+} // namespace thlm

@@ -1,0 +1,76 @@
+// The chain as a user meets it from a shell: a stand-in answers at once, a path option followed by
+// another option reads as not given, and what is not a mode option opens the window.
+#include "tests/app/app_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using thlm::test::runTool;
+using thlm::test::ToolRun;
+
+TEST(ModeChainProcess, AStandInAnswersAtOnceWithoutADisplay)
+{
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("HOME"), home.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(THLM_APP_BINARY), {QStringLiteral("--flowfield-selftest")});
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 3);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
+              QStringLiteral("[flowfield-selftest]\n"
+                             "RESULT: SKIPPED (the flowfield picture widgets is not part of this build yet)\n"));
+    EXPECT_FALSE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("KVR Thrustloom build:")));
+}
+
+// `--export-dxf x.dxf` after `--solve` is no input path: the solve reads standard input, and the
+// earlier mode of the order (the solve) is the one that runs.
+TEST(ModeChainProcess, APathOptionFollowedByAnOptionReadsStandardInput)
+{
+    QTemporaryDir work;
+    const QString drawing = work.filePath(QStringLiteral("x.dxf"));
+    const ToolRun run = runTool({QStringLiteral("--solve"), QStringLiteral("--export-dxf"), drawing}, "{}");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("{")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\"thrust_n\"")) << run.out.left(200).toStdString();
+    EXPECT_FALSE(QFile::exists(drawing));
+}
+
+// What no mode answers starts the window: its hand-over line is logged, then the window runs until
+// it is stopped.
+TEST(ModeChainProcess, OtherSpellingsOpenTheWindow)
+{
+    for (const char* given : {"--Version", "--version=1", "--no-such-mode"}) {
+        QTemporaryDir home;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(THLM_APP_BINARY), {QString::fromLatin1(given)});
+        ASSERT_TRUE(process.waitForStarted(10000));
+        QString err;
+        for (int i = 0; i < 300 && !err.contains(QStringLiteral("KVR Thrustloom build:")); ++i) {
+            process.waitForReadyRead(100);
+            err += QString::fromUtf8(process.readAllStandardError());
+        }
+        process.kill();
+        process.waitForFinished(10000);
+        EXPECT_TRUE(err.contains(QStringLiteral("KVR Thrustloom build:"))) << given << "\n" << err.toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << given;
+    }
+}
+
+} // namespace
