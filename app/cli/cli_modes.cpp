@@ -6,6 +6,7 @@
 #include "app/selftests/engine/nozzle_expansion_selftest.h"
 #include "app/selftests/flowfield/evidence_bundle_selftest.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/selftests/flowfield/sst_selftest_modes.h"
 #include "app/selftests/flowfield/video_modes.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
@@ -24,7 +25,6 @@ namespace {
 // What the stand-ins wait for; each names the part of the program that brings their modes.
 constexpr const char* kTransientMarch = "the transient march";
 constexpr const char* kGpuBackend = "the Metal GPU backend";
-constexpr const char* kFlowfieldPictures = "the flowfield picture widgets";
 constexpr const char* kStudioPage = "the Flowfield Studio page";
 constexpr const char* kDiagnostics = "the flowfield diagnostics";
 constexpr const char* kExports = "the flowfield exports";
@@ -115,7 +115,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode, 8},
         {QStringLiteral("--flowfield-verification-selftest"), standInMode(kTransientMarch), 8},
         {QStringLiteral("--flowfield-vorticity-selftest"), runFlowfieldVorticitySelftestMode, 8},
-        {QStringLiteral("--flowfield-colormap-selftest"), standInMode(kFlowfieldPictures), 8},
+        {QStringLiteral("--flowfield-colormap-selftest"), runFlowfieldColormapSelftestMode, 8},
         {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode, 8},
         {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode, 8},
         {QStringLiteral("--flowfield-extreme-parity-selftest"), standInMode(kGpuBackend), 8},
@@ -138,16 +138,16 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-sst-gpu-scale-selftest"), standInMode(kGpuBackend), 11},
         {QStringLiteral("--flowfield-sa-gpu-scale-selftest"), standInMode(kGpuBackend), 11},
         {QStringLiteral("--flowfield-sst-gpu-march-selftest"), standInMode(kGpuBackend), 11},
-        {QStringLiteral("--flowfield-transient-viewer-selftest"), standInMode(kFlowfieldPictures), 11},
-        {QStringLiteral("--flowfield-viewer-perf-selftest"), standInMode(kFlowfieldPictures), 11},
-        {QStringLiteral("--flowfield-viewer-overlay-selftest"), standInMode(kFlowfieldPictures), 11},
+        {QStringLiteral("--flowfield-transient-viewer-selftest"), runFlowfieldTransientViewerSelftestMode, 11},
+        {QStringLiteral("--flowfield-viewer-perf-selftest"), runFlowfieldViewerPerfSelftestMode, 11},
+        {QStringLiteral("--flowfield-viewer-overlay-selftest"), runFlowfieldViewerOverlaySelftestMode, 11},
 
         {QStringLiteral("--euler-selftest"), runEulerSelftestMode, 12},
         {QStringLiteral("--mesh-selftest"), runMeshSelftestMode, 12},
         {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode, 12},
         {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode, 12},
         {QStringLiteral("--plume-viscous-selftest"), runPlumeEulerSelftestMode, 12},
-        {QStringLiteral("--flowfield-selftest"), standInMode(kFlowfieldPictures), 12},
+        {QStringLiteral("--flowfield-selftest"), runFlowfieldSelftestMode, 12},
 
         {QStringLiteral("--validate-suite"), standInMode(kValidationSuite), 13},
     };
