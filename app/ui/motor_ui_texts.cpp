@@ -16,12 +16,7 @@ constexpr double kLbfSecondsPerNewtonSecond = 0.2248089430997105;
 
 QString fourDigits(double v)
 {
-    if (!std::isfinite(v))
-        return QStringLiteral("--");
-    if (v == 0.0)
-        return QStringLiteral("0");
-    const int decimals = std::clamp(3 - int(std::floor(std::log10(std::fabs(v)))), 0, 4);
-    return QString::number(v, 'f', decimals);
+    return significantDigitText(v);
 }
 
 } // namespace
@@ -86,11 +81,7 @@ namespace {
 
 QString rateNumber(double v)
 {
-    if (!std::isfinite(v))
-        return QStringLiteral("--");
-    if (v == 0.0)
-        return QStringLiteral("0");
-    return QString::number(v, 'f', std::max(0, 3 - int(std::floor(std::log10(std::fabs(v))))));
+    return significantDigitText(v);
 }
 
 bool siUnits() { return engineeringUnitSystemStorage() == EngineeringUnitSystem::Si; }

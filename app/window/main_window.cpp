@@ -1,6 +1,8 @@
 #include "app/window/main_window.h"
 
 #include "app/identity/build_identity.h"
+#include "pages/compare/compare_pages.h"
+#include "pages/compare/compare_panel.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
@@ -68,7 +70,8 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
       solidPages(std::make_unique<SolidPages>()),
       hybridPages(std::make_unique<HybridPages>()),
       flightPages(std::make_unique<FlightPages>()),
-      repository(databasePath)
+      repository(databasePath),
+      comparePages(std::make_unique<ComparePages>())
 {
     loadAppSettings();
     QString message;

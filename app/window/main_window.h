@@ -44,7 +44,9 @@ class SimpleLineChart;
 
 namespace thlm {
 
+class ComparePanel;
 class MotorCatalogDialog;
+struct ComparePages;
 struct CalibrationResult;
 struct LiquidDefinitionPages;
 struct LiquidReviewPages;
@@ -314,6 +316,20 @@ public:
     void updateDispersionUi();
     void runDispersionFromUi();
     std::unique_ptr<FlightResultsPage> flightResults;
+    // Kept results and the Compare tab (pages/compare): reasons are sentences the callers prefix.
+    bool presentResultRecord(KeptResult& record, QString* why) const;
+    QString keptAlreadyReason() const;
+    QString defaultKeptName() const;
+    bool keepPresentResult(const QString& name, QString* why);
+    bool renameKeptResult(int index, const QString& name, QString* why);
+    bool removeKeptResult(int index, QString* why);
+    bool renameKeptStudy(int index, const QString& name, QString* why);
+    bool removeKeptStudy(int index, QString* why);
+    bool canLoadKeptInputs(QString* why) const;
+    bool loadKeptInputs(int index, QString* why);
+    void showCompare(int page);
+    ComparePanel* buildCompareTab();
+    void refreshCompare();
     // The commercial motor and library-entry captures (documentation pictures only).
     bool captureCommercialMotorPages(const QString& outputDir, const QString& prefix);
     bool captureMotorLibraryEntryPages(const QString& outputDir);
@@ -392,7 +408,6 @@ public:
     void useMotorFile(const MotorFileData& file, bool sustainer);
     void layOutVehicleFromUi();
     void showVehicleStudio();
-    bool keepPresentResult(const QString& name, QString* message);
     // The catalogue dialog's stand-in for tests: when set, the motor browser calls it with the
     // dialog instead of running it and takes its answer (1 chosen, 2 import a file, else none).
     std::function<int(MotorCatalogDialog&)> motorCatalogDialogHook;
@@ -553,6 +568,7 @@ public:
     int projectGeneration = 0;
     QMessageBox::StandardButton presetSaveAnswer = QMessageBox::NoButton;
     bool presetSaveAnswerSet = false;
+    // The kept record whose inputs were loaded last; emptied by every edit (markCaseDirty).
     QString presentKeptResultId;
     long motorSolveCount = 0;
 
@@ -619,6 +635,10 @@ private:
     QList<QWidget*> solveInputWidgets;
     QList<QWidget*> projectInputWidgets;
     bool lockSkipNoticeShown = false;
+
+public:
+    // The Compare tab's panel and keep buttons, and what keeping remembers (pages/compare).
+    std::unique_ptr<ComparePages> comparePages;
 };
 
 } // namespace thlm

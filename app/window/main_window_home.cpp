@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "app/window/flight_texts.h"
+#include "app/ui/curve_points.h"
 #include "app/ui/grain_sketch.h"
 #include "app/ui/motor_ui_texts.h"
 #include "app/ui/page_building.h"
@@ -21,16 +22,6 @@ constexpr double kLbfPerNewton = 0.2248089430997105;
 
 const char* const kMetricTitles[8] = {"Thrust (vac)",   "Isp (vac)",    "Mass Flow",         "Throat Diameter",
                                       "Exit Diameter", "Tank Pressure", "Injector Pressure", "Chamber Pressure"};
-
-QList<QPointF> curvePoints(const std::vector<double>& x, const std::vector<double>& y, double scale)
-{
-    QList<QPointF> points;
-    const size_t n = std::min(x.size(), y.size());
-    points.reserve(qsizetype(n));
-    for (size_t i = 0; i < n; ++i)
-        points.append(QPointF(x[i], scale * y[i]));
-    return points;
-}
 
 } // namespace
 

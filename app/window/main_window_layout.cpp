@@ -2,6 +2,7 @@
 
 #include "app/identity/build_identity.h"
 #include "app/ui/page_building.h"
+#include "pages/compare/compare_panel.h"
 #include "project/units.h"
 
 #include <QAbstractSpinBox>
@@ -281,7 +282,7 @@ void MainWindow::buildUi()
     mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
     // The Flight pages (pages/flight).
     mainTabs->addTab(buildFlightTab(), QStringLiteral("Flight"));
-    mainTabs->addTab(placeholderPage(QStringLiteral("Compare")), QStringLiteral("Compare"));
+    mainTabs->addTab(buildCompareTab(), QStringLiteral("Compare"));
     mainTabs->addTab(buildCfdTab(), QStringLiteral("Motor CFD"));
     mainTabs->addTab(buildTestCalibrationTab(), QStringLiteral("Calibration"));
     mainTabs->addTab(buildCustomPropellantTab(), QStringLiteral("Library"));

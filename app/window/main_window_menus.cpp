@@ -143,7 +143,7 @@ void MainWindow::buildMenuBar()
     });
     connect(showCompare, &QAction::triggered, this, [this]() {
         if (mainSectionAvailable(QStringLiteral("Compare")))
-            showMainSection(QStringLiteral("Compare"), -1);
+            this->showCompare(0);
     });
     connect(showStudies, &QAction::triggered, this, [this]() {
         if (mainSectionAvailable(QStringLiteral("Studies")))

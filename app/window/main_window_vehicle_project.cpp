@@ -94,6 +94,7 @@ void MainWindow::solveVehicleFlightCase()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     rememberPreviousSolve();
     lastResult = vehicleFlightResult(project);
+    ++solveCount;
     flyProject(project, lastResult);
     QApplication::restoreOverrideCursor();
     if (solidPortFlowInstant >= 0)

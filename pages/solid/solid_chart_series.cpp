@@ -22,16 +22,6 @@ SimpleChartSeries series(const QString& name, const QList<QPointF>& points, bool
 
 } // namespace
 
-QList<QPointF> curvePoints(const std::vector<double>& x, const std::vector<double>& y, double factor)
-{
-    QList<QPointF> points;
-    const size_t n = std::min(x.size(), y.size());
-    points.reserve(qsizetype(n));
-    for (size_t i = 0; i < n; ++i)
-        points.append(QPointF(x[i], factor * y[i]));
-    return points;
-}
-
 double largestFiniteValue(const std::vector<double>& values)
 {
     double top = 0.0;

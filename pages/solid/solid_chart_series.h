@@ -3,6 +3,7 @@
 // The series of the three solid Review charts: thrust, chamber pressure and Kn against time, each
 // with the dashed burn-instant line and, for thrust and pressure, the previous solve in grey.
 
+#include "app/ui/curve_points.h"
 #include "app/ui/previous_solve_curves.h"
 #include "app/ui/simple_line_chart.h"
 
@@ -25,8 +26,6 @@ struct SolidChartSeries {
 // In the unit system in force.
 SolidChartSeries solidChartSeries(const EngineSolveResult& result, const PreviousSolveCurves& previous);
 
-// The points (x[i], factor × y[i]) for every i up to the shorter list.
-QList<QPointF> curvePoints(const std::vector<double>& x, const std::vector<double>& y, double factor);
 // The largest finite value, never below 0 (0 for an empty list).
 double largestFiniteValue(const std::vector<double>& values);
 // The dashed grey "Flowfield instant" line at time t, from y = low to y = high.
