@@ -9,6 +9,7 @@
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/selftests/flowfield/sst_selftest_modes.h"
 #include "app/selftests/flowfield/video_modes.h"
+#include "app/selftests/window/compare_selftest.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
 #include "app/selftests/window/shell_selftest_modes.h"
@@ -98,7 +99,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode, 6},
         {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode, 6},
         {QStringLiteral("--vehicle-first-selftest"), standInMode(kKeptResults), 6},
-        {QStringLiteral("--compare-selftest"), standInMode(kKeptResults), 6},
+        {QStringLiteral("--compare-selftest"), runCompareSelftestMode, 6},
         {QStringLiteral("--fin-outline-selftest"), standInMode(kVehicleStudio), 6},
         {QStringLiteral("--flowfield-ui-smoke-selftest"), standInMode(kStudioPage), 6},
 
