@@ -3,6 +3,7 @@
 #include "app/cli/flowfield_modes.h"
 #include "app/cli/json_tool_support.h"
 #include "app/cli/report_cli_modes.h"
+#include "app/cli/validate_suite_mode.h"
 #include "app/selftests/engine/nozzle_expansion_selftest.h"
 #include "app/selftests/flowfield/evidence_bundle_selftest.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
@@ -32,7 +33,6 @@ constexpr const char* kExports = "the flowfield exports";
 constexpr const char* kVehicleStudio = "Vehicle Studio";
 constexpr const char* kSliceViewer = "the slice viewer";
 constexpr const char* kKeptResults = "keeping and comparing results";
-constexpr const char* kValidationSuite = "the validation suite";
 
 void printLine(FILE* stream, const QString& text)
 {
@@ -150,7 +150,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--plume-viscous-selftest"), runPlumeEulerSelftestMode, 12},
         {QStringLiteral("--flowfield-selftest"), runFlowfieldSelftestMode, 12},
 
-        {QStringLiteral("--validate-suite"), standInMode(kValidationSuite), 13},
+        {QStringLiteral("--validate-suite"), runValidateSuiteMode, 13},
     };
     return table;
 }

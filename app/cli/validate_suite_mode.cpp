@@ -1,0 +1,29 @@
+#include "app/cli/validate_suite_mode.h"
+
+#include "app/cli/cli_modes.h"
+#include "validation/validation_suite.h"
+
+#include <cstdio>
+
+namespace thlm {
+
+int runValidateSuiteMode(const CliContext& context)
+{
+    const QStringList& arguments = context.arguments;
+    const qsizetype at = arguments.indexOf(QStringLiteral("--validate-suite"));
+    QString folder;
+    if (at >= 0 && at + 1 < arguments.size() && !arguments[at + 1].startsWith(QLatin1String("--")))
+        folder = arguments[at + 1];
+    QString report;
+    QString error;
+    const ValidationSummary summary = runValidationSuite(folder, report, error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 1;
+    }
+    std::fprintf(stdout, "%s\n", report.toUtf8().constData());
+    std::fflush(stdout);
+    return summary.failed > 0 ? 2 : 0;
+}
+
+}  // namespace thlm

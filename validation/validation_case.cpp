@@ -1,0 +1,116 @@
+#include "validation/validation_case.h"
+
+#include "project/validation_project_reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace thlm {
+
+namespace {
+
+// A case file is a few hundred kilobytes at most; anything far larger is not a case.
+constexpr qint64 kValidationCaseMaxBytes = 64LL * 1024 * 1024;
+
+QString libraryFileText(const QJsonValue& value)
+{
+    if (value.isObject())
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented));
+    return value.toString();
+}
+
+}  // namespace
+
+bool validationCaseFromBytes(const QByteArray& bytes, const QString& path, ValidationCase& into, QString& error)
+{
+    into = ValidationCase();
+    into.path = path;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject()) {
+        error = QStringLiteral("Validation case is not a JSON object: ") + path;
+        return false;
+    }
+    const QJsonObject top = document.object();
+    into.name = top.contains(QLatin1String("name")) ? top.value(QLatin1String("name")).toString()
+                                                     : QFileInfo(path).completeBaseName();
+    into.source = top.value(QLatin1String("source")).toString();
+
+    into.projectObject = top.value(QLatin1String("project")).toObject();
+    QString badKey;
+    if (!validationProjectFromJson(into.projectObject, into.project, badKey)) {
+        error = QStringLiteral("Unknown project override key in ") + path + QStringLiteral(": ") + badKey;
+        return false;
+    }
+
+    into.sizeSolidFromTargets = top.value(QLatin1String("sizeSolidFromTargets")).toBool(false);
+    into.sizeHybridFromTargets = top.value(QLatin1String("sizeHybridFromTargets")).toBool(false);
+    const double solidFraction = top.value(QLatin1String("solidFlowInstantFraction")).toDouble(-1.0);
+    into.flowInstantFraction = top.value(QLatin1String("flowInstantFraction")).toDouble(solidFraction);
+    into.layOutVehicle = top.value(QLatin1String("layOutVehicle")).toBool(false);
+    into.sizeFinsForMarginCal = top.value(QLatin1String("sizeFinsForMarginCal")).toDouble(-1.0);
+    into.sizeFinSet = top.value(QLatin1String("sizeFinSet")).toInt(0);
+    for (const QJsonValue& file : top.value(QLatin1String("materialLibraryFiles")).toArray())
+        into.materialLibraryFiles.push_back(libraryFileText(file));
+    const QJsonObject entries = top.value(QLatin1String("useLibraryEntry")).toObject();
+    into.useLibraryEntry.solidPropellant = entries.value(QLatin1String("solidPropellant")).toInt(-1);
+    into.useLibraryEntry.regressionLaw = entries.value(QLatin1String("regressionLaw")).toInt(-1);
+    const QJsonObject design = top.value(QLatin1String("designForApogee")).toObject();
+    into.designForApogee.apogeeM = design.value(QLatin1String("apogeeM")).toDouble(-1.0);
+    into.designForApogee.payloadKg = design.value(QLatin1String("payloadKg")).toDouble(0.0);
+    into.portFlow = top.value(QLatin1String("portFlow")).toObject();
+    into.bodyFlow = top.value(QLatin1String("bodyFlow")).toObject();
+    into.aero3d = top.value(QLatin1String("aero3d")).toObject();
+    into.freeBody = top.value(QLatin1String("freeBody")).toObject();
+    const QJsonObject motorFile = top.value(QLatin1String("motorFileText")).toObject();
+    into.motorFileText.text = motorFile.value(QLatin1String("text")).toString();
+    into.motorFileText.format = motorFile.value(QLatin1String("format")).toString();
+    into.motorCatalog = top.value(QLatin1String("motorCatalog")).toObject();
+    into.dxfOutlineText = top.value(QLatin1String("dxfOutlineText")).toString();
+    into.openMotorText = top.value(QLatin1String("openMotorText")).toString();
+
+    const QJsonValue checksValue = top.value(QLatin1String("checks"));
+    if (!checksValue.isArray() || checksValue.toArray().isEmpty()) {
+        error = QStringLiteral("Validation case has no checks: ") + path;
+        return false;
+    }
+    const QJsonArray checks = checksValue.toArray();
+    into.checks.reserve(static_cast<std::size_t>(checks.size()));
+    for (const QJsonValue& value : checks) {
+        const QJsonObject object = value.toObject();
+        ValidationCheck check;
+        check.metric = object.value(QLatin1String("metric")).toString();
+        check.expected = object.value(QLatin1String("expected")).toDouble(0.0);
+        check.absoluteTolerance = object.value(QLatin1String("absoluteTolerance")).toDouble(0.0);
+        check.relativeTolerance = object.value(QLatin1String("relativeTolerance")).toDouble(0.0);
+        check.category = object.value(QLatin1String("category")).toString(QStringLiteral("physics"));
+        if (check.metric.isEmpty()) {
+            error = QStringLiteral("Validation check is missing metric in ") + path;
+            return false;
+        }
+        // A NaN tolerance is not above 0 either: both comparisons below are false for it.
+        if (!(check.absoluteTolerance > 0.0) && !(check.relativeTolerance > 0.0)) {
+            error = QStringLiteral("Validation check must define a tolerance in ") + path + QStringLiteral(" for metric ") +
+                    check.metric;
+            return false;
+        }
+        into.checks.push_back(check);
+    }
+    return true;
+}
+
+bool loadValidationCase(const QString& path, ValidationCase& into, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kValidationCaseMaxBytes) {
+        into = ValidationCase();
+        into.path = path;
+        error = QStringLiteral("Could not open validation case: ") + path;
+        return false;
+    }
+    return validationCaseFromBytes(file.read(kValidationCaseMaxBytes), path, into, error);
+}
+
+}  // namespace thlm
