@@ -8,8 +8,6 @@
 #include "engine/liquid_solver.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
 
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
