@@ -1,6 +1,7 @@
 #include "export/solve_result_json.h"
 
 #include "export/flowfield_result_json.h"
+#include "export/transient_result_json.h"
 
 #include "flight/flight_result_json.h"
 #include "motors/hybrid/hybrid_result_json.h"
@@ -538,13 +539,23 @@ QJsonObject viewerBackendJson()
 
 QJsonObject solveResultToJson(const EngineSolveResult& result)
 {
-    return solveResultToJson(result, nullptr);
+    return solveResultToJson(result, nullptr, nullptr);
 }
 
 QJsonObject solveResultToJson(const EngineSolveResult& result, const EulerSolverResult* steady)
 {
-    if (result.summary.engineType == EngineType::Liquid)
-        return liquidJson(result, steady);
+    return solveResultToJson(result, steady, nullptr);
+}
+
+QJsonObject solveResultToJson(const EngineSolveResult& result, const EulerSolverResult* steady,
+                              const TransientSolveResult* transient)
+{
+    if (result.summary.engineType == EngineType::Liquid) {
+        QJsonObject document = liquidJson(result, steady);
+        if (transient)
+            document.insert(QStringLiteral("flowfield_transient"), transientSolveResultToJson(*transient));
+        return document;
+    }
     if (result.summary.mode == QLatin1String(kVehicleFlightMode))
         return vehicleFlightJson(result);
     QJsonObject document = motorSolveResultToJson(result);

@@ -15,11 +15,16 @@
 namespace thlm {
 
 struct EulerSolverResult;
+struct TransientSolveResult;
 
 QJsonObject solveResultToJson(const EngineSolveResult& result);
 // With a steady flowfield result attached (null: none): a liquid result nests it as
 // "flowfield_studio"; the motor forms ignore it.
 QJsonObject solveResultToJson(const EngineSolveResult& result, const EulerSolverResult* steady);
+// With a time-accurate result attached as well (null: none): a liquid result nests it as
+// "flowfield_transient"; the motor forms ignore both.
+QJsonObject solveResultToJson(const EngineSolveResult& result, const EulerSolverResult* steady,
+                              const TransientSolveResult* transient);
 
 // One station's gas state, checked first: an implausible state carries only its reason.
 QJsonObject stationStatesJson(const EngineStationState& station, ResultFidelity fidelity, bool isThroat);

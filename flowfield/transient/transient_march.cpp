@@ -1,0 +1,851 @@
+#include "flowfield/transient/transient_march.h"
+
+#include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/metal_device_info.h"
+#include "flowfield/mesh/wall_distance.h"
+#include "flowfield/transient/transient_backend.h"
+#include "flowfield/transient/transient_diagnostics.h"
+#include "flowfield/transient/transient_eligibility.h"
+#include "flowfield/transient/transient_initial_state.h"
+#include "flowfield/turbulence/turbulence_sa.h"
+#include "flowfield/turbulence/turbulence_sst.h"
+#include "flowfield/turbulence/turbulence_time_accurate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace thlm {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxReductions = 8;
+constexpr std::int64_t kCflSafetyCap = 10000000;
+
+QString sci(double v, int decimals) { return QString::number(v, 'e', decimals); }
+
+void addStorageNote(TransientSolveResult& r, const QString& note)
+{
+    r.storageTruncated = true;
+    if (r.storageNote.contains(note))
+        return;
+    if (!r.storageNote.isEmpty())
+        r.storageNote += QLatin1Char(' ');
+    r.storageNote += note;
+}
+
+void appendHistory(TransientSolveResult& r, const TransientStepRecord& record)
+{
+    if (!r.stepHistory.empty() && r.stepHistory.back().physicalStep == record.physicalStep) {
+        r.stepHistory.back() = record;
+        return;
+    }
+    if (r.stepHistory.size() >= static_cast<std::size_t>(kTransientStepHistoryCap)) {
+        addStorageNote(r, QStringLiteral("Step-history cap (%1 records) reached; the latest final/failure record was "
+                                         "retained.")
+                              .arg(kTransientStepHistoryCap));
+        r.stepHistory.back() = record;
+        return;
+    }
+    r.stepHistory.push_back(record);
+}
+
+// The working state of one run; built once, reused by every step.
+struct March {
+    const FlowfieldMesh& mesh;
+    const TransientSolveSettings& ts;
+    EulerSolverSettings s;
+    TransientSolveResult& r;
+    FlowfieldTurbulenceModel model = FlowfieldTurbulenceModel::None;
+    bool sa = false;
+    bool sst = false;
+    EulerConnectivity conn;
+    TransientCellGeometry geo;
+    std::vector<double> wallDistance;
+    std::vector<std::uint8_t> wallCell;
+    std::vector<EulerConservedState> U, U0, rhs;
+    std::vector<EulerPrimitiveState> W;
+    std::vector<double> lambda;
+    std::vector<double> nu, nu0, nuRhs;
+    std::vector<double> k, omega, k0, omega0, kRhs, wRhs, kLin, wLin, muT;
+    std::size_t n = 0;
+    int frameCap = 1;
+    bool frameCapHit = false;
+
+    March(const FlowfieldMesh& m, const TransientSolveSettings& t, const EulerSolverSettings& steady,
+          TransientSolveResult& result)
+        : mesh(m), ts(t), s(steady), r(result)
+    {
+    }
+
+    double laminarViscosity(const EulerPrimitiveState& w) const
+    {
+        return s.transport.viscosity(eulerTemperature(w, s.gasConstantJKgK));
+    }
+
+    double stepCfl(double dt) const
+    {
+        double c = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (lambda[i] > 0.0)
+                c = std::max(c, dt * lambda[i] / geo.volume[i]);
+        return c;
+    }
+
+    void storeFrame(std::int64_t step, double t, double dt, double cfl)
+    {
+        if (static_cast<int>(r.frames.size()) >= frameCap) {
+            if (!frameCapHit)
+                addStorageNote(r, QStringLiteral("Saved-frame cap (%1) reached; later frames were not stored. Increase "
+                                                 "save-every-N or the cap.")
+                                      .arg(frameCap));
+            frameCapHit = true;
+            return;
+        }
+        TransientFrame f;
+        f.frameIndex = static_cast<int>(r.frames.size());
+        f.physicalStep = step;
+        f.physicalTimeS = t;
+        f.dtS = dt;
+        f.cfl = cfl;
+        f.state = U;
+        double minRho = std::numeric_limits<double>::infinity(), minP = minRho;
+        bool finite = true;
+        std::vector<EulerPrimitiveState> w(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            w[i] = conservedToPrimitive(U[i], s.gamma);
+            minRho = std::min(minRho, w[i].rho);
+            minP = std::min(minP, w[i].p);
+            finite = finite && std::isfinite(w[i].rho) && std::isfinite(w[i].p);
+        }
+        f.minDensity = minRho;
+        f.minPressure = minP;
+        f.finite = finite;
+        if (sa) {
+            f.nuTilde = nu;
+            f.muT.resize(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const double v = std::max(nu[i], 0.0);
+                f.muT[i] = flowfieldSaTurbulentViscosity(w[i].rho, laminarViscosity(w[i]), v);
+                f.maxNuTilde = std::max(f.maxNuTilde, v);
+                f.maxMuT = std::max(f.maxMuT, f.muT[i]);
+            }
+        } else if (sst) {
+            f.k = k;
+            f.omega = omega;
+            recomputeSstExportMuT(mesh, conn, w, s, s.gasConstantJKgK, geo.areaPlanar, geo.centroidR, wallDistance, k,
+                                  omega, f.muT);
+            if (f.muT.size() != n)
+                f.muT.assign(n, 0.0);
+            for (std::size_t i = 0; i < n; ++i) {
+                f.maxK = std::max(f.maxK, std::max(k[i], 0.0));
+                f.maxOmega = std::max(f.maxOmega, omega[i]);
+                f.maxMuT = std::max(f.maxMuT, f.muT[i]);
+            }
+        }
+        r.frames.push_back(std::move(f));
+    }
+};
+
+void failRun(TransientSolveResult& r, const QString& why)
+{
+    r.valid = false;
+    r.diverged = true;
+    r.failureReason = why;
+}
+
+QString memoryFailure(std::int64_t steps)
+{
+    return QStringLiteral("Transient march ran out of memory after %1 physical step(s); the frames saved so far are "
+                          "kept.")
+        .arg(steps);
+}
+
+// Set-up steps 7 and 8: wall distances, seeds and the turbulence account. False ends the run.
+bool setUpTurbulence(March& m, const TransientSolveSettings& ts)
+{
+    TransientSolveResult& r = m.r;
+    if (!m.sa && !m.sst)
+        return true;
+    const WallDistanceField wd = computeWallDistances(m.mesh);
+    if (!wd.valid || wd.distances.size() != m.n) {
+        r.valid = false;
+        r.failureReason = (m.sa ? QStringLiteral("Transient SA-noft2 aborted before marching: wall-distance field "
+                                                 "unavailable (")
+                                : QStringLiteral("Transient k-omega SST aborted before marching: wall-distance field "
+                                                 "unavailable ("))
+                          + wd.statusText + QStringLiteral(").");
+        r.status = r.failureReason;
+        return false;
+    }
+    m.wallDistance = wd.distances;
+    const QString mode = transientTimeStepModeName(ts.timeStepMode);
+    r.turbulenceActive = r.transportedInTime = r.coupledMomentum = r.coupledEnergy = true;
+    r.wallDistanceValid = true;
+    r.wallDistanceStatus = wd.statusText;
+    if (m.sa) {
+        m.nu.resize(m.n);
+        for (std::size_t i = 0; i < m.n; ++i) {
+            const EulerPrimitiveState w = conservedToPrimitive(m.U[i], m.s.gamma);
+            m.nu[i] = transientSaSeed(w.rho, m.laminarViscosity(w));
+        }
+        r.actualTurbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
+        r.turbulenceModelName = QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2), transient");
+        r.saConstantsSummary = flowfieldSaConstantsSummary();
+        r.turbulenceInitialConditionStatus =
+            QStringLiteral("SA cold-start seed nu_tilde = 3 x nu_laminar (standard fully-turbulent freestream ratio). "
+                           "This is an INITIAL CONDITION that is then transported in physical time each step — not a "
+                           "frozen steady SA field and not a post-processed eddy-viscosity field.");
+        r.saFormulation = QStringLiteral(
+            "Transient SA-noft2 (fully turbulent, no trip terms): vorticity production with fv1/fv2 and the Spalart "
+            "Stilde positivity limiter, the r/g/fw wall-destruction function, conservative (nu+nu_tilde)/sigma "
+            "diffusion plus the cb2/sigma cross-diffusion source. nu_tilde is transported in physical time (advanced "
+            "with the SAME global physical dt as the mean flow, explicit forward Euler); mu_t = rho*nu_tilde*fv1 is "
+            "recomputed each step and coupled into the momentum flux (mu_eff = mu + mu_t) and the turbulent heat flux "
+            "(k_t = mu_t*Cp/Pr_t). No-slip wall faces keep mu_t = 0 (nu_tilde = 0). Plain averaged face gradients (the "
+            "CPU reference and the Metal kernels share this discretization, checked against each other). PRELIMINARY "
+            "engineering preview — not validated unsteady CFD. Runs on the Serial CPU reference or the Metal GPU "
+            "(float32); the backend used is recorded in the result.");
+        r.turbulenceStatus = QStringLiteral("Transient Spalart-Allmaras (SA-noft2) transported in physical time on the "
+                                            "CPU reference or the Metal GPU — preliminary engineering preview, not "
+                                            "validated unsteady CFD.");
+        r.sourceModel = QStringLiteral("Transient Spalart-Allmaras-based RANS (SA-noft2), explicit forward Euler (%1); "
+                                       "mu_t transported + coupled into momentum and heat — preliminary engineering "
+                                       "preview, not validated unsteady CFD.")
+                            .arg(mode);
+        return true;
+    }
+    m.wallCell.assign(m.n, 0);
+    for (const EulerFace& f : m.conn.faces)
+        if (f.neighbor < 0 && f.label == FlowfieldBoundaryLabel::Wall && f.owner >= 0
+            && static_cast<std::size_t>(f.owner) < m.n)
+            m.wallCell[static_cast<std::size_t>(f.owner)] = 1;
+    m.k.resize(m.n);
+    m.omega.resize(m.n);
+    m.muT.resize(m.n);
+    for (std::size_t i = 0; i < m.n; ++i) {
+        const EulerPrimitiveState w = conservedToPrimitive(m.U[i], m.s.gamma);
+        const double mu = m.laminarViscosity(w);
+        m.k[i] = transientSstSeedK(w);
+        m.omega[i] = transientSstSeedOmega(w.rho, m.k[i], mu);
+        m.muT[i] = std::min(1e5 * std::max(mu, 1e-300), std::max(w.rho, 1e-12) * m.k[i] / m.omega[i]);
+    }
+    r.actualTurbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
+    r.sstFieldsPresent = true;
+    r.turbulenceModelName = QStringLiteral("k-omega SST RANS, transient");
+    r.sstConstantsSummary = flowfieldSstConstantsSummary();
+    r.turbulenceInitialConditionStatus =
+        QStringLiteral("SST cold-start seed: k from 2% local turbulence intensity, omega from a seed mu_t/mu ratio ~ 10 "
+                       "(both clamped). INITIAL CONDITIONS transported in physical time each step — not a frozen steady "
+                       "SST field and not a post-processed eddy-viscosity field.");
+    r.sstFormulation = QStringLiteral(
+        "Transient k-omega SST (Menter 2003): two transported scalars rho*k and rho*omega with F1/F2 blending, the "
+        "eddy-viscosity limiter mu_t = rho*a1*k/max(a1*omega, S*F2), the production limiter, cross-diffusion, and the "
+        "Menter near-wall omega = 60 nu/(beta1 d^2). k and omega are advanced in physical time with the SAME global dt "
+        "as the mean flow (explicit forward Euler for transport stability; the stiff destruction is point-implicit so "
+        "the near-wall omega does not collapse the dt). mu_t is recomputed each step and coupled into the momentum "
+        "flux (mu_eff = mu + mu_t) and turbulent heat flux (k_t = mu_t*Cp/Pr_t=0.90). No-slip wall faces keep mu_t = "
+        "0. Plain averaged face gradients (the CPU reference and the Metal kernels share this discretization; the GPU "
+        "is checked against the CPU at the start of each run). Runs on the Serial CPU reference or the Metal GPU "
+        "(float32); the backend used is recorded in the result. PRELIMINARY engineering preview — not validated "
+        "unsteady CFD.");
+    r.turbulenceStatus = QStringLiteral("Transient k-omega SST transported in physical time on the CPU reference or the "
+                                        "Metal GPU — preliminary engineering preview, not validated unsteady CFD.");
+    r.sourceModel = QStringLiteral("Transient k-omega SST RANS, explicit forward Euler (%1); k/omega transported + mu_t "
+                                   "coupled into momentum and heat — preliminary engineering preview, not validated "
+                                   "unsteady CFD.")
+                        .arg(mode);
+    return true;
+}
+
+// Step 2: the right-hand side of the state at the start of the step. False with the failure set.
+bool assembleStep(March& m, std::int64_t s)
+{
+    TransientSolveResult& r = m.r;
+    for (std::size_t i = 0; i < m.n; ++i)
+        m.W[i] = conservedToPrimitive(m.U[i], m.s.gamma);
+    if (m.sa) {
+        const TransientSaRhsResult a = assembleTransientSaCoupledRhs(m.mesh, m.conn, m.W, m.nu, m.s, m.geo.areaPlanar,
+                                                                     m.geo.volume, m.wallDistance, m.rhs, m.nuRhs,
+                                                                     m.lambda, m.muT);
+        if (!a.ok) {
+            r.firstBadStep = s + 1;
+            failRun(r, QStringLiteral("Transient SA-noft2 RHS assembly failed at physical step %1: ").arg(s + 1) + a.message);
+            return false;
+        }
+        r.maxNuTilde = std::max(r.maxNuTilde, a.maxNuTilde);
+        r.saMaxMuTRatio = std::max(r.saMaxMuTRatio, a.maxEddyViscosityRatio);
+        r.saMaxWallFaceMuT = std::max(r.saMaxWallFaceMuT, a.wallFaceEddyViscosity);
+        r.saMaxInteriorFaceMuT = std::max(r.saMaxInteriorFaceMuT, a.maxFaceEddyViscosity);
+        r.diffusiveDtLimited = true;
+        return true;
+    }
+    if (m.sst) {
+        const TransientSstRhsResult a = assembleTransientSstCoupledRhs(
+            m.mesh, m.conn, m.W, m.k, m.omega, m.s, m.geo.areaPlanar, m.geo.volume, m.wallDistance, m.rhs, m.kRhs,
+            m.wRhs, m.lambda, m.muT, m.kLin, m.wLin);
+        if (!a.ok) {
+            r.firstBadStep = s + 1;
+            failRun(r, QStringLiteral("Transient k-omega SST RHS assembly failed at physical step %1: ").arg(s + 1)
+                           + a.message);
+            return false;
+        }
+        r.sstMaxMuTRatio = std::max(r.sstMaxMuTRatio, a.maxEddyViscosityRatio);
+        r.sstMaxInteriorFaceMuT = std::max(r.sstMaxInteriorFaceMuT, a.maxFaceEddyViscosity);
+        r.sstMaxWallFaceMuT = std::max(r.sstMaxWallFaceMuT, a.wallFaceEddyViscosity);
+        r.diffusiveDtLimited = true;
+        return true;
+    }
+    assembleTransientInviscidRhs(m.conn.faces, m.W, m.geo.areaPlanar, m.s, m.s.gamma, m.rhs, m.lambda);
+    return true;
+}
+
+struct TryOutcome {
+    bool physical = true;
+    double minDensity = std::numeric_limits<double>::infinity();
+    double minPressure = std::numeric_limits<double>::infinity();
+    double mass = 0.0;
+    int saLow = 0, saHigh = 0, kClamps = 0, omegaClamps = 0;
+    double maxNuTilde = 0.0, maxK = 0.0, maxOmega = 0.0, minOmega = std::numeric_limits<double>::infinity();
+};
+
+// One try of the controller: the update with dt, then the physicality test with the committed
+// minima and mass gathered in the same pass.
+TryOutcome tryStep(March& m, double dt)
+{
+    TryOutcome o;
+    const std::size_t n = m.n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double f = dt / m.geo.volume[i];
+        EulerConservedState& u = m.U[i];
+        const EulerConservedState& q = m.rhs[i];
+        u.rho += f * q.rho;
+        u.rhoUx += f * q.rhoUx;
+        u.rhoUr += f * q.rhoUr;
+        u.rhoE += f * q.rhoE;
+    }
+    if (m.sa) {
+        const TransientSaUpdateResult up = flowfieldTransientSaUpdate(m.U, m.W, m.nu, m.nuRhs, m.geo.volume, dt, m.s);
+        o.saLow = up.lowClampedCells;
+        o.saHigh = up.highClampedCells;
+        o.maxNuTilde = up.maxNuTilde;
+    } else if (m.sst) {
+        const TransientSstUpdateResult up = flowfieldTransientSstUpdate(m.U, m.W, m.k, m.omega, m.kRhs, m.wRhs, m.kLin,
+                                                                         m.wLin, m.geo.volume, m.wallDistance,
+                                                                         m.wallCell, dt, m.s);
+        o.kClamps = up.kClampedCells;
+        o.omegaClamps = up.omegaClampedCells;
+        o.maxK = up.maxK;
+        o.maxOmega = up.maxOmega;
+        o.minOmega = up.minOmega;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const EulerPrimitiveState w = conservedToPrimitive(m.U[i], m.s.gamma);
+        bool ok = eulerStatePhysical(w);
+        if (m.sa)
+            ok = ok && std::isfinite(m.nu[i]);
+        else if (m.sst)
+            ok = ok && std::isfinite(m.k[i]) && m.k[i] >= 0.0 && std::isfinite(m.omega[i]) && m.omega[i] > 0.0;
+        if (!ok) {
+            o.physical = false;
+            return o;
+        }
+        o.minDensity = std::min(o.minDensity, w.rho);
+        o.minPressure = std::min(o.minPressure, w.p);
+        o.mass += w.rho * m.geo.volume[i];
+    }
+    o.mass *= 2.0 * kPi;
+    return o;
+}
+
+void snapshot(March& m)
+{
+    m.U0 = m.U;
+    if (m.sa)
+        m.nu0 = m.nu;
+    if (m.sst) {
+        m.k0 = m.k;
+        m.omega0 = m.omega;
+    }
+}
+
+void restore(March& m)
+{
+    m.U = m.U0;
+    if (m.sa)
+        m.nu = m.nu0;
+    if (m.sst) {
+        m.k = m.k0;
+        m.omega = m.omega0;
+    }
+}
+
+void runLoop(March& m, const TransientStepCallback& onStep, const std::function<bool()>& cancelRequested,
+             std::int64_t& s, double& t, TransientStepRecord& last)
+{
+    TransientSolveResult& r = m.r;
+    const TransientSolveSettings& ts = m.ts;
+    const bool cflMode = ts.timeStepMode == TransientTimeStepMode::CflLimited;
+    const bool hasT = std::isfinite(ts.finalTimeS) && ts.finalTimeS > 0.0;
+    const double T = hasT ? ts.finalTimeS : 0.0;
+    const std::int64_t L = ts.maxPhysicalSteps > 0 ? std::int64_t{ts.maxPhysicalSteps}
+                                                   : (cflMode && hasT ? kCflSafetyCap
+                                                                      : std::numeric_limits<std::int64_t>::max());
+    const int N = std::max(1, ts.saveEveryN);
+    const double interval = (std::isfinite(ts.frameIntervalS) && ts.frameIntervalS > 0.0) ? ts.frameIntervalS : 0.0;
+    const std::int64_t stride = transientStepHistoryStride(ts);
+    double nextFrameTime = interval;
+    const double residualCount = m.n < 2 ? 1.0 : static_cast<double>(m.n);
+
+    while (s < L && (!hasT || t < T)) {
+        double dt0 = 0.0;
+        bool reachesT = false;
+        if (!cflMode) {
+            dt0 = ts.fixedDtS;
+            if (hasT && t + dt0 >= T * (1.0 - 1e-12)) {
+                dt0 = T - t;
+                reachesT = true;
+            }
+            if (!(dt0 > 0.0))
+                break;
+        }
+        if (!assembleStep(m, s))
+            return;
+        if (cflMode) {
+            dt0 = transientCflDt(m.geo.volume, m.lambda, ts.targetCfl);
+            if (hasT && t + dt0 >= T * (1.0 - 1e-12)) {
+                dt0 = T - t;
+                reachesT = true;
+            }
+            if (!(dt0 > 0.0)) {
+                r.firstBadStep = s + 1;
+                failRun(r, QStringLiteral("CFL-limited transient could not compute a positive stable dt from the current "
+                                          "spectral-radius field."));
+                return;
+            }
+        }
+        double sum = 0.0;
+        for (std::size_t i = 0; i < m.n; ++i) {
+            const double q = m.rhs[i].rho / m.geo.volume[i];
+            sum += q * q;
+        }
+        const double residualRms = std::sqrt(sum / residualCount);
+        snapshot(m);
+
+        double dt = dt0;
+        int reductions = 0;
+        bool exhausted = false;
+        TryOutcome o;
+        while (true) {
+            o = tryStep(m, dt);
+            if (o.physical)
+                break;
+            if (reductions == kMaxReductions) {
+                exhausted = true;
+                break;
+            }
+            const double half = 0.5 * dt;
+            if (!(half > 0.0) || half < dt0 * 1e-4) {
+                exhausted = true;
+                break;
+            }
+            restore(m);
+            // A single try on a large turbulent mesh takes seconds: honour a Stop between tries.
+            if (cancelRequested && cancelRequested()) {
+                r.canceled = true;
+                return;
+            }
+            ++reductions;
+            dt = half;
+            reachesT = false;
+        }
+        if (exhausted) {
+            r.worstStepRetries = std::max(r.worstStepRetries, reductions);
+            r.firstBadStep = s + 1;
+            diagnoseNonPhysicalCell(r, m.mesh, m.U, m.nu, m.k, m.omega);
+            const double cMin = m.stepCfl(dt);
+            r.maxCflObserved = std::max(r.maxCflObserved, cMin);
+            failRun(r, QStringLiteral("Transient CFL instability: the time step is too large for this mesh/flowfield "
+                                      "(first non-physical cell %5; CFL at the smallest attempted dt = %6). The step "
+                                      "controller rejected physical step %1 (t = %2 s) after %3 dt reduction(s); even the "
+                                      "smallest attempted dt (%4 s) produced a non-physical state. This is the local "
+                                      "stability limit (turbulence-source / acoustic) — %7.")
+                           .arg(s + 1)
+                           .arg(sci(t, 4))
+                           .arg(reductions)
+                           .arg(sci(dt, 3))
+                           .arg(r.firstBadCellRegion.isEmpty() ? QStringLiteral("location not captured")
+                                                               : r.firstBadCellRegion)
+                           .arg(cMin, 0, 'f', 3)
+                           .arg(cflMode ? QStringLiteral("lower the target CFL, use a steady warm-start, or a finer / "
+                                                         "less aggressive startup")
+                                        : QStringLiteral("use CFL-limited mode, a steady warm-start, or a less "
+                                                         "aggressive startup")));
+            if (ts.recordStepHistory) {
+                TransientStepRecord f;
+                f.physicalStep = s + 1;
+                f.physicalTimeS = t;
+                f.dtS = dt;
+                f.maxCfl = cMin;
+                f.densityResidualRms = residualRms;
+                f.physical = false;
+                f.retriesThisStep = 0;
+                f.retriesTotal = r.stepRetriesTotal;
+                f.maxNuTilde = o.maxNuTilde;
+                f.maxMuTRatio = m.sa ? r.saMaxMuTRatio : (m.sst ? r.sstMaxMuTRatio : 0.0);
+                f.maxK = o.maxK;
+                f.maxOmega = o.maxOmega;
+                appendHistory(r, f);
+            }
+            return;
+        }
+        // Accepted.
+        r.stepRetriesTotal += reductions;
+        if (reductions > 0)
+            ++r.stepsWithRetry;
+        r.worstStepRetries = std::max(r.worstStepRetries, reductions);
+        r.saClampedLowTotal += o.saLow;
+        r.saClampedHighTotal += o.saHigh;
+        r.kClampedTotal += o.kClamps;
+        r.omegaClampedTotal += o.omegaClamps;
+        if (m.sa)
+            r.maxNuTilde = std::max(r.maxNuTilde, o.maxNuTilde);
+        if (m.sst) {
+            r.maxK = std::max(r.maxK, o.maxK);
+            r.maxOmega = std::max(r.maxOmega, o.maxOmega);
+            if (std::isfinite(o.minOmega))
+                r.minOmega = r.minOmega <= 0.0 ? o.minOmega : std::min(r.minOmega, o.minOmega);
+        }
+        const double cfl = m.stepCfl(dt);
+        r.minDtUsedS = std::min(r.minDtUsedS, dt);
+        r.maxDtUsedS = std::max(r.maxDtUsedS, dt);
+        r.maxCflObserved = std::max(r.maxCflObserved, cfl);
+
+        s += 1;
+        t = reachesT ? T : t + dt;
+        TransientStepRecord rec;
+        rec.physicalStep = s;
+        rec.physicalTimeS = t;
+        rec.dtS = dt;
+        rec.maxCfl = cfl;
+        rec.densityResidualRms = residualRms;
+        rec.physical = o.physical;
+        rec.retriesThisStep = reductions;
+        rec.retriesTotal = r.stepRetriesTotal;
+        rec.minDensity = o.minDensity;
+        rec.minPressure = o.minPressure;
+        rec.domainMass = o.mass;
+        rec.maxNuTilde = m.sa ? o.maxNuTilde : 0.0;
+        rec.maxMuTRatio = m.sa ? r.saMaxMuTRatio : (m.sst ? r.sstMaxMuTRatio : 0.0);
+        rec.saClampsLow = o.saLow;
+        rec.saClampsHigh = o.saHigh;
+        rec.maxK = o.maxK;
+        rec.maxOmega = o.maxOmega;
+        rec.kClamps = o.kClamps;
+        rec.omegaClamps = o.omegaClamps;
+        last = rec;
+        if (ts.recordStepHistory && s % stride == 0)
+            appendHistory(r, rec);
+
+        if (interval > 0.0) {
+            if (nextFrameTime * (1.0 - 1e-12) <= t) {
+                m.storeFrame(s, t, dt, cfl);
+                while (nextFrameTime <= t * (1.0 + 1e-12))
+                    nextFrameTime += interval;
+            }
+        } else if (s % N == 0) {
+            m.storeFrame(s, t, dt, cfl);
+        }
+        if (onStep && !onStep(rec)) {
+            r.canceled = true;
+            return;
+        }
+    }
+    if (cflMode && hasT && ts.maxPhysicalSteps <= 0 && s >= kCflSafetyCap && t < T) {
+        r.firstBadStep = s;
+        failRun(r, QStringLiteral("CFL-limited transient stopped at the safety cap of %1 physical steps before reaching "
+                                  "final time (t = %2 s, target final time %3 s). Reduce final time, lower mesh cost, or "
+                                  "use a step-count stop condition.")
+                       .arg(kCflSafetyCap)
+                       .arg(sci(t, 4), sci(T, 4)));
+    }
+}
+
+void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, double t, const TransientStepRecord& last,
+               bool hadLast, const FlowfieldMetalBackendInfo& device)
+{
+    TransientSolveResult& r = m.r;
+    const TransientSolveSettings& ts = m.ts;
+    const bool failed = !r.failureReason.isEmpty();
+    if (!failed) {
+        if (!r.frames.empty() && s > 0 && r.frames.back().physicalStep != s && !m.frameCapHit)
+            m.storeFrame(s, t, last.dtS, last.maxCfl);
+        if (ts.recordStepHistory && hadLast)
+            appendHistory(r, last);
+    }
+    r.physicalStepsCompleted = s;
+    r.finalPhysicalTimeS = t;
+    r.diverged = failed;
+    if (s == 0 || r.maxDtUsedS <= 0.0) {
+        r.minDtUsedS = 0.0;
+        r.maxDtUsedS = 0.0;
+    }
+    if (s == 0 && (m.sa || m.sst)) {
+        r.sstFieldsPresent = false;
+        r.turbulenceActive = r.transportedInTime = r.coupledMomentum = r.coupledEnergy = false;
+        r.turbulenceStatus = QStringLiteral("%1 was configured for this transient run, but NO physical step was accepted "
+                                            "(the march failed/diverged before committing any step) — nothing was "
+                                            "transported in physical time and nothing was coupled. See the failure "
+                                            "reason.")
+                                 .arg(m.sa ? QStringLiteral("SA-noft2 RANS") : QStringLiteral("k-omega SST RANS"));
+    }
+    if (r.stepRetriesTotal > 0) {
+        if (!failed)
+            r.warnings.push_back(
+                QStringLiteral("Transient step controller engaged: %1 physical step(s) required dt reduction "
+                               "(sub-stepping), %2 dt-reduction(s) total, worst %3 on a single step. The run stayed "
+                               "physical by sub-stepping below the requested dt — treat it as a stable transient with "
+                               "active timestep safeguards, not a clean fixed-dt solve. Frequent sub-stepping means the "
+                               "requested dt / startup is too aggressive for this mesh/model (consider a steady "
+                               "warm-start).")
+                    .arg(r.stepsWithRetry)
+                    .arg(r.stepRetriesTotal)
+                    .arg(r.worstStepRetries));
+        else
+            r.warnings.push_back(QStringLiteral("Transient step controller engaged: %1 earlier physical step(s) used dt "
+                                                "reduction (%2 total) before the run diverged. The sub-stepping did not "
+                                                "rescue the solve — see the failure reason.")
+                                     .arg(r.stepsWithRetry)
+                                     .arg(r.stepRetriesTotal));
+    }
+    r.savedFrameCount = static_cast<int>(r.frames.size());
+    r.estimatedMemoryMb = (static_cast<double>(r.frames.size()) * static_cast<double>(m.n)
+                               * transientFrameBytesPerCell(r.actualTurbulenceModel)
+                           + static_cast<double>(r.stepHistory.size()) * kTransientStepRecordBytes)
+                          / 1048576.0;
+    const QString source = transientCpuClampSource(s);
+    if (m.sa) {
+        r.saClampCountsSource = source;
+        const std::int64_t total = r.saClampedLowTotal + r.saClampedHighTotal;
+        if (r.saClampCountsComplete && total > 0)
+            r.warnings.push_back(QStringLiteral("Transient SA-noft2: nu_tilde positivity/ceiling clamps fired %1 time(s) "
+                                                "over the run (low %2, high %3; %4). Clamping is a robustness guard, not "
+                                                "validated physics; if it fires often, treat the eddy viscosity as "
+                                                "preliminary and refine dt/mesh.")
+                                     .arg(total)
+                                     .arg(r.saClampedLowTotal)
+                                     .arg(r.saClampedHighTotal)
+                                     .arg(source));
+    }
+    if (m.sst) {
+        r.sstClampCountsSource = source;
+        const std::int64_t total = r.kClampedTotal + r.omegaClampedTotal;
+        if (r.sstClampCountsComplete && total > 0)
+            r.warnings.push_back(QStringLiteral("Transient k-omega SST: k/omega positivity/ceiling clamps fired %1 "
+                                                "time(s) over the run (k %2, omega %3; %4). Clamping is a robustness "
+                                                "guard, not validated physics (the Menter near-wall omega BC is NOT "
+                                                "counted here); if it fires often, treat the eddy viscosity as "
+                                                "preliminary and refine dt/mesh.")
+                                     .arg(total)
+                                     .arg(r.kClampedTotal)
+                                     .arg(r.omegaClampedTotal)
+                                     .arg(source));
+    }
+    checkTransientFrameZero(r);
+    boundaryReflectionHeuristic(r, m.mesh, reference);
+    const QString reflection = boundaryReflectionWarning(r);
+    if (!reflection.isEmpty())
+        r.warnings.push_back(reflection);
+    if (r.maxCflObserved > 1.0)
+        r.warnings.push_back(QStringLiteral("Max CFL estimate reached %1 (> 1). For an explicit first-order scheme this "
+                                            "time step is at or beyond the stability limit; reduce dt/target CFL if the "
+                                            "solution shows oscillations or diverges.")
+                                 .arg(r.maxCflObserved, 0, 'f', 3));
+    // Backend texts of a run that marched on the CPU.
+    fillTransientBackendReport(r.backend, r.backendRequested, r.backendUsed, device, false, false, {});
+    if (m.sa || m.sst) {
+        const QString physics = m.sa ? QStringLiteral("transient SA-noft2") : QStringLiteral("transient k-omega SST RANS");
+        if (r.transportedInTime)
+            r.backend.physicsModel = m.sa ? QStringLiteral("transient SA-noft2 (laminar viscous + Spalart-Allmaras RANS)")
+                                          : QStringLiteral("transient k-omega SST RANS (laminar viscous + k/omega "
+                                                           "transport)");
+        else
+            r.backend.physicsModel = physics + QStringLiteral(" attempted — NO physical step accepted (nothing "
+                                                              "transported)");
+        if (!r.turbulenceModelName.isEmpty())
+            r.backend.turbulenceModel = r.turbulenceModelName;
+        r.backend.fallbackReason.replace(QStringLiteral("first-order inviscid transient"), physics, Qt::CaseInsensitive);
+        r.backend.note.replace(QStringLiteral("first-order inviscid Metal GPU transient"),
+                               m.sa ? QStringLiteral("Metal GPU transient SA-noft2")
+                                    : QStringLiteral("Metal GPU transient k-omega SST RANS"));
+    }
+    r.valid = !failed;
+    if (failed)
+        r.status = r.failureReason;
+    else if (r.canceled)
+        r.status = QStringLiteral("Transient march canceled after %1 physical step(s) (t = %2 s, %3 frame(s) saved).")
+                       .arg(s)
+                       .arg(sci(t, 4))
+                       .arg(r.savedFrameCount);
+    else
+        r.status = QStringLiteral("Transient march completed: %1 physical step(s) to t = %2 s, %3 frame(s) saved (%4).")
+                       .arg(s)
+                       .arg(sci(t, 4))
+                       .arg(r.savedFrameCount)
+                       .arg(r.savePhysicalTimeIntervalS > 0.0
+                                ? QStringLiteral("frame every %1 s of physical time").arg(sci(r.savePhysicalTimeIntervalS, 2))
+                                : QStringLiteral("save every %1 step(s)").arg(r.saveCadenceUsed));
+}
+
+TransientSolveResult march(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                           const EulerSolverSettings& steady, const TransientSolveSettings& ts,
+                           const TransientStepCallback& onStep, const std::vector<BcProfileBinding>& bindings,
+                           const std::function<bool()>& cancelRequested, TransientSolveResult& r)
+{
+    // 1. Provenance.
+    r.timeIntegration = ts.timeIntegration;
+    r.timeStepMode = ts.timeStepMode;
+    r.requestedFixedDtS = ts.fixedDtS;
+    r.targetCfl = ts.timeStepMode == TransientTimeStepMode::CflLimited ? ts.targetCfl : 0.0;
+    r.initialConditionMode = ts.initialConditionMode;
+    r.initialConditionKey = transientInitialConditionModeKey(ts.initialConditionMode);
+    r.initialConditionLabel = transientInitialConditionModeName(ts.initialConditionMode);
+    r.gamma = steady.gamma;
+    r.gasConstant = steady.gasConstantJKgK;
+    r.requestedTurbulenceModel = steady.turbulenceModel;
+    r.sourceModel = QStringLiteral("First-order inviscid transient (explicit forward Euler, %1) — preliminary, not "
+                                   "validated unsteady CFD")
+                        .arg(transientTimeStepModeName(ts.timeStepMode));
+    // 2. Backend.
+    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    r.backendRequested = steady.backend;
+    r.backendUsed = resolveTransientBackend(steady.backend, device);
+    fillTransientBackendReport(r.backend, r.backendRequested, r.backendUsed, device, false, false, {});
+    // 3. Eligibility.
+    r.eligibility = checkTransientEligibility(steady, ts, mesh, bindings);
+    if (!r.eligibility.eligible) {
+        r.valid = false;
+        r.blockedBeforeLaunch = true;
+        r.failureReason = r.eligibility.message;
+        r.status = QStringLiteral("Transient solve blocked before launch: ") + r.eligibility.message;
+        markTransientBackendNotStarted(r, device, r.eligibility.message);
+        return r;
+    }
+    if (steady.backend == EulerExecutionBackend::Auto && steady.turbulenceModel != FlowfieldTurbulenceModel::SpalartAllmaras)
+        r.warnings.push_back(r.backend.fallbackReason);
+    // 4. Initial state.
+    const TransientInitialState init = initializeTransientState(mesh, reference, steady, ts.initialConditionMode);
+    if (!init.ok || init.state.size() != mesh.cells.size()) {
+        r.valid = false;
+        r.blockedBeforeLaunch = true;
+        r.eligibility = {false, TransientBlockReason::UnsupportedInitialCondition, init.status};
+        r.failureReason = init.status;
+        r.status = QStringLiteral("Transient initialization blocked: ") + init.status;
+        markTransientBackendNotStarted(r, device, init.status);
+        return r;
+    }
+    r.initialConditionStatus = init.status;
+    r.warmStartUsed = init.warmStartUsed;
+    r.warmStartSource = init.warmStartSource;
+    for (const QString& note : init.notes)
+        r.warnings.push_back(note);
+
+    March m(mesh, ts, steady, r);
+    applyTransientBoundaryTreatment(m.s, mesh);
+    m.model = steady.turbulenceModel;
+    m.sa = m.model == FlowfieldTurbulenceModel::SpalartAllmaras;
+    m.sst = m.model == FlowfieldTurbulenceModel::KOmegaSst;
+    m.n = mesh.cells.size();
+    m.U = init.state;
+    m.W.resize(m.n);
+    // 5. Connectivity.
+    m.conn = buildEulerConnectivity(mesh);
+    if (!m.conn.valid) {
+        r.valid = false;
+        r.failureReason = m.conn.message;
+        r.status = QStringLiteral("Transient connectivity failed: ") + m.conn.message;
+        return r;
+    }
+    // 6. Geometry.
+    m.geo = transientCellGeometry(mesh);
+    // 7, 8. Turbulence.
+    if (!setUpTurbulence(m, ts))
+        return r;
+    // 9. The GPU-resident start needs the device layer, which this build does not link; without a
+    // resident context an explicit Metal request is refused rather than moved to the CPU.
+    if (r.backendUsed == EulerExecutionBackend::MetalGpu) {
+        std::uint64_t estimate = 0, budget = 0;
+        QString budgetMessage;
+        const bool viscousStorage = m.sa || m.sst || steady.viscous;
+        const bool fits = flowfieldMetalResidentMemoryWithinBudget(static_cast<int>(m.n),
+                                                                   static_cast<int>(m.conn.faces.size()), false, m.sst,
+                                                                   m.sa, viscousStorage, estimate, budget, budgetMessage);
+        if (!fits || ts.testForceGpuBudgetTrip) {
+            if (budgetMessage.isEmpty())
+                budgetMessage = QStringLiteral("a forced device-memory budget guard (test) tripped");
+            blockTransientRunOnGpu(r, device,
+                                   QStringLiteral("GPU transient march cannot run: ") + budgetMessage
+                                       + QStringLiteral(". Explicit Metal was requested, so the transient solve is "
+                                                        "BLOCKED before launch (not downgraded to the Serial CPU path)."));
+            return r;
+        }
+        blockTransientRunOnGpu(r, device,
+                               QStringLiteral("Metal transient requested but CPU fallback used: GPU flux context could not "
+                                              "be created."));
+        return r;
+    }
+
+    // Run parameters.
+    m.frameCap = std::max(1, ts.maxSavedFrames);
+    r.saveCadenceUsed = std::max(1, ts.saveEveryN);
+    r.savePhysicalTimeIntervalS = (std::isfinite(ts.frameIntervalS) && ts.frameIntervalS > 0.0) ? ts.frameIntervalS : 0.0;
+    const std::int64_t stride = transientStepHistoryStride(ts);
+    if (stride != r.saveCadenceUsed && ts.recordStepHistory)
+        addStorageNote(r, QStringLiteral("Step history was downsampled to every %1 physical step(s) (cap %2 records); "
+                                         "final/failure step metadata is retained.")
+                              .arg(stride)
+                              .arg(kTransientStepHistoryCap));
+    r.rollbackControllerActive = true;
+    r.minDtUsedS = std::numeric_limits<double>::max();
+    r.maxDtUsedS = 0.0;
+
+    std::int64_t s = 0;
+    double t = 0.0;
+    TransientStepRecord last;
+    try {
+        if (ts.saveInitialFrame)
+            m.storeFrame(0, 0.0, 0.0, 0.0);
+        runLoop(m, onStep, cancelRequested, s, t, last);
+    } catch (const std::bad_alloc&) {
+        m.U0 = {};
+        failRun(r, memoryFailure(s));
+    }
+    try {
+        finishRun(m, reference, s, t, last, s > 0, device);
+    } catch (const std::bad_alloc&) {
+        failRun(r, memoryFailure(s));
+        r.status = r.failureReason;
+    }
+    return r;
+}
+
+}  // namespace
+
+TransientSolveResult solveEulerTransient(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                                         const EulerSolverSettings& steady, const TransientSolveSettings& transient,
+                                         const TransientStepCallback& onStep,
+                                         const std::vector<BcProfileBinding>& bindings,
+                                         const std::function<bool()>& cancelRequested)
+{
+    TransientSolveResult r;
+    try {
+        march(mesh, reference, steady, transient, onStep, bindings, cancelRequested, r);
+    } catch (const std::bad_alloc&) {
+        failRun(r, memoryFailure(r.physicalStepsCompleted));
+        r.status = r.failureReason;
+    }
+    return r;
+}
+
+}  // namespace thlm
