@@ -3,12 +3,14 @@
 #include "app/cli/flowfield_modes.h"
 #include "app/cli/json_tool_support.h"
 #include "app/cli/report_cli_modes.h"
+#include "app/cli/transient_ladder_mode.h"
 #include "app/cli/validate_suite_mode.h"
 #include "app/selftests/engine/nozzle_expansion_selftest.h"
 #include "app/selftests/flowfield/evidence_bundle_selftest.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/selftests/flowfield/sst_selftest_modes.h"
+#include "app/selftests/flowfield/transient_selftest_modes.h"
 #include "app/selftests/flowfield/video_modes.h"
 #include "app/selftests/window/compare_selftest.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
@@ -105,12 +107,12 @@ const std::vector<CliMode>& cliModeTable()
 
         {QStringLiteral("--flowfield-residual-study"), runFlowfieldResidualStudyMode, 7},
         {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode, 7},
-        {QStringLiteral("--flowfield-transient-ladder"), standInMode(kTransientMarch), 7},
+        {QStringLiteral("--flowfield-transient-ladder"), runTransientLadderMode, 7},
         {QStringLiteral("--flowfield-playback-selftest"), standInMode(kStudioPage), 7},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode, 7},
         {QStringLiteral("--flowfield-transient-mp4"), standInMode(kExports), 7},
 
-        {QStringLiteral("--flowfield-transient-ladder-selftest"), standInMode(kTransientMarch), 8},
+        {QStringLiteral("--flowfield-transient-ladder-selftest"), runTransientLadderSelftestMode, 8},
         {QStringLiteral("--flowfield-large-solve-ladder-selftest"), standInMode(kGpuBackend), 8},
         {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode, 8},
         {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode, 8},
@@ -127,7 +129,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-passive-scalar-selftest"), standInMode(kGpuBackend), 9},
         {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode, 9},
 
-        {QStringLiteral("--flowfield-transient-selftest"), standInMode(kTransientMarch), 10},
+        {QStringLiteral("--flowfield-transient-selftest"), runTransientFoundationSelftestMode, 10},
         {QStringLiteral("--flowfield-transient-turbulence-selftest"), standInMode(kTransientMarch), 10},
         {QStringLiteral("--flowfield-transient-sa-gpu-selftest"), standInMode(kGpuBackend), 10},
         {QStringLiteral("--flowfield-transient-sst-selftest"), standInMode(kTransientMarch), 10},
