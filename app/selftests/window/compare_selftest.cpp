@@ -432,7 +432,7 @@ int runCompareSelftest(const QString& outputDirectory)
 
 int runCompareSelftestMode(const CliContext& context)
 {
-    return runCompareSelftest(optionValue(context.arguments, QStringLiteral("--compare-selftest")));
+    return runCompareSelftest(pathOptionValue(context.arguments, QStringLiteral("--compare-selftest")));
 }
 
 }  // namespace thlm
