@@ -124,7 +124,7 @@ void jsonLeaves(const QJsonValue& value, const QString& prefix, QList<QPair<QStr
     leaves.append({prefix, value});
 }
 
-QString jsonValueText(const QJsonValue& value)
+QString inputValueText(const QJsonValue& value)
 {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -175,14 +175,14 @@ QList<InputDifference> inputDifferences(const QJsonObject& baseline, const QJson
     for (const auto& [path, value] : leavesA) {
         const auto it = inB.constFind(path);
         if (it == inB.constEnd()) {
-            out.append({path, jsonValueText(value), absent, QStringLiteral("removed")});
+            out.append({path, inputValueText(value), absent, QStringLiteral("removed")});
             continue;
         }
         const QJsonValue& other = leavesB[*it].second;
         if (value == other)
             continue;
         const bool array = isNumberList(value) || isNumberList(other);
-        InputDifference d{path, jsonValueText(value), jsonValueText(other),
+        InputDifference d{path, inputValueText(value), inputValueText(other),
                           array ? QStringLiteral("array") : QStringLiteral("changed")};
         // Ten digits can read two different numbers alike; the full precision tells them apart.
         if (!array && d.baseline == d.candidate && value.isDouble() && other.isDouble()) {
@@ -193,7 +193,7 @@ QList<InputDifference> inputDifferences(const QJsonObject& baseline, const QJson
     }
     for (const auto& [path, value] : leavesB)
         if (!inA.contains(path))
-            out.append({path, absent, jsonValueText(value), QStringLiteral("added")});
+            out.append({path, absent, inputValueText(value), QStringLiteral("added")});
     return out;
 }
 

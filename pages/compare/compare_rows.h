@@ -60,7 +60,7 @@ QList<CompareCaveat> compareCaveats(const KeptResult& baseline, const KeptResult
 // Appends the leaves of a value: objects by member, arrays that are not number lists by element;
 // everything else, a number list included, is one leaf.
 void jsonLeaves(const QJsonValue& value, const QString& prefix, QList<QPair<QString, QJsonValue>>& leaves);
-QString jsonValueText(const QJsonValue& value);
+QString inputValueText(const QJsonValue& value);
 // An array whose every element is a number or null; the empty array included.
 bool isNumberList(const QJsonValue& value);
 QString recordKindText(const KeptResult& record);

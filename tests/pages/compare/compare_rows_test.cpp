@@ -183,17 +183,17 @@ TEST(JsonLeaves, NumberListsAreOneLeafAndOtherArraysGoElementByElement)
 
 TEST(JsonValueText, Texts)
 {
-    EXPECT_EQ(jsonValueText(QJsonValue(0.11)), QStringLiteral("0.11"));
-    EXPECT_EQ(jsonValueText(QJsonValue(1.0 / 3.0)), QStringLiteral("0.3333333333"));
-    EXPECT_EQ(jsonValueText(QJsonValue(true)), QStringLiteral("true"));
-    EXPECT_EQ(jsonValueText(QJsonValue(QJsonValue::Null)), QStringLiteral("null"));
-    EXPECT_EQ(jsonValueText(QJsonValue(QStringLiteral("a\"b"))), QStringLiteral("\"a\"b\""));
-    EXPECT_EQ(jsonValueText(QJsonArray()), QStringLiteral("empty list"));
-    EXPECT_EQ(jsonValueText(QJsonArray{1}), QStringLiteral("1 value"));
-    EXPECT_EQ(jsonValueText(QJsonArray{1, 2, 3}), QStringLiteral("3 values"));
-    EXPECT_EQ(jsonValueText(QJsonObject()), QStringLiteral("empty"));
-    EXPECT_EQ(jsonValueText(json(R"({"a":1})")), QStringLiteral("object"));
-    EXPECT_EQ(jsonValueText(QJsonValue(QJsonValue::Undefined)), QString());
+    EXPECT_EQ(inputValueText(QJsonValue(0.11)), QStringLiteral("0.11"));
+    EXPECT_EQ(inputValueText(QJsonValue(1.0 / 3.0)), QStringLiteral("0.3333333333"));
+    EXPECT_EQ(inputValueText(QJsonValue(true)), QStringLiteral("true"));
+    EXPECT_EQ(inputValueText(QJsonValue(QJsonValue::Null)), QStringLiteral("null"));
+    EXPECT_EQ(inputValueText(QJsonValue(QStringLiteral("a\"b"))), QStringLiteral("\"a\"b\""));
+    EXPECT_EQ(inputValueText(QJsonArray()), QStringLiteral("empty list"));
+    EXPECT_EQ(inputValueText(QJsonArray{1}), QStringLiteral("1 value"));
+    EXPECT_EQ(inputValueText(QJsonArray{1, 2, 3}), QStringLiteral("3 values"));
+    EXPECT_EQ(inputValueText(QJsonObject()), QStringLiteral("empty"));
+    EXPECT_EQ(inputValueText(json(R"({"a":1})")), QStringLiteral("object"));
+    EXPECT_EQ(inputValueText(QJsonValue(QJsonValue::Undefined)), QString());
 }
 
 KeptResult record(const char* engineType, QList<QString> motors, bool solved)
