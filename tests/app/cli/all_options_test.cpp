@@ -19,6 +19,8 @@ const QString kHandOver = QStringLiteral("KVR Thrustloom build:");
 
 struct OptionRun {
     QString option;
+    // Output-folder modes write pictures before their first line.
+    bool writesFolder = false;
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<QProcess> process;
     QElapsedTimer clock;
@@ -58,6 +60,7 @@ TEST(AllOptions, NoModeReachesTheWindow)
     for (const CliMode& mode : cliModeTable()) {
         OptionRun run;
         run.option = mode.option;
+        run.writesFolder = mode.needsFollowingArgument;
         runs.push_back(std::move(run));
     }
     std::size_t next = 0;
@@ -79,7 +82,7 @@ TEST(AllOptions, NoModeReachesTheWindow)
             if (!finished && run.clock.elapsed() < kWaitMs)
                 continue;
             if (!finished) {
-                EXPECT_TRUE(run.out.contains('\n')) << run.option.toStdString() << " printed nothing in "
+                EXPECT_TRUE(run.writesFolder || run.out.contains('\n')) << run.option.toStdString() << " printed nothing in "
                                                      << kWaitMs << " ms";
                 run.process->kill();
                 run.process->waitForFinished(5000);
