@@ -32,9 +32,9 @@ public:
     static std::vector<std::pair<double, double>> outerWall(const FlowfieldMesh& mesh);
     void setWallSeeds(const std::vector<std::pair<double, double>>& wall, double upToX, int count);
 
-    // The panel has no resolution fields: 0 cells, and the solver's own defaults.
-    int portAxialCells() const { return 0; }
-    int portRadialCells() const { return 0; }
+    // The panel has no resolution fields: the port mesh of 120 × 30 cells, and the solver's own defaults.
+    int portAxialCells() const { return 120; }
+    int portRadialCells() const { return 30; }
     int maxIterations() const { return 20000; }
     double tolerance() const { return 2e-7; }
     double cfl() const { return 20.0; }

@@ -103,7 +103,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
         c.countService(flow.ok, flow.message, QStringLiteral("the port flow at peak pressure"));
         if (flow.ok) {
             const std::vector<std::pair<double, double>> wall = CfdPanel::outerWall(mesh);
-            sp.solidPortFlowPanel->setFlow(mesh, flow.cells, instant.settings.gamma, instant.settings.gasConstantJKgK,
+            sp.solidPortFlowPanel->setFlow(mesh, flow.cells, instant.settings.gamma, instant.settings.gasConstant,
                                            flow.converged,
                                            QStringLiteral("Port and nozzle, axisymmetric inviscid Euler with wall injection"),
                                            QStringLiteral("Capture: %1 cells, %2 after %3 iterations.")
@@ -111,7 +111,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
                                                .arg(flow.converged ? QStringLiteral("converged") : QStringLiteral("NOT CONVERGED"))
                                                .arg(flow.iterations),
                                            wall, 0.0, 0.0);
-            sp.solidPortFlowPanel->setWallSeeds(wall, instant.geometry.grainLengthM, 14);
+            sp.solidPortFlowPanel->setWallSeeds(wall, instant.geometry.grainLength, 14);
             QApplication::processEvents();
             c.save(sp.solidPortFlowPanel->grabWithView(), QStringLiteral("solid_7b_port_flow_panel.png"));
             portShown = true;

@@ -39,7 +39,7 @@ void MainWindow::solveSolidPortFlowFromUi()
     PortFlowSettings settings = instant.settings;
     settings.maxIterations = panel->maxIterations();
     settings.tolerance = panel->tolerance();
-    settings.cfl = panel->cfl();
+    settings.maxCfl = panel->cfl();
 
     std::unique_ptr<QProgressDialog> dialog(makeWorkerProgressDialog(
         this, QStringLiteral("Port flow"), QStringLiteral("Solving the port flow\u2026"), settings.maxIterations));
@@ -67,20 +67,20 @@ void MainWindow::solveSolidPortFlowFromUi()
         const QString detail =
             QStringLiteral("t = %1: head-end pressure %2 (the burn curve gives %3), highest Mach in the port %4, outlet "
                            "mass flow %5 of %6 injected. %7 cells; %8 after %9 iterations (update RMS %10).")
-                .arg(motorui::secondsText(instant.timeS), formatPressure(result.headEndPressurePa),
-                     formatPressure(instant.chamberPressurePa), QString::number(result.maxPortMach, 'f', 3),
-                     formatMassFlow(result.outletMassFlowKgS), formatMassFlow(result.injectedMassFlowKgS))
+                .arg(motorui::secondsText(instant.time), formatPressure(result.headEndPressure),
+                     formatPressure(instant.chamberPressure), QString::number(result.portMaxMach, 'f', 3),
+                     formatMassFlow(result.outletMassFlow), formatMassFlow(result.injectedMassFlow))
                 .arg(mesh.cells.size())
                 .arg(result.converged ? QStringLiteral("converged") : QStringLiteral("NOT CONVERGED"))
                 .arg(result.iterations)
-                .arg(QString::number(result.updateRms, 'g', 2));
+                .arg(QString::number(result.update, 'g', 2));
         const std::vector<std::pair<double, double>> wall = CfdPanel::outerWall(mesh);
-        panel->setFlow(mesh, result.cells, settings.gamma, settings.gasConstantJKgK, result.converged,
+        panel->setFlow(mesh, result.cells, settings.gamma, settings.gasConstant, result.converged,
                        QStringLiteral("Port and nozzle, axisymmetric inviscid Euler with wall injection"), detail, wall, 0.0,
                        0.0);
-        panel->setWallSeeds(wall, settings.portLengthM, 14);
+        panel->setWallSeeds(wall, settings.grainLength, 14);
         solidPortFlowInstant = point;
-        setStatus(QStringLiteral("Port flow solved at t = ") + motorui::secondsText(instant.timeS) + QLatin1Char('.'));
+        setStatus(QStringLiteral("Port flow solved at t = ") + motorui::secondsText(instant.time) + QLatin1Char('.'));
         return;
     }
     solidPortFlowInstant = -1;

@@ -56,7 +56,9 @@ TEST_F(SolidCapture, EveryBuiltStepWritesItsFile)
         EXPECT_TRUE(QFileInfo(QDir(out).filePath(QString::fromLatin1(file))).size() > 0) << file;
     EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("solid_1_engine.png"))).size(), QSize(1500, 1000));
     EXPECT_TRUE(logged.contains(QStringLiteral("ui-capture: wheel over 3 value controls, none changed: yes")));
-    EXPECT_TRUE(logged.contains(QStringLiteral("ui-capture: skipped: The port-flow solver is not part of this build yet.")));
+    // The port flow at peak pressure is solved and shown, with the CFD page and the burn-video dialog.
+    for (const char* file : {"solid_7b_port_flow_panel.png", "solid_7d_cfd_port.png", "solid_7c_burn_video_dialog.png"})
+        EXPECT_TRUE(QFileInfo(QDir(out).filePath(QString::fromLatin1(file))).size() > 0) << file;
     // The run ends on the example motor with the flight's hardware mass, solved.
     EXPECT_DOUBLE_EQ(window->project.solid.hardwareMassKg, 0.45);
     EXPECT_TRUE(window->lastResult.summary.convergence.converged);

@@ -76,11 +76,11 @@ TEST_F(SolidWorkers, PortFlowIsShownWithItsDetailAndMarkedWhenTheInstantMoves)
         r.ok = r.converged = true;
         r.cells.resize(mesh.cells.size());
         r.iterations = 500;
-        r.updateRms = 1.5e-7;
-        r.headEndPressurePa = 5.1e6;
-        r.maxPortMach = 0.4321;
-        r.injectedMassFlowKgS = s.injectedMassFlowKgS;
-        r.outletMassFlowKgS = s.injectedMassFlowKgS;
+        r.update = 1.5e-7;
+        r.headEndPressure = 5.1e6;
+        r.portMaxMach = 0.4321;
+        r.injectedMassFlow = s.massFlow;
+        r.outletMassFlow = s.massFlow;
         return r;
     };
     const int point = pages().solidInstantSlider->value();
@@ -148,9 +148,18 @@ TEST_F(SolidWorkers, AWorkerThreadThatCannotStartEndsTheWait)
 
 TEST_F(SolidWorkers, RefusedInstantsAndTheServicesNotBuiltSayWhy)
 {
+    // The real mesher meshes the motor's port at the panel's cell counts and hands the mesh on.
     pages().workers.portMesher = portMesh;
+    size_t meshed = 0;
+    pages().workers.portFlowSolver = [&meshed](const FlowfieldMesh& mesh, const PortFlowSettings&) {
+        meshed = mesh.valid ? mesh.cells.size() : 0;
+        PortFlowResult r;
+        r.message = QStringLiteral("not solved here");
+        return r;
+    };
     window->solveSolidPortFlowFromUi();
-    EXPECT_EQ(panel()->message(), QStringLiteral("The port could not be meshed: The port mesher is not part of this build yet."));
+    EXPECT_EQ(meshed, size_t(panel()->portAxialCells() * panel()->portRadialCells()));
+    EXPECT_EQ(panel()->message(), QStringLiteral("Not solved: not solved here"));
     // A star bore has no axisymmetric port flow.
     ProjectData p = window->project;
     p.solid.segments[0].port = SolidPortKind::Star;

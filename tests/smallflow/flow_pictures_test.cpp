@@ -1,0 +1,208 @@
+// The flow pictures: the two-part Mach scale, the largest Mach number, the nearest column, and a
+// drawn field's pixels: mirrored about the axis, clipped, cut to the jet, and refused when the
+// cells do not match the mesh.
+
+#include "smallflow/flow_pictures.h"
+#include "smallflow/axisym.h"
+#include "tests/smallflow/axisym_test_meshes.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace thlm {
+namespace {
+
+TEST(FlowPictureScale, TwoPartMachPositions)
+{
+    for (const double top : {1.0, 2.0, 3.0, 5.0})
+        EXPECT_DOUBLE_EQ(flowPictureMachPosition(1.0, top, 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(flowPictureMachPosition(3.0, 3.0, 0.5), 1.0);
+    EXPECT_DOUBLE_EQ(flowPictureMachPosition(0.25, 3.0, 0.5), 0.25);
+    EXPECT_DOUBLE_EQ(flowPictureMachPosition(2.0, 3.0, 0.5), 0.75);
+    EXPECT_DOUBLE_EQ(flowPictureMachPosition(-1.0, 3.0, 0.5), 0.0);
+    // A top of 1 or below: every supersonic Mach number at the end, no division by zero.
+    EXPECT_DOUBLE_EQ(flowPictureMachPosition(1.0001, 1.0, 0.5), 1.0);
+    EXPECT_DOUBLE_EQ(flowPictureMachPosition(4.0, 0.5, 0.5), 1.0);
+}
+
+TEST(FlowPictureScale, LargestMachAndNearestColumn)
+{
+    EXPECT_EQ(flowPictureMachMaximum({}, 1.4), 0.0);
+    const double c = std::sqrt(1.4 * 1e5 / 1.0);
+    const std::vector<EulerCellState> cells{primitiveToConserved({1.0, 2.0 * c, 0.0, 1e5}, 1.4),
+                                            {0.0, 0.0, 0.0, 1e5},  // no density: Mach 0
+                                            primitiveToConserved({1.0, 0.0, 0.5 * c, 1e5}, 1.4)};
+    EXPECT_NEAR(flowPictureMachMaximum(cells, 1.4), 2.0, 1e-12);
+    const FlowfieldMesh mesh = test::rectangleMesh(0.0, 1.0, 0.0, 1.0, 4, 2);
+    EXPECT_EQ(flowPictureColumnAt(mesh, 0.125), 0);  // halfway between columns 0 and 1
+    EXPECT_EQ(flowPictureColumnAt(mesh, 0.3), 1);
+    EXPECT_EQ(flowPictureColumnAt(mesh, 9.0), 4);
+    EXPECT_EQ(flowPictureColumnAt(FlowfieldMesh(), 0.3), 0);
+}
+
+TEST(FlowPictureColormap, BlueOrangeStops)
+{
+    EXPECT_EQ(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, 0.0, false), 0x0f52a8);
+    EXPECT_EQ(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, 0.5, false), 0xefefef);
+    EXPECT_EQ(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, 1.0, false), 0xc75a12);
+    EXPECT_EQ(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, 0.0, true), 0xc75a12);
+    EXPECT_EQ(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, -3.0, false), 0x0f52a8);
+    EXPECT_EQ(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, std::nan(""), true), 0xc75a12);
+    // Halfway between the first two stops: (15 + 91)/2 = 53, (82 + 155)/2 = 118.5 → 119, (168 + 213)/2 = 190.5 → 191.
+    EXPECT_EQ(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, 0.125, false), 0x3577bf);
+}
+
+// A uniform stream along a 1 m × 0.25 m cylinder: one Mach number everywhere.
+struct Stream {
+    FlowfieldMesh mesh = test::rectangleMesh(0.0, 1.0, 0.0, 0.25, 20, 10);
+    std::vector<EulerCellState> cells;
+    double massFlow = 0.0;
+    explicit Stream(double mach)
+    {
+        const double c = std::sqrt(1.4 * 1e5 / 1.0);
+        cells.assign(mesh.cells.size(), primitiveToConserved({1.0, mach * c, 0.0, 1e5}, 1.4));
+        massFlow = mach * c * M_PI * 0.25 * 0.25;
+    }
+    FlowPictureLayer layer() const
+    {
+        FlowPictureLayer l;
+        l.mesh = &mesh;
+        l.cells = &cells;
+        l.massFlow = massFlow;
+        return l;
+    }
+};
+
+// 1 m over 400 pixels, the axis at row 150 of a 400 × 300 image, x = 0 at column 0: the field
+// covers rows 50 to 250.
+FlowPictureFrame frame() { return {0.0, 150.0, 0.0, 400.0}; }
+
+QImage blank()
+{
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+TEST(FlowPicturePaint, AUniformStreamIsOneColourMirroredAboutTheAxis)
+{
+    const Stream s(2.0);
+    QImage image = blank();
+    paintFlowField(image, frame(), s.layer(), FlowfieldColormap::BlueOrange, 3.0, 0.5);
+    const QRgb expected = 0xff000000u | unsigned(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, 0.75, false));
+    for (const QPoint p : {QPoint(50, 110), QPoint(200, 55), QPoint(350, 149), QPoint(200, 245), QPoint(50, 190)})
+        EXPECT_EQ(image.pixel(p), expected) << p.x() << ", " << p.y();
+    // Outside the field (r above 0.25 m) the background stays.
+    EXPECT_EQ(image.pixel(200, 40), 0xff000000u);
+    EXPECT_EQ(image.pixel(200, 260), 0xff000000u);
+}
+
+TEST(FlowPicturePaint, ClipsValuesAndMismatchedCells)
+{
+    Stream s(0.5);
+    {
+        // Clipped at x = 0.5 m: nothing left of column 200 in either pass.
+        QImage image = blank();
+        FlowPictureLayer l = s.layer();
+        l.clipX = 0.5;
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 300; y += 7)
+                ASSERT_EQ(image.pixel(x, y), 0xff000000u) << x << ", " << y;
+        EXPECT_NE(image.pixel(300, 110), 0xff000000u);
+    }
+    {
+        // Given positions colour the field; a list of the wrong length falls back to Mach.
+        std::vector<double> ones(s.cells.size(), 1.0);
+        QImage image = blank();
+        FlowPictureLayer l = s.layer();
+        l.values = &ones;
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        EXPECT_EQ(image.pixel(200, 110), 0xffc75a12u);
+        ones.pop_back();
+        image = blank();
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        const QRgb mach = 0xff000000u | unsigned(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange,
+                                                                             flowPictureMachPosition(0.5, 3.0, 0.5), false));
+        EXPECT_EQ(image.pixel(200, 110), mach);
+    }
+    {
+        // One cell too few: nothing at all, field or stream lines.
+        s.cells.pop_back();
+        QImage image = blank();
+        FlowPictureLayer l = s.layer();
+        l.streamLevels = {0.5};
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        QPainter painter(&image);
+        paintStreamLines(painter, frame(), l, QPen(Qt::white, 2.0));
+        painter.end();
+        EXPECT_EQ(image, blank());
+    }
+}
+
+TEST(FlowPicturePaint, JetCutAndStreamLinesAtEqualMassFlow)
+{
+    const Stream s(0.5);
+    {
+        // A jet filling the inner half, still air outside: the whole flow passes inside r = 0.125 m,
+        // so only the five rows of the jet are drawn.
+        Stream jet(0.5);
+        for (size_t c = 0; c < jet.cells.size(); ++c)
+            if (jet.mesh.cells[c].j >= 5)
+                jet.cells[c] = primitiveToConserved({1.0, 0.0, 0.0, 1e5}, 1.4);
+        jet.massFlow = s.massFlow / 4.0;
+        QImage image = blank();
+        FlowPictureLayer l = jet.layer();
+        l.jetOnly = true;
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        EXPECT_NE(image.pixel(200, 150 - 40), 0xff000000u);  // r = 0.1 m
+        EXPECT_EQ(image.pixel(200, 150 - 80), 0xff000000u);  // r = 0.2 m
+        EXPECT_EQ(image.pixel(200, 150 + 80), 0xff000000u);
+        // Without the cut the still air is drawn too.
+        l.jetOnly = false;
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        EXPECT_NE(image.pixel(200, 150 - 80), 0xff000000u);
+    }
+    {
+        // A uniform stream reaches 97 % only in its last row: drawn to the top of every column.
+        QImage image = blank();
+        FlowPictureLayer l = s.layer();
+        l.jetOnly = true;
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        EXPECT_NE(image.pixel(200, 150 - 99), 0xff000000u);
+    }
+    {
+        // The stream line of half the flow lies at r = 0.25/√2 m, in both halves.
+        QImage image = blank();
+        FlowPictureLayer l = s.layer();
+        l.streamLevels = {0.5};
+        QPainter painter(&image);
+        paintStreamLines(painter, frame(), l, QPen(Qt::white, 1.0));
+        painter.end();
+        const int offset = int(std::lround(0.25 / std::sqrt(2.0) * 400.0));  // 71 pixels
+        int upper = 0, lower = 0;
+        for (int y = 0; y < 300; ++y) {
+            if (qRed(image.pixel(200, y)) > 100) {
+                EXPECT_LE(std::abs(std::abs(y + 0.5 - 150.0) - offset), 6.0) << "row " << y;
+                (y < 150 ? upper : lower)++;
+            }
+        }
+        EXPECT_GT(upper, 0);
+        EXPECT_GT(lower, 0);
+        // A level above every column's largest ψ draws nothing.
+        QImage none = blank();
+        l.streamLevels = {1.5};
+        QPainter again(&none);
+        paintStreamLines(again, frame(), l, QPen(Qt::white, 1.0));
+        again.end();
+        EXPECT_EQ(none, blank());
+    }
+}
+
+} // namespace
+} // namespace thlm
