@@ -4,6 +4,7 @@
 #include "app/identity/build_identity.h"
 #include "app/window/main_window.h"
 #include "app/window/platform_presentation.h"
+#include "app/process_environment.h"
 #include "app/ui/font_fallbacks.h"
 #include "app/ui/platform_appearance.h"
 
@@ -13,33 +14,51 @@
 #include <QStyleFactory>
 #include <QtGlobal>
 
+#include <cstdio>
 #include <memory>
 
 namespace thlm {
 
 namespace {
 
+bool anyCliMode(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return findCliMode(earlyCliModes(), arguments) || findCliMode(cliModes(), arguments);
+}
+
 // The command-line modes draw no window, so they must also run where no display is reachable
 // (a terminal over SSH, a CI machine): pick the offscreen platform for them unless the user chose
-// a platform. The GUI path keeps the platform's own choice and its own error without a display.
-void chooseHeadlessPlatformForModes(int argc, char* argv[])
+// a platform.
+void chooseHeadlessPlatformForModes()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    if (findCliMode(earlyCliModes(), arguments) || findCliMode(cliModes(), arguments))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 } // namespace
 
 int runApplication(int argc, char* argv[])
 {
-    chooseHeadlessPlatformForModes(argc, argv);
+    // Made before the application object, which looks for the runtime folder, and removed after it.
+    const PrivateRuntimeFolder runtimeFolder;
+    const bool opensWindow = !anyCliMode(argc, argv);
+    if (!opensWindow) {
+        chooseHeadlessPlatformForModes();
+    } else if (!windowPlatformReachable(argc, argv)) {
+        std::fprintf(stderr, "%s\n", kNoDisplaySentence);
+        return 1;
+    }
+    // A display that is named but cannot be reached fails inside the application object.
+    if (opensWindow)
+        installNoDisplayFallback();
     QApplication app(argc, argv);
+    if (opensWindow)
+        removeNoDisplayFallback();
     QApplication::setApplicationName(QString::fromUtf8(productName));
     QApplication::setApplicationVersion(QString::fromUtf8(applicationVersionText));
     QApplication::setOrganizationName(QString::fromUtf8(organisationName));

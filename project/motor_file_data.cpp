@@ -57,11 +57,22 @@ QStringList motorFileProblems(const MotorFileData& file)
         problems << QStringLiteral("%1.lengthM: must be above 0 (got %2)").arg(kPath, g6(file.lengthM));
     if (!(file.propellantMassKg > 0.0))
         problems << QStringLiteral("%1.propellantMassKg: must be above 0 (got %2)").arg(kPath, g6(file.propellantMassKg));
-    if (!(file.propellantMassKg < file.loadedMassKg))
+    // Written as "not at least" so that NaN is reported; equal masses are a motor without hardware.
+    if (!(file.loadedMassKg >= file.propellantMassKg))
         problems << QStringLiteral("%1.loadedMassKg: %2 kg must be above the propellant mass %3 kg")
                         .arg(kPath, g6(file.loadedMassKg), g6(file.propellantMassKg));
     checkCurve(file, problems);
     return problems;
+}
+
+QStringList motorFileWarnings(const MotorFileData& file)
+{
+    QStringList warnings;
+    if (file.propellantMassKg > 0.0 && file.loadedMassKg == file.propellantMassKg)
+        warnings << QStringLiteral("%1.loadedMassKg: the file gives no hardware mass (loaded mass %2 kg equals the "
+                                   "propellant mass); the motor flies as its propellant alone, empty at burnout")
+                        .arg(kPath, g6(file.loadedMassKg));
+    return warnings;
 }
 
 double motorFileCgFromForwardM(const MotorFileData& file, double timeS)

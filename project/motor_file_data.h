@@ -42,8 +42,12 @@ struct MotorFileData {
     MotorFileSource source;
 };
 
-// Why the record cannot be flown, one sentence each; empty when it can.
+// Why the record cannot be flown, one sentence each; empty when it can. A loaded mass equal to
+// the propellant mass is a motor without hardware mass and can be flown; below it, it cannot.
 QStringList motorFileProblems(const MotorFileData& file);
+// What a flyable record leaves out, one sentence each: a loaded mass equal to the propellant
+// mass, that is, no hardware mass.
+QStringList motorFileWarnings(const MotorFileData& file);
 
 // Centre of gravity from the motor's forward end at a time (m); half the length without a usable
 // centre-of-gravity column.

@@ -138,11 +138,8 @@ bool projectDocumentFromJson(const QJsonObject& object, ProjectDocument& documen
     }
 
     if (schemaVersion > kProjectSchemaVersion) {
-        warnings.append(QStringLiteral("This project was created by a newer version of KVR Thrustloom (file schema %1; "
-                                       "this build understands up to %2). Any settings this version does not recognize "
-                                       "were ignored.")
-                            .arg(schemaVersion)
-                            .arg(kProjectSchemaVersion));
+        warnings.append(newerProjectSchemaSentence(schemaVersion) +
+                        QStringLiteral(" Any settings this version does not recognize were ignored."));
     }
     document.schemaVersion = schemaVersion;
     document.appVersion = object.value(QStringLiteral("app")).toObject().value(QStringLiteral("appVersion")).toString();
@@ -166,6 +163,24 @@ bool projectDocumentFromJson(const QJsonObject& object, ProjectDocument& documen
         if (entry.isObject()) document.customPropellants.push_back(customPropellantFromJson(entry.toObject()));
     }
     return true;
+}
+
+bool hasProjectDocumentMember(const QJsonObject& object)
+{
+    static const char* const members[] = {"format", "schemaVersion", "app", "project", "settings",
+                                          "customPropellants", "resultState"};
+    for (const char* member : members)
+        if (object.contains(QLatin1String(member)))
+            return true;
+    return false;
+}
+
+QString newerProjectSchemaSentence(int schemaVersion)
+{
+    return QStringLiteral("This project was created by a newer version of KVR Thrustloom (file schema %1; this build "
+                          "understands up to %2).")
+        .arg(schemaVersion)
+        .arg(kProjectSchemaVersion);
 }
 
 bool writeProjectFile(const QString& path, const ProjectDocument& document, const QString& appVersion, QString& error)

@@ -42,6 +42,15 @@ QJsonObject projectDocumentToJson(const ProjectDocument& document, const QString
 bool projectDocumentFromJson(const QJsonObject& object, ProjectDocument& document, QString& error,
                              QList<QString>& warnings);
 
+// Whether the object carries a member of the document itself ("format", "schemaVersion", "app",
+// "project", "settings", "customPropellants" or "resultState"): none of them is a member of the
+// project body, so such an object is meant as a project file, well formed or not.
+bool hasProjectDocumentMember(const QJsonObject& object);
+
+// "This project was created by a newer version of KVR Thrustloom (file schema N; this build
+// understands up to 2).", the sentence that opens the newer-schema warning.
+QString newerProjectSchemaSentence(int schemaVersion);
+
 // Writes atomically: the file at `path` is either the complete new file or, after any failure,
 // the file that was there before.
 bool writeProjectFile(const QString& path, const ProjectDocument& document, const QString& appVersion,

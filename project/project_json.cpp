@@ -170,4 +170,16 @@ ProjectData projectFromJson(const QJsonObject& body)
     return project;
 }
 
+bool hasProjectBodyMember(const QJsonObject& object)
+{
+    static const char* const sections[] = {"engineType", "solid", "hybrid", "flight", "projectPurpose", "keptResults"};
+    for (const char* key : sections)
+        if (object.contains(QLatin1String(key)))
+            return true;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        if (findFlatMember(it.key()))
+            return true;
+    return false;
+}
+
 }  // namespace thlm

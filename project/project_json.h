@@ -31,4 +31,8 @@ bool jsonValueCountWithin(const QJsonValue& value, qsizetype limit);
 // go to the record's problem lists. Never fails.
 ProjectData projectFromJson(const QJsonObject& body);
 
+// Whether the object holds at least one member the body reader knows: a flat liquid-engine member,
+// "engineType", "solid", "hybrid", "flight", "projectPurpose" or "keptResults".
+bool hasProjectBodyMember(const QJsonObject& object);
+
 }  // namespace thlm

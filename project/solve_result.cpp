@@ -51,4 +51,20 @@ bool solveResultOk(const EngineSolveResult& result)
     return result.summary.fidelity != ResultFidelity::Invalid;
 }
 
+bool ambientPerformanceAttached(const EngineSolveResult& result)
+{
+    if (result.separation.valid && result.separation.separated)
+        return false;
+    if (result.performance.nozzleRegime.contains(QStringLiteral("separated"), Qt::CaseInsensitive))
+        return false;
+    // Written so that NaN is not attached; a negative Isp means the ambient pressure on the exit
+    // outweighs the jet, which only separated flow could stand.
+    return result.performance.ispAmbientS > 1.0;
+}
+
+QString separatedFlowText()
+{
+    return QStringLiteral("N/A \u2014 separated flow");
+}
+
 }  // namespace thlm

@@ -177,4 +177,12 @@ inline constexpr char kVehicleFlightMode[] = "vehicle_flight";
 // designs no motor and is judged by its flight instead: attempted and solved.
 bool solveResultOk(const EngineSolveResult& result);
 
+// Whether the ambient and sea-level thrust, Isp and Cf of a liquid result stand for attached flow
+// and may be shown as results: the separation screen does not flag separation, the nozzle regime
+// does not name it (any letter case) and the ambient Isp is above 1 s. Reports and pages show
+// separatedFlowText() in their place otherwise; the numbers themselves stay in the result.
+bool ambientPerformanceAttached(const EngineSolveResult& result);
+// "N/A — separated flow".
+QString separatedFlowText();
+
 }  // namespace thlm

@@ -11,6 +11,7 @@
 #include "export/json_text.h"
 #include "export/solve_result_json.h"
 #include "project/project_data.h"
+#include "project/project_file.h"
 #include "project/project_json.h"
 
 #include <QFile>
@@ -44,6 +45,34 @@ int refuseInvalidInput()
     return refuse(QStringLiteral("Invalid JSON input"));
 }
 
+// What --solve solves: a project body, or a saved project file read as File > Open reads it, with
+// the custom propellants it carries. A file of a newer schema is refused rather than solved with
+// what this build leaves out of it. Nothing when refused, with the sentence in `error`.
+std::optional<ProjectData> solveInput(const QByteArray& bytes, const QJsonObject& object,
+                                      std::vector<CustomPropellant>& carried, QString& error)
+{
+    if (hasProjectDocumentMember(object)) {
+        ProjectDocument document;
+        QList<QString> warnings;
+        if (!readProjectFileBytes(bytes, document, error, warnings))
+            return std::nullopt;
+        if (document.schemaVersion > kProjectSchemaVersion) {
+            error = newerProjectSchemaSentence(document.schemaVersion) +
+                    QStringLiteral(" It is not solved: the settings this version does not recognize would be left out "
+                                   "of the solve.");
+            return std::nullopt;
+        }
+        carried = document.customPropellants;
+        return document.project;
+    }
+    if (!hasProjectBodyMember(object)) {
+        error = QStringLiteral("The input is neither a project body nor a project file: it has no member that either "
+                               "of them holds.");
+        return std::nullopt;
+    }
+    return projectFromJson(object);
+}
+
 }  // namespace
 
 int runSolveMode(const CliContext& context)
@@ -63,9 +92,12 @@ int runSolveMode(const CliContext& context)
     const std::optional<QJsonObject> body = parseObject(input.bytes);
     if (!body)
         return refuseInvalidInput();
-    const ProjectData project = projectFromJson(*body);
     QString error;
-    const std::optional<EngineSolveResult> result = solveEngineReporting(project, error);
+    std::vector<CustomPropellant> carried;
+    const std::optional<ProjectData> project = solveInput(input.bytes, *body, carried, error);
+    if (!project)
+        return refuse(error);
+    const std::optional<EngineSolveResult> result = solveEngineReporting(*project, error, &carried);
     if (!result)
         return refuse(error);
     writeLine(stdout, compactJsonText(solveResultToJson(*result)));

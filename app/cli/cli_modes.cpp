@@ -13,6 +13,7 @@
 #include "app/selftests/flowfield/transient_selftest_modes.h"
 #include "app/selftests/flowfield/video_modes.h"
 #include "app/selftests/window/compare_selftest.h"
+#include "app/selftests/window/vehicle_first_selftest.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
 #include "app/selftests/window/shell_selftest_modes.h"
@@ -34,7 +35,6 @@ constexpr const char* kDiagnostics = "the flowfield diagnostics";
 constexpr const char* kExports = "the flowfield exports";
 constexpr const char* kVehicleStudio = "Vehicle Studio";
 constexpr const char* kSliceViewer = "the slice viewer";
-constexpr const char* kKeptResults = "keeping and comparing results";
 
 void printLine(FILE* stream, const QString& text)
 {
@@ -100,7 +100,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode, 6},
         {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode, 6},
         {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode, 6},
-        {QStringLiteral("--vehicle-first-selftest"), standInMode(kKeptResults), 6},
+        {QStringLiteral("--vehicle-first-selftest"), runVehicleFirstSelftestMode, 6},
         {QStringLiteral("--compare-selftest"), runCompareSelftestMode, 6},
         {QStringLiteral("--fin-outline-selftest"), standInMode(kVehicleStudio), 6},
         {QStringLiteral("--flowfield-ui-smoke-selftest"), standInMode(kStudioPage), 6},

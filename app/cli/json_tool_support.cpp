@@ -75,10 +75,11 @@ std::optional<QJsonObject> parseObject(const QByteArray& bytes)
     return document.object();
 }
 
-std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error)
+std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error,
+                                                      const std::vector<CustomPropellant>* customPropellants)
 {
     try {
-        return solveEngine(project, nullptr, nullptr);
+        return solveEngine(project, customPropellants, nullptr);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {

@@ -19,6 +19,7 @@
 
 namespace thlm {
 
+struct CustomPropellant;
 struct ProjectData;
 struct EngineSolveResult;
 
@@ -44,9 +45,10 @@ QByteArray readStandardInput();
 // project file may.
 std::optional<QJsonObject> parseObject(const QByteArray& bytes);
 
-// solveEngine without custom propellants or hooks; the liquid solve's runtime error becomes the
-// error text and no result.
-std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error);
+// solveEngine without hooks, with the custom propellants given (none by default); the liquid
+// solve's runtime error becomes the error text and no result.
+std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error,
+                                                      const std::vector<CustomPropellant>* customPropellants = nullptr);
 
 // The bytes and a newline, flushed.
 void writeLine(FILE* stream, const QByteArray& bytes);

@@ -199,6 +199,18 @@ QWidget* wrapInScrollArea(QWidget* page)
     return scroll;
 }
 
+QWidget* scrollingPage(QWidget* page)
+{
+    if (!page || qobject_cast<QScrollArea*>(page))
+        return page;
+    // A page that styles itself by its name keeps it.
+    const QString name = page->objectName();
+    QWidget* scroll = wrapInScrollArea(page);
+    if (!name.isEmpty())
+        page->setObjectName(name);
+    return scroll;
+}
+
 QWidget* makeScrollPage(QVBoxLayout*& layout)
 {
     auto* scroll = new QScrollArea;

@@ -60,6 +60,10 @@ QString uiAssetPath(const QString& name);
 
 // Scroll-area wrappers named "appRoot" for page backgrounds.
 QWidget* wrapInScrollArea(QWidget* page);
+// The page as a main tab holds it: itself when it is a scroll area, else inside a frameless,
+// widget-resizable scroll area, so that content taller or wider than the window scrolls inside
+// the page instead of growing the window.
+QWidget* scrollingPage(QWidget* page);
 QWidget* makeScrollPage(QVBoxLayout*& layout);
 
 // A two-column "Parameter" / "Value" table, read-only.

@@ -227,7 +227,9 @@ void MainWindow::buildUi()
     rootLayout->addWidget(header, 0);
 
     mainTabs = new QTabWidget;
-    mainTabs->addTab(buildOverviewTab(), QStringLiteral("Home"));
+    // Every page scrolls inside itself: a banner or rows that appear never grow the window.
+    const auto addMainTab = [this](QWidget* page, const QString& title) { mainTabs->addTab(scrollingPage(page), title); };
+    addMainTab(buildOverviewTab(), QStringLiteral("Home"));
     // The Engine, Propellants and Hardware sections and Review hold a liquid, a solid and a hybrid
     // variant; the page groups put their pages in, placeholders stand for those not in this build.
     const auto variants = [](const char* liquid, const char* solid, const char* hybrid) {
@@ -253,7 +255,7 @@ void MainWindow::buildUi()
     hardware[2] = buildHybridGrainTab();
     // The compact "Commercial motor" card under Define's section list (pages/flight).
     defineMotorCard = buildCommercialMotorCard(QStringLiteral("defineSidebar"));
-    mainTabs->addTab(buildCompositePage(defineTabs,
+    addMainTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},
                                         defineSectionList, 200, 240, 220, nullptr,
@@ -270,22 +272,22 @@ void MainWindow::buildUi()
     systemsTitle->setObjectName(QStringLiteral("cardTitle"));
     systemsCardLayout->addWidget(systemsTitle);
     QListWidget* systemsList = nullptr;
-    mainTabs->addTab(buildCompositePage(systemsTabs, {QStringLiteral("Pressurization"), QStringLiteral("Mass Budget")},
+    addMainTab(buildCompositePage(systemsTabs, {QStringLiteral("Pressurization"), QStringLiteral("Mass Budget")},
                                         systemsList, 280, 320, 160, systemsCard,
                                         {buildPressurizationTab(), buildMassBudgetTab()}),
                      QStringLiteral("Systems"));
-    mainTabs->addTab(buildTradeStudyTab(), QStringLiteral("Studies"));
+    addMainTab(buildTradeStudyTab(), QStringLiteral("Studies"));
     auto review = variants("Review", "Review", "Review");
     review[0] = buildResultsTab();
     review[1] = buildSolidReviewTab();
     review[2] = buildHybridReviewTab();
-    mainTabs->addTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
+    addMainTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
     // The Flight pages (pages/flight).
-    mainTabs->addTab(buildFlightTab(), QStringLiteral("Flight"));
-    mainTabs->addTab(buildCompareTab(), QStringLiteral("Compare"));
-    mainTabs->addTab(buildCfdTab(), QStringLiteral("Motor CFD"));
-    mainTabs->addTab(buildTestCalibrationTab(), QStringLiteral("Calibration"));
-    mainTabs->addTab(buildCustomPropellantTab(), QStringLiteral("Library"));
+    addMainTab(buildFlightTab(), QStringLiteral("Flight"));
+    addMainTab(buildCompareTab(), QStringLiteral("Compare"));
+    addMainTab(buildCfdTab(), QStringLiteral("Motor CFD"));
+    addMainTab(buildTestCalibrationTab(), QStringLiteral("Calibration"));
+    addMainTab(buildCustomPropellantTab(), QStringLiteral("Library"));
     rootLayout->addWidget(mainTabs, 1);
     setCentralWidget(root);
 

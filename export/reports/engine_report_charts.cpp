@@ -293,8 +293,8 @@ void drawReportChartPanel(ReportPageContext& page, const QString& title, int x, 
 {
     QPainter& p = *page.painter;
     p.save();
-    drawLabel(p, QRect(x, page.y, 501, 20), Qt::AlignLeft | Qt::AlignVCenter, reportSansFont(9, true), reportcolor::ink(),
-              title.toUpper());
+    // On the rule with its descenders clear of it: centred in 20 px the 9 pt line ends on the rule.
+    drawReportLineAbove(p, reportSansFont(9, true), reportcolor::ink(), x, page.y + 20 - 0.5, title.toUpper());
     p.setPen(QPen(reportcolor::accent(), 1.0));
     p.drawLine(x, page.y + 20, x + 501, page.y + 20);
     p.setPen(QPen(reportcolor::hairline(), 1.0));

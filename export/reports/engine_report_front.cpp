@@ -138,36 +138,7 @@ void drawResultStatusBox(ReportPageContext& page, const EngineReportInput& in)
         {QStringLiteral("Thermochemistry"), thermo},
         {QStringLiteral("Transport / species"), transportSpeciesText(result)},
     };
-    const int h = 14 * int(rows.size());
-    applyReportPageBreak(page, h + 54);
-    QPainter& p = *page.painter;
-    p.save();
-    const QColor color = in.values.statusColor;
-    QColor fill = color;
-    fill.setAlpha(18);
-    p.setPen(QPen(color, 1.5));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRect(kReportLeft, page.y, kReportColumnWidth, h + 48), 6, 6);
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    p.setFont(reportSansFont(7, true));
-    p.setPen(reportcolor::muted());
-    p.drawText(QRect(100, page.y + 7, 990, 14), left, QStringLiteral("RESULT STATUS"));
-    p.setFont(reportSansFont(9, true));
-    p.setPen(color);
-    p.drawText(QRect(100, page.y + 20, 990, 16), left, in.values.statusHeadline);
-    p.setPen(QPen(color, 0.5));
-    p.drawLine(100, page.y + 34, 1090, page.y + 34);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int r = page.y + 38 + 14 * int(i);
-        p.setFont(reportSansFont(7, true));
-        p.setPen(reportcolor::muted());
-        p.drawText(QRect(100, r, 132, 14), left, rows[i].first);
-        p.setFont(reportSansFont(7));
-        p.setPen(reportcolor::body());
-        p.drawText(QRect(232, r, 858, 14), left, rows[i].second);
-    }
-    p.restore();
-    page.y += h + 56;
+    drawReportStatusBox(page, in.values.statusHeadline, in.values.statusColor, rows);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void drawOffDesign(ReportPageContext& page, const EngineReportInput& in)
         drawReportKeyValue(page, QStringLiteral("Isp, sea level  [Valid if sea-level is attached]"),
                            reportFixed(perf.ispSeaLevelS, 2) + QStringLiteral(" s"));
     } else {
-        const QString na = QStringLiteral("N/A — separated flow");
+        const QString na = separatedFlowText();
         drawReportKeyValue(page, QStringLiteral("Thrust at current ambient"), na);
         drawReportKeyValue(page, QStringLiteral("Thrust at sea level"), na);
         drawReportKeyValue(page, QStringLiteral("Isp, ambient"), na);

@@ -62,7 +62,7 @@ void drawKeyMetrics(ReportPageContext& page, const EngineReportInput& in)
         drawReportKeyValue(page, QStringLiteral("Isp, ambient  [Solver — attached flow, valid]"), secondsText(perf.ispAmbientS, 2));
         drawReportKeyValue(page, QStringLiteral("Thrust, ambient  [Solver — attached flow, valid]"), formatForce(perf.thrustAmbientN));
     } else {
-        const QString na = QStringLiteral("N/A — separated flow (see warning above)");
+        const QString na = separatedFlowText() + QStringLiteral(" (see warning above)");
         drawReportKeyValue(page, QStringLiteral("Isp, ambient"), na);
         drawReportKeyValue(page, QStringLiteral("Thrust, ambient"), na);
     }
@@ -217,7 +217,7 @@ void drawThermoPerformance(ReportPageContext& page, const EngineReportInput& in)
     drawReportHeading(page, QStringLiteral("5  Thermochemical Performance"));
     drawReportKeyValue(page, QStringLiteral("Thrust, vacuum") + nozzleTag, formatForce(perf.thrustN));
     drawReportKeyValue(page, QStringLiteral("Isp, vacuum") + nozzleTag, secondsText(perf.ispVacS, 2));
-    const QString na = QStringLiteral("N/A — separated flow");
+    const QString na = separatedFlowText();
     const bool attached = in.values.attachedFlow;
     if (attached) {
         drawReportKeyValue(page, QStringLiteral("Isp, ambient  [Valid — attached flow]"), secondsText(perf.ispAmbientS, 2));

@@ -44,28 +44,9 @@ void drawFeasibilityBox(ReportPageContext& page, double dropPa, double supplyPa)
         status = QStringLiteral("PASS — coolant ΔP within feed pressure budget");
         color = reportcolor::green();
     }
-    applyReportPageBreak(page, 62);
-    QPainter& p = *page.painter;
-    p.save();
-    QColor fill = color;
-    fill.setAlpha(18);
-    p.setPen(QPen(color, 1.5));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRect(kReportLeft, page.y, kReportColumnWidth, 54), 6, 6);
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    p.setFont(reportSansFont(7, true));
-    p.setPen(reportcolor::muted());
-    p.drawText(QRect(100, page.y + 5, 240, 13), left, QStringLiteral("THERMAL FEASIBILITY STATUS"));
-    p.setFont(reportSansFont(9, true));
-    p.setPen(color);
-    p.drawText(QRect(100, page.y + 18, 990, 14), left, status);
-    p.setFont(reportSansFont(8));
-    p.setPen(reportcolor::body());
-    p.drawText(QRect(100, page.y + 34, 990, 14), left,
-               QStringLiteral("Coolant ΔP: %1  |  Available supply: %2  |  Ratio ΔP/P_supply: %3")
-                   .arg(formatPressure(dropPa), formatPressure(supplyPa), reportFixed(ratio, 2)));
-    p.restore();
-    page.y += 62;
+    drawReportVerdictBox(page, QStringLiteral("THERMAL FEASIBILITY STATUS"), status, color,
+                         QStringLiteral("Coolant ΔP: %1  |  Available supply: %2  |  Ratio ΔP/P_supply: %3")
+                             .arg(formatPressure(dropPa), formatPressure(supplyPa), reportFixed(ratio, 2)));
 }
 
 void drawInputAndFlowRows(ReportPageContext& page, const ProjectData& project, const ThermalResult& t)

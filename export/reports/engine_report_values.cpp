@@ -21,14 +21,9 @@ EngineReportValues engineReportValues(const ProjectData& project, const EngineSo
     const SeparationResult& separation = result.separation;
     const double ispAmbient = result.performance.ispAmbientS;
     const QString& regime = result.performance.nozzleRegime;
-    if (separation.valid && separation.separated) {
-        v.separationDetected = true;
-    } else if (ispAmbient < 0.0) {
-        v.separationDetected = true;
-    } else {
-        v.separationDetected = containsSeparated(regime);
-        v.attachedFlow = !containsSeparated(regime) && ispAmbient > 1.0;
-    }
+    v.separationDetected = (separation.valid && separation.separated) || ispAmbient < 0.0 || containsSeparated(regime);
+    // The one rule the pages use too.
+    v.attachedFlow = ambientPerformanceAttached(result);
     v.nozzleFlowModelLabel = project.nozzleFlowMode == NozzleFlowMode::Frozen ? QStringLiteral("Frozen composition")
                                                                               : QStringLiteral("Equilibrium estimate");
     switch (result.summary.fidelity) {

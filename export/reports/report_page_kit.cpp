@@ -151,6 +151,83 @@ void drawReportHeading(ReportPageContext& page, const QString& heading)
     page.y += 10;
 }
 
+namespace {
+
+// A box's capitals-only label, centred in its line (top, height) unless that would reach the
+// headline's capitals at headlineTop; having no descenders, its baseline is its lowest ink.
+void drawBoxLabelAbove(QPainter& painter, const QString& label, double top, double height, double headlineTop)
+{
+    const QFont font = reportSansFont(7, true);
+    const QFontMetricsF metrics(font, painter.device());
+    const double centred = top + (height - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    painter.setFont(font);
+    painter.setPen(reportcolor::muted());
+    painter.drawText(QPointF(100, std::min(centred, headlineTop - 2.0)), label);
+}
+
+}  // namespace
+
+double drawReportLineAbove(QPainter& painter, const QFont& font, const QColor& color, double x, double limitY,
+                           const QString& text, double gap)
+{
+    const QFontMetricsF metrics(font, painter.device());
+    const double baseline = limitY - gap - metrics.descent();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QPointF(x, baseline), text);
+    return baseline - metrics.capHeight();
+}
+
+void drawReportStatusBox(ReportPageContext& page, const QString& headline, const QColor& color,
+                         const std::vector<std::pair<QString, QString>>& rows)
+{
+    const int h = 14 * int(rows.size());
+    applyReportPageBreak(page, h + 54);
+    QPainter& p = *page.painter;
+    SavedPainter saved(p);
+    QColor fill = color;
+    fill.setAlpha(18);
+    p.setPen(QPen(color, 1.5));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRect(kReportLeft, page.y, kReportColumnWidth, h + 48), 6, 6);
+    // The headline sits on the rule, its descenders clear of it. Centred in its 16 px the line of a
+    // 9 pt face is taller than the box and its baseline falls on the rule itself.
+    const double ruleY = page.y + 34;
+    const double ruleWidth = 0.5;
+    const double headlineTop =
+        drawReportLineAbove(p, reportSansFont(9, true), color, 100, ruleY - ruleWidth / 2, headline);
+    drawBoxLabelAbove(p, QStringLiteral("RESULT STATUS"), page.y + 7, 14, headlineTop);
+    p.setPen(QPen(color, ruleWidth));
+    p.drawLine(QPointF(100, ruleY), QPointF(1090, ruleY));
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = page.y + 38 + 14 * int(i);
+        drawText(p, QRect(100, r, 132, 14), left, reportSansFont(7, true), reportcolor::muted(), rows[i].first);
+        drawText(p, QRect(232, r, 858, 14), left, reportSansFont(7), reportcolor::body(), rows[i].second);
+    }
+    page.y += h + 56;
+}
+
+void drawReportVerdictBox(ReportPageContext& page, const QString& label, const QString& verdict, const QColor& color,
+                          const QString& detail)
+{
+    applyReportPageBreak(page, 62);
+    QPainter& p = *page.painter;
+    SavedPainter saved(p);
+    QColor fill = color;
+    fill.setAlpha(18);
+    p.setPen(QPen(color, 1.5));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRect(kReportLeft, page.y, kReportColumnWidth, 54), 6, 6);
+    // The verdict's descenders end above the detail line's box at y + 34. In their own 14 px boxes
+    // the lines of these faces are taller than the box and lose their descenders to the clip.
+    const double verdictTop = drawReportLineAbove(p, reportSansFont(9, true), color, 100, page.y + 34, verdict);
+    drawBoxLabelAbove(p, label, page.y + 5, 13, verdictTop);
+    drawText(p, QRect(100, page.y + 34, 990, 14), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, reportSansFont(8),
+             reportcolor::body(), detail);
+    page.y += 62;
+}
+
 void drawReportParagraph(ReportPageContext& page, const QString& text)
 {
     QPainter& p = *page.painter;

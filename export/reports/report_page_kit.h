@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class QPainter;
 class QPdfWriter;
 
@@ -76,6 +79,20 @@ void drawReportValidityRow(ReportPageContext& page, const QString& subsystem, co
 // A heading, then the image in a rounded frame of height frameHeight; the image is scaled to twice
 // the frame's inner size.
 void drawReportChartFrame(ReportPageContext& page, const QString& title, const QImage& chart, int frameHeight);
+// One line of text from x on the baseline that ends the font's whole descent `gap` px above
+// `limitY` (the rule under it), placed from the font's own metrics on the page, so that no glyph
+// reaches the rule whichever font stands in for the one asked for. Returns the y of the line's
+// capital tops, where whatever stands above it must end.
+double drawReportLineAbove(QPainter& painter, const QFont& font, const QColor& color, double x, double limitY,
+                           const QString& text, double gap = 1.0);
+// The result-status box: "RESULT STATUS", the headline in the status colour over a rule at y + 34,
+// then one label and value per row from y + 38, 14 px each; the cursor moves by 14 × rows + 56.
+void drawReportStatusBox(ReportPageContext& page, const QString& headline, const QColor& color,
+                         const std::vector<std::pair<QString, QString>>& rows);
+// A verdict box 54 px tall: the capitals label from y + 5, the verdict in its colour ending above
+// y + 34 and one detail line in (y + 34, 14 px), every glyph whole; the cursor moves by 62.
+void drawReportVerdictBox(ReportPageContext& page, const QString& label, const QString& verdict, const QColor& color,
+                          const QString& detail);
 // Neither the cursor nor the page changes.
 void drawReportMetricTile(ReportPageContext& page, int x, const QString& value, const QString& caption);
 void drawReportFooter(ReportPageContext& page);

@@ -409,7 +409,7 @@ void showDispersionSpreads(FlightResultsPage& page, const DispersionSpreads& spr
 {
     auto show = [](QLineEdit* edit, double si, FlightUnitKind kind) {
         if (edit)
-            edit->setText(flightFieldText(si, kind, true, true));
+            showFlightField(edit, si, kind, true, true);
     };
     show(page.dispersionWindSpeedEdit, spreads.windSpeedMS, FlightUnitKind::Speed);
     show(page.dispersionWindDirectionEdit, spreads.windDirectionDeg, FlightUnitKind::Plain);
@@ -425,7 +425,7 @@ void readDispersionSpreads(const FlightResultsPage& page, DispersionSpreads& spr
 {
     auto read = [](QLineEdit* edit, double& si, FlightUnitKind kind) {
         if (edit)
-            si = flightToSi(kind, readFlightNumber(edit));
+            si = readFlightSi(edit, kind);
     };
     read(page.dispersionWindSpeedEdit, spreads.windSpeedMS, FlightUnitKind::Speed);
     read(page.dispersionWindDirectionEdit, spreads.windDirectionDeg, FlightUnitKind::Plain);

@@ -23,12 +23,14 @@ namespace {
 
 using K = FlightUnitKind;
 
-QString six(double si, K kind) { return flightFieldText(si, kind, true, true); }
-QString cell(double si, K kind) { return flightFieldText(si, kind, false, true); }
-double readSi(QLineEdit* edit, K kind) { return flightToSi(kind, readFlightNumber(edit)); }
+double readSi(QLineEdit* edit, K kind) { return readFlightSi(edit, kind); }
+double readPlain(QLineEdit* edit) { return readFlightSi(edit, K::Plain); }
 QString unitLabel(const char* pattern, K kind) { return QString::fromUtf8(pattern).arg(flightUnitText(kind)); }
 // Shown only above 0.
 QString spreadText(double value, K kind) { return value > 0.0 ? flightFieldText(value, kind, true, false) : QString(); }
+// What an empty spread field reads as.
+double shownSpread(double value) { return value > 0.0 ? value : 0.0; }
+void showSpread(QLineEdit* edit, double value) { showFlightFieldAs(edit, spreadText(value, K::Plain), shownSpread(value)); }
 
 void selectData(QComboBox* combo, const QString& data)
 {
@@ -69,9 +71,9 @@ void MainWindow::applyFlightToUi()
 
     // Quick vehicle and motor source.
     f.vehicleMassLabel->setText(unitLabel("Mass without the motor (%1)", K::Mass));
-    f.vehicleMassEdit->setText(cell(in.vehicleMassKg, K::Mass));
-    f.vehicleDiameterEdit->setText(cell(in.bodyDiameterM, K::ShortLength));
-    f.vehicleDragCoefficientEdit->setText(six(in.dragCoefficient, K::Plain));
+    showFlightField(f.vehicleMassEdit, in.vehicleMassKg, K::Mass, false, true);
+    showFlightField(f.vehicleDiameterEdit, in.bodyDiameterM, K::ShortLength, false, true);
+    showFlightField(f.vehicleDragCoefficientEdit, in.dragCoefficient, K::Plain, true, true);
     const bool vehicleFlight = project.projectPurpose == ProjectPurpose::VehicleFlight;
     f.motorSourceCombo->setCurrentIndex(vehicleFlight || in.motorSource == FlightMotorSource::File ? 1 : 0);
     f.motorSourceCombo->setEnabled(!vehicleFlight);
@@ -86,12 +88,14 @@ void MainWindow::applyFlightToUi()
 
     // Dispersion spreads.
     const DispersionSpreads& d = in.dispersion;
-    f.dispersionWindSpeedEdit->setText(spreadText(d.windSpeedMS > 0.0 ? flightFromSi(K::Speed, d.windSpeedMS) : 0.0, K::Plain));
-    f.dispersionWindDirectionEdit->setText(spreadText(d.windDirectionDeg, K::Plain));
-    f.dispersionThrustEdit->setText(spreadText(d.thrustPercent, K::Plain));
-    f.dispersionDragEdit->setText(spreadText(d.dragPercent, K::Plain));
-    f.dispersionMassEdit->setText(spreadText(d.massPercent, K::Plain));
-    f.dispersionRailAngleEdit->setText(spreadText(d.railAngleDeg, K::Plain));
+    showFlightFieldAs(f.dispersionWindSpeedEdit,
+                      spreadText(d.windSpeedMS > 0.0 ? flightFromSi(K::Speed, d.windSpeedMS) : 0.0, K::Plain),
+                      shownSpread(d.windSpeedMS));
+    showSpread(f.dispersionWindDirectionEdit, d.windDirectionDeg);
+    showSpread(f.dispersionThrustEdit, d.thrustPercent);
+    showSpread(f.dispersionDragEdit, d.dragPercent);
+    showSpread(f.dispersionMassEdit, d.massPercent);
+    showSpread(f.dispersionRailAngleEdit, d.railAngleDeg);
     f.dispersionFlightsSpin->setValue(std::clamp<int>(d.flights, 2, 2000));
 
     // Winds aloft.
@@ -103,9 +107,7 @@ void MainWindow::applyFlightToUi()
     for (const WindAloftLayer& layer : in.windAloft) {
         const int row = f.windAloftTable->rowCount();
         f.windAloftTable->insertRow(row);
-        const QList<QString> cells = windLayerCells(layer);
-        for (int c = 0; c < 3 && c < cells.size(); ++c)
-            f.windAloftTable->setItem(row, c, new QTableWidgetItem(cells[c]));
+        setWindLayerRow(f.windAloftTable, row, layer);
     }
 
     // The motor file.
@@ -119,34 +121,34 @@ void MainWindow::applyFlightToUi()
     f.sustainerSectionsSpin->setValue(std::max(1, int(s.sustainerBodySections)));
     f.sustainerMotorLabel->setText(motorFileLabelOrNone(s.motor, true));
     f.sustainerMotorLabel->setToolTip(motorFileSourceText(s.motor.source));
-    f.sustainerExitEdit->setText(cell(s.nozzleExitAftM, K::ShortLength));
-    f.separationDelayEdit->setText(six(s.separationDelayS, K::Plain));
-    f.ignitionDelayEdit->setText(six(s.ignitionDelayS, K::Plain));
+    showFlightField(f.sustainerExitEdit, s.nozzleExitAftM, K::ShortLength, false, true);
+    showFlightField(f.separationDelayEdit, s.separationDelayS, K::Plain, true, true);
+    showFlightField(f.ignitionDelayEdit, s.ignitionDelayS, K::Plain, true, true);
     f.boosterMainDiameterLabel->setText(unitLabel("Booster main diameter (%1)", K::LongLength));
-    f.boosterMainDiameterEdit->setText(six(s.boosterParachuteDiameterM, K::LongLength));
-    f.boosterMainDragCoefficientEdit->setText(six(s.boosterParachuteDragCoefficient, K::Plain));
+    showFlightField(f.boosterMainDiameterEdit, s.boosterParachuteDiameterM, K::LongLength, true, true);
+    showFlightField(f.boosterMainDragCoefficientEdit, s.boosterParachuteDragCoefficient, K::Plain, true, true);
     f.boosterDrogueDiameterLabel->setText(unitLabel("Booster drogue diameter (%1)", K::LongLength));
-    f.boosterDrogueDiameterEdit->setText(six(s.boosterDrogueDiameterM, K::LongLength));
-    f.boosterDrogueDragCoefficientEdit->setText(six(s.boosterDrogueDragCoefficient, K::Plain));
+    showFlightField(f.boosterDrogueDiameterEdit, s.boosterDrogueDiameterM, K::LongLength, true, true);
+    showFlightField(f.boosterDrogueDragCoefficientEdit, s.boosterDrogueDragCoefficient, K::Plain, true, true);
     f.boosterMainOpensLabel->setText(unitLabel("Booster main opens at (%1 above the pad)", K::LongLength));
-    f.boosterMainOpensEdit->setText(six(s.boosterMainDeployAltitudeM, K::LongLength));
+    showFlightField(f.boosterMainOpensEdit, s.boosterMainDeployAltitudeM, K::LongLength, true, true);
 
     // The built vehicle, or the parked one while the quick vehicle flies.
     const VehicleInputs& v = builtEmpty ? keptBuiltVehicle : in.vehicle;
-    f.noseDiameterEdit->setText(cell(v.bodyDiameterM, K::ShortLength));
+    showFlightField(f.noseDiameterEdit, v.bodyDiameterM, K::ShortLength, false, true);
     selectData(f.noseShapeCombo, noseShapeToString(v.nose.shape));
-    f.noseLengthEdit->setText(cell(v.nose.lengthM, K::ShortLength));
+    showFlightField(f.noseLengthEdit, v.nose.lengthM, K::ShortLength, false, true);
     f.noseMassLabel->setText(unitLabel("Nose mass (%1)", K::Mass));
-    f.noseMassEdit->setText(cell(v.nose.massKg, K::Mass));
-    f.surfaceRoughnessEdit->setText(cell(v.surfaceRoughnessM, K::Roughness));
+    showFlightField(f.noseMassEdit, v.nose.massKg, K::Mass, false, true);
+    showFlightField(f.surfaceRoughnessEdit, v.surfaceRoughnessM, K::Roughness, false, true);
     const VehicleLaunchGuides& g = v.launchGuides;
     selectData(f.launchGuideKindCombo, launchGuideKindToString(g.kind));
     f.launchGuideCountSpin->setValue(std::max<int>(g.count, g.kind == LaunchGuideKind::Lug ? 1 : 2));
-    f.lugOuterDiameterEdit->setText(cell(g.outerDiameterM, K::ShortLength));
-    f.lugBoreEdit->setText(cell(g.innerDiameterM, K::ShortLength));
-    f.lugLengthEdit->setText(cell(g.lengthM, K::ShortLength));
-    f.buttonWidthEdit->setText(cell(g.widthM, K::ShortLength));
-    f.buttonHeightEdit->setText(cell(g.heightM, K::ShortLength));
+    showFlightField(f.lugOuterDiameterEdit, g.outerDiameterM, K::ShortLength, false, true);
+    showFlightField(f.lugBoreEdit, g.innerDiameterM, K::ShortLength, false, true);
+    showFlightField(f.lugLengthEdit, g.lengthM, K::ShortLength, false, true);
+    showFlightField(f.buttonWidthEdit, g.widthM, K::ShortLength, false, true);
+    showFlightField(f.buttonHeightEdit, g.heightM, K::ShortLength, false, true);
     syncVehicleGuideRows();
     {
         const QSignalBlocker blocker(f.bodySectionTable);
@@ -171,15 +173,15 @@ void MainWindow::applyFlightToUi()
     }
     for (const VehicleMassItem& item : v.masses)
         appendVehicleMassRow(item);
-    f.nozzleExitAftEdit->setText(cell(v.motor.nozzleExitAftM, K::ShortLength));
-    f.hardwareCgEdit->setText(cell(v.motor.hardwareCgFromExitM, K::ShortLength));
-    f.motorTubeDiameterEdit->setText(cell(v.motorTubeOuterDiameterM, K::ShortLength));
-    f.tubeWallEdit->setText(cell(v.tubeWallThicknessM, K::ShortLength));
-    f.tankDiameterEdit->setText(cell(v.motor.tankInnerDiameterM, K::ShortLength));
-    f.tankLengthEdit->setText(cell(v.motor.tankLengthM, K::ShortLength));
-    f.tankToGrainEdit->setText(cell(v.motor.tankToGrainM, K::ShortLength));
+    showFlightField(f.nozzleExitAftEdit, v.motor.nozzleExitAftM, K::ShortLength, false, true);
+    showFlightField(f.hardwareCgEdit, v.motor.hardwareCgFromExitM, K::ShortLength, false, true);
+    showFlightField(f.motorTubeDiameterEdit, v.motorTubeOuterDiameterM, K::ShortLength, false, true);
+    showFlightField(f.tubeWallEdit, v.tubeWallThicknessM, K::ShortLength, false, true);
+    showFlightField(f.tankDiameterEdit, v.motor.tankInnerDiameterM, K::ShortLength, false, true);
+    showFlightField(f.tankLengthEdit, v.motor.tankLengthM, K::ShortLength, false, true);
+    showFlightField(f.tankToGrainEdit, v.motor.tankToGrainM, K::ShortLength, false, true);
     f.tankMassLabel->setText(unitLabel("Tank mass, empty (%1)", K::Mass));
-    f.tankMassEdit->setText(cell(v.motor.tankDryMassKg, K::Mass));
+    showFlightField(f.tankMassEdit, v.motor.tankDryMassKg, K::Mass, false, true);
     {
         const QSignalBlocker blocker(f.pressurantEnteredCheck);
         f.pressurantEnteredCheck->setChecked(v.motor.pressurantMassEntered);
@@ -188,21 +190,23 @@ void MainWindow::applyFlightToUi()
     // Launch site, rail, wind and recovery; the design tools' labels.
     const bool anyVehicle = !builtEmpty || quickNumbers;
     f.launchAltitudeLabel->setText(unitLabel("Launch site altitude (%1)", K::LongLength));
-    f.launchAltitudeEdit->setText(flightFieldText(in.launchAltitudeM, K::LongLength, false, !anyVehicle));
+    showFlightField(f.launchAltitudeEdit, in.launchAltitudeM, K::LongLength, false, !anyVehicle);
     f.railLengthLabel->setText(unitLabel("Launch rail length (%1)", K::LongLength));
-    f.railLengthEdit->setText(six(in.railLengthM, K::LongLength));
-    f.railAngleEdit->setText(six(in.launchAngleDeg, K::Plain));
-    f.railBearingEdit->setText(in.launchAzimuthDeg == 90.0 ? QString()
-                                                           : flightFieldText(in.launchAzimuthDeg, K::Plain, true, false));
+    showFlightField(f.railLengthEdit, in.railLengthM, K::LongLength, true, true);
+    showFlightField(f.railAngleEdit, in.launchAngleDeg, K::Plain, true, true);
+    showFlightFieldAs(f.railBearingEdit,
+                      in.launchAzimuthDeg == 90.0 ? QString() : flightFieldText(in.launchAzimuthDeg, K::Plain, true, false),
+                      in.launchAzimuthDeg);
     f.windSpeedLabel->setText(unitLabel("Wind (%1)", K::Speed));
-    f.windSpeedEdit->setText(six(in.windSpeedMS, K::Speed));
-    f.windFromEdit->setText(in.windDirectionDeg == 270.0 ? QString()
-                                                         : flightFieldText(in.windDirectionDeg, K::Plain, true, false));
-    f.mainDiameterEdit->setText(six(in.parachuteDiameterM, K::LongLength));
-    f.mainDragCoefficientEdit->setText(six(in.parachuteDragCoefficient, K::Plain));
-    f.drogueDiameterEdit->setText(six(in.drogueDiameterM, K::LongLength));
-    f.drogueDragCoefficientEdit->setText(six(in.drogueDragCoefficient, K::Plain));
-    f.mainOpensEdit->setText(six(in.mainDeployAltitudeM, K::LongLength));
+    showFlightField(f.windSpeedEdit, in.windSpeedMS, K::Speed, true, true);
+    showFlightFieldAs(f.windFromEdit,
+                      in.windDirectionDeg == 270.0 ? QString() : flightFieldText(in.windDirectionDeg, K::Plain, true, false),
+                      in.windDirectionDeg);
+    showFlightField(f.mainDiameterEdit, in.parachuteDiameterM, K::LongLength, true, true);
+    showFlightField(f.mainDragCoefficientEdit, in.parachuteDragCoefficient, K::Plain, true, true);
+    showFlightField(f.drogueDiameterEdit, in.drogueDiameterM, K::LongLength, true, true);
+    showFlightField(f.drogueDragCoefficientEdit, in.drogueDragCoefficient, K::Plain, true, true);
+    showFlightField(f.mainOpensEdit, in.mainDeployAltitudeM, K::LongLength, true, true);
     f.apogeeTargetLabel->setText(unitLabel("Design for apogee (%1)", K::LongLength));
     f.payloadLabel->setText(unitLabel("payload (%1)", K::Mass));
     f.descentRateLabel->setText(unitLabel("Descent rate wanted (%1)", K::Speed));
@@ -224,41 +228,40 @@ void MainWindow::readFlightInputs(FlightInputs& in) const
     in.launchAltitudeM = readSi(f.launchAltitudeEdit, K::LongLength);
     in.railLengthM = readSi(f.railLengthEdit, K::LongLength);
     in.windSpeedMS = readSi(f.windSpeedEdit, K::Speed);
-    in.launchAngleDeg = readFlightNumber(f.railAngleEdit);
+    in.launchAngleDeg = readPlain(f.railAngleEdit);
     Stage2Inputs& s = in.stage2;
     s.enabled = f.twoStagesCheck->isChecked();
     s.sustainerBodySections = f.sustainerSectionsSpin->value();
     s.nozzleExitAftM = readSi(f.sustainerExitEdit, K::ShortLength);
-    s.separationDelayS = readFlightNumber(f.separationDelayEdit);
-    s.ignitionDelayS = readFlightNumber(f.ignitionDelayEdit);
+    s.separationDelayS = readPlain(f.separationDelayEdit);
+    s.ignitionDelayS = readPlain(f.ignitionDelayEdit);
     s.boosterParachuteDiameterM = readSi(f.boosterMainDiameterEdit, K::LongLength);
-    s.boosterParachuteDragCoefficient = readFlightNumber(f.boosterMainDragCoefficientEdit);
+    s.boosterParachuteDragCoefficient = readPlain(f.boosterMainDragCoefficientEdit);
     s.boosterDrogueDiameterM = readSi(f.boosterDrogueDiameterEdit, K::LongLength);
-    s.boosterDrogueDragCoefficient = readFlightNumber(f.boosterDrogueDragCoefficientEdit);
+    s.boosterDrogueDragCoefficient = readPlain(f.boosterDrogueDragCoefficientEdit);
     s.boosterMainDeployAltitudeM = readSi(f.boosterMainOpensEdit, K::LongLength);
-    in.windDirectionDeg = readFlightNumberOr(f.windFromEdit, 270.0);
-    in.launchAzimuthDeg = readFlightNumberOr(f.railBearingEdit, 90.0);
+    in.windDirectionDeg = readFlightNumberOrShown(f.windFromEdit, 270.0);
+    in.launchAzimuthDeg = readFlightNumberOrShown(f.railBearingEdit, 90.0);
     in.parachuteDiameterM = readSi(f.mainDiameterEdit, K::LongLength);
-    in.parachuteDragCoefficient = readFlightNumber(f.mainDragCoefficientEdit);
+    in.parachuteDragCoefficient = readPlain(f.mainDragCoefficientEdit);
     in.drogueDiameterM = readSi(f.drogueDiameterEdit, K::LongLength);
-    in.drogueDragCoefficient = readFlightNumber(f.drogueDragCoefficientEdit);
+    in.drogueDragCoefficient = readPlain(f.drogueDragCoefficientEdit);
     in.mainDeployAltitudeM = readSi(f.mainOpensEdit, K::LongLength);
     in.motorSource = project.projectPurpose == ProjectPurpose::VehicleFlight || f.motorSourceCombo->currentIndex() == 1
                          ? FlightMotorSource::File
                          : FlightMotorSource::Project;
     DispersionSpreads& d = in.dispersion;
     d.windSpeedMS = readSi(f.dispersionWindSpeedEdit, K::Speed);
-    d.windDirectionDeg = readFlightNumber(f.dispersionWindDirectionEdit);
-    d.thrustPercent = readFlightNumber(f.dispersionThrustEdit);
-    d.dragPercent = readFlightNumber(f.dispersionDragEdit);
-    d.massPercent = readFlightNumber(f.dispersionMassEdit);
-    d.railAngleDeg = readFlightNumber(f.dispersionRailAngleEdit);
+    d.windDirectionDeg = readPlain(f.dispersionWindDirectionEdit);
+    d.thrustPercent = readPlain(f.dispersionThrustEdit);
+    d.dragPercent = readPlain(f.dispersionDragEdit);
+    d.massPercent = readPlain(f.dispersionMassEdit);
+    d.railAngleDeg = readPlain(f.dispersionRailAngleEdit);
     d.flights = f.dispersionFlightsSpin->value();
     in.windAloft.clear();
     for (int row = 0; row < f.windAloftTable->rowCount(); ++row) {
         WindAloftLayer layer;
-        if (windLayerFromCells(cellText(f.windAloftTable, row, 0), cellText(f.windAloftTable, row, 1),
-                               cellText(f.windAloftTable, row, 2), layer))
+        if (windLayerFromRow(f.windAloftTable, row, layer))
             in.windAloft.append(layer);
     }
 
@@ -266,7 +269,7 @@ void MainWindow::readFlightInputs(FlightInputs& in) const
         in.vehicle = VehicleInputs();
         in.vehicleMassKg = readSi(f.vehicleMassEdit, K::Mass);
         in.bodyDiameterM = readSi(f.vehicleDiameterEdit, K::ShortLength);
-        in.dragCoefficient = readFlightNumber(f.vehicleDragCoefficientEdit);
+        in.dragCoefficient = readPlain(f.vehicleDragCoefficientEdit);
         return;
     }
     in.vehicleMassKg = 0.0;
@@ -301,9 +304,9 @@ void MainWindow::readFlightInputs(FlightInputs& in) const
     for (int row = 0; row < f.bodySectionTable->rowCount(); ++row) {
         VehicleBodySection section;
         section.name = cellText(f.bodySectionTable, row, 0).trimmed();
-        section.lengthM = flightToSi(K::ShortLength, tableCellNumber(f.bodySectionTable, row, 1));
-        section.aftDiameterM = flightToSi(K::ShortLength, tableCellNumber(f.bodySectionTable, row, 2));
-        section.massKg = flightToSi(K::Mass, tableCellNumber(f.bodySectionTable, row, 3));
+        section.lengthM = tableCellSi(f.bodySectionTable, row, 1, K::ShortLength);
+        section.aftDiameterM = tableCellSi(f.bodySectionTable, row, 2, K::ShortLength);
+        section.massKg = tableCellSi(f.bodySectionTable, row, 3, K::Mass);
         v.body.append(section);
     }
     if (f.finCountSpin->value() > 0) {
@@ -334,9 +337,9 @@ void MainWindow::readFlightInputs(FlightInputs& in) const
     for (int row = 0; row < f.massItemTable->rowCount(); ++row) {
         VehicleMassItem item;
         item.name = cellText(f.massItemTable, row, 0).trimmed();
-        item.massKg = flightToSi(K::Mass, tableCellNumber(f.massItemTable, row, 1));
-        item.stationM = flightToSi(K::ShortLength, tableCellNumber(f.massItemTable, row, 2));
-        item.lengthM = flightToSi(K::ShortLength, tableCellNumber(f.massItemTable, row, 3));
+        item.massKg = tableCellSi(f.massItemTable, row, 1, K::Mass);
+        item.stationM = tableCellSi(f.massItemTable, row, 2, K::ShortLength);
+        item.lengthM = tableCellSi(f.massItemTable, row, 3, K::ShortLength);
         v.masses.append(item);
     }
     v.motor.nozzleExitAftM = readSi(f.nozzleExitAftEdit, K::ShortLength);

@@ -81,6 +81,9 @@ void MainWindow::importMotorFileFromUi(bool sustainer)
         return;
     }
     useMotorFile(motor, sustainer);
+    const QString leftOut = motorImportedWarningText(motor);
+    if (!leftOut.isEmpty())
+        setStatus(leftOut);
 }
 
 void MainWindow::useMotorFile(const MotorFileData& file, bool sustainer)

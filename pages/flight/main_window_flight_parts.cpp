@@ -14,21 +14,27 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace thlm {
 
 namespace {
 
-QString shortText(double metres) { return flightFieldText(metres, FlightUnitKind::ShortLength, false, true); }
-QString massCell(double kg) { return flightFieldText(kg, FlightUnitKind::Mass, false, true); }
+using K = FlightUnitKind;
 
-void appendRow(QTableWidget* table, const QStringList& cells)
+// A row of the part tables: its name, then its numbers in cell form, each remembered with its
+// SI value.
+void appendRow(QTableWidget* table, const QString& name, const QList<std::pair<double, K>>& numbers)
 {
     const QSignalBlocker blocker(table);
     const int row = table->rowCount();
     table->insertRow(row);
-    for (int c = 0; c < cells.size() && c < table->columnCount(); ++c)
-        table->setItem(row, c, new QTableWidgetItem(cells[c]));
+    if (table->columnCount() > 0)
+        table->setItem(row, 0, new QTableWidgetItem(name));
+    for (int i = 0; i < numbers.size() && i + 1 < table->columnCount(); ++i) {
+        const auto [si, kind] = numbers[i];
+        table->setItem(row, i + 1, flightCellItem(flightFieldText(si, kind, false, true), si));
+    }
 }
 
 // "Body tube", "Boattail", "Shoulder" or "Transition" by the aft diameter and the one ahead.
@@ -51,7 +57,8 @@ void MainWindow::appendVehicleBodyRow(const VehicleBodySection& section, double 
     if (!table)
         return;
     const QString name = section.name.isEmpty() ? sectionKindText(section.aftDiameterM, diameterAheadM) : section.name;
-    appendRow(table, {name, shortText(section.lengthM), shortText(section.aftDiameterM), massCell(section.massKg)});
+    appendRow(table, name,
+              {{section.lengthM, K::ShortLength}, {section.aftDiameterM, K::ShortLength}, {section.massKg, K::Mass}});
 }
 
 void MainWindow::appendVehicleMassRow(const VehicleMassItem& item)
@@ -59,7 +66,7 @@ void MainWindow::appendVehicleMassRow(const VehicleMassItem& item)
     QTableWidget* table = flightPages->massItemTable;
     if (!table)
         return;
-    appendRow(table, {item.name, massCell(item.massKg), shortText(item.stationM), shortText(item.lengthM)});
+    appendRow(table, item.name, {{item.massKg, K::Mass}, {item.stationM, K::ShortLength}, {item.lengthM, K::ShortLength}});
 }
 
 void MainWindow::addVehicleBodyRowFromUi(bool transition)
@@ -68,7 +75,7 @@ void MainWindow::addVehicleBodyRowFromUi(bool transition)
     VehicleBodySection section;
     double ahead = 0.0;
     if (transition) {
-        const double diameterM = flightToSi(FlightUnitKind::ShortLength, readFlightNumber(f.noseDiameterEdit));
+        const double diameterM = readFlightSi(f.noseDiameterEdit, K::ShortLength);
         section.lengthM = 0.05;
         section.aftDiameterM = 0.8 * diameterM;
         const int rows = f.bodySectionTable->rowCount();
@@ -129,21 +136,26 @@ void MainWindow::showVehicleFinSet(const VehicleInputs& vehicle)
     if (n > 0)
         set = vehicle.fins[f.currentFinSet];
     f.finCountSpin->setValue(set.count);
-    const auto shownAlsoAtZero = [n](double metres) {
-        return n == 0 ? QString() : flightFieldText(metres, FlightUnitKind::ShortLength, false, false);
+    const auto showShort = [](QLineEdit* edit, double metres) { showFlightField(edit, metres, K::ShortLength, false, true); };
+    const auto showAlsoAtZero = [n](QLineEdit* edit, double metres) {
+        if (n == 0)
+            showFlightFieldAs(edit, QString(), 0.0);
+        else
+            showFlightField(edit, metres, K::ShortLength, false, false);
     };
-    f.finRootChordEdit->setText(shortText(set.rootChordM));
-    f.finTipChordEdit->setText(shownAlsoAtZero(set.tipChordM));
-    f.finSpanEdit->setText(shortText(set.spanM));
-    f.finSweepEdit->setText(shownAlsoAtZero(set.sweepM));
-    f.finThicknessEdit->setText(shortText(set.thicknessM));
-    f.finAftOffsetEdit->setText(shortText(set.aftOffsetM));
+    showShort(f.finRootChordEdit, set.rootChordM);
+    showAlsoAtZero(f.finTipChordEdit, set.tipChordM);
+    showShort(f.finSpanEdit, set.spanM);
+    showAlsoAtZero(f.finSweepEdit, set.sweepM);
+    showShort(f.finThicknessEdit, set.thicknessM);
+    showShort(f.finAftOffsetEdit, set.aftOffsetM);
     const int edge = f.finEdgeCombo->findData(finEdgeToString(set.edge));
     f.finEdgeCombo->setCurrentIndex(edge >= 0 ? edge : 0);
     f.finMassLabel->setText(QStringLiteral("Mass of the set (%1)").arg(flightUnitText(FlightUnitKind::Mass)));
-    f.finMassEdit->setText(massCell(set.massKg));
-    f.finShearModulusEdit->setText(set.shearModulusPa == 0.0 ? QString()
-                                                              : QString::number(set.shearModulusPa * 1e-9, 'g', 6));
+    showFlightField(f.finMassEdit, set.massKg, K::Mass, false, true);
+    showFlightFieldAs(f.finShearModulusEdit,
+                      set.shearModulusPa == 0.0 ? QString() : QString::number(set.shearModulusPa * 1e-9, 'g', 6),
+                      set.shearModulusPa);
     f.finShearModulusSourceEdit->setText(set.shearModulusSource);
     const bool outline = !set.outline.isEmpty();
     const QString outlineTip = QStringLiteral("This set has an outline: its trapezoid fields are not used. Edit the outline "

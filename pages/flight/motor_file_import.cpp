@@ -61,4 +61,12 @@ QString motorNotFlyableText(const MotorFileData& motor)
     return QStringLiteral("This motor cannot be flown:\n") + problems.join(QLatin1Char('\n'));
 }
 
+QString motorImportedWarningText(const MotorFileData& motor)
+{
+    const QStringList warnings = motorFileWarnings(motor);
+    if (warnings.isEmpty())
+        return {};
+    return QStringLiteral("Motor file imported: ") + warnings.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
 }  // namespace thlm

@@ -34,5 +34,8 @@ const MotorFileData& motorWithSummary(const std::vector<MotorFileData>& motors, 
 
 // Empty when the motor can be flown, else "This motor cannot be flown:" and its problems.
 QString motorNotFlyableText(const MotorFileData& motor);
+// Empty when the motor file leaves nothing out, else "Motor file imported: " and what it leaves out
+// (no hardware mass).
+QString motorImportedWarningText(const MotorFileData& motor);
 
 }  // namespace thlm

@@ -89,7 +89,11 @@ struct LiquidReviewPages {
     QWidget* sweepControlsPanel = nullptr;
     QWidget* contourControlsPanel = nullptr;
     SimpleLineChart* sweepChart = nullptr;
+    // One line under each chart that names the points it leaves out for separated flow; hidden
+    // while there are none.
+    QLabel* sweepChartNote = nullptr;
     QLabel* contourMapLabel = nullptr;
+    QLabel* contourMapNote = nullptr;
     QTableWidget* sweepResultsTable = nullptr;
     QPushButton* runSweepButton = nullptr;
     QPushButton* exportSweepPngButton = nullptr;

@@ -208,7 +208,8 @@ void MainWindow::solveCase()
                 header(QStringLiteral("Coupled solve converged at "));
                 setPill(QStringLiteral("Solved (coupled, %1 iters)").arg(c.iterations), 'g');
                 restoreButton();
-                setStatus(QStringLiteral("Coupled steady-state converged in %1 iterations.").arg(c.iterations));
+                setStatus(QStringLiteral("Coupled steady-state converged in %1 iterations").arg(c.iterations) +
+                          solveWarningsEnding(result));
             } else {
                 const bool canceled = c.terminationReason == QLatin1String("canceled_use_first_pass");
                 const QString reason = c.terminationReason;
@@ -246,7 +247,7 @@ void MainWindow::solveCase()
             setPill(QStringLiteral("Solved"), 'g');
             restoreButton();
             QApplication::restoreOverrideCursor();
-            setStatus(QStringLiteral("Engine solved successfully."));
+            setStatus(firstPassSolvedStatus(result));
         }
     } catch (const std::exception& error) {
         dialog.reset();
@@ -326,6 +327,11 @@ void MainWindow::clearResultPresentation()
         p.geometrySketch->clear();
     if (p.sweepResultsTable)
         p.sweepResultsTable->setRowCount(0);
+    for (QLabel* note : {p.sweepChartNote, p.contourMapNote})
+        if (note) {
+            note->clear();
+            note->hide();
+        }
     if (p.sweepChart) {
         p.sweepChart->clearAll();
         p.sweepChart->setTitle(QString());

@@ -9,6 +9,7 @@
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/liquid_review/studies_page.h"
 #include "pages/liquid_review/sweep_study.h"
+#include "project/solve_result.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -153,6 +154,13 @@ void MainWindow::runMixtureSweep()
             for (int c = 0; c < int(cells.size()); ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 item->setTextAlignment(Qt::AlignCenter);
+                // The computed number stays with the cell for the exports of the table's numbers.
+                if (sweepCellSeparated(result, c + 1)) {
+                    item->setText(separatedFlowText());
+                    item->setData(kSweepComputedRole, cells[c]);
+                    item->setToolTip(QStringLiteral("Computed %1, not a result: the flow separates in the nozzle.")
+                                         .arg(cells[c]));
+                }
                 table->setItem(i, c + 1, item);
             }
             ++solved;
@@ -203,17 +211,27 @@ void MainWindow::updateSweepChart()
     const int column = sweepMetricColumn(key);
     QTableWidget* table = p.sweepResultsTable;
     QList<QPointF> points;
+    int separated = 0;
     for (int row = 0; table && column > 0 && row < table->rowCount(); ++row) {
         const QTableWidgetItem* x = table->item(row, 0);
         const QTableWidgetItem* y = table->item(row, column);
         if (!x || !y)
             continue;
+        if (y->data(kSweepComputedRole).isValid())
+            ++separated;
         bool okX = false, okY = false;
         const double vx = QLocale::c().toDouble(x->text(), &okX);
         const double vy = QLocale::c().toDouble(y->text(), &okY);
         if (okX && okY)
             points.append(QPointF(vx, vy));
     }
+    if (p.sweepChartNote) {
+        p.sweepChartNote->setText(sweepSeparatedNote(separated, table ? table->rowCount() : 0));
+        p.sweepChartNote->setVisible(separated > 0 && !chart->isHidden());
+    }
+    const bool swept = table && table->rowCount() > 0;
+    chart->setEmptyText(swept ? QStringLiteral("Fewer than two points of this sweep have a result for this metric.")
+                              : QStringLiteral("Run a sweep to plot results."));
     if (points.size() < 2) {
         chart->clearAll();
         chart->setTitle(QStringLiteral("Not enough valid sweep points to plot"));
@@ -277,6 +295,8 @@ void MainWindow::run2dContourSweep()
     grid.values.assign(size_t(nx) * size_t(ny), std::numeric_limits<double>::quiet_NaN());
     bool cancelled = false;
     int visited = 0;
+    int separated = 0;
+    const bool ambientMetric = metric == QLatin1String("isp_amb") || metric == QLatin1String("thrust_amb");
     for (int j = 0; j < ny && !cancelled; ++j)
         for (int i = 0; i < nx; ++i) {
             ProjectData point = project;
@@ -284,8 +304,11 @@ void MainWindow::run2dContourSweep()
             setSweepPointValue(point, yKey, grid.y[j]);
             QString error;
             const EngineSolveResult result = solveStudyPoint(point, storedCustomPropellants, error);
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 grid.values[size_t(j) * size_t(nx) + size_t(i)] = sweepMetricValue(result, metric);
+                if (ambientMetric && !ambientPerformanceAttached(result))
+                    ++separated;
+            }
             progress.setValue(++visited);
             progress.setLabelText(QStringLiteral("Solving %1 \u00d7 %2 grid \u2014 row %3 / %4").arg(nx).arg(ny).arg(j + 1).arg(ny));
             QCoreApplication::processEvents();
@@ -300,6 +323,10 @@ void MainWindow::run2dContourSweep()
     if (cancelled) {
         setStatus(QStringLiteral("2D contour sweep cancelled."));
         return;
+    }
+    if (p.contourMapNote) {
+        p.contourMapNote->setText(sweepSeparatedNote(separated, nx * ny));
+        p.contourMapNote->setVisible(separated > 0 && !p.contourMapLabel->isHidden());
     }
     const ContourRange range = contourRange(grid.values);
     if (range.count == 0) {

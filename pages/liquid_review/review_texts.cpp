@@ -38,6 +38,13 @@ bool ratioShown(const EngineSolveResult& r, const ProjectData& p)
 
 bool stationHasTransport(const EngineStationState& s) { return s.hasTransportProperties; }
 
+// An ambient or sea-level figure as the engine report shows it: the figure for attached flow, the
+// separated-flow text otherwise.
+QString ambientFigure(const EngineSolveResult& r, const QString& figure)
+{
+    return ambientPerformanceAttached(r) ? figure : separatedFlowText();
+}
+
 QString coolantStreamText(const QString& key)
 {
     return key.compare(QLatin1String("oxidizer"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Oxidizer")
@@ -78,6 +85,21 @@ SolveBanner solveBanner(const EngineSolveResult& r)
     return {QStringLiteral("Coupled solve DID NOT CONVERGE (%1) \u2014 first-pass shown")
                 .arg(QString(r.summary.convergence.terminationReason).replace(QLatin1Char('_'), QLatin1Char(' '))),
             false};
+}
+
+QString solveWarningsEnding(const EngineSolveResult& r)
+{
+    const int n = int(r.summary.warnings.size());
+    if (n == 0)
+        return QStringLiteral(".");
+    return QStringLiteral(", %1 warning%2 (listed on Review).").arg(n).arg(n == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString firstPassSolvedStatus(const EngineSolveResult& r)
+{
+    // A solve with warnings is not told as a plain success.
+    return r.summary.warnings.empty() ? QStringLiteral("Engine solved successfully.")
+                                      : QStringLiteral("Engine solved") + solveWarningsEnding(r);
 }
 
 QString resultBannerStyleSheet(const QString& textColor, const QString& backgroundColor)
@@ -164,11 +186,11 @@ KeyValueRows performanceRows(const EngineSolveResult& r, const ProjectData& p)
     return {{QStringLiteral("Mode"), sizingModeLabel(int(p.sizingMode))},
             {QStringLiteral("Thrust"), formatForce(f.thrustN)},
             {QStringLiteral("Isp (vac)"), fixed(f.ispVacS, 2) + QStringLiteral(" s")},
-            {QStringLiteral("Isp (ambient)"), fixed(f.ispAmbientS, 2) + QStringLiteral(" s")},
-            {QStringLiteral("Isp (sea level)"), fixed(f.ispSeaLevelS, 2) + QStringLiteral(" s")},
+            {QStringLiteral("Isp (ambient)"), ambientFigure(r, fixed(f.ispAmbientS, 2) + QStringLiteral(" s"))},
+            {QStringLiteral("Isp (sea level)"), ambientFigure(r, fixed(f.ispSeaLevelS, 2) + QStringLiteral(" s"))},
             {QStringLiteral("c*"), formatVelocity(f.cstarMS)},
             {QStringLiteral("Cf (vac)"), fixed(f.cfVac, 4)},
-            {QStringLiteral("Cf (ambient)"), fixed(f.cfAmbient, 4)},
+            {QStringLiteral("Cf (ambient)"), ambientFigure(r, fixed(f.cfAmbient, 4))},
             {QStringLiteral("Total mass flow"), formatMassFlow(f.totalMassFlowKgS)},
             {QStringLiteral("Chamber temperature"), formatTemperature(f.chamberTemperatureK)},
             {QStringLiteral("Nozzle regime"), nozzleRegimeLabel(f.nozzleRegime)}};
@@ -339,9 +361,10 @@ QString offDesignText(const EngineSolveResult& r, const ProjectData& p)
     }
     text += QStringLiteral("Equivalent optimum ambient pressure: ") + formatPressure(f.optimumAmbientPressurePa) +
             QStringLiteral("\nRegime at current ambient: ") + nozzleRegimeLabel(f.nozzleRegime) +
-            QStringLiteral("\nThrust at current ambient: ") + formatForce(f.thrustAmbientN) +
-            QStringLiteral("\nThrust at sea level: ") + formatForce(f.thrustSeaLevelN) + QStringLiteral("\nCf (vac): ") +
-            fixed(f.cfVac, 4) + QStringLiteral("\nCf (amb): ") + fixed(f.cfAmbient, 4) + QStringLiteral("\n");
+            QStringLiteral("\nThrust at current ambient: ") + ambientFigure(r, formatForce(f.thrustAmbientN)) +
+            QStringLiteral("\nThrust at sea level: ") + ambientFigure(r, formatForce(f.thrustSeaLevelN)) +
+            QStringLiteral("\nCf (vac): ") + fixed(f.cfVac, 4) + QStringLiteral("\nCf (amb): ") +
+            ambientFigure(r, fixed(f.cfAmbient, 4)) + QStringLiteral("\n");
     return text;
 }
 

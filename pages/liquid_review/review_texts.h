@@ -36,6 +36,13 @@ struct SolveBanner {
     bool success = true;
 };
 SolveBanner solveBanner(const EngineSolveResult& result);
+
+// The end of the status line after a liquid solve: "." without warnings, else the count as the
+// header chip gives it, ", 3 warnings (listed on Review).".
+QString solveWarningsEnding(const EngineSolveResult& result);
+// The status line after a first-pass solve: "Engine solved successfully." without warnings, else
+// "Engine solved, 3 warnings (listed on Review).".
+QString firstPassSolvedStatus(const EngineSolveResult& result);
 // "color:%1; background:%2; border:1px solid %1; border-radius:8px; padding:8px 12px; font-weight:600;"
 QString resultBannerStyleSheet(const QString& textColor, const QString& backgroundColor);
 // "Target-driven design iteration", "Coupled injector/nozzle/chamber steady-state solve" or

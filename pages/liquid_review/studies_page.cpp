@@ -80,13 +80,29 @@ QString contourMapPlaceholderStyle(const QString& background, const QString& bor
         .arg(background, border, text);
 }
 
+namespace {
+
+// The line under a chart that says which points it leaves out; hidden until it has a text.
+QLabel* chartNote()
+{
+    auto* note = new QLabel;
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #6e6e73; font-size: 11px; background: transparent;"));
+    note->hide();
+    return note;
+}
+
+} // namespace
+
 void showStudyMode(LiquidReviewPages& p, const QString& modeKey)
 {
     const bool twoD = modeKey == QLatin1String("2d");
     p.sweepControlsPanel->setVisible(!twoD);
     p.contourControlsPanel->setVisible(twoD);
     p.sweepChart->setVisible(!twoD);
+    p.sweepChartNote->setVisible(!twoD && !p.sweepChartNote->text().isEmpty());
     p.contourMapLabel->setVisible(twoD);
+    p.contourMapNote->setVisible(twoD && !p.contourMapNote->text().isEmpty());
     p.sweepResultsTable->setVisible(!twoD);
 }
 
@@ -239,6 +255,8 @@ QWidget* buildStudiesPage(LiquidReviewPages& p)
     p.sweepChart->setMinimumHeight(260);
     p.sweepChart->setEmptyText(QStringLiteral("Run a sweep to plot results."));
     chartLayout->addWidget(p.sweepChart, 1);
+    p.sweepChartNote = chartNote();
+    chartLayout->addWidget(p.sweepChartNote);
     auto* metricRow = new QHBoxLayout;
     metricRow->setSpacing(6);
     metricRow->addWidget(rowLabel(QStringLiteral("Plot:"), "color: #6e6e73; font-size: 11px; background: transparent;"));
@@ -268,6 +286,8 @@ QWidget* buildStudiesPage(LiquidReviewPages& p)
                                                     "color: #6e6e73; font-size: 13px;"));
     p.contourMapLabel->hide();
     chartLayout->addWidget(p.contourMapLabel, 1);
+    p.contourMapNote = chartNote();
+    chartLayout->addWidget(p.contourMapNote);
     layout->addWidget(chartArea, 2);
 
     p.sweepResultsTable = new QTableWidget(0, kSweepColumnCount);

@@ -186,6 +186,22 @@ QStringList sweepRowTexts(const EngineSolveResult& r)
             nozzleRegimeLabel(p.nozzleRegime)};
 }
 
+bool sweepCellSeparated(const EngineSolveResult& result, int column)
+{
+    return (column == 2 || column == 4) && !ambientPerformanceAttached(result);
+}
+
+QString sweepSeparatedNote(int leftOut, int total)
+{
+    if (leftOut <= 0)
+        return QString();
+    return QStringLiteral("%1 of %2 points left out: the flow separates in the nozzle there, so the ambient thrust and "
+                          "Isp are not results (\u201c%3\u201d in the table).")
+        .arg(leftOut)
+        .arg(total)
+        .arg(separatedFlowText());
+}
+
 int sweepMetricColumn(const QString& key)
 {
     static const std::pair<const char*, int> columns[] = {{"thrust", 1}, {"thrust_amb", 2}, {"isp_vac", 3},
@@ -204,6 +220,9 @@ double sweepMetricValue(const EngineSolveResult& r, const QString& key)
     const bool s = si();
     if (key == QLatin1String("isp_vac"))
         return p.ispVacS;
+    const bool ambient = key == QLatin1String("isp_amb") || key == QLatin1String("thrust_amb");
+    if (ambient && !ambientPerformanceAttached(r))
+        return std::numeric_limits<double>::quiet_NaN();
     if (key == QLatin1String("isp_amb"))
         return p.ispAmbientS;
     if (key == QLatin1String("tc"))

@@ -16,6 +16,9 @@ struct ProjectData;
 inline constexpr int kSweepMaxRows = 2000;       // the one-dimensional sweep
 inline constexpr int kContourMaxAxisValues = 40;  // each axis of the contour map
 inline constexpr int kSweepColumnCount = 13;
+// The item data role of a results cell that shows the separated-flow text: its computed number,
+// as text in the table's units and decimals.
+inline constexpr int kSweepComputedRole = 0x0100 + 1;  // Qt::UserRole + 1
 
 // "MPa" / "psi", "N" / "lbf", "kg/s" / "lb/s": the first of each in SI.
 QString sweepPressureUnit();
@@ -47,11 +50,19 @@ QString sweepAxisValueText(const QString& key, double displayValue);
 // The label of a nozzle regime key; an unknown key comes back unchanged.
 QString nozzleRegimeLabel(const QString& key);
 
-// Columns 1 to 12 of a solved row, in display units.
+// Columns 1 to 12 of a solved row, in display units: the computed numbers, also where the table
+// shows the separated-flow text instead (see sweepCellSeparated).
 QStringList sweepRowTexts(const EngineSolveResult& result);
+// Whether a results column of a solved row shows separatedFlowText() in place of its number, as
+// the engine report does: the ambient thrust (2) and Isp (4) where the flow is not attached.
+bool sweepCellSeparated(const EngineSolveResult& result, int column);
+// The line under a chart that leaves out `leftOut` of `total` points for separated flow; empty
+// when none is left out.
+QString sweepSeparatedNote(int leftOut, int total);
 // The results-table column a metric key plots; -1 for an unknown key.
 int sweepMetricColumn(const QString& key);
-// A metric of a result in display units; NaN for an unknown key.
+// A metric of a result in display units; NaN for an unknown key, and for an ambient metric where
+// the flow is not attached (no result to map).
 double sweepMetricValue(const EngineSolveResult& result, const QString& key);
 
 // The sentence of a point that did not solve: "solve could not complete: " and the reason.

@@ -61,7 +61,13 @@ void MainWindow::exportMotorCurve(bool eng, const QString& kind, const std::func
         solidPages->dialogs.messageBox(box);
         return;
     }
-    setStatus(QStringLiteral("%1 written to %2").arg(title, QFileInfo(path).fileName()));
+    QString status = QStringLiteral("%1 written to %2").arg(title, QFileInfo(path).fileName());
+    // A motor file without hardware mass flies as propellant alone: the user is told so here.
+    const double hardwareKg =
+        kind == QLatin1String("hybrid") ? solvedProject.hybrid.hardwareMassKg : solvedProject.solid.hardwareMassKg;
+    if (eng && !(hardwareKg > 0.0))
+        status += QStringLiteral(". No hardware mass was given, so the file carries none.");
+    setStatus(status);
 }
 
 void MainWindow::exportSolidReport(bool pngs)

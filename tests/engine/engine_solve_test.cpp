@@ -8,6 +8,10 @@
 
 #include <QJsonObject>
 
+#include <cmath>
+#include <string>
+#include <utility>
+
 using namespace thlm;
 
 namespace {
@@ -143,4 +147,50 @@ TEST(EngineSolve, TypeValueOutOfRangeIsRefusedByTheLiquidSolver)
     ASSERT_EQ(r.summary.warnings.size(), 1u);
     EXPECT_EQ(r.summary.warnings[0], QStringLiteral("SOLVE ABORTED — LIQUID SOLVER CALLED ON A UNRECOGNIZED ENGINE "
                                                     "TYPE PROJECT: nothing was computed."));
+}
+
+// A cryogenic oxidizer's inlet temperature feeds no result: the chemistry takes the liquid
+// oxygen card at its own 90.17 K, the feed and injector take the tabulated liquid density, and the
+// cooling takes the coolant's own inlet temperature. So leaving the field at room temperature
+// changes nothing beyond round-off, in one pass and in the coupled solve, with the oxidizer as
+// coolant too. (Any real dependence moves these by far more: 5 K moves liquid oxygen's density by
+// about 2 %.)
+TEST(EngineSolve, LiquidOxygenInletTemperatureFeedsNoResult)
+{
+    for (const SolveMode mode : {SolveMode::FirstPass, SolveMode::CoupledSteadyState}) {
+        for (const char* coolant : {"fuel", "oxidizer"}) {
+            SCOPED_TRACE(std::string(coolant) + (mode == SolveMode::FirstPass ? ", first pass" : ", coupled"));
+            ProjectData p;
+            p.oxidizer = QStringLiteral("LOX");
+            p.fuel = QStringLiteral("RP-1");
+            p.mixtureRatio = 2.6;
+            p.chamberPressurePa = 7.0e6;
+            p.ambientPressurePa = 0.0;
+            p.solveMode = mode;
+            p.regenCoolingEnabled = true;
+            p.regenCoolantSource = QString::fromLatin1(coolant);
+            p.oxidizerInletTempK = 90.17;
+            const EngineSolveResult cold = solveEngine(p, nullptr, nullptr);
+            p.oxidizerInletTempK = 293.15;
+            const EngineSolveResult warm = solveEngine(p, nullptr, nullptr);
+            ASSERT_NE(cold.summary.fidelity, ResultFidelity::Invalid);
+            ASSERT_GT(cold.performance.thrustN, 0.0);
+            const std::pair<const char*, double> pairs[][2] = {
+                {{"thrust", cold.performance.thrustN}, {"", warm.performance.thrustN}},
+                {{"Isp vac", cold.performance.ispVacS}, {"", warm.performance.ispVacS}},
+                {{"c*", cold.performance.cstarMS}, {"", warm.performance.cstarMS}},
+                {{"Tc", cold.performance.chamberTemperatureK}, {"", warm.performance.chamberTemperatureK}},
+                {{"mass flow", cold.performance.totalMassFlowKgS}, {"", warm.performance.totalMassFlowKgS}},
+                {{"tank pressure", cold.feedSystem.requiredTankPressurePa}, {"", warm.feedSystem.requiredTankPressurePa}},
+                {{"oxidizer density", cold.feedSystem.oxidizerDensityKgM3}, {"", warm.feedSystem.oxidizerDensityKgM3}},
+                {{"oxidizer orifice", cold.injector.oxidizer.orificeDiameterM}, {"", warm.injector.oxidizer.orificeDiameterM}},
+                {{"heat load", cold.thermal.totalHeatLoadW}, {"", warm.thermal.totalHeatLoadW}},
+                {{"coolant outlet", cold.thermal.coolantOutletTempK}, {"", warm.thermal.coolantOutletTempK}},
+            };
+            for (const auto& pair : pairs)
+                EXPECT_NEAR(pair[1].second, pair[0].second, 1e-9 * std::abs(pair[0].second)) << pair[0].first;
+            EXPECT_EQ(cold.summary.oxidizerDensitySource, warm.summary.oxidizerDensitySource);
+            EXPECT_EQ(cold.summary.warnings, warm.summary.warnings);
+        }
+    }
 }

@@ -45,8 +45,11 @@ TEST(MotorFileProblems, EachFaultGivesItsSentence)
          {"flight.motorFile: point 0 is not a finite time with a thrust of 0 or more"}},
         {"two points", [](MotorFileData& f) { f.timeS = {0, 1}; f.thrustN = {0, 0}; },
          {"flight.motorFile: the thrust curve needs at least two points after time 0"}},
-        {"loaded equals propellant", [](MotorFileData& f) { f.loadedMassKg = f.propellantMassKg; },
-         {"flight.motorFile.loadedMassKg: 0.04 kg must be above the propellant mass 0.04 kg"}},
+        {"loaded below propellant", [](MotorFileData& f) { f.loadedMassKg = 0.039; },
+         {"flight.motorFile.loadedMassKg: 0.039 kg must be above the propellant mass 0.04 kg"}},
+        {"loaded mass not a number", [](MotorFileData& f) { f.loadedMassKg = std::nan(""); },
+         {"flight.motorFile.loadedMassKg: nan kg must be above the propellant mass 0.04 kg"}},
+        {"loaded equals propellant: no hardware, flyable", [](MotorFileData& f) { f.loadedMassKg = f.propellantMassKg; }, {}},
         {"last thrust not zero", [](MotorFileData& f) { f.thrustN.back() = 1.0; },
          {"flight.motorFile: the last point's thrust must be 0 (it marks the burn time)"}},
         {"short columns", [](MotorFileData& f) { f.massKg = {1.0}; f.cgFromForwardM = {1.0, 2.0}; },
@@ -66,6 +69,20 @@ TEST(MotorFileProblems, EachFaultGivesItsSentence)
               (QStringList{"flight.motorFile.diameterM: must be above 0 (got nan)",
                            "flight.motorFile.lengthM: must be above 0 (got 0)",
                            "flight.motorFile.propellantMassKg: must be above 0 (got -1)"}));
+}
+
+TEST(MotorFileWarnings, OnlyAMotorWithoutHardwareMassIsNamed)
+{
+    EXPECT_TRUE(motorFileWarnings(usableFile()).isEmpty());
+    MotorFileData bare = usableFile();
+    bare.loadedMassKg = bare.propellantMassKg;
+    EXPECT_EQ(motorFileWarnings(bare),
+              QStringList{"flight.motorFile.loadedMassKg: the file gives no hardware mass (loaded mass 0.04 kg equals the "
+                          "propellant mass); the motor flies as its propellant alone, empty at burnout"});
+    // A record that cannot be flown for its masses carries its problem, not this warning.
+    MotorFileData empty = usableFile();
+    empty.propellantMassKg = empty.loadedMassKg = 0.0;
+    EXPECT_TRUE(motorFileWarnings(empty).isEmpty());
 }
 
 TEST(MotorFileData, CentreOfGravity)

@@ -453,3 +453,43 @@ TEST(SolveResultDefaults, PerformanceExhaustVelocityFallsBackToIsp)
 
 }  // namespace
 }  // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST(AmbientPerformance, ShownOnlyForAttachedFlowAsTheReportRules)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        bool screenValid;
+        bool screenSeparated;
+        const char* regime;
+        double ispAmbientS;
+        bool attached;
+    };
+    const Case cases[] = {
+        {"attached, underexpanded", false, false, "underexpanded", 280.0, true},
+        {"screen valid, not separated", true, false, "overexpanded", 240.0, true},
+        {"screen flags separation", true, true, "overexpanded", 240.0, false},
+        {"a flag without a valid screen counts for nothing", false, true, "overexpanded", 240.0, true},
+        {"regime names separation", false, false, "separated_likely", 240.0, false},
+        {"regime in capitals", false, false, "SEPARATED", 240.0, false},
+        {"vacuum nozzle at sea level: negative ambient Isp", false, false, "overexpanded", -581.49, false},
+        {"exactly 1 s is not attached", false, false, "overexpanded", 1.0, false},
+        {"just above 1 s", false, false, "overexpanded", 1.0001, true},
+        {"not a number", false, false, "overexpanded", nan, false},
+    };
+    for (const Case& c : cases) {
+        EngineSolveResult r;
+        r.separation.valid = c.screenValid;
+        r.separation.separated = c.screenSeparated;
+        r.performance.nozzleRegime = QString::fromLatin1(c.regime);
+        r.performance.ispAmbientS = c.ispAmbientS;
+        EXPECT_EQ(ambientPerformanceAttached(r), c.attached) << c.what;
+    }
+    EXPECT_EQ(separatedFlowText(), QStringLiteral("N/A \u2014 separated flow"));
+}
+
+}  // namespace
+}  // namespace thlm

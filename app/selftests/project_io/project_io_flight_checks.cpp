@@ -200,7 +200,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
 
     // 25: a motor file that cannot be flown sizes nothing.
     ProjectData broken = grainless;
-    broken.flight.motorFile.loadedMassKg = broken.flight.motorFile.propellantMassKg;  // no case at all
+    broken.flight.motorFile.loadedMassKg = 0.9 * broken.flight.motorFile.propellantMassKg;  // lighter than its propellant
     putProjectInWindow(window, broken);
     const QString diameterBefore = window.flightPages->mainDiameterEdit->text();
     const QStringList first = window.testSizeParachute(QStringLiteral("5"), QStringLiteral("1.5"));

@@ -33,15 +33,6 @@ namespace thlm {
 
 namespace {
 
-QJsonObject readProjectFixture(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    return root.contains(QStringLiteral("project")) ? root.value(QStringLiteral("project")).toObject() : root;
-}
-
 void reportSkip(const QString& label, const char* needs)
 {
     std::printf("  [SKIP] %s (needs the %s)\n", label.toUtf8().constData(), needs);

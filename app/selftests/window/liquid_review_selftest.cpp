@@ -11,6 +11,7 @@
 #include "pages/liquid_review/contour_map.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/liquid_review/review_texts.h"
+#include "pages/liquid_review/sweep_study.h"
 #include "project/solve_key.h"
 
 #include <QAbstractButton>
@@ -35,8 +36,9 @@ namespace thlm {
 
 namespace {
 
-// The table as shown: its headers, then one line of cell texts per row (empty for no cell).
-QList<QStringList> tableRows(const QTableWidget* table)
+// The table as shown: its headers, then one line of cell texts per row (empty for no cell). With
+// `computed`, a cell that shows a text in place of its number gives the number (the CSV files).
+QList<QStringList> tableRows(const QTableWidget* table, bool computed = false)
 {
     QList<QStringList> rows;
     QStringList headers;
@@ -49,7 +51,8 @@ QList<QStringList> tableRows(const QTableWidget* table)
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c) {
             const QTableWidgetItem* item = table->item(r, c);
-            cells << (item ? item->text() : QString());
+            const QVariant number = item && computed ? item->data(kSweepComputedRole) : QVariant();
+            cells << (number.isValid() ? number.toString() : item ? item->text() : QString());
         }
         rows.append(cells);
     }
@@ -99,7 +102,8 @@ private:
     void csv(const QString& name, const QTableWidget* table)
     {
         if (!out_.isEmpty())
-            checks_.report(QStringLiteral("file: ") + name, writeSelftestCsv(QDir(out_).filePath(name), tableRows(table)));
+            checks_.report(QStringLiteral("file: ") + name,
+                           writeSelftestCsv(QDir(out_).filePath(name), tableRows(table, true)));
     }
     QPushButton* button(const QList<QPushButton*>& row, const char* property, const char* key)
     {
@@ -141,7 +145,7 @@ int Driver::run()
     // 1. The reference case in one pass.
     window_->solveCase();
     const bool solved = window_->hasResult && window_->testSolveStateLabel() == QLatin1String("Solved") &&
-                        window_->testStatusText() == QLatin1String("Engine solved successfully.") &&
+                        window_->testStatusText() == firstPassSolvedStatus(window_->lastResult) &&
                         window_->mainTabs->currentIndex() == 4;
     show(QStringLiteral("Review"), 0);
     picture(QStringLiteral("liquid_01_review_summary.png"));

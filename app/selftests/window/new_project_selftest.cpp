@@ -23,16 +23,6 @@ namespace thlm {
 
 namespace {
 
-// An example project read from the build folder, relative to the working directory.
-QJsonObject readProjectFixture(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    return root.contains(QStringLiteral("project")) ? root.value(QStringLiteral("project")).toObject() : root;
-}
-
 struct WindowStateSnapshot {
     QByteArray projectJson;
     QString path;

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -72,9 +73,19 @@ void startAnsweringModalDialogs(QTimer& timer, ProgressDialogAnswer progress)
     timer.start();
 }
 
+QJsonObject readProjectFixture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    return root.contains(QStringLiteral("project")) ? root.value(QStringLiteral("project")).toObject() : root;
+}
+
 void beginWindowSelftest(const char* name, const QString& outputDirectory)
 {
     std::printf("[%s]\n", name);
+    std::fflush(stdout);  // a reader of a pipe sees the mode start before the window is built
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
     if (!outputDirectory.isEmpty())
         QDir().mkpath(outputDirectory);

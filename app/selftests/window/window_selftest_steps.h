@@ -3,6 +3,7 @@
 // Steps the window self-tests take on a real window: setting it up in SI units, answering the
 // modal dialogs a check opens, typing as a user would, and writing what a page shows to CSV.
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,10 @@ enum class ProgressDialogAnswer { Reject, Leave };
 void answerModalDialog(ProgressDialogAnswer progress);
 // Lets `timer` answer the modal dialogs every 20 ms from now on, while the event loop runs.
 void startAnsweringModalDialogs(QTimer& timer, ProgressDialogAnswer progress);
+
+// An example project read relative to the working directory: the file's "project" object, or
+// its root when it has none; an empty object when the file cannot be read.
+QJsonObject readProjectFixture(const QString& path);
 
 // Prints the self-test's "[name]" line, makes SI the stored unit system and creates the output
 // folder when one is given.

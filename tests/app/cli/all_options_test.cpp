@@ -52,6 +52,9 @@ void start(OptionRun& run)
 // A mode that has not ended by then has shown it is a mode by its first output line; it is stopped
 // there, and the mode table of the tests or the README's command-line checks run it to its end.
 constexpr qint64 kWaitMs = 12000;
+// A mode that prints only at its end (a report) gets longer before its silence counts, so that a
+// loaded machine does not read slowness as a mode that never started.
+constexpr qint64 kQuietWaitMs = 90000;
 constexpr int kAtOnce = 4;
 
 TEST(AllOptions, NoModeReachesTheWindow)
@@ -79,11 +82,12 @@ TEST(AllOptions, NoModeReachesTheWindow)
             run.out += run.process->readAllStandardOutput();
             run.err += run.process->readAllStandardError();
             const bool finished = run.process->state() == QProcess::NotRunning;
-            if (!finished && run.clock.elapsed() < kWaitMs)
+            const bool spoke = run.writesFolder || run.out.contains('\n');
+            if (!finished && run.clock.elapsed() < (spoke ? kWaitMs : kQuietWaitMs))
                 continue;
             if (!finished) {
                 EXPECT_TRUE(run.writesFolder || run.out.contains('\n')) << run.option.toStdString() << " printed nothing in "
-                                                     << kWaitMs << " ms";
+                                                     << kQuietWaitMs << " ms";
                 run.process->kill();
                 run.process->waitForFinished(5000);
             } else {

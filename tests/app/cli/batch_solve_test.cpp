@@ -1,12 +1,16 @@
 // The JSON tools of the executable, run as a script would run them.
 #include "tests/app/app_process.h"
 
+#include "app/window/main_window.h"
 #include "project/project_data.h"
+#include "project/project_file.h"
 #include "project/project_json.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,9 +38,46 @@ QJsonObject onlyLine(const QByteArray& text)
     return QJsonDocument::fromJson(text).object();
 }
 
+// Where two solve lines differ: every number, every text and the shape must agree, except the
+// "name" of a part, which the window's Flight tab gives an unnamed body section by its shape.
+void solveDifferences(const QJsonValue& a, const QJsonValue& b, const QString& path, QStringList& out)
+{
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        QStringList keys = x.keys() + y.keys();
+        keys.removeDuplicates();
+        for (const QString& key : keys)
+            if (key != QLatin1String("name"))
+                solveDifferences(x.value(key), y.value(key), path + QLatin1Char('/') + key, out);
+    } else if (a.isArray() && b.isArray() && a.toArray().size() == b.toArray().size()) {
+        for (qsizetype i = 0; i < a.toArray().size(); ++i)
+            solveDifferences(a.toArray().at(i), b.toArray().at(i), path + QStringLiteral("[%1]").arg(i), out);
+    } else if (a != b) {
+        const auto text = [](const QJsonValue& v) {
+            return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).left(120);
+        };
+        out << path + QStringLiteral(": ") + text(a) + QStringLiteral(" against ") + text(b);
+    }
+}
+
 QByteArray errorLine(const char* error)
 {
     return QByteArray("{\"ok\":false,\"error\":\"") + error + "\"}\n";
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
 }
 
 }  // namespace
@@ -107,6 +148,82 @@ TEST(BatchSolve, RefusedInputsPrintTheErrorObject)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.endsWith(c.error)) << run.err.toStdString();
     }
+}
+
+TEST(BatchSolve, AProjectFileTheWindowSavedSolvesAsTheProjectItHolds)
+{
+    // Each example, saved by the window's Save (in the unit system a new user starts in), solves
+    // from the file number for number as its body does.
+    QTemporaryDir dir;
+    auto window = std::make_unique<thlm::MainWindow>(dir.filePath(QStringLiteral("projects.sqlite3")));
+    window->motorCatalogDialogHook = [](thlm::MotorCatalogDialog&) { return 0; };
+    window->presetSaveAnswer = QMessageBox::Discard;
+    window->presetSaveAnswerSet = true;
+    for (const char* name : {"solid_rocket_knsb", "hybrid_rocket_nitrous", "two_stage_rocket"}) {
+        SCOPED_TRACE(name);
+        window->openExample(QStringLiteral(":/examples/%1.json").arg(QLatin1String(name)));
+        const QString saved = dir.filePath(QLatin1String(name) + QStringLiteral(".kvrproj"));
+        window->currentFilePath = saved;
+        window->saveProject();
+        ASSERT_FALSE(window->projectModified);
+        const ToolRun fromFile = runTool({QStringLiteral("--solve"), saved});
+        const ToolRun fromBody =
+            runTool({QStringLiteral("--solve")},
+                    fileBytes(QStringLiteral(THLM_SOURCE_DIR "/resources/examples/%1.json").arg(QLatin1String(name))));
+        ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+        ASSERT_EQ(fromBody.exitCode, 0) << fromBody.err.toStdString();
+        const QJsonObject solved = onlyLine(fromFile.out);
+        QStringList differences;
+        solveDifferences(solved, onlyLine(fromBody.out), QString(), differences);
+        EXPECT_TRUE(differences.isEmpty()) << differences.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+        // Not the liquid reference engine the document's own members would default to.
+        EXPECT_TRUE(solved.contains(QStringLiteral("solid")) || solved.contains(QStringLiteral("hybrid")));
+        EXPECT_TRUE(solved.value(QStringLiteral("flight")).toObject().value(QStringLiteral("apogee_m")).toDouble() > 0.0);
+    }
+}
+
+TEST(BatchSolve, ProjectFilesAreCheckedAsOpenChecksThem)
+{
+    QTemporaryDir dir;
+    thlm::ProjectDocument document;
+    document.project.engineType = thlm::EngineType::Solid;
+    QJsonObject file = thlm::projectDocumentToJson(document, QStringLiteral("test"));
+    QJsonObject newer = file;
+    newer.insert(QStringLiteral("schemaVersion"), 3);
+    QJsonObject foreign = file;
+    foreign.insert(QStringLiteral("format"), QStringLiteral("something-else"));
+    QJsonObject noSchema = file;
+    noSchema.remove(QStringLiteral("schemaVersion"));
+    struct Case {
+        const char* name;
+        QJsonObject object;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"newer schema", newer,
+         "This project was created by a newer version of KVR Thrustloom (file schema 3; this build understands up to "
+         "2). It is not solved: the settings this version does not recognize would be left out of the solve."},
+        {"another format", foreign, "This file is not an KVR Thrustloom project (missing or unexpected format tag)."},
+        {"no schema", noSchema, "This project file is missing a schema version and cannot be opened safely."},
+        {"unrelated object", QJsonObject{{QStringLiteral("hello"), 1}, {QStringLiteral("items"), QJsonArray{1, 2}}},
+         "The input is neither a project body nor a project file: it has no member that either of them holds."},
+        {"empty object", QJsonObject{},
+         "The input is neither a project body nor a project file: it has no member that either of them holds."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = QJsonDocument(c.object).toJson();
+        for (const ToolRun& run : {runTool({QStringLiteral("--solve")}, bytes),
+                                   runTool({QStringLiteral("--solve"), writeFile(dir, QStringLiteral("p.kvrproj"), bytes)})}) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.out.isEmpty());
+            EXPECT_EQ(run.err, errorLine(c.error));
+        }
+    }
+    // The file as written solves: a solid motor, not the liquid default.
+    const ToolRun run = runTool({QStringLiteral("--solve")}, QJsonDocument(file).toJson());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(onlyLine(run.out).contains(QStringLiteral("solid")));
 }
 
 TEST(BatchSolve, BodiesLargerThanAPipeBufferAreReadWhole)

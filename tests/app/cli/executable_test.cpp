@@ -81,6 +81,82 @@ TEST(Executable, ModesRunWithoutADisplay)
     EXPECT_EQ(run.out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
 }
 
+// The environment of a shell with neither a display nor a runtime folder (CI, a container, ssh),
+// with its temporary folder at `temp`.
+QProcessEnvironment bareEnvironment(const QString& home, const QString& temp)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_LOGGING_RULES"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+AppRun runIn(const QProcessEnvironment& env, const QStringList& args, const QByteArray& input = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(THLM_APP_BINARY), args);
+    process.waitForStarted();
+    process.write(input);
+    process.closeWriteChannel();
+    // A window that opened after all would run until killed: fail after a while instead of hanging.
+    if (!process.waitForFinished(60000))
+        process.kill();
+    process.waitForFinished(10000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(Executable, StandardErrorCarriesOnlyTheProgramsOwnLinesWithoutARuntimeFolder)
+{
+    QTemporaryDir home, temp;
+    const QProcessEnvironment env = bareEnvironment(home.path(), temp.path());
+    const AppRun refused = runIn(env, {QStringLiteral("--solve")}, "not json");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("{\"ok\":false,\"error\":\"Invalid JSON input\"}\n"));
+    const AppRun version = runIn(env, {QStringLiteral("--version")});
+    EXPECT_EQ(version.err, QString());
+    // The private folder goes with the process.
+    EXPECT_TRUE(QDir(temp.path()).isEmpty()) << QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+}
+
+TEST(Executable, WithoutADisplayTheWindowStartSaysSoAndExitsOne)
+{
+    QTemporaryDir home, temp;
+    const QProcessEnvironment bare = bareEnvironment(home.path(), temp.path());
+    QProcessEnvironment x11 = bare;
+    x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment deadDisplay = bare;
+    deadDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    const QString sentence =
+        QStringLiteral("No display is available for the window. The command-line modes are listed in the README.\n");
+    struct Case {
+        const char* name;
+        const QProcessEnvironment* env;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"--help", &bare, {QStringLiteral("--help")}},
+        {"an unknown option", &bare, {QStringLiteral("--no-such-mode")}},
+        {"no option", &bare, {}},
+        {"X11 asked for without a display", &x11, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppRun run = runIn(*c.env, c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, sentence);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QDir(home.path() + QStringLiteral("/.thlm_native")).exists());
+    }
+    // A display that is named but not there fails inside Qt: the same sentence ends it, not an abort.
+    const AppRun dead = runIn(deadDisplay, {});
+    EXPECT_EQ(dead.exitCode, 1);
+    EXPECT_TRUE(dead.err.endsWith(sentence)) << dead.err.toStdString();
+}
+
 TEST(Executable, WindowStartWritesOneBuildLine)
 {
     QTemporaryDir home;

@@ -39,7 +39,8 @@ TEST(ModeChainProcess, APathOptionFollowedByAnOptionReadsStandardInput)
 {
     QTemporaryDir work;
     const QString drawing = work.filePath(QStringLiteral("x.dxf"));
-    const ToolRun run = runTool({QStringLiteral("--solve"), QStringLiteral("--export-dxf"), drawing}, "{}");
+    const ToolRun run = runTool({QStringLiteral("--solve"), QStringLiteral("--export-dxf"), drawing},
+                              R"({"engineType": "liquid"})");
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("{")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\"thrust_n\"")) << run.out.left(200).toStdString();

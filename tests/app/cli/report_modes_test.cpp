@@ -1,6 +1,7 @@
 // The report modes of the command line, run as the real executable.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,7 +56,10 @@ TEST(ReportModes, SmokeTestWritesTheReportOfTheSolvedReferenceEngine)
     EXPECT_GT(QFileInfo(data + QStringLiteral("/smoke_test_geometry.dxf")).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/projects.sqlite3")));
 
-    const QString solved = runMode({QStringLiteral("--solve")}, home.path(), &code, "{}");
+    // The smoke test solves the default project: the reference case.
+    QFile reference(QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json"));
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    const QString solved = runMode({QStringLiteral("--solve")}, home.path(), &code, reference.readAll());
     const QJsonObject performance = QJsonDocument::fromJson(solved.toUtf8()).object().value("performance").toObject();
     const double thrustLbf = performance.value("thrust_n").toDouble() * 0.2248089430997105;
     const double isp = performance.value("isp_vac_s").toDouble();

@@ -1,6 +1,9 @@
 #include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
+#include "app/selftests/window/window_selftest_steps.h"
+#include "pages/liquid_definition/liquid_definition_pages.h"
+#include "pages/liquid_review/liquid_review_pages.h"
 #include "project/project_file.h"
 #include "project/units.h"
 #include "tests/support/test_environment.h"
@@ -434,4 +437,54 @@ TEST(MainWindowSettings, TypedEfficienciesOutsideTheUnitIntervalTakeTheDefaults)
     }
     engineeringUnitSystemStorage() = EngineeringUnitSystem::UsCustomary;
     clearSettings();
+}
+
+// Content that appears after the window is laid out (the stale banner on Review, the blowdown rows on
+// Pressurization) scrolls inside its page: the window keeps the size the user gave it, a large one
+// or a small one, and the least height it asks for does not change with what a page shows.
+TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsItsSize)
+{
+    clearSettings();
+    auto window = makeWindow();
+    window->solveCase();
+    ASSERT_TRUE(window->hasResult);
+    window->showMainSection(QStringLiteral("Review"), -1);
+    QApplication::processEvents();
+    const int leastHeight = window->minimumSizeHint().height();
+    const auto expectGivenSizes = [&](const QString& where) {
+        SCOPED_TRACE(where.toStdString());
+        for (const QSize given : {QSize(1280, 800), QSize(1024, 600)}) {
+            window->resize(given);
+            QApplication::processEvents();
+            EXPECT_EQ(window->size(), given);
+        }
+        EXPECT_EQ(window->minimumSizeHint().height(), leastHeight);
+    };
+    expectGivenSizes(QStringLiteral("Review, solved"));
+
+    LiquidReviewPages& review = *window->liquidReview;
+    typeInto(window->liquidDefinition->chamberPressureEdit, QStringLiteral("0.9"));
+    QApplication::processEvents();
+    ASSERT_TRUE(window->resultsStale);
+    ASSERT_FALSE(review.reviewStaleBanner->isHidden());
+    for (int section = 0; section < review.sectionList->count(); ++section) {
+        review.sectionList->setCurrentRow(section);
+        expectGivenSizes(QStringLiteral("Review, stale, section ") + review.sectionList->item(section)->text());
+    }
+
+    LiquidDefinitionPages& definition = *window->liquidDefinition;
+    window->solveCase();
+    window->showMainSection(QStringLiteral("Systems"), -1);
+    window->systemsTabs->setCurrentIndex(0);
+    ASSERT_FALSE(definition.feedTypeButtons.isEmpty());
+    definition.feedTypeButtons[0]->click();
+    typeInto(definition.blowdownUllageEdit, QStringLiteral("0.2"));
+    typeInto(definition.blowdownPolytropicEdit, QStringLiteral("1.2"));
+    QApplication::processEvents();
+    ASSERT_FALSE(definition.pressurizationWarningLabel->isHidden());
+    expectGivenSizes(QStringLiteral("Pressurization with the blowdown rows"));
+    for (int tab = 0; tab < window->mainTabs->count(); ++tab) {
+        window->mainTabs->setCurrentIndex(tab);
+        expectGivenSizes(window->mainTabs->tabText(tab));
+    }
 }

@@ -78,8 +78,11 @@ TEST(MotorFileBurn, ZeroThrustAndUnusableRecords)
     EXPECT_TRUE(h.motorClass.isEmpty());
     EXPECT_TRUE(h.motorDesignation.isEmpty());
 
+    // A motor of propellant alone burns; one lighter than its own propellant is unusable.
     f = eClassFile();
     f.loadedMassKg = f.propellantMassKg;
+    EXPECT_TRUE(motorFileBurn(f).valid);
+    f.loadedMassKg = 0.9 * f.propellantMassKg;
     const BurnHistory bad = motorFileBurn(f);
     EXPECT_FALSE(bad.valid);
     EXPECT_TRUE(bad.curve.timeS.empty());

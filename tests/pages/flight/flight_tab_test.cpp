@@ -7,6 +7,9 @@
 #include "pages/flight/launch_view.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -18,7 +21,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace thlm::test {
 namespace {
@@ -166,7 +171,8 @@ TEST_F(FlightInputsOnTab, TheAltitudeFieldIsEmptyAtZeroOnlyWithoutAnyVehicle)
     EXPECT_TRUE(pages().launchAltitudeEdit->text().isEmpty());
 }
 
-TEST_F(FlightInputsOnTab, AUsWindShowsSixDigitsOfFeetPerSecondAndReadsBackWhatItShows)
+// Unedited, a field reads back the value it was shown for; edited, the number typed.
+TEST_F(FlightInputsOnTab, AUsWindShowsSixDigitsOfFeetPerSecondAndReadsBackTheValueItShows)
 {
     useUnits(EngineeringUnitSystem::UsCustomary);
     ProjectData p = window->project;
@@ -174,7 +180,59 @@ TEST_F(FlightInputsOnTab, AUsWindShowsSixDigitsOfFeetPerSecondAndReadsBackWhatIt
     show(p);
     // 10 m/s is 32.8083989… ft/s.
     EXPECT_EQ(pages().windSpeedEdit->text(), QStringLiteral("32.8084"));
-    EXPECT_DOUBLE_EQ(readBack().flight.windSpeedMS, 32.8084 * 0.3048);
+    EXPECT_EQ(readBack().flight.windSpeedMS, 10.0);
+    type(pages().windSpeedEdit, QStringLiteral("32.8085"));
+    EXPECT_DOUBLE_EQ(readBack().flight.windSpeedMS, 32.8085 * 0.3048);
+}
+
+namespace {
+
+// The paths at which two JSON values differ, each with both values.
+void jsonDifferences(const QJsonValue& a, const QJsonValue& b, const QString& path, QStringList& out)
+{
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        QStringList keys = x.keys() + y.keys();
+        keys.removeDuplicates();
+        for (const QString& key : keys)
+            jsonDifferences(x.value(key), y.value(key), path + QLatin1Char('/') + key, out);
+    } else if (a.isArray() && b.isArray() && a.toArray().size() == b.toArray().size()) {
+        for (qsizetype i = 0; i < a.toArray().size(); ++i)
+            jsonDifferences(a.toArray().at(i), b.toArray().at(i), path + QStringLiteral("[%1]").arg(i), out);
+    } else if (a != b) {
+        const auto text = [](const QJsonValue& v) {
+            return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
+        };
+        out << path + QStringLiteral(": ") + text(a) + QStringLiteral(" then ") + text(b);
+    }
+}
+
+} // namespace
+
+// Each example comes back from the tab number for number, in both unit systems: the fields, the part
+// tables and the wind layers nobody edited read back the values they were shown for, not their
+// rounded texts (300 m shows as 984.252 ft, 20 µm as 20).
+TEST_F(FlightInputsOnTab, EveryExampleSurvivesTheTabExactlyInBothUnitSystems)
+{
+    for (const char* name : {"solid_rocket_knsb.json", "hybrid_rocket_nitrous.json", "two_stage_rocket.json"}) {
+        const ProjectData before = exampleProject(name);
+        for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+            SCOPED_TRACE(std::string(name) + (system == EngineeringUnitSystem::Si ? ", SI" : ", US"));
+            QList<QString> messages;
+            const ProjectData back = window->testProjectAfterUiRoundTrip(before, system, messages);
+            EXPECT_TRUE(messages.isEmpty());
+            // Not numbers: the tab names an unnamed body section by its shape, and its stage
+            // counter starts at one sustainer section.
+            ProjectData expected = before;
+            for (qsizetype i = 0; i < expected.flight.vehicle.body.size() && i < back.flight.vehicle.body.size(); ++i)
+                if (expected.flight.vehicle.body[i].name.isEmpty())
+                    expected.flight.vehicle.body[i].name = back.flight.vehicle.body[i].name;
+            expected.flight.stage2.sustainerBodySections = std::max(1, int(expected.flight.stage2.sustainerBodySections));
+            QStringList changed;
+            jsonDifferences(projectToJson(expected), projectToJson(back), QString(), changed);
+            EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 TEST_F(FlightInputsOnTab, UnreadableNumbersReadAsZeroWithOneMessageEach)

@@ -87,6 +87,38 @@ TEST_F(HybridExports, SizedBlowdownEngReadsBackToTheSolvedImpulseAndItsMasses)
                                   .arg(f.fuelRemainingKg, 0, 'f', 4)));
 }
 
+TEST_F(HybridExports, EveryExportedMotorReadsBackAndFliesWithAndWithoutHardwareMass)
+{
+    struct Case {
+        const char* name;
+        ProjectData project;
+    };
+    ProjectData bare = blowdown();
+    bare.hybrid.hardwareMassKg = 0.0;
+    ProjectData prescribedWithHardware = example();
+    prescribedWithHardware.hybrid.hardwareMassKg = 0.8;
+    ProjectData prescribedBare = example();
+    prescribedBare.hybrid.hardwareMassKg = 0.0;
+    const Case cases[] = {{"blowdown, 1.5 kg hardware", blowdown()},
+                          {"blowdown, no hardware", bare},
+                          {"prescribed flow, 0.8 kg hardware", prescribedWithHardware},
+                          {"prescribed flow, no hardware", prescribedBare}};
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solve(c.project);
+        answerFile = path(QStringLiteral("hybrid_%1.eng").arg(i++));
+        window->exportHybridCurve(true);
+        const double hardwareKg = c.project.hybrid.hardwareMassKg;
+        EXPECT_EQ(window->testStatusText().endsWith(QStringLiteral("so the file carries none.")), hardwareKg == 0.0)
+            << window->testStatusText().toStdString();
+        // The fuel left in the grain stays in the motor: a hybrid is never propellant alone unless
+        // its grain burns out.
+        const bool bareMotor = hardwareKg == 0.0 && window->lastResult.hybrid.fuelBurn.fuelRemainingKg < 5e-5;
+        expectExportedMotorFlies(answerFile, hardwareKg, bareMotor);
+    }
+}
+
 TEST_F(HybridExports, NoteLinesFollowTheFeedTheAmbientAndTheHardware)
 {
     ProjectData p = example();

@@ -43,6 +43,69 @@ TEST(ReviewTexts, BannerByModeAndTermination)
                              "padding:8px 12px; font-weight:600;"));
 }
 
+// A vacuum nozzle at sea level: the ambient figures are no results, and the page says what the
+// engine report says in their place; attached flow shows the numbers.
+TEST(ReviewTexts, AmbientFiguresFollowTheReportsSeparatedFlowRule)
+{
+    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
+    EngineSolveResult r;
+    r.performance.ispVacS = 299.62;
+    r.performance.ispAmbientS = -581.49;
+    r.performance.ispSeaLevelS = -581.49;
+    r.performance.cfAmbient = -3.7;
+    r.performance.thrustAmbientN = -30021.0;
+    r.performance.thrustSeaLevelN = -30021.0;
+    r.performance.nozzleRegime = QStringLiteral("overexpanded");
+    const auto value = [](const KeyValueRows& rows, const char* label) {
+        for (const auto& row : rows)
+            if (row.first == QLatin1String(label))
+                return row.second;
+        return QStringLiteral("(no row)");
+    };
+    const QString na = QStringLiteral("N/A \u2014 separated flow");
+    const ProjectData p;
+    KeyValueRows rows = performanceRows(r, p);
+    for (const char* label : {"Isp (ambient)", "Isp (sea level)", "Cf (ambient)"})
+        EXPECT_EQ(value(rows, label), na) << label;
+    EXPECT_EQ(value(rows, "Isp (vac)"), QStringLiteral("299.62 s"));
+    QString offDesign = offDesignText(r, p);
+    EXPECT_TRUE(offDesign.contains(QStringLiteral("Thrust at current ambient: ") + na)) << offDesign.toStdString();
+    EXPECT_TRUE(offDesign.contains(QStringLiteral("Thrust at sea level: ") + na));
+    EXPECT_TRUE(offDesign.contains(QStringLiteral("Cf (amb): ") + na));
+    EXPECT_FALSE(offDesign.contains(QStringLiteral("-30")));
+
+    // The same nozzle in near vacuum: attached, the numbers stand.
+    r.performance.ispAmbientS = 297.1;
+    r.performance.ispSeaLevelS = 120.4;
+    r.performance.cfAmbient = 1.84;
+    r.performance.thrustAmbientN = 15437.5;
+    r.performance.nozzleRegime = QStringLiteral("underexpanded");
+    rows = performanceRows(r, p);
+    EXPECT_EQ(value(rows, "Isp (ambient)"), QStringLiteral("297.10 s"));
+    EXPECT_EQ(value(rows, "Isp (sea level)"), QStringLiteral("120.40 s"));
+    EXPECT_EQ(value(rows, "Cf (ambient)"), QStringLiteral("1.8400"));
+    offDesign = offDesignText(r, p);
+    EXPECT_FALSE(offDesign.contains(na));
+
+    // A separation the screen flags hides them too, whatever the Isp.
+    r.separation.valid = true;
+    r.separation.separated = true;
+    EXPECT_EQ(value(performanceRows(r, p), "Isp (ambient)"), na);
+}
+
+TEST(ReviewTexts, SolveStatusNamesTheWarningCount)
+{
+    EngineSolveResult r;
+    EXPECT_EQ(solveWarningsEnding(r), QStringLiteral("."));
+    EXPECT_EQ(firstPassSolvedStatus(r), QStringLiteral("Engine solved successfully."));
+    r.summary.warnings = {QStringLiteral("one")};
+    EXPECT_EQ(firstPassSolvedStatus(r), QStringLiteral("Engine solved, 1 warning (listed on Review)."));
+    EXPECT_EQ(solveWarningsEnding(r), QStringLiteral(", 1 warning (listed on Review)."));
+    r.summary.warnings.push_back(QStringLiteral("two"));
+    r.summary.warnings.push_back(QStringLiteral("three"));
+    EXPECT_EQ(solveWarningsEnding(r), QStringLiteral(", 3 warnings (listed on Review)."));
+}
+
 TEST(ReviewTexts, CoupledSummaryRowsAndTheirFeedBoundary)
 {
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;

@@ -5,6 +5,7 @@
 
 #include "app/ui/simple_line_chart.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
+#include "pages/liquid_review/review_texts.h"
 #include "project/solve_key.h"
 
 #include <QPushButton>
@@ -30,11 +31,20 @@ TEST_F(SolveCommand, ReferenceCaseMatchesItsPublishedPerformance)
     window->solveCase();
     ASSERT_TRUE(window->hasResult) << status().toStdString();
     EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Solved"));
-    EXPECT_EQ(status(), QStringLiteral("Engine solved successfully."));
     EXPECT_TRUE(header().startsWith(QStringLiteral("Solve completed at ")));
     EXPECT_EQ(window->mainTabs->currentIndex(), 4);
     EXPECT_EQ(window->lastSolveKey, solveKeyText(window->project));
     const EngineSolveResult& r = window->lastResult;
+    // The vacuum nozzle at sea level solves with warnings: the status line names their count as
+    // the header chip does, instead of a plain success.
+    const int warnings = int(r.summary.warnings.size());
+    ASSERT_GT(warnings, 0);
+    EXPECT_EQ(status(), QStringLiteral("Engine solved, %1 warning%2 (listed on Review).")
+                            .arg(warnings)
+                            .arg(warnings == 1 ? QString() : QStringLiteral("s")));
+    EXPECT_EQ(window->motorChip->text(), QStringLiteral("Engine: solved, %1 warning%2")
+                                             .arg(warnings)
+                                             .arg(warnings == 1 ? QString() : QStringLiteral("s")));
     // 3500 lbf of the reference engine.
     EXPECT_NEAR(r.performance.thrustN, 15568.0, 0.5);
     // Delivered vacuum Isp: combustion × nozzle efficiency × the frozen vacuum Isp of NTO/A-50 at
@@ -139,7 +149,8 @@ TEST_F(SolveCommand, TheCoupledDialogsCancelButtons)
     ASSERT_TRUE(window->lastResult.summary.convergence.converged) << status().toStdString();
     const int n = window->lastResult.summary.convergence.iterations;
     EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Solved (coupled, %1 iters)").arg(n));
-    EXPECT_EQ(status(), QStringLiteral("Coupled steady-state converged in %1 iterations.").arg(n));
+    EXPECT_EQ(status(), QStringLiteral("Coupled steady-state converged in %1 iterations").arg(n) +
+                            solveWarningsEnding(window->lastResult));
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->series().size(), 1);
     EXPECT_EQ(chart->series()[0].name, QStringLiteral("Max residual"));

@@ -5,6 +5,7 @@
 
 #include "app/ui/simple_line_chart.h"
 #include "pages/liquid_review/contour_map.h"
+#include "pages/liquid_review/sweep_study.h"
 
 #include <QFile>
 #include <QImage>
@@ -68,6 +69,84 @@ TEST_F(Studies, OfSweepOfTheReferenceEngine)
     ASSERT_EQ(chart->series().size(), 1);
     EXPECT_EQ(chart->series()[0].points.size(), 23);
     EXPECT_EQ(chart->title(), QStringLiteral("Isp_vac (s) vs. O/F  \u2014  NTO / Aerozine50"));
+}
+
+// The reference engine's vacuum nozzle from sea level up: low down its ambient figures are no
+// results (the report prints "N/A — separated flow"), higher up they are, and the ambient and
+// vacuum figures of a point share its mass flow.
+TEST_F(Studies, AltitudeSweepShowsNoSeparatedAmbientFigureAsAResult)
+{
+    const QString na = QStringLiteral("N/A \u2014 separated flow");
+    axis(pages().sweepAxisButtons, "alt")->click();
+    range(QStringLiteral("0"), QStringLiteral("30"), QStringLiteral("2"));
+    window->runMixtureSweep();
+    QTableWidget* table = pages().sweepResultsTable;
+    ASSERT_EQ(table->rowCount(), 16) << status().toStdString();
+    int separated = 0;
+    for (int r = 0; r < 16; ++r) {
+        SCOPED_TRACE(r);
+        const bool shown = cell(r, 4) != na;
+        EXPECT_EQ(cell(r, 2) != na, shown);
+        if (!shown) {
+            ++separated;
+            // The computed numbers stay with the cells, for the exports of the table's numbers.
+            bool number = false;
+            table->item(r, 2)->data(kSweepComputedRole).toString().toDouble(&number);
+            EXPECT_TRUE(number);
+            table->item(r, 4)->data(kSweepComputedRole).toString().toDouble(&number);
+            EXPECT_TRUE(number);
+            continue;
+        }
+        const double thrustVac = cell(r, 1).toDouble(), thrustAmb = cell(r, 2).toDouble();
+        const double ispVac = cell(r, 3).toDouble(), ispAmb = cell(r, 4).toDouble();
+        EXPECT_GT(ispAmb, 1.0);
+        EXPECT_LT(thrustAmb, thrustVac);
+        // Same mass flow: Isp_amb / Isp_vac = F_amb / F_vac, to the table's decimals.
+        EXPECT_NEAR(ispAmb, ispVac * thrustAmb / thrustVac, 0.01);
+        EXPECT_FALSE(table->item(r, 4)->data(kSweepComputedRole).isValid());
+    }
+    // Sea level is separated for this nozzle, 30 km is not. At sea level the pressure on the
+    // 45.6:1 exit outweighs the jet: the computed ambient Isp is negative.
+    EXPECT_EQ(cell(0, 4), na);
+    EXPECT_LT(table->item(0, 4)->data(kSweepComputedRole).toString().toDouble(), 0.0);
+    EXPECT_NE(cell(15, 4), na);
+    ASSERT_GT(separated, 0);
+
+    // The chart of the ambient Isp leaves the separated points out and says so under it.
+    for (QPushButton* b : pages().sweepMetricButtons)
+        if (b->property("paramKey").toString() == QLatin1String("isp_amb"))
+            b->click();
+    const SimpleLineChart* chart = pages().sweepChart;
+    ASSERT_EQ(chart->series().size(), 1);
+    EXPECT_EQ(chart->series()[0].points.size(), 16 - separated);
+    for (const QPointF& point : chart->series()[0].points)
+        EXPECT_GT(point.y(), 1.0);
+    EXPECT_FALSE(pages().sweepChartNote->isHidden());
+    EXPECT_EQ(pages().sweepChartNote->text(),
+              QStringLiteral("%1 of 16 points left out: the flow separates in the nozzle there, so the ambient thrust and "
+                             "Isp are not results (\u201cN/A \u2014 separated flow\u201d in the table).")
+                  .arg(separated));
+    // A vacuum metric leaves nothing out.
+    pages().sweepMetricButtons[0]->click();
+    EXPECT_EQ(chart->series()[0].points.size(), 16);
+    EXPECT_TRUE(pages().sweepChartNote->isHidden());
+}
+
+// At sea level the reference engine's 45.6:1 nozzle separates at every O/F: the ambient Isp chart
+// has no point, and says so instead of asking for a sweep.
+TEST_F(Studies, AnOfSweepAtSeaLevelPlotsNoAmbientPointAndSaysWhy)
+{
+    window->runMixtureSweep();
+    ASSERT_EQ(pages().sweepResultsTable->rowCount(), 23);
+    for (QPushButton* b : pages().sweepMetricButtons)
+        if (b->property("paramKey").toString() == QLatin1String("isp_amb"))
+            b->click();
+    EXPECT_TRUE(pages().sweepChart->series().isEmpty() || pages().sweepChart->series()[0].points.isEmpty());
+    EXPECT_EQ(pages().sweepChart->emptyText(),
+              QStringLiteral("Fewer than two points of this sweep have a result for this metric."));
+    EXPECT_TRUE(pages().sweepChartNote->text().startsWith(QStringLiteral("23 of 23 points left out: ")));
+    pages().sweepMetricButtons[0]->click();
+    EXPECT_EQ(pages().sweepChart->series()[0].points.size(), 23);
 }
 
 TEST_F(Studies, RefusedRangesKeepTheTableAndUnreadableTextsFallBack)

@@ -41,7 +41,8 @@ TEST_F(SolidExports, EngReadsBackToTheSolvedImpulseWithTheGrainAsItsHeader)
     window->exportSolidCurve(true);
     EXPECT_EQ(asked.last(), QStringLiteral("Thrust curve export"));
     EXPECT_EQ(suggestedFile, QDir(QDir::homePath()).filePath(window->lastResult.burn.motorDesignation + ".eng"));
-    EXPECT_EQ(window->testStatusText(), QStringLiteral("Thrust curve export written to motor.eng"));
+    EXPECT_EQ(window->testStatusText(),
+              QStringLiteral("Thrust curve export written to motor.eng. No hardware mass was given, so the file carries none."));
     const QString text = readAll(path(QStringLiteral("motor.eng")));
     QStringList problems;
     const std::vector<MotorFileData> motors = readMotorFile(text, QStringLiteral("eng"), QStringLiteral("motor.eng"), problems);
@@ -61,6 +62,21 @@ TEST_F(SolidExports, EngReadsBackToTheSolvedImpulseWithTheGrainAsItsHeader)
     // The example computes ignition and tail-off: the model line says so.
     EXPECT_TRUE(text.contains(QStringLiteral("quasi-steady burn with 0-D ignition and tail-off")));
     EXPECT_TRUE(text.contains(QStringLiteral("No hardware mass was given")));
+}
+
+TEST_F(SolidExports, EveryExportedMotorReadsBackAndFliesWithAndWithoutHardwareMass)
+{
+    for (const double hardwareKg : {0.0, 0.35}) {
+        SCOPED_TRACE(hardwareKg);
+        type(pages().hardwareMassEdit, QString::number(hardwareKg));
+        solve();
+        ASSERT_TRUE(window->lastResult.summary.convergence.converged);
+        answerFile = path(QStringLiteral("motor_%1.eng").arg(hardwareKg));
+        window->exportSolidCurve(true);
+        EXPECT_EQ(window->testStatusText().endsWith(QStringLiteral("so the file carries none.")), hardwareKg == 0.0)
+            << window->testStatusText().toStdString();
+        test::expectExportedMotorFlies(answerFile, hardwareKg, hardwareKg == 0.0);
+    }
 }
 
 TEST_F(SolidExports, CsvCarriesTheFiveNotesAndNoRaspLines)

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the process needs from its environment before the application object is made: a runtime
+// folder of its own where the session gives none, and whether a window can be shown at all.
+
+#include <QByteArray>
+
+namespace thlm {
+
+// Where XDG_RUNTIME_DIR is unset or empty, a private folder (mode 0700) under the temporary folder
+// is made and the variable pointed at it, so that Qt finds a runtime folder and writes no line of
+// its own to standard error. The folder is removed when the holder goes; a variable the session
+// set is left alone.
+struct PrivateRuntimeFolder {
+    QByteArray path;  // empty when the session's own folder is used, or none could be made
+    PrivateRuntimeFolder();
+    ~PrivateRuntimeFolder();
+    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+};
+
+// Whether the platform Qt will choose can show a window: the platform asked for (the value of a
+// "-platform" argument, else QT_QPA_PLATFORM) needs no display server, or the display server it
+// connects to (with none asked for, the X11 or Wayland default) is named in the environment.
+bool windowPlatformReachable(int argc, char* argv[]);
+
+// The sentence printed, and exit code 1 returned, when the window cannot be opened.
+inline constexpr const char* kNoDisplaySentence =
+    "No display is available for the window. The command-line modes are listed in the README.";
+
+// Between these two calls, around the making of the application object for the window, a fatal
+// message (a display that is named but cannot be reached) prints the sentence above and ends the
+// process with code 1 instead of aborting it. Other messages go on to the handler in place before.
+void installNoDisplayFallback();
+void removeNoDisplayFallback();
+
+} // namespace thlm
