@@ -3,23 +3,87 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace thlm {
 namespace {
-
-struct OpenEdge {
-    int nodeA;
-    int nodeB;
-    int cell;
-};
 
 std::uint64_t edgeKey(int a, int b)
 {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32)
            | static_cast<std::uint32_t>(std::max(a, b));
 }
+
+struct OpenEdge {
+    int nodeA;
+    int nodeB;
+    int cell;
+    int high;  // the larger node of the edge; the list it hangs in is the smaller node's
+    int next;  // the next open edge of the same smaller node, or -1
+};
+
+// The edges met once so far, kept in one short list per smaller node: the cells of a node share
+// only a handful of edges, so a walk of its list is cheaper than hashing every edge.
+class OpenEdges {
+public:
+    explicit OpenEdges(int nodeCount, std::size_t expected) : head(static_cast<std::size_t>(nodeCount), -1)
+    {
+        pool.reserve(expected);
+    }
+
+    // Takes the open edge between a and b out of the lists when there is one.
+    bool take(int a, int b, OpenEdge& edge)
+    {
+        const int low = std::min(a, b);
+        const int high = std::max(a, b);
+        int* link = &head[static_cast<std::size_t>(low)];
+        while (*link >= 0) {
+            OpenEdge& candidate = pool[static_cast<std::size_t>(*link)];
+            if (candidate.high == high) {
+                const int k = *link;
+                edge = candidate;
+                *link = candidate.next;
+                candidate.next = freeList;
+                freeList = k;
+                return true;
+            }
+            link = &candidate.next;
+        }
+        return false;
+    }
+
+    void open(int a, int b, int cell)
+    {
+        const int low = std::min(a, b);
+        const OpenEdge edge{a, b, cell, std::max(a, b), head[static_cast<std::size_t>(low)]};
+        int k = freeList;
+        if (k >= 0) {
+            freeList = pool[static_cast<std::size_t>(k)].next;
+            pool[static_cast<std::size_t>(k)] = edge;
+        } else {
+            k = static_cast<int>(pool.size());
+            pool.push_back(edge);
+        }
+        head[static_cast<std::size_t>(low)] = k;
+    }
+
+    // True when f(key) holds for every edge still open.
+    template <typename F>
+    bool allOf(F f) const
+    {
+        for (std::size_t low = 0; low < head.size(); ++low)
+            for (int k = head[low]; k >= 0; k = pool[static_cast<std::size_t>(k)].next)
+                if (!f(edgeKey(static_cast<int>(low), pool[static_cast<std::size_t>(k)].high)))
+                    return false;
+        return true;
+    }
+
+private:
+    std::vector<int> head;
+    std::vector<OpenEdge> pool;
+    int freeList = -1;
+};
 
 EulerConnectivity blocked(const QString& message)
 {
@@ -62,12 +126,10 @@ EulerConnectivity buildEulerConnectivity(const FlowfieldMesh& mesh)
     const int cellCount = static_cast<int>(mesh.cells.size());
 
     EulerConnectivity c;
+    // The boundary faces are appended to the interior ones: room for both at once.
     std::vector<EulerFace> interior;
-    interior.reserve(2 * mesh.cells.size());
-    // Edges met once so far, keyed by (smaller node, larger node); hashed, since the face order
-    // depends only on the order the cells are visited in.
-    std::unordered_map<std::uint64_t, OpenEdge> open;
-    open.reserve(2 * mesh.cells.size() + 16);
+    interior.reserve(2 * mesh.cells.size() + mesh.boundaryEdges.size());
+    OpenEdges open(nodeCount, 2 * mesh.cells.size() + 16);
     for (int cell = 0; cell < cellCount; ++cell) {
         const auto& nodes = mesh.cells[static_cast<size_t>(cell)].nodes;
         for (int e = 0; e < 4; ++e) {
@@ -75,14 +137,11 @@ EulerConnectivity buildEulerConnectivity(const FlowfieldMesh& mesh)
             const int b = nodes[static_cast<size_t>((e + 1) % 4)];
             if (a < 0 || a >= nodeCount || b < 0 || b >= nodeCount)
                 return blocked(QStringLiteral("Cell edge references an invalid node or owner; connectivity blocked."));
-            const std::uint64_t key = edgeKey(a, b);
-            const auto found = open.find(key);
-            if (found == open.end()) {
-                open.emplace(key, OpenEdge{a, b, cell});
+            OpenEdge edge{};
+            if (!open.take(a, b, edge)) {
+                open.open(a, b, cell);
                 continue;
             }
-            const OpenEdge edge = found->second;
-            open.erase(found);
             if (edge.cell == cell)
                 return blocked(
                     QStringLiteral("Duplicate cell edge found on the same owner; connectivity blocked."));
@@ -122,9 +181,8 @@ EulerConnectivity buildEulerConnectivity(const FlowfieldMesh& mesh)
         boundary.push_back(face);
         boundaryKeys.insert(edgeKey(edge.node0, edge.node1));
     }
-    for (const auto& entry : open)
-        if (boundaryKeys.find(entry.first) == boundaryKeys.end())
-            return blocked(QStringLiteral("Mesh has an unpaired, untagged cell edge; connectivity blocked."));
+    if (!open.allOf([&](std::uint64_t key) { return boundaryKeys.find(key) != boundaryKeys.end(); }))
+        return blocked(QStringLiteral("Mesh has an unpaired, untagged cell edge; connectivity blocked."));
 
     c.interiorFaceCount = static_cast<int>(interior.size());
     c.boundaryFaceCount = static_cast<int>(boundary.size());

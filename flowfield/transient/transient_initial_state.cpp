@@ -3,6 +3,7 @@
 #include "flowfield/euler/euler_boundary.h"
 #include "flowfield/euler/euler_flux.h"
 #include "flowfield/mesh/wall_distance.h"
+#include "flowfield/transient/transient_hll_cells.h"
 #include "flowfield/turbulence/turbulence_time_accurate.h"
 
 #include <algorithm>
@@ -113,36 +114,40 @@ void assembleTransientInviscidRhs(const std::vector<EulerFace>& faces, const std
     const std::size_t n = W.size();
     residual.assign(n, EulerConservedState{});
     lambda.assign(n, 0.0);
-    // Sound speeds once per cell rather than once per face.
-    std::vector<double> a(n);
-    for (std::size_t i = 0; i < n; ++i)
-        a[i] = eulerSoundSpeed(W[i], gamma);
+    // Sound speeds and conserved states once per cell rather than twice per face.
+    std::vector<TransientHllCell> c;
+    c.reserve(n);
+    for (const EulerPrimitiveState& w : W)
+        c.push_back(transientHllCell(w, gamma));
     for (const EulerFace& f : faces) {
         const double S = f.length * f.rMid;
         if (!(S > 0.0))
             continue;
         const auto o = static_cast<std::size_t>(f.owner);
-        const EulerPrimitiveState& wo = W[o];
+        const TransientHllCell& co = c[o];
+        const double unO = co.ux * f.nx + co.ur * f.nr;
         EulerFlux F;
         if (f.neighbor < 0) {
+            const EulerPrimitiveState& wo = W[o];
             F = eulerHllFlux(wo, eulerBoundaryGhost(f.label, wo, f.nx, f.nr, settings), f.nx, f.nr, gamma);
         } else {
             const auto m = static_cast<std::size_t>(f.neighbor);
-            const EulerPrimitiveState& wm = W[m];
-            F = eulerHllFlux(wo, wm, f.nx, f.nr, gamma);
+            const TransientHllCell& cm = c[m];
+            const double unM = cm.ux * f.nx + cm.ur * f.nr;
+            F = transientHllFlux(co, cm, unO, unM, f.nx, f.nr);
             EulerConservedState& rm = residual[m];
             rm.rho += S * F[0];
             rm.rhoUx += S * F[1];
             rm.rhoUr += S * F[2];
             rm.rhoE += S * F[3];
-            lambda[m] += (std::abs(wm.ux * f.nx + wm.ur * f.nr) + a[m]) * S;
+            lambda[m] += (std::abs(unM) + cm.c) * S;
         }
         EulerConservedState& ro = residual[o];
         ro.rho -= S * F[0];
         ro.rhoUx -= S * F[1];
         ro.rhoUr -= S * F[2];
         ro.rhoE -= S * F[3];
-        lambda[o] += (std::abs(wo.ux * f.nx + wo.ur * f.nr) + a[o]) * S;
+        lambda[o] += (std::abs(unO) + co.c) * S;
     }
     const std::size_t cells = std::min(n, areaPlanar.size());
     for (std::size_t i = 0; i < cells; ++i)
