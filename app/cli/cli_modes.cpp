@@ -14,6 +14,9 @@
 #include "app/selftests/flowfield/video_modes.h"
 #include "app/selftests/window/compare_selftest.h"
 #include "app/selftests/window/vehicle_first_selftest.h"
+#include "app/selftests/flowfield/transient_march_selftest_modes.h"
+#include "app/selftests/flowfield/verification_selftest_mode.h"
+#include "app/cli/transient_throat_study_mode.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
 #include "app/selftests/window/shell_selftest_modes.h"
@@ -28,7 +31,6 @@ namespace thlm {
 namespace {
 
 // What the stand-ins wait for; each names the part of the program that brings their modes.
-constexpr const char* kTransientMarch = "the transient march";
 constexpr const char* kGpuBackend = "the Metal GPU backend";
 constexpr const char* kStudioPage = "the Flowfield Studio page";
 constexpr const char* kDiagnostics = "the flowfield diagnostics";
@@ -116,7 +118,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-large-solve-ladder-selftest"), standInMode(kGpuBackend), 8},
         {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode, 8},
         {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode, 8},
-        {QStringLiteral("--flowfield-verification-selftest"), standInMode(kTransientMarch), 8},
+        {QStringLiteral("--flowfield-verification-selftest"), runFlowfieldVerificationSelftestMode, 8},
         {QStringLiteral("--flowfield-vorticity-selftest"), runFlowfieldVorticitySelftestMode, 8},
         {QStringLiteral("--flowfield-colormap-selftest"), runFlowfieldColormapSelftestMode, 8},
         {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode, 8},
@@ -124,15 +126,15 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-extreme-parity-selftest"), standInMode(kGpuBackend), 8},
         {QStringLiteral("--flowfield-gpu-memory-selftest"), standInMode(kGpuBackend), 8},
 
-        {QStringLiteral("--flowfield-transient-throat-study"), standInMode(kTransientMarch), 9},
-        {QStringLiteral("--flowfield-transient-stability-selftest"), standInMode(kTransientMarch), 9},
+        {QStringLiteral("--flowfield-transient-throat-study"), runTransientThroatStudyMode, 9},
+        {QStringLiteral("--flowfield-transient-stability-selftest"), runTransientStabilitySelftestMode, 9},
         {QStringLiteral("--flowfield-passive-scalar-selftest"), standInMode(kGpuBackend), 9},
         {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode, 9},
 
         {QStringLiteral("--flowfield-transient-selftest"), runTransientFoundationSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-turbulence-selftest"), standInMode(kTransientMarch), 10},
+        {QStringLiteral("--flowfield-transient-turbulence-selftest"), runTransientTurbulenceSelftestMode, 10},
         {QStringLiteral("--flowfield-transient-sa-gpu-selftest"), standInMode(kGpuBackend), 10},
-        {QStringLiteral("--flowfield-transient-sst-selftest"), standInMode(kTransientMarch), 10},
+        {QStringLiteral("--flowfield-transient-sst-selftest"), runTransientSstSelftestMode, 10},
         {QStringLiteral("--flowfield-transient-metal-rollback-selftest"), standInMode(kGpuBackend), 10},
         {QStringLiteral("--flowfield-transient-sst-gpu-selftest"), standInMode(kGpuBackend), 10},
         {QStringLiteral("--sst-selftest"), runSstSelftestMode, 10},
