@@ -249,3 +249,40 @@ TEST(Aero3dFlowSolve, TimeAccurateFramesAndSummary)
     EXPECT_FALSE(stopped.ok);
     EXPECT_EQ(stopped.message, QStringLiteral("Stopped."));
 }
+
+TEST(Aero3dFlowSolve, ViscousRunsCarryFrictionAndTheirNotes)
+{
+    MeshSettings ms = leastSettings();
+    ms.sting = true;
+    ms.firstCellM = 2e-4;
+    const Mesh mesh = buildMesh(coneCylinder(10.0 * kPi / 180.0, 0.3, 0.5), {}, ms);
+    ASSERT_TRUE(mesh.ok) << mesh.message.toStdString();
+    for (FlowModel model : {FlowModel::Laminar, FlowModel::Turbulent}) {
+        SCOPED_TRACE(static_cast<int>(model));
+        FlowSettings s = quick(150);
+        s.model = model;
+        s.mach = 0.8;
+        const FlowResult r = solveFlow(mesh, s);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        // The shear drags the body along the flow.
+        EXPECT_GT(r.caFriction, 0.0);
+        EXPECT_GT(r.yPlusMax, 0.0);
+        EXPECT_GT(r.yPlusMean, 0.0);
+        if (model == FlowModel::Turbulent) {
+            EXPECT_EQ(r.nuTilde.size(), mesh.cells.size());
+            EXPECT_EQ(r.eddyViscosityRatio.size(), mesh.cells.size());
+            EXPECT_EQ(r.note, QStringLiteral("Wall function: the model's law of the wall for attached flow "
+                                             "(ICCFD7-1902 Eq. 33); the separated flow behind the base is outside its "
+                                             "basis."));
+        } else {
+            EXPECT_TRUE(r.nuTilde.empty());
+            EXPECT_TRUE(r.note.isEmpty());
+        }
+    }
+    FlowSettings fast = quick(101);
+    fast.model = FlowModel::Turbulent;
+    fast.mach = 0.81;
+    const FlowResult r = solveFlow(mesh, fast);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.note.contains(QStringLiteral("at Mach 0.81 the wall's heating"))) << r.note.toStdString();
+}
