@@ -423,7 +423,6 @@ FlowResult Solve::frame() const
     f.steps = r_.steps;
     f.timeS = r_.timeS;
     f.relaxedSteps = r_.relaxedSteps;
-    f.model = s_.model;
     fillSolution(m_, turb_.get(), f);
     f.ok = true;
     return f;
