@@ -67,31 +67,41 @@ const QSet<QString>& optionalTexts()
     return keys;
 }
 
+// A settings value reached through its record; the jet's values sit one record further in.
+template <typename Record, typename Value>
+struct Access {
+    const char* key;
+    Value& (*in)(Record&);
+};
+
 template <typename Record>
 struct SettingsTable {
-    std::vector<Member<Record, qint32>> wholes;
-    std::vector<Member<Record, double>> numbers;
-    std::vector<Member<Record, bool>> flags;
+    std::vector<Access<Record, qint32>> wholes;
+    std::vector<Access<Record, double>> numbers;
+    std::vector<Access<Record, bool>> flags;
 };
+
+#define THLM_SETTING(Record, name) {#name, [](Record& r) -> decltype(auto) { return (r.name); }}
+#define THLM_JET_SETTING(key, name) {key, [](aero3d::FlowSettings& r) -> decltype(auto) { return (r.jet.name); }}
 
 const SettingsTable<aero3d::MeshSettings>& meshTable()
 {
     using M = aero3d::MeshSettings;
     static const SettingsTable<M> table{
-        {{"bodyColumns", &M::bodyColumns},
-         {"aheadColumns", &M::aheadColumns},
-         {"wakeColumns", &M::wakeColumns},
-         {"radialCells", &M::radialCells},
-         {"finSpanCells", &M::finSpanCells},
-         {"wakeRadialCells", &M::wakeRadialCells},
-         {"azimuthalCells", &M::azimuthalCells}},
-        {{"aheadLengths", &M::aheadLengths},
-         {"wakeLengths", &M::wakeLengths},
-         {"farRadiusLengths", &M::farRadiusLengths},
-         {"firstCellM", &M::firstCellM},
-         {"finFirstAngleRad", &M::finFirstAngleRad},
-         {"nozzleExitRadiusM", &M::nozzleExitRadiusM}},
-        {{"finInPitchPlane", &M::finInPitchPlane}}};
+        {THLM_SETTING(M, bodyColumns),
+         THLM_SETTING(M, aheadColumns),
+         THLM_SETTING(M, wakeColumns),
+         THLM_SETTING(M, radialCells),
+         THLM_SETTING(M, finSpanCells),
+         THLM_SETTING(M, wakeRadialCells),
+         THLM_SETTING(M, azimuthalCells)},
+        {THLM_SETTING(M, aheadLengths),
+         THLM_SETTING(M, wakeLengths),
+         THLM_SETTING(M, farRadiusLengths),
+         THLM_SETTING(M, firstCellM),
+         THLM_SETTING(M, finFirstAngleRad),
+         THLM_SETTING(M, nozzleExitRadiusM)},
+        {THLM_SETTING(M, finInPitchPlane)}};
     return table;
 }
 
@@ -99,22 +109,25 @@ const SettingsTable<aero3d::FlowSettings>& flowTable()
 {
     using F = aero3d::FlowSettings;
     static const SettingsTable<F> table{
-        {{"firstOrderIterations", &F::firstOrderIterations},
-         {"maxIterations", &F::maxIterations},
-         {"sweeps", &F::sweeps}},
-        {{"freeStreamTurbulenceRatio", &F::freeStreamTurbulenceRatio},
-         {"pitchRateRadS", &F::pitchRateRadS},
-         {"tolerance", &F::tolerance},
-         {"cfl", &F::cfl},
-         {"freezeLimiterBelow", &F::freezeLimiterBelow},
-         {"jetPressurePa", &F::jetPressurePa},
-         {"jetTemperatureK", &F::jetTemperatureK},
-         {"jetVelocityMS", &F::jetVelocityMS},
-         {"jetGamma", &F::jetGamma},
-         {"jetGasConstantJKgK", &F::jetGasConstantJKgK}},
-        {{"secondOrder", &F::secondOrder}, {"jet", &F::jet}}};
+        {THLM_SETTING(F, firstOrderIterations),
+         THLM_SETTING(F, maxIterations),
+         THLM_SETTING(F, sweeps)},
+        {THLM_SETTING(F, freeStreamTurbulenceRatio),
+         THLM_SETTING(F, pitchRateRadS),
+         THLM_SETTING(F, tolerance),
+         THLM_SETTING(F, cfl),
+         THLM_SETTING(F, freezeLimiterBelow),
+         THLM_JET_SETTING("jetPressurePa", exitPressurePa),
+         THLM_JET_SETTING("jetTemperatureK", exitTemperatureK),
+         THLM_JET_SETTING("jetVelocityMS", exitVelocityMS),
+         THLM_JET_SETTING("jetGamma", gamma),
+         THLM_JET_SETTING("jetGasConstantJKgK", gasConstantJKgK)},
+        {THLM_SETTING(F, secondOrder), THLM_JET_SETTING("jet", on)}};
     return table;
 }
+
+#undef THLM_SETTING
+#undef THLM_JET_SETTING
 
 // Whether a key of the study object holds a value of its type; unknown keys hold none.
 bool acceptedStudyMember(const QString& key, const QJsonValue& value)
@@ -175,19 +188,19 @@ bool readStudySettings(const QJsonObject& study, const QString& key, const QStri
         bool stored = false;
         for (const auto& w : table.wholes) {
             if (it.key() == QLatin1String(w.key) && it->isDouble()) {
-                settings.*w.member = wholeOrZero(*it);
+                w.in(settings) = wholeOrZero(*it);
                 stored = true;
             }
         }
         for (const auto& n : table.numbers) {
             if (it.key() == QLatin1String(n.key) && it->isDouble()) {
-                settings.*n.member = it->toDouble();
+                n.in(settings) = it->toDouble();
                 stored = true;
             }
         }
         for (const auto& f : table.flags) {
             if (it.key() == QLatin1String(f.key) && it->isBool()) {
-                settings.*f.member = it->toBool();
+                f.in(settings) = it->toBool();
                 stored = true;
             }
         }
@@ -211,15 +224,16 @@ bool readStudySettings(const QJsonObject& study, const QString& key, const QStri
 }
 
 template <typename Record>
-QJsonObject settingsToJson(const SettingsTable<Record>& table, const Record& settings)
+QJsonObject settingsToJson(const SettingsTable<Record>& table, const Record& stored)
 {
+    Record settings = stored;  // the accessors reach through a writable record
     QJsonObject object;
     for (const auto& w : table.wholes)
-        object.insert(QLatin1String(w.key), settings.*w.member);
+        object.insert(QLatin1String(w.key), w.in(settings));
     for (const auto& n : table.numbers)
-        object.insert(QLatin1String(n.key), settings.*n.member);
+        object.insert(QLatin1String(n.key), n.in(settings));
     for (const auto& f : table.flags)
-        object.insert(QLatin1String(f.key), settings.*f.member);
+        object.insert(QLatin1String(f.key), f.in(settings));
     return object;
 }
 

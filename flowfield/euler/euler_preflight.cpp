@@ -1,6 +1,6 @@
 #include "flowfield/euler/euler_preflight.h"
 
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 #include "flowfield/euler/euler_working_set.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
 #include "flowfield/euler/metal_device_info.h"

@@ -1,6 +1,6 @@
 #include "flowfield/euler/euler_solver.h"
 
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 #include "flowfield/euler/euler_solve_context.h"
 #include "flowfield/euler/euler_working_set.h"
 

@@ -7,7 +7,7 @@
 #include "flowfield/mesh/mesh_size_estimate.h"
 
 #include "engine/engine_profile.h"
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 
 #include <algorithm>
 #include <cmath>

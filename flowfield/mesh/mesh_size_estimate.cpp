@@ -1,7 +1,7 @@
 #include "flowfield/mesh/mesh_size_estimate.h"
 #include "flowfield/mesh/flowfield_numbers.h"
 
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 #include "flowfield/mesh/flowfield_mesh.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "flowfield/transient/transient_frame_storage.h"
 
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@ bool inviscid(const WindTunnelStudy& study)
 
 bool jetOn(const WindTunnelStudy& study)
 {
-    return study.settingsKnown && study.flowSettings.jet;
+    return study.settingsKnown && study.flowSettings.jet.on;
 }
 
 CompareRow* rowWithKey(QList<CompareRow>& rows, const QString& key)

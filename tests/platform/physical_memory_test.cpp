@@ -1,9 +1,10 @@
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace thlm;
@@ -42,8 +43,34 @@ TEST(PhysicalMemory, MatchesTheKernelsMemTotal)
     const std::uint64_t memTotal = memTotalBytesFromMeminfo(file.readAll());
     ASSERT_GT(memTotal, 0u);
     const double expectedMB = double(memTotal / 1024) / 1024.0;
-    const double mb = macPhysicalMemoryMB();
+    const double mb = mebibytesFromBytes(installedMemoryBytes());
     EXPECT_GT(mb, 0.0);
     EXPECT_NEAR(mb, expectedMB, expectedMB * 0.005);
-    EXPECT_DOUBLE_EQ(mb, mebibytesFromBytes(physicalMemoryBytes()));
+    EXPECT_DOUBLE_EQ(macPhysicalMemoryMB(), mebibytesFromBytes(physicalMemoryBytes()));
+}
+
+TEST(PhysicalMemory, ContainerLimitTextsAndTheSmallerOfBoth)
+{
+    struct Case { const char* text; std::uint64_t bytes; };
+    const Case cases[] = {
+        {"max\n", 0},
+        {"", 0},
+        {"2147483648\n", 2147483648ull},
+        {"9223372036854771712\n", 9223372036854771712ull},  // v1's "no limit"
+        {"lots\n", 0},
+        {"-1\n", 0},
+        {"0\n", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(memoryLimitBytesFromText(QByteArray(c.text)), c.bytes) << c.text;
+
+    // The answer never exceeds the installed memory, and a numeric limit below it wins.
+    const std::uint64_t installed = installedMemoryBytes();
+    const std::uint64_t limit = cgroupMemoryLimitBytes();
+    const std::uint64_t answer = physicalMemoryBytes();
+    EXPECT_LE(answer, installed);
+    if (limit > 0 && installed > 0)
+        EXPECT_EQ(answer, std::min(installed, limit));
+    else
+        EXPECT_EQ(answer, installed);
 }

@@ -1,7 +1,8 @@
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <limits>
 
 #include <unistd.h>
@@ -48,7 +49,37 @@ std::uint64_t memTotalBytesFromMeminfo(const QByteArray& meminfo)
     return 0;
 }
 
+std::uint64_t memoryLimitBytesFromText(const QByteArray& text)
+{
+    const QByteArray value = text.trimmed();
+    if (value.isEmpty() || value == "max")
+        return 0;
+    bool ok = false;
+    const qulonglong bytes = value.toULongLong(&ok);
+    return ok ? static_cast<std::uint64_t>(bytes) : 0;
+}
+
+std::uint64_t cgroupMemoryLimitBytes()
+{
+    for (const char* path : {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory/memory.limit_in_bytes"}) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        return memoryLimitBytesFromText(file.read(64));
+    }
+    return 0;
+}
+
 std::uint64_t physicalMemoryBytes()
+{
+    const std::uint64_t installed = installedMemoryBytes();
+    const std::uint64_t limit = cgroupMemoryLimitBytes();
+    if (installed == 0 || limit == 0)
+        return installed;
+    return std::min(installed, limit);
+}
+
+std::uint64_t installedMemoryBytes()
 {
     if (const std::uint64_t bytes = sysconfPhysicalBytes())
         return bytes;

@@ -1,0 +1,642 @@
+#include "aero3d/flow_march.h"
+
+#include "vehicle/atmosphere.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace thlm::aero3d {
+
+namespace {
+
+inline double dot3(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// HLLC flux per unit area along n between two primitive states with their own γ.
+Vec5 hllc(const Vec5& l, double gl, const Vec5& r, double gr, const double* n)
+{
+    const double unl = l[1] * n[0] + l[2] * n[1] + l[3] * n[2];
+    const double unr = r[1] * n[0] + r[2] * n[1] + r[3] * n[2];
+    const double cl = std::sqrt(gl * l[4] / l[0]);
+    const double cr = std::sqrt(gr * r[4] / r[0]);
+    const double el = l[4] / (gl - 1.0) + 0.5 * l[0] * (l[1] * l[1] + l[2] * l[2] + l[3] * l[3]);
+    const double er = r[4] / (gr - 1.0) + 0.5 * r[0] * (r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
+    const double sl = std::min(unl - cl, unr - cr);
+    const double sr = std::max(unl + cl, unr + cr);
+    auto physical = [&](const Vec5& w, double un, double e) {
+        return Vec5{w[0] * un, w[0] * w[1] * un + w[4] * n[0], w[0] * w[2] * un + w[4] * n[1],
+                    w[0] * w[3] * un + w[4] * n[2], (e + w[4]) * un};
+    };
+    if (sl >= 0.0)
+        return physical(l, unl, el);
+    if (sr <= 0.0)
+        return physical(r, unr, er);
+    const double star = (r[4] - l[4] + l[0] * unl * (sl - unl) - r[0] * unr * (sr - unr)) /
+                        (l[0] * (sl - unl) - r[0] * (sr - unr));
+    const bool left = star >= 0.0;
+    const Vec5& w = left ? l : r;
+    const double un = left ? unl : unr;
+    const double e = left ? el : er;
+    const double s = left ? sl : sr;
+    Vec5 f = physical(w, un, e);
+    const double factor = w[0] * (s - un) / (s - star);
+    const Vec5 u{w[0], w[0] * w[1], w[0] * w[2], w[0] * w[3], e};
+    const Vec5 ustar{factor, factor * (w[1] + (star - un) * n[0]), factor * (w[2] + (star - un) * n[1]),
+                     factor * (w[3] + (star - un) * n[2]),
+                     factor * (e / w[0] + (star - un) * (star + w[4] / (w[0] * (s - un))))};
+    for (int k = 0; k < 5; ++k)
+        f[k] += s * (ustar[k] - u[k]);
+    return f;
+}
+
+}  // namespace
+
+Vec5 primitiveOf(const Vec5& u, double gamma)
+{
+    const double rho = u[0];
+    const double vx = u[1] / rho;
+    const double vy = u[2] / rho;
+    const double vz = u[3] / rho;
+    return {rho, vx, vy, vz, (gamma - 1.0) * (u[4] - 0.5 * rho * (vx * vx + vy * vy + vz * vz))};
+}
+
+Vec5 conservedOf(const Vec5& w, double gamma)
+{
+    return {w[0], w[0] * w[1], w[0] * w[2], w[0] * w[3],
+            w[4] / (gamma - 1.0) + 0.5 * w[0] * (w[1] * w[1] + w[2] * w[2] + w[3] * w[3])};
+}
+
+void March::setUp()
+{
+    const Mesh& m = *mesh;
+    cells = m.cells.size();
+    const double xRef = settings.momentReferenceXM;
+    faces.resize(m.faces.size());
+    for (size_t f = 0; f < m.faces.size(); ++f) {
+        const Mesh::Face& src = m.faces[f];
+        MarchFace& mf = faces[f];
+        mf.owner = src.owner;
+        mf.neighbour = src.neighbour;
+        switch (src.kind) {
+        case FaceKind::Interior:
+            mf.role = FaceRole::Interior;
+            break;
+        case FaceKind::FarField:
+            mf.role = FaceRole::FarField;
+            break;
+        case FaceKind::Wall:
+            mf.role = (src.nozzleExit && jet) ? FaceRole::Jet : FaceRole::Wall;
+            break;
+        case FaceKind::Symmetry:
+            mf.role = FaceRole::Symmetry;
+            break;
+        case FaceKind::Axis:
+            mf.role = FaceRole::Axis;
+            break;
+        }
+        mf.area = src.areaMagnitude;
+        if (mf.area > 0.0) {
+            mf.n[0] = src.area.x / mf.area;
+            mf.n[1] = src.area.y / mf.area;
+            mf.n[2] = src.area.z / mf.area;
+        }
+        mf.centre[0] = src.centre.x;
+        mf.centre[1] = src.centre.y;
+        mf.centre[2] = src.centre.z;
+        mf.vg[0] = pitchRate * src.centre.y;
+        mf.vg[1] = -pitchRate * (src.centre.x - xRef);
+        mf.vg[2] = 0.0;
+        mf.vgn = dot3(mf.n, mf.vg);
+        const Vec3& co = m.cells[static_cast<size_t>(src.owner)].centre;
+        double d = 0.0;
+        if (src.neighbour >= 0) {
+            const Vec3& cn = m.cells[static_cast<size_t>(src.neighbour)].centre;
+            const double dx[3] = {cn.x - co.x, cn.y - co.y, cn.z - co.z};
+            d = std::abs(dot3(dx, mf.n));
+        } else {
+            const double dx[3] = {src.centre.x - co.x, src.centre.y - co.y, src.centre.z - co.z};
+            d = 2.0 * std::abs(dot3(dx, mf.n));
+        }
+        mf.d = std::max(d, 1e-12);
+    }
+    cellFaceStart.assign(cells + 1, 0);
+    for (const MarchFace& f : faces) {
+        ++cellFaceStart[static_cast<size_t>(f.owner) + 1];
+        if (f.neighbour >= 0)
+            ++cellFaceStart[static_cast<size_t>(f.neighbour) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c)
+        cellFaceStart[c + 1] += cellFaceStart[c];
+    cellFaces.resize(static_cast<size_t>(cellFaceStart[cells]));
+    cellFaceSign.resize(cellFaces.size());
+    std::vector<int> fill(cellFaceStart.begin(), cellFaceStart.end() - 1);
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const int o = faces[f].owner;
+        cellFaces[static_cast<size_t>(fill[static_cast<size_t>(o)])] = static_cast<int>(f);
+        cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(o)]++)] = 1;
+        const int nb = faces[f].neighbour;
+        if (nb >= 0) {
+            cellFaces[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = static_cast<int>(f);
+            cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
+        }
+    }
+    volume.resize(cells);
+    centre.resize(cells);
+    core.resize(cells);
+    for (size_t c = 0; c < cells; ++c) {
+        volume[c] = m.cells[c].volume;
+        centre[c] = {m.cells[c].centre.x, m.cells[c].centre.y, m.cells[c].centre.z};
+        core[c] = m.cells[c].block == 1;
+    }
+    const size_t nf = faces.size();
+    U.resize(cells);
+    W.resize(cells);
+    Unew.resize(cells);
+    Wnew.resize(cells);
+    gamma.assign(cells, kAirGamma);
+    gammaNew.assign(cells, kAirGamma);
+    grad.assign(cells, {});
+    limiter.assign(cells, Vec5{1, 1, 1, 1, 1});
+    R.resize(cells);
+    dU.resize(cells);
+    dUprev.resize(cells);
+    D.resize(cells);
+    flux.assign(nf, Vec5{});
+    lamC.assign(nf, 0.0);
+    lamV.assign(nf, 0.0);
+    if (viscous) {
+        mu.assign(cells, 0.0);
+        muT.assign(cells, 0.0);
+    }
+    if (jet) {
+        Y.assign(cells, 0.0);
+        Ynew.assign(cells, 0.0);
+        RY.assign(cells, 0.0);
+        dY.assign(cells, 0.0);
+        dYprev.assign(cells, 0.0);
+        fluxY.assign(nf, 0.0);
+        firstOrder.assign(cells, 0);
+    }
+    if (timeAccurate) {
+        Un.resize(cells);
+        Unm1.resize(cells);
+        if (jet) {
+            rhoYn.assign(cells, 0.0);
+            rhoYnm1.assign(cells, 0.0);
+        }
+    }
+    partials.assign(static_cast<size_t>(fan->threads()) + 1, Sums{});
+}
+
+Vec5 March::ghost(const MarchFace& f, const Vec5& w, bool noSlip) const
+{
+    switch (f.role) {
+    case FaceRole::FarField:
+        return freeStream;
+    case FaceRole::Jet:
+        return jetState;
+    case FaceRole::Wall:
+        if (noSlip)
+            return {w[0], 2.0 * f.vg[0] - w[1], 2.0 * f.vg[1] - w[2], 2.0 * f.vg[2] - w[3], w[4]};
+        [[fallthrough]];
+    default: {
+        const double un = w[1] * f.n[0] + w[2] * f.n[1] + w[3] * f.n[2] - f.vgn;
+        return {w[0], w[1] - 2.0 * un * f.n[0], w[2] - 2.0 * un * f.n[1], w[3] - 2.0 * un * f.n[2], w[4]};
+    }
+    }
+}
+
+void March::viscosity()
+{
+    fan->run(cells, [this](size_t begin, size_t end, int) {
+        for (size_t c = begin; c < end; ++c) {
+            const double rMix = jet ? Y[c] * jetR + (1.0 - Y[c]) * kAirGasConstant : kAirGasConstant;
+            mu[c] = airViscosityPaS(W[c][4] / (W[c][0] * rMix));
+        }
+    });
+}
+
+void March::gradients(bool recomputeLimiter)
+{
+    const bool noSlipWalls = viscous && !turbulent;
+    const double refs[5] = {rhoInf, speedInf, speedInf, speedInf, pInf};
+    const bool flagEdges = jet && timeAccurate && firstInnerOfStep;
+    fan->run(cells, [&, this](size_t begin, size_t end, int) {
+        for (size_t c = begin; c < end; ++c) {
+            const Vec5& w = W[c];
+            std::array<double, 15> g{};
+            Vec5 lo = w;
+            Vec5 hi = w;
+            bool edge = false;
+            for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
+                const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
+                if (!(f.area > 0.0))
+                    continue;
+                const double s = cellFaceSign[static_cast<size_t>(q)];
+                const bool inner = f.neighbour >= 0;
+                const size_t other = inner ? static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner) : 0;
+                const Vec5 nb = inner ? W[other] : ghost(f, w, noSlipWalls);
+                for (int k = 0; k < 5; ++k) {
+                    const double mean = 0.5 * (w[k] + nb[k]) * s * f.area;
+                    g[static_cast<size_t>(3 * k)] += mean * f.n[0];
+                    g[static_cast<size_t>(3 * k + 1)] += mean * f.n[1];
+                    g[static_cast<size_t>(3 * k + 2)] += mean * f.n[2];
+                    lo[k] = std::min(lo[k], nb[k]);
+                    hi[k] = std::max(hi[k], nb[k]);
+                }
+                if (flagEdges) {
+                    const double yNb = inner ? Y[other]
+                                             : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[c]);
+                    if (std::abs(yNb - Y[c]) > 0.01)
+                        edge = true;
+                }
+            }
+            const double inv = 1.0 / volume[c];
+            for (double& v : g)
+                v *= inv;
+            grad[c] = g;
+            if (flagEdges)
+                firstOrder[c] = edge;
+            if (!recomputeLimiter)
+                continue;
+            const double scale = 5.0 * std::cbrt(volume[c]) / refLength;
+            const double scale3 = scale * scale * scale;
+            Vec5 psi{1, 1, 1, 1, 1};
+            for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
+                const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
+                if (!(f.area > 0.0))
+                    continue;
+                const double dx[3] = {f.centre[0] - centre[c][0], f.centre[1] - centre[c][1], f.centre[2] - centre[c][2]};
+                for (int k = 0; k < 5; ++k) {
+                    const double d2 = g[static_cast<size_t>(3 * k)] * dx[0] + g[static_cast<size_t>(3 * k + 1)] * dx[1] +
+                                      g[static_cast<size_t>(3 * k + 2)] * dx[2];
+                    if (std::abs(d2) < 1e-300)
+                        continue;
+                    const double d1 = (d2 > 0.0 ? hi[k] : lo[k]) - w[k];
+                    const double eps2 = scale3 * refs[k] * refs[k];
+                    const double value = (d1 * d1 + eps2 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2);
+                    psi[k] = std::min(psi[k], value);
+                }
+            }
+            for (double& v : psi)
+                v = std::min(v, 1.0);
+            limiter[c] = psi;
+        }
+    });
+}
+
+void March::faceFluxes()
+{
+    const bool second = secondOrderNow;
+    const bool noSlipWalls = viscous && !turbulent;
+    fan->run(faces.size(), [&, this](size_t begin, size_t end, int) {
+        auto reconstruct = [&](size_t c, const MarchFace& f) {
+            const Vec5& w = W[c];
+            if (!second || (jet && timeAccurate && firstOrder[c]))
+                return w;
+            const double dx[3] = {f.centre[0] - centre[c][0], f.centre[1] - centre[c][1], f.centre[2] - centre[c][2]};
+            const auto& g = grad[c];
+            const Vec5& psi = limiter[c];
+            Vec5 r;
+            for (int k = 0; k < 5; ++k)
+                r[k] = w[k] + psi[k] * (g[static_cast<size_t>(3 * k)] * dx[0] + g[static_cast<size_t>(3 * k + 1)] * dx[1] +
+                                        g[static_cast<size_t>(3 * k + 2)] * dx[2]);
+            if (!(r[0] > 0.0) || !(r[4] > 0.0))
+                return w;
+            return r;
+        };
+        for (size_t fi = begin; fi < end; ++fi) {
+            const MarchFace& f = faces[fi];
+            Vec5& F = flux[fi];
+            if (!(f.area > 0.0)) {
+                F = Vec5{};
+                lamC[fi] = 0.0;
+                lamV[fi] = 0.0;
+                if (jet)
+                    fluxY[fi] = 0.0;
+                continue;
+            }
+            const size_t o = static_cast<size_t>(f.owner);
+            const Vec5 wl = reconstruct(o, f);
+            const bool inner = f.neighbour >= 0;
+            const size_t nbc = inner ? static_cast<size_t>(f.neighbour) : 0;
+            const Vec5& wo = W[o];
+            const Vec5 wnb = inner ? W[nbc] : ghost(f, wo, false);
+            if (f.role == FaceRole::Wall || f.role == FaceRole::Symmetry) {
+                F = {0.0, wl[4] * f.n[0], wl[4] * f.n[1], wl[4] * f.n[2], wl[4] * f.vgn};
+            } else {
+                Vec5 wr;
+                double gr = gamma[o];
+                if (inner) {
+                    wr = reconstruct(nbc, f);
+                    gr = gamma[nbc];
+                } else if (f.role == FaceRole::FarField) {
+                    wr = freeStream;
+                    gr = kAirGamma;
+                } else if (f.role == FaceRole::Jet) {
+                    wr = jetState;
+                    gr = jetGamma;
+                } else {
+                    wr = ghost(f, wl, false);
+                }
+                Vec5 l = wl;
+                Vec5 r = wr;
+                if (f.vgn != 0.0)
+                    for (int k = 0; k < 3; ++k) {
+                        l[1 + k] -= f.vgn * f.n[k];
+                        r[1 + k] -= f.vgn * f.n[k];
+                    }
+                F = hllc(l, gamma[o], r, gr, f.n);
+                if (f.vgn != 0.0) {
+                    const double mn = F[1] * f.n[0] + F[2] * f.n[1] + F[3] * f.n[2];
+                    F[4] += f.vgn * mn + 0.5 * f.vgn * f.vgn * F[0];
+                    for (int k = 0; k < 3; ++k)
+                        F[1 + k] += f.vgn * f.n[k] * F[0];
+                }
+            }
+            const double co = std::sqrt(gamma[o] * wo[4] / wo[0]);
+            const double gnb = inner ? gamma[nbc] : (f.role == FaceRole::FarField ? kAirGamma : f.role == FaceRole::Jet ? jetGamma : gamma[o]);
+            const double cnb = std::sqrt(gnb * wnb[4] / wnb[0]);
+            const double un = 0.5 * ((wo[1] + wnb[1]) * f.n[0] + (wo[2] + wnb[2]) * f.n[1] + (wo[3] + wnb[3]) * f.n[2]);
+            lamC[fi] = f.area * (std::abs(un - f.vgn) + 0.5 * (co + cnb));
+            if (jet) {
+                double yUp = Y[o];
+                if (F[0] < 0.0)
+                    yUp = inner ? Y[nbc] : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[o]);
+                fluxY[fi] = F[0] * yUp;
+            }
+            lamV[fi] = 0.0;
+            if (!viscous || f.role == FaceRole::FarField || f.role == FaceRole::Jet || f.role == FaceRole::Axis)
+                continue;
+            if (turbulent && f.role == FaceRole::Wall)
+                continue;  // the wall function's shear is added by the turbulence terms
+            // Viscous flux from averaged gradients with a correction along the normal.
+            const Vec5 wv = inner ? W[nbc] : ghost(f, wo, noSlipWalls);
+            const auto& go = grad[o];
+            const double rMixO = jet ? Y[o] * jetR + (1.0 - Y[o]) * kAirGasConstant : kAirGasConstant;
+            const double rMixN = inner && jet ? Y[nbc] * jetR + (1.0 - Y[nbc]) * kAirGasConstant : rMixO;
+            auto tempGrad = [&](const std::array<double, 15>& g, const Vec5& w, double rm, double* out) {
+                for (int a = 0; a < 3; ++a)
+                    out[a] = (g[static_cast<size_t>(12 + a)] - (w[4] / w[0]) * g[static_cast<size_t>(a)]) / (w[0] * rm);
+            };
+            double gbar[4][3];  // u, v, w, T
+            double gT[3];
+            tempGrad(go, wo, rMixO, gT);
+            for (int a = 0; a < 3; ++a) {
+                for (int k = 0; k < 3; ++k)
+                    gbar[k][a] = go[static_cast<size_t>(3 * (k + 1) + a)];
+                gbar[3][a] = gT[a];
+            }
+            double t[3] = {0, 0, 0};
+            if (inner) {
+                const auto& gn = grad[nbc];
+                double gTn[3];
+                tempGrad(gn, wv, rMixN, gTn);
+                for (int a = 0; a < 3; ++a) {
+                    for (int k = 0; k < 3; ++k)
+                        gbar[k][a] = 0.5 * (gbar[k][a] + gn[static_cast<size_t>(3 * (k + 1) + a)]);
+                    gbar[3][a] = 0.5 * (gbar[3][a] + gTn[a]);
+                }
+                const double dx[3] = {centre[nbc][0] - centre[o][0], centre[nbc][1] - centre[o][1],
+                                      centre[nbc][2] - centre[o][2]};
+                const double along = dot3(dx, f.n);
+                for (int a = 0; a < 3; ++a)
+                    t[a] = dx[a] - along * f.n[a];
+            }
+            const double To = wo[4] / (wo[0] * rMixO);
+            const double Tn = wv[4] / (wv[0] * rMixN);
+            const double phi[4] = {wo[1], wo[2], wo[3], To};
+            const double phiNb[4] = {wv[1], wv[2], wv[3], Tn};
+            double gf[4][3];
+            for (int k = 0; k < 4; ++k) {
+                const double corr = (phiNb[k] - phi[k] - dot3(gbar[k], t)) / f.d - dot3(gbar[k], f.n);
+                for (int a = 0; a < 3; ++a)
+                    gf[k][a] = gbar[k][a] + corr * f.n[a];
+            }
+            double m = mu[o];
+            double mt = muT.empty() ? 0.0 : muT[o];
+            double rhoF = wo[0];
+            double Tf = To;
+            double uf[3] = {0.5 * (wo[1] + wv[1]), 0.5 * (wo[2] + wv[2]), 0.5 * (wo[3] + wv[3])};
+            if (f.role == FaceRole::Wall) {
+                const double gn = dot3(gf[3], f.n);
+                for (int a = 0; a < 3; ++a)
+                    gf[3][a] -= gn * f.n[a];
+                mt = 0.0;
+                for (int a = 0; a < 3; ++a)
+                    uf[a] = f.vg[a];
+            } else if (inner) {
+                m = 0.5 * (mu[o] + mu[nbc]);
+                mt = muT.empty() ? 0.0 : 0.5 * (muT[o] + muT[nbc]);
+                if (!faceMuT.empty() && faceMuT[fi] >= 0.0)
+                    mt = faceMuT[fi];
+                rhoF = 0.5 * (wo[0] + wv[0]);
+                Tf = 0.5 * (To + Tn);
+            }
+            const double div = gf[0][0] + gf[1][1] + gf[2][2];
+            const double me = m + mt;
+            double tau[3][3];
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    tau[a][b] = me * (gf[a][b] + gf[b][a] - (a == b ? 2.0 / 3.0 * div : 0.0));
+            double tn[3];
+            for (int a = 0; a < 3; ++a)
+                tn[a] = tau[a][0] * f.n[0] + tau[a][1] * f.n[1] + tau[a][2] * f.n[2];
+            const double k = airConductivityWmK(Tf);
+            F[1] -= tn[0];
+            F[2] -= tn[1];
+            F[3] -= tn[2];
+            F[4] -= dot3(tn, uf) + (k + mt * kAirCp / 0.9) * dot3(gf[3], f.n);
+            lamV[fi] = f.area * 2.8 * me / (rhoF * f.d);
+        }
+    });
+}
+
+void March::residuals()
+{
+    const double q = pitchRate;
+    const double ru = rhoInf * freeStream[1];
+    const double rv = rhoInf * freeStream[2];
+    const double c = cfl;
+    const double invDt = timeAccurate ? 1.0 / dt() : 0.0;
+    fan->run(cells, [&, this](size_t begin, size_t end, int) {
+        for (size_t cell = begin; cell < end; ++cell) {
+            Vec5 r{};
+            double ry = 0.0;
+            double sumC = 0.0;
+            double sumV = 0.0;
+            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
+                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
+                const double s = cellFaceSign[static_cast<size_t>(k)] * faces[fi].area;
+                const Vec5& F = flux[fi];
+                for (int v = 0; v < 5; ++v)
+                    r[v] += s * F[v];
+                if (jet)
+                    ry += s * fluxY[fi];
+                sumC += lamC[fi];
+                sumV += lamV[fi];
+            }
+            const double V = volume[cell];
+            const Vec5& u = U[cell];
+            if (q != 0.0) {
+                r[1] += V * q * (u[2] - rv);
+                r[2] -= V * q * (u[1] - ru);
+                r[4] += V * q * (freeStream[1] * (u[2] - rv) - freeStream[2] * (u[1] - ru));
+            }
+            double d = (sumC + sumV) / c + 0.5 * sumC + sumV;
+            if (timeAccurate) {
+                for (int v = 0; v < 5; ++v)
+                    r[v] += V * invDt * (a0 * u[v] + a1 * Un[cell][v] + a2 * Unm1[cell][v]);
+                if (jet)
+                    ry += V * invDt * (a0 * u[0] * Y[cell] + a1 * rhoYn[cell] + a2 * rhoYnm1[cell]);
+                d += V * a0 * invDt;
+            }
+            R[cell] = r;
+            D[cell] = d;
+            for (int v = 0; v < 5; ++v)
+                dU[cell][v] = -r[v] / d;
+            if (jet) {
+                RY[cell] = ry;
+                dY[cell] = -ry / d;
+            }
+        }
+    });
+}
+
+void March::sweep()
+{
+    fan->run(cells, [this](size_t begin, size_t end, int) {
+        for (size_t cell = begin; cell < end; ++cell) {
+            Vec5 r = R[cell];
+            double ry = jet ? RY[cell] : 0.0;
+            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
+                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
+                const MarchFace& f = faces[fi];
+                if (f.neighbour < 0 || !(f.area > 0.0))
+                    continue;
+                const double s = cellFaceSign[static_cast<size_t>(k)];
+                const size_t nb = static_cast<size_t>(s > 0 ? f.neighbour : f.owner);
+                const Vec5& u0 = U[nb];
+                const Vec5& du = dU[nb];
+                Vec5 u1;
+                for (int v = 0; v < 5; ++v)
+                    u1[v] = u0[v] + du[v];
+                if (!(u1[0] > 0.0))
+                    continue;
+                const double g = gamma[nb];
+                auto pressure = [g](const Vec5& u) {
+                    return (g - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0]);
+                };
+                const double p1 = pressure(u1);
+                if (!(p1 > 0.0))
+                    continue;
+                const double p0 = pressure(u0);
+                const double sn[3] = {s * f.n[0], s * f.n[1], s * f.n[2]};
+                auto outFlux = [&](const Vec5& u, double p, Vec5& out) {
+                    const double vx = u[1] / u[0];
+                    const double vy = u[2] / u[0];
+                    const double vz = u[3] / u[0];
+                    const double ur = s * (vx * f.n[0] + vy * f.n[1] + vz * f.n[2] - f.vgn);
+                    out = {u[0] * ur, u[1] * ur + p * sn[0], u[2] * ur + p * sn[1], u[3] * ur + p * sn[2],
+                           u[4] * ur + p * (vx * sn[0] + vy * sn[1] + vz * sn[2])};
+                    return ur;
+                };
+                Vec5 f1;
+                Vec5 f0;
+                const double ur1 = outFlux(u1, p1, f1);
+                const double ur0 = outFlux(u0, p0, f0);
+                const double lc = lamC[fi];
+                const double lv = lamV[fi];
+                for (int v = 0; v < 5; ++v)
+                    r[v] += 0.5 * (f.area * (f1[v] - f0[v]) - lc * du[v]) - lv * du[v];
+                if (jet) {
+                    const double ry0 = u0[0] * Y[nb];
+                    const double dry = dY[nb];
+                    ry += 0.5 * (f.area * ((ry0 + dry) * ur1 - ry0 * ur0) - lc * dry) - lv * dry;
+                }
+            }
+            const double d = D[cell];
+            for (int v = 0; v < 5; ++v)
+                dUprev[cell][v] = -r[v] / d;
+            if (jet)
+                dYprev[cell] = -ry / d;
+        }
+    });
+    std::swap(dU, dUprev);
+    if (jet)
+        std::swap(dY, dYprev);
+}
+
+void March::rmsSums()
+{
+    for (Sums& s : partials)
+        s = Sums{};
+    fan->run(cells, [this](size_t begin, size_t end, int slot) {
+        Sums sums;
+        for (size_t c = begin; c < end; ++c) {
+            const double a = dU[c][0] / U[c][0];
+            const double b = dU[c][4] / U[c][4];
+            const double s = a * a + b * b;
+            if (core[c])
+                sums.core += s;
+            else
+                sums.main += s;
+            if (jet) {
+                const double y = dY[c] / U[c][0];
+                sums.y += y * y;
+            }
+        }
+        partials[static_cast<size_t>(slot)] = sums;
+    });
+}
+
+void March::update()
+{
+    stuck.store(0);
+    fan->run(cells, [this](size_t begin, size_t end, int) {
+        long long failed = 0;
+        for (size_t c = begin; c < end; ++c) {
+            const Vec5& u = U[c];
+            const Vec5& du = dU[c];
+            bool done = false;
+            double factor = 1.0;
+            for (int tries = 0; tries < 6 && !done; ++tries, factor *= 0.5) {
+                const double rho = u[0] + factor * du[0];
+                double y = 0.0;
+                double g = kAirGamma;
+                if (jet) {
+                    y = rho > 0.0 ? std::clamp((u[0] * Y[c] + factor * dY[c]) / rho, 0.0, 1.0) : 0.0;
+                    g = mixtureGas(y, jetGamma, jetR).first;
+                }
+                if (!(rho > 0.0))
+                    continue;
+                Vec5 un;
+                for (int v = 0; v < 5; ++v)
+                    un[v] = u[v] + factor * du[v];
+                const double p = (g - 1.0) * (un[4] - 0.5 * (un[1] * un[1] + un[2] * un[2] + un[3] * un[3]) / un[0]);
+                if (!(p > 0.0))
+                    continue;
+                Unew[c] = un;
+                Wnew[c] = {un[0], un[1] / un[0], un[2] / un[0], un[3] / un[0], p};
+                gammaNew[c] = g;
+                if (jet)
+                    Ynew[c] = y;
+                done = true;
+            }
+            if (!done) {
+                Unew[c] = u;
+                Wnew[c] = W[c];
+                gammaNew[c] = gamma[c];
+                if (jet)
+                    Ynew[c] = Y[c];
+                ++failed;
+            }
+        }
+        if (failed)
+            stuck.fetch_add(failed);
+    });
+}
+
+}  // namespace thlm::aero3d

@@ -1,0 +1,73 @@
+#pragma once
+
+// Spalart-Allmaras in its negative-ν̃ form with an analytic law of the wall: the wall distance
+// from a k-d tree over the wall faces, the eddy viscosity, the ν̃ transport and its relaxation,
+// and the wall function's shear, near-wall eddy viscosity and wall-cell targets. Each part runs
+// inside the march's phases and writes only its own cells or faces.
+
+#include "aero3d/flow_march.h"
+
+#include <array>
+#include <vector>
+
+namespace thlm::aero3d {
+
+// u⁺ of y⁺: the law of the wall the wall function uses.
+double lawOfTheWall(double yPlus);
+
+// The friction velocity with u_τ·f(y·u_τ/ν) = speed, or 0 when any input is not above 0.
+double frictionVelocityFor(double speed, double y, double nu);
+
+// Distances from points to wall faces seen as discs of radius 0.6·√A in their planes.
+class WallDistance {
+public:
+    struct Disc {
+        std::array<double, 3> centre{};
+        std::array<double, 3> normal{};  // unit, zero for a face of no area
+        double radius = 0.0;
+    };
+    explicit WallDistance(std::vector<Disc> discs);
+    // At least 1e-12; the largest double without walls.
+    double to(const std::array<double, 3>& p) const;
+
+private:
+    void build(int lo, int hi, int axis);
+    void search(const std::array<double, 3>& p, int lo, int hi, int axis, double& best) const;
+    std::vector<Disc> discs_;
+    double rMax_ = 0.0;
+};
+
+class Turbulence {
+public:
+    Turbulence(March& m, const std::vector<double>& start);
+
+    void eddyViscosity(March& m);
+    void gradients(March& m);
+    void nearWallViscosity(March& m);
+    void faceTerms(March& m);
+    void targets(March& m);
+    void residuals(March& m);
+    void sweep(March& m);
+    void rmsSums(March& m);
+    double rmsSum(const March& m) const;
+    void update(March& m);
+    void advanceTime(March& m);
+    void fill(const March& m, FlowResult& r) const;
+    double frictionVelocity(std::size_t face) const { return faceUTau_[face]; }
+
+    const std::vector<double>& wallDistances() const { return dw_; }
+    const std::vector<double>& nuTilde() const { return nu_; }
+
+private:
+    double ghostNu(const MarchFace& f, double own) const;
+
+    double nuInf_ = 0.0;
+    double nuJet_ = 0.0;
+    std::vector<double> nu_, dw_, res_, diag_, dNu_, dNuPrev_, target_, uTauMax_;
+    std::vector<std::array<double, 3>> gradNu_, wallNormal_;
+    std::vector<double> rhoNun_, rhoNunm1_;
+    std::vector<double> faceFlux_, faceA_, faceUTau_;
+    std::vector<double> slotSums_;
+};
+
+}  // namespace thlm::aero3d

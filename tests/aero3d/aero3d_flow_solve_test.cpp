@@ -1,0 +1,288 @@
+#include "aero3d/flow_result.h"
+#include "aero3d/flow_solve_internal.h"
+
+#include "aero3d_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+using namespace thlm;
+using namespace thlm::aero3d;
+using namespace thlm::aero3d::testing;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const Mesh& stingMesh()
+{
+    static const Mesh mesh = [] {
+        MeshSettings s = leastSettings();
+        s.sting = true;
+        return buildMesh(coneCylinder(10.0 * kPi / 180.0, 0.3, 0.5), {}, s);
+    }();
+    return mesh;
+}
+
+const Mesh& leastMesh()
+{
+    static const Mesh mesh = buildMesh(coneCylinder(10.0 * kPi / 180.0, 0.3, 0.5), {}, leastSettings());
+    return mesh;
+}
+
+FlowSettings quick(int iterations, int threads = 1)
+{
+    FlowSettings s;
+    s.maxIterations = iterations;
+    s.threads = threads;
+    s.tolerance = 1e-12;
+    return s;
+}
+
+bool sameBits(const std::vector<CellState>& a, const std::vector<CellState>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CellState)) == 0;
+}
+
+}  // namespace
+
+TEST(Aero3dFlowSolve, UniformFreeStreamIsPreservedAwayFromWalls)
+{
+    // A mesh with fins, a wake core and a nozzle exit: every cell without a wall face keeps the
+    // free stream to round-off, at first and second order and at an angle.
+    const BodyProfile body = coneCylinder(0.25, 0.3, 0.9);
+    const double rb = body.radius.back();
+    MeshSettings ms = leastSettings();
+    ms.bodyColumns = 24;
+    ms.radialCells = 16;
+    ms.azimuthalCells = 12;
+    ms.wakeRadialCells = 6;
+    ms.nozzleExitRadiusM = 0.5 * rb;
+    const Mesh mesh = buildMesh(body, {trapezoidFins(4, 1.0, 0.12, 0.06, 0.06, 0.05, rb)}, ms);
+    ASSERT_TRUE(mesh.ok) << mesh.message.toStdString();
+    // Walls mirror the state, so a wall cell's gradient is not zero: at second order its
+    // neighbours see that through their shared faces as well.
+    std::vector<char> wall(mesh.cells.size(), 0);
+    std::vector<char> nearWall(mesh.cells.size(), 0);
+    std::vector<double> largest(mesh.cells.size(), 0.0);
+    for (const Mesh::Face& f : mesh.faces)
+        if (f.kind == FaceKind::Wall)
+            wall[static_cast<size_t>(f.owner)] = nearWall[static_cast<size_t>(f.owner)] = 1;
+    for (const Mesh::Face& f : mesh.faces)
+        if (f.neighbour >= 0 && (wall[static_cast<size_t>(f.owner)] || wall[static_cast<size_t>(f.neighbour)]))
+            nearWall[static_cast<size_t>(f.owner)] = nearWall[static_cast<size_t>(f.neighbour)] = 1;
+    for (const Mesh::Face& f : mesh.faces) {
+        largest[static_cast<size_t>(f.owner)] = std::max(largest[static_cast<size_t>(f.owner)], f.areaMagnitude);
+        if (f.neighbour >= 0)
+            largest[static_cast<size_t>(f.neighbour)] =
+                std::max(largest[static_cast<size_t>(f.neighbour)], f.areaMagnitude);
+    }
+    FlowSettings s;
+    s.alphaRad = 0.1;
+    s.mach = 1.6;
+    const double rho = s.pressurePa / (kAirGasConstant * s.temperatureK);
+    const double v = freeStreamSpeedMS(s.mach, s.temperatureK);
+    for (bool second : {false, true}) {
+        const auto residuals = startResiduals(mesh, s, second);
+        ASSERT_EQ(residuals.size(), mesh.cells.size());
+        double worst = 0.0;
+        int checked = 0;
+        for (size_t c = 0; c < residuals.size(); ++c) {
+            if (second ? nearWall[c] : wall[c])
+                continue;
+            ++checked;
+            const double a = largest[c];
+            const double scale[5] = {rho * v * a, (rho * v * v + s.pressurePa) * a, (rho * v * v + s.pressurePa) * a,
+                                     (rho * v * v + s.pressurePa) * a,
+                                     (s.pressurePa / 0.4 + 0.5 * rho * v * v + s.pressurePa) * v * a};
+            for (int k = 0; k < 5; ++k)
+                worst = std::max(worst, std::abs(residuals[c][k]) / scale[k]);
+        }
+        EXPECT_GT(checked, 1000);
+        EXPECT_LT(worst, 1e-12) << "second order " << second;
+    }
+}
+
+TEST(Aero3dFlowSolve, MinimalMeshSolvesWithItsSummaryAndParts)
+{
+    const Mesh& mesh = leastMesh();
+    ASSERT_EQ(mesh.cells.size(), 2432u);
+    FlowSettings s = quick(200);
+    int calls = 0;
+    int last = 0;
+    s.onProgress = [&](int iteration, double rms) {
+        ++calls;
+        last = iteration;
+        return std::isfinite(rms);
+    };
+    const FlowResult r = solveFlow(mesh, s);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.iterations, 200);
+    EXPECT_FALSE(r.converged);
+    EXPECT_EQ(calls, 7);  // 25, 50, …, 175: iteration 200 ends the march before its call
+    EXPECT_EQ(last, 175);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Not converged after 200 iterations (update RMS ")));
+    EXPECT_TRUE(r.message.endsWith(QStringLiteral(" s on 1 threads."))) << r.message.toStdString();
+    ASSERT_EQ(r.parts.size(), 2u);
+    EXPECT_EQ(r.parts[0].name, QStringLiteral("body"));
+    EXPECT_EQ(r.parts[1].name, QStringLiteral("base"));
+    EXPECT_EQ(r.cellStates.size(), mesh.cells.size());
+    EXPECT_EQ(r.note, QStringLiteral("Inviscid flow behind a blunt base: its base pressure has no meaning (solve with "
+                                     "a sting)."));
+    for (const CellState& w : r.cellStates) {
+        ASSERT_GT(w[0], 0.0);
+        ASSERT_GT(w[4], 0.0);
+    }
+    EXPECT_NEAR(r.dynamicPressurePa, 0.5 * 1.4 * 101325.0 * 4.0, 1e-6);
+    EXPECT_GT(r.ca, 0.0);
+}
+
+TEST(Aero3dFlowSolve, SymmetricInAngleOfAttack)
+{
+    const Mesh& mesh = stingMesh();
+    FlowSettings s = quick(200);
+    const FlowResult zero = solveFlow(mesh, s);
+    ASSERT_TRUE(zero.ok);
+    EXPECT_LT(std::abs(zero.cn), 1e-6);
+    s.alphaRad = 4.0 * kPi / 180.0;
+    const FlowResult up = solveFlow(mesh, s);
+    s.alphaRad = -s.alphaRad;
+    const FlowResult down = solveFlow(mesh, s);
+    ASSERT_TRUE(up.ok);
+    ASSERT_TRUE(down.ok);
+    EXPECT_GT(up.cn, 0.0);
+    EXPECT_NEAR(down.cn / -up.cn, 1.0, 1e-4);
+    EXPECT_NEAR(down.ca / up.ca, 1.0, 1e-4);
+    EXPECT_NEAR(down.cm / -up.cm, 1.0, 1e-4);
+}
+
+TEST(Aero3dFlowSolve, WorkerGroupMatchesThreadsStartedPerPhase)
+{
+    const Mesh& mesh = leastMesh();  // 2432 cells and 7920 faces: every phase is divided
+    // A few time steps: second order from the first iteration, with the limiter, the dual time
+    // terms and the frame results in every phase.
+    FlowSettings s = quick(101);
+    s.alphaRad = 0.05;
+    s.timeStepS = 1e-5;
+    s.steps = 3;
+    s.innerIterations = 4;
+    s.innerTolerance = 1e-12;
+    for (int n : {1, 2, 3, 8}) {
+        SCOPED_TRACE(n);
+        s.threads = n;
+        const FlowResult pooled = solveFlow(mesh, s);
+        const FlowResult spawned =
+            solveFlowWith(mesh, s, [](int threads) { return std::make_unique<SpawnPerPhase>(threads); });
+        ASSERT_TRUE(pooled.ok);
+        ASSERT_TRUE(spawned.ok);
+        EXPECT_TRUE(sameBits(pooled.cellStates, spawned.cellStates));
+        EXPECT_EQ(std::memcmp(&pooled.updateRms, &spawned.updateRms, sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(&pooled.cn, &spawned.cn, sizeof(double)), 0);
+    }
+}
+
+TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
+{
+    const Mesh& mesh = leastMesh();
+    // A worker that cannot start: the ones started are joined and the solve says so.
+    int startedCount = 0;
+    const ThreadStarter failing = [&](std::function<void()> task) {
+        if (++startedCount > 2)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(task));
+    };
+    FlowSettings s = quick(150, 4);
+    const FlowResult noThreads =
+        solveFlowWith(mesh, s, [&](int threads) { return workerGroupFor(threads, failing); });
+    EXPECT_FALSE(noThreads.ok);
+    EXPECT_EQ(noThreads.message, QStringLiteral("The solve could not start its worker threads."));
+
+    // A progress callback that answers false, or throws, stops the solve.
+    s.onProgress = [](int iteration, double) { return iteration < 25; };
+    FlowResult stopped = solveFlow(mesh, s);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.message, QStringLiteral("Stopped."));
+    EXPECT_TRUE(stopped.cellStates.empty());
+    s.onProgress = [](int, double) -> bool { throw std::runtime_error("the window went away"); };
+    stopped = solveFlow(mesh, s);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.message, QStringLiteral("Stopped."));
+}
+
+TEST(Aero3dFlowSolve, TimeAccurateFramesAndSummary)
+{
+    const Mesh& mesh = stingMesh();
+    FlowSettings s = quick(150);
+    s.timeStepS = 2e-5;
+    s.steps = 10;
+    s.innerIterations = 2;
+    s.frameInterval = 3;
+    std::vector<int> frames;
+    std::vector<double> times;
+    s.onFrame = [&](int step, double timeS, const FlowResult& frame) {
+        frames.push_back(step);
+        times.push_back(timeS);
+        EXPECT_TRUE(frame.ok);
+        EXPECT_EQ(frame.cellStates.size(), mesh.cells.size());
+        EXPECT_EQ(frame.steps, step);
+        EXPECT_TRUE(frame.message.isEmpty());
+        return true;
+    };
+    const FlowResult r = solveFlow(mesh, s);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(frames, (std::vector<int>{3, 6, 9, 10}));
+    EXPECT_NEAR(times.back(), 10 * 2e-5, 1e-15);
+    EXPECT_EQ(r.steps, 10);
+    EXPECT_GE(r.iterations, 10);
+    EXPECT_LE(r.iterations, 30);
+    EXPECT_EQ(r.converged, r.relaxedSteps == 10);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Time-accurate: 10 steps of 2e-05 s to 0.0002 s, ")))
+        << r.message.toStdString();
+
+    // A frame callback that answers false stops the run.
+    s.onFrame = [](int step, double, const FlowResult&) { return step < 6; };
+    const FlowResult stopped = solveFlow(mesh, s);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.message, QStringLiteral("Stopped."));
+}
+
+TEST(Aero3dFlowSolve, ViscousRunsCarryFrictionAndTheirNotes)
+{
+    MeshSettings ms = leastSettings();
+    ms.sting = true;
+    ms.firstCellM = 2e-4;
+    const Mesh mesh = buildMesh(coneCylinder(10.0 * kPi / 180.0, 0.3, 0.5), {}, ms);
+    ASSERT_TRUE(mesh.ok) << mesh.message.toStdString();
+    for (FlowModel model : {FlowModel::Laminar, FlowModel::Turbulent}) {
+        SCOPED_TRACE(static_cast<int>(model));
+        FlowSettings s = quick(150);
+        s.model = model;
+        s.mach = 0.8;
+        const FlowResult r = solveFlow(mesh, s);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        // The shear drags the body along the flow.
+        EXPECT_GT(r.caFriction, 0.0);
+        EXPECT_GT(r.yPlusMax, 0.0);
+        EXPECT_GT(r.yPlusMean, 0.0);
+        if (model == FlowModel::Turbulent) {
+            EXPECT_EQ(r.nuTilde.size(), mesh.cells.size());
+            EXPECT_EQ(r.eddyViscosityRatio.size(), mesh.cells.size());
+            EXPECT_EQ(r.note, QStringLiteral("Wall function: the model's law of the wall for attached flow "
+                                             "(ICCFD7-1902 Eq. 33); the separated flow behind the base is outside its "
+                                             "basis."));
+        } else {
+            EXPECT_TRUE(r.nuTilde.empty());
+            EXPECT_TRUE(r.note.isEmpty());
+        }
+    }
+    FlowSettings fast = quick(101);
+    fast.model = FlowModel::Turbulent;
+    fast.mach = 0.81;
+    const FlowResult r = solveFlow(mesh, fast);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.note.contains(QStringLiteral("at Mach 0.81 the wall's heating"))) << r.note.toStdString();
+}
