@@ -95,15 +95,23 @@ void parallelCpuMarch(benchmark::State& state)
     const test::ConicalCase& c = nozzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     EulerSolverSettings s = c.settings;
     s.backend = EulerExecutionBackend::ParallelCpu;
-    s.maxIterations = 16;
+    // Two iteration counts: the difference of their times is the march alone, without the set-up.
+    s.maxIterations = static_cast<int>(state.range(2));
     s.tolerance = 1e-30;
     for (auto _ : state)
         benchmark::DoNotOptimize(solveEuler(c.mesh, c.reference, s));
     state.counters["cell_updates_per_s"] = benchmark::Counter(
-        static_cast<double>(c.mesh.cells.size()) * 16.0 * static_cast<double>(state.iterations()),
+        static_cast<double>(c.mesh.cells.size()) * static_cast<double>(s.maxIterations)
+            * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate);
 }
-BENCHMARK(parallelCpuMarch)->Args({160, 80})->Args({520, 254})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(parallelCpuMarch)
+    ->Args({160, 80, 16})
+    ->Args({160, 80, 144})
+    ->Args({520, 254, 16})
+    ->Args({520, 254, 80})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 16 steps of 4 kernels each on 64 cells: what one batch costs beyond its arithmetic.
 void batchDispatchOverhead(benchmark::State& state)
