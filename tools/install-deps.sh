@@ -12,6 +12,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
   python3-ezdxf
   xvfb xauth
+  ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
 )
 # Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
 # (rocketcea) for tools/time_cea2.py.

@@ -83,6 +83,12 @@ void decideEulerBackend(EulerSolveContext& ctx)
     ctx.requested = s.backend;
     switch (s.backend) {
     case EulerExecutionBackend::Auto:
+        // A CPU-type OpenCL device is no faster than the CPU paths: Auto keeps to them.
+        if (answer == EulerExecutionBackend::MetalGpu && ctx.device.deviceType == FlowfieldGpuDeviceType::Cpu) {
+            ctx.selected = ctx.used = EulerExecutionBackend::ParallelCpu;
+            ctx.threads = parallelThreads;
+            break;
+        }
         ctx.selected = answer;
         ctx.used = answer == EulerExecutionBackend::ParallelCpu ? EulerExecutionBackend::ParallelCpu
                                                                  : EulerExecutionBackend::SerialCpu;
@@ -114,7 +120,11 @@ void decideEulerBackend(EulerSolveContext& ctx)
 
     const auto requestedValue = static_cast<qint32>(s.backend);
     if (s.backend == EulerExecutionBackend::Auto) {
-        if (answer == EulerExecutionBackend::ParallelCpu) {
+        if (answer == EulerExecutionBackend::MetalGpu && !ctx.metalChosen) {
+            r.backendSelectionStatus = QStringLiteral("Auto stays on the CPU: the OpenCL device is a CPU device (%1); "
+                                                      "choose Metal GPU to run on it.")
+                                           .arg(ctx.device.deviceName);
+        } else if (answer == EulerExecutionBackend::ParallelCpu) {
             r.backendSelectionStatus = QStringLiteral("Auto selected %1: the Metal GPU march cannot run this case (%2).")
                                            .arg(backendName(ctx.used), ctx.gpuReason);
             r.backendFallbackReason = ctx.gpuReason;
@@ -201,7 +211,14 @@ void decideEulerResidentMarch(EulerSolveContext& ctx)
         static_cast<int>(ctx.mesh.cells.size()), static_cast<int>(ctx.connectivity.faces.size()), ctx.secondOrder,
         ctx.sstActive, ctx.saActive, ctx.viscousActive, estimate, budget, reason);
     if (fits && !s.forceGpuBudgetGuard) {
-        // The GPU-resident march is a later backend; this build marches on the CPU beside the device.
+        // The steady solver has no resident GPU march yet (the device layer runs the time-accurate
+        // march and the one-shot kernels): say so instead of claiming the GPU.
+        const QString f = QStringLiteral("GPU march not used: the steady solver marches on the CPU; the Metal GPU "
+                                         "(%1) runs the time-accurate march and the verification kernels.")
+                              .arg(ctx.device.deviceName);
+        r.gpuFallbackReason = f;
+        r.backendFallbackReason = f;
+        r.backendStatus = QStringLiteral("Execution path: %1 — %2").arg(eulerExecutionBackendName(ctx.used), f);
         return;
     }
     if (reason.isEmpty())

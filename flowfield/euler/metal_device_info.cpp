@@ -1,5 +1,8 @@
 #include "flowfield/euler/metal_device_info.h"
 
+#include "export/video/physical_memory.h"
+#include "flowfield/euler/opencl_device_choice.h"
+
 #include <algorithm>
 
 namespace thlm {
@@ -14,8 +17,41 @@ FlowfieldMetalBackendInfo queryDevice()
 {
     FlowfieldMetalBackendInfo info;
     info.queried = true;
+    const OpenClDeviceChoice& choice = processOpenClDevice();
+    if (!choice.found) {
+        info.description = QStringLiteral(
+            "Metal GPU unavailable on this system: no Metal device was reported. Serial CPU fallback is used.");
+        return info;
+    }
+    info.available = true;
+    info.deviceType = choice.gpuType ? FlowfieldGpuDeviceType::Gpu : FlowfieldGpuDeviceType::Cpu;
+    info.deviceName = QStringLiteral("OpenCL %1 / %2 (%3)")
+                          .arg(choice.platformName, choice.deviceName,
+                               choice.gpuType ? QStringLiteral("GPU") : QStringLiteral("CPU"));
+    info.recommendedWorkingSetBytes = choice.globalMemBytes;
+    // A CPU device reports the whole host memory as its own; the march must leave room for the rest.
+    if (!choice.gpuType) {
+        const std::uint64_t half = physicalMemoryBytes() / 2;
+        if (half > 0)
+            info.recommendedWorkingSetBytes = std::min(info.recommendedWorkingSetBytes, half);
+    }
+    info.maxBufferBytes = choice.maxAllocBytes;
     info.description = QStringLiteral(
-        "Metal GPU unavailable on this system: no Metal device was reported. Serial CPU fallback is used.");
+        "Metal device detected (%1). First- and second-order inviscid Flowfield solves run the whole march on the "
+        "Metal GPU under BOTH convergence measures (second-order uses the same distance-aware MUSCL as the CPU, "
+        "checked against the CPU): the raw RHS is reduced on the GPU, and the state-scaled update (the default) is "
+        "evaluated on the CPU from GPU state copied back at an interval while the march stays on the GPU. Laminar "
+        "viscous also runs on the Metal GPU (same face-normal-corrected gradients as the CPU, checked against the "
+        "CPU). k-omega SST and Spalart-Allmaras (SA-noft2) steady RANS also run on the Metal GPU, both FIRST-ORDER "
+        "only (a second-order RANS request runs on the CPU): nu_tilde / k / omega are transported on the GPU, "
+        "checked against the CPU at the start of each run (the whole-march agreement is checked by the app's own "
+        "tests), and always checked for physical values. SA also re-checks its nu_tilde field against the CPU "
+        "reference (CPU fallback on a mismatch) when periodic and final checks are switched on; SST does not have "
+        "that per-run re-check. Any VISCOUS algebraic eddy-viscosity solve (coupled or uncoupled) stays CPU-only — "
+        "only the inviscid algebraic preview runs on the GPU. Before the run, a device-memory check keeps the march "
+        "off the GPU (CPU fallback, or a blocked transient request when Metal GPU was chosen) when the estimated GPU "
+        "memory or the largest single buffer would exceed the device budget.")
+                           .arg(info.deviceName);
     return info;
 }
 

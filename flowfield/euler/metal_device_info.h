@@ -11,17 +11,21 @@
 
 namespace thlm {
 
+// What kind of processor the GPU layer's device is: Auto moves a march only onto a real GPU.
+enum class FlowfieldGpuDeviceType { None, Gpu, Cpu };
+
 struct FlowfieldMetalBackendInfo {
     bool queried = false;  // set in every record the query produced
     bool available = false;
+    FlowfieldGpuDeviceType deviceType = FlowfieldGpuDeviceType::None;
     QString deviceName;
     QString description;
     std::uint64_t recommendedWorkingSetBytes = 0;
     std::uint64_t maxBufferBytes = 0;
 };
 
-// The cached device record. This build has no Metal framework, so the query always reports no
-// device with the unavailable description.
+// The cached device record, from the process's OpenCL device choice (opencl_device_choice.h):
+// without a usable device it reports none with the unavailable description.
 FlowfieldMetalBackendInfo flowfieldMetalBackendInfo();
 
 // Device bytes a whole resident march keeps: 4·cells·(F + 1) + B·faces + 4, 0 for no cells.

@@ -1,8 +1,10 @@
 #pragma once
 
-// The resident GPU state of one march: its pipelines and device buffers, created once and driven by
-// batches of pseudo-time iterations. Without a Metal device no context can be created: creation
-// returns null and every operation on a null context refuses, which sends the caller to its CPU path.
+// The resident GPU state of one march: its kernels and device buffers, created once and driven by
+// batches of pseudo-time iterations. Without a device no context can be created: creation returns
+// null and every operation on a null context refuses, which sends the caller to its CPU path. This
+// backend builds first-order inviscid contexts; viscous, turbulent and second-order requests get
+// null and run on the CPU.
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_settings.h"
@@ -19,6 +21,7 @@ struct FlowfieldMetalFluxContext;  // opaque
 
 struct FlowfieldMetalFluxStepResult {
     bool valid = false;
+    bool usedGpu = false;  // the GPU evaluation completed; residual and spectralSum hold its values
     QString message;
     std::vector<EulerConservedState> residual;
     std::vector<double> spectralSum;
@@ -29,7 +32,8 @@ struct FlowfieldMetalFluxStepResult {
     double cpuMs = 0.0;
 };
 
-// Null when no Metal device is usable (always, in this build).
+// Null when no device is usable, for an unsupported configuration, or when any table or buffer
+// cannot be made. `mode` non-zero marks a time-accurate context.
 FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivity& connectivity, int cells,
                                                            const EulerSolverSettings& settings, int axialCells,
                                                            int radialCells, int mode, const float* reconDist,
@@ -43,6 +47,21 @@ bool flowfieldMetalResidentUploadU(FlowfieldMetalFluxContext* context, const std
 bool flowfieldMetalResidentDownloadU(FlowfieldMetalFluxContext* context, std::vector<EulerConservedState>& u);
 bool flowfieldMetalResidentMarchBatch(FlowfieldMetalFluxContext* context, double cfl, int iterations,
                                       double& densitySum, double& momentumSum, double& energySum, double* nuTildeSum);
+// One resident right-hand-side evaluation of the resident state (the state is unchanged).
+bool flowfieldMetalResidentFlux(FlowfieldMetalFluxContext* context);
+// One explicit pseudo-time update from the current right-hand side; refuses a cflEff that is not
+// finite and positive.
+bool flowfieldMetalResidentUpdate(FlowfieldMetalFluxContext* context, double cflEff);
+// Sums of squares of the current right-hand side (density, both momenta, energy).
+bool flowfieldMetalResidentResidual(FlowfieldMetalFluxContext* context, double& densitySum, double& momentumSum,
+                                    double& energySum);
+bool flowfieldMetalResidentDownloadRhs(FlowfieldMetalFluxContext* context, std::vector<EulerConservedState>& rhs);
+
+// How many reduction groups `entries` values need in groups of `groupSize`: 300 in 256 give 2.
+int flowfieldMetalReductionGroupCount(int entries, int groupSize);
+
+// The right-hand side of `u` on the GPU and, with `compare`, the double CPU reference and their
+// differences (component-scaled). The flux-context check of the solvers.
 FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxContext* context,
                                                            const std::vector<EulerConservedState>& u, bool compare,
                                                            const std::vector<double>& nuTilde,

@@ -2,8 +2,8 @@
 
 // Single GPU kernels on host data that always hand back a usable answer: a CPU reference (or CPU
 // fallback) in double precision, the GPU's figures when a device ran them, and a message saying what
-// happened. This build has no Metal framework, so the device record reports none and every call
-// returns its CPU answer with usedGpu false and its no-device message.
+// happened. Without a device every call returns its CPU answer with usedGpu false and its no-device
+// message. The kernels come from the process's program cache and run on its one queue.
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_state.h"
@@ -76,6 +76,7 @@ FlowfieldMetalPressureFieldResult flowfieldMetalPressureFieldKernel(const std::v
 FlowfieldMetalPrimitiveResult flowfieldMetalConservedToPrimitive(const std::vector<EulerConservedState>& states,
                                                                  double gamma);
 // Mach, pressure, temperature, density and velocity magnitude; any other field returns no values.
+// Safe on the GUI thread: while another thread compiles kernels it returns the CPU values at once.
 FlowfieldMetalScalarResult flowfieldMetalScalarField(const std::vector<EulerConservedState>& states, double gamma,
                                                      double gasConstant, FlowfieldField field);
 FlowfieldMetalResidualResult flowfieldMetalResidualReduction(const std::vector<EulerConservedState>& residual);
@@ -83,6 +84,8 @@ FlowfieldMetalResidualResult flowfieldMetalResidualReduction(const std::vector<E
 FlowfieldMetalFluxPrototypeResult flowfieldMetalInviscidFluxPrototype(const std::vector<EulerConservedState>& states,
                                                                       const EulerConnectivity& connectivity,
                                                                       double gamma, bool reference);
+// The command batches of a relaxation: at least one sweep, at most 64 per batch (130 → 64, 64, 2).
+std::vector<int> flowfieldMetalSweepBatches(int sweeps);
 // Resizes phi to one zero per cell; true only when the GPU produced the field.
 bool flowfieldMetalRelaxPassiveScalar(const EulerConnectivity& connectivity, const std::vector<EulerPrimitiveState>& w,
                                       const std::vector<double>& spectral, double relaxation, int sweeps,

@@ -1,6 +1,7 @@
 #include "flowfield/transient/transient_march.h"
 
 #include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/gpu_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/mesh/wall_distance.h"
 #include "flowfield/transient/transient_backend.h"
@@ -12,6 +13,7 @@
 #include "flowfield/turbulence/turbulence_time_accurate.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -72,6 +74,11 @@ struct March {
     std::size_t n = 0;
     int frameCap = 1;
     bool frameCapHit = false;
+    // The resident GPU march: the device layer's operations and the context, null on the CPU.
+    const FlowfieldGpuResidentOps* ops = nullptr;
+    FlowfieldMetalFluxContext* gpu = nullptr;
+    bool gpuFailed = false;        // a GPU runtime failure or exhaustion ended the run
+    bool gpuExhausted = false;
 
     March(const FlowfieldMesh& m, const TransientSolveSettings& t, const EulerSolverSettings& steady,
           TransientSolveResult& result)
@@ -310,6 +317,8 @@ struct TryOutcome {
     double maxNuTilde = 0.0, maxK = 0.0, maxOmega = 0.0, minOmega = std::numeric_limits<double>::infinity();
 };
 
+void checkTriedState(const March& m, TryOutcome& o);
+
 // One try of the controller: the update with dt, then the physicality test with the committed
 // minima and mass gathered in the same pass.
 TryOutcome tryStep(March& m, double dt)
@@ -340,6 +349,14 @@ TryOutcome tryStep(March& m, double dt)
         o.maxOmega = up.maxOmega;
         o.minOmega = up.minOmega;
     }
+    checkTriedState(m, o);
+    return o;
+}
+
+// The physicality test of a tried state, with the committed minima and mass in the same pass.
+void checkTriedState(const March& m, TryOutcome& o)
+{
+    const std::size_t n = m.n;
     for (std::size_t i = 0; i < n; ++i) {
         const EulerPrimitiveState w = conservedToPrimitive(m.U[i], m.s.gamma);
         bool ok = eulerStatePhysical(w);
@@ -349,14 +366,46 @@ TryOutcome tryStep(March& m, double dt)
             ok = ok && std::isfinite(m.k[i]) && m.k[i] >= 0.0 && std::isfinite(m.omega[i]) && m.omega[i] > 0.0;
         if (!ok) {
             o.physical = false;
-            return o;
+            return;
         }
         o.minDensity = std::min(o.minDensity, w.rho);
         o.minPressure = std::min(o.minPressure, w.p);
         o.mass += w.rho * m.geo.volume[i];
     }
     o.mass *= 2.0 * kPi;
-    return o;
+}
+
+// A GPU runtime failure ends the run with its sentence.
+void failGpuRun(March& m, std::int64_t s, const QString& why)
+{
+    m.gpuFailed = true;
+    m.r.gpuLastFailure = why;
+    m.r.firstBadStep = s + 1;
+    failRun(m.r, why);
+}
+
+// One try on the device: diagnostics at dt, the physical-time update, the download and the same
+// physicality test as on the CPU. False after a runtime failure (the run has failed).
+bool tryGpuStep(March& m, std::int64_t s, double dt, bool firstAttempt, TryOutcome& o, double& maxCfl, double& rms)
+{
+    const FlowfieldGpuResidentOps& ops = *m.ops;
+    if (!ops.diagnostics(m.gpu, dt, maxCfl, rms)) {
+        failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU diagnostics readback failed."));
+        return false;
+    }
+    if (!ops.physicalUpdate(m.gpu, dt)) {
+        failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: physical dt/volume update dispatch failed."));
+        return false;
+    }
+    if (!ops.downloadU(m.gpu, m.U) || m.U.size() != m.n) {
+        failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU state download failed."));
+        return false;
+    }
+    if (m.ts.testInjectGpuFault && firstAttempt && s + 1 == m.ts.testInjectGpuFaultStep && !m.U.empty())
+        m.U[0].rho = -1.0;
+    o = TryOutcome{};
+    checkTriedState(m, o);
+    return true;
 }
 
 void snapshot(March& m)
@@ -397,6 +446,7 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
     const std::int64_t stride = transientStepHistoryStride(ts);
     double nextFrameTime = interval;
     const double residualCount = m.n < 2 ? 1.0 : static_cast<double>(m.n);
+    const bool onGpu = m.gpu != nullptr;
 
     while (s < L && (!hasT || t < T)) {
         double dt0 = 0.0;
@@ -410,9 +460,38 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
             if (!(dt0 > 0.0))
                 break;
         }
-        if (!assembleStep(m, s))
+        const auto stepStart = std::chrono::steady_clock::now();
+        // On the device the right-hand side stays there: the host state is only the last verified one.
+        if (onGpu) {
+            if (!m.ops->flux(m.gpu)) {
+                failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU flux dispatch failed."));
+                return;
+            }
+        } else if (!assembleStep(m, s)) {
             return;
-        if (cflMode) {
+        }
+        if (cflMode && onGpu) {
+            if (!m.ops->stableDt(m.gpu, ts.targetCfl, dt0)) {
+                failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: CFL-limited dt could not be computed "
+                                                "from the GPU spectral-radius data."));
+                return;
+            }
+            if (hasT && t + dt0 >= T * (1.0 - 1e-12)) {
+                dt0 = T - t;
+                reachesT = true;
+                if (!(dt0 > 0.0)) {
+                    r.firstBadStep = s + 1;
+                    failRun(r, QStringLiteral("CFL-limited transient could not advance because the remaining final-time "
+                                              "interval is not positive."));
+                    return;
+                }
+            }
+            if (!(dt0 > 0.0)) {
+                failGpuRun(m, s, QStringLiteral("Metal CFL-limited transient could not compute a positive stable dt from "
+                                                "the GPU spectral-radius data."));
+                return;
+            }
+        } else if (cflMode) {
             dt0 = transientCflDt(m.geo.volume, m.lambda, ts.targetCfl);
             if (hasT && t + dt0 >= T * (1.0 - 1e-12)) {
                 dt0 = T - t;
@@ -425,20 +504,29 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
                 return;
             }
         }
-        double sum = 0.0;
-        for (std::size_t i = 0; i < m.n; ++i) {
-            const double q = m.rhs[i].rho / m.geo.volume[i];
-            sum += q * q;
+        double residualRms = 0.0;  // on the device, from the diagnostics of each try
+        if (!onGpu) {
+            double sum = 0.0;
+            for (std::size_t i = 0; i < m.n; ++i) {
+                const double q = m.rhs[i].rho / m.geo.volume[i];
+                sum += q * q;
+            }
+            residualRms = std::sqrt(sum / residualCount);
         }
-        const double residualRms = std::sqrt(sum / residualCount);
         snapshot(m);
+        double gpuCfl = 0.0;
 
         double dt = dt0;
         int reductions = 0;
         bool exhausted = false;
         TryOutcome o;
         while (true) {
-            o = tryStep(m, dt);
+            if (onGpu) {
+                if (!tryGpuStep(m, s, dt, reductions == 0, o, gpuCfl, residualRms))
+                    return;
+            } else {
+                o = tryStep(m, dt);
+            }
             if (o.physical)
                 break;
             if (reductions == kMaxReductions) {
@@ -451,6 +539,18 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
                 break;
             }
             restore(m);
+            if (onGpu) {
+                if (!m.ops->uploadU(m.gpu, m.U)) {
+                    failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU state re-upload on rollback "
+                                                    "failed."));
+                    return;
+                }
+                if (!m.ops->flux(m.gpu)) {
+                    failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU flux re-dispatch on rollback "
+                                                    "failed."));
+                    return;
+                }
+            }
             // A single try on a large turbulent mesh takes seconds: honour a Stop between tries.
             if (cancelRequested && cancelRequested()) {
                 r.canceled = true;
@@ -464,8 +564,23 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
             r.worstStepRetries = std::max(r.worstStepRetries, reductions);
             r.firstBadStep = s + 1;
             diagnoseNonPhysicalCell(r, m.mesh, m.U, m.nu, m.k, m.omega);
-            const double cMin = m.stepCfl(dt);
+            const double cMin = onGpu ? gpuCfl : m.stepCfl(dt);
             r.maxCflObserved = std::max(r.maxCflObserved, cMin);
+            if (onGpu) {
+                m.gpuExhausted = true;
+                failGpuRun(m, s,
+                           QStringLiteral("Metal transient positivity/rollback exhaustion: the GPU step controller "
+                                          "rejected physical step %1 (t = %2 s) after %3 dt reduction(s); even the "
+                                          "smallest attempted dt (%4 s) produced a non-physical state (first non-physical "
+                                          "cell %5). Lower the target CFL, use a steady warm-start, or a less aggressive "
+                                          "startup.")
+                               .arg(s + 1)
+                               .arg(sci(t, 4))
+                               .arg(reductions)
+                               .arg(sci(dt, 3))
+                               .arg(r.firstBadCellRegion.isEmpty() ? QStringLiteral("location not captured")
+                                                                   : r.firstBadCellRegion));
+            } else
             failRun(r, QStringLiteral("Transient CFL instability: the time step is too large for this mesh/flowfield "
                                       "(first non-physical cell %5; CFL at the smallest attempted dt = %6). The step "
                                       "controller rejected physical step %1 (t = %2 s) after %3 dt reduction(s); even the "
@@ -517,7 +632,13 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
             if (std::isfinite(o.minOmega))
                 r.minOmega = r.minOmega <= 0.0 ? o.minOmega : std::min(r.minOmega, o.minOmega);
         }
-        const double cfl = m.stepCfl(dt);
+        const double cfl = onGpu ? gpuCfl : m.stepCfl(dt);
+        if (onGpu) {
+            r.gpuStartCheckPassed = true;
+            r.gpuResidentMarchUsed = true;
+            ++r.gpuStepsAccepted;
+            r.gpuMarchMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+        }
         r.minDtUsedS = std::min(r.minDtUsedS, dt);
         r.maxDtUsedS = std::max(r.maxDtUsedS, dt);
         r.maxCflObserved = std::max(r.maxCflObserved, cfl);
@@ -664,6 +785,24 @@ void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, dou
                                  .arg(r.maxCflObserved, 0, 'f', 3));
     // Backend texts of a run that marched on the CPU.
     fillTransientBackendReport(r.backend, r.backendRequested, r.backendUsed, device, false, false, {});
+    if (m.gpu != nullptr) {
+        r.backendUsed = EulerExecutionBackend::MetalGpu;
+        if (r.gpuStepsAccepted > 0)
+            r.gpuVerificationStatus += QStringLiteral(" The Metal GPU advanced %1 physical step(s); per-step CPU downloads "
+                                                      "verified physicality/frame state.")
+                                           .arg(r.gpuStepsAccepted);
+        fillTransientBackendReport(r.backend, r.backendRequested, r.backendUsed, device, r.gpuStepsAccepted > 0 || !m.gpuFailed,
+                                   false, {});
+        if (m.gpuFailed) {
+            r.backend.actual = m.gpuExhausted ? QStringLiteral("Metal GPU transient failed (positivity/rollback exhaustion)")
+                                              : QStringLiteral("Metal GPU transient failed");
+        } else if (r.gpuResidentMarchUsed) {
+            r.warnings.push_back(QStringLiteral("The Metal GPU transient ran with step rollback/retry: a non-physical step "
+                                                "is rolled back and repeated at a smaller dt (sub-stepping), and only a "
+                                                "step that cannot recover fails, with diagnostics. Serial CPU remains the "
+                                                "reference path."));
+        }
+    }
     if (m.sa || m.sst) {
         const QString physics = m.sa ? QStringLiteral("transient SA-noft2") : QStringLiteral("transient k-omega SST RANS");
         if (r.transportedInTime)
@@ -698,10 +837,71 @@ void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, dou
                                 : QStringLiteral("save every %1 step(s)").arg(r.saveCadenceUsed));
 }
 
+// Destroys the resident context on every path out of the march.
+struct ResidentContextGuard {
+    const FlowfieldGpuResidentOps* ops = nullptr;
+    FlowfieldMetalFluxContext* context = nullptr;
+    ~ResidentContextGuard()
+    {
+        if (ops != nullptr && context != nullptr)
+            ops->destroy(context);
+    }
+};
+
+// The GPU start sequence of an inviscid run: context, geometry, the checked flux step against the
+// CPU and the resident start state. False with the run blocked before launch.
+bool startOnGpu(March& m, const FlowfieldGpuResidentOps* ops, ResidentContextGuard& guard,
+                const FlowfieldMetalBackendInfo& device)
+{
+    TransientSolveResult& r = m.r;
+    auto block = [&](const QString& reason) {
+        if (guard.context != nullptr) {
+            ops->destroy(guard.context);
+            guard.context = nullptr;
+        }
+        m.gpu = nullptr;
+        blockTransientRunOnGpu(r, device, reason);
+        return false;
+    };
+    const QString fallback = QStringLiteral("Metal transient requested but CPU fallback used: ");
+    if (ops == nullptr || ops->create == nullptr)
+        return block(fallback + QStringLiteral("GPU flux context could not be created."));
+    guard.context = ops->create(m.conn, static_cast<int>(m.n), m.s, m.sa || m.sst);
+    if (guard.context == nullptr)
+        return block(fallback + QStringLiteral("GPU flux context could not be created."));
+    if (!ops->setGeometry(guard.context, m.geo.areaPlanar, m.geo.centroidR)
+        || !ops->setVolume(guard.context, m.geo.volume))
+        return block(fallback + QStringLiteral("cell geometry upload to the GPU failed."));
+    constexpr double kTolerance = 0.01;
+    double maxRel = 0.0;
+    QString message;
+    if (!ops->checkFlux(guard.context, m.U, maxRel, message))
+        return block(fallback + message);
+    if (!(maxRel <= kTolerance))
+        return block(fallback + QStringLiteral("GPU flux start check exceeded tolerance (max rel %1, tol %2).")
+                                    .arg(sci(maxRel, 2), sci(kTolerance, 2)));
+    if (!ops->uploadU(guard.context, m.U))
+        return block(fallback + QStringLiteral("conserved-state upload to the GPU failed."));
+    m.ops = ops;
+    m.gpu = guard.context;
+    r.gpuStartCheckPassed = true;
+    r.gpuStartCheckError = maxRel;
+    r.backendUsed = EulerExecutionBackend::MetalGpu;
+    fillTransientBackendReport(r.backend, r.backendRequested, r.backendUsed, device, true, false, {});
+    r.gpuVerificationStatus = QStringLiteral("Metal transient start check passed: first-order inviscid flux max relative "
+                                             "error %1 (tol %2). CPU downloads verify each step.")
+                                  .arg(sci(maxRel, 2), sci(kTolerance, 2));
+    r.warnings.push_back(QStringLiteral("Metal transient (engineering preview): RHS and physical dt/volume updates run on "
+                                        "float32 state kept on the GPU; CPU downloads verify physicality and store "
+                                        "frames."));
+    return true;
+}
+
 TransientSolveResult march(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
                            const EulerSolverSettings& steady, const TransientSolveSettings& ts,
                            const TransientStepCallback& onStep, const std::vector<BcProfileBinding>& bindings,
-                           const std::function<bool()>& cancelRequested, TransientSolveResult& r)
+                           const std::function<bool()>& cancelRequested, const FlowfieldGpuResidentOps* ops,
+                           TransientSolveResult& r)
 {
     // 1. Provenance.
     r.timeIntegration = ts.timeIntegration;
@@ -772,8 +972,9 @@ TransientSolveResult march(const FlowfieldMesh& mesh, const FlowfieldSolution& r
     // 7, 8. Turbulence.
     if (!setUpTurbulence(m, ts))
         return r;
-    // 9. The GPU-resident start needs the device layer, which this build does not link; without a
-    // resident context an explicit Metal request is refused rather than moved to the CPU.
+    // 9. The GPU-resident start: the device layer's operations come from the caller; without them
+    // (or without a context) an explicit Metal request is refused rather than moved to the CPU.
+    ResidentContextGuard guard{ops, nullptr};
     if (r.backendUsed == EulerExecutionBackend::MetalGpu) {
         std::uint64_t estimate = 0, budget = 0;
         QString budgetMessage;
@@ -790,10 +991,8 @@ TransientSolveResult march(const FlowfieldMesh& mesh, const FlowfieldSolution& r
                                                         "BLOCKED before launch (not downgraded to the Serial CPU path)."));
             return r;
         }
-        blockTransientRunOnGpu(r, device,
-                               QStringLiteral("Metal transient requested but CPU fallback used: GPU flux context could not "
-                                              "be created."));
-        return r;
+        if (!startOnGpu(m, ops, guard, device))
+            return r;
     }
 
     // Run parameters.
@@ -840,7 +1039,25 @@ TransientSolveResult solveEulerTransient(const FlowfieldMesh& mesh, const Flowfi
 {
     TransientSolveResult r;
     try {
-        march(mesh, reference, steady, transient, onStep, bindings, cancelRequested, r);
+        march(mesh, reference, steady, transient, onStep, bindings, cancelRequested, nullptr, r);
+    } catch (const std::bad_alloc&) {
+        failRun(r, memoryFailure(r.physicalStepsCompleted));
+        r.status = r.failureReason;
+    }
+    return r;
+}
+
+TransientSolveResult solveEulerTransientResident(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                                                 const EulerSolverSettings& steady,
+                                                 const TransientSolveSettings& transient,
+                                                 const TransientStepCallback& onStep,
+                                                 const std::vector<BcProfileBinding>& bindings,
+                                                 const FlowfieldGpuResidentOps& ops,
+                                                 const std::function<bool()>& cancelRequested)
+{
+    TransientSolveResult r;
+    try {
+        march(mesh, reference, steady, transient, onStep, bindings, cancelRequested, &ops, r);
     } catch (const std::bad_alloc&) {
         failRun(r, memoryFailure(r.physicalStepsCompleted));
         r.status = r.failureReason;

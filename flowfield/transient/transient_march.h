@@ -27,4 +27,16 @@ TransientSolveResult solveEulerTransient(const FlowfieldMesh& mesh, const Flowfi
                                          const std::vector<BcProfileBinding>& bindings,
                                          const std::function<bool()>& cancelRequested = {});
 
+struct FlowfieldGpuResidentOps;
+
+// The same march with the device layer's resident operations: an explicit Metal GPU request then
+// runs GPU-resident (first-order inviscid), checked against the CPU before the first step.
+TransientSolveResult solveEulerTransientResident(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                                                 const EulerSolverSettings& steady,
+                                                 const TransientSolveSettings& transient,
+                                                 const TransientStepCallback& onStep,
+                                                 const std::vector<BcProfileBinding>& bindings,
+                                                 const FlowfieldGpuResidentOps& ops,
+                                                 const std::function<bool()>& cancelRequested = {});
+
 }  // namespace thlm

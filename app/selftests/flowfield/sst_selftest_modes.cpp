@@ -146,7 +146,8 @@ int runSstGpuSelftestMode(const CliContext&)
     const FlowfieldMetalBackendInfo info = flowfieldMetalBackendInfo();
     if (!info.available) {
         printText(QStringLiteral("  [SKIP] No Metal device on this machine: ") + info.description + QLatin1Char('\n'));
-        printText(QStringLiteral("  GPU SST execution is NOT claimed. Run on a Metal-capable Mac to verify.\n"));
+        printText(QStringLiteral("  GPU SST execution is NOT claimed. Run with an OpenCL device (THLM_OPENCL_DEVICE=cpu "
+                                 "allows a CPU device) to verify.\n"));
         printText(QStringLiteral("RESULT: SKIP (no Metal device)\n"));
         return 0;
     }

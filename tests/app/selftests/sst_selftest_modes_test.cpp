@@ -33,7 +33,8 @@ TEST(SstSelftestModes, GpuSelftestWithoutADeviceSkips)
                            QStringLiteral("  k/omega/mu_t advanced on-device, CPU<->GPU one-step parity)"),
                            QStringLiteral("  [SKIP] No Metal device on this machine: Metal GPU unavailable on this "
                                           "system: no Metal device was reported. Serial CPU fallback is used."),
-                           QStringLiteral("  GPU SST execution is NOT claimed. Run on a Metal-capable Mac to verify."),
+                           QStringLiteral("  GPU SST execution is NOT claimed. Run with an OpenCL device "
+                                          "(THLM_OPENCL_DEVICE=cpu allows a CPU device) to verify."),
                            QStringLiteral("RESULT: SKIP (no Metal device)")}));
 }
 

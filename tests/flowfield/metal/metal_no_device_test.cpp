@@ -21,7 +21,8 @@ std::vector<EulerConservedState> states(size_t n)
 
 TEST(MetalNoDevice, OneShotKernelsReturnTheCpuAnswer)
 {
-    ASSERT_FALSE(flowfieldMetalBackendInfo().available);
+    if (flowfieldMetalBackendInfo().available)
+        GTEST_SKIP() << "an OpenCL device is in use";
     const auto u = states(8);
     const auto p = flowfieldMetalPressureFieldKernel(u, 1.4);
     EXPECT_FALSE(p.usedGpu);
@@ -42,6 +43,8 @@ TEST(MetalNoDevice, OneShotKernelsReturnTheCpuAnswer)
 // The prototype's CPU reference is conservative: interior fluxes cancel over the whole field.
 TEST(MetalNoDevice, FluxPrototypeReferenceIsConservative)
 {
+    if (flowfieldMetalBackendInfo().available)
+        GTEST_SKIP() << "an OpenCL device is in use";
     const FlowfieldMesh mesh = test::rectangleMesh(4, 3, 0.0, 1.0, 0.1, 0.5);
     const EulerConnectivity conn = buildEulerConnectivity(mesh);
     auto u = states(12);
@@ -60,6 +63,8 @@ TEST(MetalNoDevice, FluxPrototypeReferenceIsConservative)
 
 TEST(MetalNoDevice, NoContextAndNoRelaxation)
 {
+    if (flowfieldMetalBackendInfo().available)
+        GTEST_SKIP() << "an OpenCL device is in use";
     const FlowfieldMesh mesh = test::rectangleMesh(2, 2, 0.0, 1.0, 0.0, 0.5);
     const EulerConnectivity conn = buildEulerConnectivity(mesh);
     FlowfieldMetalFluxContext* context = flowfieldMetalCreateFluxContext(conn, 4, EulerSolverSettings{}, 2, 2, 0,

@@ -1,5 +1,6 @@
-// The SST CPU/GPU parity check without a device: the CPU step runs and is reported, the GPU half
-// is not claimed, and a request that is not SST is refused with every field at 0.
+// The SST CPU/GPU parity check where no SST context can be made (no device, or a backend without
+// the SST kernels): the CPU step runs and is reported, the GPU half is not claimed, and a request
+// that is not SST is refused with every field at 0.
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
 #include "flowfield/metal/sst_gpu_parity.h"
@@ -12,7 +13,6 @@ namespace {
 
 TEST(SstGpuParity, WithoutADeviceOnlyTheCpuStepIsReported)
 {
-    ASSERT_FALSE(flowfieldMetalBackendInfo().available);
     const FlowfieldMesh mesh = test::rectangleMesh(6, 4, 0.0, 0.06, 0.0, 0.04);
     const std::size_t n = mesh.cells.size();
     EulerSolverSettings s;

@@ -1,0 +1,40 @@
+#pragma once
+
+// The operations of a resident GPU march that the solvers call, as a table the device layer above
+// them fills (flowfield/metal/metal_resident_ops.h). The solvers cannot link the device layer, so a
+// caller that wants a resident march hands the table in (solveEulerTransientResident); without it
+// an explicit GPU request finds no resident context. The table is a constant: no state.
+
+#include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/euler_state.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace thlm {
+
+struct EulerSolverSettings;
+struct FlowfieldMetalFluxContext;  // opaque here
+
+struct FlowfieldGpuResidentOps {
+    // A first-order context; `transient` marks a time-accurate one. Null when none can be made.
+    FlowfieldMetalFluxContext* (*create)(const EulerConnectivity& connectivity, int cells,
+                                         const EulerSolverSettings& settings, bool transient) = nullptr;
+    void (*destroy)(FlowfieldMetalFluxContext* context) = nullptr;
+    bool (*setGeometry)(FlowfieldMetalFluxContext* context, const std::vector<double>& areaPlanar,
+                        const std::vector<double>& cellRadius) = nullptr;
+    bool (*setVolume)(FlowfieldMetalFluxContext* context, const std::vector<double>& volume) = nullptr;
+    bool (*uploadU)(FlowfieldMetalFluxContext* context, const std::vector<EulerConservedState>& u) = nullptr;
+    bool (*downloadU)(FlowfieldMetalFluxContext* context, std::vector<EulerConservedState>& u) = nullptr;
+    // The flux-context check with its CPU reference: true when the GPU ran; the largest
+    // component-relative difference and the check's sentence come back either way.
+    bool (*checkFlux)(FlowfieldMetalFluxContext* context, const std::vector<EulerConservedState>& u,
+                      double& maxRelError, QString& message) = nullptr;
+    bool (*flux)(FlowfieldMetalFluxContext* context) = nullptr;
+    bool (*stableDt)(FlowfieldMetalFluxContext* context, double cfl, double& dt) = nullptr;
+    bool (*diagnostics)(FlowfieldMetalFluxContext* context, double dt, double& maxCfl, double& rmsDensityRate) = nullptr;
+    bool (*physicalUpdate)(FlowfieldMetalFluxContext* context, double dt) = nullptr;
+};
+
+}  // namespace thlm

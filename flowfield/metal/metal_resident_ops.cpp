@@ -1,0 +1,51 @@
+#include "flowfield/metal/metal_resident_ops.h"
+
+#include "flowfield/metal/metal_flux_context.h"
+#include "flowfield/metal/metal_sst_resident.h"
+#include "flowfield/metal/metal_transient_ops.h"
+
+namespace thlm {
+namespace {
+
+FlowfieldMetalFluxContext* createContext(const EulerConnectivity& connectivity, int cells,
+                                         const EulerSolverSettings& settings, bool transient)
+{
+    return flowfieldMetalCreateFluxContext(connectivity, cells, settings, 0, 0, transient ? 1 : 0, nullptr, nullptr,
+                                           nullptr);
+}
+
+bool checkFlux(FlowfieldMetalFluxContext* context, const std::vector<EulerConservedState>& u, double& maxRelError,
+               QString& message)
+{
+    const FlowfieldMetalFluxStepResult r = flowfieldMetalFluxContextStep(context, u, true, {}, {});
+    maxRelError = r.maxRelError;
+    message = r.message;
+    return r.usedGpu;
+}
+
+FlowfieldGpuResidentOps makeOps()
+{
+    FlowfieldGpuResidentOps ops;
+    ops.create = createContext;
+    ops.destroy = flowfieldMetalDestroyFluxContext;
+    ops.setGeometry = flowfieldMetalResidentSetAreaPlanar;
+    ops.setVolume = flowfieldMetalResidentSetCellVolume;
+    ops.uploadU = flowfieldMetalResidentUploadU;
+    ops.downloadU = flowfieldMetalResidentDownloadU;
+    ops.checkFlux = checkFlux;
+    ops.flux = flowfieldMetalResidentFlux;
+    ops.stableDt = flowfieldMetalResidentTransientStableDt;
+    ops.diagnostics = flowfieldMetalResidentTransientDiagnostics;
+    ops.physicalUpdate = flowfieldMetalResidentTransientUpdate;
+    return ops;
+}
+
+}  // namespace
+
+const FlowfieldGpuResidentOps& flowfieldMetalResidentOps()
+{
+    static const FlowfieldGpuResidentOps ops = makeOps();
+    return ops;
+}
+
+}  // namespace thlm
