@@ -1,6 +1,6 @@
 #include "flowfield/euler/metal_device_info.h"
 
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 #include "flowfield/euler/opencl_device_choice.h"
 
 #include <algorithm>
