@@ -134,14 +134,16 @@ FlowfieldRunStripTexts flowfieldRunStripTexts(const FlowfieldRunStripInputs& in)
     t.engine = QStringLiteral("<b>Engine:</b> %1 &nbsp;\u00b7&nbsp; Pc %2 &nbsp;\u00b7&nbsp; preset %3")
                    .arg((in.engineName.isEmpty() ? QStringLiteral("not solved") : in.engineName).toHtmlEscaped(), pc,
                         (in.presetName.isEmpty() ? QStringLiteral("Custom") : in.presetName).toHtmlEscaped());
-    const QString gpu = in.gpuMemoryMB < 1.0 ? QStringLiteral("<1") : QString::number(in.gpuMemoryMB, 'f', 0);
+    const QString gpu = in.gpuMemoryMB < 1.0 ? QStringLiteral("&lt;1") : QString::number(in.gpuMemoryMB, 'f', 0);
     t.mesh = QStringLiteral("<b>Mesh:</b> %1 cells (%2 x %3) &nbsp;\u00b7&nbsp; est. GPU working set ~%4 MB")
                  .arg(in.cells)
                  .arg(in.axialCells)
                  .arg(in.radialCells)
                  .arg(gpu);
     t.backend = QStringLiteral("<b>Backend:</b> %1").arg(in.backendText.toHtmlEscaped()) +
-                (in.backendNote.isEmpty() ? QString() : QStringLiteral(" &nbsp;\u00b7&nbsp; ") + in.backendNote.toHtmlEscaped());
+                (in.backendNote.isEmpty() || in.backendNote == in.backendText
+                     ? QString()
+                     : QStringLiteral(" &nbsp;\u00b7&nbsp; ") + in.backendNote.toHtmlEscaped());
     if (in.solveRunning)
         t.state = in.stopRequested ? QStringLiteral("<b>State:</b> stopping\u2026") : QStringLiteral("<b>State:</b> solving in the background");
     else if (in.transientFrames > 0)

@@ -89,7 +89,8 @@ QString flowfieldPresetDescriptionText(const FlowfieldSolverPreset& preset)
     const int cells = flowfieldPresetCellCount(preset);
     // The working set of the GPU march per cell, measured on the resident second-order path.
     const double memoryMb = cells * 1.6471192368993466e-4;
-    const QString memory = memoryMb < 1.0 ? QStringLiteral("<1") : QString::number(memoryMb, 'f', 1);
+    // Rich text: the "<1" is escaped so that the label shows it instead of reading a tag.
+    const QString memory = memoryMb < 1.0 ? QStringLiteral("&lt;1") : QString::number(memoryMb, 'f', 1);
     return QStringLiteral("<b>Use:</b> %1<br><b>Runtime:</b> %2 \u00b7 <b>Mesh:</b> ~%3 cells \u00b7 est. GPU memory ~%4 "
                           "MB<br><b>Limitations:</b> %5<br><b>Convergence:</b> %6")
         .arg(preset.use.toHtmlEscaped(), preset.runtime.toHtmlEscaped(), QString::number(cells), memory,

@@ -167,6 +167,7 @@ QWidget* MainWindow::buildFlowfieldTab()
     b.accordionLayout->setContentsMargins(0, 0, 0, 0);
     b.accordionLayout->setSpacing(4);
     accordionScroll->setWidget(f.accordion);
+    accordionScroll->setMinimumHeight(320);
     studioBody->addWidget(accordionScroll, 1);
 
     QVBoxLayout* presetsSection = b.addWorkflowSection(QStringLiteral("Solver presets"), true);

@@ -463,6 +463,7 @@ void MainWindow::updateFlowfieldUi()
         f.view->setStale(true);
     } else if (!f.transientResultLoaded) {
         f.view->setSolution(f.solution);
+        f.view->setStale(false);  // a fresh reference field of the engine just solved
     }
     updateFlowfieldMeshEstimate();
     updateFlowfieldEulerStatus();

@@ -73,7 +73,7 @@ TEST(FlowfieldMeshReport, StripLinesNameWhatTheSmokeTestReads)
     EXPECT_TRUE(t.engine.contains(QStringLiteral("Pc 7.00 MPa")));
     EXPECT_TRUE(t.engine.contains(QStringLiteral("preset Engineering Solve")));
     EXPECT_TRUE(t.mesh.contains(QStringLiteral("2160 cells")));
-    EXPECT_TRUE(t.mesh.contains(QStringLiteral("GPU working set ~<1 MB")));
+    EXPECT_TRUE(t.mesh.contains(QStringLiteral("GPU working set ~&lt;1 MB")));
     EXPECT_TRUE(t.readiness.contains(QStringLiteral("Solve the engine first")));
 }
 

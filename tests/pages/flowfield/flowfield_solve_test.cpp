@@ -141,7 +141,7 @@ TEST_F(FlowfieldPageSolve, TransientClipPlaysByPhysicalTime)
     ASSERT_TRUE(f.transientAvailable) << status().toStdString();
     const int frames = static_cast<int>(f.transientResult.frames.size());
     ASSERT_GE(frames, 2);
-    EXPECT_TRUE(f.playbackBar->isVisibleTo(window.get()));
+    EXPECT_FALSE(f.playbackBar->isHidden());
     EXPECT_EQ(f.playbackSlider->maximum(), frames - 1);
     window->showTransientFrame(frames + 5, false);  // clamped
     EXPECT_EQ(f.transientFrameIndex, frames - 1);

@@ -61,7 +61,7 @@ TEST(FlowfieldSolverPresets, DescriptionGivesCellsAndMemoryBelowOneMegabyte)
     for (const auto& [index, cells] : {std::pair{1, 2160}, std::pair{3, 4080}, std::pair{2, 5600}}) {
         const QString text = flowfieldPresetDescriptionText(presets[index]);
         EXPECT_TRUE(text.contains(QStringLiteral("~%1 cells").arg(cells))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("est. GPU memory ~<1 MB"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("est. GPU memory ~&lt;1 MB"))) << text.toStdString();
     }
     // A mesh above one megabyte is printed with one decimal.
     FlowfieldSolverPreset big = presets[1];
