@@ -6,6 +6,7 @@
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
+#include "pages/flowfield/flowfield_pages.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/solid/solid_pages.h"
@@ -35,7 +36,8 @@ namespace thlm {
 namespace {
 
 // Keeps the mouse wheel from changing spin boxes, combo boxes and sliders while the user scrolls
-// a page: the wheel goes to the enclosing scroll area instead, or nowhere.
+// a page: the wheel goes to the enclosing scroll area instead, or nowhere, unless the control has
+// the keyboard focus.
 class NoWheelEdits : public QObject {
 public:
     using QObject::QObject;
@@ -49,7 +51,8 @@ public:
             return QObject::eventFilter(watched, event);
         const bool editor = qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
                             (qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QScrollBar*>(widget));
-        if (!editor)
+        // A control the user has given focus takes the wheel as a deliberate edit.
+        if (!editor || widget->hasFocus())
             return QObject::eventFilter(watched, event);
         for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
             if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
@@ -70,6 +73,7 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
       solidPages(std::make_unique<SolidPages>()),
       hybridPages(std::make_unique<HybridPages>()),
       flightPages(std::make_unique<FlightPages>()),
+      flowfieldPage(std::make_unique<FlowfieldPages>()),
       repository(databasePath),
       comparePages(std::make_unique<ComparePages>())
 {
@@ -181,7 +185,13 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     QTimer::singleShot(10000, Qt::CoarseTimer, this, [this]() { checkForUpdatesIfDue(); });
 }
 
-MainWindow::~MainWindow() { delete recoveryLock; }
+MainWindow::~MainWindow()
+{
+    // A flowfield solve still running holds copies of the page's data on its own thread: it is
+    // cancelled and joined before the window's children go.
+    stopFlowfieldSolveAndWait(30000);
+    delete recoveryLock;
+}
 
 void MainWindow::loadMaterialLibraries()
 {
@@ -259,6 +269,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     saveAppSettings();
     clearRecoveryCopy();
+    stopFlowfieldSolveAndWait(30000);
     event->accept();
 }
 

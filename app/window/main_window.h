@@ -54,6 +54,12 @@ struct OpenMotorImport;
 struct SolidPages;
 struct HybridPages;
 struct FlightPages;
+struct FlowfieldPages;
+struct FlowfieldSolverPreset;
+struct FlowfieldSolveOutput;
+struct FlowfieldSolveProgress;
+struct EulerSolverSettings;
+struct TransientSolveSettings;
 struct MotorReportWriters;
 struct FlightResultsPage;
 struct HybridSizingTargets;
@@ -316,6 +322,48 @@ public:
     void updateDispersionUi();
     void runDispersionFromUi();
     std::unique_ptr<FlightResultsPage> flightResults;
+    // Flowfield Studio (pages/flowfield): the "Nozzle and plume" page of Motor CFD, its presets,
+    // mesh and preflight, the background solve with its progress dialog, the completion, the
+    // transient playback and the full-screen viewer.
+    QWidget* buildFlowfieldTab();
+    static QList<FlowfieldSolverPreset> flowfieldSolverPresets();
+    void showFlowfieldPresetDescription(int index);
+    void updateFlowfieldLimiterEnabled();
+    void applyFlowfieldSolverPreset(int index);
+    void applyFlowfieldTransientPreset(int preset);
+    void applyFlowfieldMeshControls();
+    void updateFlowfieldMeshEstimate();
+    void updateFlowfieldRunStrip();
+    void updateFlowfieldSolveModeUi();
+    void markFlowfieldEulerSettingsChanged();
+    void updateFlowfieldEulerStatus();
+    void updateFlowfieldInspectorPlots();
+    void updateFlowfieldDiagnostics();
+    void suggestFlowfieldTransientDt();
+    bool flowfieldSteadySolverSettings(EulerSolverSettings& settings, bool plumeDomain, QString& error) const;
+    void buildTransientSolveSettings(TransientSolveSettings& settings) const;
+    void runFlowfieldEuler();
+    void requestStopFlowfieldSolve();
+    void handleFlowfieldProgress(const FlowfieldSolveProgress& sample);
+    void finishFlowfieldSolve(const FlowfieldSolveOutput& output);
+    // Cancels a running solve and waits (bounded) for its thread to end, so that nothing it owns is
+    // torn down under it; true when no solve thread is left.
+    bool stopFlowfieldSolveAndWait(int timeoutMs);
+    void clearFlowfieldResults();
+    void showTransientFrame(int index, bool refreshDiagnostics);
+    void setTransientPlaying(bool playing);
+    void anchorTransientPlaybackClock();
+    void updateTransientPlaybackUi();
+    void onTransientPlaybackTick();
+    int ensurePlaybackSpeedItem(int code);
+    void openFlowfieldFullscreenViewer();
+    void setFlowfieldPresentationMode(bool on);
+    bool captureFlowfieldPages(const QString& folder);
+    // Stand-in for tests and drivers: when set, the page's warning and question boxes call it with
+    // the box instead of running it and take its answer.
+    std::function<int(QMessageBox&)> flowfieldMessageBoxHook;
+    int flowfieldMessageBox(QMessageBox& box);
+    std::unique_ptr<FlowfieldPages> flowfieldPage;
     // Kept results and the Compare tab (pages/compare): reasons are sentences the callers prefix.
     bool presentResultRecord(KeptResult& record, QString* why) const;
     QString keptAlreadyReason() const;

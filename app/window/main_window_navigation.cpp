@@ -50,12 +50,7 @@ QWidget* MainWindow::buildCfdTab()
     portLayout->addStretch(1);
     cfdTabs->addTab(port, QStringLiteral("Port and nozzle"));
     cfdTabs->setTabToolTip(0, QStringLiteral("The gas in the grain's port and the nozzle, the gas entering through the burning wall."));
-    QVBoxLayout* plumeLayout = nullptr;
-    QWidget* plume = makeScrollPage(plumeLayout);
-    QVBoxLayout* body = nullptr;
-    plumeLayout->addWidget(uiCard(QStringLiteral("Flowfield Studio"), QStringLiteral("This page is not part of this build yet."), body));
-    plumeLayout->addStretch(1);
-    cfdTabs->addTab(plume, QStringLiteral("Nozzle and plume"));
+    cfdTabs->addTab(buildFlowfieldTab(), QStringLiteral("Nozzle and plume"));
     cfdTabs->setTabToolTip(1, QStringLiteral("Flowfield Studio: the nozzle and the exhaust plume in the ambient air."));
     auto* note = new QLabel(QStringLiteral(
         "The motor's flows. The air over the vehicle (3-D and axisymmetric, sweeps, runs through the flight): Flight > "

@@ -131,6 +131,9 @@ void MainWindow::noteProjectReplaced()
 {
     keptBuiltVehicle = VehicleInputs();
     ++projectGeneration;
+    // The flowfield of the previous project ends with it.
+    stopFlowfieldSolveAndWait(30000);
+    clearFlowfieldResults();
 }
 
 } // namespace thlm

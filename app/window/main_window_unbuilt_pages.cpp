@@ -8,8 +8,6 @@ namespace thlm {
 
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------
 void MainWindow::updateBodyFlowCharts() {}
-void MainWindow::updateFlowfieldUi() {}
-void MainWindow::markFlowResultsStale() {}
 void MainWindow::clearVehicleFlowResults() {}
 
 } // namespace thlm

@@ -20,10 +20,13 @@ int runUiCapture(const QString& folder)
     std::printf("%s%s\n", solid ? "captured solid pages to " : "solid capture FAILED for ", qUtf8Printable(folder));
     std::printf("%s%s\n", hybrid ? "captured hybrid pages to " : "hybrid capture FAILED for ", qUtf8Printable(folder));
     std::fflush(stdout);
+    const bool flowfield = window->captureFlowfieldPages(folder);
+    std::printf("%s%s\n", flowfield ? "captured flowfield pages to " : "flowfield capture FAILED for ", qUtf8Printable(folder));
+    std::fflush(stdout);
     // The captures leave a changed project; the window closes without asking.
     window->projectModified = false;
     window.reset();
-    return solid && hybrid ? 0 : 1;
+    return solid && hybrid && flowfield ? 0 : 1;
 }
 
 int runUiCaptureMode(const CliContext& context)

@@ -1,0 +1,54 @@
+#pragma once
+
+// What the Flowfield Studio page hosts of other concerns: the status and diagnostics cards that
+// fill its card slots after every solve, and the exports behind its Export and Screenshot buttons.
+// A hook left empty makes its button say "… is not part of this build yet." on the status line;
+// the diagnostics and export code sets these when it is in the build.
+
+#include <QString>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace thlm {
+
+class MainWindow;
+
+// The bodies of the page's card frames, in the order they stand below the viewer.
+struct FlowfieldCardSlots {
+    QVBoxLayout* missionControl = nullptr;
+    QVBoxLayout* solveQuality = nullptr;
+    QVBoxLayout* monitor = nullptr;
+    QVBoxLayout* meshTrust = nullptr;
+    QVBoxLayout* capability = nullptr;    // the "Capability" tab
+    QVBoxLayout* boundary = nullptr;      // "Boundary conditions"
+    QVBoxLayout* verification = nullptr;  // "Verification"
+    QVBoxLayout* analysis = nullptr;      // "Analysis"
+};
+
+struct FlowfieldPageHosts {
+    // Fills the card slots, once, while the page is built.
+    std::function<void(MainWindow&, const FlowfieldCardSlots&)> buildCards;
+    // Refreshes every hosted card from the window's current flowfield state.
+    std::function<void(MainWindow&)> refreshCards;
+    // The exports, by the name of the menu entry that runs them.
+    std::function<void(MainWindow&)> exportPng;
+    std::function<void(MainWindow&)> exportFieldCsv;
+    std::function<void(MainWindow&)> exportProbeCsv;
+    std::function<void(MainWindow&)> exportResidualCsv;
+    std::function<void(MainWindow&)> exportVtk;
+    std::function<void(MainWindow&)> exportFrameSequence;
+    std::function<void(MainWindow&)> exportMp4;
+};
+
+// Sets the hooks of the hosted code that is in this build; the page calls it before it is built.
+void installFlowfieldPageHosts(FlowfieldPageHosts& hosts);
+
+// The status-line text of a hosted service that is not in this build.
+inline QString flowfieldHostMissingText(const QString& what)
+{
+    return what + QStringLiteral(" is not part of this build yet.");
+}
+
+}  // namespace thlm

@@ -1,0 +1,218 @@
+#pragma once
+
+// The widgets and state of the Flowfield Studio page ("Nozzle and plume" of Motor CFD): the run
+// strip and workflow accordion, the solve and mesh controls, the viewer with its playback bar, the
+// background solve in flight and the result it installed. MainWindow holds one of these.
+
+#include "engine/engine_profile.h"
+#include "flowfield/euler/euler_solver_result.h"
+#include "flowfield/mesh/flowfield_mesh.h"
+#include "flowfield/mesh/mesh_settings.h"
+#include "flowfield/mesh/quasi1d_flowfield.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/transient/transient_records.h"
+#include "pages/flowfield/flowfield_page_hosts.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTextEdit;
+class QThread;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace thlm {
+
+class FlowfieldView;
+class FlowfieldSolveWorker;
+class FlowfieldResidualPlot;
+class FlowfieldProfilePlot;
+
+// The solve-mode selector and the transient settings box, in the order they stand.
+struct FlowfieldTransientControls {
+    QComboBox* solveModeCombo = nullptr;
+    QWidget* settingsBox = nullptr;
+    QComboBox* initialConditionCombo = nullptr;
+    QComboBox* dtModeCombo = nullptr;
+    QLineEdit* dtEdit = nullptr;
+    QLineEdit* targetCflEdit = nullptr;
+    QPushButton* suggestButton = nullptr;
+    QComboBox* stopByCombo = nullptr;
+    QLineEdit* stepsEdit = nullptr;
+    QLineEdit* finalTimeEdit = nullptr;
+    QLineEdit* saveEveryEdit = nullptr;
+    QLineEdit* frameIntervalEdit = nullptr;
+    QLineEdit* maxFramesEdit = nullptr;
+    QComboBox* presetCombo = nullptr;
+    QLabel* noteLabel = nullptr;
+};
+
+// The frame scalars already computed for the shown field, so that replaying a clip does not
+// recompute them: keyed by frame, field and the result's generation.
+struct FlowfieldFrameScalarCache {
+    struct Entry {
+        int frame = -1;
+        int field = -1;
+        std::int64_t generation = -1;
+        std::vector<double> values;
+    };
+    static constexpr std::size_t kCapacity = 48;
+    std::vector<Entry> entries;  // most recently used last
+    const std::vector<double>* find(int frame, int field, std::int64_t generation);
+    const std::vector<double>& insert(int frame, int field, std::int64_t generation, std::vector<double> values);
+    void clear() { entries.clear(); }
+};
+
+struct FlowfieldPages {
+    // Frame.
+    QWidget* studioCard = nullptr;
+    QWidget* viewerCard = nullptr;
+    QWidget* accordion = nullptr;
+    QPushButton* runButton = nullptr;
+    QLabel* stripReadiness = nullptr;
+    QLabel* stripEngine = nullptr;
+    QLabel* stripMesh = nullptr;
+    QLabel* stripBackend = nullptr;
+    QLabel* stripState = nullptr;
+    QComboBox* fieldCombo = nullptr;
+    QComboBox* sceneCombo = nullptr;
+    int currentField = 0;
+
+    // Presets and solve.
+    QComboBox* presetCombo = nullptr;
+    QLabel* presetDescriptionLabel = nullptr;
+    FlowfieldTransientControls transient;
+    QComboBox* maxItersCombo = nullptr;
+    QComboBox* strategyCombo = nullptr;
+    QComboBox* backendCombo = nullptr;
+    QComboBox* accuracyCombo = nullptr;
+    QComboBox* limiterCombo = nullptr;
+    QComboBox* convergenceMetricCombo = nullptr;
+    QComboBox* adaptiveCflCombo = nullptr;
+    QComboBox* stagnationPolicyCombo = nullptr;
+    QComboBox* residualPointsCombo = nullptr;
+    QLineEdit* cflCapEdit = nullptr;
+    QLineEdit* residualToleranceEdit = nullptr;
+    QLineEdit* stagnationWindowEdit = nullptr;
+    QLineEdit* stagnationFactorEdit = nullptr;
+
+    // Setup: domain and physics.
+    QCheckBox* plumeDomainCheck = nullptr;
+    QCheckBox* viscousCheck = nullptr;
+    QComboBox* turbulenceCombo = nullptr;
+
+    // Mesh & Preflight.
+    QSpinBox* axialCellsSpin = nullptr;
+    QSpinBox* radialCellsSpin = nullptr;
+    QDoubleSpinBox* throatRefinementSpin = nullptr;
+    QDoubleSpinBox* wallRefinementSpin = nullptr;
+    QDoubleSpinBox* exitRefinementSpin = nullptr;
+    QSpinBox* plumeAxialCellsSpin = nullptr;
+    QDoubleSpinBox* plumeLengthSpin = nullptr;
+    QDoubleSpinBox* farfieldRadiusSpin = nullptr;
+    QDoubleSpinBox* upstreamOffsetSpin = nullptr;
+    QDoubleSpinBox* lipClearanceSpin = nullptr;
+    QCheckBox* moveAmbientBoundaryCheck = nullptr;
+    QTextEdit* meshPreflightText = nullptr;
+    QLabel* meshEstimateLabel = nullptr;
+
+    // Viewer.
+    QLabel* infoLabel = nullptr;
+    QLabel* eulerStatusLabel = nullptr;
+    QLabel* runNoteLabel = nullptr;
+    QPushButton* presentationButton = nullptr;
+    QPushButton* exportButton = nullptr;
+    QButtonGroup* toolGroup = nullptr;
+    QLabel* toolHintLabel = nullptr;
+    FlowfieldView* view = nullptr;
+    QCheckBox* meshCheck = nullptr;
+    QCheckBox* legendCheck = nullptr;
+    QCheckBox* inspectorCheck = nullptr;
+    QWidget* inspectorPanel = nullptr;
+    FlowfieldResidualPlot* inspectorResidualPlot = nullptr;
+    FlowfieldProfilePlot* inspectorProfilePlot = nullptr;
+    QTabWidget* inspectionTabs = nullptr;
+    QTabWidget* diagnosticsTabs = nullptr;
+    QWidget* cardsBox = nullptr;  // the status cards' slot
+
+    // Playback bar.
+    QWidget* playbackBar = nullptr;
+    QSlider* playbackSlider = nullptr;
+    QPushButton* playbackFirstButton = nullptr;
+    QPushButton* playbackPrevButton = nullptr;
+    QPushButton* playbackPlayButton = nullptr;
+    QPushButton* playbackNextButton = nullptr;
+    QPushButton* playbackLastButton = nullptr;
+    QComboBox* playbackSpeedCombo = nullptr;
+    QCheckBox* playbackLoopCheck = nullptr;
+    QCheckBox* playbackPingPongCheck = nullptr;
+    QPushButton* playbackExportButton = nullptr;
+    QLabel* playbackStatusLabel = nullptr;
+    QTimer* playbackTimer = nullptr;
+
+    // The quasi-1D reference field and the mesh settings the controls describe.
+    EngineProfile profile;
+    FlowfieldSolution solution;
+    FlowfieldMeshSettings meshSettings;
+
+    // The background solve.
+    bool solveRunning = false;
+    bool stopRequested = false;
+    QPointer<FlowfieldSolveWorker> worker;
+    QPointer<QThread> thread;
+    QPointer<QDialog> progressDialog;
+    QString strategyText;
+    int maxIterations = 0;
+    double tolerance = 0.0;
+    int historyRetention = 0;
+    int solveGeneration = 0;  // counts launches, so that a late sample of an old run is ignored
+
+    // The displayed result.
+    EulerSolverResult result;
+    bool resultStale = false;
+    FlowfieldMesh mesh;
+    FlowfieldMeshSettings solvedMeshSettings;
+    EulerSolverSettings solvedSettings;
+    QString resultKey;
+    TransientSolveResult transientResult;
+    bool transientAvailable = false;
+    std::int64_t transientGeneration = 0;
+
+    // Playback.
+    bool transientResultLoaded = false;
+    bool transientPlaying = false;
+    int transientFrameIndex = 0;
+    int transientPlaybackDirection = 1;
+    QElapsedTimer transientPlaybackClock;
+    double transientPlaybackAnchorTime = 0.0;
+    FlowfieldFrameScalarCache frameScalarCache;
+    EulerSolverResult transientFrameShell;  // the gas model the frames are drawn with; no states
+
+    // Presentation mode.
+    bool presentationMode = false;
+    bool presentationInspectorWas = false;
+    bool presentationMeshWas = false;
+    bool presentationLegendWas = true;
+    bool presentationCompactHudWas = true;
+
+    // The cards and exports this page hosts; empty until their code is in the build.
+    FlowfieldPageHosts hosts;
+};
+
+}  // namespace thlm

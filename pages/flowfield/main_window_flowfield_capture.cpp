@@ -1,0 +1,119 @@
+// The Flowfield Studio page's documentation captures: the default engine set up, solved through
+// the page's own Run path on its worker thread, shown full screen, and its result written out.
+#include "app/window/main_window.h"
+
+#include "export/flowfield_result_json.h"
+#include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_pages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QThread>
+
+#include <cstdio>
+
+namespace thlm {
+
+namespace {
+
+void note(const QString& text)
+{
+    std::printf("ui-capture: %s\n", qUtf8Printable(text));
+    std::fflush(stdout);
+}
+
+bool grabTo(QWidget* widget, const QString& path)
+{
+    QApplication::processEvents();
+    const bool ok = widget->grab().save(path);
+    if (!ok)
+        note(QStringLiteral("could not write %1").arg(path));
+    return ok;
+}
+
+// Runs the event loop until the page's solve has ended, at most `timeoutMs`.
+bool waitForFlowfieldSolve(const FlowfieldPages& f, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (f.solveRunning && clock.elapsed() < timeoutMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    QApplication::processEvents();
+    return !f.solveRunning;
+}
+
+}  // namespace
+
+bool MainWindow::captureFlowfieldPages(const QString& folder)
+{
+    FlowfieldPages& f = *flowfieldPage;
+    QDir().mkpath(folder);
+    // No modal box may wait in a driver: each is answered at once with its default.
+    const auto previousHook = flowfieldMessageBoxHook;
+    flowfieldMessageBoxHook = [](QMessageBox& box) {
+        note(QStringLiteral("box \"%1\": %2").arg(box.windowTitle(), box.text().left(200)));
+        return static_cast<int>(QMessageBox::No);
+    };
+    resize(1280, 800);
+    show();
+    project = ProjectData();
+    applyDefaultProjectSettings();
+    applyProjectToUi();
+    solveCase();
+    QApplication::processEvents();
+    showCfdPage(QStringLiteral("Nozzle and plume"));
+    bool ok = f.solution.valid && !f.solution.stations.empty();
+    if (!ok)
+        note(QStringLiteral("the default engine gave no quasi-1D flowfield: %1").arg(f.solution.message));
+    const int engineering = f.presetCombo->findText(QStringLiteral("Engineering Solve"));
+    f.presetCombo->setCurrentIndex(engineering);
+    applyFlowfieldSolverPreset(engineering);
+    f.sceneCombo->setCurrentIndex(f.sceneCombo->findData(1));
+    ok = grabTo(this, folder + QStringLiteral("/flowfield_1_setup.png")) && ok;
+
+    bool solved = false;
+    if (ok) {
+        runFlowfieldEuler();
+        solved = f.solveRunning && waitForFlowfieldSolve(f, 300000);
+        if (!solved) {
+            note(QStringLiteral("the flowfield solve did not finish within 300 s"));
+            stopFlowfieldSolveAndWait(30000);
+        }
+        solved = solved && f.result.valid && f.result.marched;
+    }
+    if (solved) {
+        f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(0));
+        ok = grabTo(this, folder + QStringLiteral("/flowfield_2_solved.png")) && ok;
+        openFlowfieldFullscreenViewer();
+        QApplication::processEvents();
+        QDialog* viewer = findChild<QDialog*>(QStringLiteral("flowfieldFullscreenViewer"));
+        if (viewer) {
+            viewer->resize(1280, 800);
+            ok = grabTo(viewer, folder + QStringLiteral("/flowfield_3_fullscreen.png")) && ok;
+            viewer->close();
+            QApplication::processEvents();
+        } else {
+            ok = false;
+        }
+        QSaveFile json(folder + QStringLiteral("/flowfield_capture_result.json"));
+        if (json.open(QIODevice::WriteOnly)) {
+            json.write(QJsonDocument(eulerSolverResultToJson(f.result)).toJson());
+            ok = json.commit() && ok;
+        } else {
+            ok = false;
+        }
+    }
+    flowfieldMessageBoxHook = previousHook;
+    return ok && solved;
+}
+
+}  // namespace thlm

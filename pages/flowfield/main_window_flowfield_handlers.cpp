@@ -1,0 +1,90 @@
+// The change handlers of the Flowfield Studio page's setup, mesh and viewer controls. Each does
+// nothing to the picture while the page has no view.
+#include "app/window/main_window.h"
+
+#include "flowfield/mesh/flowfield_field.h"
+#include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_page_parts.h"
+#include "pages/flowfield/flowfield_pages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QWidget>
+
+namespace thlm {
+
+void connectFlowfieldSetupHandlers(MainWindow& w)
+{
+    FlowfieldPages& f = *w.flowfieldPage;
+    QObject::connect(f.fieldCombo, &QComboBox::currentIndexChanged, &w, [&w, &f]() {
+        if (!f.view)
+            return;
+        const int data = f.fieldCombo->currentData().toInt();
+        if (data < 0)
+            return;
+        f.currentField = data;
+        f.view->setField(static_cast<FlowfieldField>(data));
+        if (f.transientResultLoaded && !f.transientResult.frames.empty())
+            w.showTransientFrame(f.transientFrameIndex, false);
+        w.updateFlowfieldInspectorPlots();
+    });
+    QObject::connect(f.sceneCombo, &QComboBox::currentIndexChanged, &w, [&w, &f]() {
+        if (!f.view)
+            return;
+        const int mode = f.sceneCombo->currentData().toInt();
+        f.view->setViewMode(static_cast<FlowfieldViewMode>(mode));
+        if (f.meshCheck) {
+            const QSignalBlocker block(f.meshCheck);
+            f.meshCheck->setChecked(f.view->meshLinesShown());
+            f.meshCheck->setEnabled(mode != 1);
+            f.meshCheck->setToolTip(mode == 1 ? QStringLiteral("Mesh-preview mode always shows the mesh.")
+                                              : QStringLiteral("Overlay the computational mesh on the field."));
+        }
+        if (mode == 1) {
+            // The preview shows the mesh the controls describe now.
+            w.applyFlowfieldMeshControls();
+            if (f.solution.valid && !f.solveRunning && !(f.result.valid && f.result.marched)) {
+                FlowfieldMeshSettings settings = f.meshSettings;
+                f.view->setMesh(generateAxisymmetricMesh(w.solvedProject, w.lastResult, f.profile, settings));
+            }
+        }
+        w.updateFlowfieldEulerStatus();
+        w.updateFlowfieldDiagnostics();
+        if (f.transientResultLoaded && !f.transientResult.frames.empty())
+            w.showTransientFrame(f.transientFrameIndex, true);
+    });
+
+    // Every mesh and domain control re-estimates the mesh and marks a shown result stale.
+    const auto meshChanged = [&w]() {
+        w.applyFlowfieldMeshControls();
+        w.markFlowfieldEulerSettingsChanged();
+        w.updateFlowfieldMeshEstimate();
+    };
+    for (QSpinBox* spin : {f.axialCellsSpin, f.radialCellsSpin, f.plumeAxialCellsSpin})
+        QObject::connect(spin, &QSpinBox::valueChanged, &w, meshChanged);
+    for (QDoubleSpinBox* spin : {f.throatRefinementSpin, f.wallRefinementSpin, f.exitRefinementSpin, f.plumeLengthSpin,
+                                 f.farfieldRadiusSpin, f.upstreamOffsetSpin, f.lipClearanceSpin})
+        QObject::connect(spin, &QDoubleSpinBox::valueChanged, &w, meshChanged);
+    for (QCheckBox* box : {f.moveAmbientBoundaryCheck, f.plumeDomainCheck, f.viscousCheck})
+        QObject::connect(box, &QCheckBox::toggled, &w, meshChanged);
+    QObject::connect(f.turbulenceCombo, &QComboBox::currentIndexChanged, &w, meshChanged);
+
+    QObject::connect(f.meshCheck, &QCheckBox::toggled, &w, [&f](bool on) {
+        if (f.view)
+            f.view->setShowMesh(on);
+    });
+    QObject::connect(f.legendCheck, &QCheckBox::toggled, &w, [&f](bool on) {
+        if (f.view)
+            f.view->setShowLegend(on);
+    });
+    QObject::connect(f.inspectorCheck, &QCheckBox::toggled, &w, [&w, &f](bool on) {
+        if (f.inspectorPanel)
+            f.inspectorPanel->setVisible(on);
+        if (on)
+            w.updateFlowfieldInspectorPlots();
+    });
+}
+
+}  // namespace thlm

@@ -1,0 +1,487 @@
+// The Flowfield Studio page's setup side: presets, the reference field after an engine solve, the
+// mesh controls and their preflight, the solve-mode states and the change tracking.
+#include "app/window/main_window.h"
+
+#include "engine/engine_profile.h"
+#include "flowfield/euler/euler_enums.h"
+#include "flowfield/euler/euler_preflight.h"
+#include "flowfield/mesh/mesh_size_estimate.h"
+#include "flowfield/transient/transient_settings.h"
+#include "flowfield/views/flowfield_plots.h"
+#include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_mesh_report.h"
+#include "pages/flowfield/flowfield_pages.h"
+#include "pages/flowfield/flowfield_solver_presets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace thlm {
+
+namespace {
+
+int comboData(const QComboBox* combo, int fallback)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return fallback;
+    bool ok = false;
+    const int value = combo->currentData().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// Selects the item carrying `data`; false when there is none.
+bool selectData(QComboBox* combo, int data)
+{
+    if (!combo)
+        return true;
+    const int index = combo->findData(data);
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+int maxFramesBudget(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int value = edit ? edit->text().trimmed().toInt(&ok, 10) : 0;
+    return ok && value > 0 ? value : 200;
+}
+
+}  // namespace
+
+QList<FlowfieldSolverPreset> MainWindow::flowfieldSolverPresets() { return flowfieldSolverPresetCatalogue(); }
+
+void MainWindow::showFlowfieldPresetDescription(int index)
+{
+    QLabel* label = flowfieldPage->presetDescriptionLabel;
+    if (!label)
+        return;
+    const QList<FlowfieldSolverPreset> presets = flowfieldSolverPresets();
+    if (index < 0 || index >= presets.size()) {
+        label->clear();
+        return;
+    }
+    label->setText(flowfieldPresetDescriptionText(presets[index]));
+}
+
+void MainWindow::updateFlowfieldLimiterEnabled()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (!f.limiterCombo)
+        return;
+    const bool secondOrder = f.accuracyCombo && comboData(f.accuracyCombo, 0) == 1;
+    f.limiterCombo->setEnabled(secondOrder && !f.solveRunning);
+    if (f.solveRunning)
+        f.limiterCombo->setToolTip(QStringLiteral("Solver settings are locked while the background solve is running."));
+    else if (secondOrder)
+        f.limiterCombo->setToolTip(QStringLiteral(
+            "Second-order slope limiter. Minmod is the most dissipative and most robust (it usually gives the lowest residual "
+            "plateau here). Van Albada / van Leer are smoother and less dissipative \u2014 they keep sharper gradients and "
+            "may plateau higher, not lower. All three stay TVD and drop to first-order at extrema."));
+    else
+        f.limiterCombo->setToolTip(QStringLiteral("Slope limiter applies to second-order reconstruction only. Select "
+                                                  "\"Second-order limited\" accuracy to enable it."));
+}
+
+void MainWindow::applyFlowfieldSolverPreset(int index)
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (f.solveRunning) {
+        setStatus(QStringLiteral("Solver presets are locked while a Flowfield solve is running."));
+        return;
+    }
+    const QList<FlowfieldSolverPreset> presets = flowfieldSolverPresets();
+    if (index < 0 || index >= presets.size())
+        return;
+    const FlowfieldSolverPreset& p = presets[index];
+    QStringList missing;
+    if (!selectData(f.strategyCombo, p.strategy))
+        missing << QStringLiteral("Strategy");
+    if (!selectData(f.accuracyCombo, p.secondOrder ? 1 : 0))
+        missing << QStringLiteral("Accuracy");
+    if (!selectData(f.maxItersCombo, p.maxIterations))
+        missing << QStringLiteral("Max iters");
+    selectData(f.convergenceMetricCombo, 1);
+    selectData(f.backendCombo, 0);
+    selectData(f.turbulenceCombo, 0);
+    if (f.plumeDomainCheck)
+        f.plumeDomainCheck->setChecked(p.plumeDomain);
+    if (f.viscousCheck)
+        f.viscousCheck->setChecked(false);
+    if (f.axialCellsSpin)
+        f.axialCellsSpin->setValue(p.axialCells);
+    if (f.radialCellsSpin)
+        f.radialCellsSpin->setValue(p.radialCells);
+    if (f.throatRefinementSpin)
+        f.throatRefinementSpin->setValue(p.throatRefinement);
+    if (p.plumeDomain) {
+        if (f.plumeLengthSpin)
+            f.plumeLengthSpin->setValue(p.plumeLengthExitDiameters);
+        if (f.farfieldRadiusSpin)
+            f.farfieldRadiusSpin->setValue(p.farfieldRadiusExitDiameters);
+        if (f.plumeAxialCellsSpin)
+            f.plumeAxialCellsSpin->setValue(p.plumeAxialCells);
+        if (f.upstreamOffsetSpin)
+            f.upstreamOffsetSpin->setValue(p.upstreamOffsetExitDiameters);
+        if (f.moveAmbientBoundaryCheck && p.upstreamOffsetExitDiameters > 0.0)
+            f.moveAmbientBoundaryCheck->setChecked(true);
+    }
+    QStringList reset;
+    const auto blank = [&](QLineEdit* edit, const QString& name) {
+        if (edit && !edit->text().trimmed().isEmpty()) {
+            edit->clear();
+            reset << name;
+        }
+    };
+    blank(f.cflCapEdit, QStringLiteral("CFL cap"));
+    blank(f.residualToleranceEdit, QStringLiteral("residual tolerance"));
+    blank(f.stagnationWindowEdit, QStringLiteral("stagnation window"));
+    blank(f.stagnationFactorEdit, QStringLiteral("improvement factor"));
+    for (auto [combo, name] : {std::pair{f.stagnationPolicyCombo, QStringLiteral("stagnation behavior")},
+                               std::pair{f.adaptiveCflCombo, QStringLiteral("adaptive CFL")}}) {
+        if (combo && combo->currentIndex() != 0) {
+            combo->setCurrentIndex(0);
+            reset << name;
+        }
+    }
+    applyFlowfieldMeshControls();
+    markFlowfieldEulerSettingsChanged();
+    updateFlowfieldLimiterEnabled();
+    updateFlowfieldMeshEstimate();
+    updateFlowfieldEulerStatus();
+    updateFlowfieldDiagnostics();
+    showFlowfieldPresetDescription(index);
+    const QString resetText = reset.join(QStringLiteral(", "));
+    if (!missing.isEmpty()) {
+        setStatus(QStringLiteral("Applied preset '%1' PARTIALLY \u2014 these controls kept their prior value (no matching "
+                                 "option): %2. Check the settings before solving.%3")
+                      .arg(p.name, missing.join(QStringLiteral(", ")),
+                           reset.isEmpty() ? QString() : QStringLiteral(" Advanced overrides reset to Auto: %1.").arg(resetText)));
+        return;
+    }
+    setStatus(QStringLiteral("Applied Flowfield preset: ") + p.name +
+              (reset.isEmpty() ? QStringLiteral(" (all controls remain editable).")
+                               : QStringLiteral(" \u2014 advanced overrides reset to Auto: %1. All controls remain editable.")
+                                     .arg(resetText)));
+}
+
+void MainWindow::applyFlowfieldTransientPreset(int preset)
+{
+    FlowfieldTransientControls& t = flowfieldPage->transient;
+    if (!t.finalTimeEdit || preset < 1 || preset > 5)
+        return;
+    // Physical-time cadence: the frame interval is the final time over the frames wanted, so the
+    // frame count does not depend on the step the CFL limit picks.
+    struct Setup {
+        const char* name;
+        double finalTimeS;
+        int frames;
+        bool cflLimited;
+    };
+    static const Setup setups[] = {
+        {"Quick look (fast preview)", 5e-4, 60, true},
+        {"Engineering transient", 2e-3, 100, true},
+        {"8 ms physical-time capture", 8e-3, 120, true},
+        {"MP4-ready capture (~150 frames)", 8e-3, 150, true},
+        {"Stability diagnostic (fixed dt)", 0.0, 0, false},
+    };
+    const Setup& s = setups[preset - 1];
+    if (s.cflLimited) {
+        selectData(t.dtModeCombo, 1);
+        t.targetCflEdit->setText(QStringLiteral("0.4"));
+        selectData(t.stopByCombo, 1);
+        t.finalTimeEdit->setText(QString::number(s.finalTimeS, 'e', 1));
+        t.frameIntervalEdit->setText(QString::number(s.finalTimeS / s.frames, 'e', 4));
+        t.maxFramesEdit->setText(QString::number(std::max(200, s.frames + 20)));
+        t.saveEveryEdit->setText(QStringLiteral("1"));
+    } else {
+        // A fixed dt near the stability limit over a short march exercises the step rollback.
+        selectData(t.dtModeCombo, 0);
+        selectData(t.stopByCombo, 0);
+        t.stepsEdit->setText(QStringLiteral("400"));
+        t.saveEveryEdit->setText(QStringLiteral("4"));
+        t.frameIntervalEdit->clear();
+        t.maxFramesEdit->setText(QStringLiteral("200"));
+    }
+    updateFlowfieldSolveModeUi();
+    markFlowfieldEulerSettingsChanged();
+    setStatus(QStringLiteral("Transient preset applied: %1").arg(QString::fromUtf8(s.name)));
+}
+
+void MainWindow::applyFlowfieldMeshControls()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    FlowfieldMeshSettings& m = f.meshSettings;
+    if (f.axialCellsSpin)
+        m.axialCells = f.axialCellsSpin->value();
+    if (f.radialCellsSpin)
+        m.radialCells = f.radialCellsSpin->value();
+    if (f.throatRefinementSpin)
+        m.throatRefinement = f.throatRefinementSpin->value();
+    if (f.wallRefinementSpin)
+        m.wallRefinement = f.wallRefinementSpin->value();
+    if (f.exitRefinementSpin)
+        m.exitRefinement = f.exitRefinementSpin->value();
+    if (f.plumeAxialCellsSpin)
+        m.plumeAxialCells = f.plumeAxialCellsSpin->value();
+    if (f.plumeLengthSpin)
+        m.plumeLengthExitDiam = f.plumeLengthSpin->value();
+    if (f.farfieldRadiusSpin)
+        m.plumeRadiusExitDiam = f.farfieldRadiusSpin->value();
+    if (f.upstreamOffsetSpin)
+        m.upstreamBoundaryOffsetExitDiam = f.upstreamOffsetSpin->value();
+    if (f.lipClearanceSpin)
+        m.nozzleLipClearanceExitDiam = f.lipClearanceSpin->value();
+    m.allowUpstreamBoundaryExtension = f.moveAmbientBoundaryCheck && f.moveAmbientBoundaryCheck->isChecked();
+    m.includePlume = f.plumeDomainCheck && f.plumeDomainCheck->isChecked();
+    m.farfieldBoundaryShape = FlowfieldFarfieldBoundaryShape::Rectangular;
+    m.shockCellSpacingEstimateExitDiam = 0.0;
+    m.minCellsPerShockCellSpacing = 0;
+    m.plumeSeamFlareTangentOverride = 0.0;
+}
+
+void MainWindow::updateFlowfieldMeshEstimate()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (!f.meshPreflightText)
+        return;
+    applyFlowfieldMeshControls();
+    FlowfieldMeshReportInputs in;
+    in.settings = f.meshSettings;
+    in.viscous = f.viscousCheck && f.viscousCheck->isChecked();
+    in.secondOrder = comboData(f.accuracyCombo, 0) == 1;
+    in.extended = comboData(f.strategyCombo, 0) == 2;
+    in.transient = comboData(f.transient.solveModeCombo, 0) == 1;
+    in.turbulence = comboData(f.turbulenceCombo, 0);
+    in.backend = comboData(f.backendCombo, 0);
+    in.savedFrames = maxFramesBudget(f.transient.maxFramesEdit);
+    f.meshPreflightText->setHtml(flowfieldMeshReportHtml(in));
+    updateFlowfieldRunStrip();
+}
+
+void MainWindow::updateFlowfieldRunStrip()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (!f.stripEngine)
+        return;
+    const AxisymmetricMeshSizeEstimate estimate = estimateAxisymmetricMeshSize(f.meshSettings);
+    const FlowfieldLargeSolvePreflightResult preflight = flowfieldLargeSolvePreflight(
+        f.meshSettings, static_cast<FlowfieldTurbulenceModel>(comboData(f.turbulenceCombo, 0)),
+        static_cast<EulerExecutionBackend>(comboData(f.backendCombo, 0)), f.viscousCheck && f.viscousCheck->isChecked(),
+        comboData(f.accuracyCombo, 0) == 1, comboData(f.transient.solveModeCombo, 0) == 1,
+        maxFramesBudget(f.transient.maxFramesEdit));
+    FlowfieldRunStripInputs in;
+    in.engineName = flowfieldEngineName();
+    in.chamberPressurePa = flowfieldChamberPressurePa();
+    in.presetName = f.presetCombo ? f.presetCombo->currentText() : QString();
+    in.cells = estimate.cellCount;
+    in.axialCells = estimate.axialCells;
+    in.radialCells = estimate.radialCells;
+    in.gpuMemoryMB = preflight.gpuMemoryMB;
+    in.backendText = f.backendCombo ? f.backendCombo->currentText() : QString();
+    in.backendNote = preflight.backendNote;
+    in.readiness = static_cast<int>(preflight.readiness);
+    in.readinessName = preflight.readinessName;
+    in.referenceValid = f.solution.valid && !f.solution.stations.empty();
+    in.solveRunning = f.solveRunning;
+    in.stopRequested = f.stopRequested;
+    in.hasResult = f.result.valid && f.result.marched;
+    in.resultConverged = f.result.converged;
+    in.resultStale = f.view && f.result.valid && f.result.marched && f.resultStale;
+    in.transientFrames = f.transientAvailable ? static_cast<int>(f.transientResult.frames.size()) : 0;
+    const FlowfieldRunStripTexts texts = flowfieldRunStripTexts(in);
+    f.stripReadiness->setText(texts.readiness);
+    f.stripEngine->setText(texts.engine);
+    f.stripMesh->setText(texts.mesh);
+    f.stripBackend->setText(texts.backend);
+    f.stripState->setText(texts.state);
+}
+
+void MainWindow::updateFlowfieldSolveModeUi()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    FlowfieldTransientControls& t = f.transient;
+    if (!t.solveModeCombo)
+        return;
+    const bool transient = comboData(t.solveModeCombo, 0) == 1;
+    const bool fixedDt = comboData(t.dtModeCombo, 0) == 0;
+    const bool byTime = comboData(t.stopByCombo, 0) == 1;
+    t.settingsBox->setVisible(transient);
+    for (QWidget* steadyOnly : {static_cast<QWidget*>(f.maxItersCombo), static_cast<QWidget*>(f.strategyCombo),
+                                static_cast<QWidget*>(f.accuracyCombo), static_cast<QWidget*>(f.residualPointsCombo)})
+        if (steadyOnly)
+            steadyOnly->setEnabled(!transient && !f.solveRunning);
+    if (f.limiterCombo && transient)
+        f.limiterCombo->setEnabled(false);
+    else
+        updateFlowfieldLimiterEnabled();
+    if (f.backendCombo)
+        f.backendCombo->setEnabled(!f.solveRunning);
+    t.stepsEdit->setEnabled(!byTime);
+    t.finalTimeEdit->setEnabled(byTime);
+    t.initialConditionCombo->setEnabled(transient);
+    t.dtEdit->setEnabled(transient && fixedDt && !f.solveRunning);
+    t.suggestButton->setEnabled(transient && fixedDt);
+    t.targetCflEdit->setEnabled(transient && !fixedDt);
+    t.noteLabel->setText(
+        fixedDt ? QStringLiteral("First-order inviscid, explicit forward Euler with a fixed dt. For engineering review only; "
+                                 "not validated unsteady CFD.")
+                : QStringLiteral("First-order inviscid, explicit forward Euler with a CFL-limited global dt. For engineering "
+                                 "review only; not validated unsteady CFD."));
+    if (!f.solveRunning && f.runButton) {
+        f.runButton->setObjectName(QStringLiteral("ghost"));
+        f.runButton->setText(transient ? QStringLiteral("Run transient") : QStringLiteral("Run 2D solve"));
+        f.runButton->setToolTip(QStringLiteral("Run the preliminary 2D axisymmetric inviscid Euler solve on the mesh. "
+                                               "First-order analysis; not validated CFD."));
+        f.runButton->style()->unpolish(f.runButton);
+        f.runButton->style()->polish(f.runButton);
+    }
+    updateFlowfieldMeshEstimate();
+}
+
+void MainWindow::markFlowfieldEulerSettingsChanged()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (f.transientResultLoaded) {
+        setTransientPlaying(false);
+        if (f.view && !f.result.valid)
+            f.view->clear();
+        f.transientResult = TransientSolveResult();
+        f.transientResultLoaded = false;
+        f.transientAvailable = false;
+        f.frameScalarCache.clear();
+        if (f.playbackBar)
+            f.playbackBar->hide();
+        if (f.view) {
+            f.view->clearTransientFrameContext();
+            if (f.result.valid && f.result.marched)
+                f.view->setEulerField(f.result, f.mesh);
+            else
+                f.view->setSolution(f.solution);
+        }
+    }
+    if (f.view && f.result.valid && f.result.marched) {
+        f.resultStale = true;
+        f.view->setStale(true);
+    }
+    updateFlowfieldEulerStatus();
+}
+
+void MainWindow::updateFlowfieldEulerStatus()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (!f.runButton)
+        return;
+    const bool ready = f.solution.valid && !f.solution.stations.empty() && f.view;
+    if (f.solveRunning) {
+        f.runButton->setEnabled(true);
+    } else {
+        f.runButton->setEnabled(ready);
+    }
+    updateFlowfieldLimiterEnabled();
+    if (f.eulerStatusLabel) {
+        if (f.result.valid && f.result.marched) {
+            f.eulerStatusLabel->setText(
+                QStringLiteral("2D solve: %1 after %2 iterations (%3)%4")
+                    .arg(f.result.converged ? QStringLiteral("converged") : QStringLiteral("not converged"))
+                    .arg(f.result.residualHistory.iterations)
+                    .arg(f.strategyText.isEmpty() ? eulerConvergenceReasonName(f.result.convergenceReason) : f.strategyText)
+                    .arg(f.resultStale ? QStringLiteral(" \u2014 STALE: settings changed since this solve.") : QString()));
+            f.eulerStatusLabel->setStyleSheet(f.resultStale || !f.result.converged ? QStringLiteral("color:#9a6700;")
+                                                                                  : QStringLiteral("color:#1d7a46;"));
+            f.eulerStatusLabel->show();
+        } else if (!f.solveRunning) {
+            f.eulerStatusLabel->hide();
+        }
+    }
+    updateFlowfieldRunStrip();
+}
+
+void MainWindow::updateFlowfieldInspectorPlots()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (!f.inspectorResidualPlot || !f.inspectorProfilePlot)
+        return;
+    if (!(f.result.valid && f.result.marched)) {
+        f.inspectorResidualPlot->clear();
+        f.inspectorProfilePlot->clear();
+        return;
+    }
+    const bool update = f.solvedSettings.convergenceMetric == EulerConvergenceMetric::StateScaledUpdate;
+    f.inspectorResidualPlot->setData(f.result.residualHistory, f.result.converged, f.solvedSettings.tolerance,
+                                     eulerConvergenceReasonName(f.result.convergenceReason), update);
+}
+
+void MainWindow::updateFlowfieldDiagnostics()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (f.hosts.refreshCards)
+        f.hosts.refreshCards(*this);
+}
+
+void MainWindow::updateFlowfieldUi()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (!f.view)
+        return;
+    if (f.solveRunning)
+        return;  // the reference field of a running solve stays as it was launched
+    if (hasResult) {
+        f.profile = buildEngineProfile(solvedProject, lastResult);
+        f.solution = generateQuasi1DFlowfield(solvedProject, lastResult, f.profile, FlowfieldVisualizationSettings{});
+    } else {
+        f.profile = EngineProfile();
+        f.solution = FlowfieldSolution();
+    }
+    const bool valid = f.solution.valid && !f.solution.stations.empty();
+    if (f.infoLabel) {
+        if (valid)
+            f.infoLabel->setText(QStringLiteral("Quasi-1D mapped flowfield of %1: %2 stations, throat area %3 m^2, chamber "
+                                                "%4 MPa. Mesh it and Run for the 2D field.")
+                                     .arg(flowfieldEngineName())
+                                     .arg(f.solution.stations.size())
+                                     .arg(f.solution.throatAreaM2, 0, 'g', 4)
+                                     .arg(f.solution.chamberPressurePa / 1e6, 0, 'f', 3));
+        else if (hasResult)
+            f.infoLabel->setText(QStringLiteral("No quasi-1D flowfield for this solve: %1").arg(f.solution.message));
+        else
+            f.infoLabel->setText(QStringLiteral("Solve an engine case to generate a quasi-1D mapped flowfield."));
+    }
+    // A new engine state makes any shown 2-D result stale; frames of a transient result stop.
+    if (f.result.valid && f.result.marched) {
+        f.resultStale = true;
+        f.view->setStale(true);
+    } else if (!f.transientResultLoaded) {
+        f.view->setSolution(f.solution);
+        f.view->setStale(false);  // a fresh reference field of the engine just solved
+    }
+    updateFlowfieldMeshEstimate();
+    updateFlowfieldEulerStatus();
+    updateFlowfieldDiagnostics();
+}
+
+void MainWindow::markFlowResultsStale()
+{
+    FlowfieldPages& f = *flowfieldPage;
+    if (!(f.solution.valid && !f.solution.stations.empty()))
+        return;
+    if (f.infoLabel && !f.infoLabel->text().startsWith(QLatin1String("STALE")))
+        f.infoLabel->setText(QStringLiteral("STALE \u2014 re-solve to refresh. ") + f.infoLabel->text());
+    if (f.view)
+        f.view->setStale(true);
+    if (f.result.valid && f.result.marched)
+        f.resultStale = true;
+    updateFlowfieldRunStrip();
+}
+
+}  // namespace thlm

@@ -1,0 +1,81 @@
+#include "pages/flowfield/flowfield_mesh_report.h"
+
+#include <gtest/gtest.h>
+
+namespace thlm {
+namespace {
+
+TEST(FlowfieldMeshReport, MemoryClassBoundaries)
+{
+    const struct {
+        qint64 cells;
+        const char* memory;
+        const char* cost;
+    } rows[] = {{19999, "small", "preview"},      {20000, "medium", "moderate"}, {119999, "medium", "moderate"},
+                {120000, "large", "heavy"},       {499999, "large", "heavy"},    {500000, "very large", "very heavy"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(flowfieldMeshMemoryClass(r.cells), QString::fromUtf8(r.memory)) << r.cells;
+        EXPECT_EQ(flowfieldMeshSolveCost(r.cells), QString::fromUtf8(r.cost)) << r.cells;
+    }
+}
+
+TEST(FlowfieldMeshReport, CellCountScreening)
+{
+    const auto screen = [](qint64 cells, bool secondOrder, bool extended) {
+        FlowfieldMeshReportInputs in;
+        in.secondOrder = secondOrder;
+        in.extended = extended;
+        QStringList warnings, errors;
+        flowfieldMeshScreening(in, cells, warnings, errors);
+        return warnings.join(QLatin1Char('|'));
+    };
+    EXPECT_TRUE(screen(7999, true, false).contains(QStringLiteral("too coarse for a second-order")));
+    EXPECT_FALSE(screen(8000, true, false).contains(QStringLiteral("too coarse")));
+    EXPECT_FALSE(screen(7999, false, false).contains(QStringLiteral("too coarse")));
+    EXPECT_TRUE(screen(2000001, true, true).contains(QStringLiteral("even high-fidelity offline")));
+    EXPECT_FALSE(screen(2000001, true, false).contains(QStringLiteral("use Extended offline")));
+    EXPECT_TRUE(screen(2000000, true, false).contains(QStringLiteral("use Extended offline")));
+    EXPECT_FALSE(screen(500000, true, false).contains(QStringLiteral("Very large")));
+}
+
+TEST(FlowfieldMeshReport, UpstreamOffsetNeedsItsToggle)
+{
+    FlowfieldMeshReportInputs in;
+    in.settings.includePlume = true;
+    in.settings.radialCells = 32;
+    in.settings.exitRefinement = 2.0;
+    in.settings.upstreamBoundaryOffsetExitDiam = 1.5;
+    QStringList warnings, errors;
+    flowfieldMeshScreening(in, 10000, warnings, errors);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("allow toggle is off")));
+    const QString html = flowfieldMeshReportHtml(in);
+    EXPECT_TRUE(html.contains(QStringLiteral("color:#9b1c1c;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("No mesh-resolution warnings")));
+    in.settings.allowUpstreamBoundaryExtension = true;
+    warnings.clear();
+    errors.clear();
+    flowfieldMeshScreening(in, 10000, warnings, errors);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(warnings.join(QString()).contains(QStringLiteral("1.50 De")));
+}
+
+TEST(FlowfieldMeshReport, StripLinesNameWhatTheSmokeTestReads)
+{
+    FlowfieldRunStripInputs in;
+    in.engineName = QStringLiteral("LOX/RP-1");
+    in.chamberPressurePa = 7e6;
+    in.presetName = QStringLiteral("Engineering Solve");
+    in.cells = 2160;
+    in.gpuMemoryMB = 0.36;
+    const FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
+    EXPECT_TRUE(t.engine.contains(QStringLiteral("Engine:")));
+    EXPECT_TRUE(t.engine.contains(QStringLiteral("Pc 7.00 MPa")));
+    EXPECT_TRUE(t.engine.contains(QStringLiteral("preset Engineering Solve")));
+    EXPECT_TRUE(t.mesh.contains(QStringLiteral("2160 cells")));
+    EXPECT_TRUE(t.mesh.contains(QStringLiteral("GPU working set ~&lt;1 MB")));
+    EXPECT_TRUE(t.readiness.contains(QStringLiteral("Solve the engine first")));
+}
+
+}  // namespace
+}  // namespace thlm
