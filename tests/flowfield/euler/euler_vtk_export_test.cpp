@@ -71,7 +71,15 @@ TEST_F(EulerVtkExport, WritesTheLayoutAndReadsBackExactly)
     const int converged = lines.indexOf(QStringLiteral("converged 1 1 int"));
     ASSERT_GE(converged, 0);
     EXPECT_EQ(lines[converged + 1], QStringLiteral("1"));
-    EXPECT_EQ(lines[4], QStringLiteral("POINTS 12 double"));
+    // The provenance block is dataset field data: after the DATASET line, before the points, so
+    // readers take its sixteen values as one tuple each, not as cell arrays.
+    EXPECT_EQ(lines[3], QStringLiteral("DATASET UNSTRUCTURED_GRID"));
+    EXPECT_EQ(lines[4], QStringLiteral("FIELD ProvenanceMetadata 16"));
+    for (int k = 0; k < 16; ++k)
+        EXPECT_TRUE(lines[5 + 2 * k].endsWith(QStringLiteral(" 1 1 double")) || lines[5 + 2 * k].endsWith(QStringLiteral(" 1 1 int")))
+            << lines[5 + 2 * k].toStdString();
+    EXPECT_EQ(lines[5 + 2 * 16], QStringLiteral("POINTS 12 double"));
+    EXPECT_LT(lines.indexOf(QStringLiteral("converged 1 1 int")), lines.indexOf(QStringLiteral("CELL_DATA 6")));
     EXPECT_TRUE(lines.contains(QStringLiteral("CELLS 6 30")));
     EXPECT_TRUE(lines.contains(QStringLiteral("FIELD ProvenanceMetadata 16")));
     const std::vector<QString> rho = scalarBlock(lines, QStringLiteral("density_kg_m3"), 6);
@@ -143,8 +151,10 @@ TEST_F(EulerVtkExport, NanNodesAndTheInitialisedOnlyWarning)
     ASSERT_TRUE(out.ok);
     EXPECT_TRUE(out.warnings.front().startsWith(QStringLiteral("Initialized-only field (no time stepping)")));
     const QStringList lines = readLines(path());
-    EXPECT_EQ(lines[5], QStringLiteral("nan 0 0"));
-    for (int k = 5; k < 5 + 12; ++k)
+    const int first = static_cast<int>(lines.indexOf(QStringLiteral("POINTS 12 double"))) + 1;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(lines[first], QStringLiteral("nan 0 0"));
+    for (int k = first; k < first + 12; ++k)
         EXPECT_TRUE(lines[k].endsWith(QStringLiteral(" 0")));
 }
 
