@@ -1,7 +1,6 @@
-// Sections 3.1 to 3.4 of the engine report: what the Flowfield Studio adds. A steady result is
-// documented once the steady flowfield solver's result record is part of the build; until then a
-// report states that no steady result was attached, and documents a transient run's details and
-// the viewer's inspection extras.
+// Sections 3.1 and 3.4 of the engine report: what the Flowfield Studio adds. Section 3.1 documents
+// a steady result with content (its steady branch, and sections 3.2 to 3.3b, have files of their
+// own), else a transient run's details, else says that no steady result was attached.
 #include "export/reports/engine_report_sections.h"
 
 #include "export/reports/engine_report.h"
@@ -48,48 +47,19 @@ QString probeValueText(const QList<QString>& probe)
 
 }  // namespace
 
-bool flowfieldResultHoldsContent(const EulerSolverResult* flowfield)
-{
-    // The steady result's fields are read once its record is in the build; a pointer alone says
-    // nothing about what it holds.
-    (void)flowfield;
-    return false;
-}
-
 void writeFlowfieldSteadyResultSection(ReportPageContext& page, const EulerSolverResult* flowfield,
                                        const FlowfieldReportExtras* extras)
 {
     drawReportHeading(page, QStringLiteral("3.1  Flowfield Studio Steady Result / Domain Honesty"));
-    if (!flowfieldResultHoldsContent(flowfield) && extras && extras->transientActive)
+    if (flowfieldResultHoldsContent(flowfield))
+        drawFlowfieldSteadyBranch(page, *flowfield);
+    else if (extras && extras->transientActive)
         drawTransientBranch(page, *extras);
     else
         drawReportParagraph(page, QStringLiteral("No fresh steady Flowfield Studio result was attached to this report. "
                                                  "Stale or transient flowfields are intentionally omitted rather than "
                                                  "exported as current steady data."));
     page.y += 10;
-}
-
-void writeFlowfieldWallQualitySection(ReportPageContext& page, const EulerSolverResult* flowfield)
-{
-    (void)flowfield;
-    drawReportHeading(page, QStringLiteral("3.2  Flowfield Studio Wall Quality"));
-    drawReportParagraph(page, QStringLiteral("Wall-quality y+ values are preliminary Flowfield Studio diagnostics only. "
-                                             "They are not validated RANS, and no turbulence transport equation is solved."));
-    drawReportKeyValue(page, QStringLiteral("Availability / status"),
-                       QStringLiteral("wall quality unavailable: requires converged viscous wall result"));
-    drawReportKeyValue(page, QStringLiteral("Basis label"), QStringLiteral("not available"));
-    drawReportKeyValue(page, QStringLiteral("Validation status"), QStringLiteral("not validated RANS"));
-    drawReportParagraph(page, QStringLiteral("No y+ values are reported here because wall quality requires a converged "
-                                             "viscous wall result. Inviscid, un-marched, non-converged, and wall-less "
-                                             "Flowfield Studio runs intentionally export the reason instead of zeros."));
-    page.y += 10;
-}
-
-void writeFlowfieldTurbulenceSections(ReportPageContext& page, const EulerSolverResult* flowfield)
-{
-    // Sections 3.3 and 3.3b describe a steady result with content only.
-    (void)page;
-    (void)flowfield;
 }
 
 void writeFlowfieldInspectionSection(ReportPageContext& page, const FlowfieldReportExtras* extras)

@@ -10,6 +10,7 @@
 
 namespace thlm {
 
+struct AmbientStudyRow;
 struct EngineSolveResult;
 struct EngineStationState;
 struct EulerSolverResult;
@@ -46,8 +47,20 @@ void writeFlowfieldSteadyResultSection(ReportPageContext& page, const EulerSolve
 void writeFlowfieldWallQualitySection(ReportPageContext& page, const EulerSolverResult* flowfield);
 void writeFlowfieldTurbulenceSections(ReportPageContext& page, const EulerSolverResult* flowfield);
 void writeFlowfieldInspectionSection(ReportPageContext& page, const FlowfieldReportExtras* extras);
-// Whether a steady result has anything to document.
+// Whether a steady result has anything to document: not null, and valid, marched, with a status or
+// wall-quality text, or with wall stations.
 bool flowfieldResultHoldsContent(const EulerSolverResult* flowfield);
+// Section 3.1's fourteen blocks of a steady result with content.
+void drawFlowfieldSteadyBranch(ReportPageContext& page, const EulerSolverResult& result);
+// "n/a" unless the row's equivalent Isp is valid, else "%1 s" in whole seconds ("Not available"
+// for a value that is not finite).
+QString reportAmbientIspText(const AmbientStudyRow& row);
+// The separation row of the altitude study: "flagged below ~%1 km" at the standard-atmosphere
+// altitude of the onset pressure, or "clear down to sea level (no row flagged)" at or above
+// sea-level pressure.
+QString reportSeparationOnsetText(double onsetAmbientPa);
+// Section 3.2's opening note for the model the result used.
+QString flowfieldWallQualityNote(const EulerSolverResult* flowfield);
 
 // Sections 4, 4.1, 4.2 and 5.
 void drawEnginePerformanceSections(ReportPageContext& page, const EngineReportInput& in);

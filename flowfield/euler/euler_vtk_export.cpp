@@ -192,6 +192,40 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     v.line();
     v.text("DATASET UNSTRUCTURED_GRID");
     v.line();
+    // The provenance values belong to the dataset, not to its cells: the legacy format places
+    // dataset field data right after the DATASET line, where readers take it as one value each.
+    v.text("FIELD ProvenanceMetadata 16");
+    v.line();
+    auto fieldDouble = [&](const char* name, double value) {
+        v.text(name);
+        v.text(" 1 1 double");
+        v.line();
+        v.number(value);
+        v.line();
+    };
+    auto fieldInt = [&](const char* name, long long value) {
+        v.text(name);
+        v.text(" 1 1 int");
+        v.line();
+        v.integer(value);
+        v.line();
+    };
+    fieldDouble("gamma", gamma);
+    fieldDouble("gas_constant_J_per_kgK", gas);
+    fieldInt("converged", r.converged ? 1 : 0);
+    fieldInt("marched", r.marched ? 1 : 0);
+    fieldInt("cell_count", static_cast<long long>(cells));
+    fieldInt("non_physical_cells", nonPhysical);
+    fieldInt("backend_requested_code", static_cast<qint32>(r.backendRequested));
+    fieldInt("backend_used_code", static_cast<qint32>(r.backendUsed));
+    fieldInt("gpu_resident_march_used", r.gpuResidentMarchUsed ? 1 : 0);
+    fieldInt("engineering_usable", r.engineeringUsable ? 1 : 0);
+    fieldInt("plume_outlet_backflow", r.plumeOutletBackflow ? 1 : 0);
+    fieldInt("accuracy_used_code", static_cast<qint32>(r.accuracyUsed));
+    fieldInt("turbulence_requested_code", static_cast<qint32>(r.turbulenceModelRequested));
+    fieldInt("turbulence_used_code", static_cast<qint32>(r.turbulenceModelUsed));
+    fieldInt("convergence_metric_requested_code", static_cast<qint32>(r.metricRequested));
+    fieldInt("convergence_metric_used_code", static_cast<qint32>(r.metricUsed));
     v.text("POINTS ");
     v.integer(nodeCount);
     v.text(" double");
@@ -274,38 +308,6 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
             scalars("sst_mu_t_Pa_s", [&](size_t c) { return r.eddyViscosityField[c]; });
         out.sstFieldsWritten = true;
     }
-    v.text("FIELD ProvenanceMetadata 16");
-    v.line();
-    auto fieldDouble = [&](const char* name, double value) {
-        v.text(name);
-        v.text(" 1 1 double");
-        v.line();
-        v.number(value);
-        v.line();
-    };
-    auto fieldInt = [&](const char* name, long long value) {
-        v.text(name);
-        v.text(" 1 1 int");
-        v.line();
-        v.integer(value);
-        v.line();
-    };
-    fieldDouble("gamma", gamma);
-    fieldDouble("gas_constant_J_per_kgK", gas);
-    fieldInt("converged", r.converged ? 1 : 0);
-    fieldInt("marched", r.marched ? 1 : 0);
-    fieldInt("cell_count", static_cast<long long>(cells));
-    fieldInt("non_physical_cells", nonPhysical);
-    fieldInt("backend_requested_code", static_cast<qint32>(r.backendRequested));
-    fieldInt("backend_used_code", static_cast<qint32>(r.backendUsed));
-    fieldInt("gpu_resident_march_used", r.gpuResidentMarchUsed ? 1 : 0);
-    fieldInt("engineering_usable", r.engineeringUsable ? 1 : 0);
-    fieldInt("plume_outlet_backflow", r.plumeOutletBackflow ? 1 : 0);
-    fieldInt("accuracy_used_code", static_cast<qint32>(r.accuracyUsed));
-    fieldInt("turbulence_requested_code", static_cast<qint32>(r.turbulenceModelRequested));
-    fieldInt("turbulence_used_code", static_cast<qint32>(r.turbulenceModelUsed));
-    fieldInt("convergence_metric_requested_code", static_cast<qint32>(r.metricRequested));
-    fieldInt("convergence_metric_used_code", static_cast<qint32>(r.metricUsed));
     if (!v.flush() || v.failed() || !file.commit()) {
         out.message = QStringLiteral("Write error on '%1': %2").arg(path, file.errorString());
         out.ok = false;

@@ -6,10 +6,15 @@
 
 #include "engine/liquid_solver.h"
 #include "export/flowfield_result_json.h"
+#include "export/reports/engine_report.h"
 #include "export/solve_result_json.h"
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "project/mass_budget_result.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -290,7 +295,14 @@ void wallChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
             !without.value(QStringLiteral("available")).toBool(true)
                 && containsText(without.value(QStringLiteral("status")).toString(),
                                 "requires converged viscous wall result"));
-    t.skip("PDF report exports with Flowfield wall quality attached", "the PDF report");
+    {
+        const QString pdf = QDir::tempPath() + QStringLiteral("/thlm_wall_quality_selftest.pdf");
+        QFile::remove(pdf);
+        QString pdfError;
+        const bool written = exportPdfReport(pdf, fx.project, fx.engine, MassBudgetResult{}, QString(), pdfError, &lam, nullptr);
+        t.check("PDF report exports with Flowfield wall quality attached", written && QFileInfo::exists(pdf));
+        QFile::remove(pdf);
+    }
 
     FlowfieldMeshSettings coarseSettings;
     coarseSettings.axialCells = 60;

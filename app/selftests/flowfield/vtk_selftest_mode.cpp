@@ -157,8 +157,10 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
     }
     check("parsed cell density matches in-memory result (screen == file, correct ordering)", ordered);
     check("FIELD provenance block present (gamma, R, converged, cell_count)",
-          vtkAnyLineStartsWith(lines, QStringLiteral("FIELD ProvenanceMetadata"))
-              && vtkAnyLineStartsWith(lines, QStringLiteral("cell_count 1 1 int")));
+          // as the dataset's field data: right after the DATASET line, ahead of the points
+          lines.size() > 4 && lines[4] == QLatin1String("FIELD ProvenanceMetadata 16")
+              && vtkLineIndexStartingWith(lines, QStringLiteral("cell_count 1 1 int")) > 4
+              && vtkLineIndexStartingWith(lines, QStringLiteral("cell_count 1 1 int")) < pointsAt);
     bool codes = true;
     for (const char* key : {"backend_requested_code 1 1 int", "backend_used_code 1 1 int", "gpu_resident_march_used 1 1 int",
                             "accuracy_used_code 1 1 int", "turbulence_requested_code 1 1 int",

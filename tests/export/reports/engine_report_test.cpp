@@ -1,6 +1,7 @@
 // The liquid engine report, written and read back as text: one result per branch of the report,
 // each the reference engine with the members that make the branch changed.
 #include "export/reports/engine_report.h"
+#include "flowfield/euler/euler_solver_result.h"
 #include "project/mass_budget_result.h"
 #include "project/units.h"
 #include "tests/export/reports/report_test_support.h"
@@ -270,6 +271,131 @@ TEST_F(EngineReport, HostileInputCompletes)
     EXPECT_TRUE(text.contains(QStringLiteral("Warning number 999 about the feed.")));
     EXPECT_TRUE(text.contains(QStringLiteral("-- lbf")) || text.contains(QStringLiteral("-- N")));
     EXPECT_GT(test::pdfPageCount(lastPath), 40);
+}
+
+// A steady result of the reference engine's size (P0 0.841 MPa, At 0.010286 m², Ae 0.46903 m²):
+// the exit-plane rows, the altitude study of its closed form and the separation onset of a wall
+// at 0.583 × 50 kPa.
+TEST_F(EngineReport, SteadyFlowfieldResultSection)
+{
+    EulerSolverResult flow;
+    flow.valid = flow.marched = flow.converged = true;
+    flow.resultState = QStringLiteral("Converged steady field");
+    flow.residualHistory.iterations = 4200;
+    flow.residualHistory.finalDensity = flow.residualHistory.finalMomentum = flow.residualHistory.finalEnergy = 1e-6;
+    flow.residualHistory.finalTotal = 2e-6;
+    EulerExitPlaneIntegrals& e = flow.exitPlaneIntegrals;
+    e.available = e.isNozzleExit = true;
+    e.areaM2 = 0.46903;
+    e.massFlowKgS = 5.083;
+    e.vacuumThrustN = 16000.0;
+    e.effectiveExhaustVelocityMS = e.vacuumThrustN / e.massFlowKgS;
+    e.equivalentVacuumIspS = e.effectiveExhaustVelocityMS / 9.80665;
+    e.referenceChamberPressurePa = 0.841e6;
+    e.referenceThroatAreaM2 = 0.010286;
+    e.cfVacuum = e.vacuumThrustN / (0.841e6 * 0.010286);
+    e.massAvgPressurePa = 3000.0;
+    e.massAvgMach = 4.1;
+    flow.wallSeparationScreen.minDownstreamWallPressurePa = 0.583 * 50000.0;
+    EulerBoundaryConditionSummaryEntry outlet;
+    outlet.boundary = QStringLiteral("Outlet");
+    outlet.type = QStringLiteral("supersonic outflow");
+    outlet.faceCount = 12;
+    outlet.pressureTreatment = QStringLiteral("extrapolated");
+    outlet.warning = QStringLiteral("Subsonic pocket at the outlet.");
+    flow.boundaryConditions = {outlet};
+    flow.warnings = {{QStringLiteral("   "), false}, {QStringLiteral("Mesh is coarse."), false}};
+    const QString path = dir.filePath(QStringLiteral("steady.pdf"));
+    QString error;
+    ASSERT_TRUE(exportPdfReport(path, ProjectData{}, test::referenceLiquidResult(), {}, QString(), error, &flow, nullptr))
+        << error.toStdString();
+    const QString text = test::spacedText(test::pdfText(path));
+    EXPECT_FALSE(text.contains(QStringLiteral("No fresh steady Flowfield Studio result")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Result state Converged steady field")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Exit-plane vacuum thrust 1.6e+04 N")));
+    // c_eff = F/ṁ and Isp = c_eff/g0 to four digits; Cf = F/(P0·At).
+    EXPECT_TRUE(text.contains(QStringLiteral("Effective exhaust velocity / Isp(vac) 3148 m/s / 321 s")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Thrust coefficient Cf 1.85 (vacuum)")));
+    // Sea level: F − 101325·Ae = 16000 − 47524.5 N. The long value wraps, so its pieces are looked
+    // for apart (the text layer may also carry another minus glyph).
+    EXPECT_TRUE(text.contains(QStringLiteral("Altitude study — sea level")));
+    EXPECT_TRUE(text.contains(QStringLiteral("31.52 kN, Cf"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3.64, Isp")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Altitude study — vacuum thrust 16.00 kN, Isp 321 s")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Altitude study — separation screen flagged below ~5.6 km")));
+    EXPECT_TRUE(text.contains(QStringLiteral("supersonic outflow, faces 12")));
+    EXPECT_TRUE(text.contains(QStringLiteral("extrapolated")));
+    EXPECT_TRUE(text.contains(QStringLiteral("FLOWFIELD BOUNDARY WARNING - OUTLET")) || text.contains(QStringLiteral("Flowfield boundary warning - Outlet")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Flowfield advisories 1 item(s)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("- Mesh is coarse.")));
+}
+
+TEST_F(EngineReport, AValidUnmarchedFlowfieldSaysWhatIsMissing)
+{
+    EulerSolverResult flow;
+    flow.valid = true;
+    const QString path = dir.filePath(QStringLiteral("seed.pdf"));
+    QString error;
+    ASSERT_TRUE(exportPdfReport(path, ProjectData{}, test::referenceLiquidResult(), {}, QString(), error, &flow, nullptr));
+    const QString text = test::spacedText(test::pdfText(path));
+    EXPECT_TRUE(text.contains(QStringLiteral("Steady march run false")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Flowfield object contains only initialized seed states")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Residual quality poor / do not trust detailed fields")));
+    EXPECT_TRUE(text.contains(QStringLiteral("No steady pseudo-time march was run.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Mass balance not available")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Quasi-1D reference not available")));
+}
+
+// Sections 3.2 to 3.3b: with SST the wall-quality note no longer claims that no transport equation
+// was solved; a requested SA that fell back says why; wall-quality advisories match ignoring case.
+TEST_F(EngineReport, FlowfieldWallQualityAndTurbulenceSections)
+{
+    EulerSolverResult sst;
+    sst.valid = sst.marched = true;
+    sst.turbulenceModelRequested = FlowfieldTurbulenceModel::SpalartAllmaras;
+    sst.turbulenceModelUsed = FlowfieldTurbulenceModel::KOmegaSst;
+    sst.turbulenceFallbackReason = QStringLiteral("SA refused on this mesh.");
+    sst.yPlusAvailable = true;
+    sst.yPlusStatus = QStringLiteral("available (laminar estimate)");
+    sst.yPlusStations = 40;
+    sst.minYPlus = 0.5;
+    sst.meanYPlus = 1.25;
+    sst.maxYPlus = 3.0;
+    sst.minWallDistanceM = kNaN;
+    sst.maxWallDistanceM = 1e-4;
+    sst.warnings = {{QStringLiteral("Max Y+ exceeds 1 near the throat."), false}, {QStringLiteral("Unrelated."), false}};
+    sst.maxK = 12.0;
+    const QString path = dir.filePath(QStringLiteral("sst.pdf"));
+    QString error;
+    ASSERT_TRUE(exportPdfReport(path, ProjectData{}, test::referenceLiquidResult(), {}, QString(), error, &sst, nullptr));
+    const QString text = test::spacedText(test::pdfText(path));
+    EXPECT_FALSE(text.contains(QStringLiteral("no turbulence transport equation is solved")));
+    EXPECT_TRUE(text.contains(QStringLiteral("k and omega were solved (section 3.3b), while the y+ basis is the laminar")));
+    EXPECT_TRUE(text.contains(QStringLiteral("y+ min / average / max 0.5 / 1.25 / 3")));
+    EXPECT_TRUE(text.contains(QStringLiteral("First-cell wall-normal distance min / max Not available /")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Wall-normal growth ratio estimate Not available")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Wall-quality warning count 1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("3.3 FLOWFIELD STUDIO TURBULENCE MODEL")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Status preliminary — did not run")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SA refused on this mesh.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("3.3B FLOWFIELD STUDIO TURBULENCE MODEL — K-OMEGA SST RANS")));
+    EXPECT_TRUE(text.contains(QStringLiteral("k min / mean / max (m^2/s^2) 0 / 0 / 12")));
+    EXPECT_TRUE(text.contains(QStringLiteral("SST convergence NOT converged — turbulence is preliminary")));
+
+    EulerSolverResult sa;
+    sa.valid = sa.marched = true;
+    sa.turbulenceModelRequested = sa.turbulenceModelUsed = FlowfieldTurbulenceModel::SpalartAllmaras;
+    sa.saClampCountsAvailable = true;
+    sa.saClampedLowCells = 3;
+    sa.saInvalidCellsDetected = 1;
+    sa.saClampingSignificant = true;
+    const QString saPath = dir.filePath(QStringLiteral("sa.pdf"));
+    ASSERT_TRUE(exportPdfReport(saPath, ProjectData{}, test::referenceLiquidResult(), {}, QString(), error, &sa, nullptr));
+    const QString saText = test::spacedText(test::pdfText(saPath));
+    EXPECT_TRUE(saText.contains(QStringLiteral("from a preliminary Spalart-Allmaras-based RANS (SA-noft2) solve")));
+    EXPECT_TRUE(saText.contains(QStringLiteral("No y+ values are reported here")));
+    EXPECT_TRUE(saText.contains(QStringLiteral("SA clamp / invalid cells (last step) low 3 / high 0 / invalid 1 (significant)")));
+    EXPECT_FALSE(saText.contains(QStringLiteral("3.3B")));
 }
 
 }  // namespace

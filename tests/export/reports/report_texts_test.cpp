@@ -1,5 +1,8 @@
 // Number and text rules of the reports, checked against values worked out by hand.
+#include "export/reports/engine_report_sections.h"
 #include "export/reports/motor_flight_pages.h"
+#include "flowfield/euler/euler_solver_result.h"
+#include "flowfield/mesh/ambient_study.h"
 #include "export/reports/motor_report_formats.h"
 #include "export/reports/report_number_text.h"
 #include "export/reports/thermal_zone_selectors.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace thlm {
@@ -150,6 +154,39 @@ TEST(ThermalZoneSelectors, UnitsFollowTheUnitSystemAtEachCall)
         EXPECT_EQ(specs[1].axisTitle, QStringLiteral("Temperature (R)"));
         EXPECT_EQ(specs[2].axisTitle, QStringLiteral("psi"));
         EXPECT_EQ(specs[3].title, QStringLiteral("Hot-Side Wall Temperature"));
+    }
+}
+
+TEST(ReportNumberText, AltitudeStudyIspAndSeparationOnset)
+{
+    AmbientStudyRow row;
+    row.ispAvailable = true;
+    row.equivalentIspS = 312.4;
+    EXPECT_EQ(reportAmbientIspText(row), QStringLiteral("312 s"));
+    row.equivalentIspS = kInf;
+    EXPECT_EQ(reportAmbientIspText(row), QStringLiteral("Not available s"));
+    row.ispAvailable = false;
+    EXPECT_EQ(reportAmbientIspText(row), QStringLiteral("n/a"));
+    EXPECT_EQ(reportSeparationOnsetText(50000.0), QStringLiteral("flagged below ~5.6 km"));
+    EXPECT_EQ(reportSeparationOnsetText(101325.0), QStringLiteral("clear down to sea level (no row flagged)"));
+}
+
+TEST(ReportNumberText, AFlowfieldResultHoldsContentByAnyOfItsMarks)
+{
+    EXPECT_FALSE(flowfieldResultHoldsContent(nullptr));
+    EulerSolverResult r;
+    EXPECT_FALSE(flowfieldResultHoldsContent(&r));
+    const std::function<void(EulerSolverResult&)> marks[] = {
+        [](EulerSolverResult& x) { x.valid = true; },
+        [](EulerSolverResult& x) { x.marched = true; },
+        [](EulerSolverResult& x) { x.status = QStringLiteral("refused"); },
+        [](EulerSolverResult& x) { x.yPlusStatus = QStringLiteral("laminar estimate"); },
+        [](EulerSolverResult& x) { x.wallStations.push_back({}); },
+    };
+    for (const auto& mark : marks) {
+        EulerSolverResult x;
+        mark(x);
+        EXPECT_TRUE(flowfieldResultHoldsContent(&x));
     }
 }
 

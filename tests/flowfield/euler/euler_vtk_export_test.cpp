@@ -4,6 +4,7 @@
 #include "flowfield/euler/euler_vtk_export.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,7 +72,15 @@ TEST_F(EulerVtkExport, WritesTheLayoutAndReadsBackExactly)
     const int converged = lines.indexOf(QStringLiteral("converged 1 1 int"));
     ASSERT_GE(converged, 0);
     EXPECT_EQ(lines[converged + 1], QStringLiteral("1"));
-    EXPECT_EQ(lines[4], QStringLiteral("POINTS 12 double"));
+    // The provenance block is dataset field data: after the DATASET line, before the points, so
+    // readers take its sixteen values as one tuple each, not as cell arrays.
+    EXPECT_EQ(lines[3], QStringLiteral("DATASET UNSTRUCTURED_GRID"));
+    EXPECT_EQ(lines[4], QStringLiteral("FIELD ProvenanceMetadata 16"));
+    for (int k = 0; k < 16; ++k)
+        EXPECT_TRUE(lines[5 + 2 * k].endsWith(QStringLiteral(" 1 1 double")) || lines[5 + 2 * k].endsWith(QStringLiteral(" 1 1 int")))
+            << lines[5 + 2 * k].toStdString();
+    EXPECT_EQ(lines[5 + 2 * 16], QStringLiteral("POINTS 12 double"));
+    EXPECT_LT(lines.indexOf(QStringLiteral("converged 1 1 int")), lines.indexOf(QStringLiteral("CELL_DATA 6")));
     EXPECT_TRUE(lines.contains(QStringLiteral("CELLS 6 30")));
     EXPECT_TRUE(lines.contains(QStringLiteral("FIELD ProvenanceMetadata 16")));
     const std::vector<QString> rho = scalarBlock(lines, QStringLiteral("density_kg_m3"), 6);
@@ -143,8 +152,10 @@ TEST_F(EulerVtkExport, NanNodesAndTheInitialisedOnlyWarning)
     ASSERT_TRUE(out.ok);
     EXPECT_TRUE(out.warnings.front().startsWith(QStringLiteral("Initialized-only field (no time stepping)")));
     const QStringList lines = readLines(path());
-    EXPECT_EQ(lines[5], QStringLiteral("nan 0 0"));
-    for (int k = 5; k < 5 + 12; ++k)
+    const int first = static_cast<int>(lines.indexOf(QStringLiteral("POINTS 12 double"))) + 1;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(lines[first], QStringLiteral("nan 0 0"));
+    for (int k = first; k < first + 12; ++k)
         EXPECT_TRUE(lines[k].endsWith(QStringLiteral(" 0")));
 }
 
@@ -163,6 +174,64 @@ TEST(EulerVtkTitle, CutAt255BytesOnACharacterBoundary)
         EXPECT_FALSE(QString::fromUtf8(title).contains(QChar(0xFFFD)));
     }
     EXPECT_FALSE(flowfieldVtkTitle(r, QStringLiteral("a\nb\rc")).contains('\n'));
+}
+
+// VTK's own legacy reader, where the developer machine has it (Debian's python3-vtk9; not a build
+// dependency): every cell array has one tuple per cell, the sixteen provenance values are dataset
+// field data, and the surface and cell-to-point filters see the whole grid.
+TEST_F(EulerVtkExport, VtksOwnReaderTakesTheProvenanceAsFieldData)
+{
+    // Debian's module sits with the system interpreter, which another python3 on the path may hide.
+    QString python;
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import vtk")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3-vtk9 is not installed";
+    const EulerSolverResult r = marchedResult(mesh);
+    ASSERT_TRUE(exportFlowfieldVtk(mesh, r, path(), {}).ok);
+    const char* script = R"(
+import sys, vtk
+reader = vtk.vtkUnstructuredGridReader()
+reader.SetFileName(sys.argv[1])
+reader.ReadAllScalarsOn()
+reader.ReadAllVectorsOn()
+reader.Update()
+grid = reader.GetOutput()
+cd = grid.GetCellData()
+short = [cd.GetArrayName(k) for k in range(cd.GetNumberOfArrays()) if cd.GetArray(k).GetNumberOfTuples() != grid.GetNumberOfCells()]
+fd = grid.GetFieldData()
+surface = vtk.vtkDataSetSurfaceFilter()
+surface.SetInputData(grid)
+surface.Update()
+points = vtk.vtkCellDataToPointData()
+points.SetInputData(grid)
+points.Update()
+rho = points.GetOutput().GetPointData().GetArray("density_kg_m3").GetRange()
+cellRho = cd.GetArray("density_kg_m3").GetRange()
+print(grid.GetNumberOfCells(), cd.GetNumberOfArrays(), len(short), fd.GetNumberOfArrays(),
+      fd.GetArray("cell_count").GetValue(0), surface.GetOutput().GetNumberOfCells(),
+      int(rho[0] >= cellRho[0] - 1e-12 and rho[1] <= cellRho[1] + 1e-12))
+)";
+    QProcess run;
+    run.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path()});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    const QStringList out = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 7) << err.toStdString();
+    EXPECT_EQ(out[0].toInt(), 6);          // cells
+    EXPECT_EQ(out[1].toInt(), 9) << err.toStdString();  // eight scalars and the velocity vectors
+    EXPECT_EQ(out[2].toInt(), 0);          // no cell array short of tuples
+    EXPECT_EQ(out[3].toInt(), 16);         // provenance values
+    EXPECT_EQ(out[4].toInt(), 6);          // cell_count read as field data
+    EXPECT_EQ(out[5].toInt(), 6);          // the surface filter keeps every quad
+    EXPECT_EQ(out[6].trimmed().toInt(), 1);  // interpolated values stay within the cell values
+    EXPECT_FALSE(err.contains(QStringLiteral("has only"))) << err.toStdString();
 }
 
 }  // namespace
