@@ -17,6 +17,9 @@
 #include "app/selftests/flowfield/transient_march_selftest_modes.h"
 #include "app/selftests/flowfield/verification_selftest_mode.h"
 #include "app/cli/transient_throat_study_mode.h"
+#include "app/cli/flowfield_transient_mp4_mode.h"
+#include "app/selftests/flowfield/flowfield_studio_selftests.h"
+#include "app/selftests/flowfield/flowfield_profile_selftest.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
 #include "app/selftests/window/shell_selftest_modes.h"
@@ -32,7 +35,6 @@ namespace {
 
 // What the stand-ins wait for; each names the part of the program that brings their modes.
 constexpr const char* kGpuBackend = "the Metal GPU backend";
-constexpr const char* kStudioPage = "the Flowfield Studio page";
 constexpr const char* kDiagnostics = "the flowfield diagnostics";
 constexpr const char* kExports = "the flowfield exports";
 constexpr const char* kVehicleStudio = "Vehicle Studio";
@@ -75,7 +77,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--viscous-selftest"), runViscousSelftestMode, 3},
         {QStringLiteral("--flowfield-vtk-selftest"), runFlowfieldVtkSelftestMode, 3},
         {QStringLiteral("--flowfield-guidance-selftest"), standInMode(kDiagnostics), 3},
-        {QStringLiteral("--flowfield-profile-selftest"), standInMode(kExports), 3},
+        {QStringLiteral("--flowfield-profile-selftest"), runFlowfieldProfileSelftest, 3},
         {QStringLiteral("--flowfield-ambient-sweep-selftest"), runFlowfieldAmbientSweepSelftestMode, 3},
         {QStringLiteral("--flowfield-altitude-study-selftest"), standInMode(kDiagnostics), 3},
         {QStringLiteral("--flowfield-separation-provenance-selftest"), standInMode(kDiagnostics), 3},
@@ -93,7 +95,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode, 5},
         {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode, 5},
         {QStringLiteral("--project-io-selftest"), runProjectIoSelftestMode, 5},
-        {QStringLiteral("--flowfield-presets-selftest"), standInMode(kStudioPage), 5},
+        {QStringLiteral("--flowfield-presets-selftest"), runFlowfieldPresetsSelftestMode, 5},
 
         {QStringLiteral("--ui-capture"), runUiCaptureMode, 6, true},
         {QStringLiteral("--studio-selftest"), standInMode(kVehicleStudio), 6},
@@ -105,14 +107,14 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--vehicle-first-selftest"), runVehicleFirstSelftestMode, 6},
         {QStringLiteral("--compare-selftest"), runCompareSelftestMode, 6},
         {QStringLiteral("--fin-outline-selftest"), standInMode(kVehicleStudio), 6},
-        {QStringLiteral("--flowfield-ui-smoke-selftest"), standInMode(kStudioPage), 6},
+        {QStringLiteral("--flowfield-ui-smoke-selftest"), runFlowfieldUiSmokeSelftestMode, 6},
 
         {QStringLiteral("--flowfield-residual-study"), runFlowfieldResidualStudyMode, 7},
         {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode, 7},
         {QStringLiteral("--flowfield-transient-ladder"), runTransientLadderMode, 7},
-        {QStringLiteral("--flowfield-playback-selftest"), standInMode(kStudioPage), 7},
+        {QStringLiteral("--flowfield-playback-selftest"), runFlowfieldPlaybackSelftestMode, 7},
         {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode, 7},
-        {QStringLiteral("--flowfield-transient-mp4"), standInMode(kExports), 7},
+        {QStringLiteral("--flowfield-transient-mp4"), runFlowfieldTransientMp4Mode, 7},
 
         {QStringLiteral("--flowfield-transient-ladder-selftest"), runTransientLadderSelftestMode, 8},
         {QStringLiteral("--flowfield-large-solve-ladder-selftest"), standInMode(kGpuBackend), 8},
