@@ -2,7 +2,7 @@
 // from them.
 #include "smallflow/burn_video.h"
 
-#include "flowfield/views/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 
 #include <gtest/gtest.h>
 
