@@ -87,10 +87,10 @@ double airCpRangeOf(const LaunchFlow& flow)
 LaunchFlow solveLaunchFlow(const ProjectData& project, const EngineSolveResult& solve, const LaunchFlowSettings& settings,
                            const LaunchFlowProgress& progress)
 {
-    return solveLaunchFlow(project, solve, settings, progress, FlowWorkerLimits{});
+    return solveLaunchFlowWithLimits(project, solve, settings, progress, FlowWorkerLimits{});
 }
 
-LaunchFlow solveLaunchFlow(const ProjectData& project, const EngineSolveResult& solve, const LaunchFlowSettings& settings,
+LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSolveResult& solve, const LaunchFlowSettings& settings,
                            const LaunchFlowProgress& progress, const FlowWorkerLimits& limits)
 {
     LaunchFlow flow;

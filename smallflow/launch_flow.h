@@ -89,7 +89,7 @@ using LaunchFlowProgress = std::function<bool(int done, int total, const QString
 
 LaunchFlow solveLaunchFlow(const ProjectData& project, const EngineSolveResult& solve, const LaunchFlowSettings& settings,
                            const LaunchFlowProgress& progress);
-LaunchFlow solveLaunchFlow(const ProjectData& project, const EngineSolveResult& solve, const LaunchFlowSettings& settings,
+LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSolveResult& solve, const LaunchFlowSettings& settings,
                            const LaunchFlowProgress& progress, const FlowWorkerLimits& limits);
 
 // The steps of the call that the tests pin down on their own.

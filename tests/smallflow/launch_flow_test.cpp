@@ -158,7 +158,7 @@ TEST(LaunchFlowSolve, SolidRocketWithPortsAndAir)
     s.airMachs = 2;
     std::vector<QString> texts;
     std::atomic<int> running{0};
-    const LaunchFlow flow = solveLaunchFlow(k.project, k.result, s, [&](int, int, const QString& text) {
+    const LaunchFlow flow = solveLaunchFlowWithLimits(k.project, k.result, s, [&](int, int, const QString& text) {
         texts.push_back(text);
         return true;
     }, FlowWorkerLimits{-1, &running});
@@ -247,7 +247,7 @@ TEST(LaunchFlowSolve, EveryStopAndRefusedWorkerJoinsAll)
     for (const auto& c : cases) {
         std::atomic<int> running{0};
         bool reached = c.stopAt == nullptr;
-        const LaunchFlow flow = solveLaunchFlow(k.project, k.result, slowPorts, [&](int, int, const QString& text) {
+        const LaunchFlow flow = solveLaunchFlowWithLimits(k.project, k.result, slowPorts, [&](int, int, const QString& text) {
             if (c.stopAt && text.startsWith(QString::fromUtf8(c.stopAt))) {
                 reached = true;
                 return false;
