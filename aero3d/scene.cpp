@@ -1,6 +1,6 @@
 #include "aero3d/scene.h"
 
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 #include "smallflow/flow_pictures.h"
 
 #include <QPainter>

@@ -6,7 +6,7 @@
 
 #include "aero3d/aero3d_mesh.h"
 #include "aero3d/flow_result.h"
-#include "flowfield/views/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,14 +1,17 @@
 #pragma once
 
-// The burn video of a solved solid or hybrid motor: every choice of one video, and the exporter
-// that solves and paints its instants. The exporter is not part of this build yet: it checks its
-// inputs and then answers so.
+// The burn video of a solved solid or hybrid motor: every choice of one video, what it reports of
+// each frame, and the exporter that chooses the instants of the burn, solves the nozzle and plume
+// (and, for a solid grain, the port) at each, draws the frames and encodes them with a frames table
+// and the encoder's sidecar beside the MP4. A sequence of steady solutions, not a time-accurate
+// simulation of the burn.
 
 #include "flowfield/euler/euler_settings.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 #include "flowfield/mesh/mesh_settings.h"
+#include "smallflow/flow_workers.h"
 
 #include <QColor>
-#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -20,59 +23,76 @@ struct EngineSolveResult;
 struct ProjectData;
 
 struct BurnVideoSettings {
-    int instants = 90;
+    int frames = 90;  // instants through the burn, 2 to 2000
     bool plume = true;
     int quickAxialCells = 120;
     int quickRadialCells = 40;
-    int quickPlumeAxialCells = 300;
-    double quickPlumeLengthExitDiameters = 6.0;
-    double quickPlumeRadiusExitDiameters = 3.0;
+    int quickPlumeCells = 300;
+    double quickPlumeLengthDe = 6.0;
+    double quickPlumeRadiusDe = 3.0;
     int quickBackend = 0;  // EulerExecutionBackend: 0 is "Auto: fastest verified path"
     int quickMaxIterations = 200000;
     double quickTolerance = 1e-4;
-    bool usePageFlow = false;
+    bool usePageSetup = false;
     FlowfieldMeshSettings pageMesh;
     EulerSolverSettings pageSolver;
     bool solvePort = true;
-    int startupFrames = 0;
-    double startupDurationS = 0.0025;
+    int startUpFrames = 0;
+    double startUpDurationS = 0.0025;
     int ignitionInstants = 0;
     int portAxialCells = 200;
     int portRadialCells = 40;
     int portMaxIterations = 80000;
-    int portThreads = 0;
-    int palette = 9;  // "Blue-Orange (diverging, signed)"
-    bool cleanFootage = false;
-    double subsonicExponent = 0.5;
-    double machScaleTop = 0.0;
-    QColor cleanBackground = QColor(Qt::white);
-    QColor cleanLineColour = QColor(0x1d, 0x1d, 0x1f);
-    QSize frameSize = QSize(1920, 1080);
-    int framesPerSecond = 30;
+    int threads = 0;  // port workers; below 1: the hardware threads less two
+    FlowfieldColormap palette = FlowfieldColormap::BlueOrange;
+    bool plainFootage = false;
+    double machPower = 0.5;
+    double machScaleTop = 0.0;  // at or below 1: chosen from the solutions
+    QColor backgroundColor = QColor(Qt::white);
+    QColor lineColor = QColor(0x1d, 0x1d, 0x1f);
+    int width = 1920;
+    int height = 1080;
+    int fps = 30;
     QString outputPath;
-    QString framesFolder;
+    QString frameDir;  // empty: a temporary folder removed afterwards
 };
 
-// One frame's record: its instant and whether its solves converged.
+// One instant of the video (a default record has instant -1).
 struct BurnVideoFrame {
+    int instant = -1;
     double timeS = 0.0;
+    double chamberPressurePa = 0.0;
+    double thrustN = 0.0;
+    int nozzlePlumeIterations = 0;
     bool nozzlePlumeConverged = false;
+    QString nozzlePlumeReason;
+    double nozzlePlumeSeconds = 0.0;
+    bool portSolved = false;
     bool portConverged = false;
+    QString portMessage;
+    int portIterations = 0;
+    double headEndPa = 0.0;
+    double portExitMach = 0.0;
+    double aftEndPa = 0.0;
 };
 
 struct BurnVideoResult {
-    QString warning;
+    QString notice;  // a warning for a video that was written
     bool ok = false;
     QString error;
     QString videoPath;
     QString metadataPath;
     int nozzlePlumeCells = 0;
     int portCells = 0;
-    QString backendName;
-    int nozzlePlumeConverged = 0;
-    int portConverged = 0;
+    QString backend;
+    QString nozzlePlumeModel;
+    int nozzlePlumeFramesConverged = 0;
+    int portFramesConverged = 0;
     double elapsedS = 0.0;
-    std::vector<BurnVideoFrame> frames;
+    double machScaleTop = 0.0;
+    int startUpFrames = 0;
+    QString startUpText;
+    std::vector<BurnVideoFrame> frames;  // ignition instants first, in video order
 };
 
 // (done, total, text) from the exporter's thread; false stops it with the error "Stopped.".
@@ -80,5 +100,21 @@ using BurnVideoProgress = std::function<bool(int, int, const QString&)>;
 
 BurnVideoResult exportBurnVideo(const ProjectData& project, const EngineSolveResult& result,
                                 const BurnVideoSettings& settings, const BurnVideoProgress& progress);
+BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const EngineSolveResult& result,
+                                const BurnVideoSettings& settings, const BurnVideoProgress& progress,
+                                const FlowWorkerLimits& limits);
+
+// The instants of the video, ignition ones first, or an empty list with the refusal. `last` is the
+// last steady burning point and `firstBurn` the position of the first burn instant.
+struct BurnVideoInstants {
+    std::vector<int> points;
+    int firstBurn = 0;
+    int lastSteady = -1;
+    int firstSteady = -1;
+};
+BurnVideoInstants burnVideoInstants(const ProjectData& project, const EngineSolveResult& result, int frames,
+                                    int ignitionInstants, QString& refusal);
+// max(⌈2·M⌉/2, 1.5), or the given top when it is above 1.
+double burnVideoMachScaleTop(double givenTop, double largestMach);
 
 } // namespace thlm

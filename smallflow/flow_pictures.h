@@ -7,7 +7,7 @@
 
 #include "flowfield/euler/euler_state.h"
 #include "flowfield/mesh/flowfield_mesh.h"
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/mesh/mesh_settings.h"
-#include "flowfield/views/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 
 #include <QList>
 #include <QMap>

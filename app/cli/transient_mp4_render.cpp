@@ -2,7 +2,7 @@
 
 #include "export/video/flowfield_mp4.h"
 #include "export/video/mp4_inspection.h"
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 #include "flowfield/views/flowfield_view.h"
 
 #include <QFileInfo>

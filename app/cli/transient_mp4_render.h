@@ -9,7 +9,7 @@
 #include "flowfield/mesh/flowfield_mesh.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
 #include "flowfield/transient/transient_records.h"
-#include "flowfield/views/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 
 #include <QList>
 #include <QMap>

@@ -13,7 +13,7 @@
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/mesh/flowfield_mesh.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
-#include "flowfield/views/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 #include "flowfield/views/flowfield_view_types.h"
 #include "flowfield/views/flowfield_view_vocabulary.h"
 #include "app/ui/theme.h"

@@ -2,7 +2,7 @@
 #include "flowfield/views/flowfield_view.h"
 
 #include "flowfield/metal/metal_one_shot_kernels.h"
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 #include "flowfield/views/flowfield_gl_surface.h"
 #include "flowfield/views/flowfield_view_cells.h"
 #include "flowfield/views/flowfield_view_raster.h"

@@ -30,9 +30,9 @@ QString burnVideoSavedText(const BurnVideoResult& r)
     QString text = QStringLiteral("Burn video saved to %1: %2 instants; nozzle and plume converged at %3")
                        .arg(QFileInfo(r.videoPath).fileName())
                        .arg(r.frames.size())
-                       .arg(r.nozzlePlumeConverged);
+                       .arg(r.nozzlePlumeFramesConverged);
     if (r.portCells > 0)
-        text += QStringLiteral(", port converged at %1").arg(r.portConverged);
+        text += QStringLiteral(", port converged at %1").arg(r.portFramesConverged);
     return text + QLatin1Char('.');
 }
 

@@ -55,7 +55,7 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
 
     auto* instants = new QSpinBox;
     instants->setRange(12, 600);
-    instants->setValue(settings.instants);
+    instants->setValue(settings.frames);
     instants->setToolTip(QStringLiteral("Instants through the burn, equally spaced in time; each is a steady flow solution "
                                         "started from the one before."));
     form->addRow(QStringLiteral("Instants through the burn"), instants);
@@ -71,14 +71,14 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     startupLayout->setContentsMargins(0, 0, 0, 0);
     auto* startupFrames = new QSpinBox;
     startupFrames->setRange(0, 600);
-    startupFrames->setValue(settings.startupFrames);
+    startupFrames->setValue(settings.startUpFrames);
     startupFrames->setToolTip(QStringLiteral("Frames before the burn from a time-accurate solve of the nozzle and plume "
                                              "from still air, the chamber at the first instant's state from t = 0. 0: none."));
     auto* startupDuration = new QDoubleSpinBox;
     startupDuration->setRange(0.1, 50.0);
     startupDuration->setDecimals(2);
     startupDuration->setSuffix(QStringLiteral(" ms"));
-    startupDuration->setValue(settings.startupDurationS * 1000.0);
+    startupDuration->setValue(settings.startUpDurationS * 1000.0);
     startupLayout->addWidget(startupFrames);
     startupLayout->addWidget(new QLabel(QStringLiteral("frames over")));
     startupLayout->addWidget(startupDuration);
@@ -106,7 +106,7 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     auto* palette = new QComboBox;
     for (int i = 0; i < kBurnVideoPaletteCount; ++i)
         palette->addItem(burnVideoPaletteName(i), i);
-    palette->setCurrentIndex(std::max(0, palette->findData(settings.palette)));
+    palette->setCurrentIndex(std::max(0, palette->findData(int(settings.palette))));
     form->addRow(QStringLiteral("Palette"), palette);
     auto* size = new QComboBox;
     for (const auto& [text, s] : {std::pair{"1920 \u00d7 1080", QSize(1920, 1080)},
@@ -118,11 +118,11 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     auto* rate = new QComboBox;
     for (int fps : {24, 30, 60})
         rate->addItem(QString::number(fps), fps);
-    rate->setCurrentIndex(std::max(0, rate->findData(settings.framesPerSecond)));
+    rate->setCurrentIndex(std::max(0, rate->findData(settings.fps)));
     form->addRow(QStringLiteral("Frame rate"), rate);
     auto* over = new QComboBox;
     over->addItems({QStringLiteral("Numbers, colour scale and pressure chart"), QStringLiteral("Nothing (footage for editing)")});
-    over->setCurrentIndex(settings.cleanFootage ? 1 : 0);
+    over->setCurrentIndex(settings.plainFootage ? 1 : 0);
     over->setToolTip(QStringLiteral("Nothing: the field, the lines of equal mass flow and the motor only, edge to edge. "
                                     "Each frame's numbers are in the .frames.csv written beside the video either way."));
     form->addRow(QStringLiteral("Over the picture"), over);
@@ -142,11 +142,11 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     }
     if (solidPages->dialogs.dialog(dialog) != QDialog::Accepted)
         return false;
-    settings.instants = instants->value();
+    settings.frames = instants->value();
     settings.ignitionInstants = ignitionInstants->isEnabled() ? ignitionInstants->value() : 0;
-    settings.startupFrames = startupFrames->value();
-    settings.startupDurationS = startupDuration->value() * 0.001;
-    settings.usePageFlow = pageFlowUsable && flow->currentIndex() == 0;
+    settings.startUpFrames = startupFrames->value();
+    settings.startUpDurationS = startupDuration->value() * 0.001;
+    settings.usePageSetup = pageFlowUsable && flow->currentIndex() == 0;
     settings.solvePort = port->isChecked();
     if (settings.solvePort && solidPages->solidPortFlowPanel) {
         const CfdPanel* panel = solidPages->solidPortFlowPanel;
@@ -157,11 +157,14 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
             settings.portMaxIterations = panel->maxIterations();
         }
     }
-    settings.palette = palette->currentData().toInt();
-    if (size->count() > 0)
-        settings.frameSize = size->currentData().toSize();
-    settings.framesPerSecond = rate->currentData().toInt();
-    settings.cleanFootage = over->currentIndex() == 1;
+    settings.palette = static_cast<FlowfieldColormap>(palette->currentData().toInt());
+    if (size->count() > 0) {
+        const QSize chosen = size->currentData().toSize();
+        settings.width = chosen.width();
+        settings.height = chosen.height();
+    }
+    settings.fps = rate->currentData().toInt();
+    settings.plainFootage = over->currentIndex() == 1;
     return true;
 }
 
@@ -182,11 +185,11 @@ void MainWindow::exportBurnVideoFromUi()
         return;
     }
     BurnVideoSettings settings;
-    settings.instants = 120;
+    settings.frames = 120;
     settings.quickRadialCells = 120;
-    settings.quickPlumeAxialCells = 400;
+    settings.quickPlumeCells = 400;
     settings.ignitionInstants = ignitionComputed(lastResult) ? 24 : 0;
-    settings.framesPerSecond = 24;
+    settings.fps = 24;
     if (!burnVideoDialog(settings, nullptr))
         return;
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
@@ -201,7 +204,7 @@ void MainWindow::exportBurnVideoFromUi()
 
     std::unique_ptr<QProgressDialog> dialog(makeWorkerProgressDialog(
         this, QStringLiteral("Burn video"), QStringLiteral("Solving the flow at each instant of the burn\u2026"),
-        settings.instants * 2));
+        settings.frames * 2));
     WorkerProgress progress(dialog.get());
     const BurnVideoProgress callback = [&progress](int done, int total, const QString& text) {
         return progress.report(
@@ -226,8 +229,8 @@ void MainWindow::exportBurnVideoFromUi()
     }
     if (result.ok) {
         setStatus(burnVideoSavedText(result));
-        if (!result.warning.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Burn video"), result.warning, QMessageBox::Ok, this);
+        if (!result.notice.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Burn video"), result.notice, QMessageBox::Ok, this);
             box.setTextFormat(Qt::PlainText);
             sp.dialogs.messageBox(box);
         }

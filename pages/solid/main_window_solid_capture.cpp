@@ -121,7 +121,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
         showCfdPage(QStringLiteral("Port and nozzle"));
         c.shot(QStringLiteral("Motor CFD"), -1, QStringLiteral("solid_7d_cfd_port.png"));
         BurnVideoSettings settings;
-        settings.instants = 120;
+        settings.frames = 120;
         QImage picture;
         burnVideoDialog(settings, &picture);
         c.save(picture, QStringLiteral("solid_7c_burn_video_dialog.png"));

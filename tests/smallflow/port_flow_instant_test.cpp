@@ -187,9 +187,18 @@ TEST(BurnVideoExport, InputsAreCheckedBeforeAnythingElse)
          [](ProjectData&, EngineSolveResult&, BurnVideoSettings& v) { v.outputPath = QStringLiteral("clip.mp4"); }},
         {"The video needs an absolute output path.",
          [](ProjectData&, EngineSolveResult&, BurnVideoSettings& v) { v.outputPath.clear(); }},
-        {"The number of frames must be from 2 to 2000.", [](ProjectData&, EngineSolveResult&, BurnVideoSettings& v) { v.instants = 1; }},
-        {"The number of frames must be from 2 to 2000.", [](ProjectData&, EngineSolveResult&, BurnVideoSettings& v) { v.instants = 2001; }},
-        {"Burn video export is not part of this build yet.", [](ProjectData&, EngineSolveResult&, BurnVideoSettings&) {}},
+        {"The number of frames must be from 2 to 2000.", [](ProjectData&, EngineSolveResult&, BurnVideoSettings& v) { v.frames = 1; }},
+        {"The number of frames must be from 2 to 2000.", [](ProjectData&, EngineSolveResult&, BurnVideoSettings& v) { v.frames = 2001; }},
+        {"There is no solved burn curve. Solve the motor first.",
+         [](ProjectData&, EngineSolveResult& r, BurnVideoSettings&) {
+             r.burn.curve.timeS.resize(2);
+             r.burn.curve.chamberPressurePa.resize(2);
+         }},
+        {"The burn curve has no burning points.",
+         [](ProjectData&, EngineSolveResult& r, BurnVideoSettings&) {
+             std::vector<int>& phase = r.solid.grainBurn.curve.phase;
+             std::fill(phase.begin(), phase.end() - 1, 1);
+         }},
     };
     for (const auto& c : cases) {
         ProjectData p = s.project;

@@ -6,7 +6,7 @@
 
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/mesh/plume_domain_presets.h"
-#include "flowfield/views/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 #include "project/project_keys.h"
 
 #include <QString>

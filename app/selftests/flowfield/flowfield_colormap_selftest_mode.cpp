@@ -3,7 +3,7 @@
 #include "app/cli/support/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 
 #include <cmath>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/euler_vtk_export.h"
 #include "flowfield/turbulence/viscous_transport.h"
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 #include "flowfield/views/flowfield_view.h"
 #include "project/mass_budget_result.h"
 

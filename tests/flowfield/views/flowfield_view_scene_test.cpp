@@ -1,6 +1,6 @@
 #include "flowfield/views/flowfield_view.h"
 
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 #include "view_fixtures.h"
 
 #include <QCoreApplication>

@@ -381,10 +381,10 @@ TEST_F(SolidTexts, BurnVideoStatusNamesThePortOnlyWhenOneWasSolved)
     r.ok = true;
     r.videoPath = QStringLiteral("/tmp/v/clip");
     r.frames.resize(120);
-    r.nozzlePlumeConverged = 118;
+    r.nozzlePlumeFramesConverged = 118;
     EXPECT_EQ(burnVideoSavedText(r), QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 118."));
     r.portCells = 4000;
-    r.portConverged = 117;
+    r.portFramesConverged = 117;
     EXPECT_EQ(burnVideoSavedText(r),
               QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 118, port converged at 117."));
     EXPECT_EQ(burnVideoPaletteName(9), QStringLiteral("Blue-Orange (diverging, signed)"));

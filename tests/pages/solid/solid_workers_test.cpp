@@ -203,16 +203,16 @@ TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
     pages().workers.burnVideoExporter = [this](const ProjectData&, const EngineSolveResult&, const BurnVideoSettings& s,
                                                const BurnVideoProgress& progress) {
         used = s;
-        for (int i = 0; i <= 2 * s.instants; ++i)
-            progress(i, 2 * s.instants, QStringLiteral("instant"));
+        for (int i = 0; i <= 2 * s.frames; ++i)
+            progress(i, 2 * s.frames, QStringLiteral("instant"));
         BurnVideoResult r;
         r.ok = true;
         r.videoPath = s.outputPath;
-        r.frames.resize(size_t(s.instants));
-        r.nozzlePlumeConverged = s.instants;
+        r.frames.resize(size_t(s.frames));
+        r.nozzlePlumeFramesConverged = s.frames;
         r.portCells = 800;
-        r.portConverged = s.instants - 1;
-        r.warning = QStringLiteral("The video is written, but its metadata file could not be.");
+        r.portFramesConverged = s.frames - 1;
+        r.notice = QStringLiteral("The video is written, but its metadata file could not be.");
         return r;
     };
     window->exportBurnVideoFromUi();
@@ -220,13 +220,13 @@ TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
     EXPECT_EQ(suggestedFile, QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
                                  .filePath(QStringLiteral("Example_solid_motor_burn.mp4")));
     EXPECT_EQ(used.outputPath, answerFile);  // no extension added
-    EXPECT_EQ(used.instants, 120);
-    EXPECT_EQ(used.framesPerSecond, 24);
+    EXPECT_EQ(used.frames, 120);
+    EXPECT_EQ(used.fps, 24);
     // The example computes ignition: its instants are offered and kept.
     EXPECT_EQ(ignitionBox, std::make_pair(true, true));
     EXPECT_EQ(used.ignitionInstants, 24);
     EXPECT_EQ(portBox, std::make_pair(true, true));
-    EXPECT_FALSE(used.usePageFlow);
+    EXPECT_FALSE(used.usePageSetup);
     EXPECT_EQ(window->testStatusText(),
               QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 120, port converged at 119."));
     EXPECT_EQ(boxes, (QStringList{"Burn video: The video is written, but its metadata file could not be."}));
@@ -250,12 +250,17 @@ TEST_F(BurnVideo, CancelIsNoFailureBoxAndErrorsAreShown)
     window->exportBurnVideoFromUi();
     EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: Stopped."));
     EXPECT_TRUE(boxes.isEmpty());
-    // The stand-in exporter checks its inputs and says it is not built.
-    pages().workers.burnVideoExporter = exportBurnVideo;
+    // An exporter's refusal is shown in a box and in the status line.
+    pages().workers.burnVideoExporter = [](const ProjectData&, const EngineSolveResult&, const BurnVideoSettings&,
+                                           const BurnVideoProgress&) {
+        BurnVideoResult r;
+        r.error = QStringLiteral("The burn curve has no burning points.");
+        return r;
+    };
     pages().dialogs.progressShown = [](QProgressDialog&) {};
     window->exportBurnVideoFromUi();
-    EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: Burn video export is not part of this build yet."));
-    EXPECT_EQ(boxes, (QStringList{"Burn video not made: Burn video export is not part of this build yet."}));
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: The burn curve has no burning points."));
+    EXPECT_EQ(boxes, (QStringList{"Burn video not made: The burn curve has no burning points."}));
     pages().workers.stackBytes = 1;
     window->exportBurnVideoFromUi();
     EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: the worker thread could not be started."));
@@ -264,7 +269,7 @@ TEST_F(BurnVideo, CancelIsNoFailureBoxAndErrorsAreShown)
 TEST_F(BurnVideo, TheDialogIsPicturedWithoutBeingRun)
 {
     BurnVideoSettings settings;
-    settings.instants = 120;
+    settings.frames = 120;
     QImage picture;
     bool asked = false;
     pages().dialogs.dialog = [&asked](QDialog&) {
@@ -275,7 +280,7 @@ TEST_F(BurnVideo, TheDialogIsPicturedWithoutBeingRun)
     EXPECT_FALSE(asked);
     EXPECT_GT(picture.width(), 200);
     EXPECT_GT(picture.height(), 200);
-    EXPECT_EQ(settings.instants, 120);
+    EXPECT_EQ(settings.frames, 120);
 }
 
 TEST_F(BurnVideo, AHybridResultHasNoPortAndNoIgnitionOffered)

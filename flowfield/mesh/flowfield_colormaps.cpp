@@ -1,6 +1,6 @@
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 
-#include "flowfield/views/flowfield_colormap_data.h"
+#include "flowfield/mesh/flowfield_colormap_data.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 
 #include <gtest/gtest.h>
 

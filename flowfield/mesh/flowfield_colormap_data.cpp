@@ -1,4 +1,4 @@
-#include "flowfield/views/flowfield_colormap_data.h"
+#include "flowfield/mesh/flowfield_colormap_data.h"
 
 namespace thlm {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flowfield/views/flowfield_colormaps.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 
 namespace thlm {
 

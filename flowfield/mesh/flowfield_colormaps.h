@@ -3,7 +3,7 @@
 // The one colour function of every flow picture: a colormap's stop table sampled at a normalised
 // value. Values outside [0, 1] give the end colours; a NaN gives the last stop's colour.
 
-#include "flowfield/views/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormap.h"
 
 #include <QColor>
 #include <QString>

@@ -1,0 +1,65 @@
+#pragma once
+
+// The steps of the burn-video exporter that live in files of their own: the port workers and
+// their records, the motor outline and picture mapping, and the frames table and sidecar lines.
+
+#include "export/video/flowfield_mp4.h"
+#include "flowfield/mesh/flow_source.h"
+#include "smallflow/burn_video.h"
+#include "smallflow/burn_video_frame.h"
+#include "smallflow/flow_workers.h"
+#include "smallflow/port_flow.h"
+
+#include <atomic>
+#include <vector>
+
+namespace thlm {
+
+// One instant's port flow, written by the one worker that owns the instant.
+struct BurnVideoPortRecord {
+    PortFlowInstant instant;
+    FlowfieldMesh mesh;
+    PortFlowResult result;
+    double mach = 0.0;          // across the port's end
+    double meanPressure = 0.0;  // across the port's end
+};
+
+// Starts the workers over contiguous ranges of the instants; false when one could not start.
+bool startBurnVideoPortWorkers(const ProjectData& project, const EngineSolveResult& result,
+                               const BurnVideoSettings& settings, const std::vector<int>& points,
+                               std::vector<BurnVideoPortRecord>& records, std::atomic<int>& done, FlowWorkers& workers);
+// The worker count for n instants: `threads` when at least 1, else the hardware threads less two.
+int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants);
+
+// The outline from the port's geometry (with a port flow) or the nozzle contour (without).
+MotorOutline burnVideoOutline(const ProjectData& project, const PortFlowInstant* port, const NozzleContourSpec& nozzle);
+// The picture mapping of the frames, and the nozzle-and-plume field's shift and exit column.
+struct BurnVideoMapping {
+    FlowPictureFrame frame;
+    double shift = 0.0;
+    int exitColumn = 0;
+};
+BurnVideoMapping burnVideoMapping(const MotorOutline& outline, const PortFlowInstant* port, const NozzleContourSpec& nozzle,
+                                  const FlowfieldMesh* plumeMesh, int width, int height, bool plain);
+
+// The frames table's lines; false when the file could not be written whole.
+struct BurnVideoTable {
+    FlowPictureFrame frame;
+    int width = 0;
+    int height = 0;
+    QString model;
+    QString backend;
+    double grainLength = 0.0;
+    const MotorOutline* outline = nullptr;
+    double shift = 0.0;
+    double machTop = 0.0;
+    std::vector<double> startUpTimes;
+    double firstBurnPortRadius = 0.0;
+    int firstBurn = 0;
+    std::vector<double> webs;         // per instant, 0 without a port flow
+    std::vector<double> portRadii;    // per instant, 0 without a port flow
+};
+bool writeBurnVideoTable(const QString& path, const BurnVideoTable& table, const std::vector<BurnVideoFrame>& frames);
+QString burnVideoTablePath(const QString& outputPath);
+
+}  // namespace thlm

@@ -1,0 +1,42 @@
+#include "smallflow/flow_workers.h"
+
+#include <system_error>
+
+namespace thlm {
+
+bool FlowWorkers::start(std::function<void()> work)
+{
+    if (limits_.startable >= 0 && int(threads_.size()) >= limits_.startable)
+        return false;
+    std::atomic<int>* running = limits_.running;
+    try {
+        if (running)
+            running->fetch_add(1);
+        threads_.emplace_back([work = std::move(work), running] {
+            work();
+            if (running)
+                running->fetch_sub(1);
+        });
+    } catch (const std::system_error&) {
+        if (running)
+            running->fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
+void FlowWorkers::stopAndJoin()
+{
+    stop_.store(true);
+    join();
+}
+
+void FlowWorkers::join()
+{
+    for (std::thread& t : threads_)
+        if (t.joinable())
+            t.join();
+    threads_.clear();
+}
+
+}  // namespace thlm

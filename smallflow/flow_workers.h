@@ -1,0 +1,44 @@
+#pragma once
+
+// The worker threads of one flow call: started one by one, sharing one stop flag, and always
+// joined before the call returns. A thread the system refuses to start is an answer, not an
+// exception: the call raises the flag, joins the ones that did start and says so.
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace thlm {
+
+// Lets a test make the system refuse threads and watch that none outlives its call.
+struct FlowWorkerLimits {
+    int startable = -1;                  // starts after this many fail; below 0: no limit
+    std::atomic<int>* running = nullptr;  // workers running right now, when set
+};
+
+class FlowWorkers {
+public:
+    explicit FlowWorkers(FlowWorkerLimits limits = {}) : limits_(limits) {}
+    ~FlowWorkers() { stopAndJoin(); }
+    FlowWorkers(const FlowWorkers&) = delete;
+    FlowWorkers& operator=(const FlowWorkers&) = delete;
+
+    // False when the thread could not be started; the workers already started keep running.
+    bool start(std::function<void()> work);
+    // Raises the stop flag and joins every started worker.
+    void stopAndJoin();
+    // Joins every started worker without raising the flag.
+    void join();
+    bool stopRequested() const { return stop_.load(std::memory_order_relaxed); }
+    bool anyStarted() const { return !threads_.empty(); }
+
+    static const char* startFailureText() { return "The flow workers could not be started."; }
+
+private:
+    FlowWorkerLimits limits_;
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace thlm

@@ -1,0 +1,333 @@
+// The burn video: its choice of instants and Mach scale on small curves with known answers, its
+// worker count, a whole small video of the KNSB rocket checked against the burn curve and read back
+// with ffprobe, the start-up frames, a frames table that cannot be written, the hybrid's
+// nozzle-only video, and a stop or a refusal at every stage, after which no worker is left running.
+
+#include "smallflow/burn_video.h"
+
+#include "export/video/flowfield_mp4.h"
+#include "project/solve_result.h"
+#include "smallflow/burn_video_parts.h"
+#include "tests/smallflow/solved_motor_cases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+
+namespace thlm {
+namespace {
+
+struct Curve {
+    ProjectData project;
+    EngineSolveResult result;
+};
+
+Curve curveOf(std::vector<double> t, std::vector<double> p, std::vector<int> phase)
+{
+    Curve c;
+    c.project.engineType = EngineType::Solid;
+    c.project.ambientPressurePa = 1e5;
+    c.result.burn.valid = true;
+    c.result.burn.curve.timeS = std::move(t);
+    c.result.burn.curve.chamberPressurePa = std::move(p);
+    c.result.solid.grainBurn.curve.phase = std::move(phase);
+    return c;
+}
+
+TEST(BurnVideoInstants, EdgeCasesOfTheChoice)
+{
+    const std::vector<double> p5(5, 2e6);
+    const struct {
+        const char* what;
+        Curve curve;
+        int frames;
+        int ignition;
+        std::vector<int> points;
+        int firstBurn;
+    } cases[] = {
+        {"evenly in time", curveOf({0, 1, 2, 3, 4}, p5, {0, 0, 0, 0, 0}), 3, 0, {0, 2, 4}, 0},
+        {"a halfway target takes the later point", curveOf({0, 1, 3, 4}, {2e6, 2e6, 2e6, 2e6}, {0, 0, 0, 0}), 3, 0, {0, 2, 3}, 0},
+        {"more frames than points: one instant per point", curveOf({0, 1, 2, 3, 4}, p5, {0, 0, 0, 0, 0}), 20, 0, {0, 1, 2, 3, 4}, 0},
+        {"a phase list of another length is the whole curve", curveOf({0, 1, 2, 3, 4}, p5, {1, 1}), 2, 5, {0, 4}, 0},
+        {"no ignition instants when the span starts at 0", curveOf({0, 1, 2, 3, 4}, p5, {0, 0, 0, 0, 2}), 2, 5, {0, 3}, 0},
+        {"the end moves back to the last burning pressure", curveOf({0, 1, 2, 3, 4}, {2e6, 2e6, 2e6, 1e6, 0}, {0, 0, 0, 0, 0}), 2, 0, {0, 3}, 0},
+        // Threshold max(2·1e5, 1e5) first met at point 1; targets 5e5·8^(k/4) fall nearest to 1, 1, 2, 2.
+        {"ignition in equal log-pressure steps, repeats dropped",
+         curveOf({0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6}, {1e5, 5e5, 2e6, 4e6, 4e6, 4e6, 4e6}, {1, 1, 1, 0, 0, 0, 0}), 2, 4,
+         {1, 2, 3, 6}, 2},
+    };
+    for (const auto& c : cases) {
+        QString refusal;
+        const BurnVideoInstants got = burnVideoInstants(c.curve.project, c.curve.result, c.frames, c.ignition, refusal);
+        EXPECT_TRUE(refusal.isEmpty()) << c.what;
+        EXPECT_EQ(got.points, c.points) << c.what;
+        EXPECT_EQ(got.firstBurn, c.firstBurn) << c.what;
+    }
+    // Every point but the last in ignition: no steady span.
+    QString refusal;
+    const Curve ignitionOnly = curveOf({0, 1, 2, 3}, {1e6, 2e6, 2e6, 2e6}, {1, 1, 1, 0});
+    EXPECT_TRUE(burnVideoInstants(ignitionOnly.project, ignitionOnly.result, 5, 0, refusal).points.empty());
+    EXPECT_EQ(refusal, QStringLiteral("The burn curve has no burning points."));
+}
+
+TEST(BurnVideoClosedForms, MachScaleTopAndWorkerCount)
+{
+    const struct {
+        double given, largest, top;
+    } tops[] = {{1.0, 2.1, 2.5}, {0.0, 0.4, 1.5}, {1.2, 3.7, 1.2}, {0.0, 2.0, 2.0}, {-3.0, 2.6, 3.0}};
+    for (const auto& c : tops)
+        EXPECT_DOUBLE_EQ(burnVideoMachScaleTop(c.given, c.largest), c.top) << c.given << " " << c.largest;
+    const struct {
+        int threads;
+        unsigned hardware;
+        int instants, workers;
+    } pools[] = {{0, 8, 90, 6}, {0, 2, 90, 1}, {0, 3, 90, 1}, {4, 2, 90, 4}, {4, 8, 2, 2}, {0, 8, 0, 1}, {-1, 16, 90, 14}};
+    for (const auto& c : pools)
+        EXPECT_EQ(burnVideoPortWorkerCount(c.threads, c.hardware, c.instants), c.workers);
+}
+
+// A small video: 3 instants, a coarse nozzle with its plume and a coarse port.
+BurnVideoSettings smallVideo(const QString& folder)
+{
+    BurnVideoSettings s;
+    s.frames = 3;
+    s.quickAxialCells = 16;
+    s.quickRadialCells = 6;
+    s.quickPlumeCells = 12;
+    s.quickPlumeLengthDe = 3.0;
+    s.quickPlumeRadiusDe = 2.0;
+    s.quickBackend = int(EulerExecutionBackend::SerialCpu);
+    s.quickMaxIterations = 20000;
+    s.portAxialCells = 24;
+    s.portRadialCells = 6;
+    s.portMaxIterations = 4000;
+    s.width = 640;
+    s.height = 360;
+    s.fps = 10;
+    s.outputPath = folder + QStringLiteral("/burn.mp4");
+    s.frameDir = folder + QStringLiteral("/frames");
+    return s;
+}
+
+QStringList linesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString sidecarValue(const QString& path, const QString& key)
+{
+    for (const QString& line : linesOf(path))
+        for (const QString& separator : {QStringLiteral(": "), QStringLiteral("=")})
+            if (line.startsWith(key + separator))
+                return line.mid(key.size() + separator.size()).trimmed();
+    return {};
+}
+
+// (frames, seconds) as ffprobe reads them from the file; (-1, -1) without ffprobe.
+std::pair<int, double> probe(const QString& path)
+{
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty())
+        return {-1, -1.0};
+    QProcess p;
+    p.start(ffprobe, {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                      "stream=nb_read_frames:format=duration", "-of", "default=noprint_wrappers=1", path});
+    p.waitForFinished(30000);
+    int frames = -1;
+    double seconds = -1.0;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("nb_read_frames=")))
+            frames = line.mid(15).toInt();
+        if (line.startsWith(QStringLiteral("duration=")))
+            seconds = line.mid(9).toDouble();
+    }
+    return {frames, seconds};
+}
+
+TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    const BurnVideoSettings s = smallVideo(dir.path());
+    std::vector<std::pair<int, int>> steps;
+    std::atomic<int> running{0};
+    const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int done, int total, const QString&) {
+        steps.push_back({done, total});
+        return true;
+    }, FlowWorkerLimits{-1, &running});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(running.load(), 0);
+    EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
+    const int n = int(r.frames.size());
+    ASSERT_EQ(n, 3);
+    for (const auto& st : steps)
+        EXPECT_EQ(st.second, 2 * n);
+    EXPECT_EQ(steps.back().first, 2 * n);
+    EXPECT_GT(r.nozzlePlumeCells, 0);
+    EXPECT_GT(r.portCells, 0);
+    EXPECT_EQ(r.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
+    EXPECT_GE(r.machScaleTop, 1.5);
+
+    // The frames table: three comment lines, the header and one row per instant, each row's time,
+    // chamber pressure and thrust the burn curve's at the instant's point.
+    const QStringList lines = linesOf(s.outputPath + QStringLiteral(".frames.csv"));
+    ASSERT_EQ(lines.size(), 4 + n);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("# pixels_per_m ")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(", image 640x360")));
+    EXPECT_EQ(lines[1], QStringLiteral("# nozzle_and_plume_model inviscid Euler, backend ") + r.backend);
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("frame,phase,time_s,")));
+    const BurnCurve& curve = k.result.burn.curve;
+    for (int i = 0; i < n; ++i) {
+        const QStringList v = lines[4 + i].split(QLatin1Char(','));
+        ASSERT_EQ(v.size(), 12);
+        const int point = r.frames[size_t(i)].instant;
+        EXPECT_EQ(v[0].toInt(), i + 1);
+        EXPECT_EQ(v[1], QStringLiteral("burn"));
+        EXPECT_NEAR(v[2].toDouble(), curve.timeS[size_t(point)], 1e-5 * std::max(1.0, curve.timeS[size_t(point)]));
+        EXPECT_NEAR(v[3].toDouble() / curve.chamberPressurePa[size_t(point)], 1.0, 1e-5);
+        EXPECT_NEAR(v[4].toDouble() / curve.thrustAmbientN[size_t(point)], 1.0, 1e-5);
+        // The last instant is burnout, where the bore has reached the case and has no port flow.
+        EXPECT_EQ(v[11].toDouble() > 0.0, r.frames[size_t(i)].portSolved) << i;
+    }
+    // The frames stay in the given folder; the MP4 holds N frames over N / fps.
+    EXPECT_TRUE(QFileInfo::exists(s.frameDir + QStringLiteral("/frame_00003.png")));
+    EXPECT_EQ(sidecarValue(r.metadataPath, QStringLiteral("frames")), QStringLiteral("3"));
+    EXPECT_EQ(sidecarValue(r.metadataPath, QStringLiteral("motor")), QStringLiteral("solid"));
+    const auto [frames, seconds] = probe(r.videoPath);
+    if (frames >= 0) {
+        EXPECT_EQ(frames, n);
+        EXPECT_NEAR(seconds, double(n) / s.fps, 0.5 / s.fps);
+    }
+}
+
+TEST(BurnVideoExport, StartUpFramesComeFirst)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    BurnVideoSettings s = smallVideo(dir.path());
+    s.frames = 2;
+    s.solvePort = false;
+    s.startUpFrames = 2;
+    s.startUpDurationS = 1e-4;
+    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_GE(r.startUpFrames, 2);
+    EXPECT_TRUE(r.startUpText.startsWith(QStringLiteral("%1 frames over 0.1 ms, inviscid, ").arg(r.startUpFrames)))
+        << r.startUpText.toStdString();
+    const int total = r.startUpFrames + int(r.frames.size());
+    const QStringList lines = linesOf(s.outputPath + QStringLiteral(".frames.csv"));
+    ASSERT_EQ(lines.size(), 4 + total);
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("1,startup,")));
+    EXPECT_TRUE(lines[4 + r.startUpFrames].startsWith(QStringLiteral("%1,burn,").arg(r.startUpFrames + 1)));
+    EXPECT_FALSE(sidecarValue(r.metadataPath, QStringLiteral("startup")).isEmpty());
+    const auto [frames, seconds] = probe(r.videoPath);
+    if (frames >= 0) {
+        EXPECT_EQ(frames, total);
+        EXPECT_NEAR(seconds, double(total) / s.fps, 0.5 / s.fps);
+    }
+}
+
+TEST(BurnVideoExport, AFramesTableThatCannotBeWrittenIsANotice)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    BurnVideoSettings s = smallVideo(dir.path());
+    s.frames = 2;
+    s.plume = false;  // the port's mesh stands for the nozzle: no nozzle-and-plume solve
+    // A folder where the table would go: the file cannot be made.
+    ASSERT_TRUE(QDir().mkpath(s.outputPath + QStringLiteral(".frames.csv")));
+    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.notice, QStringLiteral("The video is written, but its frames table could not be."));
+    EXPECT_EQ(r.nozzlePlumeCells, 0);
+    EXPECT_TRUE(sidecarValue(r.metadataPath, QStringLiteral("nozzle_plume_cells")).isEmpty());
+    EXPECT_FALSE(sidecarValue(r.metadataPath, QStringLiteral("port_cells")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(r.videoPath));
+}
+
+TEST(BurnVideoExport, HybridMakesANozzleOnlyVideo)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& h = test::solvedNitrousHybrid();
+    QTemporaryDir dir;
+    BurnVideoSettings s = smallVideo(dir.path());
+    s.frames = 2;
+    s.plume = false;
+    const BurnVideoResult r = exportBurnVideo(h.project, h.result, s, {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.portCells, 0);
+    EXPECT_GT(r.nozzlePlumeCells, 0);
+    EXPECT_EQ(sidecarValue(r.metadataPath, QStringLiteral("motor")), QStringLiteral("hybrid"));
+    EXPECT_TRUE(sidecarValue(r.metadataPath, QStringLiteral("port_cells")).isEmpty());
+}
+
+// A stop or a refusal at each stage returns with every started worker joined.
+TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    const struct {
+        const char* stage;
+        std::function<void(BurnVideoSettings&)> change;
+        int startable;
+        const char* stopAt;  // the progress text that answers false; null: never
+        const char* error;   // the start of the error
+    } cases[] = {
+        {"a nozzle-and-plume instant", {}, -1, "nozzle and plume t = ", "Stopped."},
+        {"waiting for the ports",
+         [](BurnVideoSettings& s) {
+             s.threads = 1;
+             s.portAxialCells = 100;
+             s.portRadialCells = 20;
+             s.portMaxIterations = 20000;
+         },
+         -1, "ports ", "Stopped."},
+        {"the start-up", [](BurnVideoSettings& s) { s.startUpFrames = 2; }, -1, "start-up t = ", "Stopped."},
+        {"the frames", {}, -1, "rendered frame ", "Stopped."},
+        {"no port worker can start", {}, 0, nullptr, "The flow workers could not be started."},
+        {"the memory rule", [](BurnVideoSettings& s) { s.startUpFrames = 2000000; }, -1, nullptr, "The video would keep "},
+    };
+    for (const auto& c : cases) {
+        BurnVideoSettings s = smallVideo(dir.path());
+        if (c.change)
+            c.change(s);
+        std::atomic<int> running{0};
+        bool reached = c.stopAt == nullptr;
+        const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int, int, const QString& text) {
+            if (c.stopAt && text.startsWith(QString::fromUtf8(c.stopAt))) {
+                reached = true;
+                return false;
+            }
+            return true;
+        }, FlowWorkerLimits{c.startable, &running});
+        EXPECT_TRUE(reached) << c.stage;
+        EXPECT_FALSE(r.ok) << c.stage;
+        EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(c.error))) << c.stage << ": " << r.error.toStdString();
+        EXPECT_EQ(running.load(), 0) << c.stage;
+    }
+}
+
+} // namespace
+} // namespace thlm
