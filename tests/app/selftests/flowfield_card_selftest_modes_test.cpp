@@ -1,5 +1,5 @@
-// The status-card self-tests called as mode functions: the ones built on hand-made results, with
-// their header, labels and result line.
+// The status-card self-tests called as mode functions, with their header, labels and result line.
+// Their small solves take well under a second each.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 
@@ -23,14 +23,10 @@ struct ModeCase {
     int passes;
 };
 
-TEST(FlowfieldCardSelftestModes, HandMadeResultModesPassEveryCheck)
+template <std::size_t N>
+void runModes(const ModeCase (&modes)[N])
 {
-    const ModeCase cases[] = {
-        {"[flowfield-guidance-selftest]", runFlowfieldGuidanceSelftestMode, 6},
-        {"[flowfield-monitor-selftest]", runFlowfieldMonitorSelftestMode, 14},
-        {"[flowfield-mesh-trust-selftest]", runFlowfieldMeshTrustSelftestMode, 51},
-    };
-    for (const ModeCase& c : cases) {
+    for (const ModeCase& c : modes) {
         const test::CapturedRun run = test::captureStdout([&c] { return c.run(CliContext{}); });
         SCOPED_TRACE(c.header);
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -42,6 +38,36 @@ TEST(FlowfieldCardSelftestModes, HandMadeResultModesPassEveryCheck)
         EXPECT_TRUE(lines.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.output.toStdString();
         EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
     }
+}
+
+TEST(FlowfieldCardSelftestModes, ModesPassEveryCheckWithTheirLabelsAndHeaders)
+{
+    const ModeCase cases[] = {
+        {"[flowfield-guidance-selftest]", runFlowfieldGuidanceSelftestMode, 6},
+        {"[flowfield-monitor-selftest]", runFlowfieldMonitorSelftestMode, 14},
+        {"[flowfield-mesh-trust-selftest]", runFlowfieldMeshTrustSelftestMode, 51},
+    };
+    const ModeCase solved[] = {
+        {"[flowfield-mission-control-selftest]", runFlowfieldMissionControlSelftestMode, 8},
+        {"[flowfield-separation-provenance-selftest]", runFlowfieldSeparationProvenanceSelftestMode, 7},
+        {"[flowfield-live-monitor-selftest]", runFlowfieldLiveMonitorSelftestMode, 12},
+    };
+    runModes(cases);
+    runModes(solved);
+}
+
+// The four CSV rows of the altitude study wait for the flowfield exports and say so.
+TEST(FlowfieldCardSelftestModes, AltitudeStudyPassesAllButTheFourCsvRows)
+{
+    const test::CapturedRun run = test::captureStdout([] { return runFlowfieldAltitudeStudySelftestMode(CliContext{}); });
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), QStringLiteral("[flowfield-altitude-study-selftest]"));
+    EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 13);
+    EXPECT_EQ(lines.filter(QStringLiteral("(needs the flowfield exports)")).size(), 4);
+    EXPECT_TRUE(lines.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.output.toStdString();
+    EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
 }
 
 TEST(FlowfieldCardSelftestModes, MonitorLabelsAreTheDocumentedOnes)
