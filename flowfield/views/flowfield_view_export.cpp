@@ -1,6 +1,8 @@
 // Titles, the quality badge, renderer statistics, export metadata and the picture exports.
 #include "flowfield/views/flowfield_view.h"
 
+#include "flowfield/euler/euler_quality_badge.h"
+
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,32 +15,8 @@ namespace thlm {
 
 FlowfieldQualityBadge FlowfieldView::resultQualityBadge(const EulerSolverResult& result)
 {
-    FlowfieldQualityBadge badge;
-    if (!result.valid || !result.marched)
-        return badge;
-    const EulerConvergenceReason reason = result.convergenceReason;
-    if (result.massBalanceFailed || result.massBalanceSevere || reason == EulerConvergenceReason::NonPhysicalState ||
-        reason == EulerConvergenceReason::AdaptiveCflFloorStall || reason == EulerConvergenceReason::ResidualDiverged) {
-        badge.level = 3;
-        badge.text = QStringLiteral("Failed — do not trust");
-        return badge;
-    }
-    if (!result.converged) {
-        badge.level = 2;
-        badge.text = QStringLiteral("Not converged");
-        return badge;
-    }
-    const QString quality = result.residualQuality;
-    if (quality.contains(QLatin1String("good"), Qt::CaseInsensitive)) {
-        badge.level = 1;
-        badge.text = QStringLiteral("Converged");
-    } else {
-        badge.level = 2;
-        badge.text = quality.contains(QLatin1String("marginal"), Qt::CaseInsensitive)
-                         ? QStringLiteral("Converged · marginal")
-                         : QStringLiteral("Converged · check quality");
-    }
-    return badge;
+    const EulerQualityBadge badge = eulerResultQualityBadge(result);
+    return FlowfieldQualityBadge{badge.level, badge.text};
 }
 
 void FlowfieldView::setTitleOverride(const QString& title, const QString& subtitle)

@@ -10,6 +10,7 @@
 #include "flowfield/euler/euler_result_adapters.h"
 #include "flowfield/euler/euler_settings.h"
 #include "flowfield/mesh/mesh_trust.h"
+#include "pages/flowfield_status/flowfield_mesh_trust_card.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -328,10 +329,12 @@ int runFlowfieldMeshTrustSelftestMode(const CliContext&)
             gciMatches = o.value(QLatin1String("gci_available")).toBool() && tt && tt->gciAvailable;
     }
     check("json: vacuum-thrust GCI present and matches the report", gciMatches);
-    printText(QStringLiteral("  [SKIP] html: empty state prompts a capture and disclaims validation (needs the flowfield "
-                             "diagnostics cards)\n"));
-    printText(QStringLiteral("  [SKIP] html: populated card shows the QoI table, verdict, and the NOT-validation note (needs "
-                             "the flowfield diagnostics cards)\n"));
+    const QString emptyCard = buildFlowfieldMeshTrustHtml(empty);
+    check("html: empty state prompts a capture and disclaims validation",
+          has(emptyCard, "Mesh trust") && has(emptyCard, "not validation") && emptyCard.contains(QLatin1String("capture"), Qt::CaseInsensitive));
+    const QString sensitiveCard = buildFlowfieldMeshTrustHtml(sensitive);
+    check("html: populated card shows the QoI table, verdict, and the NOT-validation note",
+          has(sensitiveCard, "Vacuum thrust") && has(sensitiveCard, "GRID-SENSITIVE") && has(sensitiveCard, "NOT validation"));
     const MeshTrustReport steep = ladder(400.0, 820.0, 1000.0);
     const MeshTrustQoi* sp = qoi(steep, "vacuum_thrust_n");
     check("three-level non-asymptotic: monotonic but NO formal GCI reported",

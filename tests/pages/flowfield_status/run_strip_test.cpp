@@ -1,0 +1,116 @@
+#include "pages/flowfield_status/run_strip.h"
+#include "tests/pages/flowfield_status/status_card_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLocale>
+
+namespace thlm {
+namespace {
+
+FlowfieldRunStripInputs inputs()
+{
+    FlowfieldRunStripInputs in;
+    in.engineName = QStringLiteral("LOX/RP-1 <demo> & co");
+    in.chamberPressurePa = 0.841e6;
+    in.expansionRatio = 45.6;
+    in.meshSettings.axialCells = 60;
+    in.meshSettings.radialCells = 16;
+    return in;
+}
+
+TEST(FlowfieldRunStrip, EngineLineEscapesTextsAndRoundsTheExpansionRatio)
+{
+    FlowfieldRunStripInputs in = inputs();
+    const FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
+    EXPECT_TRUE(t.engine.startsWith(QStringLiteral("Engine: <b>LOX/RP-1 &lt;demo&gt; &amp; co</b> · Pc <b>")));
+    EXPECT_TRUE(t.engine.contains(QString::fromUtf8("ε <b>45.6</b> · nozzle-only · preset <b>—</b>")));
+    in.hasStrategyCombo = true;
+    in.strategy = QStringLiteral("Preview <solve>");
+    in.meshSettings.includePlume = true;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).engine.contains(QString::fromUtf8("plume/farfield · preset <b>Preview &lt;solve&gt;</b>")));
+    EXPECT_EQ(runStripExpansionRatioText(99.94), QStringLiteral("99.9"));
+    EXPECT_EQ(runStripExpansionRatioText(100.0), QStringLiteral("100"));
+    EXPECT_EQ(runStripExpansionRatioText(250.6), QStringLiteral("251"));
+    EXPECT_EQ(runStripExpansionRatioText(8.03), QStringLiteral("8.0"));
+}
+
+TEST(FlowfieldRunStrip, SavedFramesFallBackTo200)
+{
+    for (const char* text : {"", "0", "-4", "ten", "4294967296", "2147483648"})
+        EXPECT_EQ(runStripSavedFrames(true, QString::fromLatin1(text)), 200) << text;
+    EXPECT_EQ(runStripSavedFrames(false, QStringLiteral("50")), 200);
+    EXPECT_EQ(runStripSavedFrames(true, QStringLiteral("50")), 50);
+    EXPECT_EQ(runStripSavedFrames(true, QStringLiteral("2147483647")), 2147483647);
+}
+
+TEST(FlowfieldRunStrip, MeshLineGroupsDigitsTheSameUnderEveryLocale)
+{
+    FlowfieldRunStripInputs in = inputs();
+    in.meshSettings.axialCells = 1200;
+    in.meshSettings.radialCells = 320;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = flowfieldRunStripTexts(in).mesh;
+    QLocale::setDefault(before);
+    EXPECT_TRUE(german.startsWith(QStringLiteral("Mesh: <b>384,000</b> cells (1200 × 320)")));
+    EXPECT_TRUE(german.contains(QLatin1String(" MB</b>")));
+}
+
+TEST(FlowfieldRunStrip, StateLineTakesTheFirstRuleThatApplies)
+{
+    FlowfieldRunStripInputs in = inputs();
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QLatin1String("color:#6e6e73;'>No solve yet")));
+
+    const EulerSolverResult good = [] {
+        EulerSolverResult r = test::goodResult();
+        r.resultState = QStringLiteral("Converged steady solution");
+        r.backendUsed = EulerExecutionBackend::ParallelCpu;
+        return r;
+    }();
+    in.steady = &good;
+    FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
+    EXPECT_TRUE(t.state.contains(QLatin1String("color:#1d7a46;'>Converged steady solution")));
+    EXPECT_TRUE(t.backend.contains(QLatin1String("last solve used <b>Parallel CPU (multi-thread)</b>")));
+    in.stale = true;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>STALE — inputs changed")));
+    in.solveRunning = true;
+    t = flowfieldRunStripTexts(in);
+    EXPECT_TRUE(t.state.contains(QString::fromUtf8("color:#1f6feb;'>Solver running…")));
+    EXPECT_TRUE(t.backend.contains(QLatin1String("Parallel CPU")));
+    in.solveRunning = false;
+
+    TransientSolveResult run;
+    run.frames.resize(40);
+    run.savedFrameCount = 40;
+    run.finalPhysicalTimeS = 0.0125;
+    in.transientResult = &run;
+    in.playbackActive = true;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QLatin1String("color:#1d7a46;'>Transient: 40 frames to t = 1.25e-02 s")));
+    run.diverged = true;
+    run.firstBadStep = 17;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("Transient FAILED at step 17 — see diagnostics")));
+    run.blockedBeforeLaunch = true;
+    in.playbackActive = false;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9b1c1c;'>Transient BLOCKED")));
+}
+
+TEST(FlowfieldRunStrip, LabelsChangeOnlyWhenAllFiveExist)
+{
+    QLabel engine, mesh, backend, readiness, state;
+    engine.setText(QStringLiteral("before"));
+    const FlowfieldRunStripTexts t = flowfieldRunStripTexts(inputs());
+    showFlowfieldRunStrip({&engine, &mesh, &backend, &readiness, nullptr}, t);
+    EXPECT_EQ(engine.text(), QStringLiteral("before"));
+    EXPECT_TRUE(readiness.toolTip().isEmpty());
+    showFlowfieldRunStrip({&engine, &mesh, &backend, &readiness, &state}, t);
+    EXPECT_EQ(engine.text(), t.engine);
+    EXPECT_EQ(state.text(), t.state);
+    EXPECT_EQ(readiness.toolTip(), t.readinessToolTip);
+    EXPECT_TRUE(t.readiness.startsWith(QLatin1String("<span style='color:#")));
+    EXPECT_TRUE(t.readiness.contains(QLatin1String("Preflight: ")));
+}
+
+}  // namespace
+}  // namespace thlm
