@@ -20,6 +20,7 @@
 #include "app/cli/flowfield_transient_mp4_mode.h"
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
 #include "app/selftests/flowfield/flowfield_profile_selftest.h"
+#include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
 #include "app/selftests/window/shell_selftest_modes.h"
@@ -35,7 +36,6 @@ namespace {
 
 // What the stand-ins wait for; each names the part of the program that brings their modes.
 constexpr const char* kGpuBackend = "the Metal GPU backend";
-constexpr const char* kDiagnostics = "the flowfield diagnostics";
 constexpr const char* kExports = "the flowfield exports";
 constexpr const char* kVehicleStudio = "Vehicle Studio";
 constexpr const char* kSliceViewer = "the slice viewer";
@@ -76,21 +76,21 @@ const std::vector<CliMode>& cliModeTable()
 
         {QStringLiteral("--viscous-selftest"), runViscousSelftestMode, 3},
         {QStringLiteral("--flowfield-vtk-selftest"), runFlowfieldVtkSelftestMode, 3},
-        {QStringLiteral("--flowfield-guidance-selftest"), standInMode(kDiagnostics), 3},
+        {QStringLiteral("--flowfield-guidance-selftest"), runFlowfieldGuidanceSelftestMode, 3},
         {QStringLiteral("--flowfield-profile-selftest"), runFlowfieldProfileSelftest, 3},
         {QStringLiteral("--flowfield-ambient-sweep-selftest"), runFlowfieldAmbientSweepSelftestMode, 3},
-        {QStringLiteral("--flowfield-altitude-study-selftest"), standInMode(kDiagnostics), 3},
-        {QStringLiteral("--flowfield-separation-provenance-selftest"), standInMode(kDiagnostics), 3},
+        {QStringLiteral("--flowfield-altitude-study-selftest"), runFlowfieldAltitudeStudySelftestMode, 3},
+        {QStringLiteral("--flowfield-separation-provenance-selftest"), runFlowfieldSeparationProvenanceSelftestMode, 3},
         {QStringLiteral("--flowfield-mesh-trust-selftest"), runFlowfieldMeshTrustSelftestMode, 3},
         {QStringLiteral("--flowfield-grid-convergence"), runFlowfieldGridConvergenceMode, 3},
         {QStringLiteral("--flowfield-gci-selftest"), runFlowfieldGciSelftestMode, 3},
         {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest, 3},
 
-        {QStringLiteral("--flowfield-mission-control-selftest"), standInMode(kDiagnostics), 4},
-        {QStringLiteral("--flowfield-live-monitor-selftest"), standInMode(kDiagnostics), 4},
+        {QStringLiteral("--flowfield-mission-control-selftest"), runFlowfieldMissionControlSelftestMode, 4},
+        {QStringLiteral("--flowfield-live-monitor-selftest"), runFlowfieldLiveMonitorSelftestMode, 4},
         {QStringLiteral("--flowfield-mp4-gui-selftest"), standInMode(kExports), 4},
         {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode, 4},
-        {QStringLiteral("--flowfield-monitor-selftest"), standInMode(kDiagnostics), 4},
+        {QStringLiteral("--flowfield-monitor-selftest"), runFlowfieldMonitorSelftestMode, 4},
 
         {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode, 5},
         {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode, 5},
