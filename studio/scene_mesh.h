@@ -47,9 +47,10 @@ struct SceneMesh {
     int partIndex(const PartId& id) const;
 };
 
-// The scene roll setting that places the fins as the 3-D flow mesh does: between fins (1) when the
-// pitch plane lies half-way between two fins, else one fin in the pitch plane (0).
-inline int sceneRollFor(bool pitchPlaneBetweenFins) { return pitchPlaneBetweenFins ? 1 : 0; }
+// The scene roll setting that places the fins as the 3-D flow mesh does. The mesh settings' one rule:
+// finInPitchPlane true puts the pitch plane half-way between two fins (the first fin at pi/n), which
+// is roll 1; false puts one fin in the pitch plane, roll 0. Kept studies store the same flag.
+inline int sceneRollFor(bool finInPitchPlane) { return finInPitchPlane ? 1 : 0; }
 
 SceneMesh buildSceneMesh(const VehicleBuild& build, const VehicleInputs& inputs, const SceneOptions& options);
 

@@ -3,6 +3,8 @@
 // What the studio's wind-tunnel card asks of its host and shows of a solved 3-D flow, and the mesh
 // check that describes what the flow would contain.
 
+#include "project/aero3d_settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,12 +45,6 @@ inline bool sameTunnelConditions(const TunnelRequest& now, const TunnelRequest& 
            && now.model == solved.model;
 }
 
-// The 3-D mesh settings the studio reads: where the fins stand about the pitch plane. True puts the
-// pitch plane half-way between two fins (fin angles start at pi/n), the 3-D mesh's default.
-struct TunnelMeshSettings {
-    bool finInPitchPlane = true;
-};
-
 // What the 3-D flow models of the vehicle, from a mesh check.
 struct CfdSupport {
     bool meshable = false;
@@ -58,6 +54,10 @@ struct CfdSupport {
     QStringList leftOut;
     QStringList problems;
 };
+
+// The mesh settings the studio uses without a host: the 3-D mesh's own placement of the fins, the
+// pitch plane half-way between two of them.
+aero3d::MeshSettings defaultTunnelMeshSettings();
 
 // The sentence shown where the 3-D vehicle flow solver would answer, while it is not in the build.
 QString tunnelSolverNeedsText();

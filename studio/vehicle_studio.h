@@ -55,7 +55,7 @@ public:
     std::function<void(int index)> onRestoreStudy;
     std::function<void(int index)> onSolveStudyAgain;
     std::function<void()> onCompare;
-    std::function<TunnelMeshSettings(bool viscous)> meshSettings;
+    std::function<aero3d::MeshSettings(bool viscous)> meshSettings;
 
     explicit VehicleStudio(QWidget* parent = nullptr);
     ~VehicleStudio() override;
@@ -89,6 +89,10 @@ public:
     void setCutaway(bool on);
     void edited(bool ok, const QString& message);
     QStringList treeLabels() const;
+    // The host's copy of the vehicle as read back from its pages, taken without an undo step.
+    void settleVehicle(const VehicleInputs& vehicle, int sustainerBodySections);
+    // A vehicle brought in from outside (a kept solve put back) as one undoable step.
+    bool replaceVehicle(const VehicleInputs& vehicle, const QString& text);
     bool hasSelectedPart() const { return hasSelection_; }
     PartId selectedPart() const { return selected_; }
     const std::set<QString>& hiddenParts() const { return hiddenParts_; }

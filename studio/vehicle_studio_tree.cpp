@@ -45,6 +45,26 @@ void VehicleStudio::setProject(const ProjectData& project, bool keepHistory)
     viewport_->fit();
 }
 
+void VehicleStudio::settleVehicle(const VehicleInputs& vehicle, int sustainerBodySections)
+{
+    if (sustainerBodySections == document_.project.flight.stage2.sustainerBodySections
+        && vehicleInputsToJson(vehicle) == vehicleInputsToJson(document_.vehicle()))
+        return;
+    document_.settle(vehicle, sustainerBodySections);
+    refresh(false);
+}
+
+bool VehicleStudio::replaceVehicle(const VehicleInputs& vehicle, const QString& text)
+{
+    if (solving_
+        || !document_.replaceVehicle(vehicle, document_.project.flight.stage2.sustainerBodySections, text))
+        return false;
+    if (hasSelection_ && !document_.contains(selected_))
+        hasSelection_ = false;
+    edited(true, QString());
+    return true;
+}
+
 void VehicleStudio::refresh(bool edited)
 {
     unitsLabel_->setText(QStringLiteral("Lengths in %1, masses in %2")

@@ -58,7 +58,7 @@ bool VehicleStudio::conditionsAsSolved() const
 void VehicleStudio::runPreflight()
 {
     const bool viscous = flowModelCombo_->currentIndex() != 0;
-    const TunnelMeshSettings settings = meshSettings ? meshSettings(viscous) : TunnelMeshSettings{};
+    const aero3d::MeshSettings settings = meshSettings ? meshSettings(viscous) : defaultTunnelMeshSettings();
     (void)settings;
     // The mesh check meshes the vehicle with the 3-D solver's mesher; until it is in the build the
     // check says so instead of guessing what the mesh would hold.
