@@ -51,9 +51,14 @@ void VehicleStudio::refreshReference()
     }
     const AeroReference& r = references_[static_cast<size_t>(i)];
     referenceCategoryText_->setText(QStringLiteral("Category: <b>%1</b>").arg(referenceCategoryLabel(r.category)));
+    // 64 zeros identify no file: the record says its hash is not recorded.
     QString sha;
-    for (int k = 0; k < r.original_sha256.size(); k += 8)
-        sha += (k ? QStringLiteral(" ") : QString()) + r.original_sha256.mid(k, 8);
+    if (r.original_sha256.count(QLatin1Char('0')) == r.original_sha256.size()) {
+        sha = QStringLiteral("not recorded");
+    } else {
+        for (int k = 0; k < r.original_sha256.size(); k += 8)
+            sha += (k ? QStringLiteral(" ") : QString()) + r.original_sha256.mid(k, 8).toHtmlEscaped();
+    }
     referenceCitationLabel_->setText(
         QStringLiteral("%1, \"%2\".<br>%3.<br>%4<br>Original file SHA-256: %5<br>Redistribution: %6")
             .arg(QStringList(r.authors.begin(), r.authors.end()).join(QStringLiteral(", ")).toHtmlEscaped(),
@@ -81,12 +86,12 @@ void VehicleStudio::refreshReference()
     if (!referenceRows_.empty()) {
         QString table = QStringLiteral(
             "<table cellspacing='3' cellpadding='1'><tr><th align='left'>Mach</th><th align='right'>C_A<br>tunnel</th>"
-            "<th align='right'>C_A<br>build-up</th><th align='right'>diff.</th><th align='right'>x_cp %<br>tunnel</th>"
-            "<th align='right'>x_cp %<br>build-up</th><th align='right'>diff.<br>p.p.</th></tr>");
+            "<th align='right'>C_A<br>build&#8209;up</th><th align='right'>diff.</th><th align='right'>x_cp&nbsp;%<br>tunnel</th>"
+            "<th align='right'>x_cp&nbsp;%<br>build&#8209;up</th><th align='right'>diff.<br>p.p.</th></tr>");
         for (const ReferenceRow& row : referenceRows_) {
             const double dca = row.caBuildUp - row.caTunnel;
             table += QStringLiteral("<tr><td>%1%2</td><td align='right'>%3</td><td align='right'>%4</td><td "
-                                    "align='right'>%5<br>%6 %</td><td align='right'>%7</td><td align='right'>%8</td>"
+                                    "align='right'>%5<br>%6&nbsp;%</td><td align='right'>%7</td><td align='right'>%8</td>"
                                     "<td align='right'>%9</td></tr>")
                          .arg(QString::number(row.mach, 'f', 2), imprecise(row.mach) ? QStringLiteral("*") : QString(),
                               QString::number(row.caTunnel, 'f', 3), QString::number(row.caBuildUp, 'f', 3),

@@ -3,10 +3,13 @@
 // edit commands.
 #include "studio/vehicle_studio.h"
 
+#include "studio/readable_issue.h"
+
 #include "studio/reflow_row.h"
 #include "studio/scene_mesh.h"
 #include "studio/viewport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -138,7 +141,7 @@ void VehicleStudio::refreshScene()
         viewport_->setBanner(QString());
     } else {
         const QString reason =
-            build.errors.isEmpty() ? QStringLiteral("the vehicle does not build") : build.errors.front();
+            build.errors.isEmpty() ? QStringLiteral("The vehicle does not build.") : readableIssue(document_, build.errors.front());
         if (!viewport_->mesh())
             viewport_->setMesh(nullptr, QStringLiteral("The vehicle does not build:\n")
                                             + QStringList(build.errors.begin(), build.errors.end())

@@ -230,6 +230,7 @@ void VehicleStudio::buildUi()
         "in use with the sweep's \"Fly with\" box on the card below."));
     flightFliesLabel_->hide();
     advancedLayout->addWidget(flightFliesLabel_);
+    advancedLayout->addStretch(1);
     advancedScroll->setWidget(advancedPanel_);
     pages_->addWidget(advancedScroll);
 
@@ -651,8 +652,7 @@ void VehicleStudio::setAdvancedSetup(QWidget* panel)
     if (!panel)
         return;
     auto* layout = static_cast<QVBoxLayout*>(advancedPanel_->layout());
-    layout->addWidget(panel);
-    layout->addStretch(1);
+    layout->insertWidget(layout->count() - 1, panel);  // above the closing stretch
     refreshTunnel();
 }
 
