@@ -21,6 +21,7 @@
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
 #include "app/selftests/flowfield/flowfield_profile_selftest.h"
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
+#include "app/selftests/studio/studio_selftests.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
 #include "app/selftests/window/shell_selftest_modes.h"
@@ -37,7 +38,6 @@ namespace {
 // What the stand-ins wait for; each names the part of the program that brings their modes.
 constexpr const char* kGpuBackend = "the Metal GPU backend";
 constexpr const char* kExports = "the flowfield exports";
-constexpr const char* kVehicleStudio = "Vehicle Studio";
 constexpr const char* kSliceViewer = "the slice viewer";
 
 void printLine(FILE* stream, const QString& text)
@@ -98,15 +98,15 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-presets-selftest"), runFlowfieldPresetsSelftestMode, 5},
 
         {QStringLiteral("--ui-capture"), runUiCaptureMode, 6, true},
-        {QStringLiteral("--studio-selftest"), standInMode(kVehicleStudio), 6},
-        {QStringLiteral("--studio-capture"), standInMode(kVehicleStudio), 6, true},
+        {QStringLiteral("--studio-selftest"), runStudioSelftestMode, 6},
+        {QStringLiteral("--studio-capture"), runStudioCaptureMode, 6, true},
         {QStringLiteral("--slice-selftest"), standInMode(kSliceViewer), 6},
         {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode, 6},
         {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode, 6},
         {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode, 6},
         {QStringLiteral("--vehicle-first-selftest"), runVehicleFirstSelftestMode, 6},
         {QStringLiteral("--compare-selftest"), runCompareSelftestMode, 6},
-        {QStringLiteral("--fin-outline-selftest"), standInMode(kVehicleStudio), 6},
+        {QStringLiteral("--fin-outline-selftest"), runFinOutlineSelftestMode, 6},
         {QStringLiteral("--flowfield-ui-smoke-selftest"), runFlowfieldUiSmokeSelftestMode, 6},
 
         {QStringLiteral("--flowfield-residual-study"), runFlowfieldResidualStudyMode, 7},

@@ -1,0 +1,23 @@
+#pragma once
+
+// The Vehicle Studio's command-line proofs: the studio self-test (document, scene, view, page,
+// reference data and the window's hosting), the fin outline self-test (outline geometry, old
+// projects, editor and studio) and the studio capture (pictures of the page). Each prints one line
+// per check and ends "RESULT: PASS" or "RESULT: FAIL"; the return value is the exit code.
+
+#include "app/cli/support/cli_context.h"
+
+#include <QString>
+
+namespace thlm {
+
+// --studio-selftest
+int runStudioSelftestMode(const CliContext& context);
+// --fin-outline-selftest [folder]: the folder is the next argument unless it starts with "--".
+int runFinOutlineSelftest(const QString& folder);
+int runFinOutlineSelftestMode(const CliContext& context);
+// --studio-capture <folder>
+int runStudioCapture(const QString& folder);
+int runStudioCaptureMode(const CliContext& context);
+
+}  // namespace thlm

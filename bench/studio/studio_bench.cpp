@@ -1,0 +1,97 @@
+// The studio's hot paths: the scene mesh of the example vehicle, a viewport paint at 1600 x 900 at
+// device ratios 1 and 2, one pick, the refresh cascade of one property edit, and undo and redo.
+#include "bench/support/widget_bench_main.h"
+#include "project/project_json.h"
+#include "studio/scene_mesh.h"
+#include "studio/studio_document.h"
+#include "studio/vehicle_studio.h"
+#include "studio/viewport.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+using namespace thlm;
+using namespace thlm::studio;
+
+ProjectData example()
+{
+    QFile file(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+    file.open(QIODevice::ReadOnly);
+    return projectFromJson(QJsonDocument::fromJson(file.readAll()).object());
+}
+
+void BM_BuildSceneMesh(benchmark::State& state)
+{
+    Document doc;
+    doc.reset(example());
+    for (auto _ : state) {
+        SceneMesh mesh = buildSceneMesh(doc.build, doc.vehicle(), {});
+        benchmark::DoNotOptimize(mesh.triangles.data());
+    }
+}
+BENCHMARK(BM_BuildSceneMesh)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewportPaint(benchmark::State& state)
+{
+    Document doc;
+    doc.reset(example());
+    Viewport view;
+    view.resize(1600, 900);
+    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
+    const PartId fins{3, 0};
+    view.setSelected(&fins);
+    Viewport::Frame frame;
+    const double ratio = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        view.render(frame, view.size(), ratio);
+        benchmark::DoNotOptimize(frame.partCodes.data());
+    }
+}
+BENCHMARK(BM_ViewportPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ViewportPick(benchmark::State& state)
+{
+    Document doc;
+    doc.reset(example());
+    Viewport view;
+    view.resize(1600, 900);
+    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
+    view.grab();  // paints, and so fills the part buffer
+    int x = 0;
+    for (auto _ : state) {
+        PartId part;
+        benchmark::DoNotOptimize(view.partAt(QPoint(400 + (x++ & 511), 450), part));
+    }
+}
+BENCHMARK(BM_ViewportPick);
+
+void BM_PropertyEditCascade(benchmark::State& state)
+{
+    VehicleStudio page;
+    page.resize(1500, 900);
+    page.setProject(example(), false);
+    page.select({2, 0});
+    int i = 0;
+    for (auto _ : state) {
+        page.editSelected(QStringLiteral("lengthM"), QString::number(900 + (++i % 2)), nullptr);
+    }
+}
+BENCHMARK(BM_PropertyEditCascade)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedo(benchmark::State& state)
+{
+    Document doc;
+    doc.reset(example());
+    doc.setProperty({2, 0}, QStringLiteral("lengthM"), 1.0, nullptr);
+    for (auto _ : state) {
+        doc.undo();
+        doc.redo();
+    }
+}
+BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return thlm::bench::runWidgetBenchmarks(argc, argv); }

@@ -1,0 +1,330 @@
+// The studio's wind-tunnel card: the request, the mesh check, the result texts with their staleness
+// notices, the convergence history and the rows of kept solves.
+#include "studio/vehicle_studio.h"
+
+#include "studio/reflow_row.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+#include "app/ui/simple_line_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace thlm::studio {
+
+namespace {
+
+QString plainOf(const QString& html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
+
+QString group(const QString& colour, const QString& title, const QStringList& items)
+{
+    if (items.isEmpty())
+        return {};
+    QString text = QStringLiteral("<b style='color:%1'>%2</b><br>").arg(colour, title);
+    for (const QString& item : items)
+        text += QStringLiteral("• ") + item.toHtmlEscaped() + QStringLiteral("<br>");
+    return text;
+}
+
+}  // namespace
+
+TunnelRequest VehicleStudio::tunnelRequest() const
+{
+    return {machSpin_->value(), alphaSpin_->value(), flowModelCombo_->currentIndex()};
+}
+
+void VehicleStudio::setTunnelRequest(const TunnelRequest& request)
+{
+    machSpin_->setValue(request.mach);
+    alphaSpin_->setValue(request.alphaDeg);
+    flowModelCombo_->setCurrentIndex(std::clamp(request.model, 0, 2));
+}
+
+bool VehicleStudio::conditionsAsSolved() const
+{
+    return flow_.shown && sameTunnelConditions(tunnelRequest(), flow_.conditions);
+}
+
+void VehicleStudio::runPreflight()
+{
+    const bool viscous = flowModelCombo_->currentIndex() != 0;
+    const aero3d::MeshSettings settings = meshSettings ? meshSettings(viscous) : defaultTunnelMeshSettings();
+    (void)settings;
+    // The mesh check meshes the vehicle with the 3-D solver's mesher; until it is in the build the
+    // check says so instead of guessing what the mesh would hold.
+    CfdSupport support;
+    support.summary = tunnelSolverNeedsText();
+    support.problems << tunnelSolverNeedsText();
+    QString text;
+    if (support.meshable)
+        text = QStringLiteral("<b>The mesh can be made:</b> %1<br>").arg(support.summary.toHtmlEscaped());
+    else
+        text = group(QStringLiteral("#c42b1c"), QStringLiteral("The 3-D mesh cannot be made"), support.problems);
+    text += group(QStringLiteral("#1d1d1f"), QStringLiteral("In the flow"), support.modelled);
+    text += group(QStringLiteral("#8a4b00"), QStringLiteral("Drawn, but not in the flow"), support.leftOut);
+    preflightText_ = text;
+    preflightOk_ = support.meshable;
+    preflightStep_ = document_.revision;
+    refreshTunnel();
+}
+
+void VehicleStudio::setAnalysis(bool shown, double cgM, double cpM, const QString& text)
+{
+    analysisShown_ = shown;
+    analysisCg_ = cgM;
+    analysisCp_ = cpM;
+    analysisText_ = text;
+    if (hasProject_)
+        refresh(false);
+}
+
+void VehicleStudio::setFlow(std::shared_ptr<const aero3d::Scene> scene, const TunnelResult& result)
+{
+    flow_ = result;
+    if (flow_.shown && !flow_.stale && (preflightStep_ != document_.revision || !preflightOk_)) {
+        preflightText_.clear();
+        preflightStep_ = -1;
+    }
+    scene_ = std::move(scene);
+    flowShownOnce_ = flowShownOnce_ || scene_ != nullptr;
+    if (scene_ && mode_ == Design && !showReferenceModel_)
+        mode_ = FlowResults;
+    refreshTunnel();
+}
+
+void VehicleStudio::setFlowStale(bool stale, const QString& reason)
+{
+    if (!flow_.shown)
+        return;
+    flow_.stale = stale;
+    flow_.staleReason = reason;
+    refreshTunnel();
+}
+
+void VehicleStudio::clearFlow()
+{
+    flow_ = TunnelResult{};
+    scene_.reset();
+    if (mode_ == FlowResults)
+        mode_ = Design;
+    refreshTunnel();
+}
+
+void VehicleStudio::refreshTunnel()
+{
+    applyMode();
+    const bool builds = document_.build.ok;
+    solveButton_->setText(solving_ ? QStringLiteral("Solving…") : QStringLiteral("Solve the flow"));
+    solveButton_->setEnabled(!solving_ && builds);
+    checkMeshButton_->setEnabled(!solving_ && builds);
+    machSpin_->setEnabled(!solving_);
+    alphaSpin_->setEnabled(!solving_);
+    flowModelCombo_->setEnabled(!solving_);
+    savedStudiesBox_->setEnabled(!solving_);
+
+    if (preflightText_.isEmpty()) {
+        preflightLabel_->clear();
+        preflightLabel_->setToolTip(QString());
+        preflightLabel_->hide();
+    } else if (flow_.shown && !flow_.stale) {
+        preflightLabel_->setText(QStringLiteral("Mesh checked for this vehicle: it can be made."));
+        preflightLabel_->setToolTip(preflightText_);
+        preflightLabel_->setVisible(preflightStep_ == document_.revision && preflightOk_);
+    } else if (preflightStep_ != document_.revision) {
+        preflightLabel_->setText(QStringLiteral("<span style='color:#8a4b00'>The vehicle has changed since this "
+                                                "check.</span><br>")
+                                 + preflightText_);
+        preflightLabel_->setToolTip(QString());
+        preflightLabel_->show();
+    } else {
+        preflightLabel_->setText(preflightText_);
+        preflightLabel_->setToolTip(QString());
+        preflightLabel_->show();
+    }
+
+    QString head;
+    QString lines;
+    if (flow_.shown) {
+        if (flow_.stale)
+            head = QStringLiteral("<span style='color:#8a4b00'><b>Out of date.</b> %1</span><br>")
+                       .arg(flow_.staleReason.toHtmlEscaped());
+        else if (!conditionsAsSolved())
+            head = QStringLiteral("<span style='color:#8a4b00'><b>Not the conditions now set.</b> The flow below was "
+                                  "solved at the conditions in its first line; solve again for the ones set "
+                                  "above.</span><br>");
+        head += QStringLiteral("<b>%1</b>").arg(flow_.headline.toHtmlEscaped());
+        QStringList escaped;
+        for (const QString& line : flow_.lines)
+            escaped << line.toHtmlEscaped();
+        lines = escaped.join(QStringLiteral("<br>"));
+    }
+    const bool flowShown = mode_ == FlowResults && scene_;
+    if (flowShown) {
+        tunnelHeadline_->setText(head);
+        tunnelHeadline_->setVisible(!head.isEmpty());
+        tunnelResultLabel_->setText(lines);
+    } else {
+        tunnelHeadline_->clear();
+        tunnelHeadline_->hide();
+        tunnelResultLabel_->setText(head + (lines.isEmpty() ? QString() : QStringLiteral("<br>")) + lines);
+    }
+    tunnelResultLabel_->setVisible(!tunnelResultLabel_->text().isEmpty());
+    keepButton_->setVisible(onKeepStudy && flow_.shown);
+    keepButton_->setEnabled(flow_.shown && !flow_.stale && conditionsAsSolved() && onKeepStudy && !solving_);
+    exportNote_->setVisible(mode_ != Design);
+    refreshHistory();
+}
+
+void VehicleStudio::refreshHistory()
+{
+    if (!flow_.shown) {
+        historyChart_->hide();
+        historyNote_->hide();
+        return;
+    }
+    const QString forces = QStringLiteral("Force history: not recorded by the solver.");
+    if (flow_.history.empty()) {
+        historyChart_->clearAll();
+        historyChart_->hide();
+        historyNote_->setText(QStringLiteral("Convergence history: not recorded for this solve.<br>") + forces);
+        historyNote_->show();
+        return;
+    }
+    SimpleChartSeries series;
+    series.name = QStringLiteral("update RMS");
+    for (const HistoryPoint& point : flow_.history)
+        series.points << QPointF(point.iteration, point.updateRms);
+    historyChart_->clearAll();
+    historyChart_->setSeries({series});
+    const HistoryPoint& last = flow_.history.back();
+    historyChart_->setXRange(0.0, std::max(last.iteration, 1));
+    const double tol = flow_.tolerance;
+    if (std::isfinite(tol) && tol > 0.0)
+        historyChart_->setReferenceY(tol, QStringLiteral("tolerance %1").arg(tol));
+    historyChart_->show();
+    historyNote_->setText(QStringLiteral("%1 points, every 25 iterations and the last (%2, update RMS %3)%4.<br>%5")
+                              .arg(flow_.history.size())
+                              .arg(last.iteration)
+                              .arg(last.updateRms, 0, 'g', 2)
+                              .arg(std::isfinite(tol) ? QStringLiteral("; tolerance %1").arg(tol, 0, 'g', 2)
+                                                      : QString())
+                              .arg(forces));
+    historyNote_->show();
+}
+
+QString VehicleStudio::historyText() const
+{
+    return QStringLiteral("Update RMS against iteration") + QLatin1Char('\n') + historyChart_->toolTip()
+           + QLatin1Char('\n') + plainOf(historyNote_->text());
+}
+
+void VehicleStudio::setSavedStudies(const QList<QString>& rows, const std::vector<bool>& recreatable)
+{
+    QLayout* layout = savedStudiesBox_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    savedStudyTexts_ = rows;
+    savedStudiesLabel_->setText(QStringLiteral("<b>Kept in the project</b> (conditions and coefficients; flow fields "
+                                               "are not stored)"));
+    savedStudiesLabel_->setVisible(!rows.isEmpty());
+    savedStudiesBox_->setVisible(!rows.isEmpty());
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* row = new QWidget;
+        auto* rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(4);
+        auto* label = new QLabel(rows[i]);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        rowLayout->addWidget(label);
+        if (onRestoreStudy || onSolveStudyAgain) {
+            const bool can = i >= static_cast<int>(recreatable.size()) || recreatable[static_cast<size_t>(i)];
+            const QString cannot = QStringLiteral("Kept before the vehicle was stored with a solve: it cannot be "
+                                                  "recreated.");
+            auto* buttons = new ReflowRow;
+            if (onRestoreStudy) {
+                auto* put = new QPushButton(QStringLiteral("Put its vehicle back"));
+                put->setEnabled(can);
+                put->setToolTip(can ? QStringLiteral("Makes this solve's vehicle and conditions the present ones. One "
+                                                     "step to undo.")
+                                    : cannot);
+                QObject::connect(put, &QPushButton::clicked, this, [this, i] {
+                    if (onRestoreStudy)
+                        onRestoreStudy(i);
+                });
+                buttons->rowLayout()->addWidget(put);
+            }
+            if (onSolveStudyAgain) {
+                auto* again = new QPushButton(QStringLiteral("Solve again as recorded"));
+                again->setEnabled(can);
+                again->setToolTip(can ? QStringLiteral("Solves this record's vehicle with its recorded mesh and flow "
+                                                       "settings, and compares the result with the record. The "
+                                                       "present vehicle is not changed.")
+                                      : cannot);
+                QObject::connect(again, &QPushButton::clicked, this, [this, i] {
+                    if (onSolveStudyAgain)
+                        onSolveStudyAgain(i);
+                });
+                buttons->rowLayout()->addWidget(again);
+            }
+            rowLayout->addWidget(buttons);
+        }
+        layout->addWidget(row);
+    }
+    if (!rows.isEmpty() && onCompare) {
+        auto* compare = new QPushButton(QStringLiteral("Compare kept solves"));
+        compare->setToolTip(rows.size() == 1
+                                ? QStringLiteral("The Compare tab's wind-tunnel page. A second kept solve is needed to "
+                                                 "compare.")
+                                : QStringLiteral("Two kept solves side by side on the Compare tab: conditions, "
+                                                 "convergence and coefficients, with what they are on."));
+        QObject::connect(compare, &QPushButton::clicked, this, [this] {
+            if (onCompare)
+                onCompare();
+        });
+        layout->addWidget(compare);
+    }
+}
+
+void VehicleStudio::setFlightFliesText(const QString& text)
+{
+    flightFliesLabel_->setText(text);
+    flightFliesLabel_->setVisible(!text.isEmpty());
+}
+
+QString VehicleStudio::flightFliesText() const
+{
+    return flightFliesLabel_ ? flightFliesLabel_->text() : QString();
+}
+
+QString VehicleStudio::tunnelHeadText() const
+{
+    return tunnelHeadline_->isHidden() ? QString() : plainOf(tunnelHeadline_->text());
+}
+
+QString VehicleStudio::tunnelResultText() const
+{
+    return plainOf(tunnelResultLabel_->text());
+}
+
+bool VehicleStudio::eventFilter(QObject* watched, QEvent* event)
+{
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace thlm::studio

@@ -1,0 +1,57 @@
+// The Vehicle Studio's self-tests run in this process, as the modes run them: from the build
+// folder, where the examples are copied, and from a folder without them.
+
+#include "app/selftests/studio/studio_selftests.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InFolder {
+public:
+    explicit InFolder(const QString& path) : saved_(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~InFolder() { QDir::setCurrent(saved_); }
+
+private:
+    QString saved_;
+};
+
+TEST(StudioSelftests, StudioSelftestPassesFromTheBuildFolder)
+{
+    InFolder build(QStringLiteral(THLM_BUILD_DIR));
+    EXPECT_EQ(thlm::runStudioSelftestMode(thlm::CliContext{}), 0);
+}
+
+TEST(StudioSelftests, FinOutlineSelftestPassesAndDrawsPictures)
+{
+    InFolder build(QStringLiteral(THLM_BUILD_DIR));
+    QTemporaryDir pictures;
+    EXPECT_EQ(thlm::runFinOutlineSelftest(pictures.path()), 0);
+    EXPECT_GE(QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 1);
+}
+
+TEST(StudioSelftests, CaptureWritesEveryPicture)
+{
+    InFolder build(QStringLiteral(THLM_BUILD_DIR));
+    QTemporaryDir pictures;
+    EXPECT_EQ(thlm::runStudioCapture(pictures.path()), 0);
+    EXPECT_EQ(QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 34);
+}
+
+TEST(StudioSelftests, CaptureWithoutAFolderFails)
+{
+    EXPECT_EQ(thlm::runStudioCapture(QString()), 1);
+}
+
+TEST(StudioSelftests, FailWithoutTheExamplesAndDoNotCrash)
+{
+    QTemporaryDir empty;
+    InFolder folder(empty.path());
+    EXPECT_EQ(thlm::runFinOutlineSelftest(QString()), 1);
+    EXPECT_EQ(thlm::runStudioSelftestMode(thlm::CliContext{}), 1);
+}
+
+}  // namespace
