@@ -125,9 +125,9 @@ QString flowfieldMeshReportHtml(const FlowfieldMeshReportInputs& in)
     return html;
 }
 
-FlowfieldRunStripTexts flowfieldRunStripTexts(const FlowfieldRunStripInputs& in)
+FlowfieldPageStripTexts flowfieldPageStripTexts(const FlowfieldPageStripInputs& in)
 {
-    FlowfieldRunStripTexts t;
+    FlowfieldPageStripTexts t;
     const QString pc = in.chamberPressurePa > 0.0 && std::isfinite(in.chamberPressurePa)
                            ? QStringLiteral("%1 MPa").arg(in.chamberPressurePa / 1e6, 0, 'f', 2)
                            : QStringLiteral("n/a");

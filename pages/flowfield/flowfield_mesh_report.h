@@ -34,7 +34,7 @@ void flowfieldMeshScreening(const FlowfieldMeshReportInputs& in, qint64 cells, Q
 // The whole Preflight report as HTML.
 QString flowfieldMeshReportHtml(const FlowfieldMeshReportInputs& in);
 
-struct FlowfieldRunStripInputs {
+struct FlowfieldPageStripInputs {
     QString engineName;
     double chamberPressurePa = 0.0;
     QString presetName;
@@ -55,7 +55,7 @@ struct FlowfieldRunStripInputs {
     int transientFrames = 0;
 };
 
-struct FlowfieldRunStripTexts {
+struct FlowfieldPageStripTexts {
     QString readiness;
     QString engine;
     QString mesh;
@@ -63,6 +63,6 @@ struct FlowfieldRunStripTexts {
     QString state;
 };
 
-FlowfieldRunStripTexts flowfieldRunStripTexts(const FlowfieldRunStripInputs& in);
+FlowfieldPageStripTexts flowfieldPageStripTexts(const FlowfieldPageStripInputs& in);
 
 }  // namespace thlm

@@ -280,7 +280,7 @@ void MainWindow::updateFlowfieldRunStrip()
         static_cast<EulerExecutionBackend>(comboData(f.backendCombo, 0)), f.viscousCheck && f.viscousCheck->isChecked(),
         comboData(f.accuracyCombo, 0) == 1, comboData(f.transient.solveModeCombo, 0) == 1,
         maxFramesBudget(f.transient.maxFramesEdit));
-    FlowfieldRunStripInputs in;
+    FlowfieldPageStripInputs in;
     in.engineName = flowfieldEngineName();
     in.chamberPressurePa = flowfieldChamberPressurePa();
     in.presetName = f.presetCombo ? f.presetCombo->currentText() : QString();
@@ -299,7 +299,7 @@ void MainWindow::updateFlowfieldRunStrip()
     in.resultConverged = f.result.converged;
     in.resultStale = f.view && f.result.valid && f.result.marched && f.resultStale;
     in.transientFrames = f.transientAvailable ? static_cast<int>(f.transientResult.frames.size()) : 0;
-    const FlowfieldRunStripTexts texts = flowfieldRunStripTexts(in);
+    const FlowfieldPageStripTexts texts = flowfieldPageStripTexts(in);
     f.stripReadiness->setText(texts.readiness);
     f.stripEngine->setText(texts.engine);
     f.stripMesh->setText(texts.mesh);

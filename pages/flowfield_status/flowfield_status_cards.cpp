@@ -14,17 +14,6 @@
 namespace thlm {
 namespace {
 
-QTextEdit* makeCard(QWidget* container, const char* objectName)
-{
-    auto* card = new QTextEdit(container);
-    card->setObjectName(QString::fromLatin1(objectName));
-    card->setReadOnly(true);
-    card->setAcceptRichText(true);
-    card->setMinimumHeight(120);
-    container->layout()->addWidget(card);
-    return card;
-}
-
 void setCard(QTextEdit* card, const QString& html)
 {
     if (card)
@@ -32,6 +21,19 @@ void setCard(QTextEdit* card, const QString& html)
 }
 
 }  // namespace
+
+QTextEdit* addFlowfieldStatusCard(QLayout* layout, const char* objectName)
+{
+    if (!layout)
+        return nullptr;
+    auto* card = new QTextEdit;
+    card->setObjectName(QString::fromLatin1(objectName));
+    card->setReadOnly(true);
+    card->setAcceptRichText(true);
+    card->setMinimumHeight(120);
+    layout->addWidget(card);
+    return card;
+}
 
 FlowfieldCardFlags flowfieldCardFlags(bool viewShowsEulerField, const EulerSolverResult& result, bool resultStale,
                                       bool transientPlayback)
@@ -60,10 +62,10 @@ FlowfieldStatusCards addFlowfieldStatusCards(QWidget* container)
         return cards;
     if (!container->layout())
         new QVBoxLayout(container);
-    cards.guidance = makeCard(container, "flowfieldGuidance");
-    cards.monitor = makeCard(container, "flowfieldMonitor");
-    cards.missionControl = makeCard(container, "flowfieldMissionControl");
-    cards.meshTrust = makeCard(container, "flowfieldMeshTrust");
+    cards.guidance = addFlowfieldStatusCard(container->layout(), "flowfieldGuidance");
+    cards.monitor = addFlowfieldStatusCard(container->layout(), "flowfieldMonitor");
+    cards.missionControl = addFlowfieldStatusCard(container->layout(), "flowfieldMissionControl");
+    cards.meshTrust = addFlowfieldStatusCard(container->layout(), "flowfieldMeshTrust");
     return cards;
 }
 

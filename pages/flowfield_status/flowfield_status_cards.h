@@ -12,6 +12,7 @@
 #include <QString>
 #include <vector>
 
+class QLayout;
 class QTextEdit;
 class QWidget;
 
@@ -44,6 +45,9 @@ struct FlowfieldStatusCards {
 // "flowfieldMissionControl" and "flowfieldMeshTrust", in that order to the container's layout (a
 // vertical layout is made when it has none) and returns them. A null container gives no boxes.
 FlowfieldStatusCards addFlowfieldStatusCards(QWidget* container);
+
+// One such read-only box, named `objectName`, added to the layout; none for a null layout.
+QTextEdit* addFlowfieldStatusCard(QLayout* layout, const char* objectName);
 
 // Fills every card that exists from the result, its mesh, the flags and the captured levels.
 void updateFlowfieldStatusCards(const FlowfieldStatusCards& cards, const EulerSolverResult& result, const FlowfieldMesh& mesh,

@@ -62,13 +62,13 @@ TEST(FlowfieldMeshReport, UpstreamOffsetNeedsItsToggle)
 
 TEST(FlowfieldMeshReport, StripLinesNameWhatTheSmokeTestReads)
 {
-    FlowfieldRunStripInputs in;
+    FlowfieldPageStripInputs in;
     in.engineName = QStringLiteral("LOX/RP-1");
     in.chamberPressurePa = 7e6;
     in.presetName = QStringLiteral("Engineering Solve");
     in.cells = 2160;
     in.gpuMemoryMB = 0.36;
-    const FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
+    const FlowfieldPageStripTexts t = flowfieldPageStripTexts(in);
     EXPECT_TRUE(t.engine.contains(QStringLiteral("Engine:")));
     EXPECT_TRUE(t.engine.contains(QStringLiteral("Pc 7.00 MPa")));
     EXPECT_TRUE(t.engine.contains(QStringLiteral("preset Engineering Solve")));
