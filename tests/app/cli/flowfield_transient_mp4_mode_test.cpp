@@ -60,7 +60,6 @@ TEST(FlowfieldTransientMp4Mode, BadOptionsAreRefusedWithTheirLineAndExit2)
         {{"--project", array}, "--project is not valid JSON (the document is not an object)"},
         {{"--project", bare}, "--project '" + bare + "' has no recognizable project fields."},
         {{"--project", solid}, "--project is a solid project; this mode supports liquid engines only in this build."},
-        {{"--burn-frames"}, "burn video is not part of this build yet."},
         {{"--launch-video"}, "launch video is not part of this build yet."},
     };
     for (const auto& c : cases) {
@@ -69,6 +68,10 @@ TEST(FlowfieldTransientMp4Mode, BadOptionsAreRefusedWithTheirLineAndExit2)
         EXPECT_EQ(run.output, "[flowfield-transient-mp4] ERROR: " + c.line + "\nRESULT: ERROR\n")
             << run.output.toStdString();
     }
+    // --burn-frames hands the run to the burn video, which reads and refuses its own options.
+    const test::CapturedRun burn = runMode({"--burn-frames"});
+    EXPECT_EQ(burn.exitCode, 2);
+    EXPECT_TRUE(burn.output.startsWith("[burn-video] ERROR: invalid --burn-frames")) << burn.output.toStdString();
 }
 
 TEST(FlowfieldTransientMp4Options, DefaultsAndEvenFrameSize)
