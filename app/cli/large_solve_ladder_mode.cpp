@@ -5,6 +5,7 @@
 #include "app/cli/support/study_mesh_settings.h"
 #include "app/cli/flowfield_modes.h"
 #include "app/cli/support/flowfield_study_support.h"
+#include "app/cli/support/ladder_options.h"
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_solver.h"
@@ -72,13 +73,6 @@ struct LadderOptions {
     bool viscous() const { return model != FlowfieldTurbulenceModel::None; }
 };
 
-bool parseNumber(const QString& text, double& value)
-{
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
 // One pass over the arguments; returns the first error, empty when the options are usable.
 QString parseOptions(const QStringList& args, LadderOptions& o)
 {
@@ -99,29 +93,13 @@ QString parseOptions(const QStringList& args, LadderOptions& o)
         else if (a == QLatin1String("--adaptive"))
             o.adaptive = true;
     }
-    for (qsizetype k = 0; k < args.size(); ++k) {
-        const QString& a = args[k];
-        if (!valueOptions().contains(a))
-            continue;
-        if (k + 1 >= args.size())
-            return QStringLiteral("option %1 requires a value").arg(a);
-        const QString raw = args[k + 1];
-        if (raw.startsWith(QLatin1String("--")))
-            return QStringLiteral("option %1 expects a value but got the flag '%2'").arg(a, raw);
-        ++k;
+    const QString error = readLadderValueOptions(args, valueOptions(), [&](const QString& a, const QString& raw) -> QString {
         const QString word = raw.trimmed().toLower();
         double v = 0.0;
-        const bool number = parseNumber(raw, v);
+        const bool number = parseFiniteNumber(raw, v);
         if (a == QLatin1String("--cells")) {
             cellsGiven = true;
-            o.cells.clear();
-            for (const QString& part : raw.split(QLatin1Char(','))) {
-                const QString entry = part.trimmed();
-                double n = 0.0;
-                if (!parseNumber(entry, n) || n < 1000.0 || n > 2e8)
-                    return QStringLiteral("invalid --cells entry '%1' (need 1000..2e8)").arg(entry);
-                o.cells.push_back(static_cast<std::int64_t>(n));
-            }
+            return parseLadderCellCounts(raw, o.cells);
         } else if (a == QLatin1String("--iters")) {
             if (!number || v < 1.0 || v > 2000000.0 || v != std::floor(v))
                 return QStringLiteral("invalid --iters '%1' (need 1..2000000)").arg(raw);
@@ -189,7 +167,10 @@ QString parseOptions(const QStringList& args, LadderOptions& o)
                 return QStringLiteral("invalid --ambient '%1' (expected: project | matched)").arg(raw);
             o.ambient = word;
         }
-    }
+        return {};
+    });
+    if (!error.isEmpty())
+        return error;
     if (cellsGiven && o.cells.empty())
         return QStringLiteral("--cells was given but parsed no valid cell counts");
     if (!o.converge)
@@ -203,13 +184,7 @@ QString parseOptions(const QStringList& args, LadderOptions& o)
         o.model = FlowfieldTurbulenceModel::None;
     else
         return QStringLiteral("unknown --turb '%1' (expected: laminar | sa | sst)").arg(o.turb);
-    if (o.backendWord == QLatin1String("auto") || o.backendWord == QLatin1String("fastest"))
-        o.backend = EulerExecutionBackend::Auto;
-    else if (o.backendWord == QLatin1String("cpu") || o.backendWord == QLatin1String("serial"))
-        o.backend = EulerExecutionBackend::SerialCpu;
-    else if (o.backendWord == QLatin1String("metal") || o.backendWord == QLatin1String("gpu"))
-        o.backend = EulerExecutionBackend::MetalGpu;
-    else
+    if (!ladderBackendOfWord(o.backendWord, o.backend))
         return QStringLiteral("unknown --backend '%1' (expected: auto | cpu | metal)").arg(o.backendWord);
     if (o.iterations == 0)
         o.iterations = o.converge ? 20000 : 60;

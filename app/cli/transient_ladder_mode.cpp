@@ -3,6 +3,7 @@
 #include "app/cli/transient_ladder_mode.h"
 
 #include "app/cli/support/flowfield_study_support.h"
+#include "app/cli/support/ladder_options.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
@@ -57,53 +58,17 @@ struct TransientLadderOptions {
     EulerExecutionBackend backend = EulerExecutionBackend::SerialCpu;
 };
 
-bool parseNumber(const QString& text, double& value)
-{
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
-EulerExecutionBackend backendOfWord(const QString& word, bool& known)
-{
-    known = true;
-    if (word == QLatin1String("metal") || word == QLatin1String("gpu"))
-        return EulerExecutionBackend::MetalGpu;
-    if (word == QLatin1String("auto") || word == QLatin1String("fastest"))
-        return EulerExecutionBackend::Auto;
-    if (word == QLatin1String("cpu") || word == QLatin1String("serial"))
-        return EulerExecutionBackend::SerialCpu;
-    known = false;
-    return EulerExecutionBackend::SerialCpu;
-}
-
 QString parseOptions(const QStringList& args, TransientLadderOptions& o)
 {
     bool cellsGiven = false;
     o.warmStart = args.contains(QStringLiteral("--warm-start"));
-    for (qsizetype k = 0; k < args.size(); ++k) {
-        const QString& a = args[k];
-        if (!valueOptions().contains(a))
-            continue;
-        if (k + 1 >= args.size())
-            return QStringLiteral("option %1 requires a value").arg(a);
-        const QString raw = args[k + 1];
-        if (raw.startsWith(QLatin1String("--")))
-            return QStringLiteral("option %1 expects a value but got the flag '%2'").arg(a, raw);
-        ++k;
+    const QString error = readLadderValueOptions(args, valueOptions(), [&](const QString& a, const QString& raw) -> QString {
         const QString word = raw.trimmed().toLower();
         double v = 0.0;
-        const bool number = parseNumber(raw, v);
+        const bool number = parseFiniteNumber(raw, v);
         if (a == QLatin1String("--cells")) {
             cellsGiven = true;
-            o.cells.clear();
-            for (const QString& part : raw.split(QLatin1Char(','))) {
-                const QString entry = part.trimmed();
-                double n = 0.0;
-                if (!parseNumber(entry, n) || n < 1000.0 || n > 2e8)
-                    return QStringLiteral("invalid --cells entry '%1' (need 1000..2e8)").arg(entry);
-                o.cells.push_back(static_cast<std::int64_t>(n));
-            }
+            return parseLadderCellCounts(raw, o.cells);
         } else if (a == QLatin1String("--turb")) {
             o.turb = word;
         } else if (a == QLatin1String("--backend")) {
@@ -137,9 +102,8 @@ QString parseOptions(const QStringList& args, TransientLadderOptions& o)
                 return QStringLiteral("invalid --steady-iters '%1' (need 1..2000000)").arg(raw);
             o.steadyIters = static_cast<int>(v);
         } else if (a == QLatin1String("--steady-backend")) {
-            bool known = false;
-            backendOfWord(word, known);
-            if (!known)
+            EulerExecutionBackend ignored{};
+            if (!ladderBackendOfWord(word, ignored))
                 return QStringLiteral("invalid --steady-backend '%1' (expected: cpu | metal | auto)").arg(raw);
             o.steadyBackendWord = word;
         } else if (a == QLatin1String("--frame-interval")) {
@@ -154,7 +118,10 @@ QString parseOptions(const QStringList& args, TransientLadderOptions& o)
             o.jsonPath = raw;
         }
         // --project is read later, as given.
-    }
+        return {};
+    });
+    if (!error.isEmpty())
+        return error;
     if (cellsGiven && o.cells.empty())
         return QStringLiteral("--cells was given but parsed no valid cell counts");
     if (o.turb == QLatin1String("inviscid") || o.turb == QLatin1String("none") || o.turb == QLatin1String("euler")) {
@@ -170,9 +137,7 @@ QString parseOptions(const QStringList& args, TransientLadderOptions& o)
     } else {
         return QStringLiteral("unknown --turb '%1' (expected: inviscid | laminar | sa | sst)").arg(o.turb);
     }
-    bool known = false;
-    o.backend = backendOfWord(o.backendWord, known);
-    if (!known)
+    if (!ladderBackendOfWord(o.backendWord, o.backend))
         return QStringLiteral("unknown --backend '%1' (expected: cpu | metal | auto)").arg(o.backendWord);
     if (o.mode == QLatin1String("fixed") && !(o.dt > 0.0))
         return QStringLiteral("--mode fixed requires --dt <seconds>");
@@ -285,10 +250,8 @@ int runTransientLadderMode(const CliContext& context)
             steady.stagnationPolicy = EulerStagnationPolicy::StopEarly;
             steady.meshAwareStagnationFloor = true;
             steady.ransFullConvergence = turbulent;
-            if (!o.steadyBackendWord.isEmpty()) {
-                bool known = false;
-                steady.backend = backendOfWord(o.steadyBackendWord, known);
-            }
+            if (!o.steadyBackendWord.isEmpty())
+                ladderBackendOfWord(o.steadyBackendWord, steady.backend);
             const auto s0 = std::chrono::steady_clock::now();
             seed = solveEuler(mesh, study.reference, steady);
             seedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
