@@ -240,7 +240,9 @@ void Viewport::render(Frame& frame, QSize size, double r) const
     const Palette colours = paletteFor(dark);
     frame.width = w;
     frame.height = h;
-    frame.image = QImage(w, h, QImage::Format_RGB32);
+    // A frame of the same size is drawn over in place (copies handed out detach on write).
+    if (frame.image.width() != w || frame.image.height() != h || frame.image.format() != QImage::Format_RGB32)
+        frame.image = QImage(w, h, QImage::Format_RGB32);
     frame.image.fill(colours.background);
     frame.partCodes.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     QFont font = this->font();
@@ -259,7 +261,8 @@ void Viewport::render(Frame& frame, QSize size, double r) const
     const ViewBasis b = viewBasis(camera_, {w, h});
     const int selectedNumber = hasSelection_ ? mesh.partIndex(selected_) : -1;
     const Vec3 light = normalized(b.up * 0.65 - b.forward - b.right * 0.45);
-    std::vector<float> depth(static_cast<size_t>(w) * static_cast<size_t>(h), std::numeric_limits<float>::infinity());
+    std::vector<float>& depth = frame.depth;
+    depth.assign(static_cast<size_t>(w) * static_cast<size_t>(h), std::numeric_limits<float>::infinity());
 
     // Colours per part, with the selection and hover tints.
     std::vector<QColor> partColour(mesh.parts.size());
@@ -319,12 +322,31 @@ void Viewport::render(Frame& frame, QSize size, double r) const
         const double c0 = (p[1].x * p[2].y - p[2].x * p[1].y) * inv;
         const double c1 = (p[2].x * p[0].y - p[0].x * p[2].y) * inv;
         const double invDepth[3] = {1.0 / p[0].depth, 1.0 / p[1].depth, 1.0 / p[2].depth};
+        const double a2 = -(a0 + a1), b2 = -(b0 + b1), c2 = 1.0 - c0 - c1;
         for (int y = y0; y <= y1; ++y) {
             const double py = y + 0.5;
+            // The row's covered span from the three edge functions; one pixel of slack each side
+            // keeps the per-pixel test below the only judge, so rounding never loses a pixel.
+            double lo = x0 + 0.5, hi = x1 + 0.5;
+            bool empty = false;
+            const double as[3] = {a0, a1, a2};
+            const double ks[3] = {b0 * py + c0, b1 * py + c1, b2 * py + c2};
+            for (int e = 0; e < 3 && !empty; ++e) {
+                if (as[e] > 0.0)
+                    lo = std::max(lo, -ks[e] / as[e]);
+                else if (as[e] < 0.0)
+                    hi = std::min(hi, -ks[e] / as[e]);
+                else if (ks[e] < -1e-12)
+                    empty = true;
+            }
+            if (empty || !(lo <= hi + 2.0))
+                continue;
+            const int xs = std::max(x0, static_cast<int>(std::floor(lo - 0.5)) - 1);
+            const int xe = std::min(x1, static_cast<int>(std::ceil(hi - 0.5)) + 1);
             uint* row = reinterpret_cast<uint*>(bits + stride * y);
             float* depthRow = depth.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
             uint16_t* codeRow = frame.partCodes.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-            for (int x = x0; x <= x1; ++x) {
+            for (int x = xs; x <= xe; ++x) {
                 const double px = x + 0.5;
                 const double w0 = a0 * px + b0 * py + c0;
                 const double w1 = a1 * px + b1 * py + c1;

@@ -25,6 +25,7 @@ public:
     struct Frame {
         QImage image;
         std::vector<uint16_t> partCodes;  // 0 background, else part number + 1
+        std::vector<float> depth;         // kept between renders so a repaint allocates nothing
         int width = 0;
         int height = 0;
     };
