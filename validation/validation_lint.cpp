@@ -219,7 +219,9 @@ ValidationLintResult lintValidationCase(const QString& path)
         lint.loadError = QStringLiteral("Could not open validation case: ") + path;
         return lint;
     }
-    const QByteArray bytes = file.read(64LL * 1024 * 1024);
+    // Read at most 64 MiB; a file of known smaller size is read whole without reserving the cap.
+    constexpr qint64 kCap = 64LL * 1024 * 1024;
+    const QByteArray bytes = file.size() > 0 && file.size() <= kCap ? file.readAll() : file.read(kCap);
     ValidationCase validationCase;
     if (!validationCaseFromBytes(bytes, path, validationCase, lint.loadError))
         return lint;
