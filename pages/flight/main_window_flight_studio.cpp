@@ -4,7 +4,7 @@
 // in the build the solve and the mesh check answer with the solver's "needs" sentence.
 #include "app/window/main_window.h"
 
-#include "export/video/physical_memory.h"
+#include "platform/physical_memory.h"
 #include "pages/flight/flight_pages.h"
 #include "project/flight_inputs.h"
 #include "studio/kept_study.h"
