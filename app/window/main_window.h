@@ -60,6 +60,10 @@ struct FlowfieldSolveOutput;
 struct FlowfieldSolveProgress;
 struct EulerSolverSettings;
 struct TransientSolveSettings;
+namespace studio {
+struct TunnelRequest;
+class VehicleStudio;
+}
 struct MotorReportWriters;
 struct FlightResultsPage;
 struct HybridSizingTargets;
@@ -278,6 +282,15 @@ public:
     QWidget* buildAerodynamicsCard();
     QWidget* buildVehicleStudioPage();
     void syncStudioFromProject();
+    // Vehicle Studio hosting (pages/flight/main_window_flight_studio.cpp).
+    void applyStudioEdit(const ProjectData& edited, const QString& text);
+    void syncStudioFromResults();
+    void solveStudioFlow(const studio::TunnelRequest& request);
+    void showStudioStudies();
+    bool restoreStudioStudy(int index, QString* reason);
+    bool solveStudioStudyAgain(int index, QString* reason);
+    // The studio page for the self-tests (no dialogs); null before the Flight tab is built.
+    studio::VehicleStudio* testStudio() const;
     void updateVehicleView();
     void updateLaunchReplay();
     void syncVehicleGuideRows();

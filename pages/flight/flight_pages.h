@@ -31,6 +31,9 @@ class CfdPanel;
 class DispersionView;
 class LaunchView;
 class VehicleView;
+namespace studio {
+class VehicleStudio;
+}
 
 // One "Commercial motor" card: compact on the Define sidebar, where it has no fly buttons.
 struct CommercialMotorPanel {
@@ -212,10 +215,12 @@ struct FlightPages {
     SimpleLineChart* aeroCentreOfPressureChart = nullptr;
     SimpleLineChart* aeroPitchDampingChart = nullptr;
 
-    // Vehicle Studio's stand-in page.
+    // Vehicle Studio: the page, the project generation it last loaded, and the guard of an edit
+    // being taken over into the project.
     QWidget* studioPage = nullptr;
-    QLabel* studioSummary = nullptr;
-    QLabel* studioFliesLine = nullptr;
+    studio::VehicleStudio* studio = nullptr;
+    int studioGeneration = -1;
+    bool applyingStudioEdit = false;
 };
 
 } // namespace thlm

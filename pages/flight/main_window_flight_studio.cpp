@@ -1,105 +1,193 @@
-// Vehicle Studio as the least the Flight tab needs while the studio is not part of this build:
-// a page that summarizes the vehicle from the Flight tab, says what the flight flies, and holds
-// the Aerodynamics card under its Advanced setup. Its flow buttons say the solvers are not built.
+// Hosting of the Vehicle Studio page on the Flight tab: its hooks, taking a studio edit over into
+// the project, bringing the studio in step with the project and the results, and the kept
+// wind-tunnel solves. The 3-D flow solve itself waits for the 3-D vehicle flow solver: until it is
+// in the build the solve and the mesh check answer with the solver's "needs" sentence.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "platform/physical_memory.h"
 #include "pages/flight/flight_pages.h"
+#include "project/flight_inputs.h"
+#include "studio/kept_study.h"
+#include "studio/vehicle_studio.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QComboBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace thlm {
 
 namespace {
 
-QString vehicleSummaryText(const FlightInputs& inputs)
-{
-    const VehicleInputs& v = inputs.vehicle;
-    if (vehicleIsEmpty(v)) {
-        if (inputs.vehicleMassKg > 0.0 || inputs.bodyDiameterM > 0.0)
-            return QStringLiteral("The flight uses the quick vehicle (mass, diameter and drag coefficient): there are no "
-                                  "parts to show. Build the vehicle from parts on Launch and recovery.");
-        return QStringLiteral("No vehicle yet. Lay one out around the motor, or build it from parts, on Launch and "
-                              "recovery.");
-    }
-    return QStringLiteral("Nose, %1 body section(s), %2 fin set(s) and %3 mass item(s); body diameter %4.")
-        .arg(v.body.size())
-        .arg(v.fins.size())
-        .arg(v.masses.size())
-        .arg(formatLengthWithUnits(v.bodyDiameterM));
-}
+const QString kLiquidText = QStringLiteral("Vehicle Studio is for solid and hybrid projects: a liquid engine has no "
+                                           "vehicle here.");
+const QString kQuickText = QStringLiteral(
+    "This flight flies three numbers (mass, diameter and drag coefficient), not a vehicle built from parts.\n"
+    "Choose \"Built from parts\" on Launch and recovery to edit the vehicle here.");
+const QString kEmptyText = QStringLiteral(
+    "No vehicle yet.\nLay one out around the motor on Launch and recovery (Lay out around motor), or enter its nose "
+    "and a body section under Vehicle parts as a table there; it can then be edited here.");
 
-} // namespace
+}  // namespace
 
 QWidget* MainWindow::buildVehicleStudioPage()
 {
     FlightPages& f = *flightPages;
-    QVBoxLayout* layout = nullptr;
-    QWidget* page = makeScrollPage(layout);
+    auto* page = new studio::VehicleStudio;
+    f.studio = page;
     f.studioPage = page;
-    QVBoxLayout* body = nullptr;
-    layout->addWidget(uiCard(QStringLiteral("Vehicle Studio"),
-                             QStringLiteral("The 3-D vehicle editor is not part of this build yet: the vehicle is edited "
-                                            "on Launch and recovery, and shown here."),
-                             body));
-    f.studioSummary = new QLabel;
-    f.studioSummary->setWordWrap(true);
-    body->addWidget(f.studioSummary);
-    f.studioFliesLine = new QLabel;
-    f.studioFliesLine->setObjectName(QStringLiteral("cardSubtitle"));
-    f.studioFliesLine->setWordWrap(true);
-    body->addWidget(f.studioFliesLine);
-    auto* row = new QHBoxLayout;
-    auto* edit = new QPushButton(QStringLiteral("Edit on Launch and recovery"));
-    auto* flow = new QPushButton(QStringLiteral("Solve the flow"));
-    auto* advanced = new QPushButton(QStringLiteral("Advanced setup"));
-    advanced->setCheckable(true);
-    row->addWidget(edit);
-    row->addWidget(flow);
-    row->addWidget(advanced);
-    row->addStretch();
-    body->addLayout(row);
-    if (f.aeroCard) {
-        f.aeroCard->setParent(nullptr);
-        layout->addWidget(f.aeroCard);
-        f.aeroCard->setProperty("studioAdvanced", false);
-    }
-    layout->addStretch();
-    connect(edit, &QPushButton::clicked, this, [this]() {
-        for (int i = 0; flightTabs && i < flightTabs->count(); ++i)
-            if (flightTabs->tabText(i) == QLatin1String("Launch and recovery"))
-                flightTabs->setCurrentIndex(i);
-    });
-    connect(flow, &QPushButton::clicked, this,
-            [this]() { setStatus(QStringLiteral("The vehicle flow solvers are not part of this build yet.")); });
-    connect(advanced, &QPushButton::toggled, this, [this](bool on) {
-        if (QWidget* card = flightPages->aeroCard)
-            card->setProperty("studioAdvanced", on);
-        syncStudioFromProject();
-    });
+    page->onEdited = [this](const ProjectData& edited, const QString& text) { applyStudioEdit(edited, text); };
+    page->onSolve = [this](const studio::TunnelRequest& request) { solveStudioFlow(request); };
+    page->onRestoreStudy = [this](int index) {
+        QString reason;
+        if (!restoreStudioStudy(index, &reason) && !reason.isEmpty() && flightPages->studio)
+            flightPages->studio->setSolveStatus(QStringLiteral("Not put back: ") + reason, true);
+    };
+    page->onSolveStudyAgain = [this](int index) {
+        QString reason;
+        if (!solveStudioStudyAgain(index, &reason) && !reason.isEmpty() && flightPages->studio)
+            flightPages->studio->setSolveStatus(QStringLiteral("Not solved again: ") + reason, true);
+    };
+    page->onCompare = [this]() { showCompare(1); };
+    page->meshSettings = [](bool /*viscous*/) { return studio::defaultTunnelMeshSettings(); };
+    if (f.aeroCard)
+        page->setAdvancedSetup(f.aeroCard);
     return page;
+}
+
+studio::VehicleStudio* MainWindow::testStudio() const
+{
+    return flightPages ? flightPages->studio : nullptr;
+}
+
+void MainWindow::applyStudioEdit(const ProjectData& edited, const QString& text)
+{
+    FlightPages& f = *flightPages;
+    if (f.applyingStudioEdit || !f.studio)
+        return;
+    f.applyingStudioEdit = true;
+    project.flight.vehicle = edited.flight.vehicle;
+    project.flight.stage2.sustainerBodySections = edited.flight.stage2.sustainerBodySections;
+    applyFlightToUi();
+    readFlightInputs(project.flight);
+    f.studio->settleVehicle(project.flight.vehicle, project.flight.stage2.sustainerBodySections);
+    f.applyingStudioEdit = false;
+    updateVehicleView();
+    markCaseDirty();
+    markResultsStale();
+    showStudioStudies();
+    updateStateRow();
+    if (!text.isEmpty())
+        setStatus(text);
 }
 
 void MainWindow::syncStudioFromProject()
 {
     FlightPages& f = *flightPages;
-    if (!f.studioSummary)
+    if (!f.studio || f.applyingStudioEdit)
         return;
     FlightInputs shown = project.flight;
     readFlightInputs(shown);
-    f.studioSummary->setText(project.engineType == EngineType::Liquid
-                                 ? QStringLiteral("A liquid engine project flies no vehicle here.")
-                                 : vehicleSummaryText(shown));
-    const QString flies = flightFliesText();
-    f.studioFliesLine->setText(flies);
-    f.studioFliesLine->setVisible(!flies.isEmpty());
-    // The Aerodynamics card is shown under Advanced setup, and only for a vehicle built from parts.
-    if (f.aeroCard)
-        f.aeroCard->setVisible(f.aeroCard->property("studioAdvanced").toBool() && !vehicleIsEmpty(shown.vehicle));
+    const bool built = !f.vehicleModeCombo || f.vehicleModeCombo->currentData().toString() == QLatin1String("built");
+    if (project.engineType == EngineType::Liquid) {
+        f.studio->setUnavailable(kLiquidText);
+    } else if (!built) {
+        f.studio->setUnavailable(kQuickText);
+    } else if (vehicleIsEmpty(shown.vehicle)) {
+        f.studio->setUnavailable(kEmptyText);
+    } else {
+        ProjectData current = project;
+        current.flight = shown;
+        const bool keepHistory = f.studioGeneration == projectGeneration && f.studio->showsProject();
+        f.studio->setProject(current, keepHistory);
+        f.studioGeneration = projectGeneration;
+    }
+    f.studio->setFlightFliesText(flightFliesText());
+    showStudioStudies();
+    syncStudioFromResults();
+}
+
+void MainWindow::syncStudioFromResults()
+{
+    FlightPages& f = *flightPages;
+    if (!f.studio || !f.studio->showsProject())
+        return;
+    const VehicleResult& v = lastResult.flight.vehicle;
+    const bool solved = hasResult && !resultsStale && lastResult.flight.attempted && v.valid;
+    f.studio->setAnalysis(solved, v.cg_liftoff_m, v.cp_station_m,
+                          solved ? QStringLiteral("Stability margin %1 cal at lift-off").arg(v.margin_liftoff_cal, 0, 'f', 2)
+                                 : QString());
+}
+
+void MainWindow::solveStudioFlow(const studio::TunnelRequest& /*request*/)
+{
+    FlightPages& f = *flightPages;
+    if (!f.studio)
+        return;
+    if (flowSolveRunning) {
+        f.studio->setSolveStatus(QStringLiteral("A flow solve is running: wait for it to end, then solve."), true);
+        return;
+    }
+    // The 3-D vehicle flow solver answers here once it is in the build (one solve path for the
+    // Flight tab, the studio and kept solves).
+    f.studio->setSolveStatus(studio::tunnelSolverNeedsText(), true);
+    setStatus(QStringLiteral("The flow was not solved: ") + studio::tunnelSolverNeedsText());
+}
+
+void MainWindow::showStudioStudies()
+{
+    FlightPages& f = *flightPages;
+    if (!f.studio)
+        return;
+    QList<QString> lines;
+    std::vector<bool> restorable;
+    for (const WindTunnelStudy& study : project.flight.windTunnelStudies) {
+        lines << studio::keptStudyLine(study);
+        restorable.push_back(studio::keptStudyRecreatable(study));
+    }
+    f.studio->setSavedStudies(lines, restorable);
+}
+
+bool MainWindow::restoreStudioStudy(int index, QString* reason)
+{
+    FlightPages& f = *flightPages;
+    const QList<WindTunnelStudy>& studies = project.flight.windTunnelStudies;
+    if (!f.studio || index < 0 || index >= studies.size()) {
+        if (reason)
+            *reason = QStringLiteral("that kept solve is no longer in the project.");
+        return false;
+    }
+    const WindTunnelStudy& study = studies[index];
+    if (!studio::keptStudyRecreatable(study)) {
+        if (reason)
+            *reason = QStringLiteral("this kept solve did not record its vehicle.");
+        return false;
+    }
+    if (f.studio->isSolving()) {
+        if (reason)
+            *reason = QStringLiteral("a flow solve is running: wait for it to end.");
+        return false;
+    }
+    f.studio->replaceVehicle(study.vehicle, QStringLiteral("Put back the vehicle of a kept solve"));
+    studio::TunnelRequest request;
+    request.mach = study.mach;
+    request.alphaDeg = study.alphaDeg;
+    request.model = study.model == QLatin1String("laminar") ? 1 : study.model == QLatin1String("turbulent") ? 2 : 0;
+    f.studio->setTunnelRequest(request);
+    return true;
+}
+
+bool MainWindow::solveStudioStudyAgain(int index, QString* reason)
+{
+    const QList<WindTunnelStudy>& studies = project.flight.windTunnelStudies;
+    if (index < 0 || index >= studies.size()) {
+        if (reason)
+            *reason = QStringLiteral("that kept solve is no longer in the project.");
+        return false;
+    }
+    // A project file may carry any counts: they are checked before anything is meshed.
+    const QString problem = studio::keptStudySolveProblem(studies[index], physicalMemoryBytes());
+    if (reason)
+        *reason = problem.isEmpty() ? studio::tunnelSolverNeedsText() : problem;
+    return false;
 }
 
 void MainWindow::showVehicleStudio()
@@ -114,10 +202,8 @@ void MainWindow::showVehicleStudio()
 void MainWindow::showStudioAdvancedSetup()
 {
     showVehicleStudio();
-    if (QWidget* card = flightPages->aeroCard) {
-        card->setProperty("studioAdvanced", true);
-        syncStudioFromProject();
-    }
+    if (flightPages->studio)
+        flightPages->studio->setMode(studio::VehicleStudio::AdvancedSetup);
 }
 
 } // namespace thlm

@@ -8,6 +8,7 @@
 #include "project/units.h"
 #include "studio/scene_mesh.h"
 #include "studio/studio_document.h"
+#include "studio/studio_units.h"
 #include "studio/vehicle_studio.h"
 #include "studio/viewport.h"
 #include "vehicle/aero_reference.h"
@@ -220,12 +221,13 @@ void windowChecks(Checks& c)
     page->select({2, 0});
     const double before = window->project.flight.vehicle.body.value(0).lengthM;
     QString error;
-    page->editSelected(QStringLiteral("lengthM"), QStringLiteral("1100"), &error);
+    // The window's unit system follows the opened example, so the length is typed in the units shown.
+    page->editSelected(QStringLiteral("lengthM"), QString::number(toDisplay(PropertyKind::Length, 1.1), 'g', 15), &error);
     const double after = window->project.flight.vehicle.body.value(0).lengthM;
     page->undo();
     const double undone = window->project.flight.vehicle.body.value(0).lengthM;
     c.check(QStringLiteral("window: a studio edit and its undo reach the project and mark it changed"),
-            std::fabs(after - 1.1) < 1e-12 && undone == before && window->projectModified,
+            std::fabs(after - 1.1) < 1e-9 && undone == before && window->projectModified,
             QStringLiteral("%1 m, %2 m, %3 m").arg(before).arg(after).arg(undone));
     if (page->onSolve)
         page->onSolve(page->tunnelRequest());

@@ -11,6 +11,7 @@
 #include "pages/compare/compare_rows.h"
 #include "pages/compare/kept_rows.h"
 #include "pages/flight/flight_pages.h"
+#include "studio/vehicle_studio.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -62,21 +63,32 @@ void keepFirstFlight(VehicleFirstRun& run)
                   apogee->value == run.firstFlight.flight.apogee_m);
 }
 
-// The fin span grows by 15 %. The Vehicle Studio is where a user makes this edit; until it is part
-// of the build the Flight page's fin span field makes the same edit, so the phases after it still
-// compare two different designs.
+// The fin span grows by 15 % through the Vehicle Studio, as a user makes the edit; the results go
+// stale and a keep is refused until the vehicle is solved again.
 void enlargeFins(VehicleFirstRun& run)
 {
     MainWindow& window = *run.window;
+    window.showVehicleStudio();
+    studio::VehicleStudio* page = window.testStudio();
     window.readProjectFromUi();
     const double span = window.project.flight.vehicle.fins.value(0).spanM;
-    reportVehicleFirstSkip(QStringLiteral("edit: the fin span +15 % in Vehicle Studio makes the results stale; keep is "
-                                          "refused"),
-                           "Vehicle Studio");
-    QLineEdit* spanEdit = window.flightPages ? window.flightPages->finSpanEdit : nullptr;
-    if (spanEdit)
-        typeInto(spanEdit, QString::number(span * 1.15 * 1000.0, 'f', 1));
-    window.readProjectFromUi();
+    const QString label = QStringLiteral("edit: the fin span +15 % in Vehicle Studio makes the results stale; keep is "
+                                         "refused");
+    QString error;
+    bool edited = false;
+    if (page) {
+        page->select(studio::PartId{static_cast<qint32>(studio::PartKind::FinSet), 0});
+        edited = page->editSelected(QStringLiteral("spanM"), QString::number(span * 1.15 * 1000.0, 'f', 1), &error);
+    } else {
+        error = QStringLiteral("the window shows no Vehicle Studio");
+    }
+    if (!edited || !window.resultsStale) {
+        run.check(label, false, edited ? QStringLiteral("the results were not marked stale") : error);
+        return;
+    }
+    QString reason;
+    const bool kept = window.keepPresentResult(QStringLiteral("stale"), &reason);
+    run.check(label, !kept && reason.contains(QStringLiteral("Inputs changed")), reason);
 }
 
 void keepSecondAndCompare(VehicleFirstRun& run)
