@@ -1,0 +1,113 @@
+// The field-range table: the smallest and largest value of nine displayable fields over the field
+// the page shows. The Euler cells are walked once for all six primitive fields.
+#include "pages/flowfield_status/diagnostics_workspace.h"
+
+#include "flowfield/euler/euler_reference_check.h"
+#include "flowfield/euler/euler_state.h"
+#include "flowfield/mesh/flowfield_field.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace thlm {
+namespace {
+
+struct Range {
+    double min = std::numeric_limits<double>::max();
+    double max = -std::numeric_limits<double>::max();
+    long long count = 0;
+    void add(double v)
+    {
+        if (!std::isfinite(v))
+            return;
+        min = v < min ? v : min;
+        max = v > max ? v : max;
+        ++count;
+    }
+};
+
+constexpr std::array<FlowfieldField, 9> kFields = {
+    FlowfieldField::Mach,           FlowfieldField::StaticPressure,  FlowfieldField::StaticTemperature,
+    FlowfieldField::Density,        FlowfieldField::Velocity,        FlowfieldField::RadialVelocity,
+    FlowfieldField::DensityGradient, FlowfieldField::Vorticity,      FlowfieldField::AreaRatio,
+};
+
+// Mach, pressure, temperature, density, speed and radial velocity of every physical cell.
+std::array<Range, 6> eulerCellRanges(const EulerSolverResult& r)
+{
+    std::array<Range, 6> ranges;
+    const double gamma = r.gamma;
+    const double gas = r.gasConstantJKgK;
+    for (const EulerConservedState& u : r.cellStates) {
+        const EulerPrimitiveState w = conservedToPrimitive(u, gamma);
+        if (!eulerStatePhysical(w))
+            continue;
+        const double a = eulerSoundSpeed(w, gamma);
+        const double speed = std::hypot(w.ux, w.ur);
+        if (a > 0.0)
+            ranges[0].add(speed / a);
+        ranges[1].add(w.p);
+        ranges[2].add(eulerTemperature(w, gas));
+        ranges[3].add(w.rho);
+        ranges[4].add(speed);
+        ranges[5].add(w.ur);
+    }
+    return ranges;
+}
+
+Range listRange(const std::vector<double>& values)
+{
+    Range range;
+    for (double v : values)
+        range.add(v);
+    return range;
+}
+
+Range stationRange(const FlowfieldSolution& s, FlowfieldField field)
+{
+    Range range;
+    for (const FlowfieldStation& station : s.stations)
+        range.add(flowfieldStationValue(station, field));
+    return range;
+}
+
+}  // namespace
+
+QList<QStringList> flowfieldFieldRangeRows(const FlowfieldDiagnosticsInputs& in, const FlowfieldDiagnosticsFlags& f)
+{
+    std::array<Range, 6> cells;
+    Range gradient;
+    Range vorticity;
+    if (f.eulerViewActive) {
+        cells = eulerCellRanges(*in.result);
+        gradient = listRange(eulerDensityGradientMagnitude(*in.mesh, *in.result));
+        vorticity = listRange(eulerVorticityMagnitude(*in.mesh, *in.result));
+    }
+    QList<QStringList> rows;
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        const FlowfieldField field = kFields[i];
+        const QString label = flowfieldFieldLabel(field);
+        if (field == FlowfieldField::AreaRatio && f.eulerProfilesShown) {
+            rows.append(QStringList{label, QStringLiteral("Unavailable in Euler field"), QStringLiteral("geometry-only")});
+            continue;
+        }
+        Range range;
+        if (f.eulerViewActive && field == FlowfieldField::DensityGradient)
+            range = gradient;
+        else if (f.eulerViewActive && field == FlowfieldField::Vorticity)
+            range = vorticity;
+        else if (f.eulerViewActive && field != FlowfieldField::AreaRatio)
+            range = cells[i];
+        else if (f.quasi1DAvailable)
+            range = stationRange(*in.solution, field);
+        if (range.count > 0)
+            rows.append(QStringList{label, formatFlowfieldFieldValue(field, range.min), formatFlowfieldFieldValue(field, range.max)});
+        else
+            rows.append(QStringList{label, QStringLiteral("--"), QStringLiteral("--")});
+    }
+    return rows;
+}
+
+}  // namespace thlm
