@@ -314,6 +314,10 @@ void refreshDiagnostics(MainWindow& window, const FlowfieldDiagnosticsViews& vie
     in.stale = f.resultStale;
     in.eulerViewShown = eulerShown;
     in.view = f.view;
+    if (eulerShown && f.view->eulerCellCount() == f.result.cellStates.size()) {
+        in.densityGradient = &f.view->cachedDensityGradient();
+        in.vorticity = &f.view->cachedVorticity();
+    }
     in.transient = &f.transientResult;
     in.transientAvailable = playback;
     in.transientFrameIndex = f.transientFrameIndex;

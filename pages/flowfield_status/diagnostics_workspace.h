@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QTableWidget;
 class SimpleLineChart;
 
@@ -30,6 +32,10 @@ struct FlowfieldDiagnosticsInputs {
     bool stale = false;
     bool eulerViewShown = false;  // the picture exists and shows the 2-D Euler field
     const FlowfieldView* view = nullptr;  // its renderer rows; none until the page is built
+    // The picture's own per-cell |grad rho| and vorticity of the same field, when it holds them;
+    // the field ranges then take them instead of working them out again.
+    const std::vector<double>* densityGradient = nullptr;
+    const std::vector<double>* vorticity = nullptr;
     const TransientSolveResult* transient = nullptr;
     bool transientAvailable = false;
     int transientFrameIndex = 0;

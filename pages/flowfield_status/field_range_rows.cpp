@@ -82,8 +82,12 @@ QList<QStringList> flowfieldFieldRangeRows(const FlowfieldDiagnosticsInputs& in,
     Range vorticity;
     if (f.eulerViewActive) {
         cells = eulerCellRanges(*in.result);
-        gradient = listRange(eulerDensityGradientMagnitude(*in.mesh, *in.result));
-        vorticity = listRange(eulerVorticityMagnitude(*in.mesh, *in.result));
+        const std::size_t cellCount = in.result->cellStates.size();
+        gradient = in.densityGradient && in.densityGradient->size() == cellCount
+                       ? listRange(*in.densityGradient)
+                       : listRange(eulerDensityGradientMagnitude(*in.mesh, *in.result));
+        vorticity = in.vorticity && in.vorticity->size() == cellCount ? listRange(*in.vorticity)
+                                                                       : listRange(eulerVorticityMagnitude(*in.mesh, *in.result));
     }
     QList<QStringList> rows;
     for (std::size_t i = 0; i < kFields.size(); ++i) {

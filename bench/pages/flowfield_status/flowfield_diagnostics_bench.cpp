@@ -168,15 +168,19 @@ void BM_FlowfieldProfileCharts1M(benchmark::State& state)
 }
 BENCHMARK(BM_FlowfieldProfileCharts1M)->Unit(benchmark::kMillisecond);
 
-// The six primitive-field ranges come from one walk over the cells; the gradient and vorticity
-// ranges from the solver's own per-cell services, timed here with them.
+// The field ranges as the page asks for them: the six primitive fields from one walk over the
+// cells, the gradient and vorticity ranges from the picture's per-cell lists.
 void BM_FlowfieldFieldRanges1M(benchmark::State& state)
 {
     const Field& f = millionCells();
+    const std::vector<double> gradient(f.result.cellStates.size(), 1.0);
+    const std::vector<double> vorticity(f.result.cellStates.size(), 2.0);
     FlowfieldDiagnosticsInputs in;
     in.mesh = &f.mesh;
     in.result = &f.result;
     in.eulerViewShown = true;
+    in.densityGradient = &gradient;
+    in.vorticity = &vorticity;
     const FlowfieldDiagnosticsFlags flags = flowfieldDiagnosticsFlags(in);
     for (auto _ : state)
         benchmark::DoNotOptimize(flowfieldFieldRangeRows(in, flags));

@@ -209,6 +209,16 @@ TEST(FlowfieldDiagnosticsWorkspace, FieldRangesBySource)
     EXPECT_EQ(rows[8].mid(1), (QStringList{QStringLiteral("Unavailable in Euler field"), QStringLiteral("geometry-only")}));
     EXPECT_TRUE(rows[5].value(1).startsWith(QLatin1Char('-'))) << rows[5].value(1).toStdString();
     EXPECT_EQ(rows[0].value(2), QStringLiteral("%1").arg(200.0 / std::sqrt(kGamma * 1e5), 0, 'g', 4));
+    // The picture's own per-cell lists are taken when they match the field; a list of another
+    // size is not.
+    const std::vector<double> gradient = {3.0, 7.0, std::numeric_limits<double>::quiet_NaN(), 5.0};
+    in.densityGradient = &gradient;
+    rows = flowfieldFieldRangeRows(in, flowfieldDiagnosticsFlags(in));
+    EXPECT_EQ(rows[6].mid(1), (QStringList{QStringLiteral("3 kg/m^4"), QStringLiteral("7 kg/m^4")}));
+    const std::vector<double> wrongSize = {1.0};
+    in.densityGradient = &wrongSize;
+    EXPECT_NE(flowfieldFieldRangeRows(in, flowfieldDiagnosticsFlags(in))[6].value(1), QStringLiteral("1 kg/m^4"));
+    in.densityGradient = nullptr;
     f.mesh.singleBlock = false;  // multiblock: the area ratio comes from the stations again
     rows = flowfieldFieldRangeRows(in, flowfieldDiagnosticsFlags(in));
     EXPECT_EQ(rows[8].mid(1), (QStringList{QStringLiteral("3"), QStringLiteral("8")}));
