@@ -42,7 +42,9 @@ DiagnosticsSeries historySeries(const char* name, const char* colour, const std:
 double machOf(const EulerPrimitiveState& w, double gamma)
 {
     const double a = eulerSoundSpeed(w, gamma);
-    return a > 0.0 ? std::hypot(w.ux, w.ur) / a : kNaN;
+    // sqrt of the sum of squares: a physical velocity cannot overflow it, and std::hypot's care
+    // costs more than the rest of the per-cell work.
+    return a > 0.0 ? std::sqrt(w.ux * w.ux + w.ur * w.ur) / a : kNaN;
 }
 
 void chartTitles(FlowfieldDiagnosticsContent& c, bool euler)

@@ -20,8 +20,11 @@ struct Range {
     long long count = 0;
     void add(double v)
     {
-        if (!std::isfinite(v))
-            return;
+        if (std::isfinite(v))
+            addFinite(v);
+    }
+    void addFinite(double v)
+    {
         min = v < min ? v : min;
         max = v > max ? v : max;
         ++count;
@@ -34,25 +37,38 @@ constexpr std::array<FlowfieldField, 9> kFields = {
     FlowfieldField::DensityGradient, FlowfieldField::Vorticity,      FlowfieldField::AreaRatio,
 };
 
-// Mach, pressure, temperature, density, speed and radial velocity of every physical cell.
+// Mach, pressure, temperature, density, speed and radial velocity of every physical cell. The
+// conversions of the solver's state functions are written out here with one reciprocal of the
+// density per cell, so the million-cell walk stays free of calls and most divisions; the values
+// agree with the state functions to rounding.
 std::array<Range, 6> eulerCellRanges(const EulerSolverResult& r)
 {
     std::array<Range, 6> ranges;
     const double gamma = r.gamma;
     const double gas = r.gasConstantJKgK;
+    const double inverseGas = gas > 0.0 ? 1.0 / gas : 0.0;  // an invalid gas constant gives 0 K, as the state function
     for (const EulerConservedState& u : r.cellStates) {
-        const EulerPrimitiveState w = conservedToPrimitive(u, gamma);
-        if (!eulerStatePhysical(w))
+        const double rho = u.rho;
+        if (!(std::isfinite(rho) && rho > 0.0))
             continue;
-        const double a = eulerSoundSpeed(w, gamma);
-        const double speed = std::hypot(w.ux, w.ur);
-        if (a > 0.0)
-            ranges[0].add(speed / a);
-        ranges[1].add(w.p);
-        ranges[2].add(eulerTemperature(w, gas));
-        ranges[3].add(w.rho);
-        ranges[4].add(speed);
-        ranges[5].add(w.ur);
+        const double inverseRho = 1.0 / rho;
+        const double ux = u.rhoUx * inverseRho;
+        const double ur = u.rhoUr * inverseRho;
+        const double speed2 = ux * ux + ur * ur;
+        const double p = (gamma - 1.0) * (u.rhoE - 0.5 * rho * speed2);
+        if (!(std::isfinite(p) && p > 0.0 && std::isfinite(ux) && std::isfinite(ur)))
+            continue;
+        // A physical state has finite, positive density and pressure and finite velocities, so
+        // only the products and quotients below can leave the finite range.
+        const double pOverRho = p * inverseRho;
+        const double a2 = gamma * pOverRho;
+        if (a2 > 0.0)
+            ranges[0].add(std::sqrt(speed2 / a2));
+        ranges[1].addFinite(p);
+        ranges[2].add(pOverRho * inverseGas);
+        ranges[3].addFinite(rho);
+        ranges[4].add(std::sqrt(speed2));
+        ranges[5].addFinite(ur);
     }
     return ranges;
 }
