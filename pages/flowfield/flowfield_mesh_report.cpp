@@ -125,44 +125,4 @@ QString flowfieldMeshReportHtml(const FlowfieldMeshReportInputs& in)
     return html;
 }
 
-FlowfieldPageStripTexts flowfieldPageStripTexts(const FlowfieldPageStripInputs& in)
-{
-    FlowfieldPageStripTexts t;
-    const QString pc = in.chamberPressurePa > 0.0 && std::isfinite(in.chamberPressurePa)
-                           ? QStringLiteral("%1 MPa").arg(in.chamberPressurePa / 1e6, 0, 'f', 2)
-                           : QStringLiteral("n/a");
-    t.engine = QStringLiteral("<b>Engine:</b> %1 &nbsp;\u00b7&nbsp; Pc %2 &nbsp;\u00b7&nbsp; preset %3")
-                   .arg((in.engineName.isEmpty() ? QStringLiteral("not solved") : in.engineName).toHtmlEscaped(), pc,
-                        (in.presetName.isEmpty() ? QStringLiteral("Custom") : in.presetName).toHtmlEscaped());
-    const QString gpu = in.gpuMemoryMB < 1.0 ? QStringLiteral("&lt;1") : QString::number(in.gpuMemoryMB, 'f', 0);
-    t.mesh = QStringLiteral("<b>Mesh:</b> %1 cells (%2 x %3) &nbsp;\u00b7&nbsp; est. GPU working set ~%4 MB")
-                 .arg(in.cells)
-                 .arg(in.axialCells)
-                 .arg(in.radialCells)
-                 .arg(gpu);
-    t.backend = QStringLiteral("<b>Backend:</b> %1").arg(in.backendText.toHtmlEscaped()) +
-                (in.backendNote.isEmpty() || in.backendNote == in.backendText
-                     ? QString()
-                     : QStringLiteral(" &nbsp;\u00b7&nbsp; ") + in.backendNote.toHtmlEscaped());
-    if (in.solveRunning)
-        t.state = in.stopRequested ? QStringLiteral("<b>State:</b> stopping\u2026") : QStringLiteral("<b>State:</b> solving in the background");
-    else if (in.transientFrames > 0)
-        t.state = QStringLiteral("<b>State:</b> transient result, %1 frames").arg(in.transientFrames);
-    else if (in.hasResult)
-        t.state = QStringLiteral("<b>State:</b> %1%2")
-                      .arg(in.resultConverged ? QStringLiteral("2D result converged") : QStringLiteral("2D result NOT converged"),
-                           in.resultStale ? QStringLiteral(" \u2014 STALE, re-run to refresh") : QString());
-    else
-        t.state = QStringLiteral("<b>State:</b> no 2D result yet");
-    if (!in.referenceValid)
-        t.readiness = QStringLiteral("<span style='color:#9a6700;'>Solve the engine first</span>");
-    else if (in.readiness == 2)
-        t.readiness = QStringLiteral("<span style='color:#9b1c1c;'>Refused: %1</span>").arg(in.readinessName.toHtmlEscaped());
-    else if (in.readiness == 1)
-        t.readiness = QStringLiteral("<span style='color:#9a6700;'>Ready with warnings</span>");
-    else
-        t.readiness = QStringLiteral("<span style='color:#1d7a46;'>Ready to run</span>");
-    return t;
-}
-
 }  // namespace thlm

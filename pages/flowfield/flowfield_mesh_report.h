@@ -1,8 +1,8 @@
 #pragma once
 
 // The texts the Flowfield Studio page writes about a planned mesh before anything is generated:
-// the Preflight report (size, memory class, resolution screening, large-solve preflight) and the
-// lines of the run strip above the accordion.
+// the Preflight report (size, memory class, resolution screening, large-solve preflight). The run
+// strip's lines are the status pages' (pages/flowfield_status/run_strip.h).
 
 #include "flowfield/mesh/mesh_settings.h"
 
@@ -33,36 +33,5 @@ void flowfieldMeshScreening(const FlowfieldMeshReportInputs& in, qint64 cells, Q
 
 // The whole Preflight report as HTML.
 QString flowfieldMeshReportHtml(const FlowfieldMeshReportInputs& in);
-
-struct FlowfieldPageStripInputs {
-    QString engineName;
-    double chamberPressurePa = 0.0;
-    QString presetName;
-    qint64 cells = 0;
-    int axialCells = 0;
-    int radialCells = 0;
-    double gpuMemoryMB = 0.0;
-    QString backendText;
-    QString backendNote;
-    int readiness = 0;  // FlowfieldSolveReadiness
-    QString readinessName;
-    bool referenceValid = false;
-    bool solveRunning = false;
-    bool stopRequested = false;
-    bool hasResult = false;
-    bool resultConverged = false;
-    bool resultStale = false;
-    int transientFrames = 0;
-};
-
-struct FlowfieldPageStripTexts {
-    QString readiness;
-    QString engine;
-    QString mesh;
-    QString backend;
-    QString state;
-};
-
-FlowfieldPageStripTexts flowfieldPageStripTexts(const FlowfieldPageStripInputs& in);
 
 }  // namespace thlm

@@ -45,6 +45,10 @@ struct FlowfieldPageHosts {
 // Sets the hooks of the hosted code that is in this build; the page calls it before it is built.
 void installFlowfieldPageHosts(FlowfieldPageHosts& hosts);
 
+// Adds the verification box, boundary summary, capability list and analysis workspace to the
+// card hooks already set (main_window_flowfield_diagnostics.cpp).
+void installFlowfieldDiagnosticsHosts(FlowfieldPageHosts& hosts);
+
 // The status-line text of a hosted service that is not in this build.
 inline QString flowfieldHostMissingText(const QString& what)
 {

@@ -30,6 +30,7 @@ void installFlowfieldPageHosts(FlowfieldPageHosts& hosts)
         const FlowfieldCardFlags flags = flowfieldCardFlags(eulerShown, f.result, f.resultStale, f.transientResultLoaded);
         updateFlowfieldStatusCards(*cards, f.result, f.mesh, flags, {});
     };
+    installFlowfieldDiagnosticsHosts(hosts);
 }
 
 }  // namespace thlm

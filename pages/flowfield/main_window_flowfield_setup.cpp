@@ -12,6 +12,7 @@
 #include "pages/flowfield/flowfield_mesh_report.h"
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield/flowfield_solver_presets.h"
+#include "pages/flowfield_status/run_strip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,39 +273,26 @@ void MainWindow::updateFlowfieldMeshEstimate()
 void MainWindow::updateFlowfieldRunStrip()
 {
     FlowfieldPages& f = *flowfieldPage;
-    if (!f.stripEngine)
-        return;
-    const AxisymmetricMeshSizeEstimate estimate = estimateAxisymmetricMeshSize(f.meshSettings);
-    const FlowfieldLargeSolvePreflightResult preflight = flowfieldLargeSolvePreflight(
-        f.meshSettings, static_cast<FlowfieldTurbulenceModel>(comboData(f.turbulenceCombo, 0)),
-        static_cast<EulerExecutionBackend>(comboData(f.backendCombo, 0)), f.viscousCheck && f.viscousCheck->isChecked(),
-        comboData(f.accuracyCombo, 0) == 1, comboData(f.transient.solveModeCombo, 0) == 1,
-        maxFramesBudget(f.transient.maxFramesEdit));
-    FlowfieldPageStripInputs in;
+    FlowfieldRunStripInputs in;
     in.engineName = flowfieldEngineName();
     in.chamberPressurePa = flowfieldChamberPressurePa();
-    in.presetName = f.presetCombo ? f.presetCombo->currentText() : QString();
-    in.cells = estimate.cellCount;
-    in.axialCells = estimate.axialCells;
-    in.radialCells = estimate.radialCells;
-    in.gpuMemoryMB = preflight.gpuMemoryMB;
-    in.backendText = f.backendCombo ? f.backendCombo->currentText() : QString();
-    in.backendNote = preflight.backendNote;
-    in.readiness = static_cast<int>(preflight.readiness);
-    in.readinessName = preflight.readinessName;
-    in.referenceValid = f.solution.valid && !f.solution.stations.empty();
+    in.expansionRatio = flowfieldExpansionRatio();
+    in.meshSettings = f.meshSettings;
+    in.hasStrategyCombo = f.strategyCombo != nullptr;
+    in.strategy = f.strategyCombo ? f.strategyCombo->currentText() : QString();
+    in.backend = comboData(f.backendCombo, 0);
+    in.secondOrder = comboData(f.accuracyCombo, 0) == 1;
+    in.turbulenceModel = comboData(f.turbulenceCombo, 0);
+    in.viscous = f.viscousCheck && f.viscousCheck->isChecked();
+    in.transient = comboData(f.transient.solveModeCombo, 0) == 1;
+    in.hasSavedFramesEdit = f.transient.maxFramesEdit != nullptr;
+    in.savedFramesText = f.transient.maxFramesEdit ? f.transient.maxFramesEdit->text() : QString();
+    in.steady = &f.result;
+    in.transientResult = f.transientAvailable ? &f.transientResult : nullptr;
     in.solveRunning = f.solveRunning;
-    in.stopRequested = f.stopRequested;
-    in.hasResult = f.result.valid && f.result.marched;
-    in.resultConverged = f.result.converged;
-    in.resultStale = f.view && f.result.valid && f.result.marched && f.resultStale;
-    in.transientFrames = f.transientAvailable ? static_cast<int>(f.transientResult.frames.size()) : 0;
-    const FlowfieldPageStripTexts texts = flowfieldPageStripTexts(in);
-    f.stripReadiness->setText(texts.readiness);
-    f.stripEngine->setText(texts.engine);
-    f.stripMesh->setText(texts.mesh);
-    f.stripBackend->setText(texts.backend);
-    f.stripState->setText(texts.state);
+    in.playbackActive = f.transientResultLoaded;
+    in.stale = f.resultStale;
+    showFlowfieldRunStrip({f.stripEngine, f.stripMesh, f.stripBackend, f.stripReadiness, f.stripState}, flowfieldRunStripTexts(in));
 }
 
 void MainWindow::updateFlowfieldSolveModeUi()

@@ -8,6 +8,14 @@
 
 namespace thlm {
 
+// The colours of the verification boxes, the run strip and the boundary summary.
+inline constexpr const char* kVerificationGrey = "#6e6e73";     // labels and neutral states
+inline constexpr const char* kVerificationNeutral = "#d2d2d7";  // neutral borders
+inline constexpr const char* kVerificationGreen = "#1d7a46";
+inline constexpr const char* kVerificationAmber = "#9a6700";
+inline constexpr const char* kVerificationRed = "#9b1c1c";
+inline constexpr const char* kVerificationBlue = "#1f6feb";
+
 // One two-cell row; label and value are escaped.
 QString verificationRowHtml(const QString& label, const QString& value);
 

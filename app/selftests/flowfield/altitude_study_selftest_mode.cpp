@@ -7,6 +7,7 @@
 
 #include "export/flowfield_result_json.h"
 #include "flowfield/euler/euler_solver.h"
+#include "pages/flowfield_exports/flowfield_altitude_csv.h"
 #include "pages/flowfield_status/flowfield_ambient_study_card.h"
 
 #include <QJsonArray>
@@ -20,11 +21,6 @@ namespace {
 bool has(const QString& html, const char* text)
 {
     return html.contains(QString::fromUtf8(text));
-}
-
-void skip(const char* label)
-{
-    printText(QStringLiteral("  [SKIP] %1 (needs the flowfield exports)\n").arg(QString::fromUtf8(label)));
 }
 
 }  // namespace
@@ -77,10 +73,30 @@ int runFlowfieldAltitudeStudySelftestMode(const CliContext&)
     reportCheck(ok, QStringLiteral("html: carries honest scope + provenance"),
                 has(card, "US Standard Atmosphere 1976") && has(card, "0.583") && has(card, "not validated thrust") &&
                     has(card, "no CFD is re-run"));
-    skip("csv: header carries altitude/ambient/regime/thrust/cf/isp/separation + units");
-    skip("csv: one row per study row, full width (screen == file source)");
-    skip("csv: vacuum row labelled vacuum, ambient 0");
-    skip("csv: separation column is one of clear/flagged/unavailable");
+    // The CSV is built from the same rows the card shows, so what the user saves is what they read.
+    const QStringList csvHeader = flowfieldAmbientStudyCsvHeaders();
+    const QList<QStringList> csvRows = flowfieldAmbientStudyCsvRows(rows);
+    const QString headerLine = csvHeader.join(QLatin1Char(','));
+    bool headerOk = true;
+    for (const char* column : {"altitude_km", "ambient_pa", "pe_over_pa", "expansion_regime", "ambient_thrust_n", "cf_ambient",
+                               "equivalent_isp_s", "separation_screen", "full_flowing_thrust_valid"})
+        headerOk = headerOk && has(headerLine, column);
+    reportCheck(ok, QStringLiteral("csv: header carries altitude/ambient/regime/thrust/cf/isp/separation + units"), headerOk);
+    reportCheck(ok, QStringLiteral("csv: one row per study row, full width (screen == file source)"),
+                !rows.empty() && csvRows.size() == static_cast<qsizetype>(rows.size()) &&
+                    csvRows.first().size() == csvHeader.size());
+    bool ambientParsed = false;
+    const double vacuumAmbient = csvRows.isEmpty() || csvRows.last().size() < 2 ? -1.0 : csvRows.last().at(1).toDouble(&ambientParsed);
+    reportCheck(ok, QStringLiteral("csv: vacuum row labelled vacuum, ambient 0"),
+                !csvRows.isEmpty() && csvRows.last().value(0) == QLatin1String("vacuum") && ambientParsed && vacuumAmbient == 0.0);
+    const qsizetype separationColumn = csvHeader.indexOf(QStringLiteral("separation_screen"));
+    bool separationOk = !csvRows.isEmpty() && separationColumn >= 0;
+    for (const QStringList& row : csvRows) {
+        const QString cell = row.value(separationColumn);
+        separationOk = separationOk && (cell == QLatin1String("clear") || cell == QLatin1String("flagged") ||
+                                        cell == QLatin1String("unavailable"));
+    }
+    reportCheck(ok, QStringLiteral("csv: separation column is one of clear/flagged/unavailable"), separationOk);
 
     const EulerSolverResult high = syntheticAmbientResult(true, 8e4);
     const std::vector<AmbientStudyRow> highRows = flowfieldAmbientStudyRows(high);

@@ -51,23 +51,10 @@ TEST(FlowfieldCardSelftestModes, ModesPassEveryCheckWithTheirLabelsAndHeaders)
         {"[flowfield-mission-control-selftest]", runFlowfieldMissionControlSelftestMode, 8},
         {"[flowfield-separation-provenance-selftest]", runFlowfieldSeparationProvenanceSelftestMode, 7},
         {"[flowfield-live-monitor-selftest]", runFlowfieldLiveMonitorSelftestMode, 12},
+        {"[flowfield-altitude-study-selftest]", runFlowfieldAltitudeStudySelftestMode, 17},
     };
     runModes(cases);
     runModes(solved);
-}
-
-// The four CSV rows of the altitude study wait for the flowfield exports and say so.
-TEST(FlowfieldCardSelftestModes, AltitudeStudyPassesAllButTheFourCsvRows)
-{
-    const test::CapturedRun run = test::captureStdout([] { return runFlowfieldAltitudeStudySelftestMode(CliContext{}); });
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.front(), QStringLiteral("[flowfield-altitude-study-selftest]"));
-    EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 13);
-    EXPECT_EQ(lines.filter(QStringLiteral("(needs the flowfield exports)")).size(), 4);
-    EXPECT_TRUE(lines.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.output.toStdString();
-    EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
 }
 
 TEST(FlowfieldCardSelftestModes, MonitorLabelsAreTheDocumentedOnes)

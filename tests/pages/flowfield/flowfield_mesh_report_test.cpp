@@ -60,22 +60,5 @@ TEST(FlowfieldMeshReport, UpstreamOffsetNeedsItsToggle)
     EXPECT_TRUE(warnings.join(QString()).contains(QStringLiteral("1.50 De")));
 }
 
-TEST(FlowfieldMeshReport, StripLinesNameWhatTheSmokeTestReads)
-{
-    FlowfieldPageStripInputs in;
-    in.engineName = QStringLiteral("LOX/RP-1");
-    in.chamberPressurePa = 7e6;
-    in.presetName = QStringLiteral("Engineering Solve");
-    in.cells = 2160;
-    in.gpuMemoryMB = 0.36;
-    const FlowfieldPageStripTexts t = flowfieldPageStripTexts(in);
-    EXPECT_TRUE(t.engine.contains(QStringLiteral("Engine:")));
-    EXPECT_TRUE(t.engine.contains(QStringLiteral("Pc 7.00 MPa")));
-    EXPECT_TRUE(t.engine.contains(QStringLiteral("preset Engineering Solve")));
-    EXPECT_TRUE(t.mesh.contains(QStringLiteral("2160 cells")));
-    EXPECT_TRUE(t.mesh.contains(QStringLiteral("GPU working set ~&lt;1 MB")));
-    EXPECT_TRUE(t.readiness.contains(QStringLiteral("Solve the engine first")));
-}
-
 }  // namespace
 }  // namespace thlm

@@ -1,0 +1,20 @@
+#include "pages/flowfield_status/verification_status.h"
+
+#include <QTextEdit>
+
+namespace thlm {
+
+QString flowfieldVerificationHtml(const FlowfieldVerificationInputs& in)
+{
+    if (in.playbackActive && in.transient && !in.transient->frames.empty())
+        return transientResultBoxHtml(*in.transient, in.displayedFrameIndex, in.cache);
+    return flowfieldSteadyVerificationHtml(in.steady);
+}
+
+void showFlowfieldVerification(QTextEdit* box, const FlowfieldVerificationInputs& inputs)
+{
+    if (box)
+        box->setHtml(flowfieldVerificationHtml(inputs));
+}
+
+}  // namespace thlm
