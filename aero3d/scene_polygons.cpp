@@ -64,8 +64,15 @@ void Scene::polygons(const ViewOptions& options, std::vector<Polygon>& out) cons
 {
     if (!ok)
         return;
-    if (out.capacity() < 200000)
-        out.reserve(200000);
+    // Room for exactly what this view can list. A fixed reserve of 200,000 quads (60 MB) costs
+    // 100 ms a picture in fresh pages on the default mesh, ten times the listing itself.
+    const SceneBlocks b(*mesh);
+    const size_t faces = wallFaces.size() + supportFaces.size() + nozzleExitFaces.size();
+    const size_t sheetCells = static_cast<size_t>(b.nx) * b.nr + (b.core ? static_cast<size_t>(b.nx - b.ib) * b.nw : 0);
+    const size_t wanted = (options.surfaceOn ? 2 * faces : 0) + (options.sliceOn ? 2 * sheetCells : 0) +
+                          (options.crossSectionOn ? 2 * static_cast<size_t>(b.nk) * (b.nr + b.nw) : 0);
+    if (out.capacity() < out.size() + wanted)
+        out.reserve(out.size() + wanted);
     const Mesh& m = *mesh;
     const bool smooth = options.smoothShown && options.surfaceOn;
     std::vector<WallCorners> corners;

@@ -128,15 +128,16 @@ void fillTriangle(const Target& t, Corner c0, Corner c1, Corner c2, const Paint&
             int r = paint.r, g = paint.g, b = paint.b;
             if (paint.smooth) {
                 const double u0 = w0 * c0.s, u1 = w1 * c1.s, u2 = w2 * c2.s;
-                const double sum = u0 + u1 + u2;
-                double position = (u0 * c0.t + u1 * c1.t + u2 * c2.t) / sum;
-                const double shade = (u0 * c0.shade + u1 * c1.shade + u2 * c2.shade) / sum;
+                const double inverse = 1.0 / (u0 + u1 + u2);
+                double position = (u0 * c0.t + u1 * c1.t + u2 * c2.t) * inverse;
+                const double shade = (u0 * c0.shade + u1 * c1.shade + u2 * c2.shade) * inverse;
                 // A NaN position takes the start of the palette, as a NaN value does.
                 position = position > 0.0 ? std::min(position, 1.0) : 0.0;
-                const QRgb c = (*paint.table)[static_cast<size_t>(std::lround(position * 1023.0))];
-                r = static_cast<int>(std::lround(shade * qRed(c)));
-                g = static_cast<int>(std::lround(shade * qGreen(c)));
-                b = static_cast<int>(std::lround(shade * qBlue(c)));
+                // Both are non-negative here, so adding one half rounds halves away from zero.
+                const QRgb c = (*paint.table)[static_cast<size_t>(position * 1023.0 + 0.5)];
+                r = static_cast<int>(shade * qRed(c) + 0.5);
+                g = static_cast<int>(shade * qGreen(c) + 0.5);
+                b = static_cast<int>(shade * qBlue(c) + 0.5);
             }
             if (paint.sheet) {
                 const std::uint32_t old = line[col];

@@ -7,6 +7,8 @@
 #include "aero3d/scene.h"
 #include "smallflow/body_flow.h"
 
+#include <QGuiApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -37,6 +39,19 @@ BodyProfile ogiveCylinder()
     return b;
 }
 
+// The legend paints text, which needs the application object.
+void guiApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_aero3d";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* instance = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)instance;
+}
+
 struct DefaultFlow {
     std::shared_ptr<const Mesh> mesh;
     FlowResult result;
@@ -64,6 +79,7 @@ const DefaultFlow& defaultFlow()
             f.result.cellStates[c] = {rho, v, 0.01 * v * x.y, 0.0, p * (1.0 + 0.2 * std::sin(3.0 * x.x) + x.y)};
         }
         f.scene = std::make_shared<const Scene>(f.mesh, f.result);
+        guiApplication();
         return f;
     }();
     return flow;
@@ -92,6 +108,23 @@ void BM_ValueRange(benchmark::State& state)
 }
 BENCHMARK(BM_ValueRange)->Arg(15)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// The polygon list of the default view alone: wall faces with their mirrors and the slice sheet.
+void BM_PolygonsOfDefaultView(benchmark::State& state)
+{
+    const DefaultFlow& f = defaultFlow();
+    ViewOptions o;
+    o.smoothShown = state.range(0) != 0;
+    size_t n = 0;
+    for (auto _ : state) {
+        std::vector<Scene::Polygon> list;
+        f.scene->polygons(o, list);
+        n = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["quads/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PolygonsOfDefaultView)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void renderFrames(benchmark::State& state, bool smooth)
 {
     const DefaultFlow& f = defaultFlow();
@@ -109,9 +142,9 @@ void renderFrames(benchmark::State& state, bool smooth)
 }
 
 void BM_RenderVideoFrameFlat(benchmark::State& state) { renderFrames(state, false); }
-BENCHMARK(BM_RenderVideoFrameFlat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderVideoFrameFlat)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_RenderVideoFrameSmooth(benchmark::State& state) { renderFrames(state, true); }
-BENCHMARK(BM_RenderVideoFrameSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderVideoFrameSmooth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Frames of one scene rendered on n threads at once, 1920 x 1080 each; compare frames/s with n = 1.
 void BM_ConcurrentRenders(benchmark::State& state)
@@ -135,7 +168,7 @@ void BM_ConcurrentRenders(benchmark::State& state)
     }
     state.counters["frames/s"] = benchmark::Counter(double(threads) * framesEach, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ConcurrentRenders)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConcurrentRenders)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_PickLookup(benchmark::State& state)
 {

@@ -107,7 +107,6 @@ TEST(Aero3dScenePolygons, ListsMirrorsAndItems)
     o.sliceOn = false;
     std::vector<Scene::Polygon> list;
     scene.polygons(o, list);
-    EXPECT_GE(list.capacity(), 200000u);
     ASSERT_EQ(list.size() % 2, 0u);
     int walls = 0, supports = 0;
     for (size_t i = 0; i < list.size(); i += 2) {
