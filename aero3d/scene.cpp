@@ -1,186 +1,261 @@
 #include "aero3d/scene.h"
-
-#include "flowfield/mesh/flowfield_colormaps.h"
-#include "smallflow/flow_pictures.h"
-
-#include <QPainter>
+#include "aero3d/scene_blocks.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace thlm::aero3d {
 
-void applyCamera(const CameraPreset& preset, ViewOptions& view)
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+bool sceneMeshConsistent(const Mesh& m)
 {
-    view.cameraAzimuthDeg = preset.azimuthDeg;
-    view.cameraElevationDeg = preset.elevationDeg;
-    view.cameraDistance = preset.distance;
-    view.cameraAim = preset.aim;
+    const SceneBlocks b(m);
+    if (b.nx < 1 || b.nr < 1 || b.nk < 1 || b.ib < 0 || b.ib > b.nx || b.nw < 0)
+        return false;
+    const long long nodes = static_cast<long long>(b.nx + 1) * (b.nr + 1) * (b.nk + 1) +
+                            (b.core ? static_cast<long long>(b.nx + 1 - b.ib) * b.nw * (b.nk + 1) : 0);
+    const long long cells =
+        static_cast<long long>(b.nx) * b.nr * b.nk + (b.core ? static_cast<long long>(b.nx - b.ib) * b.nw * b.nk : 0);
+    if (static_cast<long long>(m.nodes.size()) < nodes || static_cast<long long>(m.cells.size()) != cells)
+        return false;
+    const int nodeCount = static_cast<int>(m.nodes.size());
+    const int cellCount = static_cast<int>(m.cells.size());
+    for (const Mesh::Face& f : m.faces) {
+        if (f.owner < 0 || f.owner >= cellCount)
+            return false;
+        for (int q : f.nodes)
+            if (q < 0 || q >= nodeCount)
+                return false;
+    }
+    for (const Mesh::Cell& c : m.cells)
+        if (c.k < 0 || c.k >= b.nk)
+            return false;
+    return true;
 }
 
-Scene::Scene(std::shared_ptr<const Mesh> mesh, const FlowResult& result) : mesh_(std::move(mesh))
+Scene::Scene(std::shared_ptr<const Mesh> meshIn, const FlowResult& result) : mesh(std::move(meshIn))
 {
-    if (!mesh_ || result.cellStates.size() != mesh_->cells.size())
+    if (!mesh || !mesh->ok || result.cellStates.size() != mesh->cells.size() || !sceneMeshConsistent(*mesh))
         return;
-    states_ = result.cellStates;
-    const size_t n = states_.size();
-    mach_.resize(n);
-    cp_.resize(n);
-    const bool jet = result.exhaustFraction.size() == n;
-    if (jet)
-        exhaust_.resize(n);
-    const double q = result.dynamicPressurePa;
+    const size_t n = result.cellStates.size();
+    cellStates.resize(n);
     for (size_t c = 0; c < n; ++c) {
-        const CellState& w = states_[c];
-        double gamma = kAirGamma;
-        if (jet) {
-            exhaust_[c] = static_cast<float>(result.exhaustFraction[c]);
-            gamma = mixtureGas(result.exhaustFraction[c], result.jetGamma, result.jetGasConstant).first;
-        }
-        const double speed = std::sqrt(w[1] * w[1] + w[2] * w[2] + w[3] * w[3]);
-        mach_[c] = static_cast<float>(speed / std::sqrt(gamma * w[4] / w[0]));
-        cp_[c] = static_cast<float>(q > 0.0 ? (w[4] - result.referencePressurePa) / q : 0.0);
+        const aero3d::CellState& w = result.cellStates[c];
+        cellStates[c] = {static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2]),
+                         static_cast<float>(w[3]), static_cast<float>(w[4])};
     }
-    if (!jet)
-        exhaust_.assign(n, 0.0f);
+    if (result.jetOn && result.exhaustFraction.size() == n) {
+        exhaustFractions.assign(result.exhaustFraction.begin(), result.exhaustFraction.end());
+        exhaustGamma = result.jetGamma;
+        exhaustGasConstant = result.jetGasConstant;
+    }
+    freeStreamPressure = result.pressurePa;
+    freeStreamDynamicPressure = result.dynamicPressurePa;
+    freeStreamSpeed = result.speedMS;
+    gamma = result.gamma;
+    gasConstant = result.gasConstant;
+    bodyLength = mesh->bodyLength;
+
+    int sample = 0;
+    for (size_t f = 0; f < mesh->faces.size(); ++f) {
+        const Mesh::Face& face = mesh->faces[f];
+        const bool wall = face.kind == FaceKind::Wall;
+        if (wall && face.tag == kTagSting)
+            supportFaces.push_back(static_cast<int>(f));
+        if (face.nozzleExit && result.jetOn) {
+            nozzleExitFaces.push_back(static_cast<int>(f));
+            continue;
+        }
+        if (!wall || face.tag < 0)
+            continue;
+        wallFaces.push_back(static_cast<int>(f));
+        const double p = static_cast<size_t>(sample) < result.wallSamples.size()
+                             ? result.wallSamples[static_cast<size_t>(sample)].pressurePa
+                             : result.cellStates[static_cast<size_t>(face.owner)][4];
+        wallPressures.push_back(static_cast<float>(p));
+        if (face.tag >= 2)
+            finNodes.insert(finNodes.end(), face.nodes.begin(), face.nodes.end());
+        ++sample;
+    }
+    std::sort(finNodes.begin(), finNodes.end());
+    finNodes.erase(std::unique(finNodes.begin(), finNodes.end()), finNodes.end());
+    ok = true;
 }
 
-const std::vector<float>* Scene::values(int field) const
+std::pair<double, double> Scene::cellGas(int cell) const
 {
-    if (mach_.empty())
-        return nullptr;
-    switch (field) {
-    case kSceneMach:
-        return &mach_;
-    case kScenePressureCoefficient:
-        return &cp_;
-    case kSceneExhaustFraction:
-        return &exhaust_;
-    default:
-        return nullptr;
+    if (!exhaustFractions.empty()) {
+        const double y = exhaustFractions[static_cast<size_t>(cell)];
+        if (y > 0.0)
+            return mixtureGas(y, exhaustGamma, exhaustGasConstant);
     }
+    return {gamma, gasConstant};
+}
+
+double Scene::cellValue(int cell, FlowfieldField field) const
+{
+    const CellState& s = cellStates[static_cast<size_t>(cell)];
+    const double rho = s.density;
+    const double p = s.pressure;
+    switch (field) {
+    case FlowfieldField::Mach: {
+        const double speed = std::sqrt(double(s.u) * s.u + double(s.v) * s.v + double(s.w) * s.w);
+        return speed / std::sqrt(cellGas(cell).first * p / rho);
+    }
+    case FlowfieldField::StaticPressure:
+        return p;
+    case FlowfieldField::StaticTemperature:
+        return p / (cellGas(cell).second * rho);
+    case FlowfieldField::Density:
+        return rho;
+    case FlowfieldField::Velocity:
+        return std::sqrt(double(s.u) * s.u + double(s.v) * s.v + double(s.w) * s.w);
+    case FlowfieldField::RadialVelocity: {
+        const Vec3& c = mesh->cells[static_cast<size_t>(cell)].centre;
+        const double r = std::sqrt(c.y * c.y + c.z * c.z);
+        return r > 0.0 ? (s.v * c.y + s.w * c.z) / r : 0.0;
+    }
+    case FlowfieldField::ExhaustFraction:
+        return exhaustFractions.empty() ? 0.0 : exhaustFractions[static_cast<size_t>(cell)];
+    case FlowfieldField::PressureCoefficient:
+        return freeStreamDynamicPressure > 0.0 ? (p - freeStreamPressure) / freeStreamDynamicPressure : 0.0;
+    default:
+        return kNaN;
+    }
+}
+
+double Scene::cellFieldValue(int cell, FlowfieldField field) const
+{
+    if (!ok || cell < 0 || cell >= cellCount())
+        return kNaN;
+    return cellValue(cell, field);
+}
+
+double Scene::wallValue(std::size_t sample, int cell, FlowfieldField field) const
+{
+    if (field == FlowfieldField::StaticPressure)
+        return wallPressures[sample];
+    if (field == FlowfieldField::PressureCoefficient)
+        return freeStreamDynamicPressure > 0.0 ? (wallPressures[sample] - freeStreamPressure) / freeStreamDynamicPressure : 0.0;
+    return cellValue(cell, field);
+}
+
+double Scene::wallSampleValue(int sample, FlowfieldField field) const
+{
+    if (!ok || sample < 0 || sample >= wallSampleCount())
+        return kNaN;
+    const size_t s = static_cast<size_t>(sample);
+    return wallValue(s, mesh->faces[static_cast<size_t>(wallFaces[s])].owner, field);
+}
+
+double Scene::freeStreamValue(FlowfieldField field) const
+{
+    const double q = freeStreamDynamicPressure;
+    const double v = freeStreamSpeed;
+    double rho = kNaN;
+    if (v > 0.0 && 2.0 * q / (v * v) > 0.0)
+        rho = 2.0 * q / (v * v);
+    const double t = std::isfinite(rho) ? freeStreamPressure / (rho * gasConstant) : 0.0;
+    switch (field) {
+    case FlowfieldField::Mach:
+        return t > 0.0 ? v / std::sqrt(gamma * gasConstant * t) : kNaN;
+    case FlowfieldField::StaticPressure:
+        return freeStreamPressure > 0.0 ? freeStreamPressure : kNaN;
+    case FlowfieldField::StaticTemperature:
+        return t > 0.0 ? t : kNaN;
+    case FlowfieldField::Density:
+        return rho;
+    case FlowfieldField::Velocity:
+        return v > 0.0 ? v : kNaN;
+    case FlowfieldField::RadialVelocity:
+    case FlowfieldField::ExhaustFraction:
+    case FlowfieldField::PressureCoefficient:
+        return 0.0;
+    default:
+        return kNaN;
+    }
+}
+
+std::vector<FlowfieldField> Scene::availableFields() const
+{
+    std::vector<FlowfieldField> fields{FlowfieldField::PressureCoefficient, FlowfieldField::Mach,
+                                       FlowfieldField::StaticPressure,      FlowfieldField::StaticTemperature,
+                                       FlowfieldField::Density,             FlowfieldField::Velocity,
+                                       FlowfieldField::RadialVelocity};
+    if (!exhaustFractions.empty())
+        fields.push_back(FlowfieldField::ExhaustFraction);
+    return fields;
+}
+
+void colourRangeOf(std::vector<float>& values, FlowfieldField field, double& lo, double& hi)
+{
+    const size_t n = values.size();
+    const size_t iLo = std::min(n - 1, static_cast<size_t>(std::floor((n - 1) * 0.02)));
+    const size_t iHi = std::min(n - 1, static_cast<size_t>(std::floor((n - 1) * 0.98)));
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(iHi), values.end());
+    hi = values[iHi];
+    // The low rank lies in the part below the high one.
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(iLo), values.begin() + static_cast<long>(iHi) + 1);
+    lo = values[iLo];
+    if (field == FlowfieldField::RadialVelocity || field == FlowfieldField::PressureCoefficient) {
+        const double m = std::max(std::abs(lo), std::abs(hi));
+        lo = -m;
+        hi = m;
+    }
+}
+
+bool Scene::valueRange(const ViewOptions& options, double& lo, double& hi) const
+{
+    if (!ok)
+        return false;
+    std::vector<float> values;
+    values.reserve(wallFaces.size() + cellStates.size() / 2);
+    for (int s = 0; s < wallSampleCount(); ++s) {
+        const double v = wallSampleValue(s, options.field);
+        if (std::isfinite(v))
+            values.push_back(static_cast<float>(v));
+    }
+    const double length = bodyLength;
+    const double xLo = -options.sheetUpstream * length;
+    const double xHi = (1.0 + options.sheetDownstream) * length;
+    const double r = options.sheetRadius * length;
+    const double r2 = r * r;
+    for (int c = 0; c < cellCount(); ++c) {
+        const Vec3& p = mesh->cells[static_cast<size_t>(c)].centre;
+        if (p.x < xLo || p.x > xHi || p.y * p.y + p.z * p.z > r2)
+            continue;
+        const double v = cellValue(c, options.field);
+        if (std::isfinite(v))
+            values.push_back(static_cast<float>(v));
+    }
+    if (values.empty())
+        return false;
+    colourRangeOf(values, options.field, lo, hi);
+    return true;
 }
 
 std::size_t Scene::bytes() const
 {
-    return states_.size() * sizeof(CellState) + (mach_.size() + cp_.size() + exhaust_.size()) * sizeof(float);
+    return sizeof(Scene) + cellStates.size() * sizeof(CellState) +
+           (wallPressures.size() + exhaustFractions.size()) * sizeof(float) +
+           (wallFaces.size() + supportFaces.size() + nozzleExitFaces.size() + finNodes.size()) * sizeof(int);
 }
 
-bool Scene::valueRange(const ViewOptions& view, double& low, double& high) const
+SliceSampling Scene::sliceSampling(const ViewOptions& options) const
 {
-    const std::vector<float>* v = values(view.field);
-    if (!v || v->empty())
-        return false;
-    if (!view.autoRange) {
-        low = view.rangeLow;
-        high = view.rangeHigh;
-        return true;
-    }
-    std::vector<float> sorted = *v;
-    const size_t n = sorted.size();
-    const size_t lo = static_cast<size_t>(std::floor(0.02 * (n - 1)));
-    const size_t hi = static_cast<size_t>(std::ceil(0.98 * (n - 1)));
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(lo), sorted.end());
-    low = sorted[lo];
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(hi), sorted.end());
-    high = sorted[hi];
-    if (!(high > low))
-        high = low + 1e-9 * std::max(1.0, std::abs(low));
-    return true;
+    return mesh ? sampleSlice(*mesh, options) : SliceSampling{};
 }
 
-QImage Scene::render(QSize size, const ViewOptions& view, double* low, double* high, QColor* textColour,
-                     PickBuffer*, int) const
-{
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(view.background);
-    double lo = view.rangeLow;
-    double hi = view.rangeHigh;
-    if (!valueRange(view, lo, hi) || !mesh_)
-        return image;
-    if (low)
-        *low = lo;
-    if (high)
-        *high = hi;
-    if (textColour)
-        *textColour = view.background.lightness() < 128 ? QColor(240, 240, 240) : view.textColour;
+SliceSampling Scene::sliceSampling(const Mesh& m, const ViewOptions& options) { return sampleSlice(m, options); }
 
-    // The pitch plane: the top side's cells next to φ = 0, coloured by the field and mirrored
-    // below the axis; the outer block and the wake core are drawn as two structured fields.
-    const std::vector<float>& field = *values(view.field);
-    const int nx = mesh_->columns;
-    const int nr = mesh_->rows;
-    const int nc = mesh_->coreRows;
-    const int ib = mesh_->baseColumn;
-    const int nb = nx - ib;
-    const int outerNodes = (nx + 1) * (nr + 1) * (mesh_->azimuthalCells + 1);
-    const int coreFirst = nx * nr * mesh_->azimuthalCells;
-    const double length = std::max(mesh_->bodyLength, 1e-9);
-    const double viewLength = std::max(view.cameraDistance, 0.1) * length;
-    FlowPictureFrame frame;
-    frame.scale = image.width() / viewLength;
-    frame.x0 = view.cameraAim * length - 0.5 * viewLength;
-    frame.axisY = 0.5 * image.height();
-    // One block of columns × rows cells whose node (i, j) and cell (i, j) come from the 3-D mesh.
-    auto drawBlock = [&](int columns, int rows, auto nodeAt, auto cellAt) {
-        FlowfieldMesh block;
-        block.valid = true;
-        block.axialCells = columns;
-        block.radialCells = rows;
-        block.axialNodes = columns + 1;
-        block.radialNodes = rows + 1;
-        block.nodes.resize(static_cast<size_t>(columns + 1) * (rows + 1));
-        for (int i = 0; i <= columns; ++i)
-            for (int j = 0; j <= rows; ++j) {
-                const Vec3& p = mesh_->nodes[static_cast<size_t>(nodeAt(i, j))];
-                FlowfieldMeshNode& n = block.nodes[static_cast<size_t>(i * (rows + 1) + j)];
-                n.x = p.x;
-                n.r = std::sqrt(p.y * p.y + p.z * p.z);
-                n.i = i;
-                n.j = j;
-            }
-        block.cells.resize(static_cast<size_t>(columns) * rows);
-        std::vector<EulerCellState> cells(block.cells.size());
-        std::vector<double> positions(block.cells.size());
-        for (int i = 0; i < columns; ++i)
-            for (int j = 0; j < rows; ++j) {
-                const size_t c = static_cast<size_t>(i * rows + j);
-                const size_t index = static_cast<size_t>(cellAt(i, j));
-                const CellState& w = states_[index];
-                cells[c] = EulerCellState{w[0], w[0] * w[1], 0.0, w[4] / kAirGammaMinusOne + 0.5 * w[0] * w[1] * w[1]};
-                positions[c] = std::clamp((field[index] - lo) / (hi - lo), 0.0, 1.0);
-            }
-        FlowPictureLayer layer;
-        layer.mesh = &block;
-        layer.cells = &cells;
-        layer.values = &positions;
-        paintFlowField(image, frame, layer, view.palette, 1.0, 1.0);
-    };
-    drawBlock(
-        nx, nr, [&](int i, int j) { return i + (nx + 1) * j; }, [&](int i, int j) { return i + nx * j; });
-    if (nc > 0)
-        drawBlock(
-            nb, nc,
-            [&](int i, int j) { return j == nc ? ib + i : outerNodes + i + (nb + 1) * j; },
-            [&](int i, int j) { return coreFirst + i + nb * j; });
-    if (view.showScale) {
-        QPainter painter(&image);
-        const int w = std::max(8, image.width() / 40);
-        const int h = image.height() / 2;
-        const int x = image.width() - 2 * w;
-        const int y = image.height() / 4;
-        for (int k = 0; k < h; ++k) {
-            const double t = 1.0 - double(k) / std::max(h - 1, 1);
-            painter.setPen(QColor::fromRgb(flowfieldColormapSampleRgb(view.palette, t, false)));
-            painter.drawLine(x, y + k, x + w, y + k);
-        }
-        painter.setPen(textColour ? *textColour : view.textColour);
-        painter.drawText(QRect(x - 6 * w, y - 2 * w, 7 * w, 2 * w), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(hi, 'g', 3));
-        painter.drawText(QRect(x - 6 * w, y + h, 7 * w, 2 * w), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(lo, 'g', 3));
-    }
-    return image;
-}
+std::vector<FinPreset> Scene::finPresets() const { return mesh ? meshFinPresets(*mesh) : std::vector<FinPreset>{}; }
+
+std::vector<FinPreset> Scene::finPresets(const Mesh& m) { return meshFinPresets(m); }
 
 }  // namespace thlm::aero3d

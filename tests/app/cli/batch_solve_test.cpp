@@ -169,7 +169,7 @@ TEST(BatchSolve, AProjectFileTheWindowSavedSolvesAsTheProjectItHolds)
         const ToolRun fromFile = runTool({QStringLiteral("--solve"), saved});
         const ToolRun fromBody =
             runTool({QStringLiteral("--solve")},
-                    fileBytes(QStringLiteral(THLM_SOURCE_DIR "/resources/examples/%1.json").arg(QLatin1String(name))));
+                    fileBytes(QStringLiteral(THLM_SOURCE_DIR "/examples/%1.json").arg(QLatin1String(name))));
         ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
         ASSERT_EQ(fromBody.exitCode, 0) << fromBody.err.toStdString();
         const QJsonObject solved = onlyLine(fromFile.out);

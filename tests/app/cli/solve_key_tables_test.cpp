@@ -488,7 +488,7 @@ const KeyTable kBooster{{"mass_kg", "margin_cal", "tumble_drag_area_m2", "tumble
 
 QByteArray exampleBody(const char* fileName)
 {
-    QFile file(QStringLiteral(THLM_SOURCE_DIR "/resources/examples/") + QLatin1String(fileName));
+    QFile file(QStringLiteral(THLM_SOURCE_DIR "/examples/") + QLatin1String(fileName));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

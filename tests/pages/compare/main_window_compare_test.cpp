@@ -18,7 +18,7 @@ namespace {
 
 ProjectData example(const char* name)
 {
-    QFile file(QStringLiteral(THLM_SOURCE_DIR "/resources/examples/") + QLatin1String(name));
+    QFile file(QStringLiteral(THLM_SOURCE_DIR "/examples/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return ProjectData{};
     return projectFromJson(QJsonDocument::fromJson(file.readAll()).object());
