@@ -129,6 +129,43 @@ TEST(MetalSteadyResidentMarch, AFailedPeriodicCheckRestartsTheCpuFromTheVerified
     EXPECT_EQ(r.residualHistory.iterationHistory.front(), 1);
 }
 
+TEST(MetalSteadyResidentMarch, ACancelledMarchStillRunsItsFinalCheckAndKeepsTheGpuField)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(400);
+    c.settings.tolerance = 1e-12;
+    c.settings.gpuFinalCheck = true;
+    std::vector<int> reported;
+    c.settings.progressCallback = [&reported](int iteration, double, double, double) {
+        reported.push_back(iteration);
+        return iteration < 32;  // cancel at the end of the second batch
+    };
+    const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    EXPECT_EQ(reported, (std::vector<int>{16, 32}));
+    EXPECT_TRUE(r.gpuResidentMarchUsed) << r.gpuFallbackReason.toStdString();
+    EXPECT_EQ(r.residualHistory.iterations, 32);
+    EXPECT_EQ(r.gpuChecksDone, 2);  // start and final
+    EXPECT_EQ(r.convergenceReason, EulerConvergenceReason::CanceledByUser);
+    EXPECT_FALSE(r.converged);
+}
+
+TEST(MetalSteadyResidentMarch, ALaminarViscousRequestFindsNoDeviceContextAndMarchesOnTheCpu)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(20);
+    test::useTestTransport(c.settings);
+    c.settings.viscous = true;
+    const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    ASSERT_TRUE(r.valid) << r.status.toStdString();
+    EXPECT_FALSE(r.gpuResidentMarchUsed);
+    EXPECT_EQ(r.gpuFallbackCount, 0);  // no fallback is counted when no context exists
+    EXPECT_EQ(r.gpuInviscidAccelerationStatus,
+              QStringLiteral("Metal requested but CPU fallback used: GPU flux context could not be created."));
+    EXPECT_EQ(r.residualHistory.iterations, 20);
+}
+
 TEST(MetalSteadyResidentMarch, WithoutTheDeviceOperationsTheSolveStaysOnTheCpu)
 {
     test::ConicalCase c = nozzle(20);
