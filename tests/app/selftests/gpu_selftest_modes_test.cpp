@@ -29,6 +29,28 @@ TEST(GpuSelftestModes, ExtremeParityWithoutADeviceSkipsAndClaimsNoParity)
                            QStringLiteral("RESULT: SKIP (no Metal device)")}));
 }
 
+TEST(GpuSelftestModes, LargeSolveLadderWithoutADeviceEndsSkippedAfterItsCpuChecks)
+{
+    if (flowfieldMetalBackendInfo().available)
+        GTEST_SKIP() << "the Spalart-Allmaras row needs the device's SA kernels";
+    const test::CapturedRun run =
+        test::captureStdout([] { return runFlowfieldLargeSolveLadderSelftestMode(CliContext{}); });
+    EXPECT_EQ(run.exitCode, 3) << run.output.toStdString();
+    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), QStringLiteral("[flowfield-large-solve-ladder-selftest]"));
+    // The three rungs at the sizes the targets give.
+    const QStringList rungs = lines.filter(QStringLiteral("    rung target="));
+    ASSERT_EQ(rungs.size(), 3);
+    EXPECT_TRUE(rungs[0].contains(QStringLiteral("cells=20025 "))) << rungs[0].toStdString();  // 225 x 89
+    EXPECT_TRUE(rungs[1].contains(QStringLiteral("cells=80013 "))) << rungs[1].toStdString();  // 447 x 179
+    EXPECT_TRUE(rungs[2].contains(QStringLiteral("cells=200081 "))) << rungs[2].toStdString();  // 707 x 283
+    EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 7) << run.output.toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.output.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("  [PASS] SA steady on a non-Metal machine runs on CPU (no device, honest)")));
+    EXPECT_EQ(lines.back(), QStringLiteral("RESULT: SKIPPED (no Metal device; over-budget refusal gate NOT exercised)"));
+}
+
 // The tracer checks need no device; with one the Metal-requested solve must also march resident.
 TEST(GpuSelftestModes, PassiveScalarPassesOnEveryMachine)
 {
