@@ -7,6 +7,7 @@
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/metal/metal_one_shot_kernels.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
@@ -53,7 +54,8 @@ EulerSolverResult solveOn(const BenchmarkContext& c, EulerExecutionBackend backe
 {
     EulerSolverSettings s = c.settings;
     s.backend = backend;
-    return solveEuler(*c.mesh, *c.reference, s);
+    // The device layer's operations let a Metal GPU run march resident; CPU runs are unchanged.
+    return solveEulerResident(*c.mesh, *c.reference, s, flowfieldMetalResidentOps());
 }
 
 EulerSolverResult runBenchmarkBackend(const BenchmarkContext& c, const QString& label, EulerExecutionBackend backend)

@@ -11,6 +11,7 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/mesh/flowfield_numbers.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
 #include <QJsonArray>
@@ -381,7 +382,9 @@ int runLargeSolveLadderMode(const CliContext& context)
         s.ambientTemperatureK = 288.15;
         s.farfieldBc = o.reflective ? 1 : 0;
         const auto t0 = std::chrono::steady_clock::now();
-        const EulerSolverResult r = solveEuler(mesh, study.reference, s);
+        // With the device layer's operations an explicit (or Auto-chosen) Metal GPU request marches
+        // resident on the device; every other request is the plain CPU solve.
+        const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
         if (r.valid)

@@ -211,8 +211,12 @@ void decideEulerResidentMarch(EulerSolveContext& ctx)
         static_cast<int>(ctx.mesh.cells.size()), static_cast<int>(ctx.connectivity.faces.size()), ctx.secondOrder,
         ctx.sstActive, ctx.saActive, ctx.viscousActive, estimate, budget, reason);
     if (fits && !s.forceGpuBudgetGuard) {
-        // The steady solver has no resident GPU march yet (the device layer runs the time-accurate
-        // march and the one-shot kernels): say so instead of claiming the GPU.
+        if (ctx.residentOps != nullptr && ctx.residentOps->marchBatch != nullptr) {
+            ctx.residentGatePassed = true;
+            return;
+        }
+        // A caller that did not hand in the device layer's resident operations marches on the CPU:
+        // say so instead of claiming the GPU.
         const QString f = QStringLiteral("GPU march not used: the steady solver marches on the CPU; the Metal GPU "
                                          "(%1) runs the time-accurate march and the verification kernels.")
                               .arg(ctx.device.deviceName);

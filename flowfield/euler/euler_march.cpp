@@ -131,7 +131,8 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     EulerOutletMonitors monitors{kNaN, kNaN, kNaN, kNaN};
     double previousSmoothed = 0.0;
 
-    for (int i = 0;; ++i) {
+    // After a failed GPU check the CPU march resumes from the last state the CPU confirmed.
+    for (int i = std::max(ctx.cpuStartIteration, 0);; ++i) {
         SectionClock clock;
         // 1. Primitive recovery; a non-physical cell ends the march before any flux work.
         const bool anyBad = recoverEulerPrimitives(m, fan);

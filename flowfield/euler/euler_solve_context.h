@@ -5,6 +5,7 @@
 // records, and the result under construction. Internal to the solver.
 
 #include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/gpu_resident_ops.h"
 #include "flowfield/euler/euler_march_state.h"
 #include "flowfield/euler/euler_settings.h"
 #include "flowfield/euler/euler_solver.h"
@@ -149,6 +150,12 @@ struct EulerSolveContext {
     int threads = 1;
     QString gpuReason;  // why the GPU march cannot run the case; empty when it can
 
+    // The resident GPU march: the device layer's operations (null for a CPU-only solve), whether the
+    // resident-march gate passed, and where a CPU march that takes over from it starts.
+    const FlowfieldGpuResidentOps* residentOps = nullptr;
+    bool residentGatePassed = false;
+    int cpuStartIteration = 0;
+
     EulerMarchParameters params;
     EulerMarchOutcome outcome;
     EulerResidualNormalisers normalisers;
@@ -174,6 +181,10 @@ void decideEulerBackend(EulerSolveContext& ctx);
 void decideEulerResidentMarch(EulerSolveContext& ctx);
 void prepareEulerMarch(EulerSolveContext& ctx, EulerFanOut& fan);
 void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan);
+// The GPU-resident march with its checks against the CPU; true when its field was taken over, so
+// that the CPU march does not run. Otherwise the CPU march starts at ctx.cpuStartIteration from the
+// state in ctx.march.U.
+bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan);
 void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan);
 
 // The Auto rule: Metal GPU when the GPU march can run the case (reason left empty), else Parallel

@@ -22,18 +22,10 @@ void failWith(EulerSolveContext& ctx, const QString& sentence)
     blockEulerSolve(ctx, sentence);
 }
 
-}  // namespace
-
-EulerSolverResult solveEuler(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
-                             const EulerSolverSettings& settings)
+EulerSolverResult runSolve(EulerSolveContext& ctx)
 {
-    return solveEuler(mesh, reference, settings, EulerFanOutOptions{});
-}
-
-EulerSolverResult solveEuler(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
-                             const EulerSolverSettings& settings, const EulerFanOutOptions& fanOut)
-{
-    EulerSolveContext ctx(mesh, reference, settings, fanOut);
+    const FlowfieldMesh& mesh = ctx.mesh;
+    const EulerFanOutOptions& fanOut = ctx.fanOutOptions;
     try {
         if (!setUpEulerSolve(ctx))
             return std::move(ctx.result);
@@ -64,7 +56,8 @@ EulerSolverResult solveEuler(const FlowfieldMesh& mesh, const FlowfieldSolution&
             return std::move(ctx.result);
         }
         prepareEulerMarch(ctx, *fan);
-        runEulerCpuMarch(ctx, *fan);
+        if (!runEulerResidentMarch(ctx, *fan))
+            runEulerCpuMarch(ctx, *fan);
         finishEulerSolve(ctx, *fan);
     } catch (const std::bad_alloc&) {
         failWith(ctx, QStringLiteral("The steady march could not allocate its working memory for %1 cells; the solve was "
@@ -77,6 +70,29 @@ EulerSolverResult solveEuler(const FlowfieldMesh& mesh, const FlowfieldSolution&
                           .arg(QString::fromLocal8Bit(e.what())));
     }
     return std::move(ctx.result);
+}
+
+}  // namespace
+
+EulerSolverResult solveEuler(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                             const EulerSolverSettings& settings)
+{
+    return solveEuler(mesh, reference, settings, EulerFanOutOptions{});
+}
+
+EulerSolverResult solveEuler(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                             const EulerSolverSettings& settings, const EulerFanOutOptions& fanOut)
+{
+    EulerSolveContext ctx(mesh, reference, settings, fanOut);
+    return runSolve(ctx);
+}
+
+EulerSolverResult solveEulerResident(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                                     const EulerSolverSettings& settings, const FlowfieldGpuResidentOps& ops)
+{
+    EulerSolveContext ctx(mesh, reference, settings, EulerFanOutOptions{});
+    ctx.residentOps = &ops;
+    return runSolve(ctx);
 }
 
 }  // namespace thlm

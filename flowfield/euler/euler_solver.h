@@ -25,4 +25,12 @@ struct EulerFanOutOptions {
 EulerSolverResult solveEuler(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
                              const EulerSolverSettings& settings, const EulerFanOutOptions& fanOut);
 
+struct FlowfieldGpuResidentOps;
+
+// The same solve with the device layer's resident operations (flowfieldMetalResidentOps()): a case
+// the Metal GPU is chosen for then marches resident on the device, checked against the CPU, and the
+// CPU march takes over on any failed check. Without a device the result is solveEuler's.
+EulerSolverResult solveEulerResident(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
+                                     const EulerSolverSettings& settings, const FlowfieldGpuResidentOps& ops);
+
 }  // namespace thlm

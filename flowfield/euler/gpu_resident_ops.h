@@ -2,7 +2,8 @@
 
 // The operations of a resident GPU march that the solvers call, as a table the device layer above
 // them fills (flowfield/metal/metal_resident_ops.h). The solvers cannot link the device layer, so a
-// caller that wants a resident march hands the table in (solveEulerTransientResident); without it
+// caller that wants a resident march hands the table in (solveEulerTransientResident,
+// solveEulerResident); without it
 // an explicit GPU request finds no resident context. The table is a constant: no state.
 
 #include "flowfield/euler/euler_connectivity.h"
@@ -35,6 +36,13 @@ struct FlowfieldGpuResidentOps {
     bool (*stableDt)(FlowfieldMetalFluxContext* context, double cfl, double& dt) = nullptr;
     bool (*diagnostics)(FlowfieldMetalFluxContext* context, double dt, double& maxCfl, double& rmsDensityRate) = nullptr;
     bool (*physicalUpdate)(FlowfieldMetalFluxContext* context, double dt) = nullptr;
+    // The steady march: the same flux check with the field RMS of the differences, and a batch of
+    // `iterations` local-time-step iterations at one CFL returning the raw density, momentum and
+    // energy residual sums of its last iteration.
+    bool (*checkFluxErrors)(FlowfieldMetalFluxContext* context, const std::vector<EulerConservedState>& u,
+                            double& maxRelError, double& rmsRelError, QString& message) = nullptr;
+    bool (*marchBatch)(FlowfieldMetalFluxContext* context, double cfl, int iterations, double& densitySum,
+                       double& momentumSum, double& energySum) = nullptr;
 };
 
 }  // namespace thlm

@@ -23,6 +23,22 @@ bool checkFlux(FlowfieldMetalFluxContext* context, const std::vector<EulerConser
     return r.usedGpu;
 }
 
+bool checkFluxErrors(FlowfieldMetalFluxContext* context, const std::vector<EulerConservedState>& u,
+                     double& maxRelError, double& rmsRelError, QString& message)
+{
+    const FlowfieldMetalFluxStepResult r = flowfieldMetalFluxContextStep(context, u, true, {}, {});
+    maxRelError = r.maxRelError;
+    rmsRelError = r.rmsRelError;
+    message = r.message;
+    return r.usedGpu;
+}
+
+bool marchBatch(FlowfieldMetalFluxContext* context, double cfl, int iterations, double& densitySum,
+                double& momentumSum, double& energySum)
+{
+    return flowfieldMetalResidentMarchBatch(context, cfl, iterations, densitySum, momentumSum, energySum, nullptr);
+}
+
 FlowfieldGpuResidentOps makeOps()
 {
     FlowfieldGpuResidentOps ops;
@@ -37,6 +53,8 @@ FlowfieldGpuResidentOps makeOps()
     ops.stableDt = flowfieldMetalResidentTransientStableDt;
     ops.diagnostics = flowfieldMetalResidentTransientDiagnostics;
     ops.physicalUpdate = flowfieldMetalResidentTransientUpdate;
+    ops.checkFluxErrors = checkFluxErrors;
+    ops.marchBatch = marchBatch;
     return ops;
 }
 

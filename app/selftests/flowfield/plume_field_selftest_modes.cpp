@@ -9,6 +9,7 @@
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 
 #include <QElapsedTimer>
 
@@ -107,7 +108,7 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext&)
     s.backend = EulerExecutionBackend::MetalGpu;
     QElapsedTimer timer;
     timer.start();
-    const EulerSolverResult r = solveEuler(extreme, study.reference, s);
+    const EulerSolverResult r = solveEulerResident(extreme, study.reference, s, flowfieldMetalResidentOps());
     const qint64 ms = timer.elapsed();
     const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
     const bool resident = r.gpuResidentMarchUsed && r.gpuFallbackCount == 0;

@@ -1,5 +1,5 @@
-// The OpenCL backend's speed: resident first-order steady batches against the Parallel CPU march
-// (cell updates per second), the cost of one 16-step batch on a tiny mesh (dispatch overhead), a
+// The OpenCL backend's speed: resident first-order steady batches and whole resident steady solves
+// against the Parallel CPU march (cell updates per second), the cost of one 16-step batch on a tiny mesh (dispatch overhead), a
 // time-accurate step with its download, and the flux check with its CPU reference. Run with
 // THLM_OPENCL_DEVICE=cpu on a machine without a GPU; without a device every case is skipped.
 #include "tests/flowfield/euler/euler_solve_cases.h"
@@ -9,6 +9,7 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_flux_context.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/metal/metal_sst_resident.h"
 #include "flowfield/metal/metal_transient_ops.h"
 
@@ -106,6 +107,40 @@ void parallelCpuMarch(benchmark::State& state)
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(parallelCpuMarch)
+    ->Args({160, 80, 16})
+    ->Args({160, 80, 144})
+    ->Args({520, 254, 16})
+    ->Args({520, 254, 80})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The whole steady solve resident on the device, with its start checks and final transfer, beside
+// parallelCpuMarch at the same sizes and iteration counts.
+void residentSteadySolve(benchmark::State& state)
+{
+    if (!flowfieldMetalBackendInfo().available) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    const test::ConicalCase& c = nozzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    EulerSolverSettings s = c.settings;
+    s.backend = EulerExecutionBackend::MetalGpu;
+    s.maxIterations = static_cast<int>(state.range(2));
+    s.tolerance = 1e-30;
+    for (auto _ : state) {
+        const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, s, flowfieldMetalResidentOps());
+        if (!r.gpuResidentMarchUsed) {
+            state.SkipWithError("the march did not stay on the device");
+            return;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["cell_updates_per_s"] = benchmark::Counter(
+        static_cast<double>(c.mesh.cells.size()) * static_cast<double>(s.maxIterations)
+            * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(residentSteadySolve)
     ->Args({160, 80, 16})
     ->Args({160, 80, 144})
     ->Args({520, 254, 16})

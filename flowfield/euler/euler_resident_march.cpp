@@ -1,0 +1,566 @@
+// The steady march resident on the GPU: the conserved state stays in device buffers, batches of 16
+// explicit pseudo-time iterations at the fixed CFL cap run per command, and only the residual sums
+// come back per batch. The CPU stays the reference: a start-of-run flux comparison, a start state
+// check, optional periodic and final state checks against a CPU reference march, and a physical
+// check of the final field decide whether the GPU field is taken over. Any failure hands the march
+// to the CPU, from the last GPU state a check confirmed.
+
+#include "flowfield/euler/euler_boundary_integrals.h"
+#include "flowfield/euler/euler_initialization.h"
+#include "flowfield/euler/euler_reference_step.h"
+#include "flowfield/euler/euler_solve_context.h"
+#include "flowfield/mesh/flowfield_numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace thlm {
+namespace {
+
+constexpr int kBatch = 16;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString fallbackText(const QString& reason)
+{
+    return QStringLiteral("Metal requested but CPU fallback used: ") + reason;
+}
+
+void updateBest(EulerBestRecord& best, double value, int iteration, double factor)
+{
+    if (!std::isfinite(value))
+        return;
+    if (!best.set || value < factor * best.value)
+        best = {true, value, iteration};
+}
+
+double smoothedTail(const std::vector<double>& series)
+{
+    const size_t count = std::min<size_t>(20, series.size());
+    if (count == 0)
+        return 0.0;
+    double sum = 0.0;
+    for (size_t k = series.size() - count; k < series.size(); ++k)
+        sum += series[k];
+    return sum / static_cast<double>(count);
+}
+
+// Destroys the context on every path out of the march.
+struct ContextGuard {
+    const FlowfieldGpuResidentOps& ops;
+    FlowfieldMetalFluxContext* context = nullptr;
+    ~ContextGuard()
+    {
+        if (context != nullptr)
+            ops.destroy(context);
+    }
+};
+
+struct ResidentRun {
+    EulerSolveContext& ctx;
+    const FlowfieldGpuResidentOps& ops;
+    FlowfieldMetalFluxContext* gpu = nullptr;
+    double stateTolerance = 0.05;
+    double residualTolerance = 0.2;
+    std::vector<EulerConservedState> verified;  // the state at the last passed check
+    int lastVerified = 0;
+    bool active = true;
+    CpuReferenceStepInputs reference;
+};
+
+// A fallback through a failed check: counted, stated, warned, and the CPU restarts from the last
+// verified state.
+void recordGpuFallback(ResidentRun& run, const QString& text)
+{
+    EulerSolverResult& r = run.ctx.result;
+    ++r.gpuFallbackCount;
+    r.gpuFallbackReason = text;
+    r.backendFallbackReason = text;
+    r.gpuInviscidAccelerationStatus = text;
+    appendEulerWarning(r, text, false);
+    if (!run.verified.empty())
+        run.ctx.march.U = run.verified;
+    run.ctx.cpuStartIteration = run.lastVerified;
+    run.active = false;
+}
+
+// A fallback before or after the checks: counted and stated; the CPU starts from the beginning.
+void recordPlainFallback(EulerSolverResult& r, const QString& text)
+{
+    ++r.gpuFallbackCount;
+    r.gpuFallbackReason = text;
+    r.backendFallbackReason = text;
+    r.gpuInviscidAccelerationStatus = text;
+}
+
+struct PairValues {
+    bool physical = false;
+    double rho = 0.0, p = 0.0, t = 0.0;
+};
+
+PairValues cellValues(const EulerConservedState& u, double gamma, double gas)
+{
+    PairValues v;
+    const double ux = u.rho != 0.0 ? u.rhoUx / u.rho : 0.0;
+    const double ur = u.rho != 0.0 ? u.rhoUr / u.rho : 0.0;
+    v.rho = u.rho;
+    v.p = (gamma - 1.0) * (u.rhoE - 0.5 * u.rho * (ux * ux + ur * ur));
+    v.t = (gas > 0.0 && u.rho > 0.0) ? v.p / (gas * u.rho) : 0.0;
+    v.physical = std::isfinite(v.rho) && v.rho > 0.0 && std::isfinite(v.p) && v.p > 0.0 && std::isfinite(ux)
+                 && std::isfinite(ur) && std::isfinite(v.t) && v.t > 0.0;
+    return v;
+}
+
+bool verifyGpuStateAgainstCpu(ResidentRun& run, const QString& label, const std::vector<EulerConservedState>& gpu,
+                              const std::vector<EulerConservedState>& cpu, bool compareResiduals,
+                              const double gpuSums[3], const double cpuSums[3])
+{
+    EulerSolverResult& r = run.ctx.result;
+    const EulerSolverSettings& s = run.ctx.settings;
+    double maxAbs = 0.0, maxRel = 0.0, residualRel = 0.0;
+    int nonPhysical = 0;
+    const bool sized = !gpu.empty() && gpu.size() == cpu.size();
+    if (sized) {
+        for (size_t i = 0; i < gpu.size(); ++i) {
+            const PairValues g = cellValues(gpu[i], s.gamma, s.gasConstantJKgK);
+            const PairValues c = cellValues(cpu[i], s.gamma, s.gasConstantJKgK);
+            if (!g.physical || !c.physical) {
+                ++nonPhysical;
+                continue;
+            }
+            const double dr = std::fabs(g.rho - c.rho), dp = std::fabs(g.p - c.p), dt = std::fabs(g.t - c.t);
+            maxAbs = std::max({maxAbs, dr, dp, dt});
+            maxRel = std::max({maxRel, dr / std::max(c.rho, 1e-9), dp / std::max(c.p, 1.0), dt / std::max(c.t, 1.0)});
+        }
+        if (compareResiduals)
+            for (int k = 0; k < 3; ++k)
+                residualRel = std::max(residualRel, std::fabs(gpuSums[k] - cpuSums[k]) / std::max(std::fabs(cpuSums[k]), 1e-300));
+    }
+    if (s.forceGpuCheckFailure && label != QLatin1String("start"))
+        maxRel = std::max(maxRel, 1.0);
+    ++r.gpuChecksDone;
+    r.gpuStateMaxAbsError = std::max(r.gpuStateMaxAbsError, maxAbs);
+    r.gpuStateMaxRelError = std::max(r.gpuStateMaxRelError, maxRel);
+    r.gpuResidualMaxRelError = std::max(r.gpuResidualMaxRelError, residualRel);
+    if (nonPhysical > 0)
+        r.gpuChecksAllPhysical = false;
+    const bool pass = sized && nonPhysical == 0 && maxRel <= run.stateTolerance
+                      && (!compareResiduals || residualRel <= run.residualTolerance);
+    if (!pass)
+        recordGpuFallback(run, fallbackText(QStringLiteral("GPU GPU %1 verification failed (state max rel %2, residual "
+                                                           "max rel %3; tolerances %4 / %5). Restarting the CPU from "
+                                                           "iteration %6, the last GPU state that passed the check.")
+                                                .arg(label, sciText(maxRel, 2), sciText(residualRel, 2),
+                                                     sciText(run.stateTolerance, 2), sciText(run.residualTolerance, 2))
+                                                .arg(run.lastVerified)));
+    return pass;
+}
+
+bool downloadState(ResidentRun& run, std::vector<EulerConservedState>& u)
+{
+    if (!run.ops.downloadU(run.gpu, u) || u.size() != static_cast<size_t>(run.ctx.march.cells))
+        return false;
+    ++run.ctx.result.gpuFullFieldDownloads;
+    return true;
+}
+
+// The CPU reference advanced from the last verified state to `it`, then the check with `label`.
+// False ends the GPU march (the check has recorded its fallback).
+bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const double batchSums[3],
+                           std::vector<EulerConservedState>& gpu)
+{
+    if (!downloadState(run, gpu)) {
+        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 verification download failed.")
+                                                .arg(label == QLatin1String("final") ? QStringLiteral("final-state")
+                                                                                      : label)));
+        return false;
+    }
+    const int steps = it - run.lastVerified;
+    std::vector<EulerConservedState> cpu = run.verified;
+    CpuReferenceStepInputs in = run.reference;
+    in.iterations = steps;
+    const CpuReferenceStepResult step = advanceCpuReferenceStep(cpu, in);
+    if (!step.ok) {
+        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 CPU reference could not be advanced (%2).")
+                                                .arg(label, step.message)));
+        return false;
+    }
+    const double cpuSums[3] = {step.sumSqDensity, step.sumSqMomentum, step.sumSqEnergy};
+    if (!verifyGpuStateAgainstCpu(run, label, gpu, cpu, steps > 0, batchSums, cpuSums))
+        return false;
+    run.verified = gpu;
+    run.lastVerified = it;
+    return true;
+}
+
+bool fieldPhysical(const std::vector<EulerConservedState>& u, double gamma)
+{
+    for (const EulerConservedState& s : u) {
+        const EulerPrimitiveState w = conservedToPrimitive(s, gamma);
+        if (!(std::isfinite(w.rho) && w.rho > 0.0 && std::isfinite(w.p) && w.p > 0.0 && std::isfinite(w.ux)
+              && std::isfinite(w.ur)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
+{
+    if (!ctx.residentGatePassed || ctx.residentOps == nullptr)
+        return false;
+    const FlowfieldGpuResidentOps& ops = *ctx.residentOps;
+    EulerSolverResult& r = ctx.result;
+    EulerResidualHistory& h = r.residualHistory;
+    EulerMarchState& m = ctx.march;
+    const EulerMarchParameters& p = ctx.params;
+    EulerMarchOutcome& o = ctx.outcome;
+    const EulerSolverSettings& s = ctx.settings;
+    const int cells = m.cells;
+    const double C = p.cfl;
+    const int N = p.iterationCap;
+    const double tau = p.tolerance;
+    const double n = static_cast<double>(std::max(cells, 1));
+    auto rms = [n](double sum) { return std::sqrt(sum / n); };
+
+    // 1. Context and uploads.
+    ContextGuard guard{ops, ops.create(ctx.connectivity, cells, s, false)};
+    if (guard.context == nullptr) {
+        if (r.gpuInviscidAccelerationStatus.isEmpty()) {
+            const QString text = fallbackText(QStringLiteral("GPU flux context could not be created."));
+            r.gpuInviscidAccelerationStatus = text;
+            r.backendFallbackReason = text;
+        }
+        return false;
+    }
+    ResidentRun run{ctx, ops, guard.context};
+    run.stateTolerance = ctx.viscousActive ? 0.1 : 0.05;
+    run.residualTolerance = ctx.viscousActive ? 0.3 : 0.2;
+    run.reference.connectivity = &ctx.connectivity;
+    run.reference.settings = &ctx.settings;
+    run.reference.areaPlanar = &m.areaPlanar;
+    run.reference.cellVolume = &m.cellVolume;
+    run.reference.cellRadius = &m.cellRadius;
+    run.reference.axialCells = ctx.recon.axialCells;
+    run.reference.radialCells = ctx.recon.radialCells;
+    run.reference.cfl = C;
+    if (ctx.secondOrder) {
+        run.reference.reconDist = &ctx.recon.reconDistF;
+        run.reference.faceReconT = &ctx.recon.faceReconTF;
+    }
+    if (!ops.setGeometry(guard.context, m.areaPlanar, m.cellRadius)) {
+        // Without a transported turbulence model nothing is recorded: the CPU march simply runs.
+        return false;
+    }
+
+    // 3. Start-of-run flux comparison, then the state upload.
+    const double fluxTolerance = ctx.viscousActive ? (ctx.secondOrder ? 0.1 : 0.05) : (ctx.secondOrder ? 0.05 : 0.01);
+    double fluxMax = 0.0, fluxRms = 0.0;
+    QString fluxMessage;
+    const bool stepped = ops.checkFluxErrors != nullptr
+                         && ops.checkFluxErrors(guard.context, m.U, fluxMax, fluxRms, fluxMessage);
+    r.inviscidFluxMaxRelError = std::max(r.inviscidFluxMaxRelError, fluxMax);
+    r.inviscidFluxRmsRelError = fluxRms;
+    QString startReason;
+    if (!stepped)
+        startReason = fluxMessage.isEmpty() ? QStringLiteral("GPU flux kernel unavailable") : fluxMessage;
+    else if (!(fluxMax <= fluxTolerance))
+        startReason = QStringLiteral("start-of-run GPU flux differs from the CPU beyond tolerance (worst-cell max rel "
+                                     "%1 vs tol %2; field RMS rel %3)")
+                          .arg(sciText(fluxMax, 2), sciText(fluxTolerance, 2), sciText(fluxRms, 2));
+    else if (!ops.uploadU(guard.context, m.U))
+        startReason = QStringLiteral("state/geometry upload to the GPU failed");
+    if (!startReason.isEmpty()) {
+        // A step's own message may already end in a full stop.
+        if (!startReason.endsWith(QLatin1Char('.')))
+            startReason += QLatin1Char('.');
+        recordPlainFallback(r, fallbackText(startReason));
+        return false;
+    }
+    r.gpuSolveKernelsUsed = true;
+
+    // 4. Start state check.
+    const auto marchStart = std::chrono::steady_clock::now();
+    std::vector<EulerConservedState> gpu;
+    if (!downloadState(run, gpu)) {
+        recordGpuFallback(run, fallbackText(QStringLiteral("GPU start-state verification download failed.")));
+        return false;
+    }
+    const double none[3] = {0.0, 0.0, 0.0};
+    if (!verifyGpuStateAgainstCpu(run, QStringLiteral("start"), gpu, m.U, false, none, none))
+        return false;
+    run.verified = gpu;
+    run.lastVerified = 0;
+
+    // 5. Batch loop.
+    h.densityResidualHistory.clear();
+    h.momentumResidualHistory.clear();
+    h.energyResidualHistory.clear();
+    h.totalResidualHistory.clear();
+    h.smoothedDensityHistory.clear();
+    h.cflHistory.clear();
+    h.iterationHistory.clear();
+    ctx.normalisers = {};
+    o.cflCurrent = C;
+    const bool stateScaled = p.metric == EulerConvergenceMetric::StateScaledUpdate;
+    int it = 0;
+    int lastEvaluation = -256;
+    int lastMassCheck = -256;
+    bool nonFinite = false;
+    bool kernelFailed = false;
+    bool updateEvaluated = false;
+    double M = kNaN;
+    double batchSums[3] = {0.0, 0.0, 0.0};
+    EulerOutletMonitors monitors{kNaN, kNaN, kNaN, kNaN};
+    std::vector<EulerConservedState> lastDownload;
+    int lastDownloadIteration = -1;
+    while (it < N && run.active) {
+        const int batch = std::min(N - it, kBatch);
+        double d = 0.0, mo = 0.0, e = 0.0;
+        if (!ops.marchBatch(guard.context, C, batch, d, mo, e)) {
+            kernelFailed = true;
+            break;
+        }
+        it += batch;
+        batchSums[0] = d;
+        batchSums[1] = mo;
+        batchSums[2] = e;
+        const double rhoRaw = rms(d), momRaw = rms(mo), eRaw = rms(e), totalRaw = rms(d + mo + e);
+        if (!std::isfinite(rhoRaw) || !std::isfinite(totalRaw)) {
+            nonFinite = true;
+            break;
+        }
+        EulerResidualNormalisers& nz = ctx.normalisers;
+        h.rawFinalL2.density = rhoRaw;
+        h.rawFinalL2.momentum = momRaw;
+        h.rawFinalL2.energy = eRaw;
+        h.rawFinalL2.turbulence = 0.0;
+        h.rawFinalL2.total = totalRaw;
+        if (!nz.set) {
+            nz.density = d / n > 0.0 ? rhoRaw : 1.0;
+            nz.momentum = mo / n > 0.0 ? momRaw : 1.0;
+            nz.energy = e / n > 0.0 ? eRaw : 1.0;
+            nz.total = (d + mo + e) / n > 0.0 ? totalRaw : 1.0;
+            nz.set = true;
+            h.rawInitialL2 = {nz.density, nz.momentum, nz.energy, 0.0, 0.0, 0.0, nz.total, 0.0, 0.0};
+        }
+        const double rhoN = rhoRaw / nz.density;
+        const double totalN = totalRaw / nz.total;
+        h.densityResidualHistory.push_back(rhoN);
+        h.momentumResidualHistory.push_back(momRaw / nz.momentum);
+        h.energyResidualHistory.push_back(eRaw / nz.energy);
+        h.totalResidualHistory.push_back(totalN);
+        h.iterationHistory.push_back(it);
+        h.cflHistory.push_back(C);
+        h.smoothedDensityHistory.push_back(smoothedTail(h.densityResidualHistory));
+        updateBest(o.density, rhoN, it - 1, p.improvementFactor);
+        updateBest(o.total, totalN, it - 1, p.improvementFactor);
+
+        // Stagnation, always on the normalised density residual.
+        const double floorMeasure = (stateScaled && updateEvaluated) ? M : rhoN;
+        const bool stagnates = rhoN >= tau && o.density.set && (it - 1) - o.density.iteration >= p.window
+                               && !(p.nearToleranceFloor > 0.0 && floorMeasure < p.nearToleranceFloor);
+        if (stagnates) {
+            o.stagnationSeen = true;
+            r.stagnationDetected = true;
+            if (p.policy == EulerStagnationPolicy::WarnAndContinue && !o.stagnationWarned) {
+                o.stagnationWarned = true;
+                appendEulerWarning(r,
+                                   QStringLiteral("Residual stagnation detected near iteration %1 (no meaningful "
+                                                  "density-residual improvement for %2 iterations), but the selected "
+                                                  "stagnation policy is \"warn and continue\" so the solve marched on.")
+                                       .arg(it)
+                                       .arg(p.window),
+                                   false);
+            } else if (p.policy == EulerStagnationPolicy::StopEarly) {
+                o.stoppedByStagnation = true;
+                r.stoppedByStagnation = true;
+                break;
+            }
+        }
+
+        // 6. Periodic check.
+        if (s.gpuCheckInterval >= 1 && !ctx.sstActive && it - run.lastVerified >= s.gpuCheckInterval
+            && r.gpuChecksDone < r.gpuCheckSampleLimit) {
+            if (!checkAgainstReference(run, QStringLiteral("periodic"), it, batchSums, gpu))
+                break;
+            lastDownload = gpu;
+            lastDownloadIteration = it;
+        }
+
+        // 7, 8. The convergence measure.
+        bool evaluated = false;
+        if (stateScaled && !ctx.sstActive) {
+            if (it - lastEvaluation > 255 || it >= N) {
+                if (lastDownloadIteration != it) {
+                    if (!downloadState(run, lastDownload)) {
+                        recordGpuFallback(run, fallbackText(QStringLiteral("GPU state download for the update-norm "
+                                                                           "check failed.")));
+                        break;
+                    }
+                    lastDownloadIteration = it;
+                }
+                std::vector<EulerConservedState> probe = lastDownload;
+                CpuReferenceStepInputs in = run.reference;
+                in.iterations = 1;
+                const CpuReferenceStepResult step = advanceCpuReferenceStep(probe, in);
+                if (!step.ok) {
+                    recordGpuFallback(run, fallbackText(QStringLiteral("GPU update-norm evaluation on the CPU failed "
+                                                                       "(%1).")
+                                                            .arg(step.message)));
+                    break;
+                }
+                M = step.scaledUpdateMax;
+                h.stateScaledUpdateFinal = {step.scaledUpdateDensity, step.scaledUpdateMomentum,
+                                            step.scaledUpdateEnergy, step.scaledUpdateMax};
+                if (!updateEvaluated)
+                    h.stateScaledUpdateInitial = h.stateScaledUpdateFinal;
+                h.updateDensityHistory.push_back(step.scaledUpdateDensity);
+                h.updateMomentumHistory.push_back(step.scaledUpdateMomentum);
+                h.updateEnergyHistory.push_back(step.scaledUpdateEnergy);
+                h.updateNormHistory.push_back(step.scaledUpdateMax);
+                if (p.plumeDomain) {
+                    o.latestMassImbalance = boundaryMassImbalanceFractionU(ctx.connectivity, lastDownload, m.gamma, s);
+                    updateBest(o.mass, o.latestMassImbalance, it - 1, 0.999);
+                }
+                std::vector<EulerPrimitiveState> w(lastDownload.size());
+                for (size_t i = 0; i < lastDownload.size(); ++i)
+                    w[i] = conservedToPrimitive(lastDownload[i], m.gamma);
+                monitors = computeEulerLiveOutletMonitors(ctx.connectivity, w, m.gamma, s);
+                h.monitorIterations.push_back(it);
+                h.monitorMassImbalance.push_back(o.latestMassImbalance);
+                h.monitorOutletMomentumFluxN.push_back(monitors.outletMomentumFluxN);
+                h.monitorOutletMassFlowKgS.push_back(monitors.outletMassFlowKgS);
+                h.monitorOutletMeanPressurePa.push_back(monitors.outletMeanPressurePa);
+                h.monitorPeakMach.push_back(monitors.peakMach);
+                lastEvaluation = it;
+                updateEvaluated = true;
+                evaluated = true;
+                updateBest(o.measure, M, it - 1, p.improvementFactor);
+            }
+        } else {
+            M = rhoN;
+            evaluated = true;
+            updateBest(o.measure, M, it - 1, p.improvementFactor);
+        }
+
+        // 9. Plume mass check.
+        const bool measureMet = evaluated && std::isfinite(M) && M < tau;
+        if (p.plumeDomain && (!stateScaled || ctx.sstActive)
+            && (it - lastMassCheck >= 256 || it >= N || (measureMet && !std::isfinite(o.latestMassImbalance)))) {
+            if (!downloadState(run, lastDownload)) {
+                recordGpuFallback(run, fallbackText(QStringLiteral("GPU state download for the update-norm check "
+                                                                   "failed.")));
+                break;
+            }
+            lastDownloadIteration = it;
+            o.latestMassImbalance = boundaryMassImbalanceFractionU(ctx.connectivity, lastDownload, m.gamma, s);
+            updateBest(o.mass, o.latestMassImbalance, it - 1, 0.999);
+            lastMassCheck = it;
+        }
+
+        // 10. Callbacks.
+        if (s.liveStatsCallback) {
+            EulerLiveStats live;
+            live.iteration = it;
+            live.measure = M;
+            live.tolerance = tau;
+            live.cfl = C;
+            live.updateDensity = h.stateScaledUpdateFinal.density;
+            live.updateMomentum = h.stateScaledUpdateFinal.momentum;
+            live.updateEnergy = h.stateScaledUpdateFinal.energy;
+            live.updateMax = h.stateScaledUpdateFinal.max;
+            live.densityResidual = rhoRaw;
+            live.totalResidual = totalRaw;
+            live.turbulenceResidual = kNaN;
+            live.massImbalance = o.latestMassImbalance;
+            live.outletMomentumFluxN = monitors.outletMomentumFluxN;
+            live.outletMassFlowKgS = monitors.outletMassFlowKgS;
+            live.outletMeanPressurePa = monitors.outletMeanPressurePa;
+            live.peakMach = monitors.peakMach;
+            live.monitorsFresh = evaluated && stateScaled;
+            s.liveStatsCallback(live);
+        }
+        if (s.progressCallback && !s.progressCallback(it, std::isfinite(M) ? M : rhoN, totalN, C)) {
+            o.cancelled = true;
+            break;
+        }
+
+        // 11. Convergence test with the plume mass-balance hold.
+        if (!evaluated)
+            continue;
+        bool testPassed = measureMet;
+        if (measureMet && o.meanFlowFirstMetCount == 0)
+            o.meanFlowFirstMetCount = it;
+        if (measureMet && p.plumeDomain && std::isfinite(o.latestMassImbalance) && o.latestMassImbalance > 0.01
+            && (it - 1) - o.mass.iteration < p.massBalanceWindow) {
+            testPassed = false;
+            if (o.holdFirstIteration < 0)
+                o.holdFirstIteration = it;
+            r.massHoldEngaged = true;
+        }
+        o.testMet = testPassed;
+        if (testPassed)
+            break;
+    }
+    o.iterations = it;
+    o.cflRecorded = it > 0;
+    o.cflMin = o.cflMax = o.cflLast = C;
+    if (p.ransFullConvergence && it >= N)
+        o.meanFlowMetAtStop = std::isfinite(M) && M < tau;
+
+    // 6. Final check.
+    if (!nonFinite && !kernelFailed && run.active && s.gpuFinalCheck && !ctx.sstActive
+        && r.gpuChecksDone < r.gpuCheckSampleLimit) {
+        if (checkAgainstReference(run, QStringLiteral("final"), it, batchSums, gpu)) {
+            lastDownload = gpu;
+            lastDownloadIteration = it;
+        }
+    }
+    // The CPU march that takes over keeps only the warn-once note of the GPU march's records.
+    auto handOver = [&o]() {
+        const bool warned = o.stagnationWarned;
+        o = EulerMarchOutcome{};
+        o.stagnationWarned = warned;
+        return false;
+    };
+    if (!run.active)
+        return handOver();  // a check failed: the CPU march restarts from the verified state
+
+    // 7. Take-over.
+    if (nonFinite || kernelFailed) {
+        recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
+                                                           "residual.")));
+        return handOver();
+    }
+    if (lastDownloadIteration != it && !downloadState(run, lastDownload)) {
+        recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
+                                                           "residual.")));
+        return handOver();
+    }
+    if (lastDownload.size() != static_cast<size_t>(cells) || !fieldPhysical(lastDownload, m.gamma)) {
+        recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march produced a non-physical state.")));
+        return handOver();
+    }
+    m.U = std::move(lastDownload);
+    recoverEulerPrimitives(m, fan);
+    r.gpuResidentMarchUsed = true;
+    r.gpuResidentBatchSize = kBatch;
+    r.gpuResidentMarchMs = eulerElapsedMs(marchStart);
+    r.gpuInviscidAccelerationUsed = true;
+    r.gpuInviscidAccelerationIterations = it;
+    r.gpuInviscidAccelerationMs = r.gpuResidentMarchMs;
+    if (p.ransFullConvergence && o.meanFlowFirstMetCount > 0)
+        r.meanFlowConvergedIteration = o.meanFlowFirstMetCount;
+    r.gpuVerificationStatus = QStringLiteral("Metal GPU accepted: CPU checks %1, %2/%3 sample(s), %4 full-field "
+                                             "download(s), state max rel %5, residual max rel %6.")
+                                  .arg(r.gpuCheckSchedule)
+                                  .arg(r.gpuChecksDone)
+                                  .arg(r.gpuCheckSampleLimit)
+                                  .arg(r.gpuFullFieldDownloads)
+                                  .arg(sciText(r.gpuStateMaxRelError, 2), sciText(r.gpuResidualMaxRelError, 2));
+    r.profile.faceFluxLoopMs += r.gpuResidentMarchMs;
+    return true;
+}
+
+}  // namespace thlm

@@ -1,0 +1,202 @@
+// The steady march resident on the device: it reaches the Serial CPU march's converged nozzle flow,
+// runs its batches and checks as scheduled, hands a failed check back to the CPU from the last
+// confirmed state, and leaves a solve without the device layer's operations on the CPU.
+#include "tests/flowfield/euler/euler_solve_cases.h"
+
+#include "flowfield/euler/euler_solver.h"
+#include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace thlm {
+namespace {
+
+bool haveDevice()
+{
+    return flowfieldMetalBackendInfo().available;
+}
+
+// A 10:1 conical nozzle, first-order inviscid, explicit Metal GPU at the fixed CFL the GPU march uses.
+test::ConicalCase nozzle(int iterations)
+{
+    test::ConicalCase c = test::conicalCase(10.0, 1.2, 48, 12);
+    c.settings.backend = EulerExecutionBackend::MetalGpu;
+    c.settings.maxIterations = iterations;
+    c.settings.cfl = 0.5;
+    c.settings.stagnationPolicy = EulerStagnationPolicy::Disabled;
+    return c;
+}
+
+double relDiff(double a, double b)
+{
+    return std::fabs(a - b) / std::max(std::fabs(b), 1e-300);
+}
+
+TEST(MetalSteadyResidentMarch, ConvergesToTheSerialCpuNozzleFlow)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(20000);
+    c.settings.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
+    c.settings.tolerance = 1e-5;
+    const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    c.settings.backend = EulerExecutionBackend::SerialCpu;
+    const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+    ASSERT_TRUE(cpu.valid && cpu.converged) << cpu.status.toStdString();
+    ASSERT_TRUE(gpu.valid) << gpu.status.toStdString();
+    EXPECT_TRUE(gpu.gpuResidentMarchUsed) << gpu.gpuFallbackReason.toStdString()
+                                          << gpu.gpuInviscidAccelerationStatus.toStdString();
+    EXPECT_TRUE(gpu.converged) << gpu.status.toStdString();
+    EXPECT_EQ(gpu.gpuFallbackCount, 0);
+    EXPECT_LE(gpu.inviscidFluxMaxRelError, 0.01);
+    EXPECT_EQ(gpu.executionSummary.actualBackend, QStringLiteral("Metal GPU (whole march)"));
+    // Both marches settle on the same steady flow: float32 round-off, far inside the 2e-3 gate.
+    EXPECT_LE(relDiff(gpu.inletMassFlowKgS, cpu.inletMassFlowKgS), 2e-3);
+    EXPECT_LE(relDiff(gpu.outletMassFlowKgS, cpu.outletMassFlowKgS), 2e-3);
+    EXPECT_LE(relDiff(gpu.exitPlaneIntegrals.massAvgMach, cpu.exitPlaneIntegrals.massAvgMach), 2e-3);
+    EXPECT_LE(relDiff(gpu.quasi1dReference.exitMach2d, cpu.quasi1dReference.exitMach2d), 2e-3);
+    EXPECT_LE(relDiff(gpu.quasi1dReference.exitPressure2dPa, cpu.quasi1dReference.exitPressure2dPa), 2e-3);
+    // And the flow is the choked nozzle's: first order at this resolution falls a few per cent short
+    // of the isentropic choked mass flow, never far.
+    const double throatArea = M_PI * 0.25 * c.spec.throatDiameterM * c.spec.throatDiameterM;
+    const double choked = test::chokedMassFlow(c.settings.chamberTotalPressurePa, c.settings.chamberTotalTemperatureK,
+                                               c.settings.gasConstantJKgK, c.settings.gamma, throatArea);
+    EXPECT_LE(relDiff(gpu.inletMassFlowKgS, choked), 0.08);
+}
+
+TEST(MetalSteadyResidentMarch, RunsBatchesOfSixteenAndTheScheduledChecks)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    struct Case {
+        const char* name;
+        int iterations;
+        int interval;
+        bool finalCheck;
+        std::vector<int> batchEnds;
+        int checks;
+    };
+    const Case cases[] = {
+        {"start only", 40, 0, false, {16, 32, 40}, 1},
+        {"start and final", 40, 0, true, {16, 32, 40}, 2},
+        // Interval 16 with four samples: the start check and three periodic checks use them all.
+        {"periodic, samples used up", 96, 16, true, {16, 32, 48, 64, 80, 96}, 4},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::ConicalCase c = nozzle(k.iterations);
+        c.settings.tolerance = 1e-12;
+        c.settings.gpuCheckInterval = k.interval;
+        c.settings.gpuFinalCheck = k.finalCheck;
+        const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+        ASSERT_TRUE(r.gpuResidentMarchUsed) << r.gpuFallbackReason.toStdString();
+        EXPECT_EQ(r.residualHistory.iterationHistory, k.batchEnds);
+        EXPECT_EQ(r.residualHistory.iterations, k.iterations);
+        EXPECT_EQ(r.gpuResidentBatchSize, 16);
+        EXPECT_EQ(r.gpuChecksDone, k.checks);
+        EXPECT_TRUE(r.gpuChecksAllPhysical);
+        EXPECT_LE(r.gpuStateMaxRelError, 0.05);
+        EXPECT_TRUE(r.gpuVerificationStatus.startsWith(QStringLiteral("Metal GPU accepted: CPU checks ")))
+            << r.gpuVerificationStatus.toStdString();
+        EXPECT_TRUE(r.gpuVerificationStatus.contains(QStringLiteral("%1/4 sample(s)").arg(k.checks)))
+            << r.gpuVerificationStatus.toStdString();
+    }
+}
+
+TEST(MetalSteadyResidentMarch, AFailedPeriodicCheckRestartsTheCpuFromTheVerifiedState)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(200);
+    c.settings.tolerance = 1e-12;
+    c.settings.gpuCheckInterval = 100;
+    c.settings.forceGpuCheckFailure = true;
+    const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    ASSERT_TRUE(r.valid) << r.status.toStdString();
+    EXPECT_FALSE(r.gpuResidentMarchUsed);
+    EXPECT_EQ(r.gpuFallbackCount, 1);
+    EXPECT_EQ(r.gpuChecksDone, 2);  // start passed, the periodic check at 112 failed
+    EXPECT_TRUE(r.gpuFallbackReason.startsWith(
+        QStringLiteral("Metal requested but CPU fallback used: GPU GPU periodic verification failed (state max rel")))
+        << r.gpuFallbackReason.toStdString();
+    EXPECT_TRUE(r.gpuFallbackReason.contains(QStringLiteral("Restarting the CPU from iteration 0,")));
+    EXPECT_EQ(r.backendFallbackReason, r.gpuFallbackReason);
+    // The CPU march ran the whole cap from the start.
+    EXPECT_EQ(r.residualHistory.iterations, 200);
+    EXPECT_EQ(r.residualHistory.iterationHistory.front(), 1);
+}
+
+TEST(MetalSteadyResidentMarch, ACancelledMarchStillRunsItsFinalCheckAndKeepsTheGpuField)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(400);
+    c.settings.tolerance = 1e-12;
+    c.settings.gpuFinalCheck = true;
+    std::vector<int> reported;
+    c.settings.progressCallback = [&reported](int iteration, double, double, double) {
+        reported.push_back(iteration);
+        return iteration < 32;  // cancel at the end of the second batch
+    };
+    const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    EXPECT_EQ(reported, (std::vector<int>{16, 32}));
+    EXPECT_TRUE(r.gpuResidentMarchUsed) << r.gpuFallbackReason.toStdString();
+    EXPECT_EQ(r.residualHistory.iterations, 32);
+    EXPECT_EQ(r.gpuChecksDone, 2);  // start and final
+    EXPECT_EQ(r.convergenceReason, EulerConvergenceReason::CanceledByUser);
+    EXPECT_FALSE(r.converged);
+}
+
+TEST(MetalSteadyResidentMarch, ALaminarViscousRequestFindsNoDeviceContextAndMarchesOnTheCpu)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(20);
+    test::useTestTransport(c.settings);
+    c.settings.viscous = true;
+    const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    ASSERT_TRUE(r.valid) << r.status.toStdString();
+    EXPECT_FALSE(r.gpuResidentMarchUsed);
+    EXPECT_EQ(r.gpuFallbackCount, 0);  // no fallback is counted when no context exists
+    EXPECT_EQ(r.gpuInviscidAccelerationStatus,
+              QStringLiteral("Metal requested but CPU fallback used: GPU flux context could not be created."));
+    EXPECT_EQ(r.residualHistory.iterations, 20);
+}
+
+TEST(MetalSteadyResidentMarch, WithoutTheDeviceOperationsTheSolveStaysOnTheCpu)
+{
+    test::ConicalCase c = nozzle(20);
+    const EulerSolverResult plain = solveEuler(c.mesh, c.reference, c.settings);
+    EXPECT_FALSE(plain.gpuResidentMarchUsed);
+    EXPECT_EQ(plain.residualHistory.iterations, 20);
+    if (!haveDevice()) {
+        // No device: the resident entry is the plain solve.
+        const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+        EXPECT_FALSE(r.gpuResidentMarchUsed);
+        EXPECT_EQ(r.backendUsed, EulerExecutionBackend::SerialCpu);
+        EXPECT_EQ(r.cellStates.size(), plain.cellStates.size());
+        EXPECT_EQ(r.residualHistory.densityResidualHistory, plain.residualHistory.densityResidualHistory);
+        return;
+    }
+    EXPECT_TRUE(plain.gpuFallbackReason.startsWith(QStringLiteral("GPU march not used:")))
+        << plain.gpuFallbackReason.toStdString();
+}
+
+TEST(MetalSteadyResidentMarch, TheBudgetGuardKeepsTheMarchOffTheDevice)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(20);
+    c.settings.forceGpuBudgetGuard = true;
+    const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    EXPECT_FALSE(r.gpuResidentMarchUsed);
+    EXPECT_EQ(r.gpuFallbackCount, 1);
+    EXPECT_EQ(r.gpuCheckSchedule, QStringLiteral("none — GPU not used, over the device memory budget (no GPU check ran)"));
+    EXPECT_TRUE(r.gpuFallbackReason.contains(QStringLiteral("a forced device-memory budget guard (test) tripped")));
+}
+
+}  // namespace
+}  // namespace thlm
