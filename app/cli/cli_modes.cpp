@@ -1,31 +1,33 @@
 #include "app/cli/cli_modes.h"
 
 #include "app/cli/flowfield_modes.h"
+#include "app/cli/flowfield_transient_mp4_mode.h"
 #include "app/cli/json_tool_support.h"
 #include "app/cli/report_cli_modes.h"
 #include "app/cli/transient_ladder_mode.h"
+#include "app/cli/transient_throat_study_mode.h"
 #include "app/cli/validate_suite_mode.h"
+#include "app/selftests/aero3d/slice_selftest.h"
 #include "app/selftests/engine/nozzle_expansion_selftest.h"
 #include "app/selftests/flowfield/evidence_bundle_selftest.h"
-#include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/selftests/flowfield/flowfield_view_selftests.h"
-#include "app/selftests/flowfield/sst_selftest_modes.h"
-#include "app/selftests/flowfield/transient_selftest_modes.h"
-#include "app/selftests/flowfield/video_modes.h"
-#include "app/selftests/window/compare_selftest.h"
-#include "app/selftests/window/vehicle_first_selftest.h"
-#include "app/selftests/flowfield/transient_march_selftest_modes.h"
-#include "app/selftests/flowfield/verification_selftest_mode.h"
-#include "app/cli/transient_throat_study_mode.h"
-#include "app/cli/flowfield_transient_mp4_mode.h"
-#include "app/selftests/flowfield/flowfield_studio_selftests.h"
-#include "app/selftests/flowfield/flowfield_profile_selftest.h"
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
+#include "app/selftests/flowfield/flowfield_profile_selftest.h"
+#include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/selftests/flowfield/flowfield_studio_selftests.h"
+#include "app/selftests/flowfield/flowfield_view_selftests.h"
+#include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/sst_selftest_modes.h"
+#include "app/selftests/flowfield/transient_march_selftest_modes.h"
+#include "app/selftests/flowfield/transient_selftest_modes.h"
+#include "app/selftests/flowfield/verification_selftest_mode.h"
+#include "app/selftests/flowfield/video_modes.h"
 #include "app/selftests/studio/studio_selftests.h"
+#include "app/selftests/window/compare_selftest.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
 #include "app/selftests/window/shell_selftest_modes.h"
 #include "app/selftests/window/ui_capture_mode.h"
+#include "app/selftests/window/vehicle_first_selftest.h"
 
 #include <QHash>
 
@@ -38,7 +40,6 @@ namespace {
 // What the stand-ins wait for; each names the part of the program that brings their modes.
 constexpr const char* kGpuBackend = "the Metal GPU backend";
 constexpr const char* kExports = "the flowfield exports";
-constexpr const char* kSliceViewer = "the slice viewer";
 
 void printLine(FILE* stream, const QString& text)
 {
@@ -100,7 +101,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--ui-capture"), runUiCaptureMode, 6, true},
         {QStringLiteral("--studio-selftest"), runStudioSelftestMode, 6},
         {QStringLiteral("--studio-capture"), runStudioCaptureMode, 6, true},
-        {QStringLiteral("--slice-selftest"), standInMode(kSliceViewer), 6},
+        {QStringLiteral("--slice-selftest"), runSliceSelftestMode, 6},
         {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode, 6},
         {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode, 6},
         {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode, 6},
@@ -117,7 +118,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-transient-mp4"), runFlowfieldTransientMp4Mode, 7},
 
         {QStringLiteral("--flowfield-transient-ladder-selftest"), runTransientLadderSelftestMode, 8},
-        {QStringLiteral("--flowfield-large-solve-ladder-selftest"), standInMode(kGpuBackend), 8},
+        {QStringLiteral("--flowfield-large-solve-ladder-selftest"), runFlowfieldLargeSolveLadderSelftestMode, 8},
         {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode, 8},
         {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode, 8},
         {QStringLiteral("--flowfield-verification-selftest"), runFlowfieldVerificationSelftestMode, 8},
@@ -125,12 +126,12 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-colormap-selftest"), runFlowfieldColormapSelftestMode, 8},
         {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode, 8},
         {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode, 8},
-        {QStringLiteral("--flowfield-extreme-parity-selftest"), standInMode(kGpuBackend), 8},
+        {QStringLiteral("--flowfield-extreme-parity-selftest"), runFlowfieldExtremeParitySelftestMode, 8},
         {QStringLiteral("--flowfield-gpu-memory-selftest"), standInMode(kGpuBackend), 8},
 
         {QStringLiteral("--flowfield-transient-throat-study"), runTransientThroatStudyMode, 9},
         {QStringLiteral("--flowfield-transient-stability-selftest"), runTransientStabilitySelftestMode, 9},
-        {QStringLiteral("--flowfield-passive-scalar-selftest"), standInMode(kGpuBackend), 9},
+        {QStringLiteral("--flowfield-passive-scalar-selftest"), runFlowfieldPassiveScalarSelftestMode, 9},
         {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode, 9},
 
         {QStringLiteral("--flowfield-transient-selftest"), runTransientFoundationSelftestMode, 10},
