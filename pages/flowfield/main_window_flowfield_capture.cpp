@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QThread>
 
 #include <algorithm>
@@ -76,6 +77,12 @@ void captureFlowfieldTransient(MainWindow& w, FlowfieldPages& f, const QString& 
         return;
     }
     w.showTransientFrame(static_cast<int>(f.transientResult.frames.size()) / 2, true);
+    // The clip's picture and its playback bar sit below the run notes: bring them into sight.
+    for (QWidget* p = f.view->parentWidget(); p; p = p->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(p)) {
+            page->ensureWidgetVisible(f.playbackBar ? f.playbackBar : f.view, 0, 0);
+            break;
+        }
     if (grabTo(&w, folder + QStringLiteral("/flowfield_4_transient.png")))
         note(QStringLiteral("transient clip: %1 frames to t = %2 s")
                  .arg(f.transientResult.frames.size())

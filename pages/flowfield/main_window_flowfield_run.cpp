@@ -651,6 +651,8 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
         f.transientFrameShell = EulerSolverResult();  // rebuilt from this run's gas model
         f.resultKey = output.solveKey;
         f.resultStale = resultsStale;
+        if (f.view)
+            f.view->setStale(f.resultStale);  // the clip is as current as its inputs, whatever the steady field was
         const TransientSolveResult& r = f.transientResult;
         if (r.blockedBeforeLaunch) {
             f.transientAvailable = false;

@@ -70,7 +70,7 @@ void MainWindow::openFlowfieldFullscreenViewer()
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("cardBody"));
     auto* grid = new QGridLayout(bar);
-    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     // The copy owns its cells: it stays a snapshot however the page changes afterwards.
@@ -114,7 +114,7 @@ void MainWindow::openFlowfieldFullscreenViewer()
     // Each row lays out on its own, so the long selectors of one row do not widen the other's.
     const auto row = [grid](int index, const QList<QWidget*>& widgets, int stretchAfter) {
         auto* line = new QHBoxLayout;
-        line->setSpacing(8);
+        line->setSpacing(4);
         for (int k = 0; k < widgets.size(); ++k) {
             line->addWidget(widgets[k]);
             if (k == stretchAfter)
@@ -124,7 +124,7 @@ void MainWindow::openFlowfieldFullscreenViewer()
     };
     for (QComboBox* combo : {mode, field, colormap}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(14);
+        combo->setMinimumContentsLength(8);
     }
     row(0,
         {new QLabel(QStringLiteral("View")), mode, new QLabel(QStringLiteral("Field")), field,
