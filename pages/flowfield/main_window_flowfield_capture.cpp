@@ -83,6 +83,9 @@ void captureFlowfieldTransient(MainWindow& w, FlowfieldPages& f, const QString& 
             page->ensureWidgetVisible(f.playbackBar ? f.playbackBar : f.view, 0, 0);
             break;
         }
+    // The playback bar was just shown: let the layout place it before the picture is taken.
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
     if (grabTo(&w, folder + QStringLiteral("/flowfield_4_transient.png")))
         note(QStringLiteral("transient clip: %1 frames to t = %2 s")
                  .arg(f.transientResult.frames.size())
