@@ -11,6 +11,7 @@
 #include "app/selftests/engine/nozzle_expansion_selftest.h"
 #include "app/selftests/flowfield/evidence_bundle_selftest.h"
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
+#include "app/selftests/flowfield/flowfield_mp4_gui_selftest.h"
 #include "app/selftests/flowfield/flowfield_profile_selftest.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
@@ -39,7 +40,6 @@ namespace {
 
 // What the stand-ins wait for; each names the part of the program that brings their modes.
 constexpr const char* kGpuBackend = "the Metal GPU backend";
-constexpr const char* kExports = "the flowfield exports";
 
 void printLine(FILE* stream, const QString& text)
 {
@@ -89,7 +89,7 @@ const std::vector<CliMode>& cliModeTable()
 
         {QStringLiteral("--flowfield-mission-control-selftest"), runFlowfieldMissionControlSelftestMode, 4},
         {QStringLiteral("--flowfield-live-monitor-selftest"), runFlowfieldLiveMonitorSelftestMode, 4},
-        {QStringLiteral("--flowfield-mp4-gui-selftest"), standInMode(kExports), 4},
+        {QStringLiteral("--flowfield-mp4-gui-selftest"), runFlowfieldMp4GuiSelftestMode, 4},
         {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode, 4},
         {QStringLiteral("--flowfield-monitor-selftest"), runFlowfieldMonitorSelftestMode, 4},
 

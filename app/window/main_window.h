@@ -55,6 +55,8 @@ struct SolidPages;
 struct HybridPages;
 struct FlightPages;
 struct FlowfieldPages;
+struct FlowfieldReportExtras;
+struct EulerSolverResult;
 struct FlowfieldSolverPreset;
 struct FlowfieldSolveOutput;
 struct FlowfieldSolveProgress;
@@ -376,6 +378,41 @@ public:
     // the box instead of running it and take its answer.
     std::function<int(QMessageBox&)> flowfieldMessageBoxHook;
     int flowfieldMessageBox(QMessageBox& box);
+    // The page's exports (pages/flowfield_exports). Every file export but the trace frames, the
+    // mesh-trust files, the frame sequence, the results folder and the MP4 passes the gate first.
+    bool prepareFlowfieldExport(const QString& what);
+    QString flowfieldExportPath(const QString& caption, const QString& suffix, const QString& filter);
+    QString flowfieldExportFolder(const QString& caption, const QString& startFolder);
+    void exportFlowfieldPng();
+    void exportFlowfieldFullDomainPng();
+    void exportFlowfieldTraceFrames();
+    void exportFlowfieldFieldCsv();
+    void exportFlowfieldFieldVtk();
+    void exportFlowfieldProbeCsv();
+    void exportFlowfieldWallCsv();
+    void exportFlowfieldResidualCsv();
+    void exportFlowfieldProfileCsv();
+    void exportFlowfieldWallProfileCsv();
+    void exportFlowfieldExitProfileCsv();
+    void exportFlowfieldMeshQualityCsv();
+    void exportFlowfieldAmbientStudyCsv();
+    void exportFlowfieldMeshTrustCsv();
+    void exportFlowfieldMeshTrustJson();
+    void exportFlowfieldEvidenceBundle();
+    void exportFlowfieldTransientFrameSequence();
+    void exportFlowfieldTransientMp4();
+    // Installs `output` as a finished solve, prints the playback state, runs the MP4 export (set
+    // THLM_TEST_MP4_OUT to run it without dialogs) and prints the status line it left.
+    void testRunTransientMp4Export(const FlowfieldSolveOutput& output);
+    // The report's steady flowfield (null unless current and no time-accurate result is shown) and
+    // the viewer's extras; `extrasCarryContent` says whether the extras are worth passing.
+    const EulerSolverResult* flowfieldReportAttachments(FlowfieldReportExtras& extras, bool& extrasCarryContent) const;
+    // Stand-ins for tests: the pacing and frame-sequence dialogs call these instead of exec() and
+    // take their answer (true for OK); the frame hook runs before every exported frame, after the
+    // events, and cancels the export when it returns true.
+    std::function<bool(QDialog&)> flowfieldMp4PacingDialogHook;
+    std::function<bool(QDialog&)> flowfieldFrameSequenceDialogHook;
+    std::function<bool(int)> flowfieldExportFrameHook;
     std::unique_ptr<FlowfieldPages> flowfieldPage;
     // Kept results and the Compare tab (pages/compare): reasons are sentences the callers prefix.
     bool presentResultRecord(KeptResult& record, QString* why) const;

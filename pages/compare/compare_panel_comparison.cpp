@@ -20,6 +20,8 @@
 
 #include <vector>
 
+#include <algorithm>
+
 namespace thlm {
 
 namespace {
@@ -112,7 +114,8 @@ QWidget* ComparePanel::buildComparisonCard()
     const int widths[4] = {150, 150, 190, 150};
     for (int c = 1; c <= 4; ++c) {
         differenceTable->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-        differenceTable->setColumnWidth(c, widths[c - 1]);
+        // Never narrower than the header text, so "Difference (candidate − baseline)" reads whole.
+        differenceTable->setColumnWidth(c, std::max(widths[c - 1], differenceTable->horizontalHeader()->sectionSizeHint(c)));
     }
     area->addWidget(differenceTable);
     auto* charts = new QHBoxLayout;

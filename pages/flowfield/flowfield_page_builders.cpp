@@ -4,9 +4,13 @@
 #include "flowfield/views/flowfield_view_vocabulary.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -139,6 +143,18 @@ QToolButton* makeFlowfieldToolbarButton(const QString& text, const QString& tool
     button->setToolTip(toolTip);
     button->setStyleSheet(QStringLiteral("QToolButton{padding:4px 9px;border:1px solid #d2d2d7;border-radius:8px;}"));
     return button;
+}
+
+FlowfieldScrollToTopOnShow::FlowfieldScrollToTopOnShow(QScrollArea* area) : QObject(area), area(area) {}
+
+bool FlowfieldScrollToTopOnShow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == area && event->type() == QEvent::Show && !done) {
+        done = true;
+        // After the pending layout passes, which may still move the bar.
+        QTimer::singleShot(0, area, [area = area]() { area->verticalScrollBar()->setValue(0); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace thlm

@@ -6,12 +6,14 @@
 
 #include "app/ui/theme.h"
 
+#include <QObject>
 #include <QString>
 
 class QBoxLayout;
 class QButtonGroup;
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -47,5 +49,16 @@ QLabel* makeFlowfieldToolbarCaption(const QString& text);
 QToolButton* addFlowfieldToolModeButton(QButtonGroup* group, QBoxLayout* layout, const QString& text, int mode);
 // A plain toolbar button in the toolbar's style.
 QToolButton* makeFlowfieldToolbarButton(const QString& text, const QString& toolTip);
+
+// Puts a scroll area back at its top the first time it is shown.
+class FlowfieldScrollToTopOnShow : public QObject {
+public:
+    explicit FlowfieldScrollToTopOnShow(QScrollArea* area);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QScrollArea* area;
+    bool done = false;
+};
 
 }  // namespace thlm

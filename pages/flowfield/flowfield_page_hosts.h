@@ -5,9 +5,12 @@
 // A hook left empty makes its button say "… is not part of this build yet." on the status line;
 // the diagnostics and export code sets these when it is in the build.
 
+#include "flowfield/mesh/mesh_trust.h"
+
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -40,10 +43,23 @@ struct FlowfieldPageHosts {
     std::function<void(MainWindow&)> exportVtk;
     std::function<void(MainWindow&)> exportFrameSequence;
     std::function<void(MainWindow&)> exportMp4;
+    std::function<void(MainWindow&)> exportFullDomainPng;
+    std::function<void(MainWindow&)> exportWallCsv;
+    std::function<void(MainWindow&)> exportProfileCsv;
+    std::function<void(MainWindow&)> exportWallProfileCsv;
+    std::function<void(MainWindow&)> exportExitProfileCsv;
+    std::function<void(MainWindow&)> exportMeshQualityCsv;
+    std::function<void(MainWindow&)> exportTraceFrames;
+    std::function<void(MainWindow&)> exportEvidenceBundle;
+    // The mesh-trust levels the page's mesh-trust card has captured, for the exports that write
+    // them; empty while no card keeps any.
+    std::function<std::vector<MeshTrustLevel>(MainWindow&)> meshTrustLevels;
 };
 
 // Sets the hooks of the hosted code that is in this build; the page calls it before it is built.
 void installFlowfieldPageHosts(FlowfieldPageHosts& hosts);
+// Sets the export hooks (pages/flowfield_exports).
+void installFlowfieldExportHosts(FlowfieldPageHosts& hosts);
 
 // Adds the verification box, boundary summary, capability list and analysis workspace to the
 // card hooks already set (main_window_flowfield_diagnostics.cpp).

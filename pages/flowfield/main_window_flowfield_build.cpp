@@ -85,6 +85,7 @@ QWidget* MainWindow::buildFlowfieldTab()
 {
     FlowfieldPages& f = *flowfieldPage;
     installFlowfieldPageHosts(f.hosts);
+    installFlowfieldExportHosts(f.hosts);
     FlowfieldPageBuilder b(themeTokens(effectiveAppearanceForMode(appearanceMode)));
 
     auto* page = new QScrollArea;
@@ -169,6 +170,9 @@ QWidget* MainWindow::buildFlowfieldTab()
     accordionScroll->setWidget(f.accordion);
     accordionScroll->setMinimumHeight(320);
     studioBody->addWidget(accordionScroll, 1);
+    // The first section's header must be in sight when the page first shows, whatever the layout
+    // passes before did to the scroll position.
+    accordionScroll->installEventFilter(new FlowfieldScrollToTopOnShow(accordionScroll));
 
     QVBoxLayout* presetsSection = b.addWorkflowSection(QStringLiteral("Solver presets"), true);
     QVBoxLayout* setupSection = b.addWorkflowSection(QStringLiteral("Setup"), false);
@@ -431,6 +435,23 @@ QWidget* MainWindow::buildFlowfieldTab()
         addCardPlaceholder(cardSlots.verification, QStringLiteral("The verification box"));
         addCardPlaceholder(cardSlots.analysis, QStringLiteral("The analysis charts and tables"));
     }
+    // The results folder documents the result the monitor reports on, so its button sits there.
+    auto* folderButton = new QPushButton(QStringLiteral("Export Results Folder\u2026"));
+    folderButton->setObjectName(QStringLiteral("flowfieldExportResultsFolderButton"));
+    folderButton->setToolTip(QStringLiteral(
+        "Writes one folder with the result (JSON), the field (VTK), the wall, exit, altitude and mesh-comparison tables "
+        "(CSV), and a manifest and README giving the app build, convergence, stale state, domain and what the results do "
+        "and do not show."));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folderButton);
+    folderRow->addStretch(1);
+    cardSlots.monitor->addLayout(folderRow);
+    QObject::connect(folderButton, &QPushButton::clicked, this, [this, &f]() {
+        if (f.hosts.exportEvidenceBundle)
+            f.hosts.exportEvidenceBundle(*this);
+        else
+            setStatus(flowfieldHostMissingText(QStringLiteral("The results folder export")));
+    });
     page->setWidget(root);
 
     connectFlowfieldSetupHandlers(*this);

@@ -15,8 +15,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace thlm {
@@ -49,6 +51,45 @@ bool waitForFlowfieldSolve(const FlowfieldPages& f, int timeoutMs)
     }
     QApplication::processEvents();
     return !f.solveRunning;
+}
+
+// The time-accurate clip: the "8 ms capture" preset run through the page's Run path, shown on its
+// middle frame. A failure here is noted and leaves the steady captures standing.
+void captureFlowfieldTransient(MainWindow& w, FlowfieldPages& f, const QString& folder)
+{
+    f.transient.solveModeCombo->setCurrentIndex(f.transient.solveModeCombo->findData(1));
+    w.applyFlowfieldTransientPreset(3);
+    // The time-accurate march is first order, as the page's refusal tells a user who asks for more.
+    if (f.accuracyCombo)
+        f.accuracyCombo->setCurrentIndex(std::max(0, f.accuracyCombo->findData(0)));
+    w.runFlowfieldEuler();
+    if (!f.solveRunning) {
+        note(QStringLiteral("the transient capture run did not start: %1").arg(w.testStatusText()));
+        return;
+    }
+    if (!waitForFlowfieldSolve(f, 300000)) {
+        note(QStringLiteral("the transient capture run did not finish within 300 s: %1").arg(w.testStatusText()));
+        w.stopFlowfieldSolveAndWait(30000);
+        return;
+    }
+    if (!f.transientResultLoaded || f.transientResult.frames.empty()) {
+        note(QStringLiteral("the transient capture run saved no frames: %1").arg(w.testStatusText()));
+        return;
+    }
+    w.showTransientFrame(static_cast<int>(f.transientResult.frames.size()) / 2, true);
+    // The clip's picture and its playback bar sit below the run notes: bring them into sight.
+    for (QWidget* p = f.view->parentWidget(); p; p = p->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(p)) {
+            page->ensureWidgetVisible(f.playbackBar ? f.playbackBar : f.view, 0, 0);
+            break;
+        }
+    // The playback bar was just shown: let the layout place it before the picture is taken.
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
+    if (grabTo(&w, folder + QStringLiteral("/flowfield_4_transient.png")))
+        note(QStringLiteral("transient clip: %1 frames to t = %2 s")
+                 .arg(f.transientResult.frames.size())
+                 .arg(f.transientResult.frames.back().physicalTimeS, 0, 'e', 3));
 }
 
 }  // namespace
@@ -112,6 +153,8 @@ bool MainWindow::captureFlowfieldPages(const QString& folder)
             ok = false;
         }
     }
+    if (ok && solved)
+        captureFlowfieldTransient(*this, f, folder);
     flowfieldMessageBoxHook = previousHook;
     return ok && solved;
 }

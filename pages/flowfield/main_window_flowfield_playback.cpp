@@ -60,8 +60,10 @@ void MainWindow::showTransientFrame(int index, bool refreshDiagnostics)
         f.transientFrameShell = EulerSolverResult();
         f.transientFrameShell.valid = true;
         f.transientFrameShell.marched = true;
-        f.transientFrameShell.gamma = f.solution.gamma;
-        f.transientFrameShell.gasConstantJKgK = f.solution.gasConstantJKgK;
+        // The run's own gas model first: a result handed over without a quasi-1D field still draws.
+        const TransientSolveResult& r = f.transientResult;
+        f.transientFrameShell.gamma = r.gamma > 0.0 ? r.gamma : f.solution.gamma;
+        f.transientFrameShell.gasConstantJKgK = r.gasConstant > 0.0 ? r.gasConstant : f.solution.gasConstantJKgK;
         f.transientFrameShell.status = QStringLiteral("Transient frame");
     }
     const auto field = static_cast<FlowfieldField>(f.currentField);

@@ -643,13 +643,16 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
         // Detach the view from the frames it shows before they are replaced.
         setTransientPlaying(false);
         if (f.view)
-            f.view->clear();
+            f.view->setEulerField(EulerSolverResult(), FlowfieldMesh());  // keeps its quasi-1D field for the exports
         f.mesh = output.mesh;
         f.transientResult = output.transientResult;
         ++f.transientGeneration;
         f.frameScalarCache.clear();
+        f.transientFrameShell = EulerSolverResult();  // rebuilt from this run's gas model
         f.resultKey = output.solveKey;
         f.resultStale = resultsStale;
+        if (f.view)
+            f.view->setStale(f.resultStale);  // the clip is as current as its inputs, whatever the steady field was
         const TransientSolveResult& r = f.transientResult;
         if (r.blockedBeforeLaunch) {
             f.transientAvailable = false;
@@ -703,7 +706,7 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
     // A steady result replaces a shown transient clip: the view lets go of its frames first.
     setTransientPlaying(false);
     if (f.transientResultLoaded && f.view)
-        f.view->clear();
+        f.view->setEulerField(EulerSolverResult(), FlowfieldMesh());
     f.transientAvailable = false;
     f.transientResultLoaded = false;
     f.transientResult = TransientSolveResult();

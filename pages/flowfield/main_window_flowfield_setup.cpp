@@ -343,7 +343,7 @@ void MainWindow::markFlowfieldEulerSettingsChanged()
     if (f.transientResultLoaded) {
         setTransientPlaying(false);
         if (f.view && !f.result.valid)
-            f.view->clear();
+            f.view->setEulerField(EulerSolverResult(), FlowfieldMesh());  // the frames go, the quasi-1D field stays
         f.transientResult = TransientSolveResult();
         f.transientResultLoaded = false;
         f.transientAvailable = false;

@@ -4,21 +4,56 @@
 
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/views/flowfield_view.h"
+#include "flowfield/mesh/flowfield_colormap.h"
+#include "flowfield/mesh/flowfield_colormaps.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "pages/flowfield_exports/flowfield_picture_sizes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace thlm {
+
+namespace {
+
+// The full-screen viewer's own picture export, through the page's export gate.
+void exportFlowfieldFullscreenPng(MainWindow& w, QDialog& dialog, FlowfieldView& view)
+{
+    if (!w.prepareFlowfieldExport(QStringLiteral("flowfield fullscreen PNG")))
+        return;
+    const QString folder = w.defaultExportDirectory.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : w.defaultExportDirectory;
+    const QString caption = QStringLiteral("Export Fullscreen View as PNG");
+    const QString proposed = folder + QStringLiteral("/flowfield_fullscreen.png");
+    const QString filter = QStringLiteral("PNG Images (*.png)");
+    const QString path = w.exportFileDialogHook
+                             ? w.exportFileDialogHook(caption, proposed, filter)
+                             : QFileDialog::getSaveFileName(&dialog, caption, proposed, filter, nullptr,
+                                                            QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    const QSize size = flowfieldFullscreenPngSize(view.width(), view.height());
+    QString error;
+    if (view.exportPng(path, error, size.width(), size.height(), false))
+        w.setStatus(QStringLiteral("Fullscreen PNG saved."));
+    else
+        w.setStatus(error.isEmpty() ? QStringLiteral("Failed to save PNG.") : error);
+}
+
+}  // namespace
 
 void MainWindow::openFlowfieldFullscreenViewer()
 {
@@ -35,7 +70,7 @@ void MainWindow::openFlowfieldFullscreenViewer()
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("cardBody"));
     auto* grid = new QGridLayout(bar);
-    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     // The copy owns its cells: it stays a snapshot however the page changes afterwards.
@@ -51,24 +86,75 @@ void MainWindow::openFlowfieldFullscreenViewer()
     for (const int value : {0, 1, 2, 3, 4, 11, 6, 10, 5, 7, 8, 9, 13, 14})
         field->addItem(flowfieldFieldLabel(static_cast<FlowfieldField>(value)), value);
     field->setCurrentIndex(std::max(0, field->findData(static_cast<int>(view->displayedField()))));
-    auto* legend = new QCheckBox(QStringLiteral("Legend"));
-    legend->setChecked(true);
-    auto* mesh = new QCheckBox(QStringLiteral("Mesh"));
-    mesh->setChecked(view->meshLinesShown());
+    auto* colormap = new QComboBox;
+    for (int value = 0; value < kFlowfieldColormapCount; ++value)
+        colormap->addItem(flowfieldColormapName(static_cast<FlowfieldColormap>(value)), value);
+    colormap->setCurrentIndex(std::max(0, colormap->findData(static_cast<int>(view->currentColormap()))));
+    const auto box = [](const QString& text, bool checked) {
+        auto* check = new QCheckBox(text);
+        check->setChecked(checked);
+        return check;
+    };
+    // The page's picture keeps the plain colour scale, a compact display and no vectors or plume
+    // guides (no page control changes them), so the copy starts from those; the legend follows
+    // the page's box.
+    auto* reverse = box(QStringLiteral("Reverse"), false);
+    auto* log = box(QStringLiteral("Log"), false);
+    auto* legend = box(QStringLiteral("Legend"), !f.legendCheck || f.legendCheck->isChecked());
+    auto* details = box(QStringLiteral("Details HUD"), false);
+    details->setToolTip(QStringLiteral("Show additional in-canvas labels and guide captions."));
+    const auto ghost = [](const QString& text) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(QStringLiteral("ghost"));
+        return button;
+    };
+    auto* fit = ghost(QStringLiteral("Fit"));
+    auto* exportPng = ghost(QStringLiteral("Export PNG\u2026"));
+    auto* close = ghost(QStringLiteral("Close (Esc)"));
+    // Each row lays out on its own, so the long selectors of one row do not widen the other's.
+    const auto row = [grid](int index, const QList<QWidget*>& widgets, int stretchAfter) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(4);
+        for (int k = 0; k < widgets.size(); ++k) {
+            line->addWidget(widgets[k]);
+            if (k == stretchAfter)
+                line->addStretch(1);
+        }
+        grid->addLayout(line, index, 0);
+    };
+    for (QComboBox* combo : {mode, field, colormap}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+    }
+    row(0,
+        {new QLabel(QStringLiteral("View")), mode, new QLabel(QStringLiteral("Field")), field,
+         new QLabel(QStringLiteral("Map")), colormap, reverse, log, legend, details, fit, exportPng, close},
+        9);
+
+    auto* mesh = box(QStringLiteral("Mesh"), view->meshLinesShown());
     mesh->setEnabled(view->currentViewMode() != FlowfieldViewMode::MeshPreview);
-    auto* fit = new QPushButton(QStringLiteral("Fit"));
-    fit->setObjectName(QStringLiteral("ghost"));
-    auto* close = new QPushButton(QStringLiteral("Close (Esc)"));
-    close->setObjectName(QStringLiteral("ghost"));
-    grid->addWidget(new QLabel(QStringLiteral("View")), 0, 0);
-    grid->addWidget(mode, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Field")), 0, 2);
-    grid->addWidget(field, 0, 3);
-    grid->addWidget(legend, 0, 4);
-    grid->addWidget(mesh, 0, 5);
-    grid->setColumnStretch(6, 1);
-    grid->addWidget(fit, 0, 7);
-    grid->addWidget(close, 0, 8);
+    auto* vectors = box(QStringLiteral("Vectors"), false);
+    auto* streamlines = box(QStringLiteral("Streamlines"), view->streamlinesShown());
+    const auto choice = [](const QList<double>& values, double current, double fallback, const auto& text) {
+        auto* combo = new QComboBox;
+        for (double v : values)
+            combo->addItem(text(v), v);
+        int index = combo->findData(current);
+        if (index < 0)
+            index = combo->findData(fallback);
+        combo->setCurrentIndex(std::max(0, index));
+        return combo;
+    };
+    auto* seeds = choice({6, 10, 16, 24, 40, 64, 96, 128}, view->currentStreamlineSeedCount(), 24,
+                         [](double v) { return QStringLiteral("%1 seeds").arg(static_cast<int>(v)); });
+    auto* guides = box(QStringLiteral("Plume guides"), false);
+    auto* play = ghost(view->particleAnimationOn() ? QStringLiteral("Pause particles") : QStringLiteral("Play particles"));
+    auto* resetParticles = ghost(QStringLiteral("Reset particles"));
+    auto* speed = choice({0.5, 1, 2, 4, 8}, view->currentParticleSpeed(), 1,
+                         [](double v) { return QStringLiteral("%1x").arg(QString::number(v, 'g', 2)); });
+    auto* trail = choice({24, 40, 64, 96, 140}, view->currentParticleTrailLength(), 40,
+                         [](double v) { return QStringLiteral("trail %1").arg(static_cast<int>(v)); });
+    row(1, {mesh, vectors, streamlines, seeds, guides, play, resetParticles, speed, trail}, 8);
     layout->addWidget(bar);
     layout->addWidget(view, 1);
 
@@ -81,14 +167,34 @@ void MainWindow::openFlowfieldFullscreenViewer()
     });
     connect(field, &QComboBox::currentIndexChanged, view,
             [view, field]() { view->setField(static_cast<FlowfieldField>(field->currentData().toInt())); });
+    connect(colormap, &QComboBox::currentIndexChanged, view,
+            [view, colormap]() { view->setColormap(static_cast<FlowfieldColormap>(colormap->currentData().toInt())); });
+    connect(seeds, &QComboBox::currentIndexChanged, view,
+            [view, seeds]() { view->setStreamlineSeedCount(static_cast<int>(seeds->currentData().toDouble())); });
+    connect(speed, &QComboBox::currentIndexChanged, view,
+            [view, speed]() { view->setParticleSpeed(speed->currentData().toDouble()); });
+    connect(trail, &QComboBox::currentIndexChanged, view,
+            [view, trail]() { view->setParticleTrailLength(static_cast<int>(trail->currentData().toDouble())); });
+    connect(reverse, &QCheckBox::toggled, view, [view](bool on) { view->setReverseColormap(on); });
+    connect(log, &QCheckBox::toggled, view, [view](bool on) { view->setLogScale(on); });
     connect(legend, &QCheckBox::toggled, view, [view](bool on) { view->setShowLegend(on); });
+    connect(details, &QCheckBox::toggled, view, [view](bool on) { view->setCompactHud(!on); });
     connect(mesh, &QCheckBox::toggled, view, [view](bool on) { view->setShowMesh(on); });
+    connect(vectors, &QCheckBox::toggled, view, [view](bool on) { view->setShowVectors(on); });
+    connect(streamlines, &QCheckBox::toggled, view, [view](bool on) { view->setShowStreamlines(on); });
+    connect(guides, &QCheckBox::toggled, view, [view](bool on) { view->setShowPlumeGuides(on); });
+    connect(play, &QPushButton::clicked, view, [view, play]() {
+        view->setParticleAnimationEnabled(!view->particleAnimationOn());
+        play->setText(view->particleAnimationOn() ? QStringLiteral("Pause particles") : QStringLiteral("Play particles"));
+    });
+    connect(resetParticles, &QPushButton::clicked, view, [view]() { view->resetParticles(); });
     connect(fit, &QPushButton::clicked, view, [view]() { view->resetView(); });
-    connect(close, &QPushButton::clicked, dialog, &QDialog::close);
+    connect(exportPng, &QPushButton::clicked, view, [this, dialog, view]() { exportFlowfieldFullscreenPng(*this, *dialog, *view); });
+    connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
-    connect(escape, &QShortcut::activated, dialog, &QDialog::close);
-    if (QScreen* screen = this->screen())
-        dialog->resize(screen->availableGeometry().size());
+    connect(escape, &QShortcut::activated, dialog, &QDialog::accept);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    dialog->resize(screen ? screen->availableGeometry().size() : QSize(1400, 900));
     dialog->showFullScreen();
 }
 

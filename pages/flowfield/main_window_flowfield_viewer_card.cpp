@@ -42,21 +42,41 @@ void runHostedExport(MainWindow& w, const std::function<void(MainWindow&)>& hook
         w.setStatus(flowfieldHostMissingText(what));
 }
 
-QMenu* buildExportMenu(MainWindow& w, FlowfieldPages& f)
+QMenu* buildExportMenu(MainWindow& w, FlowfieldPages& f, QPushButton* button)
 {
-    auto* menu = new QMenu(&w);
+    auto* menu = new QMenu(button);
     menu->setToolTipsVisible(true);
     const auto entry = [&](const QString& text, std::function<void(MainWindow&)> FlowfieldPageHosts::* hook,
                            const QString& what) {
         QAction* action = menu->addAction(text);
         QObject::connect(action, &QAction::triggered, &w, [&w, &f, hook, what]() { runHostedExport(w, f.hosts.*hook, what); });
     };
-    entry(QStringLiteral("Screenshot PNG..."), &FlowfieldPageHosts::exportPng, QStringLiteral("The flowfield PNG export"));
-    entry(QStringLiteral("Field CSV..."), &FlowfieldPageHosts::exportFieldCsv, QStringLiteral("The field CSV export"));
-    entry(QStringLiteral("Probe CSV..."), &FlowfieldPageHosts::exportProbeCsv, QStringLiteral("The probe CSV export"));
-    entry(QStringLiteral("Residual CSV..."), &FlowfieldPageHosts::exportResidualCsv,
+    entry(QStringLiteral("Save Screenshot..."), &FlowfieldPageHosts::exportPng, QStringLiteral("The flowfield PNG export"));
+    entry(QStringLiteral("Full-Domain PNG..."), &FlowfieldPageHosts::exportFullDomainPng,
+          QStringLiteral("The full-domain PNG export"));
+    menu->addSeparator();
+    entry(QStringLiteral("Export Field CSV..."), &FlowfieldPageHosts::exportFieldCsv, QStringLiteral("The field CSV export"));
+    entry(QStringLiteral("Export Field to VTK..."), &FlowfieldPageHosts::exportVtk, QStringLiteral("The VTK export"));
+    entry(QStringLiteral("Export Probe CSV..."), &FlowfieldPageHosts::exportProbeCsv, QStringLiteral("The probe CSV export"));
+    entry(QStringLiteral("Export Residual CSV..."), &FlowfieldPageHosts::exportResidualCsv,
           QStringLiteral("The residual CSV export"));
-    entry(QStringLiteral("VTK Field..."), &FlowfieldPageHosts::exportVtk, QStringLiteral("The VTK export"));
+    entry(QStringLiteral("Export Centerline Profile CSV..."), &FlowfieldPageHosts::exportProfileCsv,
+          QStringLiteral("The centreline profile export"));
+    entry(QStringLiteral("Export Wall Flow Profile CSV..."), &FlowfieldPageHosts::exportWallProfileCsv,
+          QStringLiteral("The wall flow profile export"));
+    entry(QStringLiteral("Export Exit-Plane Profile CSV..."), &FlowfieldPageHosts::exportExitProfileCsv,
+          QStringLiteral("The exit-plane profile export"));
+    entry(QStringLiteral("Export Mesh CSV..."), &FlowfieldPageHosts::exportMeshQualityCsv,
+          QStringLiteral("The mesh quality export"));
+    entry(QStringLiteral("Export Wall CSV..."), &FlowfieldPageHosts::exportWallCsv, QStringLiteral("The wall outputs export"));
+    menu->addSeparator();
+    QAction* burn = menu->addAction(QStringLiteral("Burn Video (solid and hybrid motors)..."));
+    QObject::connect(burn, &QAction::triggered, &w, [&w]() { w.exportBurnVideoFromUi(); });
+    // The burn video needs a solved solid or hybrid motor.
+    QObject::connect(menu, &QMenu::aboutToShow, &w, [&w, burn]() {
+        const EngineType type = w.lastResult.summary.engineType;
+        burn->setEnabled(w.hasResult && (type == EngineType::Solid || type == EngineType::Hybrid));
+    });
     return menu;
 }
 
@@ -93,8 +113,9 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
     row1->addWidget(fullscreen);
     f.exportButton = new QPushButton(QStringLiteral("Export"));
     f.exportButton->setObjectName(QStringLiteral("ghost"));
-    f.exportButton->setToolTip(QStringLiteral("Export the current flowfield: picture, field, probe and residual data."));
-    f.exportButton->setMenu(buildExportMenu(w, f));
+    f.exportButton->setToolTip(
+        QStringLiteral("Export the current steady flowfield view or its diagnostics. Not for a transient result."));
+    f.exportButton->setMenu(buildExportMenu(w, f, f.exportButton));
     row1->addWidget(f.exportButton);
     layout->addLayout(row1);
 
@@ -373,6 +394,21 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
                                                    "show in the callouts on the canvas."));
     panel(QStringLiteral("Traces"), QStringLiteral("Pick the Traces tool and click the picture to seed streamlines on a 2D "
                                                    "result."));
+    {
+        // The trace animation's frames, one cycle, beside the seeds they animate.
+        auto* traces = f.inspectionTabs->widget(f.inspectionTabs->count() - 1);
+        auto* button = new QPushButton(QStringLiteral("Export Trace Frames..."));
+        button->setObjectName(QStringLiteral("flowfieldExportTraceFramesButton"));
+        button->setToolTip(QStringLiteral("Save one cycle of the particle-trace animation as 60 PNG frames in a new "
+                                          "time-stamped folder."));
+        auto* row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch(1);
+        static_cast<QVBoxLayout*>(traces->layout())->insertLayout(1, row);
+        QObject::connect(button, &QPushButton::clicked, &w, [&w, &f]() {
+            runHostedExport(w, f.hosts.exportTraceFrames, QStringLiteral("The trace-frame export"));
+        });
+    }
     f.inspectionTabs->setMaximumHeight(120);
     body->addWidget(f.inspectionTabs);
 }

@@ -105,14 +105,17 @@ void MainWindow::exportReport()
     path = withSuffix(path, QStringLiteral(".pdf"));
     EngineSolveResult result = lastResult;
     const bool stale = hasResult && resultsStale;
-    // The Flowfield Studio is not in this build: no 2-D result, no transient playback, no extras.
+    // The Flowfield Studio's current steady result and its viewer's extras, when there are any.
+    FlowfieldReportExtras extras;
+    bool extrasCarryContent = false;
+    const EulerSolverResult* flowfield = flowfieldReportAttachments(extras, extrasCarryContent);
     if (stale)
         result.summary.warnings.insert(result.summary.warnings.begin(),
                                        QStringLiteral("STALE RESULT \u2014 input values changed after this solve. "
                                                       "Re-solve for a report that matches the current inputs."));
     QString error;
     if (exportPdfReport(path, solvedProject, result, reportMassBudget(*this), uiAssetPath(QStringLiteral("kvr-logo-app.png")),
-                        error, nullptr, nullptr)) {
+                        error, flowfield, extrasCarryContent ? &extras : nullptr)) {
         header(*this, stale ? QStringLiteral("Exported STALE PDF at ") : QStringLiteral("Exported PDF at "));
         setStatus(stale ? QStringLiteral("Report exported (STALE \u2014 inputs changed since solve).")
                         : QStringLiteral("Report exported."));

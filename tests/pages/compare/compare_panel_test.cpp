@@ -7,6 +7,7 @@
 #include "tests/support/unit_system_scope.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -214,6 +215,21 @@ TEST(CompareTables, StudiesPageComparesTwoSolves)
     EXPECT_EQ(lines.last(), QStringLiteral("Centre of pressure from the nose tip | 0 mm | 0 mm | 0 mm | undefined (baseline is 0)"));
     ASSERT_TRUE(panel.selectStudies(1, 1));
     EXPECT_EQ(panel.studiesText(), QStringLiteral("The baseline and the candidate are the same record: choose another candidate."));
+}
+
+}  // namespace
+}  // namespace thlm
+
+namespace thlm {
+namespace {
+
+TEST_F(PanelTest, DifferenceColumnsAreNoNarrowerThanTheirHeaders)
+{
+    panel.setState({});
+    QHeaderView* header = panel.differenceTable->horizontalHeader();
+    for (int c = 1; c < panel.differenceTable->columnCount(); ++c)
+        EXPECT_GE(panel.differenceTable->columnWidth(c), header->sectionSizeHint(c))
+            << panel.differenceTable->horizontalHeaderItem(c)->text().toStdString();
 }
 
 }  // namespace

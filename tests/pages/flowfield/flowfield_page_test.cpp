@@ -5,11 +5,14 @@
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/views/flowfield_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -53,6 +56,25 @@ TEST_F(FlowfieldPageFrame, AccordionOrderAndInitialState)
     // The accordion holds the preflight, so collapsing it never hides the run strip.
     EXPECT_TRUE(f.accordion->isAncestorOf(f.meshPreflightText));
     EXPECT_FALSE(f.accordion->isAncestorOf(f.runButton));
+}
+
+TEST_F(FlowfieldPageFrame, TheFirstSectionIsInSightWhenThePageShowsAt1280By800)
+{
+    solveDefaultEngine();
+    window->resize(1280, 800);
+    window->show();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(page().accordion->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    QToolButton* first = nullptr;
+    for (QToolButton* button : page().accordion->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Solver presets"))
+            first = button;
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
 }
 
 TEST_F(FlowfieldPageFrame, WallOutputFieldItemsCannotBeChosen)

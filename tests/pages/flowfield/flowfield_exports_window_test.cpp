@@ -1,0 +1,324 @@
+// The page's exports on a real window: the gate's refusals, the Export menu's entries, the field
+// and VTK files of a shown 2-D field, the results folder, and the transient MP4 and frame-sequence
+// exports with their cancel and their re-checks when the result changes between frames.
+#include "tests/pages/flowfield/flowfield_page_window.h"
+
+#include "app/selftests/flowfield/flowfield_mp4_gui_selftest.h"
+#include "export/reports/engine_report.h"
+#include "flowfield/views/flowfield_view.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace thlm::test {
+namespace {
+
+// One small real transient run, shared: marching it is the slow part.
+const FlowfieldSolveOutput& microSolve(FlowfieldSolution* reference = nullptr)
+{
+    static FlowfieldSolution shared;
+    static const FlowfieldSolveOutput output = flowfieldMp4GuiMicroSolve(shared);
+    if (reference)
+        *reference = shared;
+    return output;
+}
+
+// The same run's last frame as a marched steady field on its mesh.
+FlowfieldSolveOutput steadyFromMicroSolve()
+{
+    FlowfieldSolveOutput steady = microSolve();
+    steady.transient = false;
+    EulerSolverResult& r = steady.result;
+    r.valid = r.marched = true;
+    r.converged = false;
+    r.gamma = steady.transientResult.gamma;
+    r.gasConstantJKgK = steady.transientResult.gasConstant;
+    r.cellStates = steady.transientResult.frames.back().state;
+    r.cellCount = static_cast<int>(r.cellStates.size());
+    steady.transientResult = TransientSolveResult();
+    return steady;
+}
+
+class FlowfieldExportsWindow : public FlowfieldPageWindow {
+protected:
+    void SetUp() override
+    {
+        FlowfieldPageWindow::SetUp();
+        ASSERT_TRUE(temp.isValid());
+        window->exportFileDialogHook = [this](const QString& caption, const QString& proposed, const QString&) {
+            captions << caption;
+            proposals << proposed;
+            return answer.isEmpty() ? QString() : temp.filePath(answer);
+        };
+        window->exportFolderDialogHook = [this](const QString& caption, const QString&) {
+            captions << caption;
+            return folderAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        qunsetenv("THLM_TEST_MP4_OUT");
+        FlowfieldPageWindow::TearDown();
+    }
+
+    void install(const FlowfieldSolveOutput& output)
+    {
+        FlowfieldSolveOutput copy = output;
+        copy.solveKey = window->lastSolveKey;
+        FlowfieldSolution reference;
+        microSolve(&reference);
+        // The picture draws over a quasi-1D field, as the MP4 self-test gives it on a window that
+        // never showed the page.
+        page().view->setSolution(page().solution.valid ? page().solution : reference);
+        window->finishFlowfieldSolve(copy);
+    }
+
+    QTemporaryDir temp;
+    QStringList captions;
+    QStringList proposals;
+    QString answer;
+    QString folderAnswer;
+};
+
+TEST_F(FlowfieldExportsWindow, TheGateRefusesWithoutAFlowfieldAndRawDataDuringPlayback)
+{
+    answer = QStringLiteral("fields.csv");
+    window->exportFlowfieldFieldCsv();
+    EXPECT_EQ(status(), QStringLiteral("Generate a valid flowfield before exporting."));
+    EXPECT_TRUE(captions.isEmpty());
+
+    solveDefaultEngine();
+    ASSERT_TRUE(page().solution.valid);
+    install(microSolve());
+    ASSERT_TRUE(page().transientResultLoaded);
+    window->exportFlowfieldFieldCsv();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("Transient export unavailable")));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Transient raw field CSV export is not complete")));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(answer)));
+
+    // A picture of the shown frame passes the gate.
+    answer = QStringLiteral("frame.png");
+    window->exportFlowfieldPng();
+    EXPECT_EQ(captions.last(), QStringLiteral("Export Current Flowfield View as PNG"));
+    EXPECT_TRUE(proposals.last().endsWith(QStringLiteral("_flowfield_current.png")));
+    EXPECT_EQ(status(), QStringLiteral("Flowfield saved to frame.png"));
+    EXPECT_FALSE(QImage(temp.filePath(answer)).isNull());
+}
+
+TEST_F(FlowfieldExportsWindow, TheExportMenuListsItsEntriesInOrder)
+{
+    QMenu* menu = page().exportButton->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_EQ(texts, QStringList({"Save Screenshot...", "Full-Domain PNG...", "Export Field CSV...", "Export Field to VTK...",
+                                  "Export Probe CSV...", "Export Residual CSV...", "Export Centerline Profile CSV...",
+                                  "Export Wall Flow Profile CSV...", "Export Exit-Plane Profile CSV...",
+                                  "Export Mesh CSV...", "Export Wall CSV...", "Burn Video (solid and hybrid motors)..."}));
+    // Every hosted export is in this build.
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && !action->text().startsWith(QStringLiteral("Burn"))) {
+            action->trigger();
+            EXPECT_FALSE(status().contains(QStringLiteral("is not part of this build"))) << action->text().toStdString();
+        }
+}
+
+TEST_F(FlowfieldExportsWindow, AShownTwoDimensionalFieldGoesToCsvVtkAndTheResultsFolder)
+{
+    solveDefaultEngine();
+    install(steadyFromMicroSolve());
+    FlowfieldPages& f = page();
+    ASSERT_EQ(f.view->currentViewMode(), FlowfieldViewMode::Field2D);
+
+    answer = QStringLiteral("fields.csv");
+    window->exportFlowfieldFieldCsv();
+    EXPECT_EQ(status(), QStringLiteral("Euler field CSV saved to fields.csv"));
+    QFile csv(temp.filePath(answer));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count('\n'), static_cast<qsizetype>(f.mesh.cells.size()) + 1);
+
+    answer = QStringLiteral("field.vtk");
+    window->exportFlowfieldFieldVtk();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("VTK field saved to field.vtk")));
+    EXPECT_TRUE(boxes.contains(QStringLiteral("VTK field exported (with notes)")));  // not converged
+
+    answer = QStringLiteral("exit.csv");
+    window->exportFlowfieldExitProfileCsv();
+    EXPECT_EQ(status(), QStringLiteral("Exit-plane profile CSV saved to exit.csv"));
+
+    // The inviscid result has no wall stations: refused before the dialog.
+    const int dialogs = captions.size();
+    window->exportFlowfieldWallCsv();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("No wall outputs")));
+    EXPECT_EQ(captions.size(), dialogs);
+
+    folderAnswer = temp.path();
+    window->exportFlowfieldEvidenceBundle();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Results folder written: ")));
+    const QDir folder(temp.filePath(QStringLiteral("flowfield_results")));
+    for (const char* name : {"manifest.json", "flowfield_result.json", "flowfield_field.vtk", "README.txt"})
+        EXPECT_TRUE(folder.exists(QString::fromUtf8(name))) << name;
+
+    // The quasi-1D view is not a 2-D field: the folder and the VTK file refuse it.
+    f.view->setViewMode(FlowfieldViewMode::Quasi1D);
+    boxes.clear();
+    window->exportFlowfieldFieldVtk();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("VTK export unavailable")));
+    window->exportFlowfieldEvidenceBundle();
+    EXPECT_TRUE(boxes.contains(QStringLiteral("Results folder")));
+}
+
+TEST_F(FlowfieldExportsWindow, TheReportTakesACurrentSteadyResultAndTheViewersExtras)
+{
+    solveDefaultEngine();
+    FlowfieldReportExtras extras;
+    bool carry = true;
+    EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), nullptr);  // nothing solved on the page
+    EXPECT_FALSE(carry);
+
+    install(steadyFromMicroSolve());
+    EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), &page().result);
+    EXPECT_TRUE(carry);
+    EXPECT_FALSE(extras.viewerScreenshot.isNull());
+    EXPECT_FALSE(extras.transientActive);
+
+    page().resultStale = true;  // a stale flowfield is left out, the picture still goes
+    EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), nullptr);
+    page().resultStale = false;
+
+    install(microSolve());  // a shown clip: no steady result, its transient details instead
+    EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), nullptr);
+    EXPECT_TRUE(carry);
+    EXPECT_TRUE(extras.transientActive);
+    EXPECT_TRUE(extras.timeStorage.startsWith(QStringLiteral("frame 1 of "))) << extras.timeStorage.toStdString();
+}
+
+TEST_F(FlowfieldExportsWindow, TheFullscreenViewerExportsItsOwnPicture)
+{
+    solveDefaultEngine();
+    install(steadyFromMicroSolve());
+    window->openFlowfieldFullscreenViewer();
+    QApplication::processEvents();
+    auto* viewer = window->findChild<QDialog*>(QStringLiteral("flowfieldFullscreenViewer"));
+    ASSERT_NE(viewer, nullptr);
+    QPushButton* exportButton = nullptr;
+    for (QPushButton* button : viewer->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Export PNG\u2026"))
+            exportButton = button;
+    ASSERT_NE(exportButton, nullptr);
+    answer = QStringLiteral("fullscreen.png");
+    exportButton->click();
+    EXPECT_EQ(captions.last(), QStringLiteral("Export Fullscreen View as PNG"));
+    EXPECT_TRUE(proposals.last().endsWith(QStringLiteral("/flowfield_fullscreen.png")));
+    EXPECT_EQ(status(), QStringLiteral("Fullscreen PNG saved."));
+    const QImage picture(temp.filePath(answer));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), 1000);
+    EXPECT_GE(picture.height(), 700);
+    viewer->close();
+}
+
+TEST_F(FlowfieldExportsWindow, TheMp4HookWritesWithoutDialogsAndNeverBelowAFile)
+{
+    const QString video = temp.filePath(QStringLiteral("clip.mp4"));
+    qputenv("THLM_TEST_MP4_OUT", video.toLocal8Bit());
+    install(microSolve());
+    const int frames = static_cast<int>(page().transientResult.frames.size());
+    ASSERT_GE(frames, 5);
+    page().transientFrameIndex = 2;
+    window->exportFlowfieldTransientMp4();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Transient MP4 saved to clip.mp4"))) << status().toStdString();
+    EXPECT_GT(QFileInfo(video).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(video + QStringLiteral(".metadata.txt")));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(page().transientFrameIndex, 2);  // the shown frame is put back
+
+    QFile fixture(temp.filePath(QStringLiteral("plain_file")));
+    ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
+    fixture.write("x");
+    fixture.close();
+    const QString below = fixture.fileName() + QStringLiteral("/clip.mp4");
+    qputenv("THLM_TEST_MP4_OUT", below.toLocal8Bit());
+    window->exportFlowfieldTransientMp4();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("MP4 export could not be completed: "))) << status().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(below));
+
+    // A folder is never written into.
+    qputenv("THLM_TEST_MP4_OUT", temp.path().toLocal8Bit());
+    window->exportFlowfieldTransientMp4();
+    EXPECT_TRUE(status().contains(QStringLiteral("names the folder")));
+}
+
+TEST_F(FlowfieldExportsWindow, Mp4CancelAndClearedFramesStopTheRender)
+{
+    qputenv("THLM_TEST_MP4_OUT", temp.filePath(QStringLiteral("clip.mp4")).toLocal8Bit());
+    install(microSolve());
+    const int frames = static_cast<int>(page().transientResult.frames.size());
+    window->flowfieldExportFrameHook = [](int index) { return index == 3; };
+    window->exportFlowfieldTransientMp4();
+    EXPECT_EQ(status(), QStringLiteral("MP4 export canceled after 3 of %1 frame(s); no video was written.").arg(frames));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("clip.mp4"))));
+
+    // A steady solve finishing between frames replaces the transient result with none.
+    window->flowfieldExportFrameHook = [this](int index) {
+        if (index == 2)
+            install(steadyFromMicroSolve());
+        return false;
+    };
+    window->exportFlowfieldTransientMp4();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("MP4 export aborted"))) << status().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("clip.mp4"))));
+    EXPECT_FALSE(page().transientResultLoaded);
+}
+
+TEST_F(FlowfieldExportsWindow, FrameSequenceWritesItsRangeAndStopsWhenTheRunIsReplaced)
+{
+    install(microSolve());
+    const int frames = static_cast<int>(page().transientResult.frames.size());
+    ASSERT_GE(frames, 5);
+    window->flowfieldFrameSequenceDialogHook = [](QDialog& dialog) {
+        const QList<QSpinBox*> spins = dialog.findChildren<QSpinBox*>();
+        spins[0]->setValue(4);  // first frame above the last: swapped
+        spins[1]->setValue(2);
+        spins[3]->setValue(320);
+        spins[4]->setValue(240);
+        return true;
+    };
+    folderAnswer = temp.filePath(QStringLiteral("frames"));
+    QDir().mkpath(folderAnswer);
+    window->exportFlowfieldTransientFrameSequence();
+    EXPECT_EQ(status(), QStringLiteral("Exported 3 transient frame PNG(s) to frames.")) << status().toStdString();
+    const QDir out(folderAnswer);
+    EXPECT_EQ(out.entryList({QStringLiteral("flowfield_frame_*.png")}, QDir::Files),
+              QStringList({"flowfield_frame_00002.png", "flowfield_frame_00003.png", "flowfield_frame_00004.png"}));
+    EXPECT_TRUE(out.exists(QStringLiteral("flowfield_frame_sequence_metadata.txt")));
+
+    // A new time-accurate run stored between frames: the loop stops and writes no manifest.
+    folderAnswer = temp.filePath(QStringLiteral("frames2"));
+    QDir().mkpath(folderAnswer);
+    window->flowfieldExportFrameHook = [this](int index) {
+        if (index == 2)
+            install(microSolve());
+        return false;
+    };
+    window->exportFlowfieldTransientFrameSequence();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Transient frame export stopped after 1 frame(s): the transient results "
+                                                   "changed during the export.")))
+        << status().toStdString();
+    EXPECT_FALSE(QDir(folderAnswer).exists(QStringLiteral("flowfield_frame_sequence_metadata.txt")));
+}
+
+}  // namespace
+}  // namespace thlm::test
