@@ -263,6 +263,10 @@ void MainWindow::reportUnavailable(const QString& what)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (closeRequestedDuringFlowSolve()) {
+        event->ignore();
+        return;
+    }
     if (!maybeSaveBeforeClose()) {
         event->ignore();
         return;

@@ -4,6 +4,7 @@
 #include "app/ui/previous_solve_curves.h"
 #include "app/ui/theme.h"
 #include "app/window/update_check.h"
+#include "project/aero3d_settings.h"
 #include "project/custom_propellant.h"
 #include "project/material_record.h"
 #include "project/motor_file_data.h"
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,6 +72,7 @@ struct MotorReportWriters;
 struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
+struct Body3dRequest;
 struct SolidSizingTargets;
 namespace motorui {
 class GrainSketch;
@@ -219,6 +222,59 @@ public:
     bool flowSolveRunning = false;
     QString runningFlowSolveName;
     bool nestedSolveAllowed = false;
+    // One vehicle flow solve at a time (pages/flight/main_window_flight_guard.cpp): the guard takes
+    // the lock or refuses with a sentence on the status line; its release frees it on every way out.
+    class FlowSolveGuard {
+    public:
+        FlowSolveGuard(MainWindow& window, const QString& name);
+        ~FlowSolveGuard();
+        FlowSolveGuard(const FlowSolveGuard&) = delete;
+        FlowSolveGuard& operator=(const FlowSolveGuard&) = delete;
+        bool held = false;
+
+    private:
+        MainWindow& window;
+    };
+    void lockForFlowSolve(bool solving);
+    // Open, New, Restore and Quit while a flow solve holds the lock: true (and a status sentence)
+    // when the command must not go on. Quit also cancels the solve and closes once it has ended.
+    bool refusedWhileFlowSolveRuns();
+    bool closeRequestedDuringFlowSolve();
+    bool solveButtonWasEnabled = false;
+    bool closeAfterFlowSolve = false;
+    // The running worker's cancel flag, so that Quit can stop it; null when none runs.
+    std::atomic<bool>* runningFlowSolveCancel = nullptr;
+    // Run estimates and the memory guard of the 3-D runs and solves (pages/flight/run_estimate.h).
+    QString runEstimateText(unsigned long cells, int frames, double iterations, double& bytes) const;
+    bool runFitsInMemory(double bytes, const QString& what);
+    // Stand-in for tests: the memory guard's warning box (title, text) when set.
+    std::function<void(const QString&, const QString&)> flowWarningHook;
+    // The key texts of the vehicle flows held on the Flight tab (pages/flight/vehicle_flow_keys.h).
+    QString launchFlowKey() const;
+    QString bodyFlowKey() const;
+    QString body3dSweepKey() const;
+    QString body3dKey() const;
+    QString flightRunKey() const;
+    // The Flight page's "Launch video…" button (pages/flight/main_window_flight_launch_video.cpp).
+    void exportLaunchVideoFromUi();
+    // "Solve the flow" of the launch replay: the motor's launch flow (main_window_flight_launch_flow.cpp).
+    void solveLaunchFlowFromUi();
+    // The one 3-D vehicle flow solve (pages/flight/main_window_flight_body3d.cpp): every caller
+    // holds a FlowSolveGuard around it. A null meshSettings means the Aerodynamics card's.
+    bool solveBody3dAt(const Body3dRequest& request, const aero3d::MeshSettings* meshSettings, int maxIterations,
+                       bool interactive, QString& error);
+    void solveBody3dFromUi();
+    bool body3dSetup(bool viscous, double timeS, aero3d::MeshSettings& mesh, aero3d::FlowSettings::Jet& jet,
+                     QString& error) const;
+    void showBody3d();
+    QString body3dStatusText() const;
+    void showFlowSolveProgress(const QString& text);
+    // The Mach and angle sweep and its 3-D aero table (pages/flight/main_window_flight_sweep.cpp).
+    void solveBody3dSweepFromUi();
+    void updateAeroTableCharts();
+    void setAeroTableUse(bool use);
+    // Stand-in for tests: the sweep's confirmation (title, text); true goes on. Unset: a question box.
+    std::function<bool(const QString&, const QString&)> flowQuestionHook;
     // Solid motor pages (pages/solid): Motor, Propellant, Grain with the port editor, Review with
     // its charts and burn instant, the port flow, the exports, the burn video, the openMotor
     // import and the page capture.

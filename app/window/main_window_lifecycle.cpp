@@ -145,6 +145,8 @@ void MainWindow::importLegacyDatabase(const QString& path)
 
 void MainWindow::openProjectFile(const QString& path)
 {
+    if (refusedWhileFlowSolveRuns())
+        return;
     ProjectDocument document;
     QString error;
     QList<QString> warnings;
@@ -183,6 +185,9 @@ void MainWindow::openProjectFile(const QString& path)
 
 bool MainWindow::maybeSaveBeforeClose()
 {
+    // A flow solve's result is keyed to the project it started from: nothing may replace it.
+    if (refusedWhileFlowSolveRuns())
+        return false;
     if (!projectModified)
         return true;
     if (presetSaveAnswerSet) {

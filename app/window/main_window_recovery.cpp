@@ -119,6 +119,8 @@ void MainWindow::clearRecoveryCopy()
 
 void MainWindow::offerRecoveryCopy(bool ask)
 {
+    if (refusedWhileFlowSolveRuns())
+        return;
     const QString path = recoveryFilePath();
     if (!QFileInfo::exists(path) || !ownsRecoveryCopy())
         return;

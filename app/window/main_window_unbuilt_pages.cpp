@@ -7,7 +7,5 @@
 namespace thlm {
 
 // ---- Flowfield Studio, diagnostics and the vehicle flow pages ---------------------------------
-void MainWindow::updateBodyFlowCharts() {}
-void MainWindow::clearVehicleFlowResults() {}
 
 } // namespace thlm

@@ -7,8 +7,12 @@
 // built. The header's tiles, the cards of the Flight results page under the launch replay (in
 // `flightResultsHost`) and the Dispersion card are the results page's (FlightResultsPage).
 
+#include "pages/flight/vehicle_flow_results.h"
+
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -214,6 +218,12 @@ struct FlightPages {
     SimpleLineChart* aeroNormalForceChart = nullptr;
     SimpleLineChart* aeroCentreOfPressureChart = nullptr;
     SimpleLineChart* aeroPitchDampingChart = nullptr;
+    // The vehicle flow results the card and the launch view show, with their keys.
+    VehicleFlowResults flows;
+    // Stand-ins for tests and captures: the sweep's mesh (null: the card's) and its iteration limit
+    // (0 or less: the card's).
+    std::function<aero3d::MeshSettings(bool viscous)> sweepMeshHook;
+    int sweepIterationHook = 0;
 
     // Vehicle Studio: the page, the project generation it last loaded, and the guard of an edit
     // being taken over into the project.

@@ -15,6 +15,7 @@
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/launch_view.h"
 #include "pages/flight/vehicle_view.h"
+#include "smallflow/launch_flow.h"
 #include "vehicle/build_drawing.h"
 #include "vehicle/vehicle_build.h"
 #include "vehicle/vehicle_layout.h"
@@ -252,11 +253,29 @@ bool MainWindow::captureFlightPages(const QString& outputDir, const QString& pre
         view.setTime(fl.apogee_time_s + 0.3 * (fl.landing_time_s - fl.apogee_time_s));
         view.showVehicle(14.0);
         run.save(view.renderToImage(size), QStringLiteral("_launch_descent.png"));
-        qInfo("ui-capture: skipped: The launch flow solver is not part of this build yet.");
+        // The motor's launch flow on the lighter capture settings, drawn in and behind the vehicle.
+        if (solvedProject.flight.motorSource != FlightMotorSource::File &&
+            lastResult.summary.engineType != EngineType::Liquid) {
+            auto flow = std::make_shared<const LaunchFlow>(
+                solveLaunchFlow(solvedProject, lastResult, launchFlowCaptureSettings(), {}));
+            run.check(flow->ok, QStringLiteral("the motor's launch flow: ") + flow->message);
+            if (flow->ok) {
+                f.flows.launchFlow = flow;
+                f.flows.launchFlowSolvedKey = launchFlowKey();
+                LaunchScene scene = view.scene();
+                scene.launchFlow = flow;
+                view.setScene(scene);
+                view.setTime(flow->instants.empty() ? fl.burnout_time_s * 0.5 : flow->instants.back().time * 0.5);
+                view.showVehicle(1.25);
+                run.save(view.renderToImage(size), QStringLiteral("_launch_flow_section.png"));
+                view.showVehicle(4.0);
+                run.save(view.renderToImage(size), QStringLiteral("_launch_flow.png"));
+            }
+        }
     }
-    // 11. The flow and 3-D pictures.
+    // 11. The 3-D pictures.
     if (lastResult.flight.vehicle.valid)
-        qInfo("ui-capture: skipped: The vehicle flow and 3-D pictures are not part of this build yet.");
+        qInfo("ui-capture: skipped: The 3-D flow pictures wait for the 3-D flow viewer.");
 
     // 12. The build drawings.
     const VehicleBuild build = buildVehicle(project);

@@ -307,10 +307,8 @@ QWidget* MainWindow::buildFlightTab()
     connect(vehicleButton, &QPushButton::clicked, this, [this]() { flightPages->launchView->showVehicle(4.0); });
     connect(sectionButton, &QPushButton::clicked, this, [this]() { flightPages->launchView->showVehicle(1.25); });
     connect(motorButton, &QPushButton::clicked, this, [this]() { flightPages->launchView->showMotor(); });
-    connect(flowButton, &QPushButton::clicked, this,
-            [this]() { setStatus(QStringLiteral("The launch flow solver is not part of this build yet.")); });
-    connect(videoButton, &QPushButton::clicked, this,
-            [this]() { setStatus(QStringLiteral("The launch video is not part of this build yet.")); });
+    connect(flowButton, &QPushButton::clicked, this, [this]() { solveLaunchFlowFromUi(); });
+    connect(videoButton, &QPushButton::clicked, this, [this]() { exportLaunchVideoFromUi(); });
     connect(f.vehicleTimeSlider, &QSlider::valueChanged, this, [this]() { updateVehicleView(); });
     connect(openStudio, &QPushButton::clicked, this, [this]() { showVehicleStudio(); });
     connect(f.vehicleTablesToggle, &QToolButton::toggled, this, [this](bool on) { setVehicleTablesOpen(on); });
@@ -363,11 +361,15 @@ void MainWindow::updateLaunchReplay()
                          flight.attempted && flight.solved;
     LaunchScene scene;
     scene.message = QStringLiteral("Solve to fly it, then watch the launch here.");
-    if (current)
+    if (current) {
         scene = launchSceneFor(solvedProject, lastResult);
+        // The launch flow goes in only while it belongs to this motor and flight; it stays held.
+        if (f.flows.launchFlow && launchFlowKey() == f.flows.launchFlowSolvedKey)
+            scene.launchFlow = f.flows.launchFlow;
+    }
     f.launchView->setPlaying(false);
     f.launchView->setScene(scene);
-    if (scene.valid) {
+    if (scene.ok) {
         f.launchView->fitFlight();
         f.launchView->setTime(0.0);
     }

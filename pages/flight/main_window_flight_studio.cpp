@@ -1,7 +1,6 @@
 // Hosting of the Vehicle Studio page on the Flight tab: its hooks, taking a studio edit over into
 // the project, bringing the studio in step with the project and the results, and the kept
-// wind-tunnel solves. The 3-D flow solve itself waits for the 3-D vehicle flow solver: until it is
-// in the build the solve and the mesh check answer with the solver's "needs" sentence.
+// wind-tunnel solves. The studio's solve goes through the window's one 3-D solve path.
 #include "app/window/main_window.h"
 
 #include "platform/physical_memory.h"
@@ -117,19 +116,22 @@ void MainWindow::syncStudioFromResults()
                                  : QString());
 }
 
-void MainWindow::solveStudioFlow(const studio::TunnelRequest& /*request*/)
+void MainWindow::solveStudioFlow(const studio::TunnelRequest& request)
 {
     FlightPages& f = *flightPages;
     if (!f.studio)
         return;
-    if (flowSolveRunning) {
-        f.studio->setSolveStatus(QStringLiteral("A flow solve is running: wait for it to end, then solve."), true);
+    // The studio's solve is one of the window's vehicle flow solves: one guard, one solve path.
+    FlowSolveGuard guard(*this, QStringLiteral("a 3-D flow solve"));
+    if (!guard.held)
         return;
-    }
-    // The 3-D vehicle flow solver answers here once it is in the build (one solve path for the
-    // Flight tab, the studio and kept solves).
-    f.studio->setSolveStatus(studio::tunnelSolverNeedsText(), true);
-    setStatus(QStringLiteral("The flow was not solved: ") + studio::tunnelSolverNeedsText());
+    Body3dRequest body;
+    body.mach = request.mach;
+    body.alphaDeg = request.alphaDeg;
+    body.model = request.model == 1 || request.model == 2 ? request.model : 0;
+    QString error;
+    if (!solveBody3dAt(body, nullptr, -1, true, error) && !error.isEmpty() && error != QLatin1String("cancelled."))
+        setStatus(QStringLiteral("The flow was not solved: ") + error);
 }
 
 void MainWindow::showStudioStudies()

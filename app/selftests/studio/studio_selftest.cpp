@@ -231,8 +231,10 @@ void windowChecks(Checks& c)
             QStringLiteral("%1 m, %2 m, %3 m").arg(before).arg(after).arg(undone));
     if (page->onSolve)
         page->onSolve(page->tunnelRequest());
+    // The edit left the results stale, so the one 3-D solve path refuses and says what it needs.
     c.check(QStringLiteral("window: Solve the flow says what it needs"),
-            page->solveStatusText() == tunnelSolverNeedsText(), page->solveStatusText());
+            page->solveStatusText().startsWith(QStringLiteral("Not solved: solve the motor and the flight")),
+            page->solveStatusText());
     c.skip(QStringLiteral("window: a 3-D flow solved and shown, kept and compared"));
 }
 

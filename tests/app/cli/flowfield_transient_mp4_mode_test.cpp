@@ -60,7 +60,6 @@ TEST(FlowfieldTransientMp4Mode, BadOptionsAreRefusedWithTheirLineAndExit2)
         {{"--project", array}, "--project is not valid JSON (the document is not an object)"},
         {{"--project", bare}, "--project '" + bare + "' has no recognizable project fields."},
         {{"--project", solid}, "--project is a solid project; this mode supports liquid engines only in this build."},
-        {{"--launch-video"}, "launch video is not part of this build yet."},
     };
     for (const auto& c : cases) {
         const test::CapturedRun run = runMode(c.args);

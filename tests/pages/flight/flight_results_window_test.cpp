@@ -192,11 +192,11 @@ TEST_F(FlightResultsWindow, TheReplayShowsOnlyACurrentFlight)
     fly(quickDragFree());
     LaunchView* view = window->flightPages->launchView;
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->scene().valid);
+    EXPECT_TRUE(view->scene().ok);
     EXPECT_DOUBLE_EQ(view->time(), 0.0);
     window->resultsStale = true;
     window->updateFlightResultsUi();
-    EXPECT_FALSE(view->scene().valid);
+    EXPECT_FALSE(view->scene().ok);
     EXPECT_EQ(view->scene().message, QStringLiteral("Solve to fly it, then watch the launch here."));
     EXPECT_TRUE(page().note->text().startsWith(QStringLiteral("STALE: an input changed after this solve. ")));
 }

@@ -76,11 +76,11 @@ TEST_F(FlightFrame, TheReplaySliderFollowsTheViewWithoutSeekingItBack)
 {
     FlightPages& f = pages();
     LaunchScene scene;
-    scene.valid = true;
+    scene.ok = true;
     scene.timeS = {0.0, 7.0};
-    scene.downrangeM = {0.0, 10.0};
+    scene.rangeM = {0.0, 10.0};
     scene.altitudeM = {0.0, 100.0};
-    scene.endTimeS = 7.0;
+    scene.landingTimeS = 7.0;
     f.launchView->setScene(scene);
     // 3.0 s of 7 s is 428.57 thousandths: the slider takes 429 and the view keeps 3.0 s.
     f.launchView->setTime(3.0);

@@ -1,5 +1,5 @@
-// The launch replay stand-in: the time clamped to the flight, the callback on every time set, the
-// timer's step of 0.033 s times the speed, and a restart from 0 at the end.
+// The launch replay widget: the time clamped to the flight, the callback on every time set, the
+// timer's step of 0.033 s times the speed, the rewind at the end, the framings and zoom limits.
 #include "pages/flight/launch_view.h"
 
 #include <QImage>
@@ -13,18 +13,23 @@
 namespace thlm {
 namespace {
 
-// A vertical flight of 10 s: up at 20 m/s, then down again.
+// A vertical flight of 10 s: up at 20 m/s, then down again, on the generic 1.2 m body.
 LaunchScene tenSecondFlight()
 {
     LaunchScene scene;
-    scene.valid = true;
+    scene.ok = true;
     for (int i = 0; i <= 100; ++i) {
         const double t = 0.1 * i;
         scene.timeS.push_back(t);
-        scene.downrangeM.push_back(2.0 * t);
+        scene.rangeM.push_back(0.0);
         scene.altitudeM.push_back(20.0 * t * (10.0 - t) / 10.0);
+        scene.velocityMS.push_back(20.0 - 4.0 * t);
     }
-    scene.endTimeS = 10.0;
+    scene.landingTimeS = 10.0;
+    scene.apogeeTimeS = 5.0;
+    scene.apogeeM = 50.0;
+    scene.vehicleLengthM = 1.2;
+    scene.bodyDiameterM = 0.1;
     return scene;
 }
 
@@ -47,18 +52,23 @@ TEST(LaunchView, SetTimeClampsToTheReplayAndReportsTheClampedTime)
     EXPECT_EQ(reported.size(), std::size(cases));
 }
 
-TEST(LaunchView, WithNoReplayTheTimeStaysAtZero)
+TEST(LaunchView, WithNoFlightTheTimeStaysAtZeroAndTheCamerasDoNothing)
 {
     LaunchView view;
+    view.resize(560, 360);
+    const LaunchCamera before = view.camera();
     view.setTime(5.0);
+    view.showVehicle(1.0);
+    view.showMotor();
+    view.fitFlight();
     EXPECT_DOUBLE_EQ(view.time(), 0.0);
     EXPECT_DOUBLE_EQ(view.length(), 0.0);
+    EXPECT_DOUBLE_EQ(view.camera().pixelsPerMetre, before.pixelsPerMetre);
 }
 
 TEST(LaunchView, EachTickAdvancesBy33MillisecondsTimesTheSpeed)
 {
-    const double speeds[] = {0.25, 1.0, 4.0, 16.0};
-    for (double speed : speeds) {
+    for (double speed : {0.25, 1.0, 4.0, 16.0}) {
         LaunchView view;
         view.setScene(tenSecondFlight());
         view.setPlaybackSpeed(speed);
@@ -71,7 +81,7 @@ TEST(LaunchView, EachTickAdvancesBy33MillisecondsTimesTheSpeed)
     }
 }
 
-TEST(LaunchView, TheLastTickStopsAtTheEndAndPlayRestartsFromZero)
+TEST(LaunchView, TheLastTickLandsOnTheLandingAndPlayRewindsToZero)
 {
     LaunchView view;
     view.setScene(tenSecondFlight());
@@ -88,45 +98,53 @@ TEST(LaunchView, TheLastTickStopsAtTheEndAndPlayRestartsFromZero)
     });
     view.setPlaying(true);
     EXPECT_DOUBLE_EQ(first, 0.0);
-    EXPECT_DOUBLE_EQ(view.time(), 0.0);
     EXPECT_TRUE(view.isPlaying());
     view.setPlaying(false);
     EXPECT_FALSE(view.isPlaying());
 }
 
-TEST(LaunchView, CameraButtonsKeepTheirFramingFactor)
+TEST(LaunchView, FramingTheUprightVehicleFitsItWithADiameterEachSide)
 {
+    // min((360 - 80) / (1.2 + 0.2), 560 / 0.2) = 200 px/m.
     LaunchView view;
-    view.showVehicle(1.25);
-    EXPECT_EQ(view.camera(), LaunchView::Camera::Vehicle);
-    EXPECT_DOUBLE_EQ(view.vehicleFactor(), 1.25);
-    view.showMotor();
-    EXPECT_EQ(view.camera(), LaunchView::Camera::Motor);
-    view.fitFlight();
-    EXPECT_EQ(view.camera(), LaunchView::Camera::Flight);
-}
-
-// The flown part of the path is drawn in blue; before any time passes none of it is.
-TEST(LaunchView, DrawsTheFlownPathUpToTheReplayTime)
-{
-    LaunchView view;
+    view.resize(560, 360);
     view.setScene(tenSecondFlight());
-    const auto bluePixels = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                count += c.blue() > 150 && c.red() < 120 && c.green() < 160 ? 1 : 0;
-            }
-        return count;
-    };
-    view.setTime(0.0);
-    const int atStart = bluePixels(view.renderToImage(QSize(400, 300)));
-    view.setTime(10.0);
-    const int atEnd = bluePixels(view.renderToImage(QSize(400, 300)));
-    EXPECT_LT(atStart, 20);
-    EXPECT_GT(atEnd, 200);
+    view.showVehicle(1.0);
+    EXPECT_NEAR(view.camera().pixelsPerMetre, 200.0, 1e-9);
+    EXPECT_TRUE(view.following());
+    view.showVehicle(4.0);
+    EXPECT_NEAR(view.camera().pixelsPerMetre, 50.0, 1e-9);
+    // Without a placed motor the motor button frames the section.
+    view.showMotor();
+    EXPECT_NEAR(view.camera().pixelsPerMetre, 160.0, 1e-9);
 }
 
-} // namespace
-} // namespace thlm
+TEST(LaunchView, ZoomStopsAtAFifthOfTheWholeFlightAndAtSixWidgetWidths)
+{
+    LaunchView view;
+    view.resize(560, 360);
+    view.setScene(tenSecondFlight());
+    view.fitFlight();
+    EXPECT_FALSE(view.following());
+    const double whole = view.fitScale(view.size());
+    EXPECT_NEAR(whole, std::min(0.72 * 360 / 50.0, 0.85 * 560 / 10.0), 1e-12);
+    view.zoomBy(1e-6);
+    EXPECT_NEAR(view.camera().pixelsPerMetre, 0.2 * whole, 1e-12);
+    view.zoomBy(1e9);
+    EXPECT_NEAR(view.camera().pixelsPerMetre, 560 * 6 / 1.2, 1e-9);
+}
+
+TEST(LaunchView, ADefaultSceneRendersOnlyTheBaseColour)
+{
+    LaunchView view;
+    const QImage image = view.renderToImage(QSize(200, 120));
+    const QRgb base = view.palette().color(QPalette::Base).rgb();
+    int other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            other += image.pixel(x, y) != base ? 1 : 0;
+    EXPECT_EQ(other, 0);
+}
+
+}  // namespace
+}  // namespace thlm

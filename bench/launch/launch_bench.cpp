@@ -1,0 +1,110 @@
+// The launch replay's cost: one picture at 1920 × 1080, the PNG of one video frame, and the whole
+// 480-frame video at 1280 × 720 (paint, PNG and H.264 together).
+#include "engine/engine_solve.h"
+#include "export/video/flowfield_mp4.h"
+#include "pages/flight/launch_picture.h"
+#include "pages/flight/launch_scene.h"
+#include "pages/flight/launch_video.h"
+#include "project/project_json.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QPalette>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace thlm {
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_launch";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+const LaunchScene& exampleScene()
+{
+    static const LaunchScene scene = [] {
+        app();
+        QFile file(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+        file.open(QIODevice::ReadOnly);
+        const ProjectData project = projectFromJson(QJsonDocument::fromJson(file.readAll()).object());
+        return launchSceneFor(project, solveEngine(project, nullptr, nullptr));
+    }();
+    return scene;
+}
+
+// The frame of the video at film fraction q, as the exporter draws it.
+void paintVideoFrame(QImage& image, double q)
+{
+    const LaunchScene& scene = exampleScene();
+    const std::vector<LaunchVideoShot> shots = launchVideoShots(scene);
+    const double ratio = launchVideoPixelRatio(image.height());
+    const QSizeF logical(image.width() / ratio, image.height() / ratio);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    paintLaunchFrame(painter, QRectF(QPointF(0, 0), logical), scene, launchVideoCameraAt(scene, shots, logical, q),
+                     launchVideoTimeAt(scene, shots, q), QPalette());
+}
+
+void BM_LaunchPaint1080p(benchmark::State& state)
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        paintVideoFrame(image, double(i++ % 100) / 99.0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(exampleScene().ok ? "example flight" : "no flight");
+}
+BENCHMARK(BM_LaunchPaint1080p)->Unit(benchmark::kMillisecond);
+
+void BM_LaunchFramePng720p(benchmark::State& state)
+{
+    QImage image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    paintVideoFrame(image, 0.3);
+    image.setDevicePixelRatio(1.0);
+    const QImage frame = image.convertToFormat(QImage::Format_RGB32);
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "PNG", int(state.range(0)));
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+BENCHMARK(BM_LaunchFramePng720p)->Arg(80)->Arg(-1)->Unit(benchmark::kMillisecond);
+
+void BM_LaunchVideo480Frames720p(benchmark::State& state)
+{
+    if (!flowfieldMp4EncoderAvailable(nullptr)) {
+        state.SkipWithError("no MP4 encoder here");
+        return;
+    }
+    const LaunchScene& scene = exampleScene();
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        LaunchVideoSettings settings;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.fps = 24;
+        settings.durationS = 20.0;
+        settings.outputPath = dir.filePath(QStringLiteral("l.mp4"));
+        const LaunchVideoResult r = exportLaunchVideo(scene, settings, {});
+        if (!r.ok)
+            state.SkipWithError(r.error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_LaunchVideo480Frames720p)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+}  // namespace thlm

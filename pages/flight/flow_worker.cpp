@@ -1,0 +1,96 @@
+#include "pages/flight/flow_worker.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <exception>
+#include <new>
+#include <memory>
+
+namespace thlm {
+
+bool FlowWorkerProgress::post(int value, const QString& label, int maximum) const
+{
+    auto* box = static_cast<QProgressDialog*>(dialog);
+    if (box) {
+        // The functor runs later on the GUI thread; it is dropped with the dialog if that goes first.
+        QMetaObject::invokeMethod(
+            box,
+            [box, value, label, maximum]() {
+                if (maximum >= 0)
+                    box->setMaximum(maximum);
+                box->setValue(value);
+                box->setLabelText(label);
+            },
+            Qt::QueuedConnection);
+    }
+    return !cancel.load();
+}
+
+bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
+                   const std::function<void(const FlowWorkerProgress&)>& job, const QString& failurePrefix,
+                   QString& failure, std::atomic<bool>** cancelOut)
+{
+    failure.clear();
+    QProgressDialog dialog(settings.label, QStringLiteral("Cancel"), 0, settings.maximum, parent);
+    dialog.setWindowTitle(settings.title);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    std::atomic<bool> cancel{false};
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel]() { cancel.store(true); });
+    if (cancelOut)
+        *cancelOut = &cancel;
+
+    QString thrown;
+    const FlowWorkerProgress progress(&dialog, cancel);
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread;
+    bool started = false;
+    try {
+        thread.reset(QThread::create([&job, &progress, &thrown]() {
+            try {
+                job(progress);
+            } catch (const std::bad_alloc&) {
+                thrown = QStringLiteral("there was not enough memory for it");
+            } catch (const std::exception& error) {
+                thrown = QString::fromLocal8Bit(error.what());
+                if (thrown.isEmpty())
+                    thrown = QStringLiteral("an unexpected error");
+            } catch (...) {
+                thrown = QStringLiteral("an unexpected error");
+            }
+        }));
+        thread->setStackSize(kFlowWorkerStackBytes);
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        thread->start(QThread::InheritPriority);
+        // A thread that could not be created is neither running nor finished, and never ends the loop.
+        started = thread->isRunning() || thread->isFinished();
+    } catch (const std::bad_alloc&) {
+        thrown = QStringLiteral("there was not enough memory to start it");
+    } catch (const std::exception& error) {
+        thrown = QString::fromLocal8Bit(error.what());
+    }
+    if (started) {
+        dialog.show();
+        loop.exec();
+        thread->wait();
+    } else if (thrown.isEmpty()) {
+        thrown = QStringLiteral("the worker thread could not be started");
+    }
+    thread.reset();
+    dialog.close();
+    if (cancelOut)
+        *cancelOut = nullptr;
+    if (!thrown.isEmpty()) {
+        failure = failurePrefix + QStringLiteral(": ") + thrown + (thrown.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace thlm

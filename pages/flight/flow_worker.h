@@ -1,0 +1,47 @@
+#pragma once
+
+// The one-shot worker of the vehicle flow commands: the job runs on its own thread with a large
+// stack while the GUI thread waits in a local event loop under an application-modal progress
+// dialog with Cancel. Progress reaches the dialog only through queued calls; the cancel flag is
+// the only value both threads touch.
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QWidget;
+
+namespace thlm {
+
+// The stack of every flow worker: the 3-D march recurses through deep call chains.
+inline constexpr unsigned kFlowWorkerStackBytes = 64u * 1024u * 1024u;
+
+struct FlowWorkerDialog {
+    QString title;
+    QString label;
+    int maximum = 0;
+};
+
+// Handed to the job on the worker thread. post() queues a dialog update (value, label, and the
+// maximum when it is 0 or more) and returns false once Cancel was pressed.
+class FlowWorkerProgress {
+public:
+    FlowWorkerProgress(QWidget* dialog, const std::atomic<bool>& cancel) : dialog(dialog), cancel(cancel) {}
+    bool post(int value, const QString& label, int maximum = -1) const;
+    bool cancelled() const { return cancel.load(); }
+
+private:
+    QWidget* dialog;
+    const std::atomic<bool>& cancel;
+};
+
+// Runs `job` on a worker and returns once it has ended and been joined. The job writes its own
+// result holder (on the caller's stack). A job that throws, or a thread that cannot start, makes
+// the return false with `failure` a sentence: `failurePrefix` + ": " + the reason. `cancelOut`,
+// when given, points at the cancel flag while the job runs (Quit uses it) and is reset after.
+bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& dialog,
+                   const std::function<void(const FlowWorkerProgress&)>& job, const QString& failurePrefix,
+                   QString& failure, std::atomic<bool>** cancelOut = nullptr);
+
+}  // namespace thlm

@@ -1,0 +1,263 @@
+#include "pages/flight/launch_video.h"
+
+#include "export/video/flowfield_mp4.h"
+#include "pages/flight/launch_scene.h"
+#include "smallflow/launch_flow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace thlm {
+
+namespace {
+
+bool motorPlaced(const LaunchScene& scene)
+{
+    return scene.vehicleBuilt && scene.build.hasMotor;
+}
+
+QPalette filmPalette()
+{
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::WindowText, QColor(29, 29, 31));
+    }
+    return palette;
+}
+
+QString frameName(int index)
+{
+    return QStringLiteral("frame_%1.png").arg(index + 1, 5, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+int launchVideoFrameCount(double durationS, int fps)
+{
+    const double frames = std::round(durationS * double(fps));  // halves away from zero
+    if (!(frames >= 2.0))
+        return 2;
+    return frames > 1e7 ? 10000000 : int(frames);
+}
+
+double launchVideoPixelRatio(int height)
+{
+    return std::max(double(height) / 720.0, 1.0);
+}
+
+std::vector<double> launchIgnitionTimes(const LaunchScene& scene)
+{
+    std::vector<double> times{0.0};
+    if (!scene.launchFlow || !scene.launchFlow->ok)
+        return times;
+    for (const LaunchFlowInstant& instant : scene.launchFlow->instants)
+        if (instant.ignition && instant.time > times.back())
+            times.push_back(instant.time);
+    return times;
+}
+
+std::vector<LaunchVideoShot> launchVideoShots(const LaunchScene& scene)
+{
+    const double b = scene.burnoutTimeS, A = scene.apogeeTimeS, E = scene.landingTimeS;
+    const std::vector<double> ignition = launchIgnitionTimes(scene);
+    const bool stepping = ignition.size() >= 3;
+    const double M = stepping ? ignition.back() : std::max(scene.liftoffTimeS, 0.02 * b);
+    const ShotCamera k = motorPlaced(scene) ? ShotCamera::Motor : ShotCamera::Vehicle;
+    return {
+        {0.0, 0.14, 0.0, M, ShotCamera::Vehicle, k, stepping},
+        {0.14, 0.40, M, b / 2.0, k, k, false},
+        {0.40, 0.55, b / 2.0, b, k, ShotCamera::Vehicle, false},
+        {0.55, 0.75, b, A, ShotCamera::Vehicle, ShotCamera::WholeFlight, false},
+        {0.75, 1.0, A, E, ShotCamera::WholeFlight, ShotCamera::WholeFlight, false},
+    };
+}
+
+double launchVideoTimeAt(const LaunchScene& scene, const std::vector<LaunchVideoShot>& shots, double q, int* shotIndex,
+                         double* shotProgress)
+{
+    std::size_t index = shots.size() - 1;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (shots[i].toFraction >= q) {
+            index = i;
+            break;
+        }
+    const LaunchVideoShot& shot = shots[index];
+    const double u =
+        std::clamp((q - shot.fromFraction) / std::max(shot.toFraction - shot.fromFraction, 1e-9), 0.0, 1.0);
+    if (shotIndex)
+        *shotIndex = int(index);
+    if (shotProgress)
+        *shotProgress = u;
+    if (shot.throughIgnition) {
+        const std::vector<double> R = launchIgnitionTimes(scene);
+        const int m = int(R.size());
+        const double v = u * double(m - 1);
+        const int j = std::min(m - 2, int(std::floor(v)));
+        return R[std::size_t(j)] + (R[std::size_t(j + 1)] - R[std::size_t(j)]) * (v - double(j));
+    }
+    return shot.fromTimeS + (shot.toTimeS - shot.fromTimeS) * u;
+}
+
+LaunchCamera videoShotCamera(const LaunchScene& scene, ShotCamera kind, QSizeF frame, double timeS)
+{
+    const LaunchScene& shown = launchShownScene(scene, timeS);
+    const LaunchState state = launchStateAt(scene, timeS);
+    const double W = frame.width(), H = frame.height();
+    LaunchCamera camera;
+    if (kind == ShotCamera::WholeFlight) {
+        double lo = 0.0, hi = 0.0;
+        launchExtent(scene, lo, hi);
+        const double A = std::max(shown.apogeeM, 1.0);
+        camera.pixelsPerMetre = std::min(0.72 * H / A, 0.85 * W / std::max(hi - lo, 0.2 * A));
+        camera.centreRangeM = (lo + hi) / 2.0 + shown.padOffsetM[0];
+        camera.centreAltitudeM = A / 2.0;
+        return camera;
+    }
+    double f = 0.0, e = shown.vehicleLengthM, c = state.cgStationM, divisor = 3.0;
+    const bool motor = kind == ShotCamera::Motor && motorPlaced(shown);
+    if (motor) {
+        const VehicleBuild& b = shown.build;
+        f = b.hasTank ? std::min(b.motorForwardM, b.tankForwardM) : b.motorForwardM;
+        e = b.nozzleExitM;
+        c = (f + e) / 2.0 + 0.15 * (e - f);
+        divisor = 1.6;
+    }
+    const double a = state.attitudeRad, D = shown.bodyDiameterM, l = std::max(e - f, 0.001);
+    camera.pixelsPerMetre = std::min((std::max(H, 81.0) - 80.0) / (l * std::fabs(std::cos(a)) + 2.0 * D),
+                                     W / (l * std::fabs(std::sin(a)) + 2.0 * D)) /
+                            divisor;
+    const double shift = motor ? state.cgStationM - c : 0.0;
+    camera.centreRangeM = state.xM + shift * std::sin(a);
+    camera.centreAltitudeM = state.yM + shift * std::cos(a);
+    return camera;
+}
+
+LaunchCamera launchVideoCameraAt(const LaunchScene& scene, const std::vector<LaunchVideoShot>& shots, QSizeF frame,
+                                 double q)
+{
+    int index = 0;
+    double u = 0.0;
+    const double time = launchVideoTimeAt(scene, shots, q, &index, &u);
+    const LaunchVideoShot& shot = shots[std::size_t(index)];
+    const LaunchCamera c0 = videoShotCamera(scene, shot.cameraFrom, frame, time);
+    const LaunchCamera c1 = videoShotCamera(scene, shot.cameraTo, frame, time);
+    const double sigma = u * u * (3.0 - 2.0 * u);
+    LaunchCamera camera;
+    camera.pixelsPerMetre =
+        std::exp((1.0 - sigma) * std::log(c0.pixelsPerMetre) + sigma * std::log(c1.pixelsPerMetre));
+    const LaunchState state = launchStateAt(scene, time);
+    const double s = camera.pixelsPerMetre;
+    camera.centreRangeM = state.xM - ((state.xM - c0.centreRangeM) * c0.pixelsPerMetre * (1.0 - sigma) +
+                                      (state.xM - c1.centreRangeM) * c1.pixelsPerMetre * sigma) /
+                                         s;
+    camera.centreAltitudeM = state.yM - ((state.yM - c0.centreAltitudeM) * c0.pixelsPerMetre * (1.0 - sigma) +
+                                         (state.yM - c1.centreAltitudeM) * c1.pixelsPerMetre * sigma) /
+                                            s;
+    return camera;
+}
+
+LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoSettings& settings,
+                                    const std::function<bool(int, int)>& progress)
+{
+    LaunchVideoResult result;
+    if (!scene.ok) {
+        result.error = scene.message.isEmpty() ? QStringLiteral("No flight to show.") : scene.message;
+        return result;
+    }
+    if (settings.outputPath.isEmpty() || !QFileInfo(settings.outputPath).isAbsolute()) {
+        result.error = QStringLiteral("The video needs an absolute output path.");
+        return result;
+    }
+    QString reason;
+    if (!flowfieldMp4EncoderAvailable(&reason)) {
+        result.error = reason;
+        return result;
+    }
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString folder = settings.framesDir;
+    if (!folder.isEmpty()) {
+        if (!QDir().mkpath(folder)) {
+            result.error = QStringLiteral("The frame directory could not be created.");
+            return result;
+        }
+    } else {
+        temporary = std::make_unique<QTemporaryDir>();
+        if (!temporary->isValid()) {
+            result.error = QStringLiteral("No temporary directory for the frames.");
+            return result;
+        }
+        folder = temporary->path();
+    }
+    const int n = launchVideoFrameCount(settings.durationS, settings.fps);
+    const double ratio = launchVideoPixelRatio(settings.height);
+    const QSizeF logical(settings.width / ratio, settings.height / ratio);
+    const QPalette palette = filmPalette();
+    const std::vector<LaunchVideoShot> shots = launchVideoShots(scene);
+    std::vector<double> times;
+    times.reserve(std::size_t(n));
+    const QDir dir(folder);
+    for (int i = 0; i < n; ++i) {
+        const double q = double(i) / double(n - 1);
+        const double time = launchVideoTimeAt(scene, shots, q);
+        const LaunchCamera camera = launchVideoCameraAt(scene, shots, logical, q);
+        QImage image(settings.width, settings.height, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&image);
+            paintLaunchFrame(painter, QRectF(QPointF(0, 0), logical), scene, camera, time, palette);
+        }
+        image.setDevicePixelRatio(1.0);
+        // Frames are temporary: quality 80 is deflate level 1, which keeps PNG writing from dominating.
+        if (!image.convertToFormat(QImage::Format_RGB32).save(dir.filePath(frameName(i)), "PNG", 80)) {
+            result.error = QStringLiteral("A frame could not be saved.");
+            return result;
+        }
+        times.push_back(q * settings.durationS);
+        if (progress && !progress(i + 1, n)) {
+            result.error = QStringLiteral("Stopped.");
+            return result;
+        }
+    }
+    FlowfieldMp4Settings mp4;
+    mp4.playbackFps = settings.fps;
+    mp4.pacing = FlowfieldMp4Pacing::PresentationFps;
+    mp4.timeScale = 0.0;
+    mp4.minFrameDurationS = 1.0 / 120.0;
+    const FlowfieldMp4Metadata metadata{
+        {QStringLiteral("content"), QStringLiteral("launch replay: flight solve, vehicle section and, where solved, "
+                                                   "the motor's flow at instants of the burn")},
+        {QStringLiteral("time"), QStringLiteral("flight time runs at different rates in different shots")}};
+    const FlowfieldMp4Result encoded =
+        flowfieldEncodeTransientMp4(folder, n, times, mp4, settings.outputPath, metadata);
+    if (!encoded.ok) {
+        result.error = QStringLiteral("Encoding failed: ") + encoded.error;
+        return result;
+    }
+    result.ok = true;
+    result.path = encoded.outputPath;
+    result.frames = n;
+    if (!encoded.metadataWritten)
+        result.note = QStringLiteral("The video is written, but its metadata file (each frame's provenance) could not be.");
+    return result;
+}
+
+QString videoFileStem(const QString& projectName)
+{
+    if (projectName.isEmpty())
+        return QStringLiteral("vehicle");
+    QString stem = projectName;
+    stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    return stem;
+}
+
+}  // namespace thlm

@@ -1,0 +1,414 @@
+// The one 3-D vehicle flow solve of the window and its display on the Aerodynamics card: the
+// card's command, the mesh and jet it sets up, the solve on a worker under a progress dialog (or
+// on the calling thread for the self-tests), and the loads and wall-pressure chart it shows.
+#include "app/window/main_window.h"
+
+#include "aero3d/flight_instants.h"
+#include "aero3d/scene.h"
+#include "app/ui/simple_line_chart.h"
+#include "pages/flight/body3d_texts.h"
+#include "pages/flight/flight_pages.h"
+#include "pages/flight/flow_worker.h"
+#include "pages/flight/run_estimate.h"
+#include "pages/flight/table_height.h"
+#include "pages/solid/cfd_panel.h"
+#include "platform/physical_memory.h"
+#include "aero3d/run_memory.h"
+#include "project/units.h"
+#include "studio/vehicle_studio.h"
+#include "vehicle/atmosphere.h"
+#include "vehicle/vehicle_build.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace thlm {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool vehicleDescribed(const VehicleInputs& v)
+{
+    return v.bodyDiameterM != 0.0 || v.nose.lengthM != 0.0 || !v.body.isEmpty() || !v.fins.isEmpty() ||
+           !v.masses.isEmpty();
+}
+
+int modelOfChooser(const QComboBox* combo)
+{
+    const QString text = combo ? combo->currentText() : QString();
+    if (text.endsWith(QLatin1String("turbulent")))
+        return 2;
+    if (text.endsWith(QLatin1String("laminar")))
+        return 1;
+    return 0;
+}
+
+QString momentText(bool si, double newtonMetres)
+{
+    if (si)
+        return QStringLiteral("%1 N\u00b7m").arg(newtonMetres, 0, 'f', 3);
+    return QStringLiteral("%1 lbf\u00b7ft").arg(newtonMetres * 0.7375621492772654, 0, 'f', 3);
+}
+
+QString forceOrZero(double newtons)
+{
+    return formatForce(std::fabs(newtons) < 1e-9 ? 0.0 : newtons);
+}
+
+}  // namespace
+
+void MainWindow::showFlowSolveProgress(const QString& text)
+{
+    if (flightPages && flightPages->studio)
+        flightPages->studio->setSolveStatus(text, false);
+    QString line = text;
+    setStatus(line.replace(QLatin1Char('\n'), QStringLiteral("; ")));
+}
+
+bool MainWindow::body3dSetup(bool viscous, double timeS, aero3d::MeshSettings& mesh, aero3d::FlowSettings::Jet& jet,
+                             QString& error) const
+{
+    // Until the CFD panel carries its resolution controls, the card solves on the coarse preset.
+    mesh = body3dPresetMeshSettings(0.5, viscous);
+    jet = aero3d::FlowSettings::Jet{};
+    if (!flightPages || !flightPages->aeroMotorJetCheck || !flightPages->aeroMotorJetCheck->isChecked())
+        return true;
+    if (project.flight.motorSource == FlightMotorSource::File) {
+        error = QStringLiteral("The jet needs a designed motor's nozzle exit state; a motor file gives thrust only.");
+        return false;
+    }
+    EngineSolveResult copy = lastResult;
+    double exitRadius = 0.0;
+    if (timeS < 0.0) {
+        if (!aero3d::motorJet(copy, -1.0, jet, exitRadius, error))
+            return false;
+    } else {
+        exitRadius = lastResult.geometry.exitDiameterM / 2.0;
+        if (!(exitRadius > 0.0)) {
+            error = QStringLiteral("The nozzle has no exit diameter.");
+            return false;
+        }
+    }
+    mesh.nozzleExitRadiusM = exitRadius;
+    mesh.sting = false;
+    return true;
+}
+
+bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshSettings* given, int maxIterations,
+                               bool interactive, QString& error)
+{
+    studio::VehicleStudio* studioPage = flightPages ? flightPages->studio : nullptr;
+    const auto fail = [&](const QString& text) {
+        error = text;
+        if (studioPage && !text.isEmpty())
+            studioPage->setSolveStatus(QStringLiteral("Not solved: ") + text, true);
+        return false;
+    };
+    const auto warn = [&](const QString& text) {
+        if (!interactive)
+            return;
+        if (flightWarningHook)
+            flightWarningHook(QStringLiteral("Aerodynamics not solved"), text);
+        else
+            QMessageBox::warning(this, QStringLiteral("Aerodynamics not solved"), text);
+    };
+    if (!flowSolveRunning || !flightPages)
+        return fail(QStringLiteral("no solve was started (internal: the guard is not held)."));
+    if (!hasResult || resultsStale || !vehicleDescribed(solvedProject.flight.vehicle))
+        return fail(QStringLiteral("solve the motor and the flight with a vehicle built from parts first."));
+    const VehicleBuild build = buildVehicle(solvedProject);
+    if (!build.ok)
+        return fail(QStringLiteral("the vehicle does not build: ") + QStringList(build.errors).join(QLatin1Char(' ')));
+    const BodyProfile profile = bodyProfileOf(build.geometry, 200);
+
+    aero3d::MeshSettings meshSettings;
+    aero3d::FlowSettings::Jet jet;
+    if (given) {
+        meshSettings = *given;
+    } else {
+        QString jetError;
+        if (!body3dSetup(request.model != 0, -1.0, meshSettings, jet, jetError)) {
+            warn(QStringLiteral("The motor's jet cannot be set: ") + jetError);
+            return fail(QStringLiteral("the motor's jet cannot be set: ") + jetError);
+        }
+    }
+    const QString solvedKey = body3dKey();
+    const QString bodyKey = bodyFlowKey();
+
+    // The memory guard before anything is allocated: one picture, as a run's frame.
+    const aero3d::MeshCounts counts = aero3d::meshCountsFor(meshSettings);
+    if (!runFitsInMemory(aero3d::runMemoryBytes(std::size_t(std::max<long long>(counts.cells, 0)), 1),
+                         QStringLiteral("This 3-D solve")))
+        return fail(QStringLiteral("the 3-D solve needs more memory than this computer has."));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    showFlowSolveProgress(body3dProgressText(QStringLiteral("Making the mesh"), 0, 0, 0.0, 0.0, 0, false));
+    std::vector<VehicleFinPlaced> fins(build.geometry.fins.begin(), build.geometry.fins.end());
+    auto mesh = std::make_shared<const aero3d::Mesh>(aero3d::buildMesh(profile, fins, meshSettings));
+    if (!mesh->ok) {
+        warn(QStringLiteral("The 3-D mesh could not be made: ") + mesh->message);
+        return fail(QStringLiteral("the 3-D mesh could not be made: ") + mesh->message);
+    }
+
+    aero3d::FlowSettings settings;
+    settings.model = aero3d::FlowModel(std::clamp(request.model, 0, 2));
+    settings.mach = request.mach;
+    settings.alphaRad = request.alphaDeg * kPi / 180.0;
+    const AtmosphereState air = standardAtmosphere(solvedProject.flight.launchAltitudeM);
+    settings.pressurePa = air.pressurePa;
+    settings.temperatureK = air.temperatureK;
+    settings.momentReferenceXM = lastResult.flight.vehicle.cg_liftoff_m;
+    if (!given) {
+        const CfdPanel* panel = flightPages->cfdPanel;
+        settings.pitchRateRadS = 0.0;
+        settings.maxIterations = panel ? panel->maxIterations() : 20000;
+        settings.tolerance = std::max(panel ? panel->tolerance() : 1e-6, 1e-6);
+        settings.cfl = std::min(panel ? panel->cfl() : 10.0, 10.0);
+        settings.jet = jet;
+    } else {
+        settings.pitchRateRadS = 0.0;
+        settings.firstOrderIterations = 50;
+        settings.maxIterations = maxIterations >= 1 ? maxIterations : 6000;
+    }
+    const QString stage = QStringLiteral("Solving the flow on %1 cells: Mach %2, %3\u00b0, %4")
+                              .arg(QLocale().toString(qlonglong(mesh->cells.size())))
+                              .arg(request.mach, 0, 'f', 2)
+                              .arg(request.alphaDeg, 0, 'f', 1)
+                              .arg(body3dModelName(request.model));
+    showFlowSolveProgress(body3dProgressText(stage, settings.maxIterations, 0, 0.0, settings.tolerance,
+                                             elapsed.elapsed(), false));
+    ++flightPages->flows.flowSolveSerial;
+
+    aero3d::FlowResult holder;
+    std::vector<std::pair<int, double>> history;
+    std::atomic<bool> stopped{false};
+    int lastIteration = 0;
+    const int limit = settings.maxIterations;
+    const double tolerance = settings.tolerance;
+    if (interactive) {
+        QString failure;
+        const bool ran = runFlowWorker(
+            this, FlowWorkerDialog{QStringLiteral("Vehicle aerodynamics"), stage, 0},
+            [&](const FlowWorkerProgress& progress) {
+                aero3d::FlowSettings local = settings;
+                local.onProgress = [&](int iteration, double rms) {
+                    history.emplace_back(iteration, rms);
+                    lastIteration = iteration;
+                    const bool goOn = progress.post(
+                        0, body3dProgressText(stage, limit, iteration, rms, tolerance, elapsed.elapsed(), false), 0);
+                    if (!goOn)
+                        stopped.store(true);
+                    return goOn;
+                };
+                holder = aero3d::solveFlow(*mesh, local);
+            },
+            QStringLiteral("The 3-D flow could not be solved"), failure, &runningFlowSolveCancel);
+        if (!ran) {
+            holder = aero3d::FlowResult{};
+            holder.message = failure;
+        }
+    } else {
+        aero3d::FlowSettings local = settings;
+        local.onProgress = [&](int iteration, double rms) {
+            history.emplace_back(iteration, rms);
+            lastIteration = iteration;
+            showFlowSolveProgress(body3dProgressText(stage, limit, iteration, rms, tolerance, elapsed.elapsed(), false));
+            if (flightPages->flows.testKeepSolving && !flightPages->flows.testKeepSolving())
+                stopped.store(true);
+            return !stopped.load();
+        };
+        holder = aero3d::solveFlow(*mesh, local);
+    }
+    const QString took = formatElapsedMinutesSeconds(elapsed.elapsed());
+    if (stopped.load()) {
+        if (studioPage)
+            studioPage->setSolveStatus(QStringLiteral("Cancelled at iteration %1 after %2. The flow shown, if any, is "
+                                                      "the earlier one.")
+                                           .arg(lastIteration)
+                                           .arg(took),
+                                       true);
+        error = QStringLiteral("cancelled.");
+        setStatus(QStringLiteral("3-D flow cancelled; the flow shown, if any, is the earlier one."));
+        return false;
+    }
+    if (!holder.ok)
+        return fail(holder.message + QStringLiteral(" The flow shown, if any, is the earlier one."));
+
+    VehicleFlowResults& held = flightPages->flows;
+    held.body3dMesh = mesh;
+    held.body3dResult = std::make_shared<const aero3d::FlowResult>(std::move(holder));
+    held.body3dProfile = profile;
+    held.body3dRequest = request;
+    held.body3dMeshSettings = meshSettings;
+    held.body3dFlowSettings = settings;
+    held.body3dFlowSettings.onProgress = nullptr;
+    held.body3dFlowSettings.onFrame = nullptr;
+    held.body3dFlowSettings.initialState.clear();
+    held.body3dFlowSettings.initialExhaustFraction.clear();
+    held.body3dFlowSettings.initialNuTilde.clear();
+    held.body3dSettingsResult = held.body3dResult;
+    const aero3d::FlowResult& result = *held.body3dResult;
+    if (history.empty() || history.back().first < result.iterations)
+        history.emplace_back(result.iterations, result.updateRms);
+    held.body3dHistory = std::move(history);
+    held.body3dHistoryResult = held.body3dResult;
+    held.bodyFlowSolvedKey = bodyKey;
+    held.body3dSolvedKey = solvedKey;
+    showBody3d();
+    const QString outcome =
+        body3dOutcomeText(result.converged, result.iterations, limit, result.updateRms, tolerance, took);
+    if (studioPage)
+        studioPage->setSolveStatus(outcome, !result.converged);
+    setStatus(QStringLiteral("3-D aerodynamics: ") + result.message);
+    return true;
+}
+
+void MainWindow::solveBody3dFromUi()
+{
+    FlowSolveGuard guard(*this, QStringLiteral("a 3-D flow solve"));
+    if (!guard.held || !flightPages)
+        return;
+    const FlightPages& f = *flightPages;
+    Body3dRequest request;
+    request.mach = f.aeroMachSpin ? f.aeroMachSpin->value() : 2.0;
+    request.alphaDeg = f.aeroAngleSpin ? f.aeroAngleSpin->value() : 0.0;
+    request.model = modelOfChooser(f.aeroModelCombo);
+    QString error;
+    if (!solveBody3dAt(request, nullptr, -1, true, error) && !error.isEmpty())
+        setStatus(QStringLiteral("Aerodynamics not solved: ") + error);
+}
+
+QString MainWindow::body3dStatusText() const
+{
+    if (!flightPages || !flightPages->flows.body3dResult || !flightPages->flows.body3dMesh)
+        return QString();
+    const VehicleFlowResults& held = flightPages->flows;
+    const aero3d::FlowResult& r = *held.body3dResult;
+    const int model = held.body3dRequest.model;
+    const QString modelText = model == 1   ? QStringLiteral("laminar")
+                              : model == 2 ? QStringLiteral("turbulent (Spalart-Allmaras)")
+                              : held.body3dMesh->sting ? QStringLiteral("inviscid, with a sting")
+                                                       : QStringLiteral("inviscid, the real base");
+    QString text =
+        QStringLiteral("Mach %1, %2\u00b0, 3-D %3: C_N %4, C_A %5%6, C_m %7 about the centre of gravity at lift-off, "
+                       "centre of pressure %8 from the nose. %9 cells; %10 after %11 iterations (update RMS %12).")
+            .arg(held.body3dRequest.mach, 0, 'f', 2)
+            .arg(held.body3dRequest.alphaDeg, 0, 'f', 1)
+            .arg(modelText)
+            .arg(r.cn, 0, 'f', 4)
+            .arg(r.ca, 0, 'f', 4)
+            .arg(model != 0 ? QStringLiteral(" (friction %1)").arg(r.caFriction, 0, 'f', 4)
+                            : QStringLiteral(" (pressure only)"))
+            .arg(r.cm, 0, 'f', 4)
+            .arg(std::isfinite(r.xcpM) ? formatLengthWithUnits(r.xcpM) : QStringLiteral("-"))
+            .arg(held.body3dMesh->cells.size())
+            .arg(r.converged ? QStringLiteral("converged") : QStringLiteral("NOT CONVERGED"))
+            .arg(r.iterations)
+            .arg(QString::number(r.updateRms, 'g', 2));
+    if (model != 0)
+        text += QStringLiteral(" First-cell y+ %1 on average, %2 at most.").arg(r.yPlusMean, 0, 'f', 0).arg(r.yPlusMax, 0, 'f', 0);
+    text += QStringLiteral(" Coefficients on the reference area and diameter; fins as thin plates (their thickness drag "
+                           "is not in C_A).");
+    if (!r.note.isEmpty())
+        text += QLatin1Char(' ') + r.note;
+    return text;
+}
+
+void MainWindow::showBody3d()
+{
+    if (!flightPages || !flightPages->flows.body3dResult || !flightPages->flows.body3dMesh)
+        return;
+    FlightPages& f = *flightPages;
+    VehicleFlowResults& held = f.flows;
+    const aero3d::FlowResult& r = *held.body3dResult;
+    const aero3d::Mesh& mesh = *held.body3dMesh;
+    held.bodyFlowPicture.reset();
+    // The studio shows the same flow.
+    if (f.studio) {
+        studio::TunnelResult shown;
+        shown.shown = true;
+        shown.converged = r.converged;
+        shown.headline = body3dStatusText();
+        shown.conditions = studio::TunnelRequest{held.body3dRequest.mach, held.body3dRequest.alphaDeg,
+                                                 held.body3dRequest.model};
+        for (const auto& [iteration, rms] : held.body3dHistory)
+            shown.history.push_back(studio::HistoryPoint{iteration, rms});
+        shown.tolerance = held.body3dFlowSettings.tolerance;
+        f.studio->setFlow(std::make_shared<const aero3d::Scene>(held.body3dMesh, r), shown);
+    }
+    // The CFD panel draws 3-D flows once it carries the 3-D view; until then it names the flow held.
+    if (f.cfdPanel)
+        f.cfdPanel->clearFlow(body3dStatusText());
+
+    // Loads, one row per part and the vehicle's sums.
+    if (f.aeroForceTable) {
+        const bool si = engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
+        const bool viscous = held.body3dRequest.model != 0;
+        double n = 0.0, a = 0.0, fr = 0.0, m = 0.0;
+        QList<QStringList> rows;
+        for (const aero3d::PartLoad& part : r.parts) {
+            if (mesh.sting && part.name == QLatin1String("base"))
+                continue;
+            QString label = part.name == QLatin1String("body")   ? QStringLiteral("Body")
+                            : part.name == QLatin1String("base") ? QStringLiteral("Base")
+                                                                 : QStringLiteral("Fin set %1").arg(part.name.section(QLatin1Char(' '), 1));
+            rows << QStringList{label, forceOrZero(part.normalForceN), forceOrZero(part.axialForceN),
+                                viscous ? forceOrZero(part.frictionAxialN) : QStringLiteral("none (inviscid)"),
+                                momentText(si, part.momentNm)};
+            n += part.normalForceN;
+            a += part.axialForceN;
+            fr += part.frictionAxialN;
+            m += part.momentNm;
+        }
+        rows << QStringList{QStringLiteral("Vehicle"), formatForce(n), formatForce(a),
+                            viscous ? formatForce(fr) : QStringLiteral("none (inviscid)"), momentText(si, m)};
+        f.aeroForceTable->setRowCount(int(rows.size()));
+        for (int i = 0; i < rows.size(); ++i)
+            for (int j = 0; j < rows[i].size(); ++j)
+                f.aeroForceTable->setItem(i, j, new QTableWidgetItem(rows[i][j]));
+        fitTableHeight(f.aeroForceTable);
+        f.aeroForceTable->show();
+    }
+    // Wall pressure along the pitch plane: the body's wall cells nearest it on each side.
+    if (f.bodyPressureChart && r.dynamicPressurePa > 0.0) {
+        const double d = lastResult.flight.vehicle.reference_diameter_m > 0.0
+                             ? lastResult.flight.vehicle.reference_diameter_m
+                             : mesh.referenceLength;
+        std::map<long long, std::pair<double, const aero3d::WallSample*>> top, bottom;
+        for (const aero3d::WallSample& w : r.wallSamples) {
+            if (w.part != aero3d::kTagBody || w.centre.x < 0.0 || w.centre.x > mesh.bodyLength)
+                continue;
+            const long long key = std::llround(w.centre.x * 1e6);
+            auto& side = w.centre.y >= 0.0 ? top : bottom;
+            const double off = std::fabs(w.centre.z);
+            auto it = side.find(key);
+            if (it == side.end() || off < it->second.first)
+                side[key] = {off, &w};
+        }
+        const auto series = [&](const auto& side, const QString& name) {
+            SimpleChartSeries s;
+            s.name = name;
+            for (const auto& [key, entry] : side)
+                s.points << QPointF(entry.second->centre.x / d,
+                                    (entry.second->pressurePa - r.pressurePa) / r.dynamicPressurePa);
+            return s;
+        };
+        f.bodyPressureChart->setAxisTitles(QStringLiteral("Station from the nose tip (calibres)"),
+                                           QStringLiteral("Pressure coefficient on the body"));
+        f.bodyPressureChart->setSeries({series(top, QStringLiteral("Leeward (top of the pitch plane)")),
+                                        series(bottom, QStringLiteral("Windward (bottom)"))});
+    }
+}
+
+}  // namespace thlm

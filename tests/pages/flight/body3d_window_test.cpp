@@ -1,0 +1,154 @@
+// The window's one 3-D solve path and the Mach and angle sweep on the solved example, on the
+// least mesh settings (2,432 cells around a bare body; a few more with the fins) and the least
+// iteration count the solver takes, so it stays fast.
+#include "tests/pages/flight/flight_window.h"
+
+#include "aero3d/flow_result.h"
+#include "pages/flight/aero_sweep_plan.h"
+#include "studio/studio_tunnel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace thlm::test {
+namespace {
+
+aero3d::MeshSettings leastMesh()
+{
+    aero3d::MeshSettings s;
+    s.bodyColumns = 16;
+    s.aheadColumns = 4;
+    s.wakeColumns = 4;
+    s.radialCells = 12;
+    s.finSpanCells = 6;
+    s.wakeRadialCells = 4;
+    s.azimuthalCells = 8;
+    s.sting = true;
+    return s;
+}
+
+class Body3dWindow : public FlightWindow {
+protected:
+    void solveExample()
+    {
+        window->testSolveMotorCase();
+        ASSERT_TRUE(window->hasResult);
+        ASSERT_TRUE(window->lastResult.flight.solved);
+        ASSERT_FALSE(window->resultsStale);
+    }
+};
+
+TEST_F(Body3dWindow, WithoutTheGuardOrASolvedFlightNothingStarts)
+{
+    const aero3d::MeshSettings mesh = leastMesh();
+    Body3dRequest request{0.8, 2.0, 0};
+    QString error;
+    EXPECT_FALSE(window->solveBody3dAt(request, &mesh, 10, false, error));
+    EXPECT_EQ(error, QStringLiteral("no solve was started (internal: the guard is not held)."));
+    MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+    EXPECT_FALSE(window->solveBody3dAt(request, &mesh, 10, false, error));
+    EXPECT_EQ(error, QStringLiteral("solve the motor and the flight with a vehicle built from parts first."));
+    EXPECT_EQ(pages().flows.flowSolveSerial, 0);
+}
+
+TEST_F(Body3dWindow, ASolveOnTheLeastMeshIsKeptWithItsKeyAndHistoryAndShown)
+{
+    solveExample();
+    const aero3d::MeshSettings mesh = leastMesh();
+    QString error;
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        ASSERT_TRUE(window->solveBody3dAt(Body3dRequest{0.8, 2.0, 0}, &mesh, 120, false, error))
+            << error.toStdString();
+    }
+    const VehicleFlowResults& held = pages().flows;
+    ASSERT_TRUE(held.body3dResult);
+    ASSERT_TRUE(held.body3dMesh);
+    EXPECT_EQ(held.flowSolveSerial, 1);
+    EXPECT_EQ(held.body3dSolvedKey, window->body3dKey());
+    EXPECT_EQ(held.bodyFlowSolvedKey, window->bodyFlowKey());
+    EXPECT_EQ(held.body3dResult->iterations, 120);
+    ASSERT_FALSE(held.body3dHistory.empty());
+    EXPECT_EQ(held.body3dHistory.back().first, 120);
+    EXPECT_GE(held.body3dHistory.size(), 2u);  // the solver's reports, then its own count
+    EXPECT_EQ(held.body3dHistoryResult, held.body3dResult);
+    EXPECT_FALSE(pages().aeroForceTable->isHidden());
+    EXPECT_EQ(pages().aeroForceTable->item(pages().aeroForceTable->rowCount() - 1, 0)->text(), QStringLiteral("Vehicle"));
+    EXPECT_TRUE(window->body3dStatusText().startsWith(QStringLiteral("Mach 0.80, 2.0\u00b0, 3-D inviscid, with a sting")));
+    // The estimate now measures this computer's speed from it.
+    double bytes = 0.0;
+    EXPECT_TRUE(window->runEstimateText(1000000, 10, 20000.0, bytes).contains(QStringLiteral(" Time: about ")));
+
+    // Stopped by the self-tests' hook at its first report: the held flow stays the earlier one.
+    window->flightPages->flows.testKeepSolving = []() { return false; };
+    const auto before = held.body3dResult;
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        EXPECT_FALSE(window->solveBody3dAt(Body3dRequest{1.2, 2.0, 0}, &mesh, 200, false, error));
+    }
+    EXPECT_EQ(error, QStringLiteral("cancelled."));
+    EXPECT_EQ(held.body3dResult, before);
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("3-D flow cancelled; the flow shown, if any, is the earlier one."));
+}
+
+TEST_F(Body3dWindow, AVeryFineMeshOnTooLittleMemoryIsRefusedBeforeItIsMade)
+{
+    // The guard reads the machine's memory; a mesh of hundreds of millions of cells exceeds any.
+    solveExample();
+    aero3d::MeshSettings huge = leastMesh();
+    huge.bodyColumns = 4000;
+    huge.radialCells = 1000;
+    huge.azimuthalCells = 400;
+    QStringList warnings;
+    window->flowWarningHook = [&warnings](const QString& title, const QString& text) { warnings << title + ": " + text; };
+    QString error;
+    MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+    EXPECT_FALSE(window->solveBody3dAt(Body3dRequest{0.8, 2.0, 0}, &huge, 10, false, error));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Not solved: This 3-D solve needs about "))) << warnings[0].toStdString();
+    EXPECT_EQ(pages().flows.flowSolveSerial, 0);
+}
+
+TEST_F(Body3dWindow, TheSweepsTableIsFlownOnlyWhenEverySolutionConverged)
+{
+    solveExample();
+    pages().aeroModelCombo->setCurrentIndex(1);
+    pages().sweepMeshHook = [](bool) { return leastMesh(); };
+    pages().sweepIterationHook = 101;  // the least the solver takes
+    QStringList questions;
+    window->flowQuestionHook = [&questions](const QString& title, const QString& text) {
+        questions << title + ": " + text;
+        return true;
+    };
+    window->solveBody3dSweepFromUi();
+    ASSERT_EQ(questions.size(), 1);
+    const std::vector<double> machs = aeroSweepMachs(window->lastResult.flight.max_mach);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Mach and angle sweep: %1 solutions of the 3-D inviscid flow")
+                                            .arg(machs.size() * 4)))
+        << questions[0].toStdString();
+    const VehicleFlowResults& held = pages().flows;
+    ASSERT_TRUE(held.aeroSweep.ok) << window->testStatusText().toStdString();
+    EXPECT_EQ(held.aeroSweep.points.size(), machs.size() * 3);
+    EXPECT_EQ(held.aeroSweepSolvedKey, window->body3dSweepKey());
+    EXPECT_FALSE(pages().aeroTableChartsBox->isHidden());
+    // 101 iterations converge nothing to 1e-6: the box unticks itself and names the solutions.
+    ASSERT_TRUE(pages().aeroUse3dTableCheck->isEnabled());
+    pages().aeroUse3dTableCheck->setChecked(true);
+    EXPECT_FALSE(pages().aeroUse3dTableCheck->isChecked());
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.back().startsWith(QStringLiteral("Not flown: "))) << boxes.back().toStdString();
+    EXPECT_TRUE(window->project.flight.vehicle.aeroTable.isEmpty());
+}
+
+TEST_F(Body3dWindow, TheStudioSolveGoesThroughTheGuard)
+{
+    MainWindow::FlowSolveGuard running(*window, QStringLiteral("a Mach and angle sweep"));
+    if (!window->testStudio())
+        GTEST_SKIP() << "the Flight tab hosts no studio here";
+    window->solveStudioFlow(studio::TunnelRequest{});
+    EXPECT_EQ(window->testStatusText(),
+              QStringLiteral("Not started: a Mach and angle sweep is running. Wait for it to end, or cancel it."));
+}
+
+}  // namespace
+}  // namespace thlm::test
