@@ -103,9 +103,13 @@ void FlowfieldSolveWorker::solve()
                 return !cancel;
             };
             auto cancelQuery = [this]() { return cancelRequested.load(std::memory_order_relaxed); };
-            output.transientResult = solveEulerTransient(output.mesh, request.referenceSolution, working,
-                                                         request.transientSettings, onStep, request.profileBindings,
-                                                         cancelQuery);
+            output.transientResult =
+                request.residentOps != nullptr
+                    ? solveEulerTransientResident(output.mesh, request.referenceSolution, working,
+                                                  request.transientSettings, onStep, request.profileBindings,
+                                                  *request.residentOps, cancelQuery)
+                    : solveEulerTransient(output.mesh, request.referenceSolution, working, request.transientSettings,
+                                          onStep, request.profileBindings, cancelQuery);
             return;
         }
 
@@ -155,7 +159,9 @@ void FlowfieldSolveWorker::solve()
             else
                 output.restartNote = QStringLiteral("No compatible previous result to restart from; started fresh.");
         }
-        output.result = solveEuler(output.mesh, request.referenceSolution, working);
+        output.result = request.residentOps != nullptr
+                            ? solveEulerResident(output.mesh, request.referenceSolution, working, *request.residentOps)
+                            : solveEuler(output.mesh, request.referenceSolution, working);
         output.result.profile.meshGenerationMs = meshMs;
         output.result.profile.cellCount = static_cast<int>(output.mesh.cells.size());
     };

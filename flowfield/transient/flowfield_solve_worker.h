@@ -27,6 +27,8 @@
 
 namespace thlm {
 
+struct FlowfieldGpuResidentOps;
+
 struct FlowfieldSolveRequest {
     ProjectData project;
     EngineSolveResult engineResult;
@@ -40,6 +42,9 @@ struct FlowfieldSolveRequest {
     FlowfieldSolveMode solveMode = FlowfieldSolveMode::Steady;
     TransientSolveSettings transientSettings;
     std::vector<BcProfileBinding> profileBindings;
+    // The device layer's resident operations (flowfieldMetalResidentOps()), so that a Metal GPU
+    // request marches resident on the device; null keeps every march on the CPU.
+    const FlowfieldGpuResidentOps* residentOps = nullptr;
 };
 
 struct FlowfieldSolveProgress {

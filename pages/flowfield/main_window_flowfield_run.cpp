@@ -6,6 +6,7 @@
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_preflight.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/transient/transient_eligibility.h"
@@ -473,6 +474,7 @@ void MainWindow::runFlowfieldEuler()
     else if (transient && !warmState.empty())
         request.previousState = warmState;
     request.solveKey = lastSolveKey;
+    request.residentOps = &flowfieldMetalResidentOps();
     request.solveMode = transient ? FlowfieldSolveMode::Transient : FlowfieldSolveMode::Steady;
     request.transientSettings = transientSettings;
     qRegisterMetaType<FlowfieldSolveProgress>("thlm::FlowfieldSolveProgress");
