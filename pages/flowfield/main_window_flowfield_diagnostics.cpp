@@ -354,6 +354,8 @@ void installFlowfieldDiagnosticsHosts(FlowfieldPageHosts& hosts)
         refreshTrustCards(window, *views);
         refreshDiagnostics(window, *views);
     };
+    // The mesh-trust exports and the results folder write the levels the card shows.
+    hosts.meshTrustLevels = [views](MainWindow&) { return views->levels; };
 }
 
 }  // namespace thlm

@@ -67,7 +67,11 @@ TEST_F(FlowfieldPageDiagnostics, ASolveFillsTheViewsAndACaptureReachesBothCards)
     capture->click();
     EXPECT_NE(trust->toPlainText(), before);
     EXPECT_GT(mission->toPlainText().size(), missionBefore.size());  // the mesh-trust line follows the card
+    // The exports and the results folder read the same captured levels.
+    ASSERT_TRUE(f.hosts.meshTrustLevels);
+    EXPECT_EQ(f.hosts.meshTrustLevels(*window).size(), 1u);
     child<QPushButton>(window.get(), "flowfieldMeshTrustClear")->click();
+    EXPECT_TRUE(f.hosts.meshTrustLevels(*window).empty());
     EXPECT_EQ(mission->toPlainText(), missionBefore);
     EXPECT_EQ(trust->toPlainText(), before);
     EXPECT_FALSE(boxes.contains(QStringLiteral("Mesh trust")));
