@@ -28,7 +28,9 @@ struct SectionClock {
     }
 };
 
-void updateBest(EulerBestRecord& best, double value, int iteration, double factor)
+}  // namespace
+
+void updateEulerBest(EulerBestRecord& best, double value, int iteration, double factor)
 {
     if (!std::isfinite(value))
         return;
@@ -36,7 +38,7 @@ void updateBest(EulerBestRecord& best, double value, int iteration, double facto
         best = {true, value, iteration};
 }
 
-double smoothedTail(const std::vector<double>& series)
+double eulerSmoothedTail(const std::vector<double>& series)
 {
     const size_t count = std::min<size_t>(20, series.size());
     if (count == 0)
@@ -46,8 +48,6 @@ double smoothedTail(const std::vector<double>& series)
         sum += series[k];
     return sum / static_cast<double>(count);
 }
-
-}  // namespace
 
 void prepareEulerMarch(EulerSolveContext& ctx, EulerFanOut& fan)
 {
@@ -216,7 +216,7 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         const double eN = eRaw / nz.energy;
         const double totalN = totalRaw / nz.total;
         const double M = p.metric == EulerConvergenceMetric::StateScaledUpdate ? uMax : rhoN;
-        updateBest(o.measure, M, i, p.improvementFactor);
+        updateEulerBest(o.measure, M, i, p.improvementFactor);
         h.densityResidualHistory.push_back(rhoN);
         h.momentumResidualHistory.push_back(momN);
         h.energyResidualHistory.push_back(eN);
@@ -226,16 +226,16 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         h.updateEnergyHistory.push_back(uE);
         h.updateNormHistory.push_back(uMax);
         h.iterationHistory.push_back(i + 1);
-        const double smoothed = smoothedTail(h.densityResidualHistory);
+        const double smoothed = eulerSmoothedTail(h.densityResidualHistory);
         h.smoothedDensityHistory.push_back(smoothed);
-        updateBest(o.density, rhoN, i, p.improvementFactor);
-        updateBest(o.total, totalN, i, p.improvementFactor);
+        updateEulerBest(o.density, rhoN, i, p.improvementFactor);
+        updateEulerBest(o.total, totalN, i, p.improvementFactor);
 
         // 12. Convergence test, plume mass-balance hold, stagnation.
         const bool measureMet = std::isfinite(M) && M < tau;
         if (p.plumeDomain && (i % 500 == 0 || measureMet)) {
             o.latestMassImbalance = boundaryMassImbalanceFraction(ctx.connectivity, m.W, m.gamma, m.settings);
-            updateBest(o.mass, o.latestMassImbalance, i, 0.999);
+            updateEulerBest(o.mass, o.latestMassImbalance, i, 0.999);
         }
         bool testPassed = measureMet;
         if (measureMet && o.meanFlowFirstMetCount == 0)
@@ -248,7 +248,7 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             r.massHoldEngaged = true;
         }
         if (p.ransFullConvergence) {
-            updateBest(o.turbulence, turbulence, i, p.improvementFactor);
+            updateEulerBest(o.turbulence, turbulence, i, p.improvementFactor);
             testPassed = testPassed && std::isfinite(turbulence) && turbulence < tau;
         }
         o.testMet = testPassed;

@@ -25,25 +25,6 @@ QString fallbackText(const QString& reason)
     return QStringLiteral("Metal requested but CPU fallback used: ") + reason;
 }
 
-void updateBest(EulerBestRecord& best, double value, int iteration, double factor)
-{
-    if (!std::isfinite(value))
-        return;
-    if (!best.set || value < factor * best.value)
-        best = {true, value, iteration};
-}
-
-double smoothedTail(const std::vector<double>& series)
-{
-    const size_t count = std::min<size_t>(20, series.size());
-    if (count == 0)
-        return 0.0;
-    double sum = 0.0;
-    for (size_t k = series.size() - count; k < series.size(); ++k)
-        sum += series[k];
-    return sum / static_cast<double>(count);
-}
-
 // Destroys the context on every path out of the march.
 struct ContextGuard {
     const FlowfieldGpuResidentOps& ops;
@@ -352,9 +333,9 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         h.totalResidualHistory.push_back(totalN);
         h.iterationHistory.push_back(it);
         h.cflHistory.push_back(C);
-        h.smoothedDensityHistory.push_back(smoothedTail(h.densityResidualHistory));
-        updateBest(o.density, rhoN, it - 1, p.improvementFactor);
-        updateBest(o.total, totalN, it - 1, p.improvementFactor);
+        h.smoothedDensityHistory.push_back(eulerSmoothedTail(h.densityResidualHistory));
+        updateEulerBest(o.density, rhoN, it - 1, p.improvementFactor);
+        updateEulerBest(o.total, totalN, it - 1, p.improvementFactor);
 
         // Stagnation, always on the normalised density residual.
         const double floorMeasure = (stateScaled && updateEvaluated) ? M : rhoN;
@@ -421,7 +402,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                 h.updateNormHistory.push_back(step.scaledUpdateMax);
                 if (p.plumeDomain) {
                     o.latestMassImbalance = boundaryMassImbalanceFractionU(ctx.connectivity, lastDownload, m.gamma, s);
-                    updateBest(o.mass, o.latestMassImbalance, it - 1, 0.999);
+                    updateEulerBest(o.mass, o.latestMassImbalance, it - 1, 0.999);
                 }
                 std::vector<EulerPrimitiveState> w(lastDownload.size());
                 for (size_t i = 0; i < lastDownload.size(); ++i)
@@ -436,12 +417,12 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                 lastEvaluation = it;
                 updateEvaluated = true;
                 evaluated = true;
-                updateBest(o.measure, M, it - 1, p.improvementFactor);
+                updateEulerBest(o.measure, M, it - 1, p.improvementFactor);
             }
         } else {
             M = rhoN;
             evaluated = true;
-            updateBest(o.measure, M, it - 1, p.improvementFactor);
+            updateEulerBest(o.measure, M, it - 1, p.improvementFactor);
         }
 
         // 9. Plume mass check.
@@ -455,7 +436,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             }
             lastDownloadIteration = it;
             o.latestMassImbalance = boundaryMassImbalanceFractionU(ctx.connectivity, lastDownload, m.gamma, s);
-            updateBest(o.mass, o.latestMassImbalance, it - 1, 0.999);
+            updateEulerBest(o.mass, o.latestMassImbalance, it - 1, 0.999);
             lastMassCheck = it;
         }
 

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <limits>
+#include <vector>
 
 namespace thlm {
 
@@ -54,6 +55,12 @@ struct EulerBestRecord {
     double value = 0.0;
     int iteration = 0;  // 0-based index of the iteration that set it
 };
+
+// Takes a finite value as the new best when there is none yet or it beats the best by `factor`.
+void updateEulerBest(EulerBestRecord& best, double value, int iteration, double factor);
+
+// The mean of the last 20 entries (all when fewer); 0 for an empty series.
+double eulerSmoothedTail(const std::vector<double>& series);
 
 struct EulerMarchOutcome {
     bool testMet = false;  // the convergence test passed in the last iteration
