@@ -11,6 +11,8 @@
 #include "pages/compare/compare_rows.h"
 #include "pages/compare/kept_rows.h"
 #include "pages/flight/flight_pages.h"
+#include "pages/flight/vehicle_flow_results.h"
+#include "project/aero3d_settings.h"
 #include "studio/vehicle_studio.h"
 
 #include <QFileInfo>
@@ -124,6 +126,54 @@ void keepSecondAndCompare(VehicleFirstRun& run)
                   text.contains(QStringLiteral("flight.vehicle.fins[0].spanM")));
 }
 
+// The exterior 3-D flow of the vehicle on a reduced mesh: solving the case flies the motor file
+// and solves no motor, and the flow has no jet; the jet is refused for a motor file.
+void exteriorFlowAndJet(VehicleFirstRun& run)
+{
+    MainWindow& window = *run.window;
+    const long motorSolves = window.motorSolveCount;
+    studio::VehicleStudio* page = window.testStudio();
+    aero3d::MeshSettings mesh = page && page->meshSettings ? page->meshSettings(false) : aero3d::MeshSettings{};
+    mesh.bodyColumns = 64;
+    mesh.aheadColumns = 12;
+    mesh.wakeColumns = 20;
+    mesh.radialCells = 30;
+    mesh.finSpanCells = 10;
+    mesh.wakeRadialCells = 8;
+    mesh.azimuthalCells = 18;
+    Body3dRequest request;
+    request.mach = 2.0;
+    request.alphaDeg = 2.0;
+    request.model = 0;
+    QString error;
+    bool solved = false;
+    window.testSolveMotorCase();
+    {
+        MainWindow::FlowSolveGuard guard(window, QStringLiteral("a 3-D flow solve"));
+        solved = guard.held && window.solveBody3dAt(request, &mesh, 600, false, error);
+    }
+    const auto& held = window.flightPages ? window.flightPages->flows.body3dResult : nullptr;
+    run.check(QStringLiteral("exterior CFD: a reduced-mesh 3-D solve of the vehicle with no motor solved; no jet in it"),
+              solved && held && held->ok && !held->jetOn && window.motorSolveCount == motorSolves, error);
+
+    aero3d::MeshSettings firstMesh;
+    aero3d::FlowSettings::Jet firstJet;
+    QString firstError;
+    const bool first = window.body3dSetup(false, -1.0, firstMesh, firstJet, firstError);
+    window.testSetJetRequested(true);
+    aero3d::MeshSettings secondMesh;
+    aero3d::FlowSettings::Jet secondJet;
+    QString secondError;
+    const bool second = window.body3dSetup(false, -1.0, secondMesh, secondJet, secondError);
+    window.testSetJetRequested(false);
+    run.check(QStringLiteral("jet: without the jet the setup gives no jet; with it, refused with the message and no "
+                             "jet values"),
+              first && !firstJet.on && !second && !secondJet.on &&
+                  secondError == QStringLiteral("The jet needs a designed motor's nozzle exit state; a motor file gives "
+                                                "thrust only."),
+              secondError);
+}
+
 void windowPictures(VehicleFirstRun& run)
 {
     if (run.outputDirectory.isEmpty())
@@ -187,12 +237,7 @@ void runVehicleFirstKeepAndCompare(VehicleFirstRun& run)
     keepSecondAndCompare(run);
     windowPictures(run);
     designedAgainstFlown(run);
-    reportVehicleFirstSkip(QStringLiteral("exterior CFD: a reduced-mesh 3-D solve of the vehicle with no motor solved; "
-                                          "no jet in it"),
-                           "the 3-D vehicle flow solver");
-    reportVehicleFirstSkip(QStringLiteral("jet: without the jet the setup gives no jet; with it, refused with the message "
-                                          "and no jet values"),
-                           "the 3-D vehicle flow solver");
+    exteriorFlowAndJet(run);
     exportsRefuse(run);
 }
 

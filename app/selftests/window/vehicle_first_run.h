@@ -68,8 +68,6 @@ void runVehicleFirstSolveOutput(VehicleFirstRun& run);          // --solve outpu
 void runVehicleFirstKeepAndCompare(VehicleFirstRun& run);       // keep, compare, 3-D flow, exports
 void runVehicleFirstProjectFile(VehicleFirstRun& run);          // JSON, solve key, file, examples
 
-// "  [SKIP] label (needs …)", counted neither way.
-void reportVehicleFirstSkip(const QString& label, const char* needs);
 // The "flight" object of the result JSON; empty when the result carries none.
 QJsonObject flightJsonOf(const EngineSolveResult& result);
 

@@ -45,12 +45,6 @@ QJsonObject flightJsonOf(const EngineSolveResult& result)
     return solveResultToJson(result).value(QStringLiteral("flight")).toObject();
 }
 
-void reportVehicleFirstSkip(const QString& label, const char* needs)
-{
-    std::printf("  [SKIP] %s (needs %s)\n", label.toUtf8().constData(), needs);
-    std::fflush(stdout);
-}
-
 int runVehicleFirstSelftest(const QString& outputDirectory)
 {
     beginWindowSelftest("vehicle-first-selftest", outputDirectory);
