@@ -4,12 +4,11 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
 #include "flowfield/turbulence/viscous_transport.h"
-#include "motors/hybrid/hybrid_flow_instant.h"
-#include "motors/solid/solid_flow_instant.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "smallflow/burn_video_parts.h"
 #include "smallflow/burn_video_startup.h"
+#include "smallflow/motor_flow_source.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,17 +22,6 @@
 namespace thlm {
 
 namespace {
-
-bool flowSourceAt(const ProjectData& project, const EngineSolveResult& result, int point, FlowSource& source)
-{
-    EngineSolveResult copy = result;
-    const bool set = project.engineType == EngineType::Hybrid ? setHybridFlowInstant(copy, point)
-                                                              : setSolidFlowInstant(copy, point);
-    if (!set)
-        return false;
-    source = flowSourceFromSolve(project, copy);
-    return true;
-}
 
 double at(const std::vector<double>& column, int i) { return i >= 0 && size_t(i) < column.size() ? column[size_t(i)] : 0.0; }
 
@@ -160,7 +148,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
 
     // 6-7. The first burn instant's flow, the common profile and the one mesh.
     FlowSource source;
-    if (!flowSourceAt(project, result, points[size_t(firstBurn)], source))
+    if (!motorFlowSourceAt(project, result, points[size_t(firstBurn)], source))
         return fail(QStringLiteral("The motor's flow state could not be set to the start of the burn."));
     const bool needNozzle = settings.plume || !hasPort;
     const EngineProfile profile = buildEngineProfile(source.contour);
@@ -250,7 +238,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         for (int k = 0; k < n; ++k) {
             BurnVideoFrame& f = out.frames[size_t(k)];
             FlowSource here;
-            if (!flowSourceAt(project, result, points[size_t(k)], here))
+            if (!motorFlowSourceAt(project, result, points[size_t(k)], here))
                 return failJoined(QStringLiteral("The motor's flow state could not be moved along the burn."));
             FlowfieldVisualizationSettings view;
             view.resolution = 160;

@@ -4,12 +4,11 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/mesh/flow_source.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
-#include "motors/hybrid/hybrid_flow_instant.h"
-#include "motors/solid/solid_flow_instant.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "smallflow/flow_pictures.h"
 #include "smallflow/launch_flow_workers.h"
+#include "smallflow/motor_flow_source.h"
 #include "vehicle/atmosphere.h"
 
 #include <QThread>
@@ -44,17 +43,6 @@ double flightAltitudeAt(const FlightCurve& curve, double t)
     const double span = ts[j] - ts[j - 1];
     const double f = span > 0.0 ? (t - ts[j - 1]) / span : 0.0;
     return hs[j - 1] + f * (hs[j] - hs[j - 1]);
-}
-
-bool flowSourceAt(const ProjectData& project, const EngineSolveResult& solve, int point, FlowSource& source)
-{
-    EngineSolveResult copy = solve;
-    const bool set = project.engineType == EngineType::Hybrid ? setHybridFlowInstant(copy, point)
-                                                              : setSolidFlowInstant(copy, point);
-    if (!set)
-        return false;
-    source = flowSourceFromSolve(project, copy);
-    return true;
 }
 
 QString converged(bool yes) { return yes ? QStringLiteral("converged") : QStringLiteral("not converged"); }
@@ -118,7 +106,7 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
 
     // The nozzle contour and the one mesh of every instant, from the first instant.
     FlowSource source;
-    if (!flowSourceAt(project, solve, flow.instants.front().burnPoint, source))
+    if (!motorFlowSourceAt(project, solve, flow.instants.front().burnPoint, source))
         return failed(flow, QStringLiteral("The motor's flow state could not be set."));
     const EngineProfile profile = buildEngineProfile(source.contour);
     const FlowfieldInputCheck check = validateFlowfieldInputs(source, profile);
@@ -163,7 +151,7 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
     for (int k = 0; k < n; ++k) {
         LaunchFlowInstant& instant = flow.instants[size_t(k)];
         FlowSource here;
-        if (!flowSourceAt(project, solve, instant.burnPoint, here)) {
+        if (!motorFlowSourceAt(project, solve, instant.burnPoint, here)) {
             workers.stopAndJoin();
             return failed(flow, QStringLiteral("The motor's flow state could not be moved along the burn."));
         }

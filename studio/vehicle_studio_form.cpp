@@ -63,6 +63,18 @@ QString issuesHtml(const Document& document, const std::vector<PartIssue>& issue
 
 void VehicleStudio::refreshProperties()
 {
+    // A count or a choice stored as it changes; a refused value is shown, not kept.
+    const auto storeIndex = [this](const QString& key) {
+        return [this, key](int value) {
+            if (updatingTree_)
+                return;
+            QString message;
+            if (document_.setProperty(selected_, key, QVariant(value), &message))
+                edited(true, QString());
+            else
+                showRefusal(message);
+        };
+    };
     updatingTree_ = true;
     QString key;
     QStringList rows;
@@ -187,15 +199,7 @@ void VehicleStudio::refreshProperties()
             spin->setValue(static_cast<int>(p.value));
             spin->setEnabled(!p.readOnly);
             const QString valueKey = p.key;
-            QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, [this, valueKey](int value) {
-                if (updatingTree_)
-                    return;
-                QString message;
-                if (document_.setProperty(selected_, valueKey, QVariant(value), &message))
-                    edited(true, QString());
-                else
-                    showRefusal(message);
-            });
+            QObject::connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, storeIndex(valueKey));
             field = editor = spin;
         } else if (p.kind == PropertyKind::Choice) {
             auto* combo = new QComboBox;
@@ -207,15 +211,7 @@ void VehicleStudio::refreshProperties()
             combo->setCurrentIndex(p.choice);
             combo->setEnabled(!p.readOnly);
             const QString valueKey = p.key;
-            QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, [this, valueKey](int value) {
-                if (updatingTree_)
-                    return;
-                QString message;
-                if (document_.setProperty(selected_, valueKey, QVariant(value), &message))
-                    edited(true, QString());
-                else
-                    showRefusal(message);
-            });
+            QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, storeIndex(valueKey));
             field = editor = combo;
         }
         auto* label = new QLabel(p.label);

@@ -1,5 +1,7 @@
 #include "app/cli/burn_video_mode.h"
 
+#include "app/cli/transient_mp4_options.h"
+#include "app/cli/support/cli_name_tables.h"
 #include "app/cli/support/cli_options.h"
 #include "app/cli/support/flowfield_study_support.h"
 #include "engine/engine_solve.h"
@@ -9,7 +11,6 @@
 #include "smallflow/burn_video.h"
 
 #include <QColor>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,29 +27,6 @@ int refuse(const QString& text)
 {
     printText(kTag + QStringLiteral("ERROR: ") + text + QStringLiteral("\nRESULT: ERROR\n"));
     return 2;
-}
-
-QString typeWord(EngineType type)
-{
-    switch (type) {
-    case EngineType::Liquid:
-        return QStringLiteral("liquid");
-    case EngineType::Solid:
-        return QStringLiteral("solid");
-    case EngineType::Hybrid:
-        return QStringLiteral("hybrid");
-    default:
-        return QStringLiteral("unrecognized");
-    }
-}
-
-EulerExecutionBackend backendOf(const QString& word)
-{
-    if (word == QLatin1String("metal") || word == QLatin1String("gpu"))
-        return EulerExecutionBackend::MetalGpu;
-    if (word == QLatin1String("auto"))
-        return EulerExecutionBackend::Auto;
-    return EulerExecutionBackend::SerialCpu;
 }
 
 FlowfieldColormap paletteOf(const QString& word)
@@ -79,39 +57,7 @@ void readColour(const QStringList& args, const QString& option, QColor& colour, 
     colour = QColor::fromString(text);
 }
 
-// The common options of the transient video tool that the burn video uses, read as that tool reads them.
-struct CommonOptions {
-    QString backend;
-    QString project;
-    int fps = 24;
-    int width = 1280;
-    int height = 720;
-    double plumeLength = 0.0;
-    double plumeRadius = 0.0;
-    int radial = 0;
-    int axial = 0;
-    int plumeAxial = 0;
-    QString out;
-};
-
-CommonOptions readCommon(const QStringList& a, QString& error)
-{
-    CommonOptions c;
-    c.backend = optionValue(a, QStringLiteral("--backend"), QStringLiteral("cpu")).toLower();
-    c.project = optionValue(a, QStringLiteral("--project"), QString());
-    c.fps = int(parseRangedOption(a, error, QStringLiteral("--fps"), std::int64_t(24), 1, 120));
-    c.width = int(parseRangedOption(a, error, QStringLiteral("--width"), std::int64_t(1280), 320, 4096)) & ~1;
-    c.height = int(parseRangedOption(a, error, QStringLiteral("--height"), std::int64_t(720), 240, 2304)) & ~1;
-    c.plumeLength = parseRangedOption(a, error, QStringLiteral("--plume-len"), 0.0, 0.0, 200.0);
-    c.plumeRadius = parseRangedOption(a, error, QStringLiteral("--plume-rad"), 0.0, 0.0, 100.0);
-    c.radial = int(parseRangedOption(a, error, QStringLiteral("--radial"), std::int64_t(0), 0, 4000));
-    c.axial = int(parseRangedOption(a, error, QStringLiteral("--axial"), std::int64_t(0), 0, 40000));
-    c.plumeAxial = int(parseRangedOption(a, error, QStringLiteral("--plume-axial"), std::int64_t(0), 0, 60000));
-    c.out = optionValue(a, QStringLiteral("--out"), QDir::tempPath() + QStringLiteral("/flowfield_transient_mp4.mp4"));
-    return c;
-}
-
-BurnVideoSettings readSettings(const QStringList& a, const CommonOptions& c, int frames, QString& error)
+BurnVideoSettings readSettings(const QStringList& a, const TransientMp4CommonOptions& c, int frames, QString& error)
 {
     BurnVideoSettings s;
     s.frames = frames;
@@ -120,17 +66,17 @@ BurnVideoSettings readSettings(const QStringList& a, const CommonOptions& c, int
     s.height = c.height;
     s.fps = c.fps;
     s.plume = !hasOption(a, QStringLiteral("--nozzle-only"));
-    if (c.radial >= 1)
-        s.quickRadialCells = c.radial;
-    if (c.axial >= 1)
-        s.quickAxialCells = c.axial;
-    if (c.plumeAxial >= 1)
-        s.quickPlumeCells = c.plumeAxial;
-    if (c.plumeLength > 0.0)
-        s.quickPlumeLengthDe = c.plumeLength;
-    if (c.plumeRadius > 0.0)
-        s.quickPlumeRadiusDe = c.plumeRadius;
-    s.quickBackend = int(backendOf(c.backend));
+    if (c.radialCells >= 1)
+        s.quickRadialCells = c.radialCells;
+    if (c.axialCells >= 1)
+        s.quickAxialCells = c.axialCells;
+    if (c.plumeAxialCells >= 1)
+        s.quickPlumeCells = c.plumeAxialCells;
+    if (c.plumeLengthExitDiam > 0.0)
+        s.quickPlumeLengthDe = c.plumeLengthExitDiam;
+    if (c.plumeRadiusExitDiam > 0.0)
+        s.quickPlumeRadiusDe = c.plumeRadiusExitDiam;
+    s.quickBackend = int(transientMp4VideoBackend(c.backend));
     s.solvePort = !hasOption(a, QStringLiteral("--no-port"));
     s.quickMaxIterations = int(parseRangedOption(a, error, QStringLiteral("--iters"), std::int64_t(200000), 100, 100000000));
     s.quickTolerance = parseRangedOption(a, error, QStringLiteral("--tol"), 1e-4, 1e-12, 1.0);
@@ -167,7 +113,7 @@ int runBurnVideoMode(const CliContext& context)
 {
     const QStringList& a = context.arguments;
     QString common;
-    const CommonOptions c = readCommon(a, common);
+    const TransientMp4CommonOptions c = readTransientMp4CommonOptions(a, common);
     if (!common.isEmpty()) {
         printText(QStringLiteral("[flowfield-transient-mp4] ERROR: ") + common + QStringLiteral("\nRESULT: ERROR\n"));
         return 2;
@@ -202,7 +148,7 @@ int runBurnVideoMode(const CliContext& context)
 
     // 5-6. The export.
     printText(kTag + QStringLiteral("%1 motor, %2 frames, burn %3 s, backend %4\n")
-                         .arg(typeWord(project.engineType))
+                         .arg(engineTypeText(project.engineType))
                          .arg(frames)
                          .arg(defaultNumber(result.burn.burnTimeS))
                          .arg(c.backend));

@@ -13,10 +13,7 @@
 #include "flowfield/turbulence/viscous_transport.h"
 #include "project/project_json.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -48,41 +45,15 @@ int refuse(const QString& line)
 // The project of --project, or the default liquid reference case; false with the refusal line.
 bool loadProject(const QString& path, ProjectData& project, QString& error)
 {
-    const QString tag = QStringLiteral("[flowfield-transient-mp4] ERROR: ");
     project = ProjectData();
     if (path.isEmpty())
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = tag + QStringLiteral("cannot open --project '") + path + QLatin1Char('\'');
+    const StudyProjectFile file = readLiquidStudyProjectFile(path);
+    if (!file.error.isEmpty()) {
+        error = QStringLiteral("[flowfield-transient-mp4] ERROR: ") + file.error;
         return false;
     }
-    // A project file is small; anything far larger is not one.
-    const QByteArray bytes = file.read(64 * 1024 * 1024);
-    QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
-    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
-        const QString why = parse.error != QJsonParseError::NoError ? parse.errorString()
-                                                                     : QStringLiteral("the document is not an object");
-        error = tag + QStringLiteral("--project is not valid JSON (") + why + QLatin1Char(')');
-        return false;
-    }
-    const QJsonObject root = doc.object();
-    const QJsonObject body = root.value(QLatin1String("project")).isObject() ? root.value(QLatin1String("project")).toObject()
-                                                                             : root;
-    bool recognizable = false;
-    for (const char* key : {"chamberPressurePa", "oxidizer", "mixtureRatio", "expansionRatio"})
-        recognizable = recognizable || body.contains(QLatin1String(key));
-    if (!recognizable) {
-        error = tag + QStringLiteral("--project '") + path + QStringLiteral("' has no recognizable project fields.");
-        return false;
-    }
-    project = projectFromJson(body);
-    if (project.engineType != EngineType::Liquid) {
-        error = tag + QStringLiteral("--project is a ") + engineTypeText(project.engineType)
-                + QStringLiteral(" project; this mode supports liquid engines only in this build.");
-        return false;
-    }
+    project = file.project;
     return true;
 }
 

@@ -33,15 +33,6 @@ int refuse(const QString& text)
     return 2;
 }
 
-EulerExecutionBackend backendOf(const QString& word)
-{
-    if (word == QLatin1String("metal") || word == QLatin1String("gpu"))
-        return EulerExecutionBackend::MetalGpu;
-    if (word == QLatin1String("auto"))
-        return EulerExecutionBackend::Auto;
-    return EulerExecutionBackend::SerialCpu;
-}
-
 EngineSolveResult solved(const ProjectData& project)
 {
     try {
@@ -93,7 +84,7 @@ int runLaunchVideoMode(const CliContext& context)
         flow.burnInstants = instants;
         flow.ignitionInstants =
             int(parseRangedOption(a, error, QStringLiteral("--ignition-frames"), std::int64_t(10), 0, 2000));
-        flow.backend = backendOf(o.backend);
+        flow.backend = transientMp4VideoBackend(o.backend);
         if (o.radialCells >= 1)
             flow.nozzleRadialCells = o.radialCells;
         if (o.axialCells >= 1)

@@ -2,6 +2,7 @@
 
 #include "app/cli/support/cli_name_tables.h"
 #include "app/cli/support/cli_options.h"
+#include "app/cli/support/ladder_options.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +61,15 @@ QString joined(const char* const (&words)[N])
 }
 
 }  // namespace
+
+EulerExecutionBackend transientMp4VideoBackend(const QString& word)
+{
+    if (word == QLatin1String("metal") || word == QLatin1String("gpu"))
+        return EulerExecutionBackend::MetalGpu;
+    if (word == QLatin1String("auto"))
+        return EulerExecutionBackend::Auto;
+    return EulerExecutionBackend::SerialCpu;
+}
 
 QString transientMp4FieldWords()
 {
@@ -145,13 +155,7 @@ bool readTransientMp4Lists(const QStringList& a, const TransientMp4CommonOptions
         return false;
     }
     const QString backend = common.backend;
-    if (backend == QLatin1String("metal") || backend == QLatin1String("gpu"))
-        lists.backend = EulerExecutionBackend::MetalGpu;
-    else if (backend == QLatin1String("auto") || backend == QLatin1String("fastest"))
-        lists.backend = EulerExecutionBackend::Auto;
-    else if (backend == QLatin1String("cpu") || backend == QLatin1String("serial"))
-        lists.backend = EulerExecutionBackend::SerialCpu;
-    else {
+    if (!ladderBackendOfWord(backend, lists.backend)) {
         error = tag + QStringLiteral("unknown --backend '") + backend + QStringLiteral("' (expected: cpu | metal | auto)");
         return false;
     }

@@ -43,6 +43,9 @@ struct TransientMp4CommonOptions {
     QString out;
 };
 
+// The backend of the burn and launch videos' flow solves: "metal"/"gpu", "auto", else the serial CPU.
+EulerExecutionBackend transientMp4VideoBackend(const QString& word);
+
 // Reads every common option in order; a range error of a later option replaces an earlier one in
 // `error` (empty when all are good). Width and height are rounded down to even numbers.
 TransientMp4CommonOptions readTransientMp4CommonOptions(const QStringList& arguments, QString& error);

@@ -49,6 +49,30 @@ double eulerSmoothedTail(const std::vector<double>& series)
     return sum / static_cast<double>(count);
 }
 
+bool respondToEulerStagnation(const EulerMarchParameters& p, EulerMarchOutcome& o, EulerSolverResult& r,
+                              int iterationNumber)
+{
+    o.stagnationSeen = true;
+    r.stagnationDetected = true;
+    if (p.policy == EulerStagnationPolicy::WarnAndContinue && !o.stagnationWarned) {
+        o.stagnationWarned = true;
+        appendEulerWarning(r,
+                           QStringLiteral("Residual stagnation detected near iteration %1 (no meaningful "
+                                          "density-residual improvement for %2 iterations), but the selected "
+                                          "stagnation policy is \"warn and continue\" so the solve marched on.")
+                               .arg(iterationNumber)
+                               .arg(p.window),
+                           false);
+        return false;
+    }
+    if (p.policy == EulerStagnationPolicy::StopEarly) {
+        o.stoppedByStagnation = true;
+        r.stoppedByStagnation = true;
+        return true;
+    }
+    return false;
+}
+
 void prepareEulerMarch(EulerSolveContext& ctx, EulerFanOut& fan)
 {
     EulerSolverResult& r = ctx.result;
@@ -254,25 +278,10 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         o.testMet = testPassed;
         const bool stagnates = M >= tau && o.measure.set && i - o.measure.iteration >= p.window
                                && !(p.nearToleranceFloor > 0.0 && M < p.nearToleranceFloor);
-        if (stagnates) {
-            o.stagnationSeen = true;
-            r.stagnationDetected = true;
-            if (p.policy == EulerStagnationPolicy::WarnAndContinue && !o.stagnationWarned) {
-                o.stagnationWarned = true;
-                appendEulerWarning(r,
-                                   QStringLiteral("Residual stagnation detected near iteration %1 (no meaningful "
-                                                  "density-residual improvement for %2 iterations), but the selected "
-                                                  "stagnation policy is \"warn and continue\" so the solve marched on.")
-                                       .arg(i + 1)
-                                       .arg(p.window),
-                                   false);
-            } else if (p.policy == EulerStagnationPolicy::StopEarly) {
-                o.stoppedByStagnation = true;
-                r.stoppedByStagnation = true;
-                o.iterations = i + 1;
-                clock.lap(prof.residualCalculationMs);
-                break;
-            }
+        if (stagnates && respondToEulerStagnation(p, o, r, i + 1)) {
+            o.iterations = i + 1;
+            clock.lap(prof.residualCalculationMs);
+            break;
         }
         if (p.ransFullConvergence && o.meanFlowFirstMetCount > 0) {
             const bool turbulenceOpen = !(std::isfinite(turbulence) && turbulence < tau);

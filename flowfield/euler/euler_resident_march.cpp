@@ -341,24 +341,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         const double floorMeasure = (stateScaled && updateEvaluated) ? M : rhoN;
         const bool stagnates = rhoN >= tau && o.density.set && (it - 1) - o.density.iteration >= p.window
                                && !(p.nearToleranceFloor > 0.0 && floorMeasure < p.nearToleranceFloor);
-        if (stagnates) {
-            o.stagnationSeen = true;
-            r.stagnationDetected = true;
-            if (p.policy == EulerStagnationPolicy::WarnAndContinue && !o.stagnationWarned) {
-                o.stagnationWarned = true;
-                appendEulerWarning(r,
-                                   QStringLiteral("Residual stagnation detected near iteration %1 (no meaningful "
-                                                  "density-residual improvement for %2 iterations), but the selected "
-                                                  "stagnation policy is \"warn and continue\" so the solve marched on.")
-                                       .arg(it)
-                                       .arg(p.window),
-                                   false);
-            } else if (p.policy == EulerStagnationPolicy::StopEarly) {
-                o.stoppedByStagnation = true;
-                r.stoppedByStagnation = true;
-                break;
-            }
-        }
+        if (stagnates && respondToEulerStagnation(p, o, r, it))
+            break;
 
         // 6. Periodic check.
         if (s.gpuCheckInterval >= 1 && !ctx.sstActive && it - run.lastVerified >= s.gpuCheckInterval

@@ -208,4 +208,9 @@ void formatSolveSectionTimings(EulerSolveProfile& profile, int iterations);
 // The CFL number the march caps at: kept in (0, 1], else 1.0 or 0.5 with a message.
 double sanitizeRequestedCfl(const EulerSolverSettings& settings, EulerSolverResult& result);
 
+// A stagnating density residual under the march's policy: warn once and march on, or stop.
+// `iterationNumber` is the 1-based iteration the warning names. True when the march stops.
+bool respondToEulerStagnation(const EulerMarchParameters& p, EulerMarchOutcome& o, EulerSolverResult& r,
+                              int iterationNumber);
+
 }  // namespace thlm

@@ -35,6 +35,46 @@ QString defaultNumber(double value)
     return QString::number(value, 'g', 6);
 }
 
+StudyProjectFile readLiquidStudyProjectFile(const QString& path)
+{
+    StudyProjectFile out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("cannot open --project '%1'").arg(path);
+        return out;
+    }
+    // A project file is small; anything far larger is not one.
+    const QByteArray bytes = file.read(64 * 1024 * 1024);
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
+    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
+        const QString why = parse.error != QJsonParseError::NoError ? parse.errorString()
+                                                                     : QStringLiteral("the document is not an object");
+        out.error = QStringLiteral("--project is not valid JSON (%1)").arg(why);
+        return out;
+    }
+    out.root = doc.object();
+    const QJsonObject body = out.root.value(QLatin1String("project")).isObject()
+                                 ? out.root.value(QLatin1String("project")).toObject()
+                                 : out.root;
+    bool recognizable = false;
+    for (const char* key : {"chamberPressurePa", "oxidizer", "mixtureRatio", "expansionRatio"})
+        recognizable = recognizable || body.contains(QLatin1String(key));
+    if (!recognizable) {
+        out.unrecognised = true;
+        out.error = QStringLiteral("--project '%1' has no recognizable project fields.").arg(path);
+        return out;
+    }
+    ProjectData project = projectFromJson(body);
+    if (project.engineType != EngineType::Liquid) {
+        out.error = QStringLiteral("--project is a %1 project; this mode supports liquid engines only in this build.")
+                        .arg(engineTypeText(project.engineType));
+        return out;
+    }
+    out.project = project;
+    return out;
+}
+
 bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& modeTag, ProjectData& project)
 {
     project = ProjectData();
@@ -42,43 +82,21 @@ bool loadFlowfieldStudyProject(const QStringList& arguments, const QString& mode
     if (at < 0 || at + 1 >= arguments.size())
         return true;
     const QString path = arguments[at + 1];
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        projectError(modeTag, QStringLiteral("cannot open --project '%1'").arg(path));
-        return false;
-    }
-    // A project file is small; anything far larger is not one.
-    const QByteArray bytes = file.read(64 * 1024 * 1024);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        const QString why = error.error != QJsonParseError::NoError ? error.errorString()
-                                                                     : QStringLiteral("the document is not an object");
-        projectError(modeTag, QStringLiteral("--project is not valid JSON (%1)").arg(why));
-        return false;
-    }
-    const QJsonObject root = doc.object();
-    const QJsonObject body = root.value(QLatin1String("project")).isObject() ? root.value(QLatin1String("project")).toObject()
-                                                                             : root;
-    bool recognizable = false;
-    for (const char* key : {"chamberPressurePa", "oxidizer", "mixtureRatio", "expansionRatio"})
-        recognizable = recognizable || body.contains(QLatin1String(key));
-    if (!recognizable) {
+    const StudyProjectFile file = readLiquidStudyProjectFile(path);
+    if (file.unrecognised) {
         projectError(modeTag, QStringLiteral("--project '%1' has no recognizable project fields (expected a ProjectData "
                                              "JSON or a validation case with a \"project\" object).")
                                   .arg(path));
         return false;
     }
-    project = projectFromJson(body);
-    if (project.engineType != EngineType::Liquid) {
-        projectError(modeTag, QStringLiteral("--project is a %1 project; this mode supports liquid engines only in this "
-                                             "build.")
-                                  .arg(engineTypeText(project.engineType)));
+    if (!file.error.isEmpty()) {
+        projectError(modeTag, file.error);
         return false;
     }
+    project = file.project;
     QString line = QStringLiteral("  engine case: ") + QFileInfo(path).fileName();
-    if (root.contains(QLatin1String("name")))
-        line += QStringLiteral(" [") + root.value(QLatin1String("name")).toString() + QStringLiteral("]");
+    if (file.root.contains(QLatin1String("name")))
+        line += QStringLiteral(" [") + file.root.value(QLatin1String("name")).toString() + QStringLiteral("]");
     printText(line + QLatin1Char('\n'));
     return true;
 }

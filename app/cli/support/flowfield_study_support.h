@@ -12,6 +12,7 @@
 #include "project/solve_result.h"
 
 #include <QString>
+#include <QJsonObject>
 #include <QStringList>
 
 namespace thlm {
@@ -22,6 +23,17 @@ struct FlowfieldStudyCase {
     EngineProfile profile;
     FlowfieldSolution reference;
 };
+
+// A liquid project read from a file, or why it was not: the file cannot be opened, is not a JSON
+// object, has none of the project fields (`unrecognised`), or is not a liquid engine. `root` is the
+// document, which may wrap the project in a "project" object.
+struct StudyProjectFile {
+    ProjectData project;
+    QJsonObject root;
+    QString error;  // empty when read; otherwise the reason, starting "--project"
+    bool unrecognised = false;
+};
+StudyProjectFile readLiquidStudyProjectFile(const QString& path);
 
 // Reads --project when present into `project`. Prints the mode's error lines and returns false on
 // a file that cannot be opened, is not JSON, has no project fields, or is not a liquid engine; on

@@ -2,6 +2,7 @@
 // folder, where the examples are copied, and from a folder without them.
 
 #include "app/selftests/studio/studio_selftests.h"
+#include "tests/support/working_folder_scope.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,14 +11,7 @@
 
 namespace {
 
-class InFolder {
-public:
-    explicit InFolder(const QString& path) : saved_(QDir::currentPath()) { QDir::setCurrent(path); }
-    ~InFolder() { QDir::setCurrent(saved_); }
-
-private:
-    QString saved_;
-};
+using InFolder = thlm::WorkingFolderScope;
 
 TEST(StudioSelftests, StudioSelftestPassesFromTheBuildFolder)
 {

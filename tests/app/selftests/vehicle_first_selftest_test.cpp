@@ -6,6 +6,7 @@
 #include "engine/engine_solve.h"
 #include "project/project_json.h"
 #include "project/solve_result.h"
+#include "tests/support/working_folder_scope.h"
 
 #include <QDir>
 #include <cmath>
@@ -16,14 +17,7 @@
 
 namespace {
 
-class InFolder {
-public:
-    explicit InFolder(const QString& path) : saved_(QDir::currentPath()) { QDir::setCurrent(path); }
-    ~InFolder() { QDir::setCurrent(saved_); }
-
-private:
-    QString saved_;
-};
+using InFolder = thlm::WorkingFolderScope;
 
 TEST(VehicleFirstSelftest, PassesFromTheBuildFolderWithPictures)
 {
