@@ -1,0 +1,150 @@
+#include "aero3d/video/flight_video.h"
+
+#include "aero3d/video/flight_video_metadata.h"
+#include "export/video/flowfield_mp4.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace thlm::aero3d {
+
+namespace {
+
+FlightVideoResult refused(const QString& sentence)
+{
+    FlightVideoResult result;
+    result.error = sentence;
+    return result;
+}
+
+}  // namespace
+
+FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSettings& settings,
+                                    const std::function<bool(int done, int total)>& progress)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!run.ok || run.frames.empty())
+        return refused(QStringLiteral("No solution to make the video from."));
+    for (const FlightFrame& frame : run.frames)
+        if (!frame.scene)
+            return refused(QStringLiteral("This run kept the pictures of some frames only (a large mesh): its video is made "
+                                          "while it solves."));
+    if (settings.outputPath.isEmpty())
+        return refused(QStringLiteral("No output file."));
+    const QSize size(std::max(64, settings.width), std::max(64, settings.height));
+    if (size.width() > kFlightVideoMaxSide || size.height() > kFlightVideoMaxSide)
+        return refused(QStringLiteral("The video size %1 x %2 pixels is too large; each side can be at most %3 pixels.")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(kFlightVideoMaxSide));
+    QString reason;
+    if (!flowfieldMp4EncoderAvailable(&reason))
+        return refused(reason);
+
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString folder = settings.frameDirectory;
+    if (!folder.isEmpty()) {
+        if (!QDir().mkpath(folder))
+            return refused(QStringLiteral("The frame directory could not be created: %1.").arg(folder));
+    } else {
+        temporary = std::make_unique<QTemporaryDir>();
+        if (!temporary->isValid())
+            return refused(QStringLiteral("No temporary directory for the frames."));
+        folder = temporary->path();
+    }
+
+    FlightVideoResult result;
+    ViewOptions view = settings.view;
+    QString basis = QStringLiteral("the range the 3-D view drew with when the video was set up");
+    if (view.autoRange) {
+        double low = 0.0, high = 1.0;
+        flightRunRange(run, view, low, high);
+        view.rangeMin = low;
+        view.rangeMax = high;
+        view.autoRange = false;
+        basis = QStringLiteral("the lowest 2nd and highest 98th percentile over every frame");
+    }
+    result.rangeLow = view.rangeMin;
+    result.rangeHigh = view.rangeMax;
+
+    const bool steady = run.kind == RunKind::Steady;
+    const int count = steady ? std::max(1, settings.steadyFrames) : static_cast<int>(run.frames.size());
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> stop{false};
+    const auto work = [&] {
+        for (;;) {
+            const int i = next.fetch_add(1);
+            if (i >= count || failed.load() || stop.load())
+                return;
+            const QString path = frameFilePath(folder, i);
+            bool saved = false;
+            try {
+                const ViewOptions eased = videoViewAt(settings, view, i, count);
+                const QImage image =
+                    renderFlightFrame(run, steady ? 0 : i, size, eased, settings.overlay, settings.siUnits, settings.noseUp);
+                saved = !image.isNull() && image.save(path, "PNG");
+            } catch (...) {
+                saved = false;
+            }
+            if (!saved) {
+                QFile::remove(path);  // a partly written frame would be taken for a whole one
+                failed.store(true);
+                return;
+            }
+            done.fetch_add(1);
+        }
+    };
+
+    std::vector<std::thread> workers;
+    const int wanted = flightVideoWorkerCount(std::thread::hardware_concurrency());
+    bool startFailed = false;
+    try {
+        for (int k = 0; k < wanted; ++k)
+            workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        startFailed = workers.empty();
+    }
+    if (startFailed)
+        return refused(QStringLiteral("The video could not start its worker threads."));
+    while (done.load() < count && !failed.load() && !stop.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (progress) {
+            bool goOn = false;
+            try {
+                goOn = progress(done.load(), count);
+            } catch (...) {
+                goOn = false;
+            }
+            if (!goOn)
+                stop.store(true);
+        }
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+
+    if (failed.load()) {
+        result.error = QStringLiteral("A frame could not be written to %1.").arg(folder);
+    } else if (stop.load()) {
+        result.error = QStringLiteral("Stopped.");
+    } else {
+        writeFlightVideoMetadata(result, run, settings, view, folder, count, basis, timer);
+        return result;
+    }
+    result.seconds = timer.elapsed() / 1000.0;
+    return result;
+}
+
+}  // namespace thlm::aero3d
