@@ -1,0 +1,161 @@
+// Run frames and videos on the default 854,400-cell mesh: renderFlightFrame at 1920 x 1080 (drawn at
+// twice the size, scaled, with the full overlay) and the video of a flight run of 12 frames on the
+// export's worker pool, from the first render to the checked MP4.
+
+#include "aero3d/aero3d_mesh.h"
+#include "aero3d/flight_run.h"
+#include "aero3d/scene.h"
+#include "aero3d/video/flight_frame.h"
+#include "aero3d/video/flight_video.h"
+#include "export/video/flowfield_mp4.h"
+#include "smallflow/body_flow.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <thread>
+
+using namespace thlm;
+using namespace thlm::aero3d;
+
+namespace {
+
+BodyProfile ogiveCylinder()
+{
+    BodyProfile b;
+    const double nose = 0.3;
+    const double radius = 0.04;
+    for (int k = 0; k <= 40; ++k) {
+        const double x = nose * k / 40.0;
+        const double t = x / nose;
+        b.x.push_back(x);
+        b.radius.push_back(radius * std::sqrt(std::max(0.0, 1.0 - (1.0 - t) * (1.0 - t))));
+    }
+    b.x.push_back(1.2);
+    b.radius.push_back(radius);
+    b.length = 1.2;
+    b.referenceArea = 3.14159265358979 * radius * radius;
+    b.joints = {nose};
+    return b;
+}
+
+// Text is painted over every frame, which needs the application object.
+void guiApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_aero3d_video";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* instance = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)instance;
+}
+
+// A flight run of 12 frames on the default mesh, each with a made-up flow: the free stream at Mach 2
+// with a pressure wave along the axis that moves from frame to frame.
+const FlightRun& flightRun()
+{
+    static const FlightRun run = [] {
+        FlightRun r;
+        r.ok = true;
+        r.kind = RunKind::Flight;
+        r.mesh = std::make_shared<const Mesh>(buildMesh(ogiveCylinder(), {}, MeshSettings{}));
+        const double p = 101325.0, t = 288.15, gas = 287.05307204706463;
+        const double rho = p / (gas * t);
+        const double v = 2.0 * std::sqrt(1.4 * gas * t);
+        for (int k = 0; k < 12; ++k) {
+            FlowResult flow;
+            flow.ok = true;
+            flow.pressurePa = p;
+            flow.speedMS = v;
+            flow.dynamicPressurePa = 0.5 * rho * v * v;
+            flow.gamma = 1.4;
+            flow.gasConstant = gas;
+            flow.cellStates.resize(r.mesh->cells.size());
+            for (size_t c = 0; c < r.mesh->cells.size(); ++c) {
+                const Vec3& x = r.mesh->cells[c].centre;
+                flow.cellStates[c] = {rho, v, 0.01 * v * x.y, 0.0, p * (1.0 + 0.2 * std::sin(3.0 * x.x + 0.3 * k) + x.y)};
+            }
+            FlightFrame f;
+            f.timeS = 1.0 + 0.5 * k;
+            f.altitudeM = 80.0 * k;
+            f.mach = 2.0 - 0.05 * k;
+            f.converged = true;
+            f.scene = std::make_shared<const Scene>(r.mesh, flow);
+            r.frames.push_back(f);
+            r.flightTimeS.push_back(f.timeS);
+            r.flightAltitudeM.push_back(f.altitudeM);
+        }
+        guiApplication();
+        r.asked = 12;
+        r.convergedFrames = 12;
+        return r;
+    }();
+    return run;
+}
+
+void BM_RenderFlightFrame(benchmark::State& state)
+{
+    const FlightRun& run = flightRun();
+    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const bool noseUp = size.height() > size.width();
+    const auto overlay = static_cast<VideoOverlay>(state.range(2));
+    int frame = 0;
+    for (auto _ : state) {
+        const QImage image = renderFlightFrame(run, frame, size, ViewOptions{}, overlay, true, noseUp);
+        benchmark::DoNotOptimize(image.constBits());
+        frame = (frame + 1) % 12;
+    }
+    state.counters["cells"] = static_cast<double>(run.mesh->cells.size());
+}
+BENCHMARK(BM_RenderFlightFrame)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 2})
+    ->Args({1080, 1920, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The scale from the picture drawn at twice the size down to the video's.
+void BM_ScaleHalf(benchmark::State& state)
+{
+    QImage big(3840, 2160, QImage::Format_ARGB32_Premultiplied);
+    big.fill(QColor(200, 120, 40));
+    for (auto _ : state) {
+        const QImage image = big.scaled(QSize(1920, 1080), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_ScaleHalf)->Unit(benchmark::kMillisecond);
+
+// The whole export: frames drawn on the pool, saved as PNG and encoded; frames/s of the video.
+void BM_ExportFlightVideo(benchmark::State& state)
+{
+    const FlightRun& run = flightRun();
+    if (!flowfieldMp4EncoderAvailable()) {
+        state.SkipWithError("no video encoder here");
+        return;
+    }
+    QTemporaryDir dir;
+    FlightVideoSettings settings;
+    settings.outputPath = dir.filePath(QStringLiteral("flight.mp4"));
+    settings.width = 1920;
+    settings.height = 1080;
+    settings.framesPerSecond = 10;
+    for (auto _ : state) {
+        const FlightVideoResult r = exportFlightVideo(run, settings, {});
+        if (!r.ok) {
+            state.SkipWithError(r.error.toStdString().c_str());
+            return;
+        }
+    }
+    state.counters["workers"] = flightVideoWorkerCount(std::thread::hardware_concurrency());
+    state.counters["frames/s"] = benchmark::Counter(12.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ExportFlightVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
