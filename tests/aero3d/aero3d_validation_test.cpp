@@ -1,10 +1,12 @@
 #include "aero3d/flow_result.h"
+#include "aero3d/friction_study.h"
 
 #include "aero3d_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace thlm;
 using namespace thlm::aero3d;
@@ -66,5 +68,63 @@ TEST(Aero3dValidation, ConeSurfacePressureIsTheTaylorMaccollValue)
         // Conical: the front and back of the middle agree, away from the tip and the shoulder.
         EXPECT_NEAR(wallCp(r, 0.15 * coneLength, 0.35 * coneLength) / wallCp(r, 0.55 * coneLength, 0.75 * coneLength), 1.0,
                     0.01);
+    }
+}
+
+TEST(Aero3dValidation, FlatPlateFrictionReferences)
+{
+    // Blasius: 0.664/√Re_x; Schlichting's turbulent local friction at Re_x = 10⁶ is 0.00375.
+    EXPECT_DOUBLE_EQ(blasiusFlatPlateCf(1e6), 6.64e-4);
+    EXPECT_NEAR(schlichtingFlatPlateCf(1e6), 0.003746, 2e-6);
+    EXPECT_NEAR(schlichtingFlatPlateCf(1e7), 0.002579, 2e-6);
+    EXPECT_EQ(blasiusFlatPlateCf(0.0), 0.0);
+    // Compressibility: none at rest; over an adiabatic wall the friction falls with Mach number
+    // (about 6 % at Mach 2, 20 % at Mach 5 by Eckert's reference temperature).
+    EXPECT_DOUBLE_EQ(eckertLaminarFactor(0.0, 288.15), 1.0);
+    EXPECT_NEAR(eckertLaminarFactor(2.0, 288.15), 0.94, 0.02);
+    EXPECT_LT(eckertLaminarFactor(5.0, 288.15), eckertLaminarFactor(2.0, 288.15));
+}
+
+TEST(Aero3dValidation, FrictionStudyStationsAndAnUnconvergedVerdict)
+{
+    // A few iterations only: the stations are laid out along the cylinder and the verdict says the
+    // solve did not converge, whatever the numbers.
+    FrictionCase c = laminarFrictionCase();
+    c.mesh.bodyColumns = 24;
+    c.mesh.radialCells = 16;
+    c.mesh.firstCellM = 1e-3;
+    c.maxIterations = 101;
+    c.threads = 2;
+    const FrictionCaseResult r = runFrictionCase(c);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(r.stations.size(), 9u);  // 0.3 m to 1.2 m in 0.1 m
+    EXPECT_NEAR(r.stations.front().xM, 0.35, 1e-12);
+    EXPECT_NEAR(r.stations.back().xM, 1.15, 1e-12);
+    int checked = 0;
+    for (size_t k = 0; k < r.stations.size(); ++k) {
+        checked += r.stations[k].checked;
+        EXPECT_GT(r.stations[k].cf, 0.0) << k;  // the shear drags the body downstream
+        if (k > 0)
+            EXPECT_GT(r.stations[k].reynolds, r.stations[k - 1].reynolds);
+    }
+    EXPECT_EQ(checked, 4);
+    EXPECT_FALSE(r.converged);
+    EXPECT_FALSE(r.passed);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Not converged in 101 iterations; up to "))) << r.message.toStdString();
+}
+
+// The converged friction study: minutes of solving, so not part of the regular run. Run it with
+// test_aero3d --gtest_also_run_disabled_tests --gtest_filter='*FrictionStudyConverged*'.
+TEST(Aero3dValidation, DISABLED_FrictionStudyConvergedAgainstTheFlatPlate)
+{
+    for (const FrictionCase& c : {laminarFrictionCase(), turbulentFrictionCase()}) {
+        const FrictionCaseResult r = runFrictionCase(c);
+        std::printf("%s: %lld cells, %d iterations, %.0f s. %s\n", c.name.toUtf8().constData(), r.cells, r.iterations,
+                    r.seconds, r.message.toUtf8().constData());
+        std::printf("   x (m)      Re_x        C_f   flat plate   ratio     y+\n");
+        for (const FrictionStation& st : r.stations)
+            std::printf("  %6.3f  %9.3g  %9.5f  %9.5f  %6.3f  %6.1f%s\n", st.xM, st.reynolds, st.cf, st.reference,
+                        st.cf / st.reference, st.yPlus, st.checked ? "  checked" : "");
+        EXPECT_TRUE(r.passed) << c.name.toStdString() << ": " << r.message.toStdString();
     }
 }
