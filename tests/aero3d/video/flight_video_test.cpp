@@ -1,8 +1,10 @@
+#include "aero3d/flight_instants.h"
 #include "aero3d/video/flight_video.h"
 #include "aero3d/video/flight_video_metadata.h"
 #include "aero3d/video/live_video.h"
 #include "export/video/flowfield_mp4.h"
 #include "export/video/mp4_inspection.h"
+#include "project/flight_result.h"
 
 #include "video_fixtures.h"
 
@@ -34,6 +36,29 @@ const FlightRun& solvedStartUp()
         return solveStartUpRun(mesh, flow, 0.5, 3, 2, 2, {}, RunOptions{});
     }();
     return run;
+}
+
+// A flight to Mach 2 at 10 s and back, three instants of it solved briefly on the least mesh.
+FlightRun solvedFlight()
+{
+    FlightResult f;
+    for (int k = 0; k <= 20; ++k) {
+        f.curve.time_s.push_back(k);
+        f.curve.mach.push_back(k <= 10 ? 0.2 * k : 0.2 * (20 - k));
+        f.curve.altitude_m.push_back(50.0 * k);
+        f.curve.angle_of_attack_deg.push_back(0.1 * k);
+        f.curve.airspeed_m_s.push_back(68.0 * (k <= 10 ? k : 20 - k));
+        f.curve.thrust_n.push_back(0.0);
+    }
+    f.apogee_time_s = 20.0;
+    f.vehicle.cg_liftoff_m = 0.6;
+    MeshSettings s = leastSettings();
+    s.sting = true;
+    const auto mesh = std::make_shared<const Mesh>(buildMesh(coneCylinder(0.2, 0.3, 0.5), {}, s));
+    FlowSettings flow;
+    flow.maxIterations = 101;
+    flow.threads = 2;
+    return solveFlightRun(mesh, flow, flightInstants(f, 0.0, 3, 6.0, 14.0, 1.0), f, {}, RunOptions{});
 }
 
 FlightVideoSettings smallVideo(const QString& output)
@@ -172,6 +197,33 @@ TEST(Aero3dFlightVideo, SolvedStartUpBecomesACheckedMp4WithItsSidecar)
     const int manifest = static_cast<int>(at(QStringLiteral("manifest_columns=video_frame,physical_time_s")));
     EXPECT_GT(manifest, static_cast<int>(at(QStringLiteral("instants=3"))));
     EXPECT_GT(manifest, static_cast<int>(at(QStringLiteral("model=3-D inviscid Euler"))));
+}
+
+TEST(Aero3dFlightVideo, SolvedFlightOfThreeInstantsBecomesAVideo)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const FlightRun run = solvedFlight();
+    ASSERT_TRUE(run.ok) << run.message.toStdString();
+    ASSERT_EQ(run.frames.size(), 3u);
+    ASSERT_GE(run.flightTimeS.size(), 2u);  // the altitude chart has its curve
+    QTemporaryDir dir;
+    FlightVideoSettings settings = smallVideo(dir.filePath(QStringLiteral("flight.mp4")));
+    settings.overlay = VideoOverlay::MachLine;
+    settings.siUnits = false;
+    const FlightVideoResult r = exportFlightVideo(run, settings, {});
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const Mp4Inspection mp4 = inspectMp4(r.videoPath);
+    ASSERT_TRUE(mp4.ok) << mp4.error.toStdString();
+    EXPECT_EQ(mp4.sampleCount, 3);
+    EXPECT_EQ(mp4.width, 160);
+    EXPECT_EQ(mp4.height, 96);
+    EXPECT_NEAR(mp4.durationS, 0.3, 0.02);
+    const QStringList lines = sidecarLines(r.metadataPath);
+    EXPECT_GE(lines.indexOf(QStringLiteral("instants_converged=%1").arg(run.convergedFrames)), 0);
+    EXPECT_GE(lines.indexOf(QStringLiteral("start=each instant from the free stream")), 0);
+    EXPECT_GE(lines.indexOf(QStringLiteral("flight_span_s=6..14")), 0);
+    EXPECT_GE(lines.indexOf(QStringLiteral("frames_solved=3 of 3 asked")), 0);
 }
 
 TEST(Aero3dFlightVideo, EveryWorkerDrawsTheSharedSceneAsOneThreadWould)
