@@ -95,7 +95,8 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
                 const ViewOptions eased = videoViewAt(settings, view, i, count);
                 const QImage image =
                     renderFlightFrame(run, steady ? 0 : i, size, eased, settings.overlay, settings.siUnits, settings.noseUp);
-                saved = !image.isNull() && image.save(path, "PNG");
+                // Opaque pictures: without the alpha channel the file is a quarter smaller and faster to write.
+                saved = !image.isNull() && image.convertToFormat(QImage::Format_RGB32).save(path, "PNG");
             } catch (...) {
                 saved = false;
             }

@@ -78,7 +78,7 @@ void LiveVideo::add(int index, const FlightFrame& frame)
     // The live video keeps no picture: that is what lets a large mesh have a video.
     run_.frames.back().scene.reset();
     const QString path = frameFilePath(folder_, written_);
-    if (!image.isNull() && image.save(path, "PNG")) {
+    if (!image.isNull() && image.convertToFormat(QImage::Format_RGB32).save(path, "PNG")) {
         ++written_;
     } else {
         QFile::remove(path);

@@ -132,10 +132,17 @@ void BM_ScaleHalf(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleHalf)->Unit(benchmark::kMillisecond);
 
-// The whole export: frames drawn on the pool, saved as PNG and encoded; frames/s of the video.
+// The whole export: frames drawn on the pool, saved as PNG and encoded; frames/s of the video. The
+// argument 0 is the flight run of 12 frames; any other is one steady solution drawn that many times
+// (the fixed cost of the encoder spread over more frames).
 void BM_ExportFlightVideo(benchmark::State& state)
 {
-    const FlightRun& run = flightRun();
+    FlightRun run = flightRun();
+    const int frames = state.range(0) > 0 ? static_cast<int>(state.range(0)) : 12;
+    if (state.range(0) > 0) {
+        run.kind = RunKind::Steady;
+        run.frames.resize(1);
+    }
     if (!flowfieldMp4EncoderAvailable()) {
         state.SkipWithError("no video encoder here");
         return;
@@ -146,6 +153,9 @@ void BM_ExportFlightVideo(benchmark::State& state)
     settings.width = 1920;
     settings.height = 1080;
     settings.framesPerSecond = 10;
+    settings.steadyFrames = frames;
+    settings.movingCamera = true;
+    settings.endCamera = cameraPresets().back();
     for (auto _ : state) {
         const FlightVideoResult r = exportFlightVideo(run, settings, {});
         if (!r.ok) {
@@ -154,8 +164,49 @@ void BM_ExportFlightVideo(benchmark::State& state)
         }
     }
     state.counters["workers"] = flightVideoWorkerCount(std::thread::hardware_concurrency());
+    state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ExportFlightVideo)->Arg(0)->Arg(48)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The two other costs of a video frame: saving the 1920 x 1080 picture as PNG, and encoding the
+// saved frames into the checked MP4.
+void BM_SaveFramePng(benchmark::State& state)
+{
+    const FlightRun& run = flightRun();
+    const QImage image = renderFlightFrame(run, 3, QSize(1920, 1080), ViewOptions{}, VideoOverlay::Full, true, false);
+    QTemporaryDir dir;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(image.convertToFormat(QImage::Format_RGB32).save(frameFilePath(dir.path(), 0), "PNG"));
+}
+BENCHMARK(BM_SaveFramePng)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeTwelveFrames(benchmark::State& state)
+{
+    const FlightRun& run = flightRun();
+    if (!flowfieldMp4EncoderAvailable()) {
+        state.SkipWithError("no video encoder here");
+        return;
+    }
+    QTemporaryDir dir;
+    std::vector<double> times;
+    for (int i = 0; i < 12; ++i) {
+        renderFlightFrame(run, i, QSize(1920, 1080), ViewOptions{}, VideoOverlay::Full, true, false)
+            .convertToFormat(QImage::Format_RGB32)
+            .save(frameFilePath(dir.path(), i), "PNG");
+        times.push_back(run.frames[static_cast<size_t>(i)].timeS);
+    }
+    FlowfieldMp4Settings settings;
+    settings.playbackFps = 10;
+    for (auto _ : state) {
+        const FlowfieldMp4Result r =
+            flowfieldEncodeTransientMp4(dir.path(), 12, times, settings, dir.filePath(QStringLiteral("v.mp4")), {});
+        if (!r.ok) {
+            state.SkipWithError(r.error.toStdString().c_str());
+            return;
+        }
+    }
     state.counters["frames/s"] = benchmark::Counter(12.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ExportFlightVideo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_EncodeTwelveFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
