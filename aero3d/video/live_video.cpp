@@ -8,8 +8,20 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 
 namespace thlm::aero3d {
+
+int liveVideoPictureInterval(std::size_t cells, int frames, double physicalMemoryBytes)
+{
+    if (!(physicalMemoryBytes > 0.0) || cells == 0 || frames < 1)
+        return 1;
+    const double need = static_cast<double>(cells) * 26.0 * frames;
+    const double k = std::ceil(need / (0.25 * physicalMemoryBytes));
+    if (!(k >= 2.0))
+        return 1;
+    return k >= frames ? frames : static_cast<int>(k);
+}
 
 LiveVideo::LiveVideo(const FlightVideoSettings& settings, FlightRun run, int framesExpected)
     : settings_(settings), run_(std::move(run)), expected_(std::max(1, framesExpected))

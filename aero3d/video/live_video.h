@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 class QTemporaryDir;
@@ -45,5 +46,10 @@ private:
     std::unique_ptr<QTemporaryDir> temporary_;
     QElapsedTimer timer_;
 };
+
+// The picture interval of a run that makes its video while it solves: every k-th frame keeps its
+// picture (26 bytes a cell), k chosen so that the kept pictures take at most about a quarter of
+// the physical memory; 1 when the memory is unknown (0) or the run has no cells.
+int liveVideoPictureInterval(std::size_t cells, int frames, double physicalMemoryBytes);
 
 }  // namespace thlm::aero3d

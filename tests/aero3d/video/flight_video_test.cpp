@@ -441,3 +441,23 @@ TEST(Aero3dLiveVideo, ErrorsAndFramesWithoutPictures)
     EXPECT_EQ(r.error, QStringLiteral("A frame could not be written to %1.").arg(settings.frameDirectory));
     EXPECT_FALSE(QFileInfo::exists(settings.outputPath));
 }
+
+TEST(Aero3dLiveVideo, PictureIntervalKeepsAQuarterOfTheMemory)
+{
+    const double memory = 17179869184.0;
+    const struct {
+        std::size_t cells;
+        int frames;
+        double memory;
+        int interval;
+    } cases[] = {
+        {2000000, 120, memory, 2},  // 6.24e9 bytes against a quarter of 1.72e10
+        {1000000, 120, memory, 1},
+        {2000000, 120, 0.0, 1},     // memory unknown
+        {0, 120, memory, 1},        // no mesh
+        {20000000, 120, memory, 15},
+        {200000000, 3, memory, 3},  // never more than the frames: the first and the last keep theirs
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(liveVideoPictureInterval(c.cells, c.frames, c.memory), c.interval) << c.cells << " " << c.frames;
+}
