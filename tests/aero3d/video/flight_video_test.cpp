@@ -252,6 +252,14 @@ TEST(Aero3dFlightVideo, EveryWorkerDrawsTheSharedSceneAsOneThreadWould)
     for (int i = 0; i < 12; ++i)
         EXPECT_TRUE(samePixels(QImage(frameFilePath(settings.frameDirectory, i)), expected)) << i;
     EXPECT_GE(sidecarLines(r.metadataPath).indexOf(QStringLiteral("frames=12")), 0);
+
+    // No steady frames asked for still makes a video of one frame.
+    settings.steadyFrames = 0;
+    settings.frameDirectory.clear();
+    const FlightVideoResult one = exportFlightVideo(run, settings, {});
+    ASSERT_TRUE(one.ok) << one.error.toStdString();
+    EXPECT_EQ(one.frames, 1);
+    EXPECT_EQ(inspectMp4(one.videoPath).sampleCount, 1);
 }
 
 TEST(Aero3dFlightVideo, StopAndUnwritableFramesLeaveNoVideo)
