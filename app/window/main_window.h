@@ -73,6 +73,7 @@ struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
 struct Body3dRequest;
+struct BodyFlowPicture;
 struct SolidSizingTargets;
 namespace motorui {
 class GrainSketch;
@@ -275,6 +276,16 @@ public:
     void setAeroTableUse(bool use);
     // Stand-in for tests: the sweep's confirmation (title, text); true goes on. Unset: a question box.
     std::function<bool(const QString&, const QString&)> flowQuestionHook;
+    // The axisymmetric body flow and its CFD drag table (pages/flight/main_window_flight_body_flow.cpp).
+    void solveBodyFlowFromUi(bool sweep);
+    void showBodyFlow(const std::shared_ptr<const BodyFlowPicture>& picture);
+    QString bodyFlowStatusText(const BodyFlowPicture& picture) const;
+    void setBodyFlowTableUse(bool use);
+    // The studio's wind-tunnel solve for the self-tests: the motor and flight solved again, then the
+    // one 3-D solve path with the caller's mesh and iteration limit (main_window_flight_studio_test.cpp).
+    bool testSolveStudioFlow(const studio::TunnelRequest& request, const aero3d::MeshSettings& meshSettings,
+                             int maxIterations, QString& error, bool interactive);
+    bool keepStudioStudy(QString* reason, const QString& name);
     // Solid motor pages (pages/solid): Motor, Propellant, Grain with the port editor, Review with
     // its charts and burn instant, the port flow, the exports, the burn video, the openMotor
     // import and the page capture.

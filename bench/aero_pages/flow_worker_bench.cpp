@@ -39,5 +39,34 @@ void BM_GuardAndEmptyWorker(benchmark::State& state)
 }
 BENCHMARK(BM_GuardAndEmptyWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The two halves apart: the guard's locking and unlocking of the window, and the worker with its dialog.
+void BM_GuardAlone(benchmark::State& state)
+{
+    app();
+    QTemporaryDir dir;
+    auto window = std::make_unique<MainWindow>(dir.filePath(QStringLiteral("bench.sqlite3")));
+    for (auto _ : state) {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        benchmark::DoNotOptimize(guard.held);
+    }
+    window->projectModified = false;
+}
+BENCHMARK(BM_GuardAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyWorkerAlone(benchmark::State& state)
+{
+    app();
+    QTemporaryDir dir;
+    auto window = std::make_unique<MainWindow>(dir.filePath(QStringLiteral("bench.sqlite3")));
+    for (auto _ : state) {
+        QString failure;
+        const bool ok = runFlowWorker(window.get(), FlowWorkerDialog{QStringLiteral("Aerodynamics"), QString(), 0},
+                                      [](const FlowWorkerProgress&) {}, QStringLiteral("Not solved"), failure);
+        benchmark::DoNotOptimize(ok);
+    }
+    window->projectModified = false;
+}
+BENCHMARK(BM_EmptyWorkerAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace thlm

@@ -106,5 +106,39 @@ void BM_LaunchVideo480Frames720p(benchmark::State& state)
 }
 BENCHMARK(BM_LaunchVideo480Frames720p)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The encoder's share alone: 480 saved 720p frames read back and made into H.264.
+void BM_LaunchEncode480Frames720p(benchmark::State& state)
+{
+    if (!flowfieldMp4EncoderAvailable(nullptr)) {
+        state.SkipWithError("no MP4 encoder here");
+        return;
+    }
+    QTemporaryDir frames;
+    LaunchVideoSettings settings;
+    settings.width = 1280;
+    settings.height = 720;
+    settings.fps = 24;
+    settings.durationS = 20.0;
+    settings.framesDir = frames.filePath(QStringLiteral("frames"));
+    settings.outputPath = frames.filePath(QStringLiteral("first.mp4"));
+    if (!exportLaunchVideo(exampleScene(), settings, {}).ok) {
+        state.SkipWithError("the frames could not be made");
+        return;
+    }
+    const int n = launchVideoFrameCount(settings.durationS, settings.fps);
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i)
+        times.push_back(settings.durationS * double(i) / double(n - 1));
+    FlowfieldMp4Settings mp4;
+    mp4.playbackFps = settings.fps;
+    for (auto _ : state) {
+        const FlowfieldMp4Result r = flowfieldEncodeTransientMp4(settings.framesDir, n, times, mp4,
+                                                                 frames.filePath(QStringLiteral("again.mp4")), {});
+        if (!r.ok)
+            state.SkipWithError(r.error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_LaunchEncode480Frames720p)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 }  // namespace
 }  // namespace thlm

@@ -224,6 +224,9 @@ struct FlightPages {
     // (0 or less: the card's).
     std::function<aero3d::MeshSettings(bool viscous)> sweepMeshHook;
     int sweepIterationHook = 0;
+    // The same for the body flow: its mesh (null: the default) and iteration limit (0 or less: the panel's).
+    std::function<BodyMeshSettings()> bodyMeshHook;
+    int bodyIterationHook = 0;
 
     // Vehicle Studio: the page, the project generation it last loaded, and the guard of an edit
     // being taken over into the project.

@@ -1,5 +1,6 @@
 #include "pages/flight/flow_worker.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
@@ -76,9 +77,13 @@ bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
         thrown = QString::fromLocal8Bit(error.what());
     }
     if (started) {
-        dialog.show();
-        loop.exec();
-        thread->wait();
+        // A job that ends within the grace never puts a dialog on the screen: showing one costs more
+        // than most short jobs, and a dialog that flashes for a few milliseconds tells nobody anything.
+        if (!thread->wait(QDeadlineTimer(kFlowWorkerDialogGraceMs))) {
+            dialog.show();
+            loop.exec();
+            thread->wait();
+        }
     } else if (thrown.isEmpty()) {
         thrown = QStringLiteral("the worker thread could not be started");
     }

@@ -2,7 +2,7 @@
 
 // The one-shot worker of the vehicle flow commands: the job runs on its own thread with a large
 // stack while the GUI thread waits in a local event loop under an application-modal progress
-// dialog with Cancel. Progress reaches the dialog only through queued calls; the cancel flag is
+// dialog with Cancel, shown once the job has outlasted a short grace. Progress reaches the dialog only through queued calls; the cancel flag is
 // the only value both threads touch.
 
 #include <QString>
@@ -16,6 +16,9 @@ namespace thlm {
 
 // The stack of every flow worker: the 3-D march recurses through deep call chains.
 inline constexpr unsigned kFlowWorkerStackBytes = 64u * 1024u * 1024u;
+
+// How long the GUI thread waits for the job before it shows the progress dialog and its Cancel.
+inline constexpr int kFlowWorkerDialogGraceMs = 100;
 
 struct FlowWorkerDialog {
     QString title;

@@ -13,8 +13,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace thlm {
 
@@ -34,6 +39,9 @@ QPalette filmPalette()
     }
     return palette;
 }
+
+// The threads that draw and save the frames: PNG writing is the larger share and runs alongside.
+constexpr int kLaunchVideoFrameThreads = 4;
 
 QString frameName(int index)
 {
@@ -205,12 +213,16 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     const std::vector<LaunchVideoShot> shots = launchVideoShots(scene);
     std::vector<double> times;
     times.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        times.push_back(double(i) / double(n - 1) * settings.durationS);
     const QDir dir(folder);
-    for (int i = 0; i < n; ++i) {
+    // Each frame is drawn and saved on its own, so a few threads share them; the calling thread only
+    // reports progress, in order of completion, and stops them when asked.
+    const auto drawFrame = [&](int i) {
         const double q = double(i) / double(n - 1);
         const double time = launchVideoTimeAt(scene, shots, q);
         const LaunchCamera camera = launchVideoCameraAt(scene, shots, logical, q);
-        QImage image(settings.width, settings.height, QImage::Format_ARGB32_Premultiplied);
+        QImage image(settings.width, settings.height, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         {
             QPainter painter(&image);
@@ -218,15 +230,68 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         }
         image.setDevicePixelRatio(1.0);
         // Frames are temporary: quality 80 is deflate level 1, which keeps PNG writing from dominating.
-        if (!image.convertToFormat(QImage::Format_RGB32).save(dir.filePath(frameName(i)), "PNG", 80)) {
-            result.error = QStringLiteral("A frame could not be saved.");
-            return result;
+        return image.save(dir.filePath(frameName(i)), "PNG", 80);
+    };
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> saveFailed{false};
+    std::mutex mutex;
+    std::condition_variable changed;
+    int done = 0;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kLaunchVideoFrameThreads);
+    std::vector<std::thread> pool;
+    try {
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&]() {
+                for (int i = next++; i < n && !stop.load(); i = next++) {
+                    const bool saved = drawFrame(i);
+                    if (!saved) {
+                        saveFailed.store(true);
+                        stop.store(true);
+                    }
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    ++done;
+                    changed.notify_all();
+                }
+            });
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for (or none): the ones started, or this thread, draw the rest.
+    }
+    bool stopped = false;
+    if (pool.empty()) {
+        for (int i = 0; i < n && !saveFailed.load() && !stopped; ++i) {
+            if (!drawFrame(i))
+                saveFailed.store(true);
+            else if (progress && !progress(i + 1, n))
+                stopped = true;
         }
-        times.push_back(q * settings.durationS);
-        if (progress && !progress(i + 1, n)) {
-            result.error = QStringLiteral("Stopped.");
-            return result;
+    } else {
+        int reported = 0;
+        for (;;) {
+            int now = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&]() { return done > reported || done >= n || stop.load(); });
+                now = done;
+            }
+            for (; reported < now && !stop.load(); ++reported)
+                if (progress && !progress(reported + 1, n)) {
+                    stopped = true;
+                    stop.store(true);
+                }
+            if (now >= n || stop.load())
+                break;
         }
+        for (std::thread& thread : pool)
+            thread.join();
+    }
+    if (saveFailed.load()) {
+        result.error = QStringLiteral("A frame could not be saved.");
+        return result;
+    }
+    if (stopped) {
+        result.error = QStringLiteral("Stopped.");
+        return result;
     }
     FlowfieldMp4Settings mp4;
     mp4.playbackFps = settings.fps;

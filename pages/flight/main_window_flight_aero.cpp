@@ -1,6 +1,6 @@
 // The Aerodynamics card: the flow panel with its model, Mach and angle controls, the solve and
-// sweep buttons and the two "Fly with" boxes, the force table and the flow charts. The 3-D solve and
-// the Mach and angle sweep are built; the body flow and the runs through time say they are not yet.
+// sweep buttons and the two "Fly with" boxes, the force table and the flow charts. The body flow,
+// the 3-D solve and the Mach and angle sweep are built; the runs through time say they are not yet.
 #include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
@@ -181,22 +181,23 @@ QWidget* MainWindow::buildAerodynamicsCard()
         setStatus(QStringLiteral("The vehicle flow solvers are not part of this build yet."));
     };
     const auto threeD = [this]() { return flightPages->aeroModelCombo->currentIndex() >= 1; };
-    connect(f.aeroSolveButton, &QPushButton::clicked, this, [this, threeD, notBuilt]() {
+    connect(f.aeroSolveButton, &QPushButton::clicked, this, [this, threeD]() {
         if (threeD())
             solveBody3dFromUi();
         else
-            notBuilt();
+            solveBodyFlowFromUi(false);
     });
-    connect(f.aeroSweepButton, &QPushButton::clicked, this, [this, threeD, notBuilt]() {
+    connect(f.aeroSweepButton, &QPushButton::clicked, this, [this, threeD]() {
         if (threeD())
             solveBody3dSweepFromUi();
         else
-            notBuilt();
+            solveBodyFlowFromUi(true);
     });
     for (QPushButton* button : {f.aeroFlightRunButton, f.aeroStartUpButton, f.aeroVideoButton})
         connect(button, &QPushButton::clicked, this, notBuilt);
     connect(f.aeroMotorJetCheck, &QCheckBox::toggled, this, [this]() { updateBodyFlowCharts(); });
     connect(f.aeroUse3dTableCheck, &QCheckBox::toggled, this, [this](bool on) { setAeroTableUse(on); });
+    connect(f.aeroUseBodyDragCheck, &QCheckBox::toggled, this, [this](bool on) { setBodyFlowTableUse(on); });
     connect(f.aeroModelCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         FlightPages& p = *flightPages;
         const bool threeD = index >= 1;

@@ -263,6 +263,12 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
         history.emplace_back(result.iterations, result.updateRms);
     held.body3dHistory = std::move(history);
     held.body3dHistoryResult = held.body3dResult;
+    // The CFD drag table belongs to the body it was solved for: a 3-D solve of another body must
+    // not make an earlier body's table look current.
+    if (held.bodyFlowSolvedKey != bodyKey) {
+        held.cfdDragMach.clear();
+        held.cfdDragCd.clear();
+    }
     held.bodyFlowSolvedKey = bodyKey;
     held.body3dSolvedKey = solvedKey;
     showBody3d();

@@ -1,14 +1,18 @@
 // The documentation captures of the Flight section: a vehicle laid out around the motor just
 // solved, the Flight pages in several states, a motor file, two stages, the build drawings, a
-// dispersion study, the reports, the three-number vehicle and a design for 2,000 m.
+// dispersion study, the reports, the three-number vehicle and a design for 2,000 m, with the body
+// flow and a 3-D flow of the vehicle.
 #include "app/window/main_window.h"
 
+#include "aero3d/scene.h"
+#include "aero3d/scene_legend.h"
 #include "app/ui/page_building.h"
 #include "engine/apogee_design.h"
 #include "export/reports/hybrid_report.h"
 #include "export/reports/solid_report.h"
 #include "flight/flight_dispersion.h"
 #include "motors/files/motor_file_reader.h"
+#include "pages/flight/body3d_texts.h"
 #include "pages/flight/capture_steps.h"
 #include "pages/flight/design_tool_texts.h"
 #include "pages/flight/dispersion_view.h"
@@ -139,6 +143,72 @@ void captureDispersion(MainWindow& w, CaptureRun& run)
     w.project.flight = saved;
     w.applyFlightToUi();
     captureSolve(w);
+}
+
+// One picture of the 3-D flow held, at the field given, with its key.
+QImage flow3dPicture(const aero3d::Scene& scene, FlowfieldField field)
+{
+    aero3d::ViewOptions options;
+    options.field = field;
+    double lo = 0.0, hi = 1.0;
+    QColor text;
+    QImage image = scene.render(QSize(1600, 900), options, &lo, &hi, &text, nullptr, 1);
+    aero3d::LegendInput legend;
+    legend.lo = lo;
+    legend.hi = hi;
+    legend.text = text;
+    aero3d::paintSceneLegend(image, scene, options, legend, nullptr);
+    return image;
+}
+
+// The body flow at Mach 2 with its charts, and (the solid capture only) a 3-D flow at Mach 2 and
+// 4° on a small mesh, so the capture stays short, pictured by field.
+void captureVehicleFlows(MainWindow& w, CaptureRun& run, bool solid)
+{
+    FlightPages& f = *w.flightPages;
+    const VehicleBuild build = buildVehicle(w.solvedProject);
+    auto picture = std::make_shared<BodyFlowPicture>();
+    picture->profile = bodyProfileOf(build.geometry, 200);
+    BodyMeshSettings bodyMeshSettings;
+    bodyMeshSettings.bodyCells = 96;
+    bodyMeshSettings.upstreamCells = 16;
+    bodyMeshSettings.downstreamCells = 24;
+    bodyMeshSettings.radialCells = 40;
+    picture->mesh = bodyMesh(picture->profile, bodyMeshSettings);
+    BodyFlowSettings settings;
+    settings.mach = 2.0;
+    picture->mach = 2.0;
+    picture->result = solveBodyFlow(picture->mesh, picture->profile, settings);
+    run.check(picture->result.ok && picture->result.converged,
+              QStringLiteral("the body flow at Mach 2: ") + picture->result.message);
+    if (picture->result.ok) {
+        f.flows.bodyFlowSolvedKey = w.bodyFlowKey();
+        f.flows.cfdDragMach = {2.0};
+        f.flows.cfdDragCd = {picture->result.pressureDrag};
+        w.showBodyFlow(picture);
+        deliverPostedEvents();
+        if (f.aeroCard)
+            run.save(f.aeroCard->grab().toImage(), QStringLiteral("_cfd_vehicle_full.png"));
+    }
+    if (!solid)
+        return;
+    aero3d::MeshSettings mesh = body3dPresetMeshSettings(0.25, false);
+    mesh.sting = true;
+    QString error;
+    bool solved = false;
+    {
+        MainWindow::FlowSolveGuard guard(w, QStringLiteral("a 3-D flow solve"));
+        solved = guard.held && w.solveBody3dAt(Body3dRequest{2.0, 4.0, 0}, &mesh, 600, false, error);
+    }
+    run.check(solved && f.flows.body3dResult && f.flows.body3dMesh, QStringLiteral("the 3-D flow at Mach 2: ") + error);
+    if (!solved || !f.flows.body3dResult || !f.flows.body3dMesh)
+        return;
+    const aero3d::Scene scene(f.flows.body3dMesh, *f.flows.body3dResult);
+    run.check(scene.ok, QStringLiteral("the 3-D flow's scene"));
+    if (!scene.ok)
+        return;
+    run.save(flow3dPicture(scene, FlowfieldField::Mach), QStringLiteral("_flight_cfd_3d_mach.png"));
+    run.save(flow3dPicture(scene, FlowfieldField::PressureCoefficient), QStringLiteral("_flight_cfd_3d_cp.png"));
 }
 
 }  // namespace
@@ -273,9 +343,9 @@ bool MainWindow::captureFlightPages(const QString& outputDir, const QString& pre
             }
         }
     }
-    // 11. The 3-D pictures.
-    if (lastResult.flight.vehicle.valid)
-        qInfo("ui-capture: skipped: The 3-D flow pictures wait for the 3-D flow viewer.");
+    // 11. The body flow and the 3-D pictures, drawn by the 3-D scene's own renderer.
+    if (lastResult.flight.vehicle.valid && buildVehicle(solvedProject).ok)
+        captureVehicleFlows(*this, run, solid);
 
     // 12. The build drawings.
     const VehicleBuild build = buildVehicle(project);

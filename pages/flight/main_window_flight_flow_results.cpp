@@ -38,12 +38,6 @@ QString MainWindow::flightRunKey() const
     return flightRunKeyOf(body3dKey(), lastResult);
 }
 
-// The body flow's own charts come with the body flow command; the 3-D table's are drawn here.
-void MainWindow::updateBodyFlowCharts()
-{
-    updateAeroTableCharts();
-}
-
 void MainWindow::clearVehicleFlowResults()
 {
     if (!flightPages || !flightPages->cfdPanel)

@@ -45,6 +45,13 @@ QWidget* MainWindow::buildVehicleStudioPage()
         if (!solveStudioStudyAgain(index, &reason) && !reason.isEmpty() && flightPages->studio)
             flightPages->studio->setSolveStatus(QStringLiteral("Not solved again: ") + reason, true);
     };
+    page->onKeepStudy = [this]() {
+        QString reason;
+        if (keepStudioStudy(&reason, QString()))
+            flightPages->studio->setSolveStatus(QStringLiteral("Kept in the project."), false);
+        else if (flightPages->studio)
+            flightPages->studio->setSolveStatus(QStringLiteral("Not kept: ") + reason, true);
+    };
     page->onCompare = [this]() { showCompare(1); };
     page->meshSettings = [](bool /*viscous*/) { return studio::defaultTunnelMeshSettings(); };
     if (f.aeroCard)

@@ -61,6 +61,10 @@ struct VehicleFlowResults {
     QString aeroSweepSolvedKey;
 
     QString flightRunSolvedKey;
+
+    // The 3-D result last kept as a wind-tunnel study, and the id of the record made from it.
+    std::shared_ptr<const aero3d::FlowResult> lastKeptStudyResult;
+    QString lastKeptStudyId;
 };
 
 }  // namespace thlm

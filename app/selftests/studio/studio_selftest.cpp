@@ -1,10 +1,13 @@
 // --studio-selftest: the studio's document (units, keys, undo), its scene mesh and view (counts,
 // winding, pick grid, camera fit), the reference record, the page on its own and on the main
-// window (edit, undo and redo through the host, the unavailable texts, the solve guard). Checks that
-// need a 3-D flow say so and are not counted.
+// window (edit, undo and redo through the host, the unavailable texts, the solve guard, and a 3-D
+// flow solved on a reduced mesh, shown, kept and compared).
 #include "app/selftests/studio/studio_selftest_support.h"
 #include "app/selftests/studio/studio_selftests.h"
 #include "app/window/main_window.h"
+#include "pages/compare/compare_pages.h"
+#include "pages/compare/compare_panel.h"
+#include "pages/compare/study_compare.h"
 #include "project/units.h"
 #include "studio/scene_mesh.h"
 #include "studio/studio_document.h"
@@ -197,6 +200,59 @@ void pageChecks(Checks& c, const ProjectData& fixture)
             near && !page.conditionsAsSolved());
 }
 
+// The studio's wind tunnel on a reduced mesh, so that it runs in seconds: two solves through the
+// window's one 3-D path, each shown in the studio and kept, and the two records compared.
+void flowKeptAndCompared(Checks& c, MainWindow& window, VehicleStudio& page)
+{
+    aero3d::MeshSettings mesh = page.meshSettings ? page.meshSettings(false) : aero3d::MeshSettings{};
+    mesh.bodyColumns = 32;
+    mesh.aheadColumns = 6;
+    mesh.wakeColumns = 8;
+    mesh.radialCells = 16;
+    mesh.finSpanCells = 6;
+    mesh.wakeRadialCells = 4;
+    mesh.azimuthalCells = 12;
+    QStringList problems;
+    bool shown = true;
+    for (const TunnelRequest& request : {TunnelRequest{2.0, 2.0, 0}, TunnelRequest{1.5, 4.0, 0}}) {
+        QString error;
+        if (!window.testSolveStudioFlow(request, mesh, 300, error, false)) {
+            problems << QStringLiteral("Mach %1 not solved: %2").arg(request.mach).arg(error);
+            continue;
+        }
+        page.setTunnelRequest(request);
+        const TunnelResult& flow = page.flowResult();
+        shown = shown && page.showsFlow() && page.hasFlowScene() && std::fabs(flow.conditions.mach - request.mach) < 1e-12
+                && !flow.history.empty();
+        QString reason;
+        if (!window.keepStudioStudy(&reason, QString()))
+            problems << QStringLiteral("Mach %1 not kept: %2").arg(request.mach).arg(reason);
+    }
+    QString again;
+    const bool keptOnce = !window.keepStudioStudy(&again, QString()) && again.startsWith(QStringLiteral("this solve is "
+                                                                                                         "already kept"));
+    window.readProjectFromUi();
+    const QList<WindTunnelStudy>& studies = window.project.flight.windTunnelStudies;
+    bool records = studies.size() == 2;
+    int rows = 0;
+    if (records) {
+        const WindTunnelStudy& first = studies[0];
+        records = std::fabs(first.mach - 2.0) < 1e-12 && std::fabs(first.alphaDeg - 2.0) < 1e-9
+                  && first.model == QLatin1String("inviscid") && first.cells > 1000 && first.iterations >= 1
+                  && first.shapeKey == vehicleShapeKey(window.solvedProject.flight.vehicle) && !first.buildCommit.isEmpty()
+                  && !first.history.iteration.empty() && first.history.iteration.back() == first.iterations;
+        QList<CompareCaveat> caveats;
+        rows = int(compareStudies(studies[0], studies[1], &caveats).size());
+    }
+    window.showCompare(1);
+    const bool compared = window.comparePages && window.comparePages->panel
+                          && window.comparePages->panel->selectStudies(0, 1);
+    c.check(QStringLiteral("window: a 3-D flow solved and shown, kept and compared"),
+            problems.isEmpty() && shown && keptOnce && records && rows == 19 && compared,
+            problems.isEmpty() ? QStringLiteral("%1 records, %2 compared rows").arg(studies.size()).arg(rows)
+                               : problems.join(QStringLiteral("; ")));
+}
+
 void windowChecks(Checks& c)
 {
     QTemporaryDir temp;
@@ -214,7 +270,7 @@ void windowChecks(Checks& c)
         c.skip(QStringLiteral("window: the demonstration opens the studio on the example"), notHosted);
         c.skip(QStringLiteral("window: a studio edit and its undo reach the project and mark it changed"), notHosted);
         c.skip(QStringLiteral("window: Solve the flow says what it needs"), notHosted);
-        c.skip(QStringLiteral("window: a 3-D flow solved and shown, kept and compared"));
+        c.skip(QStringLiteral("window: a 3-D flow solved and shown, kept and compared"), notHosted);
         return;
     }
     c.check(QStringLiteral("window: the demonstration opens the studio on the example"), page->showsProject());
@@ -235,7 +291,7 @@ void windowChecks(Checks& c)
     c.check(QStringLiteral("window: Solve the flow says what it needs"),
             page->solveStatusText().startsWith(QStringLiteral("Not solved: solve the motor and the flight")),
             page->solveStatusText());
-    c.skip(QStringLiteral("window: a 3-D flow solved and shown, kept and compared"));
+    flowKeptAndCompared(c, *window, *page);
 }
 
 }  // namespace

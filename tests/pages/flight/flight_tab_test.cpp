@@ -566,8 +566,9 @@ TEST_F(FlightTools, TheAerodynamicsCardSwitchesBetweenTheBodyAndThe3dModes)
     EXPECT_EQ(f.aeroSweepButton->text(), QStringLiteral("Mach sweep"));
     EXPECT_TRUE(f.aeroUse3dTableCheck->isHidden());
     EXPECT_FALSE(f.aeroUseBodyDragCheck->isEnabled());
+    // Without a solved flight the body flow says what it needs.
     f.aeroSolveButton->click();
-    EXPECT_EQ(window->testStatusText(), QStringLiteral("The vehicle flow solvers are not part of this build yet."));
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Solve with a vehicle built from parts before solving its aerodynamics."));
 }
 
 TEST_F(FlightTools, ParachuteSizingNeedsARateAndADragCoefficientAndToolFieldsNeedNumbers)
