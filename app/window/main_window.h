@@ -441,6 +441,16 @@ public:
     void openFlowfieldFullscreenViewer();
     void setFlowfieldPresentationMode(bool on);
     bool captureFlowfieldPages(const QString& folder);
+    // The probe callouts, the probe and trace panels, the manual colour range and the plume-domain
+    // tools of the Flowfield Studio page.
+    void chooseFlowfieldProbeFields();
+    void refreshFlowfieldProbeTable();
+    void refreshFlowfieldTraces();
+    void applyFlowfieldManualRange();
+    void applyFlowfieldPlumeDomainPreset();
+    void autoSizeFlowfieldPlumeDomain();
+    // Stand-in for tests: the probe-field dialog calls it instead of exec() and takes its answer.
+    std::function<bool(QDialog&)> flowfieldProbeFieldsDialogHook;
     // Stand-in for tests and drivers: when set, the page's warning and question boxes call it with
     // the box instead of running it and take its answer.
     std::function<int(QMessageBox&)> flowfieldMessageBoxHook;

@@ -250,6 +250,7 @@ public:
     void clearTraces();
     const TraceSeed* traceSeed(int i) const;
     int traceSeedCount() const { return static_cast<int>(traceSeeds.size()); }
+    int selectedTraceSeedIndex() const { return selectedTraceSeed; }
     void setTraceStyle(const FlowfieldTraceStyle& style);
     const FlowfieldTraceStyle& currentTraceStyle() const { return traceStyle; }
     void setTraceAnimationEnabled(bool on);

@@ -13,6 +13,7 @@
 #include "flowfield/transient/transient_records.h"
 #include "pages/flowfield/flowfield_page_hosts.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class QTableWidget;
 class QTabWidget;
 class QTextEdit;
 class QThread;
@@ -74,9 +76,16 @@ struct FlowfieldFrameScalarCache {
     };
     static constexpr std::size_t kCapacity = 48;
     std::vector<Entry> entries;  // most recently used last
+    int hits = 0;    // since the last clear
+    int builds = 0;  // since the last clear
     const std::vector<double>* find(int frame, int field, std::int64_t generation);
     const std::vector<double>& insert(int frame, int field, std::int64_t generation, std::vector<double> values);
-    void clear() { entries.clear(); }
+    void clear()
+    {
+        entries.clear();
+        hits = 0;
+        builds = 0;
+    }
 };
 
 struct FlowfieldPages {
@@ -114,6 +123,11 @@ struct FlowfieldPages {
 
     // Setup: domain and physics.
     QCheckBox* plumeDomainCheck = nullptr;
+    QCheckBox* plumeGuidesCheck = nullptr;
+    QComboBox* plumePresetCombo = nullptr;
+    QPushButton* plumePresetApplyButton = nullptr;
+    QComboBox* plumeStudyCombo = nullptr;
+    QPushButton* plumeAutoSizeButton = nullptr;
     QCheckBox* viscousCheck = nullptr;
     QComboBox* turbulenceCombo = nullptr;
 
@@ -144,6 +158,30 @@ struct FlowfieldPages {
     QCheckBox* meshCheck = nullptr;
     QCheckBox* legendCheck = nullptr;
     QCheckBox* inspectorCheck = nullptr;
+    // Overlays and colour of the Results Viewer section.
+    QCheckBox* streamlinesCheck = nullptr;
+    QCheckBox* vectorsCheck = nullptr;
+    QComboBox* seedCountCombo = nullptr;
+    QPushButton* playParticlesButton = nullptr;
+    QPushButton* resetParticlesButton = nullptr;
+    QComboBox* particleSpeedCombo = nullptr;
+    QComboBox* trailCombo = nullptr;
+    QComboBox* colormapCombo = nullptr;
+    QCheckBox* reverseCheck = nullptr;
+    QCheckBox* logCheck = nullptr;
+    QCheckBox* autoRangeCheck = nullptr;
+    QLineEdit* rangeMinEdit = nullptr;
+    QLineEdit* rangeMaxEdit = nullptr;
+    QPushButton* rangeResetButton = nullptr;
+    QComboBox* rangeClipCombo = nullptr;
+    QCheckBox* detailsHudCheck = nullptr;
+    // The probe and trace panels under the picture; they mirror the view's probes and seeds.
+    QTableWidget* probeTable = nullptr;
+    QLabel* probeCountLabel = nullptr;
+    bool probeTableUpdating = false;
+    QLabel* traceSeedLabel = nullptr;
+    QPushButton* tracePlayButton = nullptr;
+    QColor traceColor = QColor(0x0f, 0x76, 0x6e);
     QWidget* inspectorPanel = nullptr;
     FlowfieldResidualPlot* inspectorResidualPlot = nullptr;
     FlowfieldProfilePlot* inspectorProfilePlot = nullptr;

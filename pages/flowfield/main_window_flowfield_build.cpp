@@ -98,11 +98,15 @@ QWidget* MainWindow::buildFlowfieldTab()
     auto* rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(4, 6, 4, 6);
     rootLayout->setSpacing(12);
+    // The page is assembled top-down: every container joins its parent before it is filled, so
+    // each widget takes its style once instead of again with every enclosing container it joins.
+    page->setWidget(root);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("studioSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(8);
+    rootLayout->addWidget(splitter, 2);
 
     QVBoxLayout* studioBody = nullptr;
     f.studioCard = uiCard(QStringLiteral("Flowfield Studio"), QStringLiteral("Setup, solve, and result tools grouped by task."),
@@ -110,6 +114,17 @@ QWidget* MainWindow::buildFlowfieldTab()
     f.studioCard->setMinimumWidth(300);
     f.studioCard->setMaximumWidth(1200);
     f.studioCard->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    splitter->addWidget(f.studioCard);
+    QVBoxLayout* viewerBody = nullptr;
+    f.viewerCard = uiCard(QStringLiteral("Viewer"),
+                          QStringLiteral("Interactive result canvas. Select a tool and frame the view from the toolbar."),
+                          viewerBody);
+    f.viewerCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    f.viewerCard->setMinimumWidth(420);
+    splitter->addWidget(f.viewerCard);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({360, 900});
 
     // Run strip: stays above the accordion, so the run button is visible whatever is open.
     auto* strip = new QWidget;
@@ -192,11 +207,7 @@ QWidget* MainWindow::buildFlowfieldTab()
                               {QStringLiteral("2D inviscid Euler"), 2}});
     compactCombo(f.sceneCombo, 120);
     b.addLabeledRow(QStringLiteral("Mode"))->addWidget(f.sceneCombo, 1);
-    b.addSectionHeader(QStringLiteral("Domain"));
-    f.plumeDomainCheck = new QCheckBox(QStringLiteral("Plume domain"));
-    f.plumeDomainCheck->setToolTip(QStringLiteral("Extend the solve domain downstream of the nozzle exit into the ambient "
-                                                  "plume region (single structured block)."));
-    setupSection->addWidget(f.plumeDomainCheck);
+    buildFlowfieldPlumeDomainControls(*this, b);
     b.addSectionHeader(QStringLiteral("Physics"));
     f.turbulenceCombo = dataCombo({{QStringLiteral("None (laminar)"), 0},
                                    {QStringLiteral("Algebraic eddy-viscosity preview"), 1},
@@ -336,19 +347,7 @@ QWidget* MainWindow::buildFlowfieldTab()
                            QStringLiteral("Wall shear is reported as per-station wall outputs for a converged laminar "
                                           "viscous solve, not as a field colormap."));
     b.addLabeledRow(QStringLiteral("Field"))->addWidget(f.fieldCombo, 1);
-    b.addSectionHeader(QStringLiteral("Overlays"));
-    auto* overlayRow = new QHBoxLayout;
-    f.meshCheck = new QCheckBox(QStringLiteral("Mesh"));
-    f.meshCheck->setToolTip(QStringLiteral("Overlay the computational mesh on the field."));
-    f.legendCheck = new QCheckBox(QStringLiteral("Legend"));
-    f.legendCheck->setChecked(true);
-    f.inspectorCheck = new QCheckBox(QStringLiteral("Inspector"));
-    f.inspectorCheck->setToolTip(QStringLiteral("Show the residual and near-axis profile plots beside the picture."));
-    overlayRow->addWidget(f.meshCheck);
-    overlayRow->addWidget(f.legendCheck);
-    overlayRow->addWidget(f.inspectorCheck);
-    overlayRow->addStretch(1);
-    viewerSection->addLayout(overlayRow);
+    buildFlowfieldDisplayControls(*this, b);
 
     // ---- Probes, Traces, Export ----
     FlowfieldView** viewSlot = &f.view;
@@ -367,20 +366,7 @@ QWidget* MainWindow::buildFlowfieldTab()
                           false, 0, QString(), viewSlot);
 
     // ---- Viewer card ----
-    QVBoxLayout* viewerBody = nullptr;
-    f.viewerCard = uiCard(QStringLiteral("Viewer"),
-                          QStringLiteral("Interactive result canvas. Select a tool and frame the view from the toolbar."),
-                          viewerBody);
-    f.viewerCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    f.viewerCard->setMinimumWidth(420);
     buildFlowfieldViewerCard(*this, b, viewerBody);
-
-    splitter->addWidget(f.studioCard);
-    splitter->addWidget(f.viewerCard);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({360, 900});
-    rootLayout->addWidget(splitter, 2);
 
     // ---- Card slots and diagnostics tabs (filled by the hosted diagnostics code) ----
     FlowfieldCardSlots cardSlots;
@@ -388,6 +374,7 @@ QWidget* MainWindow::buildFlowfieldTab()
     auto* cardsLayout = new QVBoxLayout(cardsBox);
     cardsLayout->setContentsMargins(0, 0, 0, 0);
     cardsLayout->setSpacing(12);
+    rootLayout->addWidget(cardsBox);
     const auto cardSlot = [&](const QString& title, QVBoxLayout*& slot) {
         cardsLayout->addWidget(uiCard(title, QString(), slot));
     };
@@ -396,8 +383,8 @@ QWidget* MainWindow::buildFlowfieldTab()
     cardSlot(QStringLiteral("Flowfield monitor"), cardSlots.monitor);
     cardSlot(QStringLiteral("Mesh trust (grid sensitivity)"), cardSlots.meshTrust);
     f.cardsBox = cardsBox;
-    rootLayout->addWidget(cardsBox);
     f.diagnosticsTabs = new QTabWidget;
+    rootLayout->addWidget(f.diagnosticsTabs);
     const auto tabSlot = [&](const QString& tab, const QString& title, const QString& subtitle, QVBoxLayout*& slot) {
         auto* holder = new QWidget;
         auto* holderLayout = new QVBoxLayout(holder);
@@ -422,7 +409,6 @@ QWidget* MainWindow::buildFlowfieldTab()
             QStringLiteral("Viewer diagnostics for the quasi-1D map, mesh, and preliminary 2D inviscid Euler field. Plots, "
                            "tables, and provenance are grouped by inspection task."),
             cardSlots.analysis);
-    rootLayout->addWidget(f.diagnosticsTabs);
     if (f.hosts.buildCards) {
         f.hosts.buildCards(*this, cardSlots);
     } else {
@@ -452,9 +438,8 @@ QWidget* MainWindow::buildFlowfieldTab()
         else
             setStatus(flowfieldHostMissingText(QStringLiteral("The results folder export")));
     });
-    page->setWidget(root);
-
     connectFlowfieldSetupHandlers(*this);
+    connectFlowfieldDisplayControls(*this);
     applyFlowfieldMeshControls();
     updateFlowfieldLimiterEnabled();
     updateFlowfieldSolveModeUi();

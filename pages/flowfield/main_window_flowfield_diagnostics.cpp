@@ -252,6 +252,8 @@ void refreshDiagnostics(MainWindow& window, const FlowfieldDiagnosticsViews& vie
         in.playbackActive = playback;
         in.displayedFrameIndex = f.transientFrameIndex;
         in.cache.entries = static_cast<int>(f.frameScalarCache.entries.size());
+        in.cache.hits = f.frameScalarCache.hits;
+        in.cache.builds = f.frameScalarCache.builds;
         FlowfieldMesh preview;
         if (!playback) {
             // Without a solved mesh the setup is judged on the mesh the settings would build.

@@ -2,6 +2,7 @@
 // nothing to the picture while the page has no view.
 #include "app/window/main_window.h"
 
+#include "flowfield/mesh/flowfield_colormap.h"
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_page_parts.h"
@@ -25,6 +26,15 @@ void connectFlowfieldSetupHandlers(MainWindow& w)
         if (data < 0)
             return;
         f.currentField = data;
+        // A signed field reads best on a diverging map, and has no logarithm.
+        const bool signedField = static_cast<FlowfieldField>(data) == FlowfieldField::RadialVelocity;
+        if (signedField && f.colormapCombo && f.colormapCombo->currentData().toInt() == static_cast<int>(FlowfieldColormap::Turbo))
+            f.colormapCombo->setCurrentIndex(f.colormapCombo->findData(static_cast<int>(FlowfieldColormap::BlueOrange)));
+        if (f.logCheck) {
+            if (signedField)
+                f.logCheck->setChecked(false);
+            f.logCheck->setEnabled(!signedField);
+        }
         f.view->setField(static_cast<FlowfieldField>(data));
         if (f.transientResultLoaded && !f.transientResult.frames.empty())
             w.showTransientFrame(f.transientFrameIndex, false);
@@ -62,29 +72,29 @@ void connectFlowfieldSetupHandlers(MainWindow& w)
         w.markFlowfieldEulerSettingsChanged();
         w.updateFlowfieldMeshEstimate();
     };
+    // An edit of the mesh itself leaves any named plume-domain preset: the plume tools write their
+    // name after they have set the controls.
+    const auto meshEdited = [&w, &f]() {
+        w.applyFlowfieldMeshControls();
+        f.meshSettings.presetName = QStringLiteral("Custom");
+        f.meshSettings.plumeSeamFlareTangentOverride = 0.0;
+        w.markFlowfieldEulerSettingsChanged();
+        w.updateFlowfieldMeshEstimate();
+    };
     for (QSpinBox* spin : {f.axialCellsSpin, f.radialCellsSpin, f.plumeAxialCellsSpin})
-        QObject::connect(spin, &QSpinBox::valueChanged, &w, meshChanged);
+        QObject::connect(spin, &QSpinBox::valueChanged, &w, meshEdited);
     for (QDoubleSpinBox* spin : {f.throatRefinementSpin, f.wallRefinementSpin, f.exitRefinementSpin, f.plumeLengthSpin,
                                  f.farfieldRadiusSpin, f.upstreamOffsetSpin, f.lipClearanceSpin})
-        QObject::connect(spin, &QDoubleSpinBox::valueChanged, &w, meshChanged);
-    for (QCheckBox* box : {f.moveAmbientBoundaryCheck, f.plumeDomainCheck, f.viscousCheck})
-        QObject::connect(box, &QCheckBox::toggled, &w, meshChanged);
+        QObject::connect(spin, &QDoubleSpinBox::valueChanged, &w, meshEdited);
+    for (QCheckBox* box : {f.moveAmbientBoundaryCheck, f.plumeDomainCheck})
+        QObject::connect(box, &QCheckBox::toggled, &w, meshEdited);
+    QObject::connect(f.viscousCheck, &QCheckBox::toggled, &w, meshChanged);
+    if (f.plumeGuidesCheck)
+        QObject::connect(f.plumeGuidesCheck, &QCheckBox::toggled, &w, [&f](bool on) {
+            if (f.view)
+                f.view->setShowPlumeGuides(on);
+        });
     QObject::connect(f.turbulenceCombo, &QComboBox::currentIndexChanged, &w, meshChanged);
-
-    QObject::connect(f.meshCheck, &QCheckBox::toggled, &w, [&f](bool on) {
-        if (f.view)
-            f.view->setShowMesh(on);
-    });
-    QObject::connect(f.legendCheck, &QCheckBox::toggled, &w, [&f](bool on) {
-        if (f.view)
-            f.view->setShowLegend(on);
-    });
-    QObject::connect(f.inspectorCheck, &QCheckBox::toggled, &w, [&w, &f](bool on) {
-        if (f.inspectorPanel)
-            f.inspectorPanel->setVisible(on);
-        if (on)
-            w.updateFlowfieldInspectorPlots();
-    });
 }
 
 }  // namespace thlm

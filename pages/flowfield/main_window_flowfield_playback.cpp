@@ -150,8 +150,13 @@ void MainWindow::updateTransientPlaybackUi()
     f.playbackExportButton->setEnabled(n >= 1);
     if (n == 0) {
         f.playbackStatusLabel->setText(QStringLiteral("No transient frames."));
+        f.playbackStatusLabel->setToolTip(QString());
         return;
     }
+    f.playbackStatusLabel->setToolTip(QStringLiteral("Playback scalar cache: %1 hit(s), %2 build(s), %3 cached frame-field pair(s).")
+                                          .arg(f.frameScalarCache.hits)
+                                          .arg(f.frameScalarCache.builds)
+                                          .arg(f.frameScalarCache.entries.size()));
     const TransientFrame& frame = f.transientResult.frames[static_cast<std::size_t>(std::clamp(c, 0, n - 1))];
     const double span = f.transientResult.frames.back().physicalTimeS - f.transientResult.frames.front().physicalTimeS;
     const int code = f.playbackSpeedCombo ? f.playbackSpeedCombo->currentData().toInt() : kFlowfieldDefaultPlaybackSpeedCode;

@@ -6,12 +6,17 @@
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_preflight.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
+#include "flowfield/mesh/plume_domain_presets.h"
 #include "flowfield/transient/transient_settings.h"
 #include "flowfield/views/flowfield_plots.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_inspector_profiles.h"
 #include "pages/flowfield/flowfield_mesh_report.h"
+#include "pages/flowfield/flowfield_page_parts.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "pages/flowfield/flowfield_plume_domain_tools.h"
 #include "pages/flowfield/flowfield_solver_presets.h"
+#include "pages/flowfield_status/euler_status_line.h"
 #include "pages/flowfield_status/run_strip.h"
 
 #include <QCheckBox>
@@ -249,6 +254,12 @@ void MainWindow::applyFlowfieldMeshControls()
     m.shockCellSpacingEstimateExitDiam = 0.0;
     m.minCellsPerShockCellSpacing = 0;
     m.plumeSeamFlareTangentOverride = 0.0;
+    // The shear-layer preset keeps its seam flaring with the operating point.
+    if (m.presetName == flowfieldPlumeDomainPresetName(FlowfieldPlumeDomainPreset::ShearLayerPlume)) {
+        const FlowfieldExitOperatingPoint exit =
+            flowfieldExitOperatingPoint(f.solution, hasResult ? solvedProject.ambientPressurePa : std::nan(""));
+        m.plumeSeamFlareTangentOverride = flowfieldPlumeFlareTangent(exit.mach, exit.pressureRatio);
+    }
 }
 
 void MainWindow::updateFlowfieldMeshEstimate()
@@ -377,20 +388,31 @@ void MainWindow::updateFlowfieldEulerStatus()
         f.runButton->setEnabled(ready);
     }
     updateFlowfieldLimiterEnabled();
+    updateFlowfieldPlumeDomainControls(*this);
+    updateFlowfieldOverlayControls(*this);
+    // A new or cleared field changes what the probes read and whether traces can run.
+    refreshFlowfieldProbeTable();
+    refreshFlowfieldTraces();
     if (f.eulerStatusLabel) {
-        if (f.result.valid && f.result.marched) {
-            f.eulerStatusLabel->setText(
-                QStringLiteral("2D solve: %1 after %2 iterations (%3)%4")
-                    .arg(f.result.converged ? QStringLiteral("converged") : QStringLiteral("not converged"))
-                    .arg(f.result.residualHistory.iterations)
-                    .arg(f.strategyText.isEmpty() ? eulerConvergenceReasonName(f.result.convergenceReason) : f.strategyText)
-                    .arg(f.resultStale ? QStringLiteral(" \u2014 STALE: settings changed since this solve.") : QString()));
-            f.eulerStatusLabel->setStyleSheet(f.resultStale || !f.result.converged ? QStringLiteral("color:#9a6700;")
-                                                                                  : QStringLiteral("color:#1d7a46;"));
-            f.eulerStatusLabel->show();
-        } else if (!f.solveRunning) {
-            f.eulerStatusLabel->hide();
-        }
+        // The mesh is generated, and its faults reported, when Run starts; until then the controls
+        // stand for a mesh whenever there is a quasi-1D field to mesh.
+        FlowfieldMesh meshReady;
+        meshReady.valid = ready;
+        FlowfieldEulerStatusInputs in;
+        in.solution = &f.solution;
+        in.meshPreview = f.mesh.valid ? &f.mesh : &meshReady;
+        in.result = &f.result;
+        in.stale = f.resultStale;
+        in.eulerView = f.view && f.view->currentViewMode() == FlowfieldViewMode::Field2D;
+        in.solveRunning = f.solveRunning;
+        in.stopRequested = f.stopRequested;
+        in.transient = f.transientAvailable ? &f.transientResult : nullptr;
+        in.transientFrameIndex = f.transientFrameIndex;
+        in.maxIterations = f.maxIterations;
+        const FlowfieldEulerStatusLine line = flowfieldEulerStatusLine(in);
+        f.eulerStatusLabel->setText(line.text);
+        f.eulerStatusLabel->setStyleSheet(line.style);
+        f.eulerStatusLabel->setVisible(!line.text.isEmpty());
     }
     updateFlowfieldRunStrip();
 }
@@ -400,14 +422,23 @@ void MainWindow::updateFlowfieldInspectorPlots()
     FlowfieldPages& f = *flowfieldPage;
     if (!f.inspectorResidualPlot || !f.inspectorProfilePlot)
         return;
-    if (!(f.result.valid && f.result.marched)) {
+    // The inspector reads steady results only.
+    if (f.transientAvailable) {
         f.inspectorResidualPlot->clear();
         f.inspectorProfilePlot->clear();
         return;
     }
-    const bool update = f.solvedSettings.convergenceMetric == EulerConvergenceMetric::StateScaledUpdate;
-    f.inspectorResidualPlot->setData(f.result.residualHistory, f.result.converged, f.solvedSettings.tolerance,
-                                     eulerConvergenceReasonName(f.result.convergenceReason), update);
+    const bool usable = flowfieldUsableSteadyField(f.mesh, f.result);
+    if (usable) {
+        const bool update = f.solvedSettings.convergenceMetric == EulerConvergenceMetric::StateScaledUpdate;
+        f.inspectorResidualPlot->setData(f.result.residualHistory, f.result.converged, f.solvedSettings.tolerance,
+                                         eulerConvergenceReasonName(f.result.convergenceReason), update);
+    } else {
+        f.inspectorResidualPlot->clear();
+    }
+    const auto field = static_cast<FlowfieldField>(f.currentField);
+    f.inspectorProfilePlot->setData(flowfieldCenterlineProfile(f.mesh, f.result, field),
+                                    flowfieldReferenceProfile(f.solution, field), flowfieldFieldLabel(field));
 }
 
 void MainWindow::updateFlowfieldDiagnostics()

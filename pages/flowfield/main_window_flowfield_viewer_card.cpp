@@ -157,8 +157,6 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
                                            : flowfieldToolModeName(static_cast<FlowfieldToolMode>(mode)) +
                                                  QStringLiteral(" tool active. Use the matching inspection panel below the "
                                                                 "viewer."));
-        if (f.inspectionTabs && mode >= 1 && mode <= 2)
-            f.inspectionTabs->setCurrentIndex(mode - 1);
     });
     QObject::connect(screenshot, &QToolButton::clicked, &w, [&w, &f]() {
         if (f.view)
@@ -378,39 +376,7 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     body->addLayout(pictureRow, 1);
     buildPlaybackBar(w, f, b, body);
 
-    // Inspection tabs: the probe and trace panels below the picture.
-    f.inspectionTabs = new QTabWidget;
-    const auto panel = [&](const QString& tab, const QString& text) {
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        auto* label = new QLabel(text);
-        label->setWordWrap(true);
-        label->setStyleSheet(QStringLiteral("color:#6e6e73; font-size:12px;"));
-        layout->addWidget(label);
-        layout->addStretch(1);
-        f.inspectionTabs->addTab(page, tab);
-    };
-    panel(QStringLiteral("Probes"), QStringLiteral("Pick the Probe tool and click the picture to pin probes; their values "
-                                                   "show in the callouts on the canvas."));
-    panel(QStringLiteral("Traces"), QStringLiteral("Pick the Traces tool and click the picture to seed streamlines on a 2D "
-                                                   "result."));
-    {
-        // The trace animation's frames, one cycle, beside the seeds they animate.
-        auto* traces = f.inspectionTabs->widget(f.inspectionTabs->count() - 1);
-        auto* button = new QPushButton(QStringLiteral("Export Trace Frames..."));
-        button->setObjectName(QStringLiteral("flowfieldExportTraceFramesButton"));
-        button->setToolTip(QStringLiteral("Save one cycle of the particle-trace animation as 60 PNG frames in a new "
-                                          "time-stamped folder."));
-        auto* row = new QHBoxLayout;
-        row->addWidget(button);
-        row->addStretch(1);
-        static_cast<QVBoxLayout*>(traces->layout())->insertLayout(1, row);
-        QObject::connect(button, &QPushButton::clicked, &w, [&w, &f]() {
-            runHostedExport(w, f.hosts.exportTraceFrames, QStringLiteral("The trace-frame export"));
-        });
-    }
-    f.inspectionTabs->setMaximumHeight(120);
-    body->addWidget(f.inspectionTabs);
+    buildFlowfieldInspectTabs(w, body);
 }
 
 }  // namespace thlm
