@@ -3,6 +3,7 @@
 // a head-light and translucent sheets blended back to front, with a pick buffer of the polygon
 // seen at each sample pixel. Only reads the scene, so several threads may render it at once.
 
+#include "aero3d/render_buffers.h"
 #include "aero3d/scene.h"
 #include "aero3d/scene_blocks.h"
 #include "aero3d/scene_legend.h"
@@ -20,11 +21,7 @@ namespace {
 
 double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-struct Projected {
-    std::array<double, 4> x{}, y{}, s{};
-    double meanDepth = 0.0;
-    int index = 0;
-};
+using Projected = ProjectedPolygon;
 
 struct Corner {
     double x, y, s, t, shade;
@@ -106,7 +103,27 @@ void fillTriangle(const Target& t, Corner c0, Corner c1, Corner c2, const Paint&
         std::uint32_t* line = t.pixels + static_cast<size_t>(row) * t.stride;
         float* depthLine = depth + static_cast<size_t>(row) * t.width;
         const bool pickRow = pick && row % t.step == half && row / t.step < pick->rows;
-        for (int col = colFirst; col <= colLast; ++col) {
+        // The columns this row can cover: each edge function is linear along the row, so its sign
+        // changes once. The span is widened by a column each way and every pixel in it is still
+        // tested exactly below, so the pixels filled are those of the whole bounding box.
+        double spanFirst = colFirst, spanLast = colLast;
+        bool empty = false;
+        const double rows[3] = {r0, r1, r2};
+        for (int e = 0; e < 3; ++e) {
+            const double slope = -sign[e] * dy[e];  // dw/dcx
+            const double offset = sign[e] * (rows[e] + dy[e] * bx[e]);
+            if (slope > 0.0)
+                spanFirst = std::max(spanFirst, std::floor(-offset / slope - 0.5) - 1.0);
+            else if (slope < 0.0)
+                spanLast = std::min(spanLast, std::ceil(-offset / slope - 0.5) + 1.0);
+            else if (sign[e] * rows[e] < 0.0)
+                empty = true;
+        }
+        if (empty || !(spanFirst <= spanLast))
+            continue;
+        const int first = static_cast<int>(spanFirst);
+        const int last = static_cast<int>(spanLast);
+        for (int col = first; col <= last; ++col) {
             const double cx = col + 0.5;
             const double w0 = sign[0] * (r0 - dy[0] * (cx - bx[0]));
             const double w1 = sign[1] * (r1 - dy[1] * (cx - bx[1]));
@@ -193,13 +210,26 @@ QImage Scene::render(QSize size, const ViewOptions& options, double* lo, double*
 QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const ViewOptions& options, double* loOut,
                              double* hiOut, QColor* textColorOut, PickBuffer* pick, int step) const
 {
+    RenderBuffers buffers;
+    renderPolygonsInto(*this, list, size, options, loOut, hiOut, textColorOut, pick, step, buffers);
+    return std::move(buffers.image);
+}
+
+void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& list, QSize size, const ViewOptions& options,
+                        double* loOut, double* hiOut, QColor* textColorOut, PickBuffer* pick, int step, RenderBuffers& buffers)
+{
+    using Polygon = Scene::Polygon;
     if (textColorOut)
         *textColorOut = options.textColor;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage& image = buffers.image;
+    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    else
+        image.setDevicePixelRatio(1.0);
     image.fill(options.background);
     step = std::max(1, step);
     if (pick) {
-        *pick = PickBuffer{};
+        // Reset member by member, so that the cell arrays keep their storage from the last picture.
         pick->imageSize = size;
         pick->step = step;
         pick->columns = size.width() / step;
@@ -207,15 +237,16 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
         const long long cells = pick->rows < 0 || pick->columns < 0 ? 0 : static_cast<long long>(pick->columns) * pick->rows;
         pick->ids.assign(static_cast<size_t>(cells), -1);
         pick->inverseDepths.assign(static_cast<size_t>(cells), 0.0f);
+        pick->items.clear();
         pick->items.reserve(list.size());
         for (const Polygon& p : list)
             pick->items.push_back(p.item);
-        pick->camera = Camera::make(bodyLength, options, size);
+        pick->camera = Camera::make(scene.bodyLength, options, size);
     }
-    if (!ok || size.width() < 1 || size.height() < 1)
-        return image;
+    if (!scene.ok || size.width() < 1 || size.height() < 1)
+        return;
 
-    const Camera camera = Camera::make(bodyLength, options, size);
+    const Camera camera = Camera::make(scene.bodyLength, options, size);
     Vec3 light{0.35 * camera.right.x + 0.6 * camera.up.x - camera.forward.x,
                0.35 * camera.right.y + 0.6 * camera.up.y - camera.forward.y,
                0.35 * camera.right.z + 0.6 * camera.up.z - camera.forward.z};
@@ -223,9 +254,12 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
     if (lightLength > 0.0)
         light = {light.x / lightLength, light.y / lightLength, light.z / lightLength};
 
-    std::vector<Projected> solids;
-    std::vector<Projected> sheets;
-    std::vector<float> drawn;
+    std::vector<Projected>& solids = buffers.solids;
+    std::vector<Projected>& sheets = buffers.sheets;
+    std::vector<float>& drawn = buffers.drawn;
+    solids.clear();
+    sheets.clear();
+    drawn.clear();
     drawn.reserve(list.size());
     const double nearest = 0.001 * camera.scale;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -277,7 +311,7 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
 
     QColor text = options.textColor;
     if (options.freeStreamBackground) {
-        const double v = freeStreamValue(options.field);
+        const double v = scene.freeStreamValue(options.field);
         if (std::isfinite(v)) {
             const QRgb fill = static_cast<QRgb>(flowfieldColormapSampleRgb(options.palette, colourPosition(v, lo, hi), false));
             image.fill(QColor::fromRgb(fill));
@@ -288,8 +322,10 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
     if (textColorOut)
         *textColorOut = text;
 
-    std::vector<float> depth(static_cast<size_t>(size.width()) * size.height(), 0.0f);
-    std::vector<QRgb> table;
+    std::vector<float>& depth = buffers.depth;
+    depth.assign(static_cast<size_t>(size.width()) * size.height(), 0.0f);
+    std::vector<QRgb>& table = buffers.table;
+    table.clear();
     if (options.smoothShown) {
         table.resize(1024);
         for (int j = 0; j < 1024; ++j)
@@ -348,11 +384,10 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
         legend.lo = lo;
         legend.hi = hi;
         legend.hasValues = !drawn.empty() || (!options.autoRange && fixedUsable);
-        legend.cameraInside = options.surfaceOn && cameraInsideBody(camera);
+        legend.cameraInside = options.surfaceOn && scene.cameraInsideBody(camera);
         legend.text = text;
-        paintSceneLegend(image, *this, options, legend, pick);
+        paintSceneLegend(image, scene, options, legend, pick);
     }
-    return image;
 }
 
 }  // namespace thlm::aero3d
