@@ -21,12 +21,16 @@ struct ProjectedPolygon {
 };
 
 struct RenderBuffers {
+    // Bands of rows filled at once, each on its own thread; the picture is the same for any count.
+    // 1 for renders that already run beside others (the video frames).
+    int threads = 1;
     QImage image;  // the picture of the last render, at device pixel ratio 1
     std::vector<float> depth;
     std::vector<float> drawn;
     std::vector<ProjectedPolygon> solids;
     std::vector<ProjectedPolygon> sheets;
     std::vector<QRgb> table;
+    std::vector<QRgb> colours;
 };
 
 // Scene::renderPolygons into buffers.image, reusing every buffer that is large enough. A pick

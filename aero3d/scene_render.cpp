@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 namespace thlm::aero3d {
 
@@ -35,6 +36,8 @@ struct Target {
     std::vector<float>* depth = nullptr;
     PickBuffer* pick = nullptr;
     int step = 1;
+    int rowBegin = 0;  // the band of rows this fill may write
+    int rowEnd = 0;
 };
 
 struct Paint {
@@ -62,8 +65,8 @@ void fillTriangle(const Target& t, Corner c0, Corner c1, Corner c2, const Paint&
     const double maxY = std::max({c0.y, c1.y, c2.y});
     const double minX = std::min({c0.x, c1.x, c2.x});
     const double maxX = std::max({c0.x, c1.x, c2.x});
-    const int rowFirst = static_cast<int>(std::max(0.0, std::floor(minY)));
-    const int rowLast = static_cast<int>(std::min(t.height - 1.0, std::ceil(maxY)));
+    const int rowFirst = static_cast<int>(std::max<double>(t.rowBegin, std::floor(minY)));
+    const int rowLast = static_cast<int>(std::min<double>(t.rowEnd - 1.0, std::ceil(maxY)));
     const int colFirst = static_cast<int>(std::max(0.0, std::floor(minX)));
     const int colLast = static_cast<int>(std::min(t.width - 1.0, std::ceil(maxX)));
     if (rowFirst > rowLast || colFirst > colLast)
@@ -339,23 +342,30 @@ void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& l
     target.depth = &depth;
     target.pick = pick;
     target.step = step;
+    target.rowBegin = 0;
+    target.rowEnd = size.height();
     const double opacity = std::clamp(std::isfinite(options.sheetOpacity) ? options.sheetOpacity : 0.88, 0.0, 1.0);
 
-    auto draw = [&](const Projected& q) {
+    // Each polygon's palette colour, once, before the bands are filled.
+    std::vector<QRgb>& colours = buffers.colours;
+    colours.assign(list.size(), qRgb(205, 205, 200));
+    for (const std::vector<Projected>* group : {&solids, &sheets})
+        for (const Projected& q : *group) {
+            const Polygon& p = list[static_cast<size_t>(q.index)];
+            if (!p.noValue && std::isfinite(p.value))
+                colours[static_cast<size_t>(q.index)] =
+                    static_cast<QRgb>(flowfieldColormapSampleRgb(options.palette, colourPosition(p.value, lo, hi), false));
+        }
+
+    auto draw = [&](const Projected& q, const Target& band) {
         const Polygon& p = list[static_cast<size_t>(q.index)];
         Paint paint;
         paint.sheet = p.sheet;
         paint.alpha = p.sheet ? opacity : 1.0;
         paint.id = q.index;
-        const bool grey = p.noValue || !std::isfinite(p.value);
         const double shade = p.sheet ? 1.0 : 0.42 + 0.58 * std::abs(dot(p.normal, light));
-        int r = 205, g = 205, b = 200;
-        if (!grey) {
-            const QRgb c = static_cast<QRgb>(flowfieldColormapSampleRgb(options.palette, colourPosition(p.value, lo, hi), false));
-            r = qRed(c);
-            g = qGreen(c);
-            b = qBlue(c);
-        }
+        const QRgb c = colours[static_cast<size_t>(q.index)];
+        const int r = qRed(c), g = qGreen(c), b = qBlue(c);
         paint.r = static_cast<int>(std::lround(r * shade));
         paint.g = static_cast<int>(std::lround(g * shade));
         paint.b = static_cast<int>(std::lround(b * shade));
@@ -371,13 +381,37 @@ void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& l
             }
         }
         for (int k = 2; k < p.count; ++k)
-            fillTriangle(target, corners[0], corners[static_cast<size_t>(k) - 1], corners[static_cast<size_t>(k)], paint);
+            fillTriangle(band, corners[0], corners[static_cast<size_t>(k) - 1], corners[static_cast<size_t>(k)], paint);
     };
-    for (const Projected& q : solids)
-        draw(q);
     std::sort(sheets.begin(), sheets.end(), [](const Projected& a, const Projected& b) { return a.meanDepth > b.meanDepth; });
-    for (const Projected& q : sheets)
-        draw(q);
+    // Every band draws every polygon in the same order over its own rows: the picture, the depth
+    // and the pick buffer are those of one pass, whatever the number of bands.
+    const auto fillBand = [&](const Target& band) {
+        for (const Projected& q : solids)
+            draw(q, band);
+        for (const Projected& q : sheets)
+            draw(q, band);
+    };
+    const int bands = std::clamp(std::min(buffers.threads, size.height() / 64), 1, 64);
+    if (bands == 1) {
+        fillBand(target);
+    } else {
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(bands) - 1);
+        const auto bandOf = [&](int n) {
+            Target band = target;
+            // Band edges on pick rows, so that no pick cell is shared by two bands.
+            const int rows = (size.height() / bands / step) * step;
+            band.rowBegin = n * rows;
+            band.rowEnd = n + 1 == bands ? size.height() : (n + 1) * rows;
+            return band;
+        };
+        for (int n = 1; n < bands; ++n)
+            workers.emplace_back([&, band = bandOf(n)] { fillBand(band); });
+        fillBand(bandOf(0));
+        for (std::thread& w : workers)
+            w.join();
+    }
 
     if (options.legendShown) {
         LegendInput legend;

@@ -22,6 +22,8 @@ View::View(QWidget* parent) : QWidget(parent)
 {
     setMinimumHeight(360);
     setMouseTracking(false);
+    // The picture is filled in bands of rows on the machine's cores, so that turning stays fluid.
+    buffers_.threads = std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
 View::~View() = default;

@@ -125,6 +125,7 @@ CfdPanel::CfdPanel(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind)
     resolution_->setToolTip(QStringLiteral("Cells in each direction: coarse is half of standard, very fine twice. Finer meshes "
                                            "resolve shocks more sharply and take longer (the time grows faster than the cell "
                                            "count)."));
+    resolution_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     resolutionRow->addWidget(resolution_);
     advancedButton_ = new QToolButton;
     advancedButton_->setText(QStringLiteral("Advanced"));
