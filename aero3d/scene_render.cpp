@@ -3,6 +3,7 @@
 // a head-light and translucent sheets blended back to front, with a pick buffer of the polygon
 // seen at each sample pixel. Only reads the scene, so several threads may render it at once.
 
+#include "aero3d/render_buffers.h"
 #include "aero3d/scene.h"
 #include "aero3d/scene_blocks.h"
 #include "aero3d/scene_legend.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 namespace thlm::aero3d {
 
@@ -20,11 +22,7 @@ namespace {
 
 double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-struct Projected {
-    std::array<double, 4> x{}, y{}, s{};
-    double meanDepth = 0.0;
-    int index = 0;
-};
+using Projected = ProjectedPolygon;
 
 struct Corner {
     double x, y, s, t, shade;
@@ -38,6 +36,8 @@ struct Target {
     std::vector<float>* depth = nullptr;
     PickBuffer* pick = nullptr;
     int step = 1;
+    int rowBegin = 0;  // the band of rows this fill may write
+    int rowEnd = 0;
 };
 
 struct Paint {
@@ -65,8 +65,8 @@ void fillTriangle(const Target& t, Corner c0, Corner c1, Corner c2, const Paint&
     const double maxY = std::max({c0.y, c1.y, c2.y});
     const double minX = std::min({c0.x, c1.x, c2.x});
     const double maxX = std::max({c0.x, c1.x, c2.x});
-    const int rowFirst = static_cast<int>(std::max(0.0, std::floor(minY)));
-    const int rowLast = static_cast<int>(std::min(t.height - 1.0, std::ceil(maxY)));
+    const int rowFirst = static_cast<int>(std::max<double>(t.rowBegin, std::floor(minY)));
+    const int rowLast = static_cast<int>(std::min<double>(t.rowEnd - 1.0, std::ceil(maxY)));
     const int colFirst = static_cast<int>(std::max(0.0, std::floor(minX)));
     const int colLast = static_cast<int>(std::min(t.width - 1.0, std::ceil(maxX)));
     if (rowFirst > rowLast || colFirst > colLast)
@@ -106,7 +106,27 @@ void fillTriangle(const Target& t, Corner c0, Corner c1, Corner c2, const Paint&
         std::uint32_t* line = t.pixels + static_cast<size_t>(row) * t.stride;
         float* depthLine = depth + static_cast<size_t>(row) * t.width;
         const bool pickRow = pick && row % t.step == half && row / t.step < pick->rows;
-        for (int col = colFirst; col <= colLast; ++col) {
+        // The columns this row can cover: each edge function is linear along the row, so its sign
+        // changes once. The span is widened by a column each way and every pixel in it is still
+        // tested exactly below, so the pixels filled are those of the whole bounding box.
+        double spanFirst = colFirst, spanLast = colLast;
+        bool empty = false;
+        const double rows[3] = {r0, r1, r2};
+        for (int e = 0; e < 3; ++e) {
+            const double slope = -sign[e] * dy[e];  // dw/dcx
+            const double offset = sign[e] * (rows[e] + dy[e] * bx[e]);
+            if (slope > 0.0)
+                spanFirst = std::max(spanFirst, std::floor(-offset / slope - 0.5) - 1.0);
+            else if (slope < 0.0)
+                spanLast = std::min(spanLast, std::ceil(-offset / slope - 0.5) + 1.0);
+            else if (sign[e] * rows[e] < 0.0)
+                empty = true;
+        }
+        if (empty || !(spanFirst <= spanLast))
+            continue;
+        const int first = static_cast<int>(spanFirst);
+        const int last = static_cast<int>(spanLast);
+        for (int col = first; col <= last; ++col) {
             const double cx = col + 0.5;
             const double w0 = sign[0] * (r0 - dy[0] * (cx - bx[0]));
             const double w1 = sign[1] * (r1 - dy[1] * (cx - bx[1]));
@@ -193,13 +213,26 @@ QImage Scene::render(QSize size, const ViewOptions& options, double* lo, double*
 QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const ViewOptions& options, double* loOut,
                              double* hiOut, QColor* textColorOut, PickBuffer* pick, int step) const
 {
+    RenderBuffers buffers;
+    renderPolygonsInto(*this, list, size, options, loOut, hiOut, textColorOut, pick, step, buffers);
+    return std::move(buffers.image);
+}
+
+void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& list, QSize size, const ViewOptions& options,
+                        double* loOut, double* hiOut, QColor* textColorOut, PickBuffer* pick, int step, RenderBuffers& buffers)
+{
+    using Polygon = Scene::Polygon;
     if (textColorOut)
         *textColorOut = options.textColor;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage& image = buffers.image;
+    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    else
+        image.setDevicePixelRatio(1.0);
     image.fill(options.background);
     step = std::max(1, step);
     if (pick) {
-        *pick = PickBuffer{};
+        // Reset member by member, so that the cell arrays keep their storage from the last picture.
         pick->imageSize = size;
         pick->step = step;
         pick->columns = size.width() / step;
@@ -207,15 +240,16 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
         const long long cells = pick->rows < 0 || pick->columns < 0 ? 0 : static_cast<long long>(pick->columns) * pick->rows;
         pick->ids.assign(static_cast<size_t>(cells), -1);
         pick->inverseDepths.assign(static_cast<size_t>(cells), 0.0f);
+        pick->items.clear();
         pick->items.reserve(list.size());
         for (const Polygon& p : list)
             pick->items.push_back(p.item);
-        pick->camera = Camera::make(bodyLength, options, size);
+        pick->camera = Camera::make(scene.bodyLength, options, size);
     }
-    if (!ok || size.width() < 1 || size.height() < 1)
-        return image;
+    if (!scene.ok || size.width() < 1 || size.height() < 1)
+        return;
 
-    const Camera camera = Camera::make(bodyLength, options, size);
+    const Camera camera = Camera::make(scene.bodyLength, options, size);
     Vec3 light{0.35 * camera.right.x + 0.6 * camera.up.x - camera.forward.x,
                0.35 * camera.right.y + 0.6 * camera.up.y - camera.forward.y,
                0.35 * camera.right.z + 0.6 * camera.up.z - camera.forward.z};
@@ -223,9 +257,12 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
     if (lightLength > 0.0)
         light = {light.x / lightLength, light.y / lightLength, light.z / lightLength};
 
-    std::vector<Projected> solids;
-    std::vector<Projected> sheets;
-    std::vector<float> drawn;
+    std::vector<Projected>& solids = buffers.solids;
+    std::vector<Projected>& sheets = buffers.sheets;
+    std::vector<float>& drawn = buffers.drawn;
+    solids.clear();
+    sheets.clear();
+    drawn.clear();
     drawn.reserve(list.size());
     const double nearest = 0.001 * camera.scale;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -277,7 +314,7 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
 
     QColor text = options.textColor;
     if (options.freeStreamBackground) {
-        const double v = freeStreamValue(options.field);
+        const double v = scene.freeStreamValue(options.field);
         if (std::isfinite(v)) {
             const QRgb fill = static_cast<QRgb>(flowfieldColormapSampleRgb(options.palette, colourPosition(v, lo, hi), false));
             image.fill(QColor::fromRgb(fill));
@@ -288,8 +325,10 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
     if (textColorOut)
         *textColorOut = text;
 
-    std::vector<float> depth(static_cast<size_t>(size.width()) * size.height(), 0.0f);
-    std::vector<QRgb> table;
+    std::vector<float>& depth = buffers.depth;
+    depth.assign(static_cast<size_t>(size.width()) * size.height(), 0.0f);
+    std::vector<QRgb>& table = buffers.table;
+    table.clear();
     if (options.smoothShown) {
         table.resize(1024);
         for (int j = 0; j < 1024; ++j)
@@ -303,23 +342,30 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
     target.depth = &depth;
     target.pick = pick;
     target.step = step;
+    target.rowBegin = 0;
+    target.rowEnd = size.height();
     const double opacity = std::clamp(std::isfinite(options.sheetOpacity) ? options.sheetOpacity : 0.88, 0.0, 1.0);
 
-    auto draw = [&](const Projected& q) {
+    // Each polygon's palette colour, once, before the bands are filled.
+    std::vector<QRgb>& colours = buffers.colours;
+    colours.assign(list.size(), qRgb(205, 205, 200));
+    for (const std::vector<Projected>* group : {&solids, &sheets})
+        for (const Projected& q : *group) {
+            const Polygon& p = list[static_cast<size_t>(q.index)];
+            if (!p.noValue && std::isfinite(p.value))
+                colours[static_cast<size_t>(q.index)] =
+                    static_cast<QRgb>(flowfieldColormapSampleRgb(options.palette, colourPosition(p.value, lo, hi), false));
+        }
+
+    auto draw = [&](const Projected& q, const Target& band) {
         const Polygon& p = list[static_cast<size_t>(q.index)];
         Paint paint;
         paint.sheet = p.sheet;
         paint.alpha = p.sheet ? opacity : 1.0;
         paint.id = q.index;
-        const bool grey = p.noValue || !std::isfinite(p.value);
         const double shade = p.sheet ? 1.0 : 0.42 + 0.58 * std::abs(dot(p.normal, light));
-        int r = 205, g = 205, b = 200;
-        if (!grey) {
-            const QRgb c = static_cast<QRgb>(flowfieldColormapSampleRgb(options.palette, colourPosition(p.value, lo, hi), false));
-            r = qRed(c);
-            g = qGreen(c);
-            b = qBlue(c);
-        }
+        const QRgb c = colours[static_cast<size_t>(q.index)];
+        const int r = qRed(c), g = qGreen(c), b = qBlue(c);
         paint.r = static_cast<int>(std::lround(r * shade));
         paint.g = static_cast<int>(std::lround(g * shade));
         paint.b = static_cast<int>(std::lround(b * shade));
@@ -335,24 +381,47 @@ QImage Scene::renderPolygons(const std::vector<Polygon>& list, QSize size, const
             }
         }
         for (int k = 2; k < p.count; ++k)
-            fillTriangle(target, corners[0], corners[static_cast<size_t>(k) - 1], corners[static_cast<size_t>(k)], paint);
+            fillTriangle(band, corners[0], corners[static_cast<size_t>(k) - 1], corners[static_cast<size_t>(k)], paint);
     };
-    for (const Projected& q : solids)
-        draw(q);
     std::sort(sheets.begin(), sheets.end(), [](const Projected& a, const Projected& b) { return a.meanDepth > b.meanDepth; });
-    for (const Projected& q : sheets)
-        draw(q);
+    // Every band draws every polygon in the same order over its own rows: the picture, the depth
+    // and the pick buffer are those of one pass, whatever the number of bands.
+    const auto fillBand = [&](const Target& band) {
+        for (const Projected& q : solids)
+            draw(q, band);
+        for (const Projected& q : sheets)
+            draw(q, band);
+    };
+    const int bands = std::clamp(std::min(buffers.threads, size.height() / 64), 1, 64);
+    if (bands == 1) {
+        fillBand(target);
+    } else {
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(bands) - 1);
+        const auto bandOf = [&](int n) {
+            Target band = target;
+            // Band edges on pick rows, so that no pick cell is shared by two bands.
+            const int rows = (size.height() / bands / step) * step;
+            band.rowBegin = n * rows;
+            band.rowEnd = n + 1 == bands ? size.height() : (n + 1) * rows;
+            return band;
+        };
+        for (int n = 1; n < bands; ++n)
+            workers.emplace_back([&, band = bandOf(n)] { fillBand(band); });
+        fillBand(bandOf(0));
+        for (std::thread& w : workers)
+            w.join();
+    }
 
     if (options.legendShown) {
         LegendInput legend;
         legend.lo = lo;
         legend.hi = hi;
         legend.hasValues = !drawn.empty() || (!options.autoRange && fixedUsable);
-        legend.cameraInside = options.surfaceOn && cameraInsideBody(camera);
+        legend.cameraInside = options.surfaceOn && scene.cameraInsideBody(camera);
         legend.text = text;
-        paintSceneLegend(image, *this, options, legend, pick);
+        paintSceneLegend(image, scene, options, legend, pick);
     }
-    return image;
 }
 
 }  // namespace thlm::aero3d

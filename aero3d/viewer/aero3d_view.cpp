@@ -15,12 +15,15 @@ namespace {
 
 int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 
+
 }  // namespace
 
 View::View(QWidget* parent) : QWidget(parent)
 {
     setMinimumHeight(360);
     setMouseTracking(false);
+    // The picture is filled in bands of rows on the machine's cores, so that turning stays fluid.
+    buffers_.threads = std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
 View::~View() = default;
@@ -63,12 +66,30 @@ QSize View::supersampledSize() const
     return QSize(roundHalfAway(2.0 * d.width()), roundHalfAway(2.0 * d.height()));
 }
 
-QImage View::renderAt(QSize size, PickBuffer* pick, int step) const
+// Whether two views list the same polygons: the fields Scene::polygons reads are equal (the camera,
+// the colours and the range are not among them).
+static bool sameListing(const ViewOptions& a, const ViewOptions& b)
 {
-    std::vector<Scene::Polygon> list;
-    if (scene_->ok && size.width() >= 1 && size.height() >= 1)
-        scene_->polygons(options_, list);
-    return scene_->renderPolygons(list, size, options_, nullptr, nullptr, nullptr, pick, step);
+    return a.field == b.field && a.surfaceOn == b.surfaceOn && a.sliceOn == b.sliceOn && a.sliceAzimuthDeg == b.sliceAzimuthDeg &&
+           a.side == b.side && a.crossSectionOn == b.crossSectionOn && a.crossSectionX == b.crossSectionX &&
+           a.sheetRadius == b.sheetRadius && a.sheetUpstream == b.sheetUpstream && a.sheetDownstream == b.sheetDownstream &&
+           a.smoothShown == b.smoothShown && a.supportShown == b.supportShown;
+}
+
+QImage& View::renderAt(QSize size, PickBuffer* pick, int step) const
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (!scene_->ok || size.width() < 1 || size.height() < 1) {
+        polygons_.clear();
+        listedScene_.reset();
+    } else if (listedScene_ != scene_ || !sameListing(listedOptions_, options_)) {
+        polygons_.clear();
+        scene_->polygons(options_, polygons_);
+        listedScene_ = scene_;
+        listedOptions_ = options_;
+    }
+    renderPolygonsInto(*scene_, polygons_, size, options_, nullptr, nullptr, nullptr, pick, step, buffers_);
+    return buffers_.image;
 }
 
 const PickBuffer& View::pickBuffer() const
@@ -78,10 +99,11 @@ const PickBuffer& View::pickBuffer() const
     const QSize s = supersampledSize();
     if (pickValid_ && pickCache_.imageSize == s)
         return pickCache_;
-    pickCache_ = PickBuffer{};
     const QSize d = deviceSize();
     if (scene_ && d.width() >= 1 && d.height() >= 1)
         renderAt(s, &pickCache_, 2);
+    else
+        pickCache_ = PickBuffer{};
     maskMarkers(pickCache_, d);
     pickValid_ = true;
     return pickCache_;
@@ -100,7 +122,7 @@ QImage View::snapshot(QSize size) const
         image.fill(options_.background);
         return image;
     }
-    QImage image = renderAt(QSize(roundHalfAway(2.0 * width()), roundHalfAway(2.0 * height())), nullptr, 1)
+    QImage image = renderAt(QSize(roundHalfAway(2.0 * size.width()), roundHalfAway(2.0 * size.height())), nullptr, 1)
                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     drawMarkers(image, size);
     return image;
@@ -184,15 +206,18 @@ void View::paintEvent(QPaintEvent*)
         return;
     }
     const QSize d = deviceSize();
-    QImage image;
     if (pressed_) {
-        // Nothing is supersampled while the user drags, so that turning stays smooth.
-        image = renderAt(d, nullptr, 1);
-    } else {
-        image = renderAt(supersampledSize(), &pickCache_, 2).scaled(d, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        maskMarkers(pickCache_, d);
-        pickValid_ = true;
+        // Nothing is supersampled while the user drags, so that turning stays smooth; the frame is
+        // drawn in the kept buffers and shown from there.
+        QImage& image = renderAt(d, nullptr, 1);
+        drawMarkers(image, d);
+        image.setDevicePixelRatio(devicePixelRatioF());
+        painter.drawImage(QPoint(0, 0), image);
+        return;
     }
+    QImage image = renderAt(supersampledSize(), &pickCache_, 2).scaled(d, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    maskMarkers(pickCache_, d);
+    pickValid_ = true;
     drawMarkers(image, d);
     image.setDevicePixelRatio(devicePixelRatioF());
     painter.drawImage(QPoint(0, 0), image);

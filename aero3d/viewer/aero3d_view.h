@@ -6,6 +6,7 @@
 // callbacks.
 
 #include "aero3d/pick_buffer.h"
+#include "aero3d/render_buffers.h"
 #include "aero3d/scene.h"
 #include "aero3d/view_options.h"
 
@@ -76,7 +77,8 @@ private:
     void drawMarkers(QImage& image, QSize size) const;
     void maskMarkers(PickBuffer& pick, QSize size) const;
     QFont markerFont(QSize size) const;
-    QImage renderAt(QSize size, PickBuffer* pick, int step) const;
+    // The picture in the view's own render buffers, valid until the next render.
+    QImage& renderAt(QSize size, PickBuffer* pick, int step) const;
     void changed();
 
     std::shared_ptr<const Scene> scene_;
@@ -90,6 +92,12 @@ private:
     // Logically part of the view's state: pickBuffer() is const and refreshes it.
     mutable PickBuffer pickCache_;
     mutable bool pickValid_ = false;
+    // Kept from frame to frame, so that turning the camera allocates nothing: the render buffers,
+    // and the polygon list with the scene and options it was listed for (a camera move keeps it).
+    mutable RenderBuffers buffers_;
+    mutable std::vector<Scene::Polygon> polygons_;
+    mutable std::shared_ptr<const Scene> listedScene_;
+    mutable ViewOptions listedOptions_;
     QString emptyText_ = QStringLiteral("Solve the 3-D flow to see it here.");
 };
 

@@ -6,7 +6,7 @@
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,12 +63,12 @@ QWidget* MainWindow::buildAerodynamicsCard()
                            QStringLiteral("The air over the vehicle at the launch site: the body alone (axisymmetric), or "
                                           "in 3-D with its fins at an angle of attack."),
                            body);
-    f.cfdPanel = new CfdPanel(CfdPanel::NozzleKind);
+    f.cfdPanel = new CfdPanel(CfdPanel::Body);
     f.cfdPanel->setMinimumHeight(560);
     f.cfdPanel->clearFlow(QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
     body->addWidget(f.cfdPanel);
 
-    QHBoxLayout* first = f.cfdPanel->buttonRow();
+    QHBoxLayout* first = f.cfdPanel->controlsRow;
     f.aeroModelCombo = new QComboBox;
     f.aeroModelCombo->addItems({QStringLiteral("Body, axisymmetric"), QStringLiteral("3-D with fins, inviscid"),
                                 QStringLiteral("3-D with fins, laminar"), QStringLiteral("3-D with fins, turbulent")});
@@ -105,8 +105,8 @@ QWidget* MainWindow::buildAerodynamicsCard()
     first->addWidget(f.aeroAngleSpin);
     first->addStretch();
 
-    // The panel stand-in has one host row; the second sits right under it.
-    auto* second = new QHBoxLayout;
+    // The solve buttons go in the panel's second host row.
+    QHBoxLayout* second = f.cfdPanel->actionsRow;
     f.aeroSolveButton = new QPushButton(QStringLiteral("Solve at this Mach"));
     f.aeroSolveButton->setToolTip(
         QStringLiteral("The steady inviscid flow over the body at this Mach number: shocks, expansions and the pressure on "
@@ -151,7 +151,6 @@ QWidget* MainWindow::buildAerodynamicsCard()
                                                       f.aeroUse3dTableCheck})
         second->addWidget(w);
     second->addStretch();
-    body->addLayout(second);
 
     f.aeroForceTable = makeReadOnlyTable({QStringLiteral("Part"), QStringLiteral("Normal force"), QStringLiteral("Axial force"),
                                           QStringLiteral("of which friction"),

@@ -11,7 +11,7 @@
 #include "pages/flight/flow_worker.h"
 #include "pages/flight/run_estimate.h"
 #include "pages/flight/table_height.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "platform/physical_memory.h"
 #include "aero3d/run_memory.h"
 #include "project/units.h"
@@ -78,8 +78,9 @@ void MainWindow::showFlowSolveProgress(const QString& text)
 bool MainWindow::body3dSetup(bool viscous, double timeS, aero3d::MeshSettings& mesh, aero3d::FlowSettings::Jet& jet,
                              QString& error) const
 {
-    // Until the CFD panel carries its resolution controls, the card solves on the coarse preset.
-    mesh = body3dPresetMeshSettings(0.5, viscous);
+    // The card's CFD panel holds the resolution; without it, the coarse preset.
+    const CfdPanel* panel = flightPages ? flightPages->cfdPanel : nullptr;
+    mesh = panel ? panel->meshSettings3d(viscous) : body3dPresetMeshSettings(0.5, viscous);
     jet = aero3d::FlowSettings::Jet{};
     if (!flightPages || !flightPages->aeroMotorJetCheck || !flightPages->aeroMotorJetCheck->isChecked())
         return true;
@@ -101,6 +102,11 @@ bool MainWindow::body3dSetup(bool viscous, double timeS, aero3d::MeshSettings& m
     }
     mesh.nozzleExitRadiusM = exitRadius;
     mesh.sting = false;
+    mesh.wakeRadialCells = std::max(mesh.wakeRadialCells, 12);
+    if (panel && panel->jetRefinement()) {
+        mesh.wakeColumns = static_cast<qint32>(std::lround(mesh.wakeColumns * 2.5));
+        mesh.wakeRadialCells *= 2;
+    }
     return true;
 }
 

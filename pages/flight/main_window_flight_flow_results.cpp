@@ -5,7 +5,7 @@
 #include "app/ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/vehicle_flow_keys.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 
 #include <QCheckBox>
 #include <QTableWidget>

@@ -9,7 +9,7 @@
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flow_worker.h"
 #include "pages/flight/vehicle_flow_keys.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "project/units.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/vehicle_build.h"

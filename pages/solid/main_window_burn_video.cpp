@@ -5,7 +5,7 @@
 #include "export/video/flowfield_mp4.h"
 #include "export/video/video_encoder.h"
 #include "pages/solid/burn_video_texts.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/one_shot_worker.h"
 #include "pages/solid/solid_pages.h"
 

@@ -8,7 +8,7 @@
 #include "flowfield/mesh/dxf_export.h"
 #include "motors/files/openmotor_import.h"
 #include "motors/solid/port_shape.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/page_capture.h"
 #include "pages/solid/solid_pages.h"
 #include "pages/solid/wheel_guard.h"

@@ -3,7 +3,7 @@
 #include "app/window/main_window.h"
 
 #include "app/ui/motor_ui_texts.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/one_shot_worker.h"
 #include "pages/solid/solid_pages.h"
 #include "project/units.h"

@@ -4,7 +4,7 @@
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"
 #include "motors/solid/solid_flow_instant.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/motor_review_widgets.h"
 #include "pages/solid/solid_chart_series.h"
 #include "pages/solid/solid_pages.h"
@@ -52,14 +52,14 @@ QWidget* MainWindow::buildSolidReviewTab()
                                QStringLiteral("Inviscid flow in the port and nozzle at the burn instant, the gas entering "
                                               "through the burning wall. Bored grains (BATES, tubular)."),
                                body);
-    sp.solidPortFlowPanel = new CfdPanel(CfdPanel::PortKind);
+    sp.solidPortFlowPanel = new CfdPanel(CfdPanel::Port);
     sp.solidPortFlowPanel->setMinimumHeight(520);
     sp.solidPortFlowPanel->clearFlow(QStringLiteral("Pick an instant above, then solve the port flow."));
     sp.solvePortFlowButton = new QPushButton(QStringLiteral("Solve port flow at this instant"));
     sp.solvePortFlowButton->setToolTip(QStringLiteral(
         "The steady flow from the head end through the port and nozzle: about a minute at the standard resolution."));
-    sp.solidPortFlowPanel->buttonRow()->addWidget(sp.solvePortFlowButton);
-    sp.solidPortFlowPanel->buttonRow()->addStretch(1);
+    sp.solidPortFlowPanel->controlsRow->addWidget(sp.solvePortFlowButton);
+    sp.solidPortFlowPanel->controlsRow->addStretch(1);
     body->addWidget(sp.solidPortFlowPanel);
 
     connect(sp.solidExportEngButton, &QPushButton::clicked, this, [this]() { exportSolidCurve(true); });

@@ -4,7 +4,7 @@
 
 #include "motors/solid/solid_motor_solve.h"
 #include "motors/solid/solid_sizing.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/solid_pages.h"
 #include "pages/solid/solid_sizing_text.h"
 #include "pages/solid/solid_solve_texts.h"

@@ -1,3 +1,4 @@
+#include "aero3d/render_buffers.h"
 #include "aero3d/scene.h"
 #include "aero3d/scene_legend.h"
 
@@ -355,3 +356,32 @@ TEST(Aero3dLegend, SizesNumbersTitlesAndFreeStreamBackground)
     EXPECT_EQ(big.pixel(10, barMiddle), big.pixel(5, barMiddle));
 }
 
+
+TEST(Aero3dRenderBands, BandsOfRowsOnThreadsDrawThePictureOfOnePass)
+{
+    // Sheets blend over the walls and each other, smooth colours and the pick buffer: the bands
+    // must give exactly what one pass gives, and buffers kept from a larger picture must not leak.
+    const auto mesh = finnedMesh(3, true);
+    const Scene scene(mesh, syntheticFlow(*mesh, 2.0, [](int, const Mesh::Cell& c, CellState& w) {
+        w[4] *= 1.0 + 0.3 * c.centre.x + 0.1 * c.k;
+    }));
+    for (const bool smooth : {false, true}) {
+        ViewOptions o;
+        o.sliceAzimuthDeg = 40.0;
+        o.crossSectionOn = true;
+        o.crossSectionX = 0.8 * scene.bodyLength;
+        o.smoothShown = smooth;
+        std::vector<Scene::Polygon> list;
+        scene.polygons(o, list);
+        PickBuffer onePick, bandPick;
+        const QImage one = scene.renderPolygons(list, QSize(500, 400), o, nullptr, nullptr, nullptr, &onePick, 2);
+        RenderBuffers buffers;
+        buffers.threads = 5;
+        renderPolygonsInto(scene, list, QSize(640, 520), o, nullptr, nullptr, nullptr, &bandPick, 2, buffers);
+        renderPolygonsInto(scene, list, QSize(500, 400), o, nullptr, nullptr, nullptr, &bandPick, 2, buffers);
+        EXPECT_EQ(buffers.image, one) << smooth;
+        EXPECT_EQ(bandPick.ids, onePick.ids) << smooth;
+        EXPECT_EQ(bandPick.inverseDepths, onePick.inverseDepths) << smooth;
+        EXPECT_EQ(bandPick.items.size(), onePick.items.size());
+    }
+}

@@ -2,11 +2,10 @@
 // cursor: a windward body face, each face of a fin plate from its own side, the mirror image of a
 // fin face, a slice quad on each half, and the same under smooth colours.
 
+#include "app/selftests/aero3d/slice_probe_rig.h"
 #include "app/selftests/aero3d/slice_selftest_support.h"
 
 #include "aero3d/probe.h"
-#include "aero3d/viewer/aero3d_view.h"
-#include "aero3d/viewer/view_probe.h"
 
 #include <cmath>
 #include <functional>
@@ -24,62 +23,6 @@ using aero3d::View;
 using aero3d::ViewOptions;
 
 constexpr double kPi = 3.141592653589793;
-
-struct ProbeRig {
-    View view;
-    ProbeRig(std::shared_ptr<const Scene> scene, QSize size)
-    {
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(size);
-        view.setScene(std::move(scene));
-    }
-    bool readAt(const QPoint& p, Probe& probe) const { return aero3d::readProbeAt(view, p, probe); }
-};
-
-std::vector<Scene::Polygon> scenePolygons(const Scene& scene, const ViewOptions& options)
-{
-    std::vector<Scene::Polygon> list;
-    scene.polygons(options, list);
-    return list;
-}
-
-bool projectToWidget(const View& view, const Vec3& point, QPoint& out)
-{
-    double x = 0.0, y = 0.0;
-    if (!view.pickBuffer().camera.project(point, x, y, nullptr))
-        return false;
-    const double dpr = view.devicePixelRatioF();
-    out = QPoint(static_cast<int>(std::floor(x / (2.0 * dpr))), static_cast<int>(std::floor(y / (2.0 * dpr))));
-    return out.x() >= 0 && out.x() < view.width() && out.y() >= 0 && out.y() < view.height();
-}
-
-int pickAt(const View& view, const QPoint& p)
-{
-    const QPointF at = view.renderPixel(p);
-    return view.pickBuffer().at(at.x(), at.y(), nullptr);
-}
-
-int findVisiblePolygon(const View& view, const std::vector<Scene::Polygon>& polygons,
-                       const std::function<bool(const Scene::Polygon&)>& want, QPoint& out)
-{
-    for (size_t i = 0; i < polygons.size(); ++i) {
-        const Scene::Polygon& p = polygons[i];
-        if (!want(p))
-            continue;
-        Vec3 c;
-        for (int n = 0; n < p.count; ++n) {
-            c.x += p.points[static_cast<size_t>(n)].x / p.count;
-            c.y += p.points[static_cast<size_t>(n)].y / p.count;
-            c.z += p.points[static_cast<size_t>(n)].z / p.count;
-        }
-        QPoint w;
-        if (projectToWidget(view, c, w) && pickAt(view, w) == static_cast<int>(i)) {
-            out = w;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
 
 double azimuthDeg(const Vec3& p) { return std::atan2(p.z, p.y) * 180.0 / kPi; }
 double distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
@@ -99,8 +42,11 @@ ViewOptions finPassOptions(double psiDeg, double targetX, double length)
 
 }  // namespace
 
-void runSliceProbeChecks(const SolvedCase& c, const Report& report)
+void runSliceProbeChecks(const SolvedCase& c, const SolvedCase& inPlane, const Report& report)
 {
+    ProbeSetup setup;
+    setup.flowSum = flowChecksum(*c.flow);
+    setup.sceneSum = sceneChecksum(*c.scene);
     const Scene& scene = *c.scene;
     const Mesh& m = *c.mesh;
     const double length = m.bodyLength;
@@ -303,6 +249,12 @@ void runSliceProbeChecks(const SolvedCase& c, const Report& report)
         }
         report(QStringLiteral("K5 smooth display: the probes report the cell's and the face's own value (as K1), and say so"), pass, QString());
     }
+
+    setup.windward = windward;
+    setup.windwardPoint = windwardPoint;
+    setup.sixty = sixty;
+    setup.sliceProbeHalf0 = sliceProbes[0];
+    runSliceProbeBarChecks(c, inPlane, rig, setup, report);
 }
 
 }  // namespace thlm::sliceselftest

@@ -178,9 +178,10 @@ int runSliceSelftest(const QString& pictureFolder)
     runSliceGeometryChecks(between, inPlane, report);
     runSliceSideChecks(project, between, inPlane, report);
     runSlicePresetChecks(project, between, inPlane, report);
-    runSliceProbeChecks(between, report);
+    runSlicePanelChecks(between, report);
+    runSliceProbeChecks(between, inPlane, report);
     if (!pictureFolder.isEmpty())
-        writeSlicePictures(pictureFolder, between, report);
+        writeSlicePictures(pictureFolder, project, between, report);
 
     const QByteArray summary = QStringLiteral("slice-selftest: %1 passed, %2 failed\nRESULT: %3\n")
                                    .arg(passed)

@@ -43,12 +43,16 @@ void runSliceSideChecks(const ProjectData& project, const SolvedCase& between, c
 
 // T7: fin-plane presets for three and four fins, and the slice controls that list them.
 void runSlicePresetChecks(const ProjectData& project, const SolvedCase& between, const SolvedCase& inPlane, const Report& report);
-// K1, K4 and K5: probes read through a view of the between-fins case.
-void runSliceProbeChecks(const SolvedCase& between, const Report& report);
+// T8: the CFD panel's slice controls, camera and snapshot.
+void runSlicePanelChecks(const SolvedCase& between, const Report& report);
+// K1, K4 and K5: probes read through a view of the between-fins case; then K3, K2, K8, K6, K7, K9.
+void runSliceProbeChecks(const SolvedCase& between, const SolvedCase& inPlane, const Report& report);
 
 // The pictures of a case into a folder (made when missing); a folder that cannot be written fails
 // the last report, it does not stop the run.
-void writeSlicePictures(const QString& folder, const SolvedCase& c, const Report& report);
+// The capture solves the project again on the panel's default mesh (at most 180 s) and falls back
+// to the between-fins case.
+void writeSlicePictures(const QString& folder, const ProjectData& project, const SolvedCase& between, const Report& report);
 
 // FNV-1a over the cell states, the coefficients, the last update RMS and the wall pressures; and
 // over the scene's single-precision cells.

@@ -165,8 +165,49 @@ TEST(Aero3dView, SnapshotsWithAndWithoutAScene)
     const QImage shown = view.snapshot(QSize(640, 360));
     EXPECT_EQ(shown.size(), QSize(640, 360));
     EXPECT_NE(shown.pixel(320, 180), qRgb(12, 34, 56));
+    // Drawn at twice the size asked for, whatever the widget's own size, then scaled down.
+    const QImage reference = view.scene()->render(QSize(1280, 720), view.options(), nullptr, nullptr, nullptr, nullptr, 1)
+                                 .scaled(QSize(640, 360), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_EQ(shown, reference);
     // A paint off screen fills the pick cache as the user would see it.
     const QImage grabbed = view.grab().toImage();
     EXPECT_FALSE(grabbed.isNull());
     EXPECT_GE(view.pickBuffer().columns, 320);
+}
+
+TEST(Aero3dView, EveryDragFrameIsDrawnAfreshInTheKeptBuffers)
+{
+    // The view keeps its render buffers and its polygon list between frames; each frame must still
+    // be exactly the scene's own picture of the options it holds, whether the camera, the field or
+    // the parts shown changed since the last one.
+    View view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(320, 180);
+    view.setScene(leastScene());
+    Mouse mouse{view};
+    mouse.press(QPoint(100, 90));
+    ViewOptions o;
+    std::vector<ViewOptions> steps;
+    o.yawDeg = 20.0;
+    steps.push_back(o);
+    o.yawDeg = 80.0;
+    o.pitchDeg = -30.0;
+    steps.push_back(o);
+    o.field = FlowfieldField::StaticPressure;
+    steps.push_back(o);
+    o.sliceAzimuthDeg = 45.0;
+    o.smoothShown = true;
+    steps.push_back(o);
+    o.surfaceOn = false;
+    o.distance = 0.9;
+    steps.push_back(o);
+    for (size_t k = 0; k < steps.size(); ++k) {
+        view.setOptions(steps[k]);
+        const QImage frame = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = leastScene()
+                                    ->render(view.deviceSize(), steps[k], nullptr, nullptr, nullptr, nullptr, 1)
+                                    .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(frame, expected) << "frame " << k;
+    }
+    mouse.release(QPoint(100, 90));
 }

@@ -3,7 +3,7 @@
 
 #include "tests/pages/flight/flight_window.h"
 
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "project/solve_result.h"
 
 namespace thlm::test {

@@ -2,7 +2,7 @@
 // exporters: results shown, Cancel, a thread that cannot start, the stale marks, and the dialogs.
 
 #include "export/video/flowfield_mp4.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "tests/pages/solid/solid_window.h"
 
 #include <QCheckBox>
@@ -89,8 +89,8 @@ TEST_F(SolidWorkers, PortFlowIsShownWithItsDetailAndMarkedWhenTheInstantMoves)
     EXPECT_EQ(window->solidPortFlowInstant, point);
     EXPECT_TRUE(panel()->hasFlow());
     EXPECT_EQ(panel()->flowTitle(), QStringLiteral("Port and nozzle, axisymmetric inviscid Euler with wall injection"));
-    EXPECT_TRUE(panel()->flowDetail().contains(QStringLiteral("highest Mach in the port 0.432")));
-    EXPECT_TRUE(panel()->flowDetail().endsWith(QStringLiteral("4 cells; converged after 500 iterations (update RMS 1.5e-07).")));
+    EXPECT_TRUE(panel()->message().contains(QStringLiteral("highest Mach in the port 0.432")));
+    EXPECT_TRUE(panel()->message().endsWith(QStringLiteral("4 cells; converged after 500 iterations (update RMS 1.5e-07).")));
     EXPECT_TRUE(window->testStatusText().startsWith(QStringLiteral("Port flow solved at t = ")));
     // 14 seeds along the wall, at 97 % of its radius.
     ASSERT_EQ(panel()->seeds().size(), 14u);

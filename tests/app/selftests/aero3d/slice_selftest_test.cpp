@@ -106,6 +106,23 @@ TEST(SliceSelftest, SideRuleAndUntouchedFlowOnSmallSolvedScenes)
     EXPECT_NE(flowChecksum(changed), before);
 }
 
+TEST(SliceSelftest, PanelChecksPassOnASmallSolvedScene)
+{
+    const SolvedCase between = smallCase(false);
+    ASSERT_TRUE(between.ok);
+    std::vector<Seen> seen;
+    testing::internal::CaptureStdout();
+    runSlicePanelChecks(between, [&](const QString& l, bool p, const QString& d) { seen.push_back({l, p, d}); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen)
+        EXPECT_TRUE(s.pass) << s.label.toStdString() << "  (" << s.detail.toStdString() << ")";
+    EXPECT_EQ(seen[0].detail, QStringLiteral("azimuth 60, side decreasing"));
+    // The readout follows, as information.
+    EXPECT_EQ(out.rfind("  readout: ", 0), 0u) << out;
+    EXPECT_NE(out.find("\n  tooltip: "), std::string::npos);
+}
+
 TEST(SliceSelftest, RefusesWithoutTheExample)
 {
     QTemporaryDir dir;
