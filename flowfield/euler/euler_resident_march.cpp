@@ -10,6 +10,9 @@
 #include "flowfield/euler/euler_reference_step.h"
 #include "flowfield/euler/euler_solve_context.h"
 #include "flowfield/mesh/flowfield_numbers.h"
+#include "flowfield/turbulence/march_turbulence_stage.h"
+#include "flowfield/turbulence/turbulence_sa.h"
+#include "flowfield/turbulence/viscous_march.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,7 @@ struct ResidentRun {
     double stateTolerance = 0.05;
     double residualTolerance = 0.2;
     std::vector<EulerConservedState> verified;  // the state at the last passed check
+    std::vector<double> verifiedNuTilde;         // and its ν̃ (Spalart-Allmaras)
     int lastVerified = 0;
     bool active = true;
     CpuReferenceStepInputs reference;
@@ -60,6 +64,8 @@ void recordGpuFallback(ResidentRun& run, const QString& text)
     appendEulerWarning(r, text, false);
     if (!run.verified.empty())
         run.ctx.march.U = run.verified;
+    if (!run.verifiedNuTilde.empty())
+        run.ctx.turbulence.nuTilde = run.verifiedNuTilde;
     run.ctx.cpuStartIteration = run.lastVerified;
     run.active = false;
 }
@@ -91,9 +97,23 @@ PairValues cellValues(const EulerConservedState& u, double gamma, double gas)
     return v;
 }
 
+// ν̃ compared relative to the field's largest value (it spans decades, and is 0 near walls).
+double nuTildeMaxRel(const std::vector<double>& gpu, const std::vector<double>& cpu)
+{
+    if (gpu.size() != cpu.size())
+        return gpu.empty() && cpu.empty() ? 0.0 : 1.0;
+    double scale = 1e-300, worst = 0.0;
+    for (size_t i = 0; i < cpu.size(); ++i) {
+        scale = std::max(scale, std::fabs(cpu[i]));
+        worst = std::max(worst, std::isfinite(gpu[i]) ? std::fabs(gpu[i] - cpu[i]) : 1e300);
+    }
+    return worst / scale;
+}
+
 bool verifyGpuStateAgainstCpu(ResidentRun& run, const QString& label, const std::vector<EulerConservedState>& gpu,
                               const std::vector<EulerConservedState>& cpu, bool compareResiduals,
-                              const double gpuSums[3], const double cpuSums[3])
+                              const double gpuSums[3], const double cpuSums[3],
+                              const std::vector<double>& gpuNuTilde = {}, const std::vector<double>& cpuNuTilde = {})
 {
     EulerSolverResult& r = run.ctx.result;
     const EulerSolverSettings& s = run.ctx.settings;
@@ -116,6 +136,8 @@ bool verifyGpuStateAgainstCpu(ResidentRun& run, const QString& label, const std:
             for (int k = 0; k < 3; ++k)
                 residualRel = std::max(residualRel, std::fabs(gpuSums[k] - cpuSums[k]) / std::max(std::fabs(cpuSums[k]), 1e-300));
     }
+    if (run.ctx.saActive && sized)
+        maxRel = std::max(maxRel, nuTildeMaxRel(gpuNuTilde, cpuNuTilde));
     if (s.forceGpuCheckFailure && label != QLatin1String("start"))
         maxRel = std::max(maxRel, 1.0);
     ++r.gpuChecksDone;
@@ -155,10 +177,18 @@ bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const
                                                                                       : label)));
         return false;
     }
+    std::vector<double> gpuNuTilde;
+    if (run.ctx.saActive && !run.ops.downloadNuTilde(run.gpu, gpuNuTilde, nullptr, nullptr)) {
+        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 verification download failed.").arg(label)));
+        return false;
+    }
     const int steps = it - run.lastVerified;
     std::vector<EulerConservedState> cpu = run.verified;
+    std::vector<double> cpuNuTilde = run.verifiedNuTilde;
     CpuReferenceStepInputs in = run.reference;
     in.iterations = steps;
+    if (run.ctx.saActive)
+        in.nuTilde = &cpuNuTilde;
     const CpuReferenceStepResult step = advanceCpuReferenceStep(cpu, in);
     if (!step.ok) {
         recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 CPU reference could not be advanced (%2).")
@@ -166,9 +196,10 @@ bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const
         return false;
     }
     const double cpuSums[3] = {step.sumSqDensity, step.sumSqMomentum, step.sumSqEnergy};
-    if (!verifyGpuStateAgainstCpu(run, label, gpu, cpu, steps > 0, batchSums, cpuSums))
+    if (!verifyGpuStateAgainstCpu(run, label, gpu, cpu, steps > 0, batchSums, cpuSums, gpuNuTilde, cpuNuTilde))
         return false;
     run.verified = gpu;
+    run.verifiedNuTilde = std::move(gpuNuTilde);
     run.lastVerified = it;
     return true;
 }
@@ -205,7 +236,24 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     auto rms = [n](double sum) { return std::sqrt(sum / n); };
 
     // 1. Context and uploads.
-    ContextGuard guard{ops, ops.create(ctx.connectivity, cells, s, false)};
+    // The viscous face-normal correction in the single-precision form both the context and the CPU
+    // reference march take.
+    std::vector<float> faceCorrection;
+    if (ctx.viscousActive && ctx.viscous.faceViscGeom.size() == ctx.connectivity.faces.size()) {
+        faceCorrection.reserve(3 * ctx.viscous.faceViscGeom.size());
+        for (const FaceViscGeom& g : ctx.viscous.faceViscGeom) {
+            faceCorrection.push_back(static_cast<float>(g.ex));
+            faceCorrection.push_back(static_cast<float>(g.er));
+            faceCorrection.push_back(static_cast<float>(g.invD));
+        }
+    }
+    FlowfieldMetalFluxContext* made = nullptr;
+    if (!ctx.secondOrder && faceCorrection.empty())
+        made = ops.create(ctx.connectivity, cells, s, false);
+    else if (ops.createWithGeometry != nullptr)
+        made = ops.createWithGeometry(ctx.connectivity, cells, s, ctx.recon.axialCells, ctx.recon.radialCells,
+                                      ctx.recon.reconDistF, ctx.recon.faceReconTF, faceCorrection, false);
+    ContextGuard guard{ops, made};
     if (guard.context == nullptr) {
         if (r.gpuInviscidAccelerationStatus.isEmpty()) {
             const QString text = fallbackText(QStringLiteral("GPU flux context could not be created."));
@@ -225,6 +273,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     run.reference.axialCells = ctx.recon.axialCells;
     run.reference.radialCells = ctx.recon.radialCells;
     run.reference.cfl = C;
+    if (!faceCorrection.empty())
+        run.reference.faceCorrection = &faceCorrection;
     if (ctx.secondOrder) {
         run.reference.reconDist = &ctx.recon.reconDistF;
         run.reference.faceReconT = &ctx.recon.faceReconTF;
@@ -232,6 +282,15 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     if (!ops.setGeometry(guard.context, m.areaPlanar, m.cellRadius)) {
         // Without a transported turbulence model nothing is recorded: the CPU march simply runs.
         return false;
+    }
+    if (ctx.saActive) {
+        run.reference.wallDistance = &ctx.turbulence.wallDistance;
+        if (ops.setTurbulence == nullptr || ops.marchBatchTurbulent == nullptr || ops.downloadNuTilde == nullptr
+            || !ops.setTurbulence(guard.context, ctx.turbulence.wallDistance, ctx.turbulence.nuTilde)) {
+            recordPlainFallback(r, fallbackText(QStringLiteral("the Spalart-Allmaras fields could not be placed on the "
+                                                               "GPU.")));
+            return false;
+        }
     }
 
     // 3. Start-of-run flux comparison, then the state upload.
@@ -271,6 +330,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     if (!verifyGpuStateAgainstCpu(run, QStringLiteral("start"), gpu, m.U, false, none, none))
         return false;
     run.verified = gpu;
+    if (ctx.saActive)
+        run.verifiedNuTilde = ctx.turbulence.nuTilde;
     run.lastVerified = 0;
 
     // 5. Batch loop.
@@ -297,12 +358,21 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     int lastDownloadIteration = -1;
     while (it < N && run.active) {
         const int batch = std::min(N - it, kBatch);
-        double d = 0.0, mo = 0.0, e = 0.0;
-        if (!ops.marchBatch(guard.context, C, batch, d, mo, e)) {
+        double d = 0.0, mo = 0.0, e = 0.0, turbulenceSum = 0.0;
+        const bool ran = ctx.saActive ? ops.marchBatchTurbulent(guard.context, C, batch, d, mo, e, turbulenceSum)
+                                      : ops.marchBatch(guard.context, C, batch, d, mo, e);
+        if (!ran) {
             kernelFailed = true;
             break;
         }
         it += batch;
+        double turbulenceN = kNaN;
+        if (ctx.saActive && ctx.turbulenceRecords.model != nullptr) {
+            ctx.turbulenceRecords.last = MarchTurbulenceStep{};
+            ctx.turbulenceRecords.last.residualSquareSum[0] = turbulenceSum;
+            ctx.turbulenceRecords.steps += batch;
+            turbulenceN = recordMarchTurbulenceResiduals(ctx, it);
+        }
         batchSums[0] = d;
         batchSums[1] = mo;
         batchSums[2] = e;
@@ -315,7 +385,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         h.rawFinalL2.density = rhoRaw;
         h.rawFinalL2.momentum = momRaw;
         h.rawFinalL2.energy = eRaw;
-        h.rawFinalL2.turbulence = 0.0;
+        if (!ctx.saActive)
+            h.rawFinalL2.turbulence = 0.0;
         h.rawFinalL2.total = totalRaw;
         if (!nz.set) {
             nz.density = d / n > 0.0 ? rhoRaw : 1.0;
@@ -437,7 +508,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             live.updateMax = h.stateScaledUpdateFinal.max;
             live.densityResidual = rhoRaw;
             live.totalResidual = totalRaw;
-            live.turbulenceResidual = kNaN;
+            live.turbulenceResidual = turbulenceN;
             live.massImbalance = o.latestMassImbalance;
             live.outletMomentumFluxN = monitors.outletMomentumFluxN;
             live.outletMassFlowKgS = monitors.outletMassFlowKgS;
@@ -483,10 +554,13 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         }
     }
     // The CPU march that takes over keeps only the warn-once note of the GPU march's records.
-    auto handOver = [&o]() {
+    auto handOver = [&o, &ctx]() {
         const bool warned = o.stagnationWarned;
         o = EulerMarchOutcome{};
         o.stagnationWarned = warned;
+        const MarchTurbulenceModel* model = ctx.turbulenceRecords.model;
+        ctx.turbulenceRecords = MarchTurbulenceRecords{};
+        ctx.turbulenceRecords.model = model;
         return false;
     };
     if (!run.active)
@@ -507,8 +581,34 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march produced a non-physical state.")));
         return handOver();
     }
+    std::vector<double> nuTilde;
+    std::uint64_t lowClamps = 0, highClamps = 0;
+    if (ctx.saActive) {
+        if (!ops.downloadNuTilde(guard.context, nuTilde, &lowClamps, &highClamps)
+            || nuTilde.size() != static_cast<size_t>(cells)) {
+            recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
+                                                               "residual.")));
+            return handOver();
+        }
+    }
     m.U = std::move(lastDownload);
     recoverEulerPrimitives(m, fan);
+    if (ctx.saActive) {
+        // The CPU's records of the field the GPU left: ν̃, the clamps and the eddy viscosity of the
+        // final state, with the gradients the wall and turbulence diagnostics read.
+        ctx.turbulence.nuTilde = std::move(nuTilde);
+        ctx.turbulenceRecords.lowClampedCells += static_cast<std::int64_t>(lowClamps);
+        ctx.turbulenceRecords.highClampedCells += static_cast<std::int64_t>(highClamps);
+        computeViscousMarchGradients(m, ctx.viscous, fan);
+        ctx.viscous.eddyViscosity.assign(static_cast<size_t>(cells), 0.0);
+        for (int c = 0; c < cells; ++c) {
+            const EulerPrimitiveState& w = m.W[static_cast<size_t>(c)];
+            const double mu = s.transport.viscosity(eulerCellTemperature(w, s.gasConstantJKgK));
+            ctx.viscous.eddyViscosity[static_cast<size_t>(c)] =
+                mu > 0.0 ? flowfieldSaTurbulentViscosity(std::max(w.rho, 1e-12), mu, ctx.turbulence.nuTilde[static_cast<size_t>(c)])
+                         : 0.0;
+        }
+    }
     r.gpuResidentMarchUsed = true;
     r.gpuResidentBatchSize = kBatch;
     r.gpuResidentMarchMs = eulerElapsedMs(marchStart);

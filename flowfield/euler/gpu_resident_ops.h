@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace thlm {
@@ -22,6 +23,14 @@ struct FlowfieldGpuResidentOps {
     // A first-order context; `transient` marks a time-accurate one. Null when none can be made.
     FlowfieldMetalFluxContext* (*create)(const EulerConnectivity& connectivity, int cells,
                                          const EulerSolverSettings& settings, bool transient) = nullptr;
+    // A context with its geometry in single precision: for second order the structured layout, 4
+    // spacings per cell and 2 distances per connectivity face; for viscous terms the face-normal
+    // correction (ex, er, 1/d per connectivity face, or empty). Null when none can be made.
+    FlowfieldMetalFluxContext* (*createWithGeometry)(const EulerConnectivity& connectivity, int cells,
+                                                     const EulerSolverSettings& settings, int axialCells,
+                                                     int radialCells, const std::vector<float>& reconDist,
+                                                     const std::vector<float>& faceReconT,
+                                                     const std::vector<float>& faceViscGeom, bool transient) = nullptr;
     void (*destroy)(FlowfieldMetalFluxContext* context) = nullptr;
     bool (*setGeometry)(FlowfieldMetalFluxContext* context, const std::vector<double>& areaPlanar,
                         const std::vector<double>& cellRadius) = nullptr;
@@ -43,6 +52,15 @@ struct FlowfieldGpuResidentOps {
                             double& maxRelError, double& rmsRelError, QString& message) = nullptr;
     bool (*marchBatch)(FlowfieldMetalFluxContext* context, double cfl, int iterations, double& densitySum,
                        double& momentumSum, double& energySum) = nullptr;
+    // Spalart-Allmaras: the wall distances and ν̃ the march starts from; the batch that also returns
+    // the ν̃ right-hand side's sum of squares of its last iteration; the resident ν̃ with the clamp
+    // counts since the start.
+    bool (*setTurbulence)(FlowfieldMetalFluxContext* context, const std::vector<double>& wallDistance,
+                          const std::vector<double>& nuTilde) = nullptr;
+    bool (*marchBatchTurbulent)(FlowfieldMetalFluxContext* context, double cfl, int iterations, double& densitySum,
+                                double& momentumSum, double& energySum, double& turbulenceSum) = nullptr;
+    bool (*downloadNuTilde)(FlowfieldMetalFluxContext* context, std::vector<double>& nuTilde,
+                            std::uint64_t* lowClamps, std::uint64_t* highClamps) = nullptr;
 };
 
 }  // namespace thlm

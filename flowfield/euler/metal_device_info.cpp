@@ -37,20 +37,18 @@ FlowfieldMetalBackendInfo queryDevice()
     }
     info.maxBufferBytes = choice.maxAllocBytes;
     info.description = QStringLiteral(
-        "Metal device detected (%1). First- and second-order inviscid Flowfield solves run the whole march on the "
-        "Metal GPU under BOTH convergence measures (second-order uses the same distance-aware MUSCL as the CPU, "
-        "checked against the CPU): the raw RHS is reduced on the GPU, and the state-scaled update (the default) is "
-        "evaluated on the CPU from GPU state copied back at an interval while the march stays on the GPU. Laminar "
-        "viscous also runs on the Metal GPU (same face-normal-corrected gradients as the CPU, checked against the "
-        "CPU). k-omega SST and Spalart-Allmaras (SA-noft2) steady RANS also run on the Metal GPU, both FIRST-ORDER "
-        "only (a second-order RANS request runs on the CPU): nu_tilde / k / omega are transported on the GPU, "
-        "checked against the CPU at the start of each run (the whole-march agreement is checked by the app's own "
-        "tests), and always checked for physical values. SA also re-checks its nu_tilde field against the CPU "
-        "reference (CPU fallback on a mismatch) when periodic and final checks are switched on; SST does not have "
-        "that per-run re-check. Any VISCOUS algebraic eddy-viscosity solve (coupled or uncoupled) stays CPU-only — "
-        "only the inviscid algebraic preview runs on the GPU. Before the run, a device-memory check keeps the march "
-        "off the GPU (CPU fallback, or a blocked transient request when Metal GPU was chosen) when the estimated GPU "
-        "memory or the largest single buffer would exceed the device budget.")
+        "Metal device detected (%1). First- and second-order inviscid and laminar viscous Flowfield solves run the "
+        "whole march on the Metal GPU under BOTH convergence measures (second-order uses the same distance-aware "
+        "MUSCL and limiter as the CPU, laminar viscous the same face-normal-corrected gradients, both checked "
+        "against the CPU): the raw RHS is reduced on the GPU, and the state-scaled update (the default) is "
+        "evaluated on the CPU from GPU state copied back at an interval while the march stays on the GPU. "
+        "Spalart-Allmaras (SA-noft2) steady RANS also runs on the Metal GPU, FIRST-ORDER only (a second-order RANS "
+        "request runs on the CPU): nu_tilde is transported on the GPU and checked with the mean flow against the "
+        "CPU. k-omega SST steady RANS runs on the "
+        "CPU in this build: its GPU kernels are not there yet. The time-accurate march runs first-order inviscid on the GPU. Any VISCOUS algebraic "
+        "eddy-viscosity solve (coupled or uncoupled) stays CPU-only. Before the run, a device-memory check keeps "
+        "the march off the GPU (CPU fallback, or a blocked transient request when Metal GPU was chosen) when the "
+        "estimated GPU memory or the largest single buffer would exceed the device budget.")
                            .arg(info.deviceName);
     return info;
 }

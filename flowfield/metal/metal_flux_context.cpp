@@ -2,6 +2,10 @@
 
 #include "flowfield/euler/euler_boundary.h"
 #include "flowfield/euler/euler_flux.h"
+#include "flowfield/euler/euler_muscl.h"
+#include "flowfield/turbulence/turbulence_sa.h"
+#include "flowfield/turbulence/viscous_flux.h"
+#include "flowfield/turbulence/viscous_gradients.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_flux_context_state.h"
 #include "flowfield/metal/metal_kernel_sources.h"
@@ -83,12 +87,49 @@ bool tablesInRange(const FlowfieldMetalFluxContext& c)
     return true;
 }
 
+// The viscous parameter record (13 four-byte fields) the viscous and turbulence kernels read.
+struct ViscParamsHost {
+    cl_float gamma, R, refT, refMu, pr, cp, omega;
+    cl_int wallThermal;
+    cl_float wallT;
+    cl_uint nCells;
+    cl_int saActive;
+    cl_float turbulentPrandtl;
+    cl_int transient;
+};
+static_assert(sizeof(ViscParamsHost) == 52, "ViscParams is thirteen 32-bit fields");
+
+bool writeViscParams(FlowfieldMetalFluxContext& c, QString& error)
+{
+    const EulerSolverSettings& s = c.settings;
+    const ViscousTransportModel& t = s.transport;
+    const bool valid = t.valid && std::isfinite(t.omega);
+    const ViscParamsHost vp{static_cast<cl_float>(s.gamma),
+                            static_cast<cl_float>(s.gasConstantJKgK),
+                            static_cast<cl_float>(valid ? t.refTemperatureK : 0.0),
+                            static_cast<cl_float>(valid ? t.refViscosityPaS : 0.0),
+                            static_cast<cl_float>(valid ? t.prandtl : 0.0),
+                            static_cast<cl_float>(valid ? t.cpJkgK : 0.0),
+                            static_cast<cl_float>(valid ? t.omega : 0.0),
+                            s.wallThermal,
+                            static_cast<cl_float>(std::isfinite(s.wallTemperatureK) ? s.wallTemperatureK : 0.0),
+                            static_cast<cl_uint>(c.cellCount),
+                            (c.spalartAllmaras || c.kOmegaSst) ? 1 : 0,
+                            static_cast<cl_float>(kTurbulentPrandtl),
+                            c.transient ? 1 : 0};
+    return flowfieldMetalWriteBuffer(c.viscParams, sizeof vp, &vp, error);
+}
+
 bool buildBuffers(FlowfieldMetalFluxContext& c, QString& error)
 {
     const std::size_t n = static_cast<std::size_t>(c.cellCount);
     const std::size_t faces = static_cast<std::size_t>(std::max(c.faceCount, 1));
     auto perFace = [faces](std::vector<float> v) {
         v.resize(std::max(v.size(), faces), 0.0f);
+        return v;
+    };
+    auto perFace3 = [faces](std::vector<float> v) {
+        v.resize(std::max(v.size(), 3 * faces), 0.0f);
         return v;
     };
     auto perFaceInt = [faces](std::vector<int> v) {
@@ -128,11 +169,92 @@ bool buildBuffers(FlowfieldMetalFluxContext& c, QString& error)
            && flowfieldMetalMakeBuffer(c.gradUr, 8 * n, nullptr, error)
            && flowfieldMetalMakeBuffer(c.gradT, 8 * n, nullptr, error)
            && flowfieldMetalMakeBuffer(c.viscParams, 52, nullptr, error)
-           && flowfieldMetalMakeBuffer(c.muT, 4, nullptr, error)
+           && flowfieldMetalMakeBuffer(c.muT, c.spalartAllmaras ? 4 * n : 4, nullptr, error)
            && flowfieldMetalMakeBuffer(c.residualPartial,
                                        12 * static_cast<std::size_t>(std::max(c.reductionGroups, 1)), nullptr, error)
            && flowfieldMetalMakeBuffer(c.sstClampCounts, 8, nullptr, error)
-           && flowfieldMetalMakeBuffer(c.saClampCounts, 8, nullptr, error);
+           && flowfieldMetalMakeBuffer(c.saClampCounts, 8, nullptr, error)
+           && (!c.secondOrder
+               || (flowfieldMetalMakeBuffer(c.slopeIBuf, 16 * n, nullptr, error)
+                   && flowfieldMetalMakeBuffer(c.slopeJBuf, 16 * n, nullptr, error)
+                   && upload(c.reconDistBuf, c.reconDist, error) && upload(c.faceReconTBuf, perFace(c.faceReconT), error)))
+           && (!c.viscous || upload(c.faceViscGeomBuf, perFace3(c.faceViscGeom), error)) && (!c.viscous || writeViscParams(c, error))
+           && (!c.spalartAllmaras
+               || (flowfieldMetalMakeBuffer(c.saBuf, 4 * n, nullptr, error)
+                   && flowfieldMetalMakeBuffer(c.saNewBuf, 4 * n, nullptr, error)
+                   && flowfieldMetalMakeBuffer(c.saRhsBuf, 4 * n, nullptr, error)
+                   && flowfieldMetalMakeBuffer(c.gradSaBuf, 8 * n, nullptr, error)
+                   && flowfieldMetalMakeBuffer(c.wallDistanceBuf, 4 * n, nullptr, error)
+                   && flowfieldMetalMakeBuffer(c.saPartial, 4 * static_cast<std::size_t>(std::max(c.saReductionGroups, 1)),
+                                               nullptr, error)));
+}
+
+// The second-order record the slope and flux kernels take by value (20 bytes, no padding).
+struct SoParams {
+    cl_uint nCells;
+    cl_int nAxial;
+    cl_int nRadial;
+    cl_int limiter;
+    cl_float slopeScale;
+};
+static_assert(sizeof(SoParams) == 20, "SOParams is five 32-bit fields");
+
+bool bindViscous(FlowfieldMetalFluxContext& c, QString& error)
+{
+    return bindAll(c.viscGradients.k,
+                   {&c.prim, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceLengthBuf,
+                    &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.areaPlanarBuf, &c.gradUx, &c.gradUr,
+                    &c.gradT, &c.viscParams},
+                   error)
+           && bindAll(c.viscHoop.k,
+                      {&c.prim, &c.gradUx, &c.gradUr, &c.areaPlanarBuf, &c.cellRadiusBuf, &c.rhs, &c.viscParams, &c.muT},
+                      error)
+           && bindAll(c.viscFlux.k,
+                      {&c.prim, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceAreaBuf,
+                       &c.faceRmidBuf, &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.gradUx, &c.gradUr,
+                       &c.gradT, &c.areaPlanarBuf, &c.cellRadiusBuf, &c.rhs, &c.spec, &c.viscParams, &c.muT,
+                       &c.faceViscGeomBuf},
+                      error);
+}
+
+bool bindSa(FlowfieldMetalFluxContext& c, QString& error)
+{
+    const cl_uint n = static_cast<cl_uint>(c.cellCount);
+    const float zero = 0.0f;
+    return bindAll(c.saMuT.k, {&c.prim, &c.saBuf, &c.muT, &c.viscParams}, error)
+           && bindAll(c.saGradients.k,
+                      {&c.saBuf, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceLengthBuf,
+                       &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.areaPlanarBuf, &c.gradSaBuf,
+                       &c.viscParams},
+                      error)
+           && bindAll(c.saUpdate.k,
+                      {&c.prim, &c.saBuf, &c.saRhsBuf, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf,
+                       &c.faceAreaBuf, &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.gradUx, &c.gradUr,
+                       &c.gradSaBuf, &c.wallDistanceBuf, &c.cellRadiusBuf, &c.areaPlanarBuf, &c.spec, nullptr,
+                       &c.viscParams, &c.faceViscGeomBuf, &c.saNewBuf, &c.saClampCounts},
+                      error)
+           && flowfieldMetalSetArg(c.saUpdate.k, 18, sizeof zero, &zero, error)
+           && bindAll(c.saReduce.k, {&c.saRhsBuf, &c.saPartial}, error)
+           && flowfieldMetalSetArg(c.saReduce.k, 2, sizeof n, &n, error);
+}
+
+bool bindSecondOrder(FlowfieldMetalFluxContext& c, QString& error)
+{
+    const SoParams so{static_cast<cl_uint>(c.cellCount), c.axialCells, c.radialCells, c.limiter, c.slopeScale};
+    const cl_uint n = static_cast<cl_uint>(c.cellCount);
+    return bindAll(c.slopes.k, {&c.prim, &c.slopeIBuf, &c.slopeJBuf}, error)
+           && flowfieldMetalSetArg(c.slopes.k, 3, sizeof so, &so, error)
+           && flowfieldMetalSetBufferArg(c.slopes.k, 4, c.reconDistBuf, error)
+           && bindAll(c.inviscidMuscl.k,
+                      {&c.prim, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceAreaBuf,
+                       &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.rhs, &c.spec},
+                      error)
+           && flowfieldMetalSetArg(c.inviscidMuscl.k, 11, sizeof n, &n, error)
+           && flowfieldMetalSetBufferArg(c.inviscidMuscl.k, 12, c.bcParams, error)
+           && flowfieldMetalSetBufferArg(c.inviscidMuscl.k, 13, c.slopeIBuf, error)
+           && flowfieldMetalSetBufferArg(c.inviscidMuscl.k, 14, c.slopeJBuf, error)
+           && flowfieldMetalSetArg(c.inviscidMuscl.k, 15, sizeof so, &so, error)
+           && flowfieldMetalSetBufferArg(c.inviscidMuscl.k, 16, c.faceReconTBuf, error);
 }
 
 // Binds the fixed arguments of the context's kernels once; only step parameters change later.
@@ -154,17 +276,176 @@ bool bindKernels(FlowfieldMetalFluxContext& c, QString& error)
            && bindAll(c.addSource.k, {&c.rhs, &c.prim, &c.areaPlanarBuf}, error)
            && flowfieldMetalSetArg(c.addSource.k, 3, sizeof n, &n, error)
            && bindAll(c.reduce.k, {&c.rhs, &c.residualPartial}, error)
-           && flowfieldMetalSetArg(c.reduce.k, 2, sizeof n, &n, error);
+           && flowfieldMetalSetArg(c.reduce.k, 2, sizeof n, &n, error) && (!c.secondOrder || bindSecondOrder(c, error))
+           && (!c.viscous || bindViscous(c, error)) && (!c.spalartAllmaras || bindSa(c, error));
+}
+
+// The CPU's laminar viscous terms (gradients, hoop source, face fluxes) over the context's faces.
+void addCpuViscousReference(const FlowfieldMetalFluxContext& c, const std::vector<EulerPrimitiveState>& w,
+                            const std::vector<double>& nuTilde, std::vector<EulerConservedState>& reference,
+                            std::vector<double>& referenceSpec)
+{
+    const std::size_t n = w.size();
+    const EulerSolverSettings& s = c.settings;
+    std::vector<FlowfieldMeshCell> cells(n);  // the gradients read only the count
+    std::vector<Vec2> gradUx, gradUr, gradT;
+    greenGaussViscousGradients(cells, c.viscousFaces, w, s, c.areaPlanar, s.gasConstantJKgK, gradUx, gradUr, gradT);
+    std::vector<FaceViscGeom> geom(c.viscousFaces.faces.size());
+    for (std::size_t f = 0; f < geom.size(); ++f)
+        geom[f] = {c.faceViscGeom[3 * f], c.faceViscGeom[3 * f + 1], c.faceViscGeom[3 * f + 2]};
+    std::vector<double> volume(n);
+    for (std::size_t i = 0; i < n; ++i)
+        volume[i] = std::max(c.areaPlanar[i] * c.cellRadius[i], 1e-30);
+    ViscousFluxInputs in;
+    in.faces = &c.viscousFaces.faces;
+    in.W = &w;
+    in.gradUx = &gradUx;
+    in.gradUr = &gradUr;
+    in.gradT = &gradT;
+    in.faceViscGeom = &geom;
+    in.cellVolume = &volume;
+    in.settings = &s;
+    in.gasConstant = s.gasConstantJKgK;
+    in.gamma = c.gamma;
+    in.coupling = ViscousEddyCoupling::Laminar;
+    std::vector<double> muT;
+    if (c.spalartAllmaras) {
+        muT.assign(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double mu = s.transport.viscosity(eulerCellTemperature(w[i], s.gasConstantJKgK));
+            muT[i] = nuTilde[i] < 0.0 ? 0.0 : flowfieldSaTurbulentViscosity(std::max(w[i].rho, 1e-12), mu, nuTilde[i]);
+        }
+        in.eddyViscosity = &muT;
+        in.coupling = ViscousEddyCoupling::Rans;
+    }
+    std::vector<EulerResidual4> rv(n);
+    addViscousHoopSource(in, c.areaPlanar, c.cellRadius, 0, static_cast<int>(n), rv.data());
+    for (int f = 0; f < static_cast<int>(c.viscousFaces.faces.size()); ++f)
+        accumulateViscousFaceFlux(in, f, rv.data(), referenceSpec.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        reference[i].rhoUx += rv[i].mx;
+        reference[i].rhoUr += rv[i].mr;
+        reference[i].rhoE += rv[i].e;
+    }
+}
+
+// The double CPU twin of the context's inviscid right-hand side, over the context's own face
+// tables: the HLL flux with the CPU ghost states and, in second order, the CPU's limited slopes
+// and face reconstruction from the same single-precision geometry.
+void cpuReferenceRhs(const FlowfieldMetalFluxContext& c, const std::vector<EulerPrimitiveState>& w,
+                     const std::vector<double>& nuTilde, std::vector<EulerConservedState>& reference,
+                     std::vector<double>& referenceSpec)
+{
+    const std::size_t n = w.size();
+    reference.assign(n, EulerConservedState{0.0, 0.0, 0.0, 0.0});
+    referenceSpec.assign(n, 0.0);
+    const int ni = c.axialCells;
+    const int nj = c.radialCells;
+    std::vector<EulerSlope4> slopeI, slopeJ;
+    if (c.secondOrder) {
+        slopeI.assign(n, EulerSlope4{0, 0, 0, 0});
+        slopeJ.assign(n, EulerSlope4{0, 0, 0, 0});
+        auto diff = [&w](std::size_t hi, std::size_t lo, double h) {
+            return EulerSlope4{(w[hi].rho - w[lo].rho) / h, (w[hi].ux - w[lo].ux) / h, (w[hi].ur - w[lo].ur) / h,
+                               (w[hi].p - w[lo].p) / h};
+        };
+        for (int cell = 0; cell < static_cast<int>(n); ++cell) {
+            const int i = cell / nj;
+            const int j = cell % nj;
+            const std::size_t ci = static_cast<std::size_t>(cell);
+            const double dPi = c.reconDist[4 * ci], dNi = c.reconDist[4 * ci + 1];
+            const double dPj = c.reconDist[4 * ci + 2], dNj = c.reconDist[4 * ci + 3];
+            if (i > 0 && i < ni - 1 && dPi > 0.0 && dNi > 0.0)
+                slopeI[ci] = limitedSlope4(c.limiter, c.slopeScale, diff(ci, ci - static_cast<std::size_t>(nj), dPi),
+                                           diff(ci + static_cast<std::size_t>(nj), ci, dNi));
+            if (j > 0 && j < nj - 1 && dPj > 0.0 && dNj > 0.0)
+                slopeJ[ci] = limitedSlope4(c.limiter, c.slopeScale, diff(ci, ci - 1, dPj), diff(ci + 1, ci, dNj));
+        }
+    }
+    for (int f = 0; f < c.faceCount; ++f) {
+        const std::size_t fi = static_cast<std::size_t>(f);
+        const int owner = c.faceOwner[fi];
+        const std::size_t o = static_cast<std::size_t>(owner);
+        const int nb = c.faceNeighbor[fi];
+        const double nx = c.faceNx[fi], nr = c.faceNr[fi], a = c.faceArea[fi];
+        EulerFlux flux;
+        if (nb >= 0) {
+            EulerPrimitiveState left = w[o];
+            EulerPrimitiveState right = w[static_cast<std::size_t>(nb)];
+            if (c.secondOrder) {
+                const int oi = owner / nj;
+                const int oj = owner % nj;
+                unsigned kind = 255;
+                if (oi < ni - 1 && nb == owner + nj)
+                    kind = 0;
+                else if (oj < nj - 1 && nb == owner + 1)
+                    kind = 1;
+                if (kind <= 1) {
+                    const std::size_t b = static_cast<std::size_t>(nb);
+                    reconstructFaceStates(kind, c.faceReconT[2 * fi], c.faceReconT[2 * fi + 1], w[o], w[b],
+                                          kind == 0 ? slopeI[o] : slopeJ[o], kind == 0 ? slopeI[b] : slopeJ[b], nx, nr,
+                                          c.gamma, left, right);
+                }
+            }
+            flux = eulerHllFlux(left, right, nx, nr, c.gamma);
+        } else {
+            const EulerPrimitiveState ghost =
+                eulerBoundaryGhost(static_cast<FlowfieldBoundaryLabel>(c.faceLabel[fi]), w[o], nx, nr, c.settings);
+            flux = eulerHllFlux(w[o], ghost, nx, nr, c.gamma);
+        }
+        reference[o].rho -= a * flux[0];
+        reference[o].rhoUx -= a * flux[1];
+        reference[o].rhoUr -= a * flux[2];
+        reference[o].rhoE -= a * flux[3];
+        referenceSpec[o] += a * (std::fabs(w[o].ux * nx + w[o].ur * nr) + eulerSoundSpeed(w[o], c.gamma));
+        if (nb >= 0) {
+            const std::size_t b = static_cast<std::size_t>(nb);
+            reference[b].rho += a * flux[0];
+            reference[b].rhoUx += a * flux[1];
+            reference[b].rhoUr += a * flux[2];
+            reference[b].rhoE += a * flux[3];
+            referenceSpec[b] += a * (std::fabs(w[b].ux * nx + w[b].ur * nr) + eulerSoundSpeed(w[b], c.gamma));
+        }
+    }
+    if (c.viscous)
+        addCpuViscousReference(c, w, nuTilde, reference, referenceSpec);
 }
 
 }  // namespace
 
+bool flowfieldMetalEncodeInviscid(FlowfieldMetalFluxContext& c)
+{
+    const std::size_t n = static_cast<std::size_t>(c.cellCount);
+    if (c.secondOrder)
+        return flowfieldMetalEnqueue(c.slopes.k, n, c.cellGroup, c.lastError)
+               && flowfieldMetalEnqueue(c.inviscidMuscl.k, n, c.cellGroup, c.lastError);
+    return flowfieldMetalEnqueue(c.inviscid.k, n, c.cellGroup, c.lastError);
+}
+
+bool flowfieldMetalEncodeViscous(FlowfieldMetalFluxContext& c)
+{
+    const std::size_t n = static_cast<std::size_t>(c.cellCount);
+    return !c.viscous
+           || (flowfieldMetalEnqueue(c.viscGradients.k, n, c.cellGroup, c.lastError)
+               && (!c.spalartAllmaras || flowfieldMetalEnqueue(c.saMuT.k, n, c.cellGroup, c.lastError))
+               && flowfieldMetalEnqueue(c.viscHoop.k, n, c.cellGroup, c.lastError)
+               && flowfieldMetalEnqueue(c.viscFlux.k, n, c.cellGroup, c.lastError));
+}
+
+bool flowfieldMetalEncodeSaUpdate(FlowfieldMetalFluxContext& c, float cflEff)
+{
+    const std::size_t n = static_cast<std::size_t>(c.cellCount);
+    return flowfieldMetalSetArg(c.saUpdate.k, 18, sizeof cflEff, &cflEff, c.lastError)
+           && flowfieldMetalEnqueue(c.saGradients.k, n, c.cellGroup, c.lastError)
+           && flowfieldMetalEnqueue(c.saUpdate.k, n, c.cellGroup, c.lastError)
+           && flowfieldMetalCopyBuffer(c.saNewBuf, c.saBuf, 4 * n, c.lastError);
+}
+
 bool flowfieldMetalEncodeResidentRhs(FlowfieldMetalFluxContext& c)
 {
     const std::size_t n = static_cast<std::size_t>(c.cellCount);
-    return flowfieldMetalEnqueue(c.consToPrim.k, n, c.cellGroup, c.lastError)
-           && flowfieldMetalEnqueue(c.inviscid.k, n, c.cellGroup, c.lastError)
-           && flowfieldMetalEnqueue(c.addSource.k, n, c.cellGroup, c.lastError);
+    return flowfieldMetalEnqueue(c.consToPrim.k, n, c.cellGroup, c.lastError) && flowfieldMetalEncodeInviscid(c)
+           && flowfieldMetalEnqueue(c.addSource.k, n, c.cellGroup, c.lastError) && flowfieldMetalEncodeViscous(c);
 }
 
 bool flowfieldMetalEncodeResidualReduce(FlowfieldMetalFluxContext& c)
@@ -200,9 +481,6 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
                                                            int radialCells, int mode, const float* reconDist,
                                                            const float* faceReconT, const float* faceViscousGeometry)
 {
-    (void)reconDist;
-    (void)faceReconT;
-    (void)faceViscousGeometry;
 #if THLM_HAVE_OPENCL
     if (cells < 1 || !connectivity.valid || !(settings.gamma > 1.0))
         return nullptr;
@@ -213,8 +491,17 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     const bool sst = model == FlowfieldTurbulenceModel::KOmegaSst;
     const bool viscous = settings.viscous || sa || sst;
     const bool secondOrder = settings.accuracy == EulerAccuracy::SecondOrderMuscl;
-    // This backend carries the first-order inviscid kernels; the other configurations run on the CPU.
-    if (viscous || secondOrder)
+    // This backend carries the inviscid, laminar viscous and Spalart-Allmaras kernels, first and
+    // second order; k-omega SST runs on the CPU. Second order needs the structured layout and its geometry,
+    // viscous terms a valid transport model.
+    if (sst || (viscous && !settings.transport.valid))
+        return nullptr;
+    // The physical-time turbulence update is not carried: a time-accurate SA march stays off the GPU.
+    if (mode != 0 && sa)
+        return nullptr;
+    if (secondOrder
+        && (reconDist == nullptr || faceReconT == nullptr || axialCells < 1 || radialCells < 1
+            || static_cast<long long>(axialCells) * radialCells != cells))
         return nullptr;
     auto c = std::make_unique<FlowfieldMetalFluxContext>();
     c->cellCount = cells;
@@ -227,9 +514,25 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     c->kOmegaSst = sst;
     c->transient = mode != 0;
     c->settings = settings;
-    for (const EulerFace& f : connectivity.faces) {
+    c->limiter = static_cast<int>(settings.limiter);
+    c->slopeScale = (std::isfinite(settings.slopeScale) && settings.slopeScale > 0.0 && settings.slopeScale <= 1.0)
+                        ? static_cast<float>(settings.slopeScale)
+                        : 1.0f;
+    if (secondOrder)
+        c->reconDist.assign(reconDist, reconDist + 4 * static_cast<std::size_t>(cells));
+    for (std::size_t fi = 0; fi < connectivity.faces.size(); ++fi) {
+        const EulerFace& f = connectivity.faces[fi];
         if (!(f.length > 0.0))
             continue;
+        if (secondOrder) {
+            c->faceReconT.push_back(faceReconT[2 * fi]);
+            c->faceReconT.push_back(faceReconT[2 * fi + 1]);
+        }
+        if (viscous) {
+            c->viscousFaces.faces.push_back(f);
+            for (std::size_t k = 0; k < 3; ++k)
+                c->faceViscGeom.push_back(faceViscousGeometry != nullptr ? faceViscousGeometry[3 * fi + k] : 0.0f);
+        }
         if (f.neighbor < 0) {
             const auto label = static_cast<int>(f.label);
             if (label < 1 || label > 5)
@@ -274,9 +577,23 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
         || !makeKernel(c->consToPrim, "cons_to_prim", 9, error) || !makeKernel(c->addSource, "add_source", 10, error)
         || !makeKernel(c->reduce, "residual_reduce", 11, error))
         return nullptr;
+    if (secondOrder
+        && (!makeKernel(c->slopes, "muscl_slopes", 7, error) || !makeKernel(c->inviscidMuscl, "inviscid_rhs_bc_muscl", 7, error)))
+        return nullptr;
+    if (viscous
+        && (!makeKernel(c->viscGradients, "visc_gradients", 12, error) || !makeKernel(c->viscHoop, "visc_hoop_source", 12, error)
+            || !makeKernel(c->viscFlux, "viscous_flux", 12, error)))
+        return nullptr;
+    c->viscousFaces.valid = viscous;
+    if (sa
+        && (!makeKernel(c->saMuT, "sa_mu_t", 13, error) || !makeKernel(c->saGradients, "sa_gradients", 13, error)
+            || !makeKernel(c->saUpdate, "sa_update", 13, error) || !makeKernel(c->saReduce, "sa_residual_reduce", 13, error)))
+        return nullptr;
     c->cellGroup = flowfieldMetalCellGroup(c->inviscid.k);
     c->reductionGroup = flowfieldMetalReductionGroup(c->reduce.k);
     c->reductionGroups = flowfieldMetalReductionGroupCount(cells, static_cast<int>(c->reductionGroup));
+    if (sa)
+        c->saReductionGroups = flowfieldMetalReductionGroupCount(cells, static_cast<int>(c->reductionGroup));
     if (!buildBuffers(*c, error) || !bindKernels(*c, error))
         return nullptr;
     return c.release();
@@ -289,6 +606,25 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     (void)mode;
     return nullptr;
 #endif
+}
+
+FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContextWithGeometry(const EulerConnectivity& connectivity, int cells,
+                                                                       const EulerSolverSettings& settings,
+                                                                       int axialCells, int radialCells,
+                                                                       const std::vector<float>& reconDist,
+                                                                       const std::vector<float>& faceReconT,
+                                                                       const std::vector<float>& faceViscGeom,
+                                                                       bool transient)
+{
+    const bool second = settings.accuracy == EulerAccuracy::SecondOrderMuscl;
+    if (cells < 1
+        || (second
+            && (reconDist.size() != 4 * static_cast<std::size_t>(cells) || faceReconT.size() != 2 * connectivity.faces.size()))
+        || (!faceViscGeom.empty() && faceViscGeom.size() != 3 * connectivity.faces.size()))
+        return nullptr;
+    return flowfieldMetalCreateFluxContext(connectivity, cells, settings, axialCells, radialCells, transient ? 1 : 0,
+                                           second ? reconDist.data() : nullptr, second ? faceReconT.data() : nullptr,
+                                           faceViscGeom.empty() ? nullptr : faceViscGeom.data());
 }
 
 void flowfieldMetalDestroyFluxContext(FlowfieldMetalFluxContext* context)
@@ -308,7 +644,11 @@ std::uint64_t flowfieldMetalResidentContextBytes(const FlowfieldMetalFluxContext
                                    &context->volume, &context->areaPlanarBuf, &context->faceLengthBuf,
                                    &context->faceRmidBuf, &context->cellRadiusBuf, &context->gradUx, &context->gradUr,
                                    &context->gradT, &context->viscParams, &context->muT, &context->residualPartial,
-                                   &context->sstClampCounts, &context->saClampCounts};
+                                   &context->sstClampCounts, &context->saClampCounts, &context->slopeIBuf,
+                                   &context->slopeJBuf, &context->reconDistBuf, &context->faceReconTBuf,
+                                   &context->faceViscGeomBuf, &context->saBuf, &context->saNewBuf,
+                                   &context->saRhsBuf, &context->gradSaBuf, &context->wallDistanceBuf,
+                                   &context->saPartial};
     std::uint64_t total = 0;
     for (const ClBufferHandle* b : all)
         total += b->m != nullptr ? b->bytes : 0;
@@ -384,6 +724,61 @@ bool flowfieldMetalResidentDownloadU(FlowfieldMetalFluxContext* context, std::ve
 #else
     (void)context;
     (void)u;
+    return false;
+#endif
+}
+
+bool flowfieldMetalResidentSetTurbulence(FlowfieldMetalFluxContext* context, const std::vector<double>& wallDistance,
+                                         const std::vector<double>& nuTilde)
+{
+#if THLM_HAVE_OPENCL
+    if (context == nullptr || !context->spalartAllmaras)
+        return false;
+    const std::size_t n = static_cast<std::size_t>(context->cellCount);
+    if (wallDistance.size() != n || nuTilde.size() != n)
+        return false;
+    const std::vector<float> d(wallDistance.begin(), wallDistance.end());
+    const std::vector<float> nt(nuTilde.begin(), nuTilde.end());
+    const cl_uint zero[2] = {0, 0};
+    if (!flowfieldMetalWriteBuffer(context->wallDistanceBuf, 4 * n, d.data(), context->lastError)
+        || !flowfieldMetalWriteBuffer(context->saBuf, 4 * n, nt.data(), context->lastError)
+        || !flowfieldMetalWriteBuffer(context->saClampCounts, sizeof zero, zero, context->lastError))
+        return false;
+    context->wallDistanceHost = wallDistance;
+    context->nuTilde = nuTilde;
+    context->turbulenceUploaded = true;
+    return true;
+#else
+    (void)context;
+    (void)wallDistance;
+    (void)nuTilde;
+    return false;
+#endif
+}
+
+bool flowfieldMetalResidentDownloadNuTilde(FlowfieldMetalFluxContext* context, std::vector<double>& nuTilde,
+                                           std::uint64_t* lowClamps, std::uint64_t* highClamps)
+{
+#if THLM_HAVE_OPENCL
+    if (context == nullptr || !context->spalartAllmaras || !context->turbulenceUploaded)
+        return false;
+    const std::size_t n = static_cast<std::size_t>(context->cellCount);
+    std::vector<float> f(n);
+    cl_uint counts[2] = {0, 0};
+    if (!flowfieldMetalReadBuffer(context->saBuf, 4 * n, f.data(), context->lastError)
+        || !flowfieldMetalReadBuffer(context->saClampCounts, sizeof counts, counts, context->lastError))
+        return false;
+    nuTilde.assign(f.begin(), f.end());
+    if (lowClamps != nullptr)
+        *lowClamps = counts[0];
+    if (highClamps != nullptr)
+        *highClamps = counts[1];
+    return true;
+#else
+    (void)context;
+    (void)nuTilde;
+    (void)lowClamps;
+    (void)highClamps;
     return false;
 #endif
 }
@@ -470,12 +865,20 @@ bool flowfieldMetalResidentMarchBatch(FlowfieldMetalFluxContext* context, double
     const float cflEff = static_cast<float>(cfl);
     if (!flowfieldMetalSetArg(c.explicitUpdate.k, 3, sizeof cflEff, &cflEff, c.lastError))
         return false;
+    if (c.spalartAllmaras && !c.turbulenceUploaded)
+        return false;
     const std::size_t n = static_cast<std::size_t>(c.cellCount);
     for (int step = 0; step < iterations; ++step) {
         if (!flowfieldMetalEncodeResidentRhs(c))
             return false;
+        // The SA update reads the spectral radius and gradients of this step's mean flow state.
+        if (c.spalartAllmaras && !flowfieldMetalEncodeSaUpdate(c, cflEff))
+            return false;
         // The residual of the last step is taken at its state before the update.
         if (step == iterations - 1 && !flowfieldMetalEncodeResidualReduce(c))
+            return false;
+        if (step == iterations - 1 && c.spalartAllmaras
+            && !flowfieldMetalEnqueue(c.saReduce.k, n, c.reductionGroup, c.lastError))
             return false;
         if (!flowfieldMetalEnqueue(c.explicitUpdate.k, n, c.cellGroup, c.lastError))
             return false;
@@ -483,11 +886,19 @@ bool flowfieldMetalResidentMarchBatch(FlowfieldMetalFluxContext* context, double
     double d = 0.0, m = 0.0, e = 0.0;
     if (!flowfieldMetalFinishReduction(c, d, m, e) || !flowfieldMetalFinish(c.lastError))
         return false;
+    double saSum = 0.0;
+    if (c.spalartAllmaras) {
+        std::vector<float> partial(static_cast<std::size_t>(c.saReductionGroups), 0.0f);
+        if (!flowfieldMetalReadBuffer(c.saPartial, partial.size() * sizeof(float), partial.data(), c.lastError))
+            return false;
+        for (float v : partial)
+            saSum += v;
+    }
     densitySum = d;
     momentumSum = m;
     energySum = e;
     if (nuTildeSum != nullptr)
-        *nuTildeSum = 0.0;
+        *nuTildeSum = saSum;
     return true;
 #else
     (void)context;
@@ -506,13 +917,29 @@ FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxCon
                                                            const std::vector<double>& nuTilde,
                                                            const std::vector<double>& second)
 {
-    (void)nuTilde;
     (void)second;
     FlowfieldMetalFluxStepResult r;
 #if THLM_HAVE_OPENCL
     if (context == nullptr || u.size() != static_cast<std::size_t>(context->cellCount)) {
         r.message = QStringLiteral("Flux context step skipped: null context or size mismatch.");
         return r;
+    }
+    if (context->viscous && !context->geometryUploaded) {
+        r.message = QStringLiteral("Flux context step skipped: the viscous terms need the cell geometry first.");
+        return r;
+    }
+    // The SA eddy viscosity of the check comes from the given ν̃, else from the last one set.
+    const std::vector<double>& saField = nuTilde.empty() ? context->nuTilde : nuTilde;
+    if (context->spalartAllmaras) {
+        if (saField.size() != u.size()) {
+            r.message = QStringLiteral("Flux context step skipped: the Spalart-Allmaras field is missing.");
+            return r;
+        }
+        const std::vector<float> f(saField.begin(), saField.end());
+        if (!flowfieldMetalWriteBuffer(context->saBuf, 4 * f.size(), f.data(), context->lastError)) {
+            r.message = QStringLiteral("Flux context step: command encoder unavailable; CPU reference used.");
+            return r;
+        }
     }
     FlowfieldMetalFluxContext& c = *context;
     const std::size_t n = u.size();
@@ -524,35 +951,7 @@ FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxCon
     std::vector<double> referenceSpec;
     if (compare) {
         const auto t0 = Clock::now();
-        reference.assign(n, EulerConservedState{0.0, 0.0, 0.0, 0.0});
-        referenceSpec.assign(n, 0.0);
-        for (int f = 0; f < c.faceCount; ++f) {
-            const std::size_t fi = static_cast<std::size_t>(f);
-            const std::size_t o = static_cast<std::size_t>(c.faceOwner[fi]);
-            const int nb = c.faceNeighbor[fi];
-            const double nx = c.faceNx[fi], nr = c.faceNr[fi], a = c.faceArea[fi];
-            EulerFlux flux;
-            if (nb >= 0) {
-                flux = eulerHllFlux(w[o], w[static_cast<std::size_t>(nb)], nx, nr, c.gamma);
-            } else {
-                const EulerPrimitiveState ghost =
-                    eulerBoundaryGhost(static_cast<FlowfieldBoundaryLabel>(c.faceLabel[fi]), w[o], nx, nr, c.settings);
-                flux = eulerHllFlux(w[o], ghost, nx, nr, c.gamma);
-            }
-            reference[o].rho -= a * flux[0];
-            reference[o].rhoUx -= a * flux[1];
-            reference[o].rhoUr -= a * flux[2];
-            reference[o].rhoE -= a * flux[3];
-            referenceSpec[o] += a * (std::fabs(w[o].ux * nx + w[o].ur * nr) + eulerSoundSpeed(w[o], c.gamma));
-            if (nb >= 0) {
-                const std::size_t b = static_cast<std::size_t>(nb);
-                reference[b].rho += a * flux[0];
-                reference[b].rhoUx += a * flux[1];
-                reference[b].rhoUr += a * flux[2];
-                reference[b].rhoE += a * flux[3];
-                referenceSpec[b] += a * (std::fabs(w[b].ux * nx + w[b].ur * nr) + eulerSoundSpeed(w[b], c.gamma));
-            }
-        }
+        cpuReferenceRhs(c, w, saField, reference, referenceSpec);
         r.cpuMs = msSince(t0);
         r.residual = reference;
         r.spectralSum = referenceSpec;
@@ -560,7 +959,7 @@ FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxCon
     const std::vector<float> prim = primitiveFloats(u, c.gamma);
     const auto g0 = Clock::now();
     if (!flowfieldMetalWriteBuffer(c.prim, prim.size() * sizeof(float), prim.data(), c.lastError)
-        || !flowfieldMetalEnqueue(c.inviscid.k, n, c.cellGroup, c.lastError)) {
+        || !flowfieldMetalEncodeInviscid(c) || !flowfieldMetalEncodeViscous(c)) {
         r.message = QStringLiteral("Flux context step: command encoder unavailable; CPU reference used.");
         return r;
     }

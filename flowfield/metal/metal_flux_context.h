@@ -33,11 +33,23 @@ struct FlowfieldMetalFluxStepResult {
 };
 
 // Null when no device is usable, for an unsupported configuration, or when any table or buffer
-// cannot be made. `mode` non-zero marks a time-accurate context.
+// cannot be made. `mode` non-zero marks a time-accurate context. A second-order context needs the
+// structured layout (axialCells × radialCells = cells, axial-station-major) and its single-precision
+// geometry: `reconDist` 4 floats per cell, `faceReconT` 2 per connectivity face.
 FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivity& connectivity, int cells,
                                                            const EulerSolverSettings& settings, int axialCells,
                                                            int radialCells, int mode, const float* reconDist,
                                                            const float* faceReconT, const float* faceViscousGeometry);
+// The same with the geometry as arrays whose sizes are checked first (null on a mismatch): the
+// second-order arrays (required for second order, else unused) and the viscous face geometry
+// (ex, er, 1/d per connectivity face; empty for no face-normal correction).
+FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContextWithGeometry(const EulerConnectivity& connectivity, int cells,
+                                                                       const EulerSolverSettings& settings,
+                                                                       int axialCells, int radialCells,
+                                                                       const std::vector<float>& reconDist,
+                                                                       const std::vector<float>& faceReconT,
+                                                                       const std::vector<float>& faceViscGeom,
+                                                                       bool transient);
 void flowfieldMetalDestroyFluxContext(FlowfieldMetalFluxContext* context);
 std::uint64_t flowfieldMetalResidentContextBytes(const FlowfieldMetalFluxContext* context);
 
@@ -55,13 +67,20 @@ bool flowfieldMetalResidentUpdate(FlowfieldMetalFluxContext* context, double cfl
 // Sums of squares of the current right-hand side (density, both momenta, energy).
 bool flowfieldMetalResidentResidual(FlowfieldMetalFluxContext* context, double& densitySum, double& momentumSum,
                                     double& energySum);
+// Spalart-Allmaras contexts: the wall distances and ν̃ field the march starts from (both one per
+// cell; the clamp counters restart at 0), and the resident ν̃ with the clamp counts since then.
+bool flowfieldMetalResidentSetTurbulence(FlowfieldMetalFluxContext* context, const std::vector<double>& wallDistance,
+                                         const std::vector<double>& nuTilde);
+bool flowfieldMetalResidentDownloadNuTilde(FlowfieldMetalFluxContext* context, std::vector<double>& nuTilde,
+                                           std::uint64_t* lowClamps, std::uint64_t* highClamps);
 bool flowfieldMetalResidentDownloadRhs(FlowfieldMetalFluxContext* context, std::vector<EulerConservedState>& rhs);
 
 // How many reduction groups `entries` values need in groups of `groupSize`: 300 in 256 give 2.
 int flowfieldMetalReductionGroupCount(int entries, int groupSize);
 
 // The right-hand side of `u` on the GPU and, with `compare`, the double CPU reference and their
-// differences (component-scaled). The flux-context check of the solvers.
+// differences (component-scaled). The flux-context check of the solvers. An SA context takes its
+// eddy viscosity from `nuTilde` (else the field last set), which it uploads as the resident field.
 FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxContext* context,
                                                            const std::vector<EulerConservedState>& u, bool compare,
                                                            const std::vector<double>& nuTilde,

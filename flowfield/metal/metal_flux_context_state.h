@@ -3,6 +3,7 @@
 // The inside of a resident GPU context, shared by the files that operate on it (flux context,
 // transfers, time-accurate operations). Not for use beyond flowfield/metal/.
 
+#include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_settings.h"
 #include "flowfield/metal/opencl_runtime.h"
 
@@ -29,6 +30,19 @@ struct FlowfieldMetalFluxContext {
     std::vector<double> faceNx, faceNr, faceArea, faceLength, faceRmid;
     std::vector<double> areaPlanar, cellRadius, cellVolume, wallDistance;
     std::vector<int> cellFaceStart, cellFaceList;
+    // Second order: the structured layout, the single-precision reconstruction geometry (4 spacings
+    // per cell, 2 signed distances per context face) and the limiter the CPU uses.
+    std::vector<float> reconDist, faceReconT;
+    int limiter = 0;
+    float slopeScale = 1.0f;
+    // Viscous: the context's faces as the CPU viscous loops read them, and per face the unit
+    // centroid-to-centroid vector and inverse distance (3 floats; zeros mean no correction).
+    EulerConnectivity viscousFaces;
+    std::vector<float> faceViscGeom;
+    // Spalart-Allmaras: the host copies of the last uploaded ν̃ and wall distances.
+    std::vector<double> nuTilde, wallDistanceHost;
+    bool turbulenceUploaded = false;
+    int saReductionGroups = 0;
     bool hasBoundaryFaces = false;
     bool geometryUploaded = false;
     bool volumeUploaded = false;
@@ -38,19 +52,29 @@ struct FlowfieldMetalFluxContext {
     int reductionGroups = 0;
 
     // One kernel object per context: argument setting is not shared between threads.
-    ClKernelHandle inviscid, explicitUpdate, physicalUpdate, consToPrim, addSource, reduce;
+    ClKernelHandle inviscid, explicitUpdate, physicalUpdate, consToPrim, addSource, reduce, slopes, inviscidMuscl, viscGradients,
+        viscHoop, viscFlux, saMuT, saGradients, saUpdate, saReduce;
 
     ClBufferHandle prim, faceOwnerBuf, faceNeighborBuf, faceNxBuf, faceNrBuf, faceAreaBuf, cellFaceStartBuf,
         cellFaceListBuf, faceLabelBuf, rhs, spec, bcParams, state, volume, areaPlanarBuf, faceLengthBuf, faceRmidBuf,
-        cellRadiusBuf, gradUx, gradUr, gradT, viscParams, muT, residualPartial, sstClampCounts, saClampCounts;
+        cellRadiusBuf, gradUx, gradUr, gradT, viscParams, muT, residualPartial, sstClampCounts, saClampCounts,
+        slopeIBuf, slopeJBuf, reconDistBuf, faceReconTBuf, faceViscGeomBuf, saBuf,
+        saNewBuf, saRhsBuf, gradSaBuf, wallDistanceBuf, saPartial;
 
     std::uint64_t sstKClampTotal = 0, sstOmegaClampTotal = 0, saLowClampTotal = 0, saHighClampTotal = 0;
     QString lastError;  // the last OpenCL failure, for the callers' texts
 };
 
 // Encodes one right-hand-side evaluation of the resident state: cons_to_prim, the inviscid kernel
-// and the axisymmetric source.
+// (with the slopes before it in second order), the axisymmetric source and, in a viscous context,
+// the gradients, the hoop stress and the viscous face fluxes.
 bool flowfieldMetalEncodeResidentRhs(FlowfieldMetalFluxContext& c);
+// Encodes the inviscid right-hand side of the primitive state already in `prim`.
+bool flowfieldMetalEncodeInviscid(FlowfieldMetalFluxContext& c);
+// Encodes the viscous stage of the primitive state in `prim` (with the SA eddy viscosity first).
+bool flowfieldMetalEncodeViscous(FlowfieldMetalFluxContext& c);
+// Encodes the SA gradient and update with the given pseudo-time factor, then takes the new field.
+bool flowfieldMetalEncodeSaUpdate(FlowfieldMetalFluxContext& c, float cflEff);
 // Enqueues the reduction of the current right-hand side; `finishReduction` waits and adds the partials.
 bool flowfieldMetalEncodeResidualReduce(FlowfieldMetalFluxContext& c);
 bool flowfieldMetalFinishReduction(FlowfieldMetalFluxContext& c, double& density, double& momentum, double& energy);

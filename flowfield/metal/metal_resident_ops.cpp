@@ -39,10 +39,18 @@ bool marchBatch(FlowfieldMetalFluxContext* context, double cfl, int iterations, 
     return flowfieldMetalResidentMarchBatch(context, cfl, iterations, densitySum, momentumSum, energySum, nullptr);
 }
 
+bool marchBatchTurbulent(FlowfieldMetalFluxContext* context, double cfl, int iterations, double& densitySum,
+                         double& momentumSum, double& energySum, double& turbulenceSum)
+{
+    return flowfieldMetalResidentMarchBatch(context, cfl, iterations, densitySum, momentumSum, energySum,
+                                            &turbulenceSum);
+}
+
 FlowfieldGpuResidentOps makeOps()
 {
     FlowfieldGpuResidentOps ops;
     ops.create = createContext;
+    ops.createWithGeometry = flowfieldMetalCreateFluxContextWithGeometry;
     ops.destroy = flowfieldMetalDestroyFluxContext;
     ops.setGeometry = flowfieldMetalResidentSetAreaPlanar;
     ops.setVolume = flowfieldMetalResidentSetCellVolume;
@@ -55,6 +63,9 @@ FlowfieldGpuResidentOps makeOps()
     ops.physicalUpdate = flowfieldMetalResidentTransientUpdate;
     ops.checkFluxErrors = checkFluxErrors;
     ops.marchBatch = marchBatch;
+    ops.setTurbulence = flowfieldMetalResidentSetTurbulence;
+    ops.marchBatchTurbulent = marchBatchTurbulent;
+    ops.downloadNuTilde = flowfieldMetalResidentDownloadNuTilde;
     return ops;
 }
 

@@ -288,6 +288,21 @@ bool flowfieldMetalWriteBuffer(const ClBufferHandle& b, std::size_t bytes, const
     return true;
 }
 
+bool flowfieldMetalCopyBuffer(const ClBufferHandle& from, const ClBufferHandle& to, std::size_t bytes, QString& error)
+{
+    if (from.m == nullptr || to.m == nullptr || bytes > from.bytes || bytes > to.bytes) {
+        error = QStringLiteral("a %1-byte device copy does not fit its buffers").arg(bytes);
+        return false;
+    }
+    const cl_int err =
+        clEnqueueCopyBuffer(flowfieldOpenClRuntime().queue, from.m, to.m, 0, 0, bytes, 0, nullptr, nullptr);
+    if (err != CL_SUCCESS) {
+        error = QStringLiteral("device copy failed with %1").arg(openClErrorText(err));
+        return false;
+    }
+    return true;
+}
+
 bool flowfieldMetalReadBuffer(const ClBufferHandle& b, std::size_t bytes, void* data, QString& error)
 {
     if (b.m == nullptr || bytes > b.bytes) {

@@ -70,6 +70,8 @@ bool flowfieldMetalMakeBuffer(ClBufferHandle& out, std::size_t bytes, const void
 // Blocking copies that check the range against the buffer's size first.
 bool flowfieldMetalWriteBuffer(const ClBufferHandle& b, std::size_t bytes, const void* data, QString& error);
 bool flowfieldMetalReadBuffer(const ClBufferHandle& b, std::size_t bytes, void* data, QString& error);
+// Enqueues a device-side copy of the first `bytes` of `from` into `to` (both checked). Does not wait.
+bool flowfieldMetalCopyBuffer(const ClBufferHandle& from, const ClBufferHandle& to, std::size_t bytes, QString& error);
 
 // Sets argument `index` of `kernel`; false with `error` naming the kernel and index on failure.
 bool flowfieldMetalSetArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value, QString& error);

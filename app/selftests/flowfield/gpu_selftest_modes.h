@@ -18,6 +18,11 @@ int runFlowfieldExtremeParitySelftestMode(const CliContext& context);
 // but there is no device (the refusal gate not exercised).
 int runFlowfieldLargeSolveLadderSelftestMode(const CliContext& context);
 
+// --flowfield-gpu-memory-selftest: the resident working-set estimate (arithmetic, against the bytes
+// real contexts allocate) and the budget guard on steady, Auto and transient requests. 34 checks
+// with a device. Exit 0 on PASS, 2 on FAIL, 3 without a device when the estimate checks passed.
+int runFlowfieldGpuMemorySelftestMode(const CliContext& context);
+
 // --flowfield-passive-scalar-selftest: the passive exhaust/air tracer of a plume solve stays in
 // [0, 1] with its core, ambient and mixing layer, and the Metal-requested solve (resident with a
 // device) reproduces the CPU field. 8 checks with a device, 7 without. Exit 0 on PASS, 2 on FAIL.

@@ -6,12 +6,14 @@
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
 #include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/euler_march_state.h"
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_flux_context.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/metal/metal_sst_resident.h"
 #include "flowfield/metal/metal_transient_ops.h"
+#include "flowfield/turbulence/viscous_gradients.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +92,63 @@ void residentBatch(benchmark::State& state)
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(residentBatch)->Args({160, 80})->Args({520, 254})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same batch at 12,800 cells with the heavier kernels: 0 second-order inviscid, 1 first-order
+// laminar viscous, 2 second-order laminar viscous, 3 first-order Spalart-Allmaras.
+void residentBatchPhysics(benchmark::State& state)
+{
+    if (!flowfieldMetalBackendInfo().available) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    const int kind = static_cast<int>(state.range(0));
+    const test::ConicalCase& c = nozzle(160, 80);
+    const EulerConnectivity conn = buildEulerConnectivity(c.mesh);
+    EulerSolverSettings s = c.settings;
+    s.accuracy = (kind == 0 || kind == 2) ? EulerAccuracy::SecondOrderMuscl : EulerAccuracy::FirstOrder;
+    if (kind >= 1) {
+        test::useTestTransport(s);
+        s.viscous = true;
+    }
+    if (kind == 3)
+        s.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
+    const EulerReconstructionGeometry recon = buildEulerReconstructionGeometry(c.mesh, conn);
+    std::vector<float> faceGeom;
+    for (const FaceViscGeom& g : buildFaceViscGeom(c.mesh, conn)) {
+        faceGeom.push_back(static_cast<float>(g.ex));
+        faceGeom.push_back(static_cast<float>(g.er));
+        faceGeom.push_back(static_cast<float>(g.invD));
+    }
+    Resident res;
+    res.context = flowfieldMetalCreateFluxContextWithGeometry(conn, static_cast<int>(c.mesh.cells.size()), s,
+                                                              c.mesh.axialCells, c.mesh.radialCells, recon.reconDistF,
+                                                              recon.faceReconTF, faceGeom, false);
+    std::vector<double> area, radius, wall;
+    double rMax = 0.0;
+    for (const FlowfieldMeshCell& cell : c.mesh.cells)
+        rMax = std::max(rMax, cell.r);
+    for (const FlowfieldMeshCell& cell : c.mesh.cells) {
+        area.push_back(cell.area);
+        radius.push_back(cell.r);
+        wall.push_back(std::max(rMax - cell.r, 1e-5));
+    }
+    const std::vector<EulerConservedState> u = startField(c);
+    if (res.context == nullptr || !flowfieldMetalResidentSetAreaPlanar(res.context, area, radius)
+        || !flowfieldMetalResidentUploadU(res.context, u)
+        || (kind == 3
+            && !flowfieldMetalResidentSetTurbulence(res.context, wall, std::vector<double>(u.size(), 1e-5)))) {
+        state.SkipWithError("no resident context");
+        return;
+    }
+    double d = 0, m = 0, e = 0, t = 0;
+    flowfieldMetalResidentMarchBatch(res.context, 0.5, 1, d, m, e, &t);  // warm
+    for (auto _ : state)
+        benchmark::DoNotOptimize(flowfieldMetalResidentMarchBatch(res.context, 0.5, 16, d, m, e, &t));
+    state.counters["cell_updates_per_s"] = benchmark::Counter(
+        static_cast<double>(c.mesh.cells.size()) * 16.0 * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(residentBatchPhysics)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void parallelCpuMarch(benchmark::State& state)
 {

@@ -51,6 +51,36 @@ TEST(GpuSelftestModes, LargeSolveLadderWithoutADeviceEndsSkippedAfterItsCpuCheck
     EXPECT_EQ(lines.back(), QStringLiteral("RESULT: SKIPPED (no Metal device; over-budget refusal gate NOT exercised)"));
 }
 
+// Without a device only the three estimate checks run, and the mode ends SKIPPED with code 3;
+// with one (PoCL in CI) all the budget-guard rows run on the 1,536-cell study mesh.
+TEST(GpuSelftestModes, GpuMemoryChecksTheEstimateAndSkipsTheGuardWithoutADevice)
+{
+    const bool device = flowfieldMetalBackendInfo().available;
+    const test::CapturedRun run = test::captureStdout([] { return runFlowfieldGpuMemorySelftestMode(CliContext{}); });
+    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(),
+              QStringLiteral("[flowfield-gpu-memory-selftest] (resident-GPU working-set estimate + budget guard)"));
+    if (!device) {
+        EXPECT_EQ(run.exitCode, 3) << run.output.toStdString();
+        ASSERT_EQ(lines.size(), 6) << run.output.toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 3);
+        EXPECT_EQ(lines[4], QStringLiteral("  [SKIP] no Metal device — device budget query, estimate-vs-actual "
+                                           "allocation, and the solve-level steady/transient budget-guard assertions "
+                                           "did NOT run (only the device-independent estimate arithmetic above was "
+                                           "verified)"));
+        EXPECT_EQ(lines.back(), QStringLiteral("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)"));
+        return;
+    }
+    // k-omega SST has no device context in this build: that row is the one honest failure.
+    const QStringList failures = lines.filter(QStringLiteral("  [FAIL] "));
+    EXPECT_EQ(failures, QStringList({QStringLiteral(
+                            "  [FAIL] SST+viscous resident context created for the estimate cross-check")}))
+        << run.output.toStdString();
+    EXPECT_GE(lines.filter(QStringLiteral("  [PASS] ")).size(), 29) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 2);
+}
+
 // The tracer checks need no device; with one the Metal-requested solve must also march resident.
 TEST(GpuSelftestModes, PassiveScalarPassesOnEveryMachine)
 {

@@ -150,13 +150,13 @@ TEST(MetalSteadyResidentMarch, ACancelledMarchStillRunsItsFinalCheckAndKeepsTheG
     EXPECT_FALSE(r.converged);
 }
 
-TEST(MetalSteadyResidentMarch, ALaminarViscousRequestFindsNoDeviceContextAndMarchesOnTheCpu)
+TEST(MetalSteadyResidentMarch, ATurbulentRequestFindsNoDeviceContextAndMarchesOnTheCpu)
 {
     if (!haveDevice())
         GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
     test::ConicalCase c = nozzle(20);
-    test::useTestTransport(c.settings);
-    c.settings.viscous = true;
+    c.settings = test::turbulentMarchSettings(c, FlowfieldTurbulenceModel::KOmegaSst, 20, 1e-12);
+    c.settings.backend = EulerExecutionBackend::MetalGpu;
     const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
     ASSERT_TRUE(r.valid) << r.status.toStdString();
     EXPECT_FALSE(r.gpuResidentMarchUsed);
@@ -164,6 +164,85 @@ TEST(MetalSteadyResidentMarch, ALaminarViscousRequestFindsNoDeviceContextAndMarc
     EXPECT_EQ(r.gpuInviscidAccelerationStatus,
               QStringLiteral("Metal requested but CPU fallback used: GPU flux context could not be created."));
     EXPECT_EQ(r.residualHistory.iterations, 20);
+}
+
+// Second order and laminar viscous terms march resident too, pass every check, and end on the
+// Serial CPU march's field to float32 round-off (the state gate is 0.05, the viscous one 0.1).
+TEST(MetalSteadyResidentMarch, SecondOrderAndViscousMarchesFollowTheSerialCpu)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    struct Case {
+        const char* name;
+        EulerAccuracy accuracy;
+        bool viscous;
+    };
+    const Case cases[] = {
+        {"second-order inviscid", EulerAccuracy::SecondOrderMuscl, false},
+        {"first-order laminar viscous", EulerAccuracy::FirstOrder, true},
+        {"second-order laminar viscous", EulerAccuracy::SecondOrderMuscl, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::ConicalCase c = nozzle(320);
+        c.settings.tolerance = 1e-12;
+        c.settings.accuracy = k.accuracy;
+        c.settings.gpuFinalCheck = true;
+        c.settings.gpuCheckInterval = 160;
+        if (k.viscous) {
+            test::useTestTransport(c.settings);
+            c.settings.viscous = true;
+        }
+        const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+        c.settings.backend = EulerExecutionBackend::SerialCpu;
+        const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+        ASSERT_TRUE(gpu.valid && cpu.valid) << gpu.status.toStdString();
+        EXPECT_TRUE(gpu.gpuResidentMarchUsed) << gpu.gpuFallbackReason.toStdString()
+                                              << gpu.gpuInviscidAccelerationStatus.toStdString();
+        EXPECT_EQ(gpu.gpuFallbackCount, 0);
+        EXPECT_EQ(gpu.gpuChecksDone, 4);  // start, periodic at 160 and 320, final
+        EXPECT_LE(gpu.inviscidFluxMaxRelError, 1e-4);
+        EXPECT_LE(gpu.gpuStateMaxRelError, 1e-3);
+        ASSERT_EQ(gpu.cellStates.size(), cpu.cellStates.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < cpu.cellStates.size(); ++i) {
+            worst = std::max(worst, relDiff(gpu.cellStates[i].rho, cpu.cellStates[i].rho));
+            worst = std::max(worst, relDiff(gpu.cellStates[i].rhoE, cpu.cellStates[i].rhoE));
+        }
+        EXPECT_LE(worst, 1e-3);
+    }
+}
+
+// A Spalart-Allmaras march resident on the device: ν̃ is transported there, checked with the mean
+// flow, handed back with the field, and both end where the Serial CPU march ends.
+TEST(MetalSteadyResidentMarch, SpalartAllmarasMarchesResidentAndFollowsTheSerialCpu)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(160);
+    c.settings = test::turbulentMarchSettings(c, FlowfieldTurbulenceModel::SpalartAllmaras, 160, 1e-12);
+    c.settings.backend = EulerExecutionBackend::MetalGpu;
+    c.settings.stagnationPolicy = EulerStagnationPolicy::Disabled;
+    c.settings.gpuCheckInterval = 80;
+    c.settings.gpuFinalCheck = true;
+    const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    c.settings.backend = EulerExecutionBackend::SerialCpu;
+    const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+    ASSERT_TRUE(gpu.valid && cpu.valid) << gpu.status.toStdString();
+    EXPECT_TRUE(gpu.gpuResidentMarchUsed) << gpu.gpuFallbackReason.toStdString()
+                                          << gpu.gpuInviscidAccelerationStatus.toStdString();
+    EXPECT_EQ(gpu.turbulenceModelUsed, FlowfieldTurbulenceModel::SpalartAllmaras);
+    EXPECT_EQ(gpu.gpuFallbackCount, 0);
+    EXPECT_EQ(gpu.gpuChecksDone, 4);  // start, periodic at 80 and 160, final
+    EXPECT_LE(gpu.gpuStateMaxRelError, 1e-3);
+    EXPECT_EQ(gpu.residualHistory.nuTildeResidualHistory.size(), 10u);  // one per batch
+    ASSERT_EQ(gpu.cellStates.size(), cpu.cellStates.size());
+    double worst = 0.0;
+    for (std::size_t i = 0; i < cpu.cellStates.size(); ++i) {
+        worst = std::max(worst, relDiff(gpu.cellStates[i].rho, cpu.cellStates[i].rho));
+        worst = std::max(worst, relDiff(gpu.cellStates[i].rhoE, cpu.cellStates[i].rhoE));
+    }
+    EXPECT_LE(worst, 1e-3);
 }
 
 TEST(MetalSteadyResidentMarch, WithoutTheDeviceOperationsTheSolveStaysOnTheCpu)
