@@ -7,7 +7,7 @@
 #include "pages/flight/body_flow_plan.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flow_worker.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "project/flight_inputs.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/vehicle_build.h"

@@ -5,7 +5,7 @@
 
 #include "app/ui/simple_line_chart.h"
 #include "pages/flight/body_flow_plan.h"
-#include "pages/solid/cfd_panel.h"
+#include "aero3d/viewer/cfd_panel.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -91,7 +91,7 @@ TEST_F(BodyFlowWindow, OneMachNumberIsShownWithItsPressureChart)
         << window->testStatusText().toStdString();
     EXPECT_TRUE(pages().cfdPanel->hasFlow());
     EXPECT_EQ(pages().cfdPanel->flowTitle(), QStringLiteral("Body without fins, axisymmetric inviscid Euler"));
-    EXPECT_EQ(pages().cfdPanel->flowDetail(), window->bodyFlowStatusText(picture));
+    EXPECT_EQ(pages().cfdPanel->message(), window->bodyFlowStatusText(picture));
     EXPECT_EQ(held.bodyFlowSolvedKey, window->bodyFlowKey());
     // A supersonic nose is pressed: the wall pressure ahead of the shoulder is above the free stream.
     ASSERT_FALSE(picture.result.wallCp.empty());
