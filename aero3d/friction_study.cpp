@@ -88,10 +88,12 @@ FrictionCase turbulentFrictionCase()
     c.name = QStringLiteral("Spalart-Allmaras with the wall function, ogive-cylinder, Mach 0.5, sea level");
     c.model = FlowModel::Turbulent;
     c.body = ogiveCylinder(0.3, 0.04, 1.2);
-    c.mesh.bodyColumns = 40;
+    // 40 columns and 30 rows leave the friction 10 to 30 % low in the middle of the cylinder; from
+    // 60 and 48 it follows the flat plate's fall along the body.
+    c.mesh.bodyColumns = 60;
     c.mesh.aheadColumns = 6;
     c.mesh.wakeColumns = 6;
-    c.mesh.radialCells = 30;
+    c.mesh.radialCells = 48;
     c.mesh.finSpanCells = 6;
     c.mesh.wakeRadialCells = 8;
     c.mesh.azimuthalCells = 8;
