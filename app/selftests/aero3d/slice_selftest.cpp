@@ -134,6 +134,8 @@ int runSliceSelftest(const QString& pictureFolder)
             line += QByteArrayLiteral("  (") + detail.toUtf8() + ')';
         line += '\n';
         std::fputs(line.constData(), stdout);
+        // Each line as it is made: the fixture solves take a while, and a pipe would hold the lines.
+        std::fflush(stdout);
         if (pass) {
             ++passed;
         } else {
@@ -142,6 +144,7 @@ int runSliceSelftest(const QString& pictureFolder)
         }
     };
     std::fputs("[slice-selftest]\n", stdout);
+    std::fflush(stdout);
 
     QJsonObject top;
     ProjectData project;
