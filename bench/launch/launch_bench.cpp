@@ -82,7 +82,7 @@ void BM_LaunchFramePng720p(benchmark::State& state)
         benchmark::DoNotOptimize(bytes.size());
     }
 }
-BENCHMARK(BM_LaunchFramePng720p)->Arg(80)->Arg(-1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchFramePng720p)->Arg(80)->Arg(100)->Arg(-1)->Unit(benchmark::kMillisecond);
 
 void BM_LaunchVideo480Frames720p(benchmark::State& state)
 {

@@ -15,18 +15,11 @@ namespace thlm {
 
 bool FlowWorkerProgress::post(int value, const QString& label, int maximum) const
 {
-    auto* box = static_cast<QProgressDialog*>(dialog);
-    if (box) {
-        // The functor runs later on the GUI thread; it is dropped with the dialog if that goes first.
+    if (receiver) {
+        // The functor runs later on the GUI thread; it is dropped with the receiver if that goes first.
+        const FlowWorkerShow* target = &show;
         QMetaObject::invokeMethod(
-            box,
-            [box, value, label, maximum]() {
-                if (maximum >= 0)
-                    box->setMaximum(maximum);
-                box->setValue(value);
-                box->setLabelText(label);
-            },
-            Qt::QueuedConnection);
+            receiver, [target, value, label, maximum]() { (*target)(value, label, maximum); }, Qt::QueuedConnection);
     }
     return !cancel.load();
 }
@@ -36,19 +29,31 @@ bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
                    QString& failure, std::atomic<bool>** cancelOut)
 {
     failure.clear();
-    QProgressDialog dialog(settings.label, QStringLiteral("Cancel"), 0, settings.maximum, parent);
-    dialog.setWindowTitle(settings.title);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setMinimumDuration(0);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
+    // The dialog is made only when the job outlasts the grace; until then the latest update is kept
+    // for it. The receiver of the updates goes before the state and the dialog it writes to.
+    std::unique_ptr<QProgressDialog> dialog;
+    int shownValue = 0;
+    int shownMaximum = settings.maximum;
+    QString shownLabel = settings.label;
+    const FlowWorkerShow show = [&](int value, const QString& label, int maximum) {
+        shownValue = value;
+        shownLabel = label;
+        if (maximum >= 0)
+            shownMaximum = maximum;
+        if (dialog) {
+            if (maximum >= 0)
+                dialog->setMaximum(maximum);
+            dialog->setValue(value);
+            dialog->setLabelText(label);
+        }
+    };
+    QObject receiver;
     std::atomic<bool> cancel{false};
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel]() { cancel.store(true); });
     if (cancelOut)
         *cancelOut = &cancel;
 
     QString thrown;
-    const FlowWorkerProgress progress(&dialog, cancel);
+    const FlowWorkerProgress progress(&receiver, show, cancel);
     QEventLoop loop;
     std::unique_ptr<QThread> thread;
     bool started = false;
@@ -80,7 +85,15 @@ bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
         // A job that ends within the grace never puts a dialog on the screen: showing one costs more
         // than most short jobs, and a dialog that flashes for a few milliseconds tells nobody anything.
         if (!thread->wait(QDeadlineTimer(kFlowWorkerDialogGraceMs))) {
-            dialog.show();
+            dialog = std::make_unique<QProgressDialog>(shownLabel, QStringLiteral("Cancel"), 0, shownMaximum, parent);
+            dialog->setWindowTitle(settings.title);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->setMinimumDuration(0);
+            dialog->setAutoClose(false);
+            dialog->setAutoReset(false);
+            dialog->setValue(shownValue);
+            QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(), [&cancel]() { cancel.store(true); });
+            dialog->show();
             loop.exec();
             thread->wait();
         }
@@ -88,7 +101,8 @@ bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
         thrown = QStringLiteral("the worker thread could not be started");
     }
     thread.reset();
-    dialog.close();
+    if (dialog)
+        dialog->close();
     if (cancelOut)
         *cancelOut = nullptr;
     if (!thrown.isEmpty()) {

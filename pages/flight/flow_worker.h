@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace thlm {
@@ -26,16 +27,23 @@ struct FlowWorkerDialog {
     int maximum = 0;
 };
 
+// What the dialog shows: its value, label and maximum (a maximum below 0 leaves it as it is).
+using FlowWorkerShow = std::function<void(int value, const QString& label, int maximum)>;
+
 // Handed to the job on the worker thread. post() queues a dialog update (value, label, and the
-// maximum when it is 0 or more) and returns false once Cancel was pressed.
+// maximum when it is 0 or more) to the GUI thread and returns false once Cancel was pressed.
 class FlowWorkerProgress {
 public:
-    FlowWorkerProgress(QWidget* dialog, const std::atomic<bool>& cancel) : dialog(dialog), cancel(cancel) {}
+    FlowWorkerProgress(QObject* receiver, const FlowWorkerShow& show, const std::atomic<bool>& cancel)
+        : receiver(receiver), show(show), cancel(cancel)
+    {
+    }
     bool post(int value, const QString& label, int maximum = -1) const;
     bool cancelled() const { return cancel.load(); }
 
 private:
-    QWidget* dialog;
+    QObject* receiver;
+    const FlowWorkerShow& show;
     const std::atomic<bool>& cancel;
 };
 

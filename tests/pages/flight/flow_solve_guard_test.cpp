@@ -4,6 +4,8 @@
 
 #include "pages/flight/flow_worker.h"
 
+#include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -157,6 +159,33 @@ TEST(FlowWorker, CancelStopsTheJobAtItsNextProgressCall)
     EXPECT_TRUE(stopped);
     EXPECT_GT(calls.load(), 0);
     EXPECT_EQ(cancel, nullptr);
+}
+
+TEST(FlowWorker, OnlyAJobPastTheGraceShowsTheDialogAndItsUpdates)
+{
+    QStringList seen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&seen]() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible())
+                seen << box->windowTitle() + QStringLiteral(": ") + box->labelText();
+    });
+    probe.start(5);
+    QString failure;
+    EXPECT_TRUE(runFlowWorker(nullptr, FlowWorkerDialog{QStringLiteral("Aerodynamics"), QStringLiteral("first"), 2},
+                              [](const FlowWorkerProgress& progress) { progress.post(1, QStringLiteral("quick")); },
+                              QStringLiteral("Not solved"), failure));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(runFlowWorker(nullptr, FlowWorkerDialog{QStringLiteral("Aerodynamics"), QStringLiteral("first"), 2},
+                              [](const FlowWorkerProgress& progress) {
+                                  progress.post(1, QStringLiteral("step 1"));
+                                  QThread::msleep(kFlowWorkerDialogGraceMs + 100);
+                                  progress.post(2, QStringLiteral("step 2"));
+                                  QThread::msleep(100);
+                              },
+                              QStringLiteral("Not solved"), failure));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Aerodynamics: step 2"))) << seen.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(FlowWorker, AJobThatEndsBeforeTheLoopRunsStillEndsIt)
