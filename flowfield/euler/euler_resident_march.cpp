@@ -215,6 +215,49 @@ bool fieldPhysical(const std::vector<EulerConservedState>& u, double gamma)
     return true;
 }
 
+// The GPU-work sentence and the execution path of a march the GPU ran whole.
+void describeResidentWork(EulerSolveContext& ctx)
+{
+    EulerSolverResult& r = ctx.result;
+    const QString physics = ctx.saActive        ? QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2)")
+                            : ctx.viscousActive ? QStringLiteral("laminar viscous")
+                                                : QStringLiteral("inviscid");
+    const QString checks =
+        r.gpuVerificationStatus.isEmpty() ? QStringLiteral("GPU check status unavailable.") : r.gpuVerificationStatus;
+    r.gpuInviscidAccelerationStatus =
+        QStringLiteral("Metal GPU, whole march: conserved state, %1 flux/terms (interior + Inlet/Outlet/Wall boundary "
+                       "incl. plume Farfield), primitive conversion, pressure/hoop source, explicit update, and residual "
+                       "reduction all on the GPU; state U kept on the GPU (float32), batched %2 iters/command-buffer, "
+                       "fixed CFL, start-of-run flux worst-cell rel error %3, %4 ms. %5 Agrees with the CPU to float32 "
+                       "precision; convergence is decided on the CPU, which is the reference and automatic alternate "
+                       "path.")
+            .arg(physics)
+            .arg(r.gpuResidentBatchSize)
+            .arg(sciText(r.inviscidFluxMaxRelError, 2), fixedText(r.gpuResidentMarchMs, 1), checks);
+    const QString order = ctx.secondOrder ? QStringLiteral("second-order") : QStringLiteral("first-order");
+    QString model, numerics, checked, tail;
+    if (ctx.saActive) {
+        model = QStringLiteral("SA-noft2 RANS");
+        numerics = QStringLiteral("face-normal-corrected viscous + nu_tilde-diffusion gradients matching the SA kernels");
+        checked = QStringLiteral("checked against the CPU at the start of the run (one mean-flow step), with whole-march "
+                                 "agreement checked by the app's own tests; the nu_tilde field is always checked for "
+                                 "physical values, and also compared cell by cell with the corrected CPU reference "
+                                 "(falling back to the CPU on a mismatch) when periodic and final checks are on");
+        tail = QStringLiteral("SA-noft2 nu_tilde runs on the GPU with the corrected diffusion flux (first-order only); any "
+                              "viscous algebraic eddy-viscosity solve stays CPU-only.");
+    } else {
+        model = ctx.viscousActive ? QStringLiteral("laminar viscous") : QStringLiteral("inviscid");
+        numerics = QStringLiteral("face-normal-corrected viscous gradients for laminar viscous");
+        checked = QStringLiteral("checked against the CPU");
+        tail = QStringLiteral("Any viscous algebraic eddy-viscosity solve stays CPU-only (only the inviscid algebraic "
+                              "preview runs on the GPU).");
+    }
+    r.backendStatus = QStringLiteral("Execution path: Metal GPU, whole march (flux + update + primitive + residual; %1 %2 "
+                                     "internal/plume solve), using the same numerics as the CPU (distance-aware MUSCL; "
+                                     "%3), %4. %5 The CPU is the reference and alternate path.")
+                          .arg(order, model, numerics, checked, tail);
+}
+
 }  // namespace
 
 bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
@@ -610,6 +653,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         }
     }
     r.gpuResidentMarchUsed = true;
+    r.backendUsed = EulerExecutionBackend::MetalGpu;  // the march ran on the device from here to the end
     r.gpuResidentBatchSize = kBatch;
     r.gpuResidentMarchMs = eulerElapsedMs(marchStart);
     r.gpuInviscidAccelerationUsed = true;
@@ -625,6 +669,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                                   .arg(r.gpuFullFieldDownloads)
                                   .arg(sciText(r.gpuStateMaxRelError, 2), sciText(r.gpuResidualMaxRelError, 2));
     r.profile.faceFluxLoopMs += r.gpuResidentMarchMs;
+    describeResidentWork(ctx);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "flowfield/euler/flowfield_gpu_buffers.h"
 #include "flowfield/metal/metal_flux_context.h"
 #include "flowfield/metal/metal_one_shot_kernels.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
 
 #include <algorithm>
@@ -27,7 +28,8 @@ EulerSolverResult run(const EulerSelftestFixture& fx, EulerExecutionBackend back
     s.maxIterations = cap;
     s.convergenceMetric = metric;
     s.accuracy = accuracy;
-    return solveEuler(fx.mesh1, fx.reference, s);
+    // With the device layer's resident operations, so that a device request can march resident.
+    return solveEulerResident(fx.mesh1, fx.reference, s, flowfieldMetalResidentOps());
 }
 
 bool mentionsSecondOrder(const EulerSolverResult& r)
@@ -42,6 +44,10 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
 {
     const FlowfieldMetalBackendInfo info = flowfieldMetalBackendInfo();
     const bool device = info.available;
+    // Auto moves a march only onto a GPU-type device; with a CPU-type device (such as PoCL) the Auto
+    // rows check that it stayed on the CPU and said so.
+    const bool gpuDevice = device && info.deviceType == FlowfieldGpuDeviceType::Gpu;
+    const bool cpuDevice = device && !gpuDevice;
     const EulerSolverResult& r1 = fx.result1;
     t.check("Metal GPU scaffold reports availability status",
             !info.description.isEmpty() && device == eulerExecutionBackendAvailable(EulerExecutionBackend::MetalGpu));
@@ -62,18 +68,23 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
     const EulerExecutionSummary& e5 = auto5.executionSummary;
     t.check("Auto backend chooses resident Metal for supported first-order inviscid solves",
             auto5.valid && auto5.backendRequested == EulerExecutionBackend::Auto
-                && (device ? auto5.backendExpectedFastest == EulerExecutionBackend::MetalGpu && e5.gpuEligible && e5.gpuSelected
-                                 && auto5.backendSelectionStatus.contains(QLatin1String("Auto selected Metal"))
-                                 && auto5.gpuResidentMarchUsed && auto5.backendStatus.contains(QLatin1String("whole march"))
-                           : auto5.backendExpectedFastest == EulerExecutionBackend::ParallelCpu
-                                 && auto5.backendUsed == EulerExecutionBackend::ParallelCpu
-                                 && !auto5.backendFallbackReason.isEmpty() && !e5.gpuEligible));
+                && (gpuDevice ? auto5.backendExpectedFastest == EulerExecutionBackend::MetalGpu && e5.gpuEligible
+                                    && e5.gpuSelected
+                                    && auto5.backendSelectionStatus.contains(QLatin1String("Auto selected Metal"))
+                                    && auto5.gpuResidentMarchUsed
+                                    && auto5.backendStatus.contains(QLatin1String("whole march"))
+                    : cpuDevice ? auto5.backendUsed == EulerExecutionBackend::ParallelCpu && !auto5.gpuResidentMarchUsed
+                                      && auto5.backendSelectionStatus.contains(QLatin1String("Auto stays on the CPU"))
+                                : auto5.backendExpectedFastest == EulerExecutionBackend::ParallelCpu
+                                      && auto5.backendUsed == EulerExecutionBackend::ParallelCpu
+                                      && !auto5.backendFallbackReason.isEmpty() && !e5.gpuEligible));
     const EulerSolverResult autoUpdate = run(fx, EulerExecutionBackend::Auto, 5, EulerConvergenceMetric::StateScaledUpdate);
     t.check("Auto + state-scaled update metric runs the resident Metal march (UI-default path)",
             autoUpdate.valid && autoUpdate.metricUsed == EulerConvergenceMetric::StateScaledUpdate
-                && (!device || (autoUpdate.gpuResidentMarchUsed && autoUpdate.executionSummary.gpuEligible
-                                && autoUpdate.executionSummary.gpuSelected
-                                && autoUpdate.backendStatus.contains(QLatin1String("whole march")))));
+                && (!device || (cpuDevice && !autoUpdate.gpuResidentMarchUsed)
+                    || (autoUpdate.gpuResidentMarchUsed && autoUpdate.executionSummary.gpuEligible
+                        && autoUpdate.executionSummary.gpuSelected
+                        && autoUpdate.backendStatus.contains(QLatin1String("whole march")))));
     const QJsonObject updateSummary =
         eulerSolverResultToJson(autoUpdate).value(QStringLiteral("residual_summary")).toObject();
     const std::vector<double>& updates = autoUpdate.residualHistory.updateNormHistory;
@@ -232,6 +243,8 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
         maxRho = std::max(maxRho, std::fabs(a.rho - b.rho) / std::max(std::fabs(b.rho), 1e-9));
         maxP = std::max(maxP, std::fabs(a.p - b.p) / std::max(std::fabs(b.p), 1.0));
     }
+    t.info(QStringLiteral("second-order Metal vs Serial CPU field: maxRelRho=%1 maxRelP=%2")
+               .arg(defaultNumber(maxRho), defaultNumber(maxP)));
     t.check("Second-order Metal-request field is float32-close to the CPU field", both && maxRho < 0.002 && maxP < 0.002);
     t.info(QStringLiteral("second-order inviscid Metal GPU parity (resident expected %1): resident=%2 maxRelRho=%3 maxRelP=%4 "
                           "gateMaxRel=%5")

@@ -8,6 +8,7 @@
 
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/euler_solver.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
@@ -106,7 +107,7 @@ void buildFixture(PlumeSelftestFixture& fx)
         }
     }
     fx.initial = initializeEulerSolver(fx.mesh, fx.reference, s);
-    fx.base = solveEuler(fx.mesh, fx.reference, s);
+    fx.base = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
     fx.metalDevice = flowfieldMetalBackendInfo().available;
 }
 
@@ -239,9 +240,9 @@ void fullExternalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
     s.maxIterations = 6;
     s.tolerance = 1e-12;
     s.cfl = 0.2;
-    const EulerSolverResult cpu = solveEuler(mesh, fx.reference, s);
+    const EulerSolverResult cpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEuler(mesh, fx.reference, s);
+    const EulerSolverResult gpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
     t.check("full external first-order plume solve runs on multiblock mesh",
             mesh.valid && !mesh.singleBlock && mesh.fullExternalAmbientDomain && cpu.valid && cpu.marched
                 && cpu.cellStates.size() == mesh.cells.size());
@@ -285,9 +286,9 @@ void laminarMetalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
             s.slopeScale = 0.5;
             s.maxIterations = 64;
         }
-        const EulerSolverResult cpu = solveEuler(fx.mesh, fx.reference, s);
+        const EulerSolverResult cpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
         s.backend = EulerExecutionBackend::MetalGpu;
-        const EulerSolverResult gpu = solveEuler(fx.mesh, fx.reference, s);
+        const EulerSolverResult gpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
         const PlumeFieldDifference d = plumeFieldDifference(gpu, cpu);
         const QString prefix = second ? QStringLiteral("second-order laminar plume") : QStringLiteral("laminar plume");
         auto label = [&](const char* rest) { return (prefix + QString::fromUtf8(rest)).toUtf8(); };

@@ -7,6 +7,8 @@
 #include "app/selftests/flowfield/plume_selftest_json.h"
 
 #include "flowfield/euler/euler_solver.h"
+#include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
 #include <QTemporaryDir>
@@ -119,9 +121,9 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     s.stagnationPolicy = EulerStagnationPolicy::StopEarly;
     s.stagnationWindow = 8000;
     s.strategyLabel = QStringLiteral("plume mass-balance diagnostic");
-    const EulerSolverResult cpu = solveEuler(mesh, fx.reference, s);
+    const EulerSolverResult cpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEuler(mesh, fx.reference, s);
+    const EulerSolverResult gpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
     printPlumeRunSummary(t, "plume mass diagnostic CPU", cpu);
     printPlumeRunSummary(t, "plume mass diagnostic Metal", gpu);
 
@@ -159,9 +161,9 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     sa.maxIterations = 64;
     if (!sa.transport.valid)
         sa.transport = buildViscousTransportModel(fx.engine, 0.66);
-    fx.saCpu = solveEuler(fx.mesh, fx.reference, sa);
+    fx.saCpu = solveEulerResident(fx.mesh, fx.reference, sa, flowfieldMetalResidentOps());
     sa.backend = EulerExecutionBackend::MetalGpu;
-    fx.saGpu = solveEuler(fx.mesh, fx.reference, sa);
+    fx.saGpu = solveEulerResident(fx.mesh, fx.reference, sa, flowfieldMetalResidentOps());
     const EulerSolverResult& sr = fx.saCpu;
     t.check("SA CPU path runs on plume-compatible case",
             sr.valid && sr.marched && sr.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras);
@@ -231,9 +233,9 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     const bool device = fx.metalDevice;
     EulerSolverSettings s = fx.referenceSettings;
     s.backend = EulerExecutionBackend::SerialCpu;
-    const EulerSolverResult cpu = solveEuler(fx.mesh, fx.reference, s);
+    const EulerSolverResult cpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEuler(fx.mesh, fx.reference, s);
+    const EulerSolverResult gpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
     const PlumeFieldDifference d = plumeFieldDifference(gpu, cpu);
     t.info(QStringLiteral("plume Metal: resident=%1 backend=%2 maxRelRho=%3 maxRelP=%4 rmsRelRho=%5 rmsRelP=%6")
                .arg(yesNo(gpu.gpuResidentMarchUsed), eulerExecutionBackendName(gpu.backendUsed), defaultNumber(d.maxRho),
@@ -254,19 +256,26 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     EulerSolverSettings a = fx.referenceSettings;
     a.backend = EulerExecutionBackend::Auto;
     a.maxIterations = 64;
-    const EulerSolverResult autoRun = solveEuler(fx.mesh, fx.reference, a);
+    const EulerSolverResult autoRun = solveEulerResident(fx.mesh, fx.reference, a, flowfieldMetalResidentOps());
     t.info(QStringLiteral("Auto backend: selected=%1 valid=%2").arg(eulerExecutionBackendName(autoRun.backendUsed),
                                                                    yesNo(autoRun.valid)));
-    gpuComparison(t, device, "Auto backend selects Metal for supported plume first-order mode",
-                  autoRun.valid && autoRun.backendUsed == EulerExecutionBackend::MetalGpu && autoRun.gpuResidentMarchUsed);
+    // Auto moves a march only onto a GPU-type device; with a CPU-type device (such as PoCL) it stays on
+    // the CPU and says so.
+    if (device && flowfieldMetalBackendInfo().deviceType != FlowfieldGpuDeviceType::Gpu)
+        t.check("Auto backend stays on the CPU with a CPU-type OpenCL device",
+                autoRun.valid && autoRun.backendUsed == EulerExecutionBackend::ParallelCpu && !autoRun.gpuResidentMarchUsed
+                    && autoRun.backendSelectionStatus.contains(QLatin1String("Auto stays on the CPU")));
+    else
+        gpuComparison(t, device, "Auto backend selects Metal for supported plume first-order mode",
+                      autoRun.valid && autoRun.backendUsed == EulerExecutionBackend::MetalGpu && autoRun.gpuResidentMarchUsed);
 
     EulerSolverSettings so = fx.referenceSettings;
     so.backend = EulerExecutionBackend::SerialCpu;
     so.accuracy = EulerAccuracy::SecondOrderMuscl;
     so.maxIterations = 64;
-    const EulerSolverResult so1 = solveEuler(fx.mesh, fx.reference, so);
+    const EulerSolverResult so1 = solveEulerResident(fx.mesh, fx.reference, so, flowfieldMetalResidentOps());
     so.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult so3 = solveEuler(fx.mesh, fx.reference, so);
+    const EulerSolverResult so3 = solveEulerResident(fx.mesh, fx.reference, so, flowfieldMetalResidentOps());
     const PlumeFieldDifference d2 = plumeFieldDifference(so3, so1);
     t.info(QStringLiteral("plume second-order Metal: resident=%1 backend=%2 maxRelRho=%3 maxRelP=%4 valid=%5")
                .arg(yesNo(so3.gpuResidentMarchUsed), eulerExecutionBackendName(so3.backendUsed), defaultNumber(d2.maxRho),
@@ -281,9 +290,9 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     u.maxIterations = 250;
     u.tolerance = 1e-12;
     u.ambientPressurePa = fx.exitPressurePa / 1.8;
-    const EulerSolverResult under = solveEuler(fx.mesh, fx.reference, u);
+    const EulerSolverResult under = solveEulerResident(fx.mesh, fx.reference, u, flowfieldMetalResidentOps());
     u.ambientPressurePa = fx.exitPressurePa * 1.8;
-    const EulerSolverResult over = solveEuler(fx.mesh, fx.reference, u);
+    const EulerSolverResult over = solveEulerResident(fx.mesh, fx.reference, u, flowfieldMetalResidentOps());
     t.check("underexpanded plume classified underexpanded",
             under.plumeDiagnosticsAvailable && under.expansionRegime.contains(QLatin1String("underexpanded")));
     t.check("underexpanded plume is not flagged as near-optimal flare failure", !anyWarningContains(under, "Near-optimal Pe/Pa"));
@@ -340,7 +349,7 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
         rs.slopeScale = 0.5;
         rs.startCfl = 0.15;
         rs.cflRampIterations = 200;
-        refined = solveEuler(refinedMesh, fx.reference, rs);
+        refined = solveEulerResident(refinedMesh, fx.reference, rs, flowfieldMetalResidentOps());
     }
     t.info(QStringLiteral("refined underexpanded readiness: Pe/Pa=%1 resolution=%2 adequacy=%3 extrema=%4 modulation=%5 "
                           "cellsPerCell=%6 converged=%7")
@@ -399,7 +408,7 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     h.cfl = 0.5;
     h.stagnationPolicy = EulerStagnationPolicy::WarnAndContinue;
     ambient(h);
-    const EulerSolverResult hold = solveEuler(holdMesh, fx.reference, h);
+    const EulerSolverResult hold = solveEulerResident(holdMesh, fx.reference, h, flowfieldMetalResidentOps());
     const double imb = hold.massImbalanceFraction;
     const bool preliminary = std::isfinite(imb) && imb >= 0.05 && imb < 0.2;
     t.info(QStringLiteral("mass-hold: valid=%1 converged=%2 imbalance=%3 class=%4 state=%5 iters=%6 engaged=%7 cells=%8")
@@ -432,9 +441,9 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     // The characteristic far field on the same domain.
     EulerSolverSettings c = h;
     c.farfieldBc = 0;
-    const EulerSolverResult charCpu = solveEuler(holdMesh, fx.reference, c);
+    const EulerSolverResult charCpu = solveEulerResident(holdMesh, fx.reference, c, flowfieldMetalResidentOps());
     c.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult charGpu = solveEuler(holdMesh, fx.reference, c);
+    const EulerSolverResult charGpu = solveEulerResident(holdMesh, fx.reference, c, flowfieldMetalResidentOps());
     t.info(QStringLiteral("farfield-bc: reflective imbalance=%1 -> characteristic imbalance=%2")
                .arg(defaultNumber(imb), defaultNumber(charCpu.massImbalanceFraction)));
     t.check("full-external characteristic farfield run is valid with a finite imbalance",
@@ -461,11 +470,11 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     b.cfl = 0.5;
     b.stagnationPolicy = EulerStagnationPolicy::Disabled;
     ambient(b);
-    const EulerSolverResult reflective = solveEuler(blockMesh, fx.reference, b);
+    const EulerSolverResult reflective = solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps());
     b.farfieldBc = 0;
-    const EulerSolverResult characteristic = solveEuler(blockMesh, fx.reference, b);
+    const EulerSolverResult characteristic = solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps());
     b.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult characteristicGpu = solveEuler(blockMesh, fx.reference, b);
+    const EulerSolverResult characteristicGpu = solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps());
     const PlumeMassFlows ref = plumeMassFlows(reflective);
     const PlumeMassFlows ch = plumeMassFlows(characteristic);
     const PlumeMassFlows chg = plumeMassFlows(characteristicGpu);
@@ -517,7 +526,7 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     ns.maxIterations = 2000;
     ns.cfl = 0.5;
     ambient(ns);
-    const EulerSolverResult nozzleOnly = solveEuler(nozzleMesh, fx.reference, ns);
+    const EulerSolverResult nozzleOnly = solveEulerResident(nozzleMesh, fx.reference, ns, flowfieldMetalResidentOps());
     t.check("nozzle-only characteristic request keeps the nozzle-exit Outlet reflective (no Farfield -> gate OFF)",
             nozzleOnly.valid && nozzleOnly.outletCharacteristicFaces == 0);
 }

@@ -9,6 +9,7 @@
 #include "export/reports/engine_report.h"
 #include "export/solve_result_json.h"
 #include "flowfield/euler/euler_solver.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "project/mass_budget_result.h"
 
@@ -116,7 +117,7 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     const EulerSolverResult& lam = fx.laminarResult;
     EulerSolverSettings par = fx.laminar;
     par.backend = EulerExecutionBackend::ParallelCpu;
-    const EulerSolverResult p = solveEuler(fx.mesh, fx.reference, par);
+    const EulerSolverResult p = solveEulerResident(fx.mesh, fx.reference, par, flowfieldMetalResidentOps());
     t.check("parallel viscous backend records thread count",
             p.backendUsed == EulerExecutionBackend::ParallelCpu && p.profile.threadCount >= 2);
     t.check("serial vs parallel viscous status unchanged",
@@ -135,7 +136,7 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     metal.backend = EulerExecutionBackend::MetalGpu;
     metal.gpuFinalCheck = true;
     metal.gpuCheckSamples = 3;
-    const EulerSolverResult g = solveEuler(fx.mesh, fx.reference, metal);
+    const EulerSolverResult g = solveEulerResident(fx.mesh, fx.reference, metal, flowfieldMetalResidentOps());
     const ViscousFieldParity gp = compareViscousFields(g, lam);
     if (fx.device) {
         t.check("first-order laminar viscous runs on the resident Metal GPU (corrected, parity-gated)",
@@ -171,9 +172,9 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     second.accuracy = EulerAccuracy::SecondOrderMuscl;
     second.slopeScale = 0.5;
     second.maxIterations = 256;
-    const EulerSolverResult s2 = solveEuler(fx.mesh, fx.reference, second);
+    const EulerSolverResult s2 = solveEulerResident(fx.mesh, fx.reference, second, flowfieldMetalResidentOps());
     second.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult g2 = solveEuler(fx.mesh, fx.reference, second);
+    const EulerSolverResult g2 = solveEulerResident(fx.mesh, fx.reference, second, flowfieldMetalResidentOps());
     const ViscousFieldParity gp2 = compareViscousFields(g2, s2);
     if (fx.device) {
         t.check("second-order laminar viscous runs on the resident Metal GPU (corrected)", residentLaminar(g2, "second-order"));
@@ -189,7 +190,7 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     coupled.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
     coupled.eddyCoupled = true;
     coupled.maxIterations = 32;
-    const EulerSolverResult gc = solveEuler(fx.mesh, fx.reference, coupled);
+    const EulerSolverResult gc = solveEulerResident(fx.mesh, fx.reference, coupled, flowfieldMetalResidentOps());
     if (!fx.device)
         t.check("coupled eddy-viscosity laminar Metal falls back cleanly (no device)", fellBack(gc, false));
     else
@@ -310,7 +311,7 @@ void wallChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     coarseSettings.wallRefinement = 1.0;
     const FlowfieldMesh coarse = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, coarseSettings);
     const FlowfieldSolution coarseStart = generateQuasi1DFlowfield(fx.project, fx.engine, fx.profile, {});
-    const EulerSolverResult cr = solveEuler(coarse, coarseStart, fx.laminar);
+    const EulerSolverResult cr = solveEulerResident(coarse, coarseStart, fx.laminar, flowfieldMetalResidentOps());
     if (cr.yPlusAvailable && lam.yPlusAvailable) {
         t.check("coarser wall-normal mesh raises max y+", cr.maxYPlus > lam.maxYPlus);
         if (cr.maxYPlus > 5.0 && (cr.maxYPlus > 300.0 || cr.minYPlus < 30.0)) {
@@ -340,8 +341,8 @@ void runViscousLaminarSections(EulerSelftestReport& t, ViscousSelftestFixture& f
     fx.laminar.viscous = true;
     fx.laminar.wallThermal = 0;
     fx.laminar.transport = fx.transport;
-    fx.inviscidResult = solveEuler(fx.mesh, fx.reference, fx.inviscid);
-    fx.laminarResult = solveEuler(fx.mesh, fx.reference, fx.laminar);
+    fx.inviscidResult = solveEulerResident(fx.mesh, fx.reference, fx.inviscid, flowfieldMetalResidentOps());
+    fx.laminarResult = solveEulerResident(fx.mesh, fx.reference, fx.laminar, flowfieldMetalResidentOps());
     const EulerSolverResult& lam = fx.laminarResult;
     printText(QStringLiteral("  viscous: ") + lam.status + QLatin1Char('\n'));
     t.check("viscous transport model valid for solve", fx.laminar.transport.valid);

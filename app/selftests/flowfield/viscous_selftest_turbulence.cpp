@@ -7,6 +7,7 @@
 
 #include "export/flowfield_result_json.h"
 #include "flowfield/euler/euler_solver.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/turbulence/turbulence_sa.h"
 #include "flowfield/turbulence/viscous_gradients.h"
 
@@ -51,7 +52,7 @@ void refusalAndPreviewChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx,
     EulerSolverSettings cold = fx.laminar;
     cold.wallThermal = 1;
     cold.wallTemperatureK = 0.0;
-    const EulerSolverResult c = solveEuler(fx.mesh, fx.reference, cold);
+    const EulerSolverResult c = solveEulerResident(fx.mesh, fx.reference, cold, flowfieldMetalResidentOps());
     t.check("fixed wall temperature requires finite positive T",
             refused(c) && c.status.contains(QLatin1String("Fixed-temperature wall")));
     t.check("turbulence None -> no eddy preview",
@@ -59,7 +60,7 @@ void refusalAndPreviewChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx,
     EulerSolverSettings eddy = fx.inviscid;
     eddy.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
     eddy.transport = fx.transport;
-    preview = solveEuler(fx.mesh, fx.reference, eddy);
+    preview = solveEulerResident(fx.mesh, fx.reference, eddy, flowfieldMetalResidentOps());
     const std::size_t n = fx.mesh.cells.size();
     t.check("eddy preview keeps the marched field unchanged (visualization-only)",
             preview.valid && bitwiseSameField(preview, fx.inviscidResult));
@@ -149,7 +150,7 @@ void saChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, EulerSolverRes
     s.backend = EulerExecutionBackend::SerialCpu;
     s.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
     s.maxIterations = 192;
-    sa = solveEuler(fx.mesh, fx.reference, s);
+    sa = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
     const std::size_t n = fx.mesh.cells.size();
     t.check("SA CPU path runs on internal/nozzle case",
             sa.valid && sa.physical && sa.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras
@@ -208,7 +209,7 @@ void saChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, EulerSolverRes
     for (FlowfieldBoundaryEdge& e : noWall.boundaryEdges)
         if (e.label == FlowfieldBoundaryLabel::Wall)
             e.label = FlowfieldBoundaryLabel::None;
-    const EulerSolverResult nw = solveEuler(noWall, fx.reference, s);
+    const EulerSolverResult nw = solveEulerResident(noWall, fx.reference, s, flowfieldMetalResidentOps());
     t.check("SA blocked on missing wall distance (not silently laminar)",
             !nw.valid && nw.turbulenceModelUsed != FlowfieldTurbulenceModel::SpalartAllmaras
                 && (containsText(nw.turbulenceStatus, "wall") || containsText(nw.status, "wall")));
@@ -225,7 +226,7 @@ void saChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, EulerSolverRes
     metal.backend = EulerExecutionBackend::MetalGpu;
     metal.gpuFinalCheck = true;
     metal.gpuCheckSamples = 4;
-    const EulerSolverResult g = solveEuler(fx.mesh, fx.reference, metal);
+    const EulerSolverResult g = solveEulerResident(fx.mesh, fx.reference, metal, flowfieldMetalResidentOps());
     const ViscousFieldParity p = compareViscousFields(g, sa);
     double maxVel = 0.0, maxMutRel = 0.0, maxMutAbs = 0.0, maxMut = 0.0;
     if (p.compared && g.eddyViscosityField.size() == sa.eddyViscosityField.size()) {
@@ -282,7 +283,7 @@ void couplingChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, const Eu
     EulerSolverSettings onMetal = eddy;
     onMetal.backend = EulerExecutionBackend::MetalGpu;
     onMetal.maxIterations = 96;
-    const EulerSolverResult pm = solveEuler(fx.mesh, fx.reference, onMetal);
+    const EulerSolverResult pm = solveEulerResident(fx.mesh, fx.reference, onMetal, flowfieldMetalResidentOps());
     t.check("algebraic preview does not block eligible Metal resident march",
             pm.valid && pm.turbulencePreviewAvailable && pm.gpuResidentMarchUsed == fx.device);
     EulerSolverSettings viscousMetal = eddy;
@@ -290,7 +291,7 @@ void couplingChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, const Eu
     viscousMetal.eddyCoupled = false;
     viscousMetal.backend = EulerExecutionBackend::MetalGpu;
     viscousMetal.maxIterations = 64;
-    const EulerSolverResult vm = solveEuler(fx.mesh, fx.reference, viscousMetal);
+    const EulerSolverResult vm = solveEulerResident(fx.mesh, fx.reference, viscousMetal, flowfieldMetalResidentOps());
     const QString reason = !vm.backendFallbackReason.isEmpty() ? vm.backendFallbackReason : vm.gpuFallbackReason;
     printText(QStringLiteral("    viscous uncoupled algebraic + Metal: residentUsed=%1 reason=\"%2\"\n")
                   .arg(vm.gpuResidentMarchUsed ? QStringLiteral("true") : QStringLiteral("false"), reason));
@@ -315,19 +316,19 @@ void couplingChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, const Eu
     t.check("eddy preview field stays physical (no negative rho/p/T)", solutionIsPhysical(preview));
     EulerSolverSettings noTransport = fx.inviscid;
     noTransport.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
-    const EulerSolverResult nt = solveEuler(fx.mesh, fx.reference, noTransport);
+    const EulerSolverResult nt = solveEulerResident(fx.mesh, fx.reference, noTransport, flowfieldMetalResidentOps());
     t.check("eddy preview requires transport (blocked cleanly; solve still valid)",
             nt.valid && nt.physical && !nt.turbulencePreviewAvailable && !nt.eddyViscosityStatus.isEmpty()
                 && nt.eddyViscosityField.empty());
     EulerSolverSettings off = fx.laminar;
     off.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
     off.eddyCoupled = false;
-    const EulerSolverResult uncoupled = solveEuler(fx.mesh, fx.reference, off);
+    const EulerSolverResult uncoupled = solveEulerResident(fx.mesh, fx.reference, off, flowfieldMetalResidentOps());
     t.check("coupling OFF reproduces the laminar viscous field exactly",
             bitwiseSameField(uncoupled, fx.laminarResult) && !uncoupled.turbulenceCoupled);
     EulerSolverSettings on = off;
     on.eddyCoupled = true;
-    const EulerSolverResult coupled = solveEuler(fx.mesh, fx.reference, on);
+    const EulerSolverResult coupled = solveEulerResident(fx.mesh, fx.reference, on, flowfieldMetalResidentOps());
     t.check("coupled mode valid + marched", coupled.valid && coupled.marched);
     t.check("coupled mode recorded as coupled (momentum), honestly labeled",
             coupled.turbulenceCoupled && containsText(coupled.turbulenceStatus, "coupled")
