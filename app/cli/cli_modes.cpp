@@ -127,7 +127,7 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode, 8},
         {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode, 8},
         {QStringLiteral("--flowfield-extreme-parity-selftest"), runFlowfieldExtremeParitySelftestMode, 8},
-        {QStringLiteral("--flowfield-gpu-memory-selftest"), standInMode(kGpuBackend), 8},
+        {QStringLiteral("--flowfield-gpu-memory-selftest"), runFlowfieldGpuMemorySelftestMode, 8},
 
         {QStringLiteral("--flowfield-transient-throat-study"), runTransientThroatStudyMode, 9},
         {QStringLiteral("--flowfield-transient-stability-selftest"), runTransientStabilitySelftestMode, 9},
