@@ -84,6 +84,7 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
 {
     auto* toolbar = new QWidget;
     toolbar->setObjectName(QStringLiteral("cardBody"));
+    body->addWidget(toolbar);  // in place before it is filled, so that its controls take their style once
     auto* layout = new QVBoxLayout(toolbar);
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(5);
@@ -147,7 +148,6 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
     f.toolHintLabel->setStyleSheet(QStringLiteral("color:#6e6e73; font-size:12px;"));
     row2->addWidget(f.toolHintLabel);
     layout->addLayout(row2);
-    body->addWidget(toolbar);
 
     QObject::connect(f.toolGroup, &QButtonGroup::buttonClicked, &w, [&f](QAbstractButton* button) {
         const int mode = button->property("toolMode").toInt();
@@ -170,6 +170,8 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
 {
     f.playbackBar = new QWidget;
     f.playbackBar->setObjectName(QStringLiteral("cardBody"));
+    f.playbackBar->hide();
+    body->addWidget(f.playbackBar);
     auto* layout = new QVBoxLayout(f.playbackBar);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(5);
@@ -259,8 +261,6 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
     f.playbackStatusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     row2->addWidget(f.playbackStatusLabel);
     layout->addLayout(row2);
-    f.playbackBar->hide();
-    body->addWidget(f.playbackBar);
 
     // One timer drives playback: 16 ms while playing, stopped otherwise.
     f.playbackTimer = new QTimer(&w);
@@ -354,6 +354,7 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     auto* pictureRow = new QHBoxLayout;
     pictureRow->setContentsMargins(0, 0, 0, 0);
     pictureRow->setSpacing(0);
+    body->addLayout(pictureRow, 1);
     f.view = new FlowfieldView;
     f.view->setCompactHud(true);
     f.view->setThemeTokens(b.tokens);
@@ -361,6 +362,8 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     pictureRow->addWidget(f.view, 1);
     f.inspectorPanel = new QWidget;
     f.inspectorPanel->setFixedWidth(288);
+    f.inspectorPanel->hide();
+    pictureRow->addWidget(f.inspectorPanel, 0);
     auto* inspector = new QVBoxLayout(f.inspectorPanel);
     inspector->setContentsMargins(8, 0, 0, 0);
     inspector->setSpacing(8);
@@ -371,9 +374,6 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     f.inspectorProfilePlot = new FlowfieldProfilePlot;
     inspector->addWidget(f.inspectorResidualPlot, 1);
     inspector->addWidget(f.inspectorProfilePlot, 1);
-    f.inspectorPanel->hide();
-    pictureRow->addWidget(f.inspectorPanel, 0);
-    body->addLayout(pictureRow, 1);
     buildPlaybackBar(w, f, b, body);
 
     buildFlowfieldInspectTabs(w, body);
