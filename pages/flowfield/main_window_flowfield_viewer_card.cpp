@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
@@ -146,6 +147,7 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
     row2->addStretch(1);
     f.toolHintLabel = new QLabel(QString::fromUtf8(kPanHint));
     f.toolHintLabel->setStyleSheet(QStringLiteral("color:#6e6e73; font-size:12px;"));
+    f.toolHintLabel->setWordWrap(true);  // wraps rather than clips beside the buttons at 1280 pixels
     row2->addWidget(f.toolHintLabel);
     layout->addLayout(row2);
 
@@ -339,11 +341,24 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     f.infoLabel->setWordWrap(true);
     f.infoLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
     body->addWidget(f.infoLabel);
+    // The status line of a marched result runs to a dozen lines: it scrolls in a few lines' height
+    // so that the picture keeps its room.
+    auto* statusBox = new QScrollArea;
+    statusBox->setWidgetResizable(true);
+    statusBox->setFrameShape(QFrame::NoFrame);
+    statusBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusBox->setMaximumHeight(96);
+    statusBox->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    statusBox->viewport()->setAutoFillBackground(false);
+    statusBox->hide();
+    body->addWidget(statusBox);
+    f.eulerStatusBox = statusBox;
     f.eulerStatusLabel = new QLabel;
     f.eulerStatusLabel->setWordWrap(true);
     f.eulerStatusLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
-    f.eulerStatusLabel->hide();
-    body->addWidget(f.eulerStatusLabel);
+    f.eulerStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    f.eulerStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBox->setWidget(f.eulerStatusLabel);
     f.runNoteLabel = new QLabel;
     f.runNoteLabel->setWordWrap(true);
     f.runNoteLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
