@@ -7,8 +7,11 @@ namespace thlm {
 
 void fillRasterQuad(QImage& image, const QPointF (&p)[4], QRgb color)
 {
-    const int w = image.width();
-    const int h = image.height();
+    fillRasterQuad(image.bits(), image.bytesPerLine(), image.width(), image.height(), p, color);
+}
+
+void fillRasterQuad(uchar* bits, qsizetype bpl, int w, int h, const QPointF (&p)[4], QRgb color)
+{
     double minY = p[0].y(), maxY = p[0].y();
     for (int k = 1; k < 4; ++k) {
         minY = std::min(minY, p[k].y());
@@ -23,8 +26,6 @@ void fillRasterQuad(QImage& image, const QPointF (&p)[4], QRgb color)
     y1 = std::min(y1, h - 1);
     if (y1 < y0)
         return;
-    uchar* bits = image.bits();
-    const qsizetype bpl = image.bytesPerLine();
     for (int y = y0; y <= y1; ++y) {
         const double yc = y + 0.5;
         double xl = 1e300, xr = -1e300;

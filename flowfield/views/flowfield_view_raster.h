@@ -10,5 +10,8 @@
 namespace thlm {
 
 void fillRasterQuad(QImage& image, const QPointF (&corners)[4], QRgb color);
+// The same on the pixels of a width x height image with `bytesPerLine` bytes a row, so that
+// threads filling disjoint rows never touch the image object itself.
+void fillRasterQuad(uchar* bits, qsizetype bytesPerLine, int width, int height, const QPointF (&corners)[4], QRgb color);
 
 }  // namespace thlm

@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace thlm {
 namespace {
@@ -716,24 +717,37 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
             const std::size_t n = std::min(shownStates().size(), eulerMesh.cells.size());
             const int nodeCount = static_cast<int>(eulerMesh.nodes.size());
             const bool lowerOwn = lowerHalfScalarCache.size() == scalarCache.size();
-            for (std::size_t j = 0; j < n; ++j) {
-                const FlowfieldMeshCell& c = eulerMesh.cells[j];
-                bool ok = true;
-                for (int nd : c.nodes)
-                    ok = ok && nd >= 0 && nd < nodeCount;
-                if (!ok)
-                    continue;
-                const QRgb upper = j < scalarCache.size() ? colourOf(scalarCache[j]) : neutral.rgba();
-                const QRgb lower = lowerOwn && j < lowerHalfScalarCache.size() ? colourOf(lowerHalfScalarCache[j]) : upper;
-                QPointF up[4], down[4];
-                for (int k = 0; k < 4; ++k) {
-                    const FlowfieldMeshNode& nd = eulerMesh.nodes[c.nodes[k]];
-                    const double px = (nd.x - xMin) * kx;
-                    up[k] = QPointF(px, (rMax - nd.r) * ky);
-                    down[k] = QPointF(px, (rMax + nd.r) * ky);
+            uchar* const bits = img.bits();
+            const qsizetype bpl = img.bytesPerLine();
+            // The upper half (r above the axis) only writes rows whose centres lie above the axis
+            // and the mirrored lower half only rows below it, so the halves can fill at once and
+            // still give the picture of one pass.
+            const auto fillHalf = [&](bool lowerHalf) {
+                const double sign = lowerHalf ? 1.0 : -1.0;
+                for (std::size_t j = 0; j < n; ++j) {
+                    const FlowfieldMeshCell& c = eulerMesh.cells[j];
+                    bool ok = true;
+                    for (int nd : c.nodes)
+                        ok = ok && nd >= 0 && nd < nodeCount;
+                    if (!ok)
+                        continue;
+                    const std::vector<double>& values = lowerHalf && lowerOwn ? lowerHalfScalarCache : scalarCache;
+                    const QRgb colour = j < values.size() ? colourOf(values[j]) : neutral.rgba();
+                    QPointF quad[4];
+                    for (int k = 0; k < 4; ++k) {
+                        const FlowfieldMeshNode& nd = eulerMesh.nodes[c.nodes[k]];
+                        quad[k] = QPointF((nd.x - xMin) * kx, (rMax + sign * nd.r) * ky);
+                    }
+                    fillRasterQuad(bits, bpl, W, H, quad, colour);
                 }
-                fillRasterQuad(img, up, upper);
-                fillRasterQuad(img, down, lower);
+            };
+            if (n >= 20000) {
+                std::thread lower([&fillHalf]() { fillHalf(true); });
+                fillHalf(false);
+                lower.join();
+            } else {
+                fillHalf(false);
+                fillHalf(true);
             }
         } else {
             for (int col = 0; col < W; ++col) {

@@ -3,6 +3,7 @@
 // its slot, refreshed from the page's state with the cards; and the mesh-trust capture with the
 // ambient/altitude study under the cards.
 #include "app/ui/simple_line_chart.h"
+#include "pages/flowfield_status/html_view_update.h"
 #include "app/window/main_window.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_page_hosts.h"
@@ -209,25 +210,25 @@ FlowfieldDiagnosticsWidgets addAnalysisWorkspace(QVBoxLayout* slot)
         return w;
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("flowfieldAnalysisTabs"));
+    slot->addWidget(tabs);  // in place first: its pages then take their style once
     auto* plots = new QWidget;
+    tabs->addTab(plots, QStringLiteral("Plots"));
     auto* grid = new QGridLayout(plots);
     w.residual = addChart(grid, 0, 0, "Euler Residual History");
     w.centerline = addChart(grid, 0, 1, "Centerline Profiles");
     w.wallPressure = addChart(grid, 1, 0, "Wall Pressure");
     w.areaAverage = addChart(grid, 1, 1, "Area-Averaged Axial Profile");
-    tabs->addTab(plots, QStringLiteral("Plots"));
     auto* tables = new QWidget;
+    tabs->addTab(tables, QStringLiteral("Tables"));
     auto* row = new QHBoxLayout(tables);
     w.diagnostics = addTable(row, "flowfieldDiagnosticsTable", {QStringLiteral("Diagnostic"), QStringLiteral("Value")});
     w.fieldRange = addTable(row, "flowfieldFieldRangeTable", {QStringLiteral("Field"), QStringLiteral("Minimum"), QStringLiteral("Maximum")});
     w.meshQuality = addTable(row, "flowfieldMeshQualityTable", {QStringLiteral("Mesh quality"), QStringLiteral("Value")});
-    tabs->addTab(tables, QStringLiteral("Tables"));
     auto* provenance = new QTextEdit;
     provenance->setReadOnly(true);
     provenance->setPlainText(QStringLiteral("Every chart and table is rebuilt from the displayed result; nothing here is solved "
                                             "again. Preliminary engineering analysis; not validated CFD."));
     tabs->addTab(provenance, QStringLiteral("Provenance"));
-    slot->addWidget(tabs);
     return w;
 }
 
@@ -306,7 +307,7 @@ void refreshDiagnostics(MainWindow& window, const FlowfieldDiagnosticsViews& vie
         in.meshValid = f.mesh.valid;
         in.meshQualityOk = f.mesh.qualityOk;
         in.stale = f.resultStale;
-        views.capability->setHtml(flowfieldCapabilityHtml(f.result, in));
+        setFlowfieldHtmlIfChanged(views.capability, flowfieldCapabilityHtml(f.result, in));
     }
     FlowfieldDiagnosticsInputs in;
     in.solution = &f.solution;

@@ -90,9 +90,10 @@ QDoubleSpinBox* realSpin(double lo, double hi, double step, double value, int de
     return spin;
 }
 
-QWidget* buildProbesTab(MainWindow& w, FlowfieldPages& f)
+void buildProbesTab(MainWindow& w, FlowfieldPages& f)
 {
     auto* page = new QWidget;
+    f.inspectionTabs->addTab(page, QStringLiteral("Probes"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
@@ -153,12 +154,12 @@ QWidget* buildProbesTab(MainWindow& w, FlowfieldPages& f)
         f.view->setProbeName(item->row(), item->text());
         f.probeTableUpdating = false;
     });
-    return page;
 }
 
-QWidget* buildTracesTab(MainWindow& w, FlowfieldPages& f)
+void buildTracesTab(MainWindow& w, FlowfieldPages& f)
 {
     auto* page = new QWidget;
+    f.inspectionTabs->addTab(page, QStringLiteral("Traces"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
@@ -302,7 +303,6 @@ QWidget* buildTracesTab(MainWindow& w, FlowfieldPages& f)
         else
             w.setStatus(flowfieldHostMissingText(QStringLiteral("The trace-frame export")));
     });
-    return page;
 }
 
 }  // namespace
@@ -311,11 +311,11 @@ void buildFlowfieldInspectTabs(MainWindow& w, QVBoxLayout* body)
 {
     FlowfieldPages& f = *w.flowfieldPage;
     f.inspectionTabs = new QTabWidget;
-    f.inspectionTabs->addTab(buildProbesTab(w, f), QStringLiteral("Probes"));
-    f.inspectionTabs->addTab(buildTracesTab(w, f), QStringLiteral("Traces"));
     f.inspectionTabs->setMinimumHeight(190);
     f.inspectionTabs->setMaximumHeight(300);
-    body->addWidget(f.inspectionTabs);
+    body->addWidget(f.inspectionTabs);  // in place before it is filled, so that its controls take their style once
+    buildProbesTab(w, f);
+    buildTracesTab(w, f);
     if (f.view) {
         f.view->probesChanged = [&w]() { w.refreshFlowfieldProbeTable(); };
         f.view->tracesChanged = [&w]() { w.refreshFlowfieldTraces(); };

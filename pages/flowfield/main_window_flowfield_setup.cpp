@@ -17,6 +17,7 @@
 #include "pages/flowfield/flowfield_plume_domain_tools.h"
 #include "pages/flowfield/flowfield_solver_presets.h"
 #include "pages/flowfield_status/euler_status_line.h"
+#include "pages/flowfield_status/html_view_update.h"
 #include "pages/flowfield_status/run_strip.h"
 
 #include <QCheckBox>
@@ -277,7 +278,7 @@ void MainWindow::updateFlowfieldMeshEstimate()
     in.turbulence = comboData(f.turbulenceCombo, 0);
     in.backend = comboData(f.backendCombo, 0);
     in.savedFrames = maxFramesBudget(f.transient.maxFramesEdit);
-    f.meshPreflightText->setHtml(flowfieldMeshReportHtml(in));
+    setFlowfieldHtmlIfChanged(f.meshPreflightText, flowfieldMeshReportHtml(in));
     updateFlowfieldRunStrip();
 }
 
@@ -413,6 +414,8 @@ void MainWindow::updateFlowfieldEulerStatus()
         f.eulerStatusLabel->setText(line.text);
         f.eulerStatusLabel->setStyleSheet(line.style);
         f.eulerStatusLabel->setVisible(!line.text.isEmpty());
+        if (f.eulerStatusBox)
+            f.eulerStatusBox->setVisible(!line.text.isEmpty());
     }
     updateFlowfieldRunStrip();
 }

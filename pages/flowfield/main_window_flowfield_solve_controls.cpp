@@ -74,6 +74,9 @@ void buildTransientBox(MainWindow& w, FlowfieldPages& f, QVBoxLayout* section)
     auto* box = new QVBoxLayout(t.settingsBox);
     box->setContentsMargins(0, 4, 0, 0);
     box->setSpacing(6);
+    // In place before it is filled, so that its controls take their style once.
+    t.settingsBox->hide();
+    section->addWidget(t.settingsBox);
     t.initialConditionCombo = new QComboBox;
     for (const auto mode : {TransientInitialConditionMode::ColdStartAmbient, TransientInitialConditionMode::ChamberInletInitialized,
                             TransientInitialConditionMode::WarmStartPreviousSteady})
@@ -150,8 +153,6 @@ void buildTransientBox(MainWindow& w, FlowfieldPages& f, QVBoxLayout* section)
     t.noteLabel->setWordWrap(true);
     t.noteLabel->setStyleSheet(QStringLiteral("color:#6e6e73; font-size:12px;"));
     box->addWidget(t.noteLabel);
-    t.settingsBox->hide();
-    section->addWidget(t.settingsBox);
 
     QObject::connect(t.initialConditionCombo, &QComboBox::currentIndexChanged, &w, [&w]() {
         w.updateFlowfieldSolveModeUi();

@@ -208,7 +208,7 @@ void MainWindow::setFlowfieldPresentationMode(bool on)
         f.presentationInspectorWas = f.inspectorCheck && f.inspectorCheck->isChecked();
         f.presentationMeshWas = f.view->meshLinesShown();
         f.presentationLegendWas = !f.legendCheck || f.legendCheck->isChecked();
-        f.presentationCompactHudWas = true;
+        f.presentationCompactHudWas = !(f.detailsHudCheck && f.detailsHudCheck->isChecked());
         f.view->setCompactHud(true);
         f.view->setShowLegend(true);
         if (f.view->currentViewMode() != FlowfieldViewMode::MeshPreview)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
@@ -84,6 +85,7 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
 {
     auto* toolbar = new QWidget;
     toolbar->setObjectName(QStringLiteral("cardBody"));
+    body->addWidget(toolbar);  // in place before it is filled, so that its controls take their style once
     auto* layout = new QVBoxLayout(toolbar);
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(5);
@@ -145,9 +147,9 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
     row2->addStretch(1);
     f.toolHintLabel = new QLabel(QString::fromUtf8(kPanHint));
     f.toolHintLabel->setStyleSheet(QStringLiteral("color:#6e6e73; font-size:12px;"));
+    f.toolHintLabel->setWordWrap(true);  // wraps rather than clips beside the buttons at 1280 pixels
     row2->addWidget(f.toolHintLabel);
     layout->addLayout(row2);
-    body->addWidget(toolbar);
 
     QObject::connect(f.toolGroup, &QButtonGroup::buttonClicked, &w, [&f](QAbstractButton* button) {
         const int mode = button->property("toolMode").toInt();
@@ -170,6 +172,8 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
 {
     f.playbackBar = new QWidget;
     f.playbackBar->setObjectName(QStringLiteral("cardBody"));
+    f.playbackBar->hide();
+    body->addWidget(f.playbackBar);
     auto* layout = new QVBoxLayout(f.playbackBar);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(5);
@@ -259,8 +263,6 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
     f.playbackStatusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     row2->addWidget(f.playbackStatusLabel);
     layout->addLayout(row2);
-    f.playbackBar->hide();
-    body->addWidget(f.playbackBar);
 
     // One timer drives playback: 16 ms while playing, stopped otherwise.
     f.playbackTimer = new QTimer(&w);
@@ -339,11 +341,24 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     f.infoLabel->setWordWrap(true);
     f.infoLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
     body->addWidget(f.infoLabel);
+    // The status line of a marched result runs to a dozen lines: it scrolls in a few lines' height
+    // so that the picture keeps its room.
+    auto* statusBox = new QScrollArea;
+    statusBox->setWidgetResizable(true);
+    statusBox->setFrameShape(QFrame::NoFrame);
+    statusBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusBox->setMaximumHeight(96);
+    statusBox->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    statusBox->viewport()->setAutoFillBackground(false);
+    statusBox->hide();
+    body->addWidget(statusBox);
+    f.eulerStatusBox = statusBox;
     f.eulerStatusLabel = new QLabel;
     f.eulerStatusLabel->setWordWrap(true);
     f.eulerStatusLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
-    f.eulerStatusLabel->hide();
-    body->addWidget(f.eulerStatusLabel);
+    f.eulerStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    f.eulerStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBox->setWidget(f.eulerStatusLabel);
     f.runNoteLabel = new QLabel;
     f.runNoteLabel->setWordWrap(true);
     f.runNoteLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
@@ -354,6 +369,7 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     auto* pictureRow = new QHBoxLayout;
     pictureRow->setContentsMargins(0, 0, 0, 0);
     pictureRow->setSpacing(0);
+    body->addLayout(pictureRow, 1);
     f.view = new FlowfieldView;
     f.view->setCompactHud(true);
     f.view->setThemeTokens(b.tokens);
@@ -361,6 +377,8 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     pictureRow->addWidget(f.view, 1);
     f.inspectorPanel = new QWidget;
     f.inspectorPanel->setFixedWidth(288);
+    f.inspectorPanel->hide();
+    pictureRow->addWidget(f.inspectorPanel, 0);
     auto* inspector = new QVBoxLayout(f.inspectorPanel);
     inspector->setContentsMargins(8, 0, 0, 0);
     inspector->setSpacing(8);
@@ -371,9 +389,6 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     f.inspectorProfilePlot = new FlowfieldProfilePlot;
     inspector->addWidget(f.inspectorResidualPlot, 1);
     inspector->addWidget(f.inspectorProfilePlot, 1);
-    f.inspectorPanel->hide();
-    pictureRow->addWidget(f.inspectorPanel, 0);
-    body->addLayout(pictureRow, 1);
     buildPlaybackBar(w, f, b, body);
 
     buildFlowfieldInspectTabs(w, body);

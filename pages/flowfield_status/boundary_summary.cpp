@@ -1,4 +1,5 @@
 #include "pages/flowfield_status/boundary_summary.h"
+#include "pages/flowfield_status/html_view_update.h"
 
 #include "pages/flowfield_status/status_card_html.h"
 #include "project/units.h"
@@ -196,7 +197,7 @@ QString flowfieldBoundarySummaryHtml(const FlowfieldBoundarySummaryInputs& in)
 void showFlowfieldBoundarySummary(QTextEdit* view, const FlowfieldBoundarySummaryInputs& inputs)
 {
     if (view)
-        view->setHtml(flowfieldBoundarySummaryHtml(inputs));
+        setFlowfieldHtmlIfChanged(view, flowfieldBoundarySummaryHtml(inputs));
 }
 
 }  // namespace thlm

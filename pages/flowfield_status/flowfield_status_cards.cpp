@@ -1,4 +1,5 @@
 #include "pages/flowfield_status/flowfield_status_cards.h"
+#include "pages/flowfield_status/html_view_update.h"
 
 #include "pages/flowfield_status/flowfield_guidance_card.h"
 #include "pages/flowfield_status/flowfield_mesh_trust_card.h"
@@ -16,8 +17,7 @@ namespace {
 
 void setCard(QTextEdit* card, const QString& html)
 {
-    if (card)
-        card->setHtml(html);
+    setFlowfieldHtmlIfChanged(card, html);
 }
 
 }  // namespace

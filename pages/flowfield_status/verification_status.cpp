@@ -1,4 +1,5 @@
 #include "pages/flowfield_status/verification_status.h"
+#include "pages/flowfield_status/html_view_update.h"
 
 #include <QTextEdit>
 
@@ -14,7 +15,7 @@ QString flowfieldVerificationHtml(const FlowfieldVerificationInputs& in)
 void showFlowfieldVerification(QTextEdit* box, const FlowfieldVerificationInputs& inputs)
 {
     if (box)
-        box->setHtml(flowfieldVerificationHtml(inputs));
+        setFlowfieldHtmlIfChanged(box, flowfieldVerificationHtml(inputs));
 }
 
 }  // namespace thlm
