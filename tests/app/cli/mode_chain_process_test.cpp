@@ -23,12 +23,12 @@ TEST(ModeChainProcess, AStandInAnswersAtOnceWithoutADisplay)
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("HOME"), home.path());
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(THLM_APP_BINARY), {QStringLiteral("--flowfield-gpu-memory-selftest")});
+    process.start(QStringLiteral(THLM_APP_BINARY), {QStringLiteral("--flowfield-sa-gpu-scale-selftest")});
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 3);
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
-              QStringLiteral("[flowfield-gpu-memory-selftest]\n"
+              QStringLiteral("[flowfield-sa-gpu-scale-selftest]\n"
                              "RESULT: SKIPPED (the Metal GPU backend is not part of this build yet)\n"));
     EXPECT_FALSE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("KVR Thrustloom build:")));
 }
