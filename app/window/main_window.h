@@ -73,6 +73,12 @@ struct FlightResultsPage;
 struct HybridSizingTargets;
 struct BurnVideoSettings;
 struct Body3dRequest;
+namespace aero3d {
+enum class RunKind : int;
+struct FlightRun;
+struct FlightVideoSettings;
+class LiveVideo;
+}  // namespace aero3d
 struct BodyFlowPicture;
 struct SolidSizingTargets;
 namespace motorui {
@@ -276,6 +282,23 @@ public:
     void setAeroTableUse(bool use);
     // Stand-in for tests: the sweep's confirmation (title, text); true goes on. Unset: a question box.
     std::function<bool(const QString&, const QString&)> flowQuestionHook;
+    // The 3-D runs through the flight and from start-up, their live video and the flow video
+    // (pages/flight/main_window_flight_runs3d.cpp, main_window_flight_run_video.cpp).
+    void solveFlightRunFromUi();
+    bool flightRunDialog(int& instants, double& from, double& to, double& slowestMach, int& iterations, int cells,
+                         bool& liveVideo, QImage* picture);
+    void solveStartUpFromUi();
+    bool startUpDialog(double& bodyLengths, int& frames, int& stepsPerFrame, int& innerIterations, double bodyLengthM,
+                       double freeStreamSpeedMS, int cells, bool& fromSolvedFlow, const QString& solvedFlowLabel,
+                       bool& liveVideo, QImage* picture);
+    bool videoSettingsDialog(aero3d::RunKind kind, int frames, bool live, aero3d::FlightVideoSettings& settings);
+    std::shared_ptr<const aero3d::FlightRun> singleSolveRun() const;
+    void exportFlightRunVideoFromUi();
+    bool prepareLiveVideo(aero3d::FlightRun prototype, int frames, std::unique_ptr<aero3d::LiveVideo>& video,
+                          int& keepEvery);
+    void finishLiveVideo(aero3d::LiveVideo& video, const aero3d::FlightRun& run);
+    // Stand-in for tests: the run and video dialogs are handed over in place of exec(); true accepts.
+    std::function<bool(QDialog&)> runDialogHook;
     // The axisymmetric body flow and its CFD drag table (pages/flight/main_window_flight_body_flow.cpp).
     void solveBodyFlowFromUi(bool sweep);
     void showBodyFlow(const std::shared_ptr<const BodyFlowPicture>& picture);

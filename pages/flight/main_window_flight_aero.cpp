@@ -176,9 +176,6 @@ QWidget* MainWindow::buildAerodynamicsCard()
     f.aeroTableChartsBox->hide();
     body->addWidget(f.aeroTableChartsBox);
 
-    const auto notBuilt = [this]() {
-        setStatus(QStringLiteral("The vehicle flow solvers are not part of this build yet."));
-    };
     const auto threeD = [this]() { return flightPages->aeroModelCombo->currentIndex() >= 1; };
     connect(f.aeroSolveButton, &QPushButton::clicked, this, [this, threeD]() {
         if (threeD())
@@ -192,8 +189,9 @@ QWidget* MainWindow::buildAerodynamicsCard()
         else
             solveBodyFlowFromUi(true);
     });
-    for (QPushButton* button : {f.aeroFlightRunButton, f.aeroStartUpButton, f.aeroVideoButton})
-        connect(button, &QPushButton::clicked, this, notBuilt);
+    connect(f.aeroFlightRunButton, &QPushButton::clicked, this, [this]() { solveFlightRunFromUi(); });
+    connect(f.aeroStartUpButton, &QPushButton::clicked, this, [this]() { solveStartUpFromUi(); });
+    connect(f.aeroVideoButton, &QPushButton::clicked, this, [this]() { exportFlightRunVideoFromUi(); });
     connect(f.aeroMotorJetCheck, &QCheckBox::toggled, this, [this]() { updateBodyFlowCharts(); });
     connect(f.aeroUse3dTableCheck, &QCheckBox::toggled, this, [this](bool on) { setAeroTableUse(on); });
     connect(f.aeroUseBodyDragCheck, &QCheckBox::toggled, this, [this](bool on) { setBodyFlowTableUse(on); });
