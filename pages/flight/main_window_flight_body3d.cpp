@@ -359,9 +359,22 @@ void MainWindow::showBody3d()
         shown.tolerance = held.body3dFlowSettings.tolerance;
         f.studio->setFlow(std::make_shared<const aero3d::Scene>(held.body3dMesh, r), shown);
     }
-    // The CFD panel draws 3-D flows once it carries the 3-D view; until then it names the flow held.
-    if (f.cfdPanel)
-        f.cfdPanel->clearFlow(body3dStatusText());
+    // The pitch plane in the 2-D picture and the whole flow for the 3-D view; a flow with the jet
+    // opens in 3-D, since the pitch-plane picture holds one gas only.
+    if (f.cfdPanel) {
+        std::vector<std::pair<double, double>> outline;
+        const BodyProfile& profile = held.body3dProfile;
+        for (std::size_t i = 0; i < profile.x.size() && i < profile.radius.size(); ++i)
+            outline.emplace_back(profile.x[i], profile.radius[i]);
+        const int model = held.body3dRequest.model;
+        const QString title = model == 1   ? QStringLiteral("3-D with fins, laminar Navier-Stokes")
+                              : model == 2 ? QStringLiteral("3-D with fins, turbulent Navier-Stokes (Spalart-Allmaras)")
+                                           : QStringLiteral("3-D with fins, inviscid Euler");
+        f.cfdPanel->setFlow3d(mesh, r, title, body3dStatusText(), outline);
+        f.cfdPanel->setScene3d(held.body3dMesh, r);
+        if (r.jetOn)
+            f.cfdPanel->setShow3d(true);
+    }
 
     // Loads, one row per part and the vehicle's sums.
     if (f.aeroForceTable) {

@@ -4,6 +4,7 @@
 #include "tests/pages/flight/flight_window.h"
 
 #include "aero3d/flow_result.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/aero_sweep_plan.h"
 #include "studio/studio_tunnel.h"
 
@@ -75,6 +76,10 @@ TEST_F(Body3dWindow, ASolveOnTheLeastMeshIsKeptWithItsKeyAndHistoryAndShown)
     EXPECT_FALSE(pages().aeroForceTable->isHidden());
     EXPECT_EQ(pages().aeroForceTable->item(pages().aeroForceTable->rowCount() - 1, 0)->text(), QStringLiteral("Vehicle"));
     EXPECT_TRUE(window->body3dStatusText().startsWith(QStringLiteral("Mach 0.80, 2.0\u00b0, 3-D inviscid, with a sting")));
+    // The panel shows the pitch plane and holds the whole flow for its 3-D view.
+    EXPECT_TRUE(pages().cfdPanel->hasFlow());
+    EXPECT_EQ(pages().cfdPanel->flowTitle(), QStringLiteral("3-D with fins, inviscid Euler"));
+    EXPECT_EQ(pages().cfdPanel->message(), window->body3dStatusText());
     // The estimate now measures this computer's speed from it.
     double bytes = 0.0;
     EXPECT_TRUE(window->runEstimateText(1000000, 10, 20000.0, bytes).contains(QStringLiteral(" Time: about ")));
