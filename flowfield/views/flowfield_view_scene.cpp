@@ -121,6 +121,10 @@ bool FlowfieldView::prepareCellValues() const
     if (!eulerResult.valid || !eulerResult.marched || !eulerMesh.valid || states.empty() ||
         field == FlowfieldField::AreaRatio || states.size() != eulerMesh.cells.size())
         return false;
+    // Values handed in for this field (a saved transient frame's own turbulence arrays) stand even
+    // where the result holds no field of its own.
+    if (scalarCacheValid && scalarCacheField == field && scalarCache.size() == states.size())
+        return true;
     const std::vector<double>* vec = nullptr;
     switch (field) {
     case FlowfieldField::EddyViscosity:

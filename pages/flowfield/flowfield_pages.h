@@ -149,7 +149,6 @@ struct FlowfieldPages {
     // Viewer.
     QLabel* infoLabel = nullptr;
     QLabel* eulerStatusLabel = nullptr;
-    QWidget* eulerStatusBox = nullptr;  // scrolls the status label
     QLabel* runNoteLabel = nullptr;
     QPushButton* presentationButton = nullptr;
     QPushButton* exportButton = nullptr;

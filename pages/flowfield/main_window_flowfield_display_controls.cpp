@@ -149,13 +149,7 @@ void buildFlowfieldDisplayControls(MainWindow& w, FlowfieldPageBuilder& b)
     range->addWidget(f.rangeMinEdit, 1);
     range->addWidget(f.rangeMaxEdit, 1);
     range->addWidget(f.rangeResetButton, 0);
-    // The clip choice goes on a line of its own under the range, so that the section fits the
-    // narrowest setup column.
-    auto* clipRow = new QHBoxLayout;
-    clipRow->setSpacing(6);
-    b.current->addLayout(clipRow);
-    clipRow->addWidget(f.rangeClipCombo, 0);
-    clipRow->addStretch(1);
+    range->addWidget(f.rangeClipCombo, 0);
 
     QHBoxLayout* panels = b.addLabeledRow(QStringLiteral("Panels"));
     f.inspectorCheck = new QCheckBox(QStringLiteral("Inspector"));

@@ -5,7 +5,10 @@
 #include "flowfield/views/flowfield_view.h"
 #include "flowfield/views/flowfield_view_cells.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "pages/flowfield/flowfield_playback_caption.h"
 #include "pages/flowfield/flowfield_playback_clock.h"
+#include "pages/flowfield/flowfield_transient_frame_scalars.h"
+#include "flowfield/turbulence/viscous_transport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,27 +67,38 @@ void MainWindow::showTransientFrame(int index, bool refreshDiagnostics)
         const TransientSolveResult& r = f.transientResult;
         f.transientFrameShell.gamma = r.gamma > 0.0 ? r.gamma : f.solution.gamma;
         f.transientFrameShell.gasConstantJKgK = r.gasConstant > 0.0 ? r.gasConstant : f.solution.gasConstantJKgK;
-        f.transientFrameShell.status = QStringLiteral("Transient frame");
+        f.transientFrameShell.resultState = QStringLiteral("Transient frame");
     }
+    const TransientSolveResult& r = f.transientResult;
+    f.transientFrameShell.status = r.frameZeroDiagnostic;
+    f.transientFrameShell.sourceModel = transientFrameCaption(r, frame);
+    f.transientFrameShell.cellCount = static_cast<int>(frame.state.size());
     const auto field = static_cast<FlowfieldField>(f.currentField);
-    if (ruleField(field)) {
+    // Values are worked out here only for fields a saved frame can give by itself, and only on the
+    // mesh the frame was marched on.
+    const bool sameMesh = f.mesh.valid && f.mesh.cells.size() == frame.state.size();
+    if ((ruleField(field) || flowfieldTurbulenceField(field)) && sameMesh) {
         const std::vector<double>* values = f.frameScalarCache.find(index, f.currentField, f.transientGeneration);
+        const QString built = flowfieldTurbulenceField(field)
+                                  ? QStringLiteral(" \u00b7 field: transported turbulence (stored frame) \u00b7 transient cache: build")
+                                  : QStringLiteral(" \u00b7 field: CPU scalar \u00b7 transient cache: build");
+        QString note = built + QStringLiteral(" \u00b7 transient cache: hit");
         if (!values) {
-            std::vector<double> computed(frame.state.size());
-            for (std::size_t k = 0; k < frame.state.size(); ++k)
-                computed[k] = flowfieldCellRuleValue(frame.state[k], f.transientFrameShell.gamma,
-                                                     f.transientFrameShell.gasConstantJKgK, field);
-            values = &f.frameScalarCache.insert(index, f.currentField, f.transientGeneration, std::move(computed));
+            const ViscousTransportModel transport = flowfieldTurbulenceField(field)
+                                                        ? buildViscousTransportModel(lastResult, 0.66)
+                                                        : ViscousTransportModel();
+            values = &f.frameScalarCache.insert(index, f.currentField, f.transientGeneration,
+                                                transientFrameFieldValues(frame, field, f.transientFrameShell.gamma,
+                                                                          f.transientFrameShell.gasConstantJKgK, transport));
+            note = built;
         }
         f.view->setEulerConservedFieldWithPrecomputedScalar(f.transientFrameShell, f.mesh, &frame.state, field, *values,
-                                                            QString());
+                                                            note);
     } else {
         f.view->setEulerConservedField(f.transientFrameShell, f.mesh, &frame.state);
     }
     f.view->setTransientFrameContext(frame.physicalStep, frame.physicalTimeS, frame.dtS, frame.cfl,
-                                     f.transientResult.turbulenceModelName.isEmpty() ? QStringLiteral("inviscid Euler")
-                                                                                    : f.transientResult.turbulenceModelName,
-                                     frame.finite ? QString() : QStringLiteral("non-finite values in this frame"));
+                                     transientFrameCaption(r, frame), transientFrameValidationNote(r));
     if (f.playbackSlider) {
         const QSignalBlocker block(f.playbackSlider);
         f.playbackSlider->setValue(index);
@@ -157,16 +171,8 @@ void MainWindow::updateTransientPlaybackUi()
                                           .arg(f.frameScalarCache.hits)
                                           .arg(f.frameScalarCache.builds)
                                           .arg(f.frameScalarCache.entries.size()));
-    const TransientFrame& frame = f.transientResult.frames[static_cast<std::size_t>(std::clamp(c, 0, n - 1))];
-    const double span = f.transientResult.frames.back().physicalTimeS - f.transientResult.frames.front().physicalTimeS;
     const int code = f.playbackSpeedCombo ? f.playbackSpeedCombo->currentData().toInt() : kFlowfieldDefaultPlaybackSpeedCode;
-    f.playbackStatusLabel->setText(QStringLiteral("Frame %1 / %2 \u00b7 t = %3 s \u00b7 step %4 \u00b7 clip %5 s plays in ~%6 s")
-                                       .arg(c + 1)
-                                       .arg(n)
-                                       .arg(frame.physicalTimeS, 0, 'e', 4)
-                                       .arg(frame.physicalStep)
-                                       .arg(span, 0, 'e', 3)
-                                       .arg(flowfieldPlaybackExpectedWallSeconds(span, code), 0, 'g', 3));
+    f.playbackStatusLabel->setText(flowfieldPlaybackCaption(f.transientResult, c, code, f.transientPlaying));
 }
 
 void MainWindow::onTransientPlaybackTick()

@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
@@ -264,9 +263,9 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
     row2->addWidget(f.playbackStatusLabel);
     layout->addLayout(row2);
 
-    // One timer drives playback: 16 ms while playing, stopped otherwise.
+    // One timer drives playback: made at 100 ms and stopped, it ticks every 16 ms while playing.
     f.playbackTimer = new QTimer(&w);
-    f.playbackTimer->setInterval(16);
+    f.playbackTimer->setInterval(100);
     QObject::connect(f.playbackTimer, &QTimer::timeout, &w, [&w]() { w.onTransientPlaybackTick(); });
 
     QObject::connect(f.playbackFirstButton, &QPushButton::clicked, &w, [&w]() {
@@ -341,24 +340,12 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     f.infoLabel->setWordWrap(true);
     f.infoLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
     body->addWidget(f.infoLabel);
-    // The status line of a marched result runs to a dozen lines: it scrolls in a few lines' height
-    // so that the picture keeps its room.
-    auto* statusBox = new QScrollArea;
-    statusBox->setWidgetResizable(true);
-    statusBox->setFrameShape(QFrame::NoFrame);
-    statusBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    statusBox->setMaximumHeight(96);
-    statusBox->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-    statusBox->viewport()->setAutoFillBackground(false);
-    statusBox->hide();
-    body->addWidget(statusBox);
-    f.eulerStatusBox = statusBox;
     f.eulerStatusLabel = new QLabel;
     f.eulerStatusLabel->setWordWrap(true);
     f.eulerStatusLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
-    f.eulerStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     f.eulerStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusBox->setWidget(f.eulerStatusLabel);
+    f.eulerStatusLabel->hide();
+    body->addWidget(f.eulerStatusLabel);
     f.runNoteLabel = new QLabel;
     f.runNoteLabel->setWordWrap(true);
     f.runNoteLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));

@@ -4,9 +4,10 @@
 #include "app/window/main_window.h"
 
 #include "flowfield/euler/euler_reference_check.h"
+#include "flowfield/turbulence/viscous_transport.h"
 #include "flowfield/views/flowfield_view.h"
-#include "flowfield/views/flowfield_view_cells.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "pages/flowfield/flowfield_transient_frame_scalars.h"
 #include "pages/flowfield_exports/transient_frame_sequence_export.h"
 #include "pages/flowfield_exports/transient_mp4_export.h"
 
@@ -28,9 +29,10 @@ namespace thlm {
 
 namespace {
 
-// The scalars of one saved frame for the fixed colour range. Turbulence fields are not offered
-// here, so the frame's conserved states and the mesh are enough.
-std::vector<double> frameScalars(const FlowfieldPages& f, const TransientFrame& frame, FlowfieldField field)
+// The scalars of one saved frame for the fixed colour range, as playback draws them: gradient
+// and vorticity need the mesh, the rest come from the frame's states and stored arrays.
+std::vector<double> frameScalars(const FlowfieldPages& f, const TransientFrame& frame, FlowfieldField field,
+                                 const ViscousTransportModel& transport)
 {
     const double gamma = f.transientResult.gamma > 0.0 ? f.transientResult.gamma : f.solution.gamma;
     const double gasConstant =
@@ -45,10 +47,7 @@ std::vector<double> frameScalars(const FlowfieldPages& f, const TransientFrame& 
         return field == FlowfieldField::DensityGradient ? eulerDensityGradientMagnitude(f.mesh, shell)
                                                         : eulerVorticityMagnitude(f.mesh, shell);
     }
-    std::vector<double> values(frame.state.size());
-    for (std::size_t k = 0; k < frame.state.size(); ++k)
-        values[k] = flowfieldCellRuleValue(frame.state[k], gamma, gasConstant, field);
-    return values;
+    return transientFrameFieldValues(frame, field, gamma, gasConstant, transport);
 }
 
 void selectField(FlowfieldPages& f, FlowfieldField field)
@@ -87,9 +86,7 @@ void MainWindow::exportFlowfieldTransientFrameSequence()
     dialog.setWindowTitle(QStringLiteral("Export Transient Frame Sequence"));
     auto* form = new QFormLayout(&dialog);
     auto* scalar = new QComboBox;
-    for (FlowfieldField field : {FlowfieldField::Mach, FlowfieldField::StaticPressure, FlowfieldField::StaticTemperature,
-                                 FlowfieldField::Density, FlowfieldField::Velocity, FlowfieldField::RadialVelocity,
-                                 FlowfieldField::DensityGradient, FlowfieldField::Vorticity})
+    for (const FlowfieldField field : transientFrameSequenceFields(f.transientResult))
         scalar->addItem(flowfieldFieldLabel(field), static_cast<int>(field));
     scalar->setCurrentIndex(std::max(0, scalar->findData(static_cast<int>(f.view->displayedField()))));
     form->addRow(QStringLiteral("Scalar"), scalar);
@@ -154,8 +151,10 @@ void MainWindow::exportFlowfieldTransientFrameSequence()
 
     if (fixed->isChecked()) {
         FixedColorRange range;
+        const ViscousTransportModel transport =
+            flowfieldTurbulenceField(field) ? buildViscousTransportModel(lastResult, 0.66) : ViscousTransportModel();
         for (int index = q.firstIndex; index <= q.lastIndex; index += q.stride)
-            range.add(frameScalars(f, f.transientResult.frames[static_cast<std::size_t>(index)], field));
+            range.add(frameScalars(f, f.transientResult.frames[static_cast<std::size_t>(index)], field, transport));
         if (range.inForce()) {
             if (flowfieldFieldIsSigned(field))
                 range.makeSymmetric();

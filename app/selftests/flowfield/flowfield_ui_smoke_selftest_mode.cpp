@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointingDevice>
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -53,6 +55,22 @@ void sendWheel(QSpinBox* spin)
     QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(0, 0), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(spin, &event);
+}
+
+// Asks for activation until the window system grants it or `timeoutMs` passes.
+bool waitForActiveWindow(QWidget* window, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (window->isActiveWindow())
+            return true;
+        window->activateWindow();
+        window->raise();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return window->isActiveWindow();
 }
 
 double number(const QLineEdit* edit)
@@ -182,11 +200,13 @@ int runFlowfieldUiSmokeSelftestMode(const CliContext&)
         sendWheel(axial);
         reportCheck(ok, QStringLiteral("wheel on an UNFOCUSED spin box does not change its value (guard active)"),
                     axial->value() == before);
+        // The focused-wheel check needs real keyboard focus, which a window only gets once it is
+        // shown and active: wait for both, since an X server activates it only after mapping it.
         window->show();
-        window->activateWindow();
+        const bool active = waitForActiveWindow(window.get(), 5000);
         axial->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
-        if (!axial->hasFocus()) {
+        if (!active || !axial->hasFocus()) {
             printText(QStringLiteral("  [SKIP] focused-wheel check: the environment did not grant keyboard focus "
                                      "(headless/inactive session); the unfocused-guard check above is the safety-critical "
                                      "contract and it ran.\n"));

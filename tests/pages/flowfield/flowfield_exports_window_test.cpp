@@ -7,6 +7,7 @@
 #include "export/reports/engine_report.h"
 #include "flowfield/views/flowfield_view.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,31 @@ FlowfieldSolveOutput steadyFromMicroSolve()
     r.cellCount = static_cast<int>(r.cellStates.size());
     steady.transientResult = TransientSolveResult();
     return steady;
+}
+
+// The same run as if it had transported turbulence: an eddy viscosity of 1, 2 or 3 x 1e-4 Pa s by
+// cell, k = 2.5 everywhere but 7.5 on the first cell of the last frame, and omega = 900 1/s.
+FlowfieldSolveOutput withTurbulence()
+{
+    FlowfieldSolveOutput out = microSolve();
+    for (TransientFrame& frame : out.transientResult.frames) {
+        const std::size_t n = frame.state.size();
+        frame.muT.resize(n);
+        for (std::size_t c = 0; c < n; ++c)
+            frame.muT[c] = 1e-4 * static_cast<double>(1 + c % 3);
+        frame.k.assign(n, 2.5);
+        frame.omega.assign(n, 900.0);
+    }
+    out.transientResult.frames.back().k[0] = 7.5;
+    return out;
+}
+
+QStringList itemTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
 }
 
 class FlowfieldExportsWindow : public FlowfieldPageWindow {
@@ -318,6 +344,76 @@ TEST_F(FlowfieldExportsWindow, FrameSequenceWritesItsRangeAndStopsWhenTheRunIsRe
                                                    "changed during the export.")))
         << status().toStdString();
     EXPECT_FALSE(QDir(folderAnswer).exists(QStringLiteral("flowfield_frame_sequence_metadata.txt")));
+}
+
+TEST_F(FlowfieldExportsWindow, FrameSequenceOffersAndScalesTheStoredTurbulenceFields)
+{
+    QStringList offered;
+    window->flowfieldFrameSequenceDialogHook = [&offered](QDialog& dialog) {
+        offered = itemTexts(dialog.findChild<QComboBox*>());
+        return false;
+    };
+    // An inviscid run stores no turbulence: the eight flow fields.
+    install(microSolve());
+    window->exportFlowfieldTransientFrameSequence();
+    ASSERT_EQ(offered.size(), 8);
+    EXPECT_EQ(offered.first(), flowfieldFieldLabel(FlowfieldField::Mach));
+    EXPECT_EQ(offered.last(), flowfieldFieldLabel(FlowfieldField::Vorticity));
+
+    install(withTurbulence());
+    window->exportFlowfieldTransientFrameSequence();
+    ASSERT_EQ(offered.size(), 13);
+    EXPECT_EQ(offered.mid(8), QStringList({flowfieldFieldLabel(FlowfieldField::EddyViscosity),
+                                           flowfieldFieldLabel(FlowfieldField::TurbViscosityRatio),
+                                           flowfieldFieldLabel(FlowfieldField::EffectiveViscosity),
+                                           flowfieldFieldLabel(FlowfieldField::TurbulentKineticEnergy),
+                                           flowfieldFieldLabel(FlowfieldField::SpecificDissipationRate)}));
+
+    // k over the last two frames: one colour range from the smallest to the largest stored value.
+    const int frames = static_cast<int>(page().transientResult.frames.size());
+    window->flowfieldFrameSequenceDialogHook = [frames](QDialog& dialog) {
+        auto* scalar = dialog.findChild<QComboBox*>();
+        scalar->setCurrentIndex(scalar->findData(static_cast<int>(FlowfieldField::TurbulentKineticEnergy)));
+        const QList<QSpinBox*> spins = dialog.findChildren<QSpinBox*>();
+        spins[0]->setValue(frames - 1);
+        spins[3]->setValue(320);
+        spins[4]->setValue(240);
+        return true;
+    };
+    folderAnswer = temp.filePath(QStringLiteral("k"));
+    QDir().mkpath(folderAnswer);
+    window->exportFlowfieldTransientFrameSequence();
+    EXPECT_EQ(status(), QStringLiteral("Exported 2 transient frame PNG(s) to k.")) << status().toStdString();
+    QFile manifest(QDir(folderAnswer).filePath(QStringLiteral("flowfield_frame_sequence_metadata.txt")));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(manifest.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("scalar=Turbulent kinetic energy k\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("color_scale=fixed\nrange=2.5,7.5\n"))) << text.toStdString();
+}
+
+TEST_F(FlowfieldExportsWindow, PlaybackDrawsTheStoredTurbulenceValues)
+{
+    install(withTurbulence());
+    FlowfieldPages& f = page();
+    const int last = static_cast<int>(f.transientResult.frames.size()) - 1;
+    const auto shownRange = [&f](double& lo, double& hi) {
+        f.view->grab();  // the picture takes its data range when it draws
+        return f.view->currentDataRange(lo, hi);
+    };
+    double lo = 0.0, hi = 0.0;
+    f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(static_cast<int>(FlowfieldField::TurbulentKineticEnergy)));
+    window->showTransientFrame(last, false);
+    ASSERT_TRUE(shownRange(lo, hi));
+    EXPECT_EQ(lo, 2.5);
+    EXPECT_EQ(hi, 7.5);
+    f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(static_cast<int>(FlowfieldField::EddyViscosity)));
+    ASSERT_TRUE(shownRange(lo, hi));
+    EXPECT_DOUBLE_EQ(lo, 1e-4);
+    EXPECT_DOUBLE_EQ(hi, 3e-4);
+    // Shown again, the frame's values come from the cache.
+    const int hits = f.frameScalarCache.hits;
+    window->showTransientFrame(last, false);
+    EXPECT_EQ(f.frameScalarCache.hits, hits + 1);
 }
 
 }  // namespace

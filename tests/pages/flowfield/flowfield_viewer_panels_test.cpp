@@ -348,6 +348,7 @@ TEST_F(FlowfieldViewerPanels, EulerStatusLineAndCacheCounters)
     clip.transientResult.valid = true;
     clip.transientResult.gamma = clip.result.gamma;
     clip.transientResult.gasConstant = clip.result.gasConstantJKgK;
+    clip.transientResult.initialConditionKey = QStringLiteral("cold_start_ambient");
     for (int i = 0; i < 3; ++i) {
         TransientFrame frame;
         frame.frameIndex = i;
@@ -365,6 +366,14 @@ TEST_F(FlowfieldViewerPanels, EulerStatusLineAndCacheCounters)
               QStringLiteral("Playback scalar cache: %1 hit(s), 2 build(s), 2 cached frame-field pair(s).")
                   .arg(f.frameScalarCache.hits));
     EXPECT_GE(f.frameScalarCache.hits, 2);
+    // The caption under the bar: position, time, step, start and pace (three frames over 20 us fit
+    // into the default 8 s), and whether the clip is playing.
+    EXPECT_EQ(f.playbackStatusLabel->text(),
+              QStringLiteral("Frame 2/3 | t = 1.0000e-05 s | step 0 | cold_start_ambient | plays in ~8.0 s"));
+    window->setTransientPlaying(true);
+    EXPECT_TRUE(f.playbackStatusLabel->text().endsWith(QStringLiteral(" | plays in ~8.0 s | playing")));
+    window->setTransientPlaying(false);
+    EXPECT_FALSE(f.playbackStatusLabel->text().contains(QStringLiteral("playing")));
     EXPECT_TRUE(f.eulerStatusLabel->text().startsWith(QStringLiteral("Transient frame active: frame ")));
     // The inspector reads steady results only.
     window->updateFlowfieldInspectorPlots();
