@@ -149,6 +149,7 @@ struct FlowfieldPages {
     // Viewer.
     QLabel* infoLabel = nullptr;
     QLabel* eulerStatusLabel = nullptr;
+    QWidget* eulerStatusBox = nullptr;  // scrolls the status label
     QLabel* runNoteLabel = nullptr;
     QPushButton* presentationButton = nullptr;
     QPushButton* exportButton = nullptr;

@@ -149,7 +149,14 @@ void buildFlowfieldDisplayControls(MainWindow& w, FlowfieldPageBuilder& b)
     range->addWidget(f.rangeMinEdit, 1);
     range->addWidget(f.rangeMaxEdit, 1);
     range->addWidget(f.rangeResetButton, 0);
-    range->addWidget(f.rangeClipCombo, 0);
+    // The clip choice takes a second line under the same caption: the five controls need about
+    // 350 pixels side by side, more than the setup column's 300-odd at its starting width, and the
+    // column does not scroll sideways.
+    auto* clipRow = new QHBoxLayout;
+    clipRow->setSpacing(6);
+    b.current->addLayout(clipRow);
+    clipRow->addWidget(f.rangeClipCombo, 0);
+    clipRow->addStretch(1);
 
     QHBoxLayout* panels = b.addLabeledRow(QStringLiteral("Panels"));
     f.inspectorCheck = new QCheckBox(QStringLiteral("Inspector"));

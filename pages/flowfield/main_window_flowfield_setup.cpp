@@ -414,6 +414,8 @@ void MainWindow::updateFlowfieldEulerStatus()
         f.eulerStatusLabel->setText(line.text);
         f.eulerStatusLabel->setStyleSheet(line.style);
         f.eulerStatusLabel->setVisible(!line.text.isEmpty());
+        if (f.eulerStatusBox)
+            f.eulerStatusBox->setVisible(!line.text.isEmpty());
     }
     updateFlowfieldRunStrip();
 }

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
@@ -340,12 +341,25 @@ void buildFlowfieldViewerCard(MainWindow& w, FlowfieldPageBuilder& b, QVBoxLayou
     f.infoLabel->setWordWrap(true);
     f.infoLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
     body->addWidget(f.infoLabel);
+    // The status line of a marched result runs to a dozen lines and more: laid straight into the
+    // card it pushes the picture below a 1280 x 800 window's fold, so it scrolls in a few lines'
+    // height above the picture.
+    auto* statusBox = new QScrollArea;
+    statusBox->setWidgetResizable(true);
+    statusBox->setFrameShape(QFrame::NoFrame);
+    statusBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusBox->setMaximumHeight(96);
+    statusBox->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    statusBox->viewport()->setAutoFillBackground(false);
+    statusBox->hide();
+    body->addWidget(statusBox);
+    f.eulerStatusBox = statusBox;
     f.eulerStatusLabel = new QLabel;
     f.eulerStatusLabel->setWordWrap(true);
     f.eulerStatusLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
+    f.eulerStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     f.eulerStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    f.eulerStatusLabel->hide();
-    body->addWidget(f.eulerStatusLabel);
+    statusBox->setWidget(f.eulerStatusLabel);
     f.runNoteLabel = new QLabel;
     f.runNoteLabel->setWordWrap(true);
     f.runNoteLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));

@@ -77,6 +77,38 @@ TEST_F(FlowfieldPageFrame, TheFirstSectionIsInSightWhenThePageShowsAt1280By800)
     EXPECT_GE(first->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
 }
 
+// The colour-range controls all stand inside the setup column of a 1280-pixel window, which does
+// not scroll sideways: Auto range, both edits and Reset on one line, the clip choice under them.
+TEST_F(FlowfieldPageFrame, TheColourRangeControlsFitTheSetupColumnAt1280)
+{
+    solveDefaultEngine();
+    window->resize(1280, 800);
+    window->show();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    for (QToolButton* button : page().accordion->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Results Viewer"))
+            button->setChecked(true);
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(page().accordion->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    const int width = scroll->viewport()->width();
+    FlowfieldPages& f = page();
+    const int rowY = f.autoRangeCheck->mapTo(scroll->viewport(), f.autoRangeCheck->rect().center()).y();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.autoRangeCheck, f.rangeMinEdit, f.rangeMaxEdit, f.rangeResetButton,
+                                                      f.rangeClipCombo}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        ASSERT_TRUE(w->isVisible());
+        const QRect r(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.right(), width);
+        if (w != f.rangeClipCombo)
+            EXPECT_TRUE(r.contains(r.center().x(), rowY)) << r.top() << ".." << r.bottom() << " row " << rowY;
+        else
+            EXPECT_GT(r.top(), rowY);
+    }
+}
+
 TEST_F(FlowfieldPageFrame, WallOutputFieldItemsCannotBeChosen)
 {
     QComboBox* combo = page().fieldCombo;

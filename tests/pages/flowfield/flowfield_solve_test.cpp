@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -61,6 +62,23 @@ TEST_F(FlowfieldPageSolve, EngineeringSolveMatchesTheIsentropicNozzle)
     EXPECT_TRUE(f.result.converged) << f.result.status.toStdString();
     EXPECT_EQ(f.runButton->text(), QStringLiteral("Run 2D solve"));
     EXPECT_EQ(f.view->currentViewMode(), FlowfieldViewMode::Field2D);
+    // The converged run's status runs to many lines; at 1280 x 800 the picture still starts well
+    // inside the page's view, with its status line above it.
+    window->resize(1280, 800);
+    window->show();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    QScrollArea* pageScroll = nullptr;
+    for (QWidget* p = f.viewerCard->parentWidget(); p && !pageScroll; p = p->parentWidget())
+        pageScroll = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(pageScroll, nullptr);
+    EXPECT_GE(f.eulerStatusLabel->text().count(QLatin1Char('\n')), 5);
+    EXPECT_TRUE(f.eulerStatusLabel->isVisibleTo(window.get()));
+    const int pictureTop = f.view->mapTo(pageScroll->viewport(), QPoint(0, 0)).y();
+    const int statusTop = f.eulerStatusLabel->parentWidget()->mapTo(pageScroll->viewport(), QPoint(0, 0)).y();
+    EXPECT_LT(statusTop, pictureTop);
+    EXPECT_LE(pictureTop + 150, pageScroll->viewport()->height()) << pictureTop;
 
     const double g = f.solution.gamma;
     const double ratio = f.solution.stations.back().areaRatio;
