@@ -33,6 +33,9 @@ TEST(FlowfieldStudioSelftests, UiSmokeModePassesOnARealWindow)
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("[flowfield-ui-smoke-selftest]"), std::string::npos);
     EXPECT_NE(run.out.find("RESULT: PASS"), std::string::npos) << run.out;
+    // The window is made active first, so the focused-wheel check runs instead of being skipped.
+    EXPECT_NE(run.out.find("[PASS] wheel on a FOCUSED spin box still changes its value"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[SKIP]"), std::string::npos) << run.out;
 }
 
 TEST(FlowfieldStudioSelftests, BareAmpersandScan)
