@@ -77,13 +77,18 @@ void captureFlowfieldTransient(MainWindow& w, FlowfieldPages& f, const QString& 
         return;
     }
     w.showTransientFrame(static_cast<int>(f.transientResult.frames.size()) / 2, true);
-    // The clip's picture and its playback bar sit below the run notes: bring them into sight.
+    // The playback bar was just shown and its caption rewritten: let the layout place them, then
+    // bring the bar's last line into sight below the picture, and let the scroll settle.
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
     for (QWidget* p = f.view->parentWidget(); p; p = p->parentWidget())
         if (auto* page = qobject_cast<QScrollArea*>(p)) {
-            page->ensureWidgetVisible(f.playbackBar ? f.playbackBar : f.view, 0, 0);
+            QWidget* bar = f.playbackBar ? f.playbackBar : f.view;
+            page->ensureWidgetVisible(bar, 0, 0);
+            if (f.playbackStatusLabel)
+                page->ensureWidgetVisible(f.playbackStatusLabel, 0, 8);
             break;
         }
-    // The playback bar was just shown: let the layout place it before the picture is taken.
     for (int k = 0; k < 3; ++k)
         QApplication::processEvents();
     if (grabTo(&w, folder + QStringLiteral("/flowfield_4_transient.png")))
