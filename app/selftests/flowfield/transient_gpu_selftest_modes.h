@@ -14,6 +14,12 @@ namespace thlm {
 // drains, and a run whose every GPU step fails (30 checks). Exit 0 on PASS or SKIP, 2 on FAIL.
 int runTransientSaGpuSelftestMode(const CliContext& context);
 
+// --flowfield-transient-sst-gpu-selftest: time-accurate k-omega SST on the device against the same
+// fixed-step march on the Serial CPU: parity, clamp provenance, forced and accumulated clamps, a run
+// whose every GPU step fails, the report rows, the per-step clamp sentinel and the CFL-limited step
+// (43 checks). Needs the device's k-omega SST kernels. Exit 0 on PASS or SKIP, 2 on FAIL.
+int runTransientSstGpuSelftestMode(const CliContext& context);
+
 // --flowfield-transient-metal-rollback-selftest: the step controller of the resident k-omega SST
 // march on a 32 x 12 nozzle: a clean run with no retries, a poisoned trial rolled back and
 // recovered, and a far too large fixed step that survives or fails honestly (10 checks). Needs the

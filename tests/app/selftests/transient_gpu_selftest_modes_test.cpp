@@ -48,5 +48,22 @@ TEST(TransientGpuSelftestModes, RollbackWithoutADeviceSkipsAndClaimsNoController
                            QStringLiteral("RESULT: SKIP (no Metal device)")}));
 }
 
+TEST(TransientGpuSelftestModes, SstGpuWithoutADeviceSkipsAndClaimsNoExecution)
+{
+    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    if (device.available)
+        GTEST_SKIP() << "with a device the mode marches k-omega SST on the device: run it from the command line";
+    const test::CapturedRun run = test::captureStdout([] { return runTransientSstGpuSelftestMode(CliContext{}); });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("[flowfield-transient-sst-gpu-selftest] (time-accurate k-omega SST on resident"),
+                           QStringLiteral("  Metal: k/omega advanced on-device every physical step; CPU<->GPU fixed-dt "
+                                          "march parity)"),
+                           QStringLiteral("  [SKIP] No Metal device on this machine: ") + device.description,
+                           QStringLiteral("  GPU transient SST execution is NOT claimed. Run with an OpenCL device "
+                                          "(THLM_OPENCL_DEVICE=cpu allows a CPU device)."),
+                           QStringLiteral("RESULT: SKIP (no Metal device)")}));
+}
+
 }  // namespace
 }  // namespace thlm
