@@ -7,6 +7,7 @@
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/mesh/flowfield_numbers.h"
 #include "flowfield/transient/transient_march.h"
 #include "flowfield/turbulence/viscous_transport.h"
@@ -267,7 +268,8 @@ int runTransientLadderMode(const CliContext& context)
             }
         }
         const auto t0 = std::chrono::steady_clock::now();
-        const TransientSolveResult r = solveEulerTransient(mesh, study.reference, s, t, {}, {});
+        const TransientSolveResult r =
+            solveEulerTransientResident(mesh, study.reference, s, t, {}, {}, flowfieldMetalResidentOps());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
         const int cells = static_cast<int>(mesh.cells.size());

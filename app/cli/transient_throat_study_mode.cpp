@@ -5,6 +5,7 @@
 
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_solver.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/transient/transient_initial_state.h"
 #include "flowfield/transient/transient_march.h"
 #include "flowfield/turbulence/viscous_transport.h"
@@ -244,7 +245,8 @@ void runThroatStudyCase(const ThroatStudyContext& context, const QString& caseNa
         warmUsed ? TransientInitialConditionMode::WarmStartPreviousSteady : TransientInitialConditionMode::ColdStartAmbient;
 
     const auto start = std::chrono::steady_clock::now();
-    const TransientSolveResult r = solveEulerTransient(mesh, context.reference, s, t, {}, {});
+    const TransientSolveResult r =
+        solveEulerTransientResident(mesh, context.reference, s, t, {}, {}, flowfieldMetalResidentOps());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     QString text = QStringLiteral("  === ") + caseName + QStringLiteral(" [")

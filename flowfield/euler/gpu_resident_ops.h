@@ -18,6 +18,7 @@ namespace thlm {
 
 struct EulerSolverSettings;
 struct FlowfieldMetalFluxContext;  // opaque here
+struct FlowfieldGpuTransientOps;
 
 struct FlowfieldGpuResidentOps {
     // A first-order context; `transient` marks a time-accurate one. Null when none can be made.
@@ -45,6 +46,9 @@ struct FlowfieldGpuResidentOps {
     bool (*stableDt)(FlowfieldMetalFluxContext* context, double cfl, double& dt) = nullptr;
     bool (*diagnostics)(FlowfieldMetalFluxContext* context, double dt, double& maxCfl, double& rmsDensityRate) = nullptr;
     bool (*physicalUpdate)(FlowfieldMetalFluxContext* context, double dt) = nullptr;
+    // The turbulence side of a time-accurate march (flowfield/transient/transient_gpu_ops.h); null
+    // when the device carries only the inviscid march.
+    const FlowfieldGpuTransientOps* transient = nullptr;
     // The steady march: the same flux check with the field RMS of the differences, and a batch of
     // `iterations` local-time-step iterations at one CFL returning the raw density, momentum and
     // energy residual sums of its last iteration.

@@ -496,9 +496,6 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     // viscous terms a valid transport model.
     if (sst || (viscous && !settings.transport.valid))
         return nullptr;
-    // The physical-time turbulence update is not carried: a time-accurate SA march stays off the GPU.
-    if (mode != 0 && sa)
-        return nullptr;
     if (secondOrder
         && (reconDist == nullptr || faceReconT == nullptr || axialCells < 1 || radialCells < 1
             || static_cast<long long>(axialCells) * radialCells != cells))
@@ -808,7 +805,10 @@ bool flowfieldMetalResidentFlux(FlowfieldMetalFluxContext* context)
 #if THLM_HAVE_OPENCL
     if (context == nullptr || !context->geometryUploaded)
         return false;
-    return flowfieldMetalEncodeResidentRhs(*context) && flowfieldMetalFinish(context->lastError);
+    // A time-accurate SA context also forms the ν̃ right-hand side its physical-time update reads.
+    return flowfieldMetalEncodeResidentRhs(*context)
+           && (!context->transient || !context->spalartAllmaras || flowfieldMetalEncodeSaTransientRhs(*context))
+           && flowfieldMetalFinish(context->lastError);
 #else
     (void)context;
     return false;

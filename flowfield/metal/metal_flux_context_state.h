@@ -60,6 +60,8 @@ struct FlowfieldMetalFluxContext {
         cellRadiusBuf, gradUx, gradUr, gradT, viscParams, muT, residualPartial, sstClampCounts, saClampCounts,
         slopeIBuf, slopeJBuf, reconDistBuf, faceReconTBuf, faceViscGeomBuf, saBuf,
         saNewBuf, saRhsBuf, gradSaBuf, wallDistanceBuf, saPartial;
+    // The physical-time turbulence updates, made on first use by a time-accurate context.
+    ClKernelHandle saTransientUpdate;
 
     std::uint64_t sstKClampTotal = 0, sstOmegaClampTotal = 0, saLowClampTotal = 0, saHighClampTotal = 0;
     QString lastError;  // the last OpenCL failure, for the callers' texts
@@ -75,6 +77,9 @@ bool flowfieldMetalEncodeInviscid(FlowfieldMetalFluxContext& c);
 bool flowfieldMetalEncodeViscous(FlowfieldMetalFluxContext& c);
 // Encodes the SA gradient and update with the given pseudo-time factor, then takes the new field.
 bool flowfieldMetalEncodeSaUpdate(FlowfieldMetalFluxContext& c, float cflEff);
+// Time-accurate SA contexts: encodes the ν̃ gradient and right-hand side of the state in `prim`,
+// adding its stiffness to the spectral radii (no steady update).
+bool flowfieldMetalEncodeSaTransientRhs(FlowfieldMetalFluxContext& c);
 // Enqueues the reduction of the current right-hand side; `finishReduction` waits and adds the partials.
 bool flowfieldMetalEncodeResidualReduce(FlowfieldMetalFluxContext& c);
 bool flowfieldMetalFinishReduction(FlowfieldMetalFluxContext& c, double& density, double& momentum, double& energy);

@@ -1,5 +1,7 @@
 #include "flowfield/metal/metal_kernel_sources.h"
 
+#include "flowfield/metal/metal_transient_kernel_sources.h"
+
 #include <array>
 
 namespace thlm {
@@ -919,7 +921,7 @@ std::array<std::string, 15> buildSources()
     s[10] = kSource10;
     s[11] = kReduceSource;
     s[12] = std::string(kViscousHelpers) + kViscousSource;
-    s[13] = std::string(kViscousHelpers) + kSaSource;
+    s[13] = std::string(kViscousHelpers) + kSaSource + flowfieldMetalSaTransientKernelText();
     return s;
 }
 

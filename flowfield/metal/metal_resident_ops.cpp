@@ -3,6 +3,7 @@
 #include "flowfield/metal/metal_flux_context.h"
 #include "flowfield/metal/metal_sst_resident.h"
 #include "flowfield/metal/metal_transient_ops.h"
+#include "flowfield/metal/metal_transient_ops_table.h"
 
 namespace thlm {
 namespace {
@@ -61,6 +62,7 @@ FlowfieldGpuResidentOps makeOps()
     ops.stableDt = flowfieldMetalResidentTransientStableDt;
     ops.diagnostics = flowfieldMetalResidentTransientDiagnostics;
     ops.physicalUpdate = flowfieldMetalResidentTransientUpdate;
+    ops.transient = &flowfieldMetalTransientOps();
     ops.checkFluxErrors = checkFluxErrors;
     ops.marchBatch = marchBatch;
     ops.setTurbulence = flowfieldMetalResidentSetTurbulence;

@@ -105,4 +105,27 @@ QString transientCpuClampSource(std::int64_t acceptedSteps)
     return acceptedSteps > 0 ? QStringLiteral("cpu-march-total") : QStringLiteral("no accepted physical step");
 }
 
+QString transientGpuClampSource(std::int64_t gpuSteps, std::int64_t cpuSteps, bool readback,
+                                std::uint64_t deviceTotal)
+{
+    if (gpuSteps < 1) {
+        const std::uint64_t excluded = readback ? deviceTotal : 0;
+        if (cpuSteps < 1)
+            return excluded < 1 ? QStringLiteral("no accepted physical step")
+                                : QStringLiteral("no accepted physical step (%1 GPU rejected-attempt clamp(s) excluded)")
+                                      .arg(excluded);
+        return excluded < 1 ? QStringLiteral("cpu-march-total")
+                            : QStringLiteral("cpu-march-total (%1 GPU rejected-attempt clamp(s) excluded — no accepted "
+                                             "GPU step)")
+                                  .arg(excluded);
+    }
+    if (!readback)
+        return QStringLiteral("cpu-march-total only (GPU device clamp readback failed — totals incomplete)");
+    if (cpuSteps < 1)
+        return QStringLiteral("gpu-march-total (device atomics drained into a 64-bit total; includes clamps in "
+                              "rolled-back attempts)");
+    return QStringLiteral("gpu+cpu-march-total (GPU portion from device atomics drained into a 64-bit total; includes "
+                          "clamps in rolled-back attempts)");
+}
+
 }  // namespace thlm

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace thlm {
 
 EulerExecutionBackend resolveTransientBackend(EulerExecutionBackend requested, const FlowfieldMetalBackendInfo& device);
@@ -32,5 +34,11 @@ void blockTransientRunOnGpu(TransientSolveResult& result, const FlowfieldMetalBa
 
 // The clamp-total source of a run that marched only on the CPU.
 QString transientCpuClampSource(std::int64_t acceptedSteps);
+
+// The clamp-total source of a run that marched on the device: `gpuSteps` accepted there and
+// `cpuSteps` on the CPU; `readback` says whether the device totals were read, `deviceTotal` is
+// their sum (the clamps of rejected attempts when no GPU step was accepted).
+QString transientGpuClampSource(std::int64_t gpuSteps, std::int64_t cpuSteps, bool readback,
+                                std::uint64_t deviceTotal);
 
 }  // namespace thlm

@@ -7,6 +7,8 @@
 #include "flowfield/transient/transient_backend.h"
 #include "flowfield/transient/transient_diagnostics.h"
 #include "flowfield/transient/transient_eligibility.h"
+#include "flowfield/transient/transient_gpu_ops.h"
+#include "flowfield/transient/transient_gpu_start.h"
 #include "flowfield/transient/transient_initial_state.h"
 #include "flowfield/turbulence/turbulence_sa.h"
 #include "flowfield/turbulence/turbulence_sst.h"
@@ -77,6 +79,7 @@ struct March {
     // The resident GPU march: the device layer's operations and the context, null on the CPU.
     const FlowfieldGpuResidentOps* ops = nullptr;
     FlowfieldMetalFluxContext* gpu = nullptr;
+    const FlowfieldGpuTransientOps* gpuTurbulence = nullptr;  // the turbulence operations of a resident run
     bool gpuFailed = false;        // a GPU runtime failure or exhaustion ended the run
     bool gpuExhausted = false;
 
@@ -397,15 +400,101 @@ bool tryGpuStep(March& m, std::int64_t s, double dt, bool firstAttempt, TryOutco
         failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: physical dt/volume update dispatch failed."));
         return false;
     }
+    if (m.sa && !m.gpuTurbulence->saUpdate(m.gpu, dt)) {
+        failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU SA (nu_tilde) physical-dt update dispatch "
+                                        "failed."));
+        return false;
+    }
+    if (m.sst && !m.gpuTurbulence->sstUpdate(m.gpu, dt)) {
+        failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU k-omega SST (k/omega) physical-dt update "
+                                        "dispatch failed."));
+        return false;
+    }
     if (!ops.downloadU(m.gpu, m.U) || m.U.size() != m.n) {
         failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU state download failed."));
+        return false;
+    }
+    if (m.sst
+        && (!m.gpuTurbulence->downloadSstK(m.gpu, m.k) || !m.gpuTurbulence->downloadSstOmega(m.gpu, m.omega)
+            || m.k.size() != m.n || m.omega.size() != m.n)) {
+        failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU k-omega SST (k/omega) download failed."));
+        return false;
+    }
+    if (m.sa && (!m.gpuTurbulence->downloadSa(m.gpu, m.nu) || m.nu.size() != m.n)) {
+        failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU SA (nu_tilde) download failed."));
         return false;
     }
     if (m.ts.testInjectGpuFault && firstAttempt && s + 1 == m.ts.testInjectGpuFaultStep && !m.U.empty())
         m.U[0].rho = -1.0;
     o = TryOutcome{};
+    // The device counts its clamps itself: the step records carry -1 in their place.
+    o.saLow = o.saHigh = o.kClamps = o.omegaClamps = -1;
+    for (double v : m.nu)
+        o.maxNuTilde = std::max(o.maxNuTilde, v);
+    for (std::size_t i = 0; m.sst && i < m.n; ++i) {
+        o.maxK = std::max(o.maxK, m.k[i]);
+        o.maxOmega = std::max(o.maxOmega, m.omega[i]);
+        o.minOmega = std::min(o.minOmega, m.omega[i]);
+    }
     checkTriedState(m, o);
     return true;
+}
+
+// The coupling maxima of an accepted device step, from the downloaded state and ν̃.
+void recordGpuSaStep(March& m)
+{
+    TransientSolveResult& r = m.r;
+    std::vector<double> muT(m.n, 0.0);
+    double maxNu = 0.0, maxRatio = 0.0;
+    for (std::size_t i = 0; i < m.n; ++i) {
+        const EulerPrimitiveState w = conservedToPrimitive(m.U[i], m.s.gamma);
+        const double mu = m.laminarViscosity(w);
+        const double nu = std::max(m.nu[i], 0.0);
+        muT[i] = flowfieldSaTurbulentViscosity(w.rho, mu, nu);
+        maxNu = std::max(maxNu, nu);
+        if (mu > 0.0)
+            maxRatio = std::max(maxRatio, muT[i] / mu);
+    }
+    double maxFace = 0.0;
+    for (const EulerFace& f : m.conn.faces)
+        if (f.neighbor >= 0 && f.owner >= 0)
+            maxFace = std::max(maxFace, 0.5 * (muT[static_cast<std::size_t>(f.owner)]
+                                               + muT[static_cast<std::size_t>(f.neighbor)]));
+    r.maxNuTilde = std::max(r.maxNuTilde, maxNu);
+    r.saMaxMuTRatio = std::max(r.saMaxMuTRatio, maxRatio);
+    r.saMaxInteriorFaceMuT = std::max(r.saMaxInteriorFaceMuT, maxFace);
+    r.diffusiveDtLimited = true;
+}
+
+// The eddy-viscosity maxima of an accepted device SST step: the device's μ_t, or the CPU's export
+// formula on the downloaded state when that cannot be read. The wall-face μ_t is not measured.
+void recordGpuSstStep(March& m)
+{
+    TransientSolveResult& r = m.r;
+    std::vector<double> muT;
+    const FlowfieldGpuTransientOps* t = m.gpuTurbulence;
+    std::vector<EulerPrimitiveState> w(m.n);
+    for (std::size_t i = 0; i < m.n; ++i)
+        w[i] = conservedToPrimitive(m.U[i], m.s.gamma);
+    if (t->downloadSstMuT == nullptr || !t->downloadSstMuT(m.gpu, muT) || muT.size() != m.n)
+        recomputeSstExportMuT(m.mesh, m.conn, w, m.s, m.s.gasConstantJKgK, m.geo.areaPlanar, m.geo.centroidR,
+                              m.wallDistance, m.k, m.omega, muT);
+    if (muT.size() != m.n)
+        muT.assign(m.n, 0.0);
+    double maxRatio = 0.0, maxFace = 0.0;
+    for (std::size_t i = 0; i < m.n; ++i) {
+        const double mu = m.laminarViscosity(w[i]);
+        if (mu > 0.0)
+            maxRatio = std::max(maxRatio, muT[i] / mu);
+    }
+    for (const EulerFace& f : m.conn.faces)
+        if (f.neighbor >= 0 && f.owner >= 0)
+            maxFace = std::max(maxFace, 0.5 * (muT[static_cast<std::size_t>(f.owner)]
+                                               + muT[static_cast<std::size_t>(f.neighbor)]));
+    r.sstMaxMuTRatio = std::max(r.sstMaxMuTRatio, maxRatio);
+    r.sstMaxInteriorFaceMuT = std::max(r.sstMaxInteriorFaceMuT, maxFace);
+    r.wallFaceMuTMeasured = false;
+    r.diffusiveDtLimited = true;
 }
 
 void snapshot(March& m)
@@ -447,6 +536,8 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
     double nextFrameTime = interval;
     const double residualCount = m.n < 2 ? 1.0 : static_cast<double>(m.n);
     const bool onGpu = m.gpu != nullptr;
+    if (onGpu && m.gpuTurbulence != nullptr && m.gpuTurbulence->resetClampCounts != nullptr)
+        m.gpuTurbulence->resetClampCounts(m.gpu);  // the start check's trial update is not counted
 
     while (s < L && (!hasT || t < T)) {
         double dt0 = 0.0;
@@ -540,7 +631,9 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
             }
             restore(m);
             if (onGpu) {
-                if (!m.ops->uploadU(m.gpu, m.U)) {
+                if (!m.ops->uploadU(m.gpu, m.U) || (m.sa && !m.gpuTurbulence->uploadSa(m.gpu, m.nu))
+                    || (m.sst
+                        && (!m.gpuTurbulence->uploadSstK(m.gpu, m.k) || !m.gpuTurbulence->uploadSstOmega(m.gpu, m.omega)))) {
                     failGpuRun(m, s, QStringLiteral("Metal transient runtime failure: GPU state re-upload on rollback "
                                                     "failed."));
                     return;
@@ -611,6 +704,8 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
                 f.maxMuTRatio = m.sa ? r.saMaxMuTRatio : (m.sst ? r.sstMaxMuTRatio : 0.0);
                 f.maxK = o.maxK;
                 f.maxOmega = o.maxOmega;
+                if (onGpu)
+                    f.saClampsLow = f.saClampsHigh = f.kClamps = f.omegaClamps = -1;
                 appendHistory(r, f);
             }
             return;
@@ -620,10 +715,12 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
         if (reductions > 0)
             ++r.stepsWithRetry;
         r.worstStepRetries = std::max(r.worstStepRetries, reductions);
-        r.saClampedLowTotal += o.saLow;
-        r.saClampedHighTotal += o.saHigh;
-        r.kClampedTotal += o.kClamps;
-        r.omegaClampedTotal += o.omegaClamps;
+        if (!onGpu) {
+            r.saClampedLowTotal += o.saLow;
+            r.saClampedHighTotal += o.saHigh;
+            r.kClampedTotal += o.kClamps;
+            r.omegaClampedTotal += o.omegaClamps;
+        }
         if (m.sa)
             r.maxNuTilde = std::max(r.maxNuTilde, o.maxNuTilde);
         if (m.sst) {
@@ -634,6 +731,10 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
         }
         const double cfl = onGpu ? gpuCfl : m.stepCfl(dt);
         if (onGpu) {
+            if (m.sa)
+                recordGpuSaStep(m);
+            if (m.sst)
+                recordGpuSstStep(m);
             r.gpuStartCheckPassed = true;
             r.gpuResidentMarchUsed = true;
             ++r.gpuStepsAccepted;
@@ -693,6 +794,27 @@ void runLoop(March& m, const TransientStepCallback& onStep, const std::function<
     }
 }
 
+// Reads the device clamp totals of a resident turbulent run (while its context exists) into the
+// result and returns their source text.
+QString addDeviceClampTotals(March& m, std::int64_t steps)
+{
+    TransientSolveResult& r = m.r;
+    const FlowfieldGpuTransientOps* t = m.gpuTurbulence;
+    std::uint64_t a = 0, b = 0;
+    bool readback = false;
+    if (t != nullptr && m.sa && t->totalSaClamps != nullptr)
+        readback = t->totalSaClamps(m.gpu, a, b);
+    else if (t != nullptr && m.sst && t->totalSstClamps != nullptr)
+        readback = t->totalSstClamps(m.gpu, a, b);
+    const std::int64_t gpuSteps = r.gpuStepsAccepted;
+    if (gpuSteps >= 1 && readback) {
+        (m.sa ? r.saClampedLowTotal : r.kClampedTotal) += static_cast<std::int64_t>(a);
+        (m.sa ? r.saClampedHighTotal : r.omegaClampedTotal) += static_cast<std::int64_t>(b);
+    }
+    (m.sa ? r.saClampCountsComplete : r.sstClampCountsComplete) = gpuSteps == 0 || readback;
+    return transientGpuClampSource(gpuSteps, steps - gpuSteps, readback, a + b);
+}
+
 void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, double t, const TransientStepRecord& last,
                bool hadLast, const FlowfieldMetalBackendInfo& device)
 {
@@ -745,11 +867,19 @@ void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, dou
                                * transientFrameBytesPerCell(r.actualTurbulenceModel)
                            + static_cast<double>(r.stepHistory.size()) * kTransientStepRecordBytes)
                           / 1048576.0;
-    const QString source = transientCpuClampSource(s);
+    QString source = transientCpuClampSource(s);
+    if (m.gpu != nullptr && (m.sa || m.sst))
+        source = addDeviceClampTotals(m, s);
     if (m.sa) {
         r.saClampCountsSource = source;
         const std::int64_t total = r.saClampedLowTotal + r.saClampedHighTotal;
-        if (r.saClampCountsComplete && total > 0)
+        if (!r.saClampCountsComplete)
+            r.warnings.push_back(QStringLiteral("Transient SA-noft2: the Metal GPU clamp-count readback failed, so the "
+                                                "reported nu_tilde clamp totals (low %1, high %2) cover CPU steps only — "
+                                                "do not read 0 as 'no clamping'.")
+                                     .arg(r.saClampedLowTotal)
+                                     .arg(r.saClampedHighTotal));
+        else if (total > 0)
             r.warnings.push_back(QStringLiteral("Transient SA-noft2: nu_tilde positivity/ceiling clamps fired %1 time(s) "
                                                 "over the run (low %2, high %3; %4). Clamping is a robustness guard, not "
                                                 "validated physics; if it fires often, treat the eddy viscosity as "
@@ -762,7 +892,13 @@ void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, dou
     if (m.sst) {
         r.sstClampCountsSource = source;
         const std::int64_t total = r.kClampedTotal + r.omegaClampedTotal;
-        if (r.sstClampCountsComplete && total > 0)
+        if (!r.sstClampCountsComplete)
+            r.warnings.push_back(QStringLiteral("Transient k-omega SST: the Metal GPU clamp-count readback failed, so the "
+                                                "reported k/omega clamp totals (k %1, omega %2) cover CPU steps only — do "
+                                                "not read 0 as 'no clamping'.")
+                                     .arg(r.kClampedTotal)
+                                     .arg(r.omegaClampedTotal));
+        else if (total > 0)
             r.warnings.push_back(QStringLiteral("Transient k-omega SST: k/omega positivity/ceiling clamps fired %1 "
                                                 "time(s) over the run (k %2, omega %3; %4). Clamping is a robustness "
                                                 "guard, not validated physics (the Menter near-wall omega BC is NOT "
@@ -848,6 +984,107 @@ struct ResidentContextGuard {
     }
 };
 
+// The start of a turbulent run, on a context that holds the geometry: the wall distances and start
+// fields, one step checked against the CPU, and the start state again. False with the run blocked.
+constexpr double kTransientGpuTolerance = 0.01;
+
+// SA-noft2: wall distances, ν̃ and U up, the checked step, the start state again.
+template <typename Block>
+bool startSaOnGpu(March& m, const FlowfieldGpuResidentOps& ops, FlowfieldMetalFluxContext* c, Block& block)
+{
+    const FlowfieldGpuTransientOps* t = ops.transient;
+    if (t == nullptr || t->uploadSa == nullptr || t->downloadSa == nullptr || t->saUpdate == nullptr
+        || ops.setTurbulence == nullptr || !ops.setTurbulence(c, m.wallDistance, m.nu) || !ops.uploadU(c, m.U))
+        return block(QStringLiteral("Metal transient SA requested but CPU fallback used: SA state / wall-distance upload "
+                                    "to the GPU failed."));
+    const TransientGpuStartCheck check =
+        checkTransientSaStartOnGpu(m.mesh, m.conn, m.U, m.nu, m.s, m.geo, m.wallDistance, ops, c);
+    if (!check.referenceFormed)
+        return block(QStringLiteral("Metal transient SA start check: a CPU reference step could not be formed; CPU "
+                                    "fallback used."));
+    if (!check.gpuStepRan)
+        return block(QStringLiteral("Metal transient SA start check: the GPU step did not execute; CPU fallback used."));
+    if (!std::isfinite(check.error) || check.error > kTransientGpuTolerance)
+        return block(QStringLiteral("Metal transient SA start check exceeded tolerance (field-scale rel %1, tol %2); CPU "
+                                    "fallback used.")
+                         .arg(sci(check.error, 2), sci(kTransientGpuTolerance, 2)));
+    if (!ops.uploadU(c, m.U) || !t->uploadSa(c, m.nu))
+        return block(QStringLiteral("Metal transient SA start check passed but the GPU state reset failed; CPU fallback "
+                                    "used."));
+    m.r.gpuStartCheckError = check.error;
+    return true;
+}
+
+// k-omega SST: wall distances, k, ω and U up, the checked step, the start state again.
+template <typename Block>
+bool startSstOnGpu(March& m, const FlowfieldGpuResidentOps& ops, FlowfieldMetalFluxContext* c, Block& block)
+{
+    const FlowfieldGpuTransientOps* t = ops.transient;
+    const bool carried = t != nullptr && t->setWallDistance != nullptr && t->uploadSstK != nullptr
+                         && t->uploadSstOmega != nullptr && t->downloadSstK != nullptr && t->downloadSstOmega != nullptr
+                         && t->sstUpdate != nullptr;
+    if (!carried || !t->setWallDistance(c, m.wallDistance) || !t->uploadSstK(c, m.k) || !t->uploadSstOmega(c, m.omega)
+        || !ops.uploadU(c, m.U))
+        return block(QStringLiteral("Metal transient SST requested but CPU fallback used: k/omega state / wall-distance "
+                                    "upload to the GPU failed."));
+    const TransientGpuStartCheck check =
+        checkTransientSstStartOnGpu(m.mesh, m.conn, m.U, m.k, m.omega, m.s, m.geo, m.wallDistance, m.wallCell, ops, c);
+    if (!check.referenceFormed)
+        return block(QStringLiteral("Metal transient SST start check: a CPU reference step could not be formed; CPU "
+                                    "fallback used."));
+    if (!check.gpuStepRan)
+        return block(QStringLiteral("Metal transient SST start check: the GPU step did not execute; CPU fallback used."));
+    if (!std::isfinite(check.error) || check.error > kTransientGpuTolerance)
+        return block(QStringLiteral("Metal transient SST start check exceeded tolerance (field-scale rel %1, tol %2); "
+                                    "CPU fallback used.")
+                         .arg(sci(check.error, 2), sci(kTransientGpuTolerance, 2)));
+    if (!ops.uploadU(c, m.U) || !t->uploadSstK(c, m.k) || !t->uploadSstOmega(c, m.omega))
+        return block(QStringLiteral("Metal transient SST start check passed but the GPU state reset failed; CPU fallback "
+                                    "used."));
+    m.r.gpuStartCheckError = check.error;
+    return true;
+}
+
+template <typename Block>
+bool startTurbulentOnGpu(March& m, const FlowfieldGpuResidentOps& ops, ResidentContextGuard& guard,
+                         const FlowfieldMetalBackendInfo& device, Block& block)
+{
+    TransientSolveResult& r = m.r;
+    FlowfieldMetalFluxContext* c = guard.context;
+    const FlowfieldGpuTransientOps* t = ops.transient;
+    if (m.sst && !startSstOnGpu(m, ops, c, block))
+        return false;
+    if (m.sa && !startSaOnGpu(m, ops, c, block))
+        return false;
+    m.ops = &ops;
+    m.gpu = c;
+    m.gpuTurbulence = t;
+    r.gpuStartCheckPassed = true;
+    r.backendUsed = EulerExecutionBackend::MetalGpu;
+    fillTransientBackendReport(r.backend, r.backendRequested, r.backendUsed, device, true, false, {});
+    if (m.sa) {
+        r.gpuVerificationStatus = QStringLiteral("Metal transient SA-noft2 start check passed: one GPU step matched the "
+                                                 "CPU reference within field-scale rel %1 (tol %2). Per-step CPU downloads "
+                                                 "verify physicality and feed frames.")
+                                      .arg(sci(r.gpuStartCheckError, 2), sci(kTransientGpuTolerance, 2));
+        r.warnings.push_back(QStringLiteral("Transient SA-noft2 runs on the Metal GPU (float32): the inviscid + viscous + "
+                                            "SA RHS, the physical-dt Euler update, and the SA nu_tilde update execute "
+                                            "on-device; CPU downloads verify physicality and store frames. Preliminary, "
+                                            "not validated CFD."));
+    } else {
+        r.gpuVerificationStatus = QStringLiteral("Metal transient k-omega SST start check passed: one GPU step matched the "
+                                                 "CPU reference within field-scale rel %1 (tol %2) for "
+                                                 "rho/momentum/energy/k/omega. Per-step CPU downloads verify physicality "
+                                                 "and feed frames.")
+                                      .arg(sci(r.gpuStartCheckError, 2), sci(kTransientGpuTolerance, 2));
+        r.warnings.push_back(QStringLiteral("Transient k-omega SST runs on the Metal GPU (float32): the inviscid + viscous "
+                                            "+ k/omega RHS, the physical-dt Euler update, and the point-implicit k/omega "
+                                            "update execute on-device; CPU downloads verify physicality and store frames. "
+                                            "Preliminary, not validated CFD."));
+    }
+    return true;
+}
+
 // The GPU start sequence of an inviscid run: context, geometry, the checked flux step against the
 // CPU and the resident start state. False with the run blocked before launch.
 bool startOnGpu(March& m, const FlowfieldGpuResidentOps* ops, ResidentContextGuard& guard,
@@ -873,6 +1110,8 @@ bool startOnGpu(March& m, const FlowfieldGpuResidentOps* ops, ResidentContextGua
         || !ops->setVolume(guard.context, m.geo.volume))
         return block(fallback + QStringLiteral("cell geometry upload to the GPU failed."));
     constexpr double kTolerance = 0.01;
+    if (m.sa || m.sst)
+        return startTurbulentOnGpu(m, *ops, guard, device, block);
     double maxRel = 0.0;
     QString message;
     if (!ops->checkFlux(guard.context, m.U, maxRel, message))

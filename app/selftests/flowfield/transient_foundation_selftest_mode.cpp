@@ -11,6 +11,7 @@
 #include "export/transient_result_json.h"
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/transient/transient_eligibility.h"
 #include "flowfield/transient/transient_frame_storage.h"
 #include "flowfield/transient/transient_initial_state.h"
@@ -181,7 +182,10 @@ int runTransientFoundationSelftestMode(const CliContext&)
     t1.maxPhysicalSteps = 2;
     t1.saveEveryN = 2;
     auto march = [&](const FlowfieldMesh& m, const EulerSolverSettings& s, const TransientSolveSettings& t,
-                     const TransientStepCallback& cb = {}) { return solveEulerTransient(m, field, s, t, cb, {}); };
+                     const TransientStepCallback& cb = {}) {
+        // The device layer's resident operations: an explicit Metal request marches on the device.
+        return solveEulerTransientResident(m, field, s, t, cb, {}, flowfieldMetalResidentOps());
+    };
     if (device) {
         const TransientSolveResult r24 = march(mesh, s1, t1);
         reportCheck(ok, QStringLiteral("explicit Metal transient runs resident GPU when available"),

@@ -7,6 +7,7 @@
 #include "export/transient_result_json.h"
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/mesh/wall_distance.h"
 #include "flowfield/transient/transient_initial_state.h"
 #include "flowfield/transient/transient_march.h"
@@ -137,7 +138,7 @@ int runTransientTurbulenceSelftestMode(const CliContext&)
     auto run = [&](EulerExecutionBackend backend) {
         EulerSolverSettings s = sa;
         s.backend = backend;
-        return solveEulerTransient(c.mesh, field, s, t, {}, {});
+        return solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps());
     };
     const TransientSolveResult r = run(EulerExecutionBackend::SerialCpu);
     constexpr auto SA = FlowfieldTurbulenceModel::SpalartAllmaras;

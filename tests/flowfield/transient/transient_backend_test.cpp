@@ -75,5 +75,33 @@ TEST(TransientBackend, GpuStartFailureBlocksWithoutCpuFallback)
     EXPECT_EQ(transientCpuClampSource(3), QStringLiteral("cpu-march-total"));
 }
 
+// The clamp-total source of a device run names where the counts come from, and says so when the
+// device counted clamps that belong to no accepted step.
+TEST(TransientBackend, DeviceClampSourceTable)
+{
+    struct Row {
+        std::int64_t gpu, cpu;
+        bool readback;
+        std::uint64_t total;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, 0, true, 0, "no accepted physical step"},
+        {0, 0, true, 5, "no accepted physical step (5 GPU rejected-attempt clamp(s) excluded)"},
+        {0, 0, false, 5, "no accepted physical step"},
+        {0, 3, true, 0, "cpu-march-total"},
+        {0, 3, true, 2, "cpu-march-total (2 GPU rejected-attempt clamp(s) excluded — no accepted GPU step)"},
+        {4, 0, false, 9, "cpu-march-total only (GPU device clamp readback failed — totals incomplete)"},
+        {4, 0, true, 9,
+         "gpu-march-total (device atomics drained into a 64-bit total; includes clamps in rolled-back attempts)"},
+        {4, 2, true, 9,
+         "gpu+cpu-march-total (GPU portion from device atomics drained into a 64-bit total; includes clamps in "
+         "rolled-back attempts)"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(transientGpuClampSource(row.gpu, row.cpu, row.readback, row.total), QString::fromUtf8(row.text))
+            << row.text;
+}
+
 }  // namespace
 }  // namespace thlm
