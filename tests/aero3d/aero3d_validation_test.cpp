@@ -120,6 +120,36 @@ TEST(Aero3dValidation, FrictionStudyStationsAndAnUnsettledVerdict)
         << r.message.toStdString();
 }
 
+TEST(Aero3dValidation, FrictionStudySettlesInRoundsOnACoarseMesh)
+{
+    // A coarse laminar case at low pressure, whose thicker layer the few rows still resolve: the
+    // study goes on round after round until the friction stops moving, and the settled friction
+    // on the cylinder is the flat plate's with Eckert's reference temperature.
+    FrictionCase c = laminarFrictionCase();
+    c.mesh.bodyColumns = 16;
+    c.mesh.radialCells = 14;
+    c.mesh.firstCellM = 5e-4;
+    c.pressurePa = 2500.0;
+    c.roundIterations = 300;
+    c.settleChange = 0.01;
+    c.maxIterations = 6000;
+    c.threads = 2;
+    const FrictionCaseResult r = runFrictionCase(c);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.converged) << r.message.toStdString();
+    EXPECT_GE(r.rounds, 3);
+    EXPECT_EQ(r.iterations, 300 * r.rounds);
+    EXPECT_LE(r.lastChange, 0.01);
+    int checked = 0;
+    for (const FrictionStation& st : r.stations)
+        if (st.checked) {
+            ++checked;
+            EXPECT_NEAR(st.cf / st.reference, 1.0, 0.1) << st.xM;
+        }
+    EXPECT_GE(checked, 3);
+    EXPECT_TRUE(r.passed) << r.message.toStdString();
+}
+
 // The converged friction study: minutes of solving, so not part of the regular run. Run it with
 // test_aero3d --gtest_also_run_disabled_tests --gtest_filter='*FrictionStudyConverged*'.
 TEST(Aero3dValidation, DISABLED_FrictionStudyConvergedAgainstTheFlatPlate)
