@@ -58,20 +58,37 @@ WallDistance::WallDistance(std::vector<Disc> discs) : discs_(std::move(discs))
 {
     for (const Disc& d : discs_)
         rMax_ = std::max(rMax_, d.radius);
+    boxes_.resize(discs_.size());
     build(0, static_cast<int>(discs_.size()), 0);
 }
 
 void WallDistance::build(int lo, int hi, int axis)
 {
-    if (hi - lo <= 1)
+    if (hi <= lo)
         return;
     const int mid = (lo + hi) / 2;
-    std::nth_element(discs_.begin() + lo, discs_.begin() + mid, discs_.begin() + hi,
-                     [axis](const Disc& a, const Disc& b) {
-                         return a.centre[static_cast<size_t>(axis)] < b.centre[static_cast<size_t>(axis)];
-                     });
-    build(lo, mid, (axis + 1) % 3);
-    build(mid + 1, hi, (axis + 1) % 3);
+    if (hi - lo > 1) {
+        std::nth_element(discs_.begin() + lo, discs_.begin() + mid, discs_.begin() + hi,
+                         [axis](const Disc& a, const Disc& b) {
+                             return a.centre[static_cast<size_t>(axis)] < b.centre[static_cast<size_t>(axis)];
+                         });
+        build(lo, mid, (axis + 1) % 3);
+        build(mid + 1, hi, (axis + 1) % 3);
+    }
+    // Every point of a disc lies within its radius of its centre.
+    std::array<double, 6> box{};
+    for (int a = 0; a < 3; ++a) {
+        box[static_cast<size_t>(a)] = std::numeric_limits<double>::max();
+        box[static_cast<size_t>(a) + 3] = std::numeric_limits<double>::lowest();
+    }
+    for (int k = lo; k < hi; ++k) {
+        const Disc& d = discs_[static_cast<size_t>(k)];
+        for (size_t a = 0; a < 3; ++a) {
+            box[a] = std::min(box[a], d.centre[a] - d.radius);
+            box[a + 3] = std::max(box[a + 3], d.centre[a] + d.radius);
+        }
+    }
+    boxes_[static_cast<size_t>(mid)] = box;
 }
 
 void WallDistance::search(const std::array<double, 3>& p, int lo, int hi, int axis, double& best) const
@@ -79,6 +96,14 @@ void WallDistance::search(const std::array<double, 3>& p, int lo, int hi, int ax
     if (hi <= lo)
         return;
     const int mid = (lo + hi) / 2;
+    const std::array<double, 6>& box = boxes_[static_cast<size_t>(mid)];
+    double outside = 0.0;
+    for (size_t a = 0; a < 3; ++a) {
+        const double e = std::max({box[a] - p[a], p[a] - box[a + 3], 0.0});
+        outside += e * e;
+    }
+    if (outside >= best * best)
+        return;
     const Disc& d = discs_[static_cast<size_t>(mid)];
     const double dx[3] = {p[0] - d.centre[0], p[1] - d.centre[1], p[2] - d.centre[2]};
     const double g = std::sqrt(dx[0] * dx[0] + dx[1] * dx[1] + dx[2] * dx[2]);

@@ -34,6 +34,9 @@ private:
     void build(int lo, int hi, int axis);
     void search(const std::array<double, 3>& p, int lo, int hi, int axis, double& best) const;
     std::vector<Disc> discs_;
+    // Per tree node, the box around the discs of its range (low x, y, z, then high x, y, z): a
+    // range whose box lies no nearer than the best distance so far cannot hold a nearer disc.
+    std::vector<std::array<double, 6>> boxes_;
     double rMax_ = 0.0;
 };
 

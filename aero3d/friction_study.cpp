@@ -79,6 +79,7 @@ FrictionCase laminarFrictionCase()
     c.pressurePa = 10000.0;
     c.checkFromM = 0.5;
     c.checkToM = 0.9;
+    c.tolerance = 0.10;
     return c;
 }
 
@@ -106,6 +107,86 @@ FrictionCase turbulentFrictionCase()
     return c;
 }
 
+namespace {
+
+// The length along the profile's surface from the nose tip to station x.
+double runLength(const BodyProfile& body, double x)
+{
+    double length = 0.0;
+    for (size_t k = 1; k < body.x.size() && k < body.radius.size(); ++k) {
+        const double x0 = body.x[k - 1];
+        const double x1 = body.x[k];
+        if (!(x1 > x0) || x <= x0)
+            continue;
+        const double t = std::min(1.0, (x - x0) / (x1 - x0));
+        length += t * std::hypot(x1 - x0, body.radius[k] - body.radius[k - 1]);
+    }
+    return length;
+}
+
+// The stations of the cylinder, where the wall is parallel to the axis, from the wall samples.
+std::vector<FrictionStation> stationsOf(const FrictionCase& c, const FlowResult& flow)
+{
+    const double density = c.pressurePa / (kAirGasConstant * c.temperatureK);
+    const double viscosity = airViscosityPaS(c.temperatureK);
+    const double laminarFactor = eckertLaminarFactor(c.mach, c.temperatureK);
+    const double width = c.stationM > 0.0 ? c.stationM : 0.1;
+    const double cylinderFrom = c.body.joints.empty() ? 0.0 : c.body.joints.back();
+    std::vector<FrictionStation> stations;
+    for (double x0 = cylinderFrom; x0 + width <= c.body.length + 1e-12; x0 += width) {
+        double shear = 0.0, area = 0.0, yPlus = 0.0;
+        for (const WallSample& w : flow.wallSamples)
+            if (w.part == kTagBody && w.centre.x >= x0 && w.centre.x < x0 + width) {
+                shear += w.shearPa.x * w.areaM2;
+                yPlus += w.yPlus * w.areaM2;
+                area += w.areaM2;
+            }
+        if (!(area > 0.0))
+            continue;
+        FrictionStation st;
+        st.xM = x0 + 0.5 * width;
+        st.runLengthM = runLength(c.body, st.xM);
+        st.reynolds = density * flow.speedMS * st.runLengthM / viscosity;
+        st.cf = shear / area / flow.dynamicPressurePa;
+        st.yPlus = yPlus / area;
+        st.reference = c.model == FlowModel::Turbulent ? schlichtingFlatPlateCf(st.reynolds)
+                                                       : laminarFactor * blasiusFlatPlateCf(st.reynolds);
+        st.checked = st.xM >= c.checkFromM && st.xM <= c.checkToM;
+        stations.push_back(st);
+    }
+    return stations;
+}
+
+// The largest relative change of a checked station's friction between two readings.
+double largestChange(const std::vector<FrictionStation>& before, const std::vector<FrictionStation>& after)
+{
+    double change = 0.0;
+    for (size_t k = 0; k < before.size() && k < after.size(); ++k)
+        if (after[k].checked && after[k].cf != 0.0)
+            change = std::max(change, std::abs(after[k].cf / before[k].cf - 1.0));
+    return change;
+}
+
+// Least-squares slope of ln C_f against ln Re_x over the checked stations.
+double frictionSlope(const std::vector<FrictionStation>& stations)
+{
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    for (const FrictionStation& st : stations)
+        if (st.checked && st.cf > 0.0 && st.reynolds > 0.0) {
+            const double x = std::log(st.reynolds);
+            const double y = std::log(st.cf);
+            n += 1.0;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+    const double den = n * sxx - sx * sx;
+    return n >= 2.0 && den > 0.0 ? (n * sxy - sx * sy) / den : 0.0;
+}
+
+}  // namespace
+
 FrictionCaseResult runFrictionCase(const FrictionCase& c)
 {
     FrictionCaseResult result;
@@ -122,45 +203,43 @@ FrictionCaseResult runFrictionCase(const FrictionCase& c)
     s.mach = c.mach;
     s.pressurePa = c.pressurePa;
     s.temperatureK = c.temperatureK;
-    s.maxIterations = c.maxIterations;
-    s.tolerance = 1e-6;
+    s.cfl = c.cfl;
+    // Every round runs its full length: the study, not the update RMS, says when the friction is steady.
+    s.tolerance = 1e-14;
     s.threads = c.threads;
-    const FlowResult flow = solveFlow(mesh, s);
-    result.seconds = timer.elapsed() / 1000.0;
-    if (!flow.ok) {
-        result.message = QStringLiteral("The flow was not solved: %1").arg(flow.message);
-        return result;
+    const int round = std::max(101, c.roundIterations);
+    std::vector<FrictionStation> last;
+    FlowResult flow;
+    while (result.iterations < c.maxIterations) {
+        s.maxIterations = std::max(101, std::min(round, c.maxIterations - result.iterations));
+        flow = solveFlow(mesh, s);
+        if (!flow.ok) {
+            result.message = QStringLiteral("The flow was not solved: %1").arg(flow.message);
+            result.seconds = timer.elapsed() / 1000.0;
+            return result;
+        }
+        result.iterations += flow.iterations;
+        ++result.rounds;
+        std::vector<FrictionStation> now = stationsOf(c, flow);
+        if (!last.empty()) {
+            result.lastChange = largestChange(last, now);
+            if (result.lastChange <= c.settleChange)
+                result.converged = true;
+        }
+        last = std::move(now);
+        if (result.converged)
+            break;
+        // The next round goes on from this state, second order from its first iteration.
+        s.initialState = flow.cellStates;
+        s.initialNuTilde = flow.nuTilde;
+        s.firstOrderIterations = 0;
     }
-    result.iterations = flow.iterations;
-    result.converged = flow.converged;
-    const double density = c.pressurePa / (kAirGasConstant * c.temperatureK);
-    const double viscosity = airViscosityPaS(c.temperatureK);
-    const double laminarFactor = eckertLaminarFactor(c.mach, c.temperatureK);
-    const double width = c.stationM > 0.0 ? c.stationM : 0.1;
-    // Stations along the cylinder only, where the wall is parallel to the axis.
-    const double cylinderFrom = c.body.joints.empty() ? 0.0 : c.body.joints.back();
-    for (double x0 = cylinderFrom; x0 + width <= c.body.length + 1e-12; x0 += width) {
-        double shear = 0.0, area = 0.0, yPlus = 0.0;
-        for (const WallSample& w : flow.wallSamples)
-            if (w.part == kTagBody && w.centre.x >= x0 && w.centre.x < x0 + width) {
-                shear += w.shearPa.x * w.areaM2;
-                yPlus += w.yPlus * w.areaM2;
-                area += w.areaM2;
-            }
-        if (!(area > 0.0))
-            continue;
-        FrictionStation st;
-        st.xM = x0 + 0.5 * width;
-        st.reynolds = density * flow.speedMS * st.xM / viscosity;
-        st.cf = shear / area / flow.dynamicPressurePa;
-        st.yPlus = yPlus / area;
-        st.reference = c.model == FlowModel::Turbulent ? schlichtingFlatPlateCf(st.reynolds)
-                                                       : laminarFactor * blasiusFlatPlateCf(st.reynolds);
-        st.checked = st.xM >= c.checkFromM && st.xM <= c.checkToM;
+    result.seconds = timer.elapsed() / 1000.0;
+    result.stations = last;
+    for (const FrictionStation& st : result.stations)
         if (st.checked && st.reference > 0.0)
             result.worstDeparture = std::max(result.worstDeparture, std::abs(st.cf / st.reference - 1.0));
-        result.stations.push_back(st);
-    }
+    result.slope = frictionSlope(result.stations);
     result.ok = true;
     const bool anyChecked = std::any_of(result.stations.begin(), result.stations.end(),
                                         [](const FrictionStation& st) { return st.checked; });
@@ -170,7 +249,7 @@ FrictionCaseResult runFrictionCase(const FrictionCase& c)
     if (!anyChecked)
         result.message = QStringLiteral("No station of the cylinder lies in the checked span.");
     else if (!result.converged)
-        result.message = QStringLiteral("Not converged in %1 iterations; up to %2 % from the flat plate.")
+        result.message = QStringLiteral("The friction had not settled after %1 iterations; up to %2 % from the flat plate.")
                              .arg(result.iterations)
                              .arg(worst);
     else if (!result.passed)

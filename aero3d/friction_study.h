@@ -5,6 +5,12 @@
 // grows as on a flat plate from the nose tip. Laminar: Blasius, 0.664/√Re_x, with Eckert's
 // reference temperature for compressibility; turbulent (the wall function): Schlichting's
 // (2·log₁₀Re_x − 0.65)^−2.3. A converged solve takes a minute or more, so the check is a study.
+//
+// The friction is read only once it has settled. The near-wall cells march in tiny pseudo-time steps,
+// so the layer along the body is still growing long after the update RMS has fallen below the
+// solver's tolerance (a laminar layer read at that point is 10 to 35 % too thin downstream). The
+// study therefore solves in rounds, each restarted from the last, until no checked station's
+// friction moves by more than settleChange over a round.
 
 #include "aero3d/aero3d_mesh.h"
 #include "aero3d/flow_result.h"
@@ -30,7 +36,10 @@ struct FrictionCase {
     double mach = 2.0;
     double pressurePa = 10000.0;
     double temperatureK = 288.15;
-    int maxIterations = 4000;
+    int maxIterations = 30000;  // all rounds together
+    int roundIterations = 1500;
+    double settleChange = 0.003;  // largest relative change of a checked station's friction over a round
+    double cfl = 10.0;
     int threads = 0;
     double checkFromM = 0.0;  // stations checked: from here to checkToM along the axis
     double checkToM = 0.0;
@@ -40,7 +49,8 @@ struct FrictionCase {
 
 struct FrictionStation {
     double xM = 0.0;  // station centre, from the nose tip
-    double reynolds = 0.0;
+    double runLengthM = 0.0;  // along the surface from the nose tip, which the layer's growth follows
+    double reynolds = 0.0;    // on the run length
     double cf = 0.0;         // mean axial wall shear over the free stream's dynamic pressure
     double reference = 0.0;  // the flat plate's at the same Re_x
     double yPlus = 0.0;
@@ -52,7 +62,10 @@ struct FrictionCaseResult {
     QString message;
     long long cells = 0;
     int iterations = 0;
-    bool converged = false;
+    int rounds = 0;
+    bool converged = false;     // the friction settled within the iterations allowed
+    double lastChange = 0.0;    // over the last round, at the checked stations
+    double slope = 0.0;         // of ln C_f against ln Re_x over the checked stations (flat plate: −0.5 laminar)
     double seconds = 0.0;
     std::vector<FrictionStation> stations;
     double worstDeparture = 0.0;  // over the checked stations

@@ -86,6 +86,52 @@ TEST(Aero3dPhysics, ConeNormalForceSlopeIsTheSlenderBodyValue)
     EXPECT_GT(r.cn, coneForce / (r.dynamicPressurePa * r.referenceAreaM2) * 0.9);
 }
 
+TEST(Aero3dPhysics, FinnedBodyNormalForceSlopeFollowsSupersonicPanelTheory)
+{
+    // Four trapezoidal fins set as an X on the cylinder at Mach 2. Linear supersonic theory gives a
+    // panel 4/β per radian on its area; the body's upwash raises that by Barrowman's 1 + r/(s + r)
+    // at most, the Mach cones of the tips take a little away. With the nose's 2 per radian and the
+    // fins' lift carried onto the body, the whole stays under slender-body theory's wing-body value
+    // 2π·s_m²·(1 − r²/s_m² + r⁴/s_m⁴)/S. A doubled half model, a wrong reference area or an angle
+    // in degrees would each fall far outside.
+    const double rb = 0.3 * std::tan(10.0 * kPi / 180.0);
+    const double root = 0.1, tip = 0.05, span = 0.06, sweep = 0.05;
+    MeshSettings ms = leastSettings();
+    ms.bodyColumns = 30;
+    ms.aheadColumns = 6;
+    ms.wakeColumns = 6;
+    ms.radialCells = 20;
+    ms.finSpanCells = 8;
+    ms.azimuthalCells = 12;
+    ms.sting = true;
+    ms.farRadiusLengths = 0.6;
+    ms.wakeLengths = 0.3;
+    ms.aheadLengths = 0.2;
+    const Mesh mesh =
+        buildMesh(coneCylinder(10.0 * kPi / 180.0, 0.3, 0.3), {trapezoidFins(4, 0.49, root, tip, span, sweep, rb)}, ms);
+    ASSERT_TRUE(mesh.ok) << mesh.message.toStdString();
+    const FlowSettings s = coneSolve(2.0);
+    const FlowResult r = solveFlow(mesh, s);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.converged);
+    const double area = kPi * rb * rb;
+    EXPECT_NEAR(r.referenceAreaM2, area, 1e-15);
+    const double qs = r.dynamicPressurePa * area;
+    double fins = 0.0;
+    for (size_t k = 2; k < r.parts.size(); ++k)
+        fins += r.parts[k].normalForceN / qs / s.alphaRad;
+    const double beta = std::sqrt(s.mach * s.mach - 1.0);
+    const double panels = 2.0 * (4.0 / beta) * 0.5 * (root + tip) * span / area;  // two lifting panels' worth
+    const double upwash = 1.0 + rb / (span + rb);
+    EXPECT_GT(fins, 0.8 * panels * upwash) << fins;
+    EXPECT_LT(fins, 1.05 * panels * upwash) << fins;
+    const double sm = rb + span;
+    const double slender = 2.0 * kPi * sm * sm * (1.0 - std::pow(rb / sm, 2) + std::pow(rb / sm, 4)) / area;
+    const double whole = r.cn / s.alphaRad;
+    EXPECT_GT(whole, 2.0 + fins) << whole;
+    EXPECT_LT(whole, slender) << whole;
+}
+
 TEST(Aero3dPhysics, LawOfTheWallAndItsFrictionVelocity)
 {
     // The sublayer u⁺ = y⁺ and the log law (1/0.41)·ln y⁺ + 5.033.

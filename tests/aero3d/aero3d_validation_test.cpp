@@ -85,10 +85,11 @@ TEST(Aero3dValidation, FlatPlateFrictionReferences)
     EXPECT_LT(eckertLaminarFactor(5.0, 288.15), eckertLaminarFactor(2.0, 288.15));
 }
 
-TEST(Aero3dValidation, FrictionStudyStationsAndAnUnconvergedVerdict)
+TEST(Aero3dValidation, FrictionStudyStationsAndAnUnsettledVerdict)
 {
-    // A few iterations only: the stations are laid out along the cylinder and the verdict says the
-    // solve did not converge, whatever the numbers.
+    // One short round only: the stations are laid out along the cylinder, each with its run length
+    // along the surface from the nose tip, and the verdict says the friction has not settled,
+    // whatever the numbers.
     FrictionCase c = laminarFrictionCase();
     c.mesh.bodyColumns = 24;
     c.mesh.radialCells = 16;
@@ -100,17 +101,53 @@ TEST(Aero3dValidation, FrictionStudyStationsAndAnUnconvergedVerdict)
     ASSERT_EQ(r.stations.size(), 9u);  // 0.3 m to 1.2 m in 0.1 m
     EXPECT_NEAR(r.stations.front().xM, 0.35, 1e-12);
     EXPECT_NEAR(r.stations.back().xM, 1.15, 1e-12);
+    // The 10° cone's slant is 0.3/cos 10° long.
+    const double slant = 0.3 / std::cos(10.0 * kPi / 180.0) - 0.3;
     int checked = 0;
     for (size_t k = 0; k < r.stations.size(); ++k) {
         checked += r.stations[k].checked;
+        EXPECT_NEAR(r.stations[k].runLengthM, r.stations[k].xM + slant, 1e-12) << k;
         EXPECT_GT(r.stations[k].cf, 0.0) << k;  // the shear drags the body downstream
         if (k > 0)
             EXPECT_GT(r.stations[k].reynolds, r.stations[k - 1].reynolds);
     }
     EXPECT_EQ(checked, 4);
+    EXPECT_EQ(r.rounds, 1);
+    EXPECT_EQ(r.iterations, 101);
     EXPECT_FALSE(r.converged);
     EXPECT_FALSE(r.passed);
-    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Not converged in 101 iterations; up to "))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("The friction had not settled after 101 iterations; up to ")))
+        << r.message.toStdString();
+}
+
+TEST(Aero3dValidation, FrictionStudySettlesInRoundsOnACoarseMesh)
+{
+    // A coarse laminar case at low pressure, whose thicker layer the few rows still resolve: the
+    // study goes on round after round until the friction stops moving, and the settled friction
+    // on the cylinder is the flat plate's with Eckert's reference temperature.
+    FrictionCase c = laminarFrictionCase();
+    c.mesh.bodyColumns = 16;
+    c.mesh.radialCells = 14;
+    c.mesh.firstCellM = 5e-4;
+    c.pressurePa = 2500.0;
+    c.roundIterations = 300;
+    c.settleChange = 0.01;
+    c.maxIterations = 6000;
+    c.threads = 2;
+    const FrictionCaseResult r = runFrictionCase(c);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.converged) << r.message.toStdString();
+    EXPECT_GE(r.rounds, 3);
+    EXPECT_EQ(r.iterations, 300 * r.rounds);
+    EXPECT_LE(r.lastChange, 0.01);
+    int checked = 0;
+    for (const FrictionStation& st : r.stations)
+        if (st.checked) {
+            ++checked;
+            EXPECT_NEAR(st.cf / st.reference, 1.0, 0.1) << st.xM;
+        }
+    EXPECT_GE(checked, 3);
+    EXPECT_TRUE(r.passed) << r.message.toStdString();
 }
 
 // The converged friction study: minutes of solving, so not part of the regular run. Run it with
@@ -119,12 +156,17 @@ TEST(Aero3dValidation, DISABLED_FrictionStudyConvergedAgainstTheFlatPlate)
 {
     for (const FrictionCase& c : {laminarFrictionCase(), turbulentFrictionCase()}) {
         const FrictionCaseResult r = runFrictionCase(c);
-        std::printf("%s: %lld cells, %d iterations, %.0f s. %s\n", c.name.toUtf8().constData(), r.cells, r.iterations,
-                    r.seconds, r.message.toUtf8().constData());
+        std::printf("%s: %lld cells, %d iterations in %d rounds (last change %.2f %%), %.0f s. %s\n",
+                    c.name.toUtf8().constData(), r.cells, r.iterations, r.rounds, 100.0 * r.lastChange, r.seconds,
+                    r.message.toUtf8().constData());
         std::printf("   x (m)      Re_x        C_f   flat plate   ratio     y+\n");
         for (const FrictionStation& st : r.stations)
             std::printf("  %6.3f  %9.3g  %9.5f  %9.5f  %6.3f  %6.1f%s\n", st.xM, st.reynolds, st.cf, st.reference,
                         st.cf / st.reference, st.yPlus, st.checked ? "  checked" : "");
+        std::printf("   slope of ln C_f over ln Re_x: %.3f\n", r.slope);
         EXPECT_TRUE(r.passed) << c.name.toStdString() << ": " << r.message.toStdString();
+        // The laminar layer thickens as √x, so its friction falls as Re_x^−0.5.
+        if (c.model == FlowModel::Laminar)
+            EXPECT_NEAR(r.slope, -0.5, 0.1);
     }
 }
