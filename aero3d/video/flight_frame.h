@@ -5,12 +5,16 @@
 // and the colour range that covers every frame of a run.
 
 #include "aero3d/flight_run.h"
+#include "aero3d/render_buffers.h"
+#include "aero3d/scene.h"
 #include "aero3d/view_options.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace thlm::aero3d {
 
@@ -25,6 +29,18 @@ enum class VideoOverlay : int {
 // picture is drawn lying down and turned so that the nose points up.
 QImage renderFlightFrame(const FlightRun& run, int frame, QSize size, const ViewOptions& view, VideoOverlay overlay,
                          bool siUnits, bool noseUp);
+
+// The working memory of frames drawn one after another on one thread: the render buffers and the
+// polygon list. A video worker keeps one for all its frames, so that a frame neither allocates nor
+// faults in fresh pages for its picture at twice the size (some 66 MB at 1920 x 1080).
+struct FlightFrameBuffers {
+    RenderBuffers render;
+    std::vector<Scene::Polygon> polygons;
+};
+
+// The same picture, drawn in the caller's buffers.
+QImage renderFlightFrame(const FlightRun& run, int frame, QSize size, const ViewOptions& view, VideoOverlay overlay,
+                         bool siUnits, bool noseUp, FlightFrameBuffers& buffers);
 
 // The union of the value ranges of every frame that keeps a picture; false, with low and high
 // untouched, when no frame gives one.

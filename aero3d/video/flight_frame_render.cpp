@@ -166,7 +166,7 @@ void paintAltitudeChart(QPainter& painter, const FlightRun& run, const FlightFra
 }
 
 QImage renderChecked(const FlightRun& run, int frame, QSize size, const ViewOptions& view, VideoOverlay overlay, bool siUnits,
-                     bool noseUp)
+                     bool noseUp, FlightFrameBuffers& buffers)
 {
     const FlightFrame& now = run.frames[static_cast<size_t>(frame)];
     ViewOptions drawn = view;
@@ -179,7 +179,13 @@ QImage renderChecked(const FlightRun& run, int frame, QSize size, const ViewOpti
         drawn.legendShown = false;
         target = QSize(size.height(), size.width());
     }
-    const QImage big = now.scene->render(QSize(2 * target.width(), 2 * target.height()), drawn, &low, &high, &text, nullptr, 1);
+    // Scene::render, in the caller's buffers.
+    const QSize twice(2 * target.width(), 2 * target.height());
+    buffers.polygons.clear();
+    if (now.scene->ok)
+        now.scene->polygons(drawn, buffers.polygons);
+    renderPolygonsInto(*now.scene, buffers.polygons, twice, drawn, &low, &high, &text, nullptr, 1, buffers.render);
+    const QImage& big = buffers.render.image;
     if (big.isNull())
         return plainPicture(size, view.background);
     QImage picture = big.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -253,13 +259,22 @@ QImage renderChecked(const FlightRun& run, int frame, QSize size, const ViewOpti
 QImage renderFlightFrame(const FlightRun& run, int frame, QSize size, const ViewOptions& view, VideoOverlay overlay,
                          bool siUnits, bool noseUp)
 {
+    FlightFrameBuffers buffers;
+    return renderFlightFrame(run, frame, size, view, overlay, siUnits, noseUp, buffers);
+}
+
+QImage renderFlightFrame(const FlightRun& run, int frame, QSize size, const ViewOptions& view, VideoOverlay overlay,
+                         bool siUnits, bool noseUp, FlightFrameBuffers& buffers)
+{
     if (frame < 0 || static_cast<size_t>(frame) >= run.frames.size() || !run.frames[static_cast<size_t>(frame)].scene
         || size.width() < 1 || size.height() < 1)
         return plainPicture(size, view.background);
     // A picture too large for the memory left is a plain, possibly empty, picture, never a crash.
     try {
-        return renderChecked(run, frame, size, view, overlay, siUnits, noseUp);
+        return renderChecked(run, frame, size, view, overlay, siUnits, noseUp, buffers);
     } catch (const std::bad_alloc&) {
+        // Whatever the buffers hold after a failed allocation is given back.
+        buffers = FlightFrameBuffers{};
         return plainPicture(size, view.background);
     }
 }

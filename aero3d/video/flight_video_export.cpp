@@ -85,6 +85,9 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
     std::atomic<bool> failed{false};
     std::atomic<bool> stop{false};
     const auto work = [&] {
+        // Each worker draws all its frames in the same memory: fresh pages for every frame's
+        // picture at twice the size would cost more than drawing it.
+        FlightFrameBuffers buffers;
         for (;;) {
             const int i = next.fetch_add(1);
             if (i >= count || failed.load() || stop.load())
@@ -94,7 +97,8 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
             try {
                 const ViewOptions eased = videoViewAt(settings, view, i, count);
                 const QImage image =
-                    renderFlightFrame(run, steady ? 0 : i, size, eased, settings.overlay, settings.siUnits, settings.noseUp);
+                    renderFlightFrame(run, steady ? 0 : i, size, eased, settings.overlay, settings.siUnits, settings.noseUp,
+                                      buffers);
                 // Opaque pictures: without the alpha channel the file is a quarter smaller and faster to write.
                 saved = !image.isNull() && image.convertToFormat(QImage::Format_RGB32).save(path, "PNG");
             } catch (...) {

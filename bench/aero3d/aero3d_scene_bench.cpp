@@ -4,6 +4,7 @@
 
 #include "aero3d/aero3d_mesh.h"
 #include "aero3d/flow_result.h"
+#include "aero3d/render_buffers.h"
 #include "aero3d/scene.h"
 #include "smallflow/body_flow.h"
 
@@ -146,6 +147,31 @@ BENCHMARK(BM_RenderVideoFrameFlat)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_RenderVideoFrameSmooth(benchmark::State& state) { renderFrames(state, true); }
 BENCHMARK(BM_RenderVideoFrameSmooth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same frames as a caller drawing one after another renders them (a video worker, the view):
+// the polygons listed and the picture drawn in memory kept from the last frame, on one thread.
+void renderKeptFrames(benchmark::State& state, bool smooth)
+{
+    const DefaultFlow& f = defaultFlow();
+    ViewOptions o;
+    o.smoothShown = smooth;
+    const QSize size(3840, 2160);
+    std::vector<Scene::Polygon> list;
+    RenderBuffers buffers;
+    for (auto _ : state) {
+        list.clear();
+        f.scene->polygons(o, list);
+        renderPolygonsInto(*f.scene, list, size, o, nullptr, nullptr, nullptr, nullptr, 1, buffers);
+        benchmark::DoNotOptimize(buffers.image.constBits());
+    }
+    state.counters["pixels/s"] = benchmark::Counter(double(size.width()) * size.height(), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["quads/s"] = benchmark::Counter(static_cast<double>(list.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RenderVideoFrameFlatKept(benchmark::State& state) { renderKeptFrames(state, false); }
+BENCHMARK(BM_RenderVideoFrameFlatKept)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_RenderVideoFrameSmoothKept(benchmark::State& state) { renderKeptFrames(state, true); }
+BENCHMARK(BM_RenderVideoFrameSmoothKept)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Frames of one scene rendered on n threads at once, 1920 x 1080 each; compare frames/s with n = 1.
 void BM_ConcurrentRenders(benchmark::State& state)
 {
@@ -169,6 +195,37 @@ void BM_ConcurrentRenders(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(double(threads) * framesEach, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ConcurrentRenders)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same with every thread keeping its polygon list and render buffers from frame to frame, as
+// the video's workers do: the concurrent rate is then that of the drawing, not of the page faults.
+void BM_ConcurrentRendersKept(benchmark::State& state)
+{
+    const DefaultFlow& f = defaultFlow();
+    const int threads = static_cast<int>(state.range(0));
+    const int framesEach = 2;
+    std::vector<RenderBuffers> buffers(static_cast<size_t>(threads));
+    std::vector<std::vector<Scene::Polygon>> lists(static_cast<size_t>(threads));
+    for (auto _ : state) {
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&, t] {
+                ViewOptions o;
+                o.yawDeg = 20.0 + 5.0 * t;
+                std::vector<Scene::Polygon>& list = lists[static_cast<size_t>(t)];
+                for (int k = 0; k < framesEach; ++k) {
+                    list.clear();
+                    f.scene->polygons(o, list);
+                    renderPolygonsInto(*f.scene, list, QSize(1920, 1080), o, nullptr, nullptr, nullptr, nullptr, 1,
+                                       buffers[static_cast<size_t>(t)]);
+                    benchmark::DoNotOptimize(buffers[static_cast<size_t>(t)].image.constBits());
+                }
+            });
+        for (std::thread& t : pool)
+            t.join();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(threads) * framesEach, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ConcurrentRendersKept)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_PickLookup(benchmark::State& state)
 {

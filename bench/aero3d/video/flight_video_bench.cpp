@@ -1,6 +1,6 @@
 // Run frames and videos on the default 854,400-cell mesh: renderFlightFrame at 1920 x 1080 (drawn at
-// twice the size, scaled, with the full overlay) and the video of a flight run of 12 frames on the
-// export's worker pool, from the first render to the checked MP4.
+// twice the size, scaled, with the full overlay; in kept or in fresh memory) and the video of a
+// flight run of 12 frames on the export's worker pool, from the first render to the checked MP4.
 
 #include "aero3d/aero3d_mesh.h"
 #include "aero3d/flight_run.h"
@@ -105,18 +105,24 @@ void BM_RenderFlightFrame(benchmark::State& state)
     const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const bool noseUp = size.height() > size.width();
     const auto overlay = static_cast<VideoOverlay>(state.range(2));
+    // The fourth argument 1: the frames drawn in buffers kept from the last one, as a video's
+    // workers draw them; 0: every frame in fresh memory.
+    const bool kept = state.range(3) != 0;
+    FlightFrameBuffers buffers;
     int frame = 0;
     for (auto _ : state) {
-        const QImage image = renderFlightFrame(run, frame, size, ViewOptions{}, overlay, true, noseUp);
+        const QImage image = kept ? renderFlightFrame(run, frame, size, ViewOptions{}, overlay, true, noseUp, buffers)
+                                  : renderFlightFrame(run, frame, size, ViewOptions{}, overlay, true, noseUp);
         benchmark::DoNotOptimize(image.constBits());
         frame = (frame + 1) % 12;
     }
     state.counters["cells"] = static_cast<double>(run.mesh->cells.size());
 }
 BENCHMARK(BM_RenderFlightFrame)
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 2})
-    ->Args({1080, 1920, 0})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({1920, 1080, 2, 1})
+    ->Args({1080, 1920, 0, 1})
+    ->Args({1920, 1080, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 

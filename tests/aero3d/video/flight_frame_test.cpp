@@ -118,6 +118,47 @@ TEST(Aero3dFlightFrame, FramesWithoutAPictureArePlainBackground)
                               view.background));
 }
 
+TEST(Aero3dFlightFrame, KeptBuffersDrawEveryFrameAsFreshMemoryWould)
+{
+    // A video worker draws frame after frame in one set of buffers: nothing of the last frame (its
+    // polygons, picture, depth, colour range) may show in the next, whatever its size, overlay,
+    // view or flow, nor after a frame that drew nothing.
+    const FlightRun run = syntheticRun(RunKind::Flight, 3);
+    FlightRun holes = run;
+    holes.frames[1].scene.reset();
+    ViewOptions turned = plainView();
+    turned.yawDeg = 120.0;
+    turned.sliceAzimuthDeg = 45.0;
+    turned.smoothShown = true;
+    ViewOptions fixed = plainView();
+    fixed.autoRange = false;
+    fixed.rangeMin = -0.2;
+    fixed.rangeMax = 0.6;
+    struct Step {
+        const FlightRun* run;
+        int frame;
+        QSize size;
+        ViewOptions view;
+        VideoOverlay overlay;
+        bool noseUp;
+    };
+    const Step steps[] = {
+        {&run, 2, QSize(200, 120), plainView(), VideoOverlay::Full, false},
+        {&run, 0, QSize(96, 64), turned, VideoOverlay::NoOverlay, false},
+        {&run, 1, QSize(96, 64), fixed, VideoOverlay::MachLine, false},
+        {&holes, 1, QSize(96, 64), plainView(), VideoOverlay::Full, false},
+        {&run, 1, QSize(80, 140), plainView(), VideoOverlay::Full, true},
+        {&run, 2, QSize(200, 120), turned, VideoOverlay::Full, false},
+    };
+    FlightFrameBuffers buffers;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        const Step& s = steps[k];
+        const QImage kept = renderFlightFrame(*s.run, s.frame, s.size, s.view, s.overlay, true, s.noseUp, buffers);
+        const QImage fresh = renderFlightFrame(*s.run, s.frame, s.size, s.view, s.overlay, true, s.noseUp);
+        EXPECT_TRUE(samePixels(kept, fresh)) << "step " << k;
+    }
+}
+
 TEST(Aero3dFlightFrame, OnlyATallNoseUpPictureIsTurned)
 {
     const FlightRun run = syntheticRun(RunKind::Steady, 1);
