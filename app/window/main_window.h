@@ -308,6 +308,11 @@ public:
     // one 3-D solve path with the caller's mesh and iteration limit (main_window_flight_studio_test.cpp).
     bool testSolveStudioFlow(const studio::TunnelRequest& request, const aero3d::MeshSettings& meshSettings,
                              int maxIterations, QString& error, bool interactive);
+    // The rest of the self-tests' flow-solve surface (main_window_flight_test_hooks.cpp).
+    qsizetype testBody3dCells() const;
+    QString testBody3dMeshStatus() const;
+    bool testSolveStudioFlowWithJet(const studio::TunnelRequest& request, QString& error);
+    void testCallFlowSolveEntries(const studio::TunnelRequest& request);
     bool keepStudioStudy(QString* reason, const QString& name);
     // Solid motor pages (pages/solid): Motor, Propellant, Grain with the port editor, Review with
     // its charts and burn instant, the port flow, the exports, the burn video, the openMotor

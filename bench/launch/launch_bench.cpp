@@ -1,5 +1,6 @@
-// The launch replay's cost: one picture at 1920 × 1080, the PNG of one video frame, and the whole
-// 480-frame video at 1280 × 720 (paint, PNG and H.264 together).
+// The launch replay's cost: one picture at 1920 × 1080, the PNG of one video frame, the whole
+// 480-frame video at 1280 × 720 (paint, PNG and H.264 together, the encoder taking each picture as
+// it is drawn), and the encoder's share alone, from the saved files and from pictures in memory.
 #include "engine/engine_solve.h"
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/launch_picture.h"
@@ -139,6 +140,38 @@ void BM_LaunchEncode480Frames720p(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LaunchEncode480Frames720p)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// H.264 alone: 480 pictures at 1280 × 720 handed over in memory, as the launch video hands them
+// over, without PNG files: 96 frames drawn along the film, each handed over five times running.
+void BM_LaunchEncodeInMemory480Frames720p(benchmark::State& state)
+{
+    if (!flowfieldMp4EncoderAvailable(nullptr)) {
+        state.SkipWithError("no MP4 encoder here");
+        return;
+    }
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 96; ++i) {
+        QImage image(1280, 720, QImage::Format_RGB32);
+        paintVideoFrame(image, double(i) / 95.0);
+        image.setDevicePixelRatio(1.0);
+        pictures.push_back(image);
+    }
+    const int n = 480;
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i)
+        times.push_back(20.0 * double(i) / double(n - 1));
+    FlowfieldMp4Settings mp4;
+    mp4.playbackFps = 24;
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const Mp4FrameSource frames = [&](int index, QString&) { return pictures[std::size_t(index / 5)]; };
+        const FlowfieldMp4Result r =
+            flowfieldEncodeTransientMp4(n, frames, times, mp4, dir.filePath(QStringLiteral("memory.mp4")), {});
+        if (!r.ok)
+            state.SkipWithError(r.error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_LaunchEncodeInMemory480Frames720p)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace thlm

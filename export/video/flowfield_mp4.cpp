@@ -37,10 +37,13 @@ bool flowfieldMp4ReadBackMatches(double checkedDurationS, std::int64_t checkedFr
     return std::abs(checkedDurationS - expectedDurationS) <= std::max(0.25 * expectedDurationS, 0.5);
 }
 
-FlowfieldMp4Result flowfieldEncodeTransientMp4(const QString& framesFolder, int frameCount,
-                                               const std::vector<double>& physicalTimesS,
-                                               const FlowfieldMp4Settings& settings, const QString& outputPath,
-                                               const FlowfieldMp4Metadata& extraMetadata)
+namespace {
+
+// Both roads: the frame files of `framesFolder`, or the pictures `frames` hands over when it is given.
+FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
+                                   const std::vector<double>& physicalTimesS, const FlowfieldMp4Settings& settings,
+                                   const QString& outputPath, const FlowfieldMp4Metadata& extraMetadata,
+                                   const Mp4FrameSource& frames)
 {
     FlowfieldMp4Result result;
     result.outputPath = outputPath;
@@ -86,13 +89,17 @@ FlowfieldMp4Result flowfieldEncodeTransientMp4(const QString& framesFolder, int 
         calibratedTotal += d;
     result.expectedDurationS = result.timeCalibrated ? calibratedTotal : double(frameCount) * period;
 
-    QList<QString> framePaths;
-    framePaths.reserve(frameCount);
-    const QDir frames(framesFolder);
-    for (int number = 1; number <= frameCount; ++number)
-        framePaths.append(frames.filePath(frameFileName(number)));
-
-    const Mp4EncodeResult encoded = encodeMp4(framePaths, durations, outputPath);
+    Mp4EncodeResult encoded;
+    if (frames) {
+        encoded = encodeMp4Frames(frames, durations, outputPath);
+    } else {
+        QList<QString> framePaths;
+        framePaths.reserve(frameCount);
+        const QDir folder(framesFolder);
+        for (int number = 1; number <= frameCount; ++number)
+            framePaths.append(folder.filePath(frameFileName(number)));
+        encoded = encodeMp4(framePaths, durations, outputPath);
+    }
     if (!encoded.ok) {
         result.error = QStringLiteral("MP4 encode failed: %1").arg(encoded.error);
         return result;
@@ -146,6 +153,31 @@ FlowfieldMp4Result flowfieldEncodeTransientMp4(const QString& framesFolder, int 
 
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+FlowfieldMp4Result flowfieldEncodeTransientMp4(const QString& framesFolder, int frameCount,
+                                               const std::vector<double>& physicalTimesS,
+                                               const FlowfieldMp4Settings& settings, const QString& outputPath,
+                                               const FlowfieldMp4Metadata& extraMetadata)
+{
+    return encodeTransient(framesFolder, frameCount, physicalTimesS, settings, outputPath, extraMetadata, {});
+}
+
+FlowfieldMp4Result flowfieldEncodeTransientMp4(int frameCount, const Mp4FrameSource& frames,
+                                               const std::vector<double>& physicalTimesS,
+                                               const FlowfieldMp4Settings& settings, const QString& outputPath,
+                                               const FlowfieldMp4Metadata& extraMetadata)
+{
+    if (!frames) {
+        FlowfieldMp4Result result;
+        result.outputPath = outputPath;
+        result.frameCount = frameCount;
+        result.error = QStringLiteral("No rendered frames to encode.");
+        return result;
+    }
+    return encodeTransient(QString(), frameCount, physicalTimesS, settings, outputPath, extraMetadata, frames);
 }
 
 } // namespace thlm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/video/video_encoder.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -68,6 +70,15 @@ bool flowfieldMp4ReadBackMatches(double checkedDurationS, std::int64_t checkedFr
 // its ".metadata.txt" sidecar. A file that fails its read-back is removed before this returns; the
 // frame files are never touched.
 FlowfieldMp4Result flowfieldEncodeTransientMp4(const QString& framesFolder, int frameCount,
+                                               const std::vector<double>& physicalTimesS,
+                                               const FlowfieldMp4Settings& settings, const QString& outputPath,
+                                               const FlowfieldMp4Metadata& extraMetadata);
+
+// The same road for an exporter that still holds each picture when it has saved its frame file: the
+// pictures come from `frames` as the encoder needs them, so that no frame is decoded again and the
+// encoding can run while later frames are drawn. A clip stopped through `frames` leaves whatever was
+// at the output path.
+FlowfieldMp4Result flowfieldEncodeTransientMp4(int frameCount, const Mp4FrameSource& frames,
                                                const std::vector<double>& physicalTimesS,
                                                const FlowfieldMp4Settings& settings, const QString& outputPath,
                                                const FlowfieldMp4Metadata& extraMetadata);

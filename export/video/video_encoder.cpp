@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -26,6 +28,10 @@ constexpr std::int64_t kMaxFrameTicks = std::numeric_limits<std::int32_t>::max()
 
 // x264 and x265 look this many frames ahead; a short lookahead keeps memory near one picture.
 constexpr const char* kX264Params = "rc-lookahead=10";
+// The bit rate is fixed by the picture size and rate, so the preset only trades encoding time for
+// how well those bits are spent. The rendered pictures are flat colour and line work: on a launch
+// film at 720p x264's faster analysis comes within 0.1 dB of its default's PSNR, in half the time.
+constexpr const char* kX264Preset = "veryfast";
 constexpr const char* kX265Params = "bframes=0:rc-lookahead=10:log-level=warning";
 // x265 turns lookahead slices off itself below 720 lines, with a warning each time.
 constexpr const char* kX265ShortParams = "bframes=0:rc-lookahead=10:log-level=warning:lookahead-slices=0";
@@ -143,8 +149,10 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
     AVDictionary* options = nullptr;
     if (codec == VideoCodec::H264) {
         av.av_dict_set(&options, "profile", "high", 0);
-        if (qstrcmp(choice.codec->name, "libx264") == 0)
+        if (qstrcmp(choice.codec->name, "libx264") == 0) {
+            av.av_dict_set(&options, "preset", kX264Preset, 0);
             av.av_dict_set(&options, "x264-params", kX264Params, 0);
+        }
     } else {
         av.av_dict_set(&options, "x265-params", height < kX265SliceMinHeight ? kX265ShortParams : kX265Params, 0);
     }
@@ -236,27 +244,15 @@ bool nativeVideoEncoderTakes(QSize size)
     return videoEncoderTakesSize(findVideoEncoder(ffmpeg().api, videoCodecForSize(width, height)), width, height);
 }
 
-Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
-                          const QString& outputPath)
+namespace {
+
+// The steps every encoding shares once the first picture is in hand: the size and codec checks, the
+// libraries, the file and the encoder, then every frame as `picture(i)` hands it over (frame 0 is
+// `first`). `writePath` is where the file is written; it is removed on every failure.
+Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QImage(int, QString&)>& picture,
+                           const std::vector<double>& durationsS, const QString& writePath)
 {
     Mp4EncodeResult result;
-    if (framePaths.isEmpty() || size_t(framePaths.size()) != durationsS.size()) {
-        result.error = QStringLiteral("The frames and their durations do not match.");
-        return result;
-    }
-
-    // The header's size first: an oversized picture is refused before it is decoded.
-    QImageReader firstReader(framePaths.front());
-    const QSize declared = firstReader.size();
-    QImage first;
-    if (!declared.isValid() || (declared.width() <= kVideoMaxSide && declared.height() <= kVideoMaxSide)) {
-        first = firstReader.read();
-        if (first.isNull()) {
-            result.error = QStringLiteral("The first frame could not be read (%1).").arg(framePaths.front());
-            return result;
-        }
-    }
-    const QSize frameSize = first.isNull() ? declared : first.size();
     const int width = evenVideoSide(frameSize.width());
     const int height = evenVideoSide(frameSize.height());
     const VideoCodec codec = videoCodecForSize(width, height);
@@ -280,7 +276,7 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
     const FfmpegApi& av = loaded.api;
 
     // Make way for the new file, but only over a plain file: a folder at the path stays untouched.
-    const QFileInfo existing(outputPath);
+    const QFileInfo existing(writePath);
     if (existing.exists() || existing.isSymLink()) {
         if (existing.isDir()) {
             result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(av, AVERROR(EISDIR)));
@@ -290,18 +286,18 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
             result.error = QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(av, AVERROR(EEXIST)));
             return result;
         }
-        QFile::remove(outputPath);
+        QFile::remove(writePath);
     }
 
     Mp4Session session(av);
     const auto fail = [&](const QString& sentence) {
         session.release();
-        removePlainFile(outputPath);
+        removePlainFile(writePath);
         result.error = sentence;
         return result;
     };
 
-    const QByteArray url = fileUrl(outputPath);
+    const QByteArray url = fileUrl(writePath);
     const int allocated = av.avformat_alloc_output_context2(&session.format, nullptr, "mp4", url.constData());
     if (allocated < 0 || !session.format)
         return fail(QStringLiteral("The video file could not be started: %1")
@@ -321,22 +317,23 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
         return fail(started);
 
     std::int64_t startTick = 0;
-    const int frameCount = int(framePaths.size());
+    const int frameCount = int(durationsS.size());
     for (int i = 0; i < frameCount; ++i) {
         const int number = i + 1;
-        QImage picture = i == 0 ? std::move(first) : QImageReader(framePaths.at(i)).read();
-        if (picture.isNull())
-            return fail(QStringLiteral("Frame %1 could not be read (%2).").arg(number).arg(framePaths.at(i)));
+        QString unreadable;
+        QImage frame = i == 0 ? std::move(first) : picture(i, unreadable);
+        if (frame.isNull())
+            return fail(unreadable.isEmpty() ? QStringLiteral("Frame %1 could not be made.").arg(number) : unreadable);
         const double durationS = durationsS[size_t(i)];
         if (!(durationS > 0.0))
             return fail(QStringLiteral("Frame %1 has no positive duration.").arg(number));
         if (!std::isfinite(durationS) || durationS * double(kVideoTicksPerSecond) > double(kMaxFrameTicks))
             return fail(QStringLiteral("Frame %1 would be shown for longer than a video frame can last.").arg(number));
         const FrameTiming timing{videoTicksForDuration(durationS), number};
-        const QImage fitted = fitVideoFrame(picture, width, height);
-        picture = QImage();
+        const QImage fitted = fitVideoFrame(frame, width, height);
+        frame = QImage();
         if (fitted.isNull())
-            return fail(QStringLiteral("Frame %1 could not be read (%2).").arg(number).arg(framePaths.at(i)));
+            return fail(QStringLiteral("Frame %1 could not be converted for the video encoder.").arg(number));
         const QString refused = sendFrame(session, fitted, startTick, timing);
         if (!refused.isEmpty())
             return fail(refused);
@@ -361,6 +358,87 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
         return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(av, closed)));
 
     result.ok = true;
+    return result;
+}
+
+} // namespace
+
+Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
+                          const QString& outputPath)
+{
+    Mp4EncodeResult result;
+    if (framePaths.isEmpty() || size_t(framePaths.size()) != durationsS.size()) {
+        result.error = QStringLiteral("The frames and their durations do not match.");
+        return result;
+    }
+
+    // The header's size first: an oversized picture is refused before it is decoded.
+    QImageReader firstReader(framePaths.front());
+    const QSize declared = firstReader.size();
+    QImage first;
+    if (!declared.isValid() || (declared.width() <= kVideoMaxSide && declared.height() <= kVideoMaxSide)) {
+        first = firstReader.read();
+        if (first.isNull()) {
+            result.error = QStringLiteral("The first frame could not be read (%1).").arg(framePaths.front());
+            return result;
+        }
+    }
+    const QSize frameSize = first.isNull() ? declared : first.size();
+    const auto read = [&framePaths](int i, QString& error) {
+        QImage picture = QImageReader(framePaths.at(i)).read();
+        if (picture.isNull())
+            error = QStringLiteral("Frame %1 could not be read (%2).").arg(i + 1).arg(framePaths.at(i));
+        return picture;
+    };
+    return encodeFrom(std::move(first), frameSize, read, durationsS, outputPath);
+}
+
+Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
+                                const QString& outputPath)
+{
+    Mp4EncodeResult result;
+    if (durationsS.empty() || !frames) {
+        result.error = QStringLiteral("The frames and their durations do not match.");
+        return result;
+    }
+    const QFileInfo target(outputPath);
+    if (target.isDir()) {
+        result.error = QStringLiteral("The video file could not be started: a folder is at %1.").arg(outputPath);
+        return result;
+    }
+    // The new file is written beside the old one under a name of its own and takes the output's
+    // name only once it is complete, so a clip stopped or failed on the way leaves what was there.
+    QString writePath;
+    {
+        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                               + QStringLiteral(".XXXXXX.part"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) {
+            result.error = QStringLiteral("The video file could not be started: the folder %1 cannot be written.")
+                               .arg(target.absolutePath());
+            return result;
+        }
+        writePath = reserve.fileName();
+    }
+    QString unreadable;
+    QImage first = frames(0, unreadable);
+    if (first.isNull()) {
+        removePlainFile(writePath);
+        result.error = unreadable.isEmpty() ? QStringLiteral("The first frame could not be made.") : unreadable;
+        return result;
+    }
+    const QSize frameSize = first.size();
+    result = encodeFrom(std::move(first), frameSize, frames, durationsS, writePath);
+    if (!result.ok) {
+        removePlainFile(writePath);
+        return result;
+    }
+    if ((QFileInfo::exists(outputPath) && !QFile::remove(outputPath)) || !QFile::rename(writePath, outputPath)) {
+        removePlainFile(writePath);
+        result.ok = false;
+        result.error = QStringLiteral("The video file could not be finished: it could not take the name %1.")
+                           .arg(outputPath);
+    }
     return result;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QSize>
+#include <QImage>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace thlm {
@@ -34,5 +36,16 @@ bool nativeVideoEncoderTakes(QSize size);
 // moment the output path is touched, every failure removes what was written there.
 Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
                           const QString& outputPath);
+
+// Hands over the picture of frame `index` (0-based), asked for once each and in order; a null picture
+// ends the encoding, with the sentence it leaves in `error` as the encoder's.
+using Mp4FrameSource = std::function<QImage(int index, QString& error)>;
+
+// As encodeMp4, one frame for each duration, with the pictures handed over as they are made instead
+// of read back from files. The file is written beside the output under a name of its own and takes
+// the output's name only once it is complete: a clip that fails or is stopped on the way leaves
+// whatever was at the output path.
+Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
+                                const QString& outputPath);
 
 } // namespace thlm

@@ -13,15 +13,33 @@
 
 namespace thlm {
 
+namespace {
+
+void queueShow(QObject* receiver, const FlowWorkerShow& show, int value, const QString& label, int maximum,
+               bool cancellable)
+{
+    if (!receiver)
+        return;
+    // The functor runs later on the GUI thread; it is dropped with the receiver if that goes first.
+    const FlowWorkerShow* target = &show;
+    QMetaObject::invokeMethod(
+        receiver, [target, value, label, maximum, cancellable]() { (*target)(value, label, maximum, cancellable); },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
 bool FlowWorkerProgress::post(int value, const QString& label, int maximum) const
 {
-    if (receiver) {
-        // The functor runs later on the GUI thread; it is dropped with the receiver if that goes first.
-        const FlowWorkerShow* target = &show;
-        QMetaObject::invokeMethod(
-            receiver, [target, value, label, maximum]() { (*target)(value, label, maximum); }, Qt::QueuedConnection);
-    }
+    queueShow(receiver, show, value, label, maximum, true);
     return !cancel.load();
+}
+
+bool FlowWorkerProgress::postLastStage(int value, const QString& label, int maximum) const
+{
+    const bool goOn = !cancel.load();
+    queueShow(receiver, show, value, label, maximum, false);
+    return goOn;
 }
 
 bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
@@ -35,16 +53,22 @@ bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
     int shownValue = 0;
     int shownMaximum = settings.maximum;
     QString shownLabel = settings.label;
-    const FlowWorkerShow show = [&](int value, const QString& label, int maximum) {
+    bool shownCancellable = true;
+    const FlowWorkerShow show = [&](int value, const QString& label, int maximum, bool cancellable) {
         shownValue = value;
         shownLabel = label;
         if (maximum >= 0)
             shownMaximum = maximum;
+        const bool dropCancel = shownCancellable && !cancellable;
+        if (!cancellable)
+            shownCancellable = false;
         if (dialog) {
             if (maximum >= 0)
                 dialog->setMaximum(maximum);
             dialog->setValue(value);
             dialog->setLabelText(label);
+            if (dropCancel)
+                dialog->setCancelButton(nullptr);
         }
     };
     QObject receiver;
@@ -85,7 +109,8 @@ bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
         // A job that ends within the grace never puts a dialog on the screen: showing one costs more
         // than most short jobs, and a dialog that flashes for a few milliseconds tells nobody anything.
         if (!thread->wait(QDeadlineTimer(kFlowWorkerDialogGraceMs))) {
-            dialog = std::make_unique<QProgressDialog>(shownLabel, QStringLiteral("Cancel"), 0, shownMaximum, parent);
+            dialog = std::make_unique<QProgressDialog>(
+                shownLabel, shownCancellable ? QStringLiteral("Cancel") : QString(), 0, shownMaximum, parent);
             dialog->setWindowTitle(settings.title);
             dialog->setWindowModality(Qt::ApplicationModal);
             dialog->setMinimumDuration(0);

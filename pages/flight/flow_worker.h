@@ -27,8 +27,9 @@ struct FlowWorkerDialog {
     int maximum = 0;
 };
 
-// What the dialog shows: its value, label and maximum (a maximum below 0 leaves it as it is).
-using FlowWorkerShow = std::function<void(int value, const QString& label, int maximum)>;
+// What the dialog shows: its value, label and maximum (a maximum below 0 leaves it as it is), and
+// whether it still offers Cancel.
+using FlowWorkerShow = std::function<void(int value, const QString& label, int maximum, bool cancellable)>;
 
 // Handed to the job on the worker thread. post() queues a dialog update (value, label, and the
 // maximum when it is 0 or more) to the GUI thread and returns false once Cancel was pressed.
@@ -39,6 +40,9 @@ public:
     {
     }
     bool post(int value, const QString& label, int maximum = -1) const;
+    // For the last stage of a job, which cannot be stopped (encoding a video): the update as post()
+    // queues it, and the dialog no longer offers Cancel. Returns whether Cancel was pressed before.
+    bool postLastStage(int value, const QString& label, int maximum = -1) const;
     bool cancelled() const { return cancel.load(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "pages/flight/launch_picture.h"
 
+#include "pages/flight/clipped_polyline.h"
 #include "pages/flight/launch_flow_layers.h"
 #include "pages/flight/launch_scene.h"
 #include "pages/flight/vehicle_view.h"
@@ -35,6 +36,23 @@ struct Frame {
         return QPointF(cx + (x - camera.centreRangeM) * s, cy - (y - camera.centreAltitudeM) * s);
     }
 };
+
+// Strokes only what lies within a few pixels of the frame: close in, a trajectory is kilometres of
+// line at hundreds of pixels a metre. A dashed pen keeps its phase across the cuts.
+void strokeVisible(QPainter& p, const QPolygonF& line, const QRectF& rect)
+{
+    const QPen pen = p.pen();
+    const double width = pen.widthF() > 0.0 ? pen.widthF() : 1.0;
+    for (const PolylineRun& run : clipPolyline(line, rect.adjusted(-8.0, -8.0, 8.0, 8.0))) {
+        if (pen.style() != Qt::SolidLine) {
+            QPen phased = pen;
+            phased.setDashOffset(pen.dashOffset() + run.lengthBefore / width);
+            p.setPen(phased);
+        }
+        p.drawPolyline(run.points);
+    }
+    p.setPen(pen);
+}
 
 void pointLabel(const Frame& f, const QPointF& at, const QString& text)
 {
@@ -73,9 +91,9 @@ void drawBooster(const Frame& f, const LaunchScene& scene, double now)
                           launchSeriesAt(scene.boosterTimeS, scene.boosterAltitudeM, now) + scene.padOffsetM[1]);
     f.p.setBrush(Qt::NoBrush);
     f.p.setPen(QPen(f.faint, 1.0, Qt::DotLine));
-    f.p.drawPolyline(whole);
+    strokeVisible(f.p, whole, f.rect);
     f.p.setPen(QPen(f.ink, 1.0));
-    f.p.drawPolyline(flown);
+    strokeVisible(f.p, flown, f.rect);
     if (landed) {
         pointLabel(f, f.screen(scene.boosterRangeM.back() + scene.padOffsetM[0], 0.0),
                    QStringLiteral("Booster lands ") + launchDistanceText(scene.boosterLandingDistanceM) +
@@ -191,9 +209,9 @@ void paintLaunchFrame(QPainter& painter, const QRectF& rect, const LaunchScene& 
     flown << f.screen(state0.xM, state0.yM);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(faint, 1.0, Qt::DashLine));
-    painter.drawPolyline(whole);
+    strokeVisible(painter, whole, rect);
     painter.setPen(QPen(ink, 1.6));
-    painter.drawPolyline(flown);
+    strokeVisible(painter, flown, rect);
     // 6, 7. Events.
     if (scene.sustainer) {
         burnoutMark(f, scene, QStringLiteral("Booster burnout"));

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -47,6 +49,128 @@ QString frameName(int index)
 {
     return QStringLiteral("frame_%1.png").arg(index + 1, 5, 10, QLatin1Char('0'));
 }
+
+// How far the drawing threads may run ahead of the encoder: a few pictures in memory at a time.
+constexpr int kLaunchVideoFramesAhead = 2 * kLaunchVideoFrameThreads;
+
+// The frames between the drawing threads and the encoder on the exporting thread. Each frame is
+// drawn, saved and counted by a thread, held until the encoder takes it, then dropped. Progress is
+// reported on the exporting thread only, in the order frames were saved, and before the encoder is
+// handed a frame, so a film stopped at its last frame is never written. A null picture from a
+// thread means its file could not be saved.
+struct FramePipeline {
+    FramePipeline(int frames, const std::function<bool(int, int)>& progress) : n(frames), progress(progress) {}
+
+    const int n;
+    const std::function<bool(int, int)>& progress;
+    std::function<QImage(int)> drawHere;  // set when no thread could be started
+    bool stopped = false;                 // progress said stop
+    bool saveFailed = false;
+
+    // The next frame for a drawing thread, or -1 once there is none or the film stops.
+    int take()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&]() { return halted || !keep || next < consumed + kLaunchVideoFramesAhead; });
+        if (halted || next >= n)
+            return -1;
+        return next++;
+    }
+
+    void put(int index, QImage image)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (image.isNull()) {
+            saveFailed = true;
+            halted = true;
+        } else if (keep) {
+            ready.emplace(index, std::move(image));
+        }
+        ++done;
+        changed.notify_all();
+    }
+
+    // The encoder's frame source: waits for frame `index`, reporting the frames saved meanwhile.
+    QImage hand(int index, QString& error)
+    {
+        if (drawHere && !halted) {
+            next = index + 1;
+            put(index, drawHere(index));
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            report(lock);
+            if (halted) {
+                error = saveFailed ? QStringLiteral("A frame could not be saved.") : QStringLiteral("Stopped.");
+                return {};
+            }
+            const auto found = ready.find(index);
+            if (found != ready.end() && reported > index) {
+                QImage image = std::move(found->second);
+                ready.erase(found);
+                consumed = index + 1;
+                changed.notify_all();
+                return image;
+            }
+            changed.wait(lock);
+        }
+    }
+
+    // Once the encoder has returned: nothing more is held for it, and the film is drawn and counted
+    // to its end unless it stopped.
+    void finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            keep = false;
+            ready.clear();
+            changed.notify_all();
+        }
+        if (drawHere)
+            for (int i = next; i < n && !halted; ++i) {
+                next = i + 1;
+                put(i, drawHere(i));
+                std::unique_lock<std::mutex> lock(mutex);
+                report(lock);
+            }
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            report(lock);
+            if (halted || reported >= n)
+                break;
+            changed.wait(lock);
+        }
+        halted = true;
+        changed.notify_all();
+    }
+
+private:
+    // Calls progress for every frame saved and not yet reported, with the lock released meanwhile.
+    void report(std::unique_lock<std::mutex>& lock)
+    {
+        while (!halted && reported < done) {
+            const int count = ++reported;
+            lock.unlock();
+            const bool goOn = !progress || progress(count, n);
+            lock.lock();
+            if (!goOn) {
+                stopped = true;
+                halted = true;
+                changed.notify_all();
+            }
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<int, QImage> ready;
+    int next = 0;       // the next frame to draw
+    int consumed = 0;   // frames the encoder has taken
+    int done = 0;       // frames drawn and saved
+    int reported = 0;   // frames reported to progress
+    bool keep = true;   // pictures are held for the encoder
+    bool halted = false;
+};
 
 }  // namespace
 
@@ -216,8 +340,6 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     for (int i = 0; i < n; ++i)
         times.push_back(double(i) / double(n - 1) * settings.durationS);
     const QDir dir(folder);
-    // Each frame is drawn and saved on its own, so a few threads share them; the calling thread only
-    // reports progress, in order of completion, and stops them when asked.
     const auto drawFrame = [&](int i) {
         const double q = double(i) / double(n - 1);
         const double time = launchVideoTimeAt(scene, shots, q);
@@ -230,69 +352,10 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         }
         image.setDevicePixelRatio(1.0);
         // Frames are temporary: quality 80 is deflate level 1, which keeps PNG writing from dominating.
-        return image.save(dir.filePath(frameName(i)), "PNG", 80);
+        if (!image.save(dir.filePath(frameName(i)), "PNG", 80))
+            image = QImage();
+        return image;
     };
-    std::atomic<int> next{0};
-    std::atomic<bool> stop{false};
-    std::atomic<bool> saveFailed{false};
-    std::mutex mutex;
-    std::condition_variable changed;
-    int done = 0;
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kLaunchVideoFrameThreads);
-    std::vector<std::thread> pool;
-    try {
-        for (int t = 0; t < threads; ++t)
-            pool.emplace_back([&]() {
-                for (int i = next++; i < n && !stop.load(); i = next++) {
-                    const bool saved = drawFrame(i);
-                    if (!saved) {
-                        saveFailed.store(true);
-                        stop.store(true);
-                    }
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    ++done;
-                    changed.notify_all();
-                }
-            });
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for (or none): the ones started, or this thread, draw the rest.
-    }
-    bool stopped = false;
-    if (pool.empty()) {
-        for (int i = 0; i < n && !saveFailed.load() && !stopped; ++i) {
-            if (!drawFrame(i))
-                saveFailed.store(true);
-            else if (progress && !progress(i + 1, n))
-                stopped = true;
-        }
-    } else {
-        int reported = 0;
-        for (;;) {
-            int now = 0;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&]() { return done > reported || done >= n || stop.load(); });
-                now = done;
-            }
-            for (; reported < now && !stop.load(); ++reported)
-                if (progress && !progress(reported + 1, n)) {
-                    stopped = true;
-                    stop.store(true);
-                }
-            if (now >= n || stop.load())
-                break;
-        }
-        for (std::thread& thread : pool)
-            thread.join();
-    }
-    if (saveFailed.load()) {
-        result.error = QStringLiteral("A frame could not be saved.");
-        return result;
-    }
-    if (stopped) {
-        result.error = QStringLiteral("Stopped.");
-        return result;
-    }
     FlowfieldMp4Settings mp4;
     mp4.playbackFps = settings.fps;
     mp4.pacing = FlowfieldMp4Pacing::PresentationFps;
@@ -302,8 +365,43 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         {QStringLiteral("content"), QStringLiteral("launch replay: flight solve, vehicle section and, where solved, "
                                                    "the motor's flow at instants of the burn")},
         {QStringLiteral("time"), QStringLiteral("flight time runs at different rates in different shots")}};
-    const FlowfieldMp4Result encoded =
-        flowfieldEncodeTransientMp4(folder, n, times, mp4, settings.outputPath, metadata);
+    FramePipeline pipeline(n, progress);
+    std::vector<std::thread> pool;
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kLaunchVideoFrameThreads);
+    try {
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&]() {
+                for (int i = pipeline.take(); i >= 0; i = pipeline.take()) {
+                    QImage frame;
+                    try {
+                        frame = drawFrame(i);
+                    } catch (const std::exception&) {
+                        // No memory for the picture: counted as a frame that could not be saved.
+                    }
+                    pipeline.put(i, std::move(frame));
+                }
+            });
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for (or none): the ones started, or this thread, draw the rest.
+    }
+    if (pool.empty())
+        pipeline.drawHere = drawFrame;
+    // The encoder runs here and takes each picture as it is drawn, while the threads draw the next.
+    const Mp4FrameSource frames = [&pipeline](int index, QString& error) { return pipeline.hand(index, error); };
+    const FlowfieldMp4Result encoded = flowfieldEncodeTransientMp4(n, frames, times, mp4, settings.outputPath, metadata);
+    // An encoder that gave up early leaves the rest of the film to be drawn (and counted) all the same,
+    // so the frames and the outcome are those of drawing everything first.
+    pipeline.finish();
+    for (std::thread& thread : pool)
+        thread.join();
+    if (pipeline.saveFailed) {
+        result.error = QStringLiteral("A frame could not be saved.");
+        return result;
+    }
+    if (pipeline.stopped) {
+        result.error = QStringLiteral("Stopped.");
+        return result;
+    }
     if (!encoded.ok) {
         result.error = QStringLiteral("Encoding failed: ") + encoded.error;
         return result;

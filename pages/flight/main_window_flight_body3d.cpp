@@ -186,6 +186,7 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
         settings.pitchRateRadS = 0.0;
         settings.firstOrderIterations = 50;
         settings.maxIterations = maxIterations >= 1 ? maxIterations : 6000;
+        settings.jet = flightPages->flows.testJet;
     }
     const QString stage = QStringLiteral("Solving the flow on %1 cells: Mach %2, %3\u00b0, %4")
                               .arg(QLocale().toString(qlonglong(mesh->cells.size())))

@@ -52,7 +52,11 @@ void MainWindow::exportLaunchVideoFromUi()
         this, FlowWorkerDialog{QStringLiteral("Launch video"), QStringLiteral("Drawing the launch\u2026"), 1},
         [&](const FlowWorkerProgress& progress) {
             result = exportLaunchVideo(scene, settings, [&progress](int done, int total) {
-                return progress.post(done, QStringLiteral("Drawing the launch\u2026"), total);
+                // Cancel counts up to the last frame; what is left then is the end of the encoding,
+                // which cannot be stopped, so Cancel is no longer offered.
+                if (done < total)
+                    return progress.post(done, QStringLiteral("Drawing the launch\u2026"), total);
+                return progress.postLastStage(done, QStringLiteral("Drawing the launch\u2026"), total);
             });
         },
         QStringLiteral("The launch video could not be made"), failure);

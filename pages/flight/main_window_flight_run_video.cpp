@@ -233,8 +233,8 @@ void MainWindow::exportFlightRunVideoFromUi()
             result = aero3d::exportFlightVideo(*run, settings, [&](int done, int all) {
                 if (done < all)
                     return progress.post(done, QStringLiteral("Drawing frame %1 of %2\u2026").arg(done + 1).arg(all));
-                // The encoder cannot be stopped: the label says so and Cancel is no longer honoured.
-                progress.post(done, QStringLiteral("Encoding the video (cannot be stopped)\u2026"));
+                // The encoder cannot be stopped: the label says so and Cancel is no longer offered.
+                progress.postLastStage(done, QStringLiteral("Encoding the video (cannot be stopped)\u2026"));
                 return true;
             });
         },

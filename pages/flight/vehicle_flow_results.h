@@ -52,6 +52,9 @@ struct VehicleFlowResults {
     int flowSolveSerial = 0;
     // The self-tests' stop hook of a solve on the calling thread: false stops it.
     std::function<bool()> testKeepSolving;
+    // The jet of a solve whose caller passes its own mesh settings: off but while the self-tests'
+    // studio solve with the jet runs.
+    aero3d::FlowSettings::Jet testJet;
 
     aero3d::SweepResult aeroSweep;
     VehicleAeroTable aeroTableFromProject;

@@ -294,6 +294,82 @@ TEST_F(VideoEncoder, FullDiskWhileFinishingRemovesTheFile)
                 "could not be finished");
 }
 
+TEST_F(VideoEncoder, PicturesHandedOverInMemoryMakeTheSameClipAsTheirFiles)
+{
+    std::vector<QImage> pictures;
+    for (const QColor& colour : kThreeColours) {
+        QImage picture(321, 181, QImage::Format_RGB32);
+        picture.fill(colour);
+        pictures.push_back(picture);
+    }
+    std::vector<int> asked;
+    const Mp4FrameSource source = [&](int index, QString&) {
+        asked.push_back(index);
+        return pictures[size_t(index)];
+    };
+    const QString out = path(QStringLiteral("memory.mp4"));
+    const Mp4EncodeResult result = encodeMp4Frames(source, {0.5, 0.25, 1.0}, out);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));  // each once, in order
+    EXPECT_EQ(result.width, 322);
+    EXPECT_EQ(result.height, 182);
+    const QJsonObject probe = probeVideo(out);
+    EXPECT_EQ(firstStream(probe).value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("3"));
+    EXPECT_NEAR(number(probe.value(QStringLiteral("format")).toObject(), "duration"), 1.75, 1e-3);
+    const auto colours = decodedCentreColours(out, 322, 182);
+    ASSERT_EQ(colours.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(colours[i][0], kThreeColours[i].red(), 8) << i;
+        EXPECT_NEAR(colours[i][1], kThreeColours[i].green(), 8) << i;
+        EXPECT_NEAR(colours[i][2], kThreeColours[i].blue(), 8) << i;
+    }
+    // Nothing of the write is left beside the video.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("memory.mp4")});
+}
+
+TEST_F(VideoEncoder, AClipStoppedOnTheWayLeavesTheEarlierFile)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString out = path(QStringLiteral("out.mp4"));
+    const struct {
+        int stopAt;
+        const char* sentence;
+    } cases[] = {{0, "Stopped."}, {1, "A frame could not be saved."}, {2, "Stopped."}};
+    for (const auto& c : cases) {
+        writeFile(out, "an earlier video");
+        const Mp4FrameSource source = [&](int index, QString& error) {
+            if (index < c.stopAt)
+                return picture;
+            error = QString::fromLatin1(c.sentence);
+            return QImage();
+        };
+        const Mp4EncodeResult result = encodeMp4Frames(source, {0.5, 0.5, 0.5}, out);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, QString::fromLatin1(c.sentence)) << c.stopAt;
+        EXPECT_EQ(fileBytes(out), QByteArray("an earlier video")) << c.stopAt;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.mp4")})
+            << c.stopAt;
+    }
+    // A whole clip replaces the earlier file.
+    const Mp4EncodeResult whole = encodeMp4Frames([&](int, QString&) { return picture; }, {0.5, 0.5}, out);
+    ASSERT_TRUE(whole.ok) << whole.error.toStdString();
+    EXPECT_EQ(firstStream(probeVideo(out)).value(QStringLiteral("nb_read_frames")).toString(), QStringLiteral("2"));
+
+    // An unwritable folder and a folder at the path are refused before any picture is asked for.
+    int asked = 0;
+    const Mp4FrameSource counting = [&](int, QString&) {
+        ++asked;
+        return picture;
+    };
+    const QString folderPath = path(QStringLiteral("folder.mp4"));
+    ASSERT_TRUE(QDir().mkpath(folderPath));
+    EXPECT_TRUE(encodeMp4Frames(counting, {0.5}, folderPath).error.startsWith(
+        QStringLiteral("The video file could not be started: ")));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(QFileInfo(folderPath).isDir());
+}
+
 TEST(VideoEncoderAvailability, NamesTheEncoderAndTheSizesItTakes)
 {
     QString reason = QStringLiteral("untouched");

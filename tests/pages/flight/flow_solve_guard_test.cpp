@@ -188,6 +188,56 @@ TEST(FlowWorker, OnlyAJobPastTheGraceShowsTheDialogAndItsUpdates)
     EXPECT_TRUE(seen.contains(QStringLiteral("Aerodynamics: step 2"))) << seen.join(QLatin1Char('|')).toStdString();
 }
 
+TEST(FlowWorker, TheLastStageNoLongerOffersCancelAndRunsToItsEnd)
+{
+    // What the dialog offers at each label, as a user would see it.
+    QStringList seen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&seen]() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) {
+                bool cancel = false;
+                for (QPushButton* button : box->findChildren<QPushButton*>())
+                    cancel = cancel || button->isVisible();
+                const QString line = box->labelText() + (cancel ? QStringLiteral(" [Cancel]") : QString());
+                if (seen.isEmpty() || seen.back() != line)
+                    seen << line;
+            }
+    });
+    probe.start(5);
+    std::atomic<bool>* cancel = nullptr;
+    bool beforeLast = true, finished = false;
+    QString failure;
+    EXPECT_TRUE(runFlowWorker(
+        nullptr, FlowWorkerDialog{QStringLiteral("Video"), QStringLiteral("Drawing"), 2},
+        [&](const FlowWorkerProgress& progress) {
+            progress.post(1, QStringLiteral("Drawing frame 2 of 2"));
+            QThread::msleep(kFlowWorkerDialogGraceMs + 150);
+            beforeLast = progress.postLastStage(2, QStringLiteral("Encoding"));
+            QThread::msleep(150);
+            cancel->store(true);  // as a Cancel that is no longer honoured would
+            QThread::msleep(60);
+            finished = true;
+        },
+        QStringLiteral("Not made"), failure, &cancel));
+    EXPECT_TRUE(beforeLast);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(seen.contains(QStringLiteral("Drawing frame 2 of 2 [Cancel]"))) << seen.join('|').toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Encoding"))) << seen.join('|').toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("Encoding [Cancel]"))) << seen.join('|').toStdString();
+
+    // Reached within the grace, the last stage makes the dialog without Cancel from the start.
+    seen.clear();
+    EXPECT_TRUE(runFlowWorker(nullptr, FlowWorkerDialog{QStringLiteral("Video"), QStringLiteral("Drawing"), 2},
+                              [](const FlowWorkerProgress& progress) {
+                                  progress.postLastStage(2, QStringLiteral("Encoding"));
+                                  QThread::msleep(kFlowWorkerDialogGraceMs + 150);
+                              },
+                              QStringLiteral("Not made"), failure));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Encoding"))) << seen.join('|').toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("Encoding [Cancel]"))) << seen.join('|').toStdString();
+}
+
 TEST(FlowWorker, AJobThatEndsBeforeTheLoopRunsStillEndsIt)
 {
     for (int i = 0; i < 20; ++i) {

@@ -8,6 +8,7 @@
 #include "smallflow/launch_flow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -163,6 +164,66 @@ TEST(LaunchVideo, StoppingPartWayWritesNoVideoAndAShortFilmPlaysBack)
     const Mp4Inspection inspection = inspectMp4(made.path);
     EXPECT_TRUE(inspection.ok) << inspection.error.toStdString();
     EXPECT_EQ(inspection.sampleCount, 20);
+}
+
+TEST(LaunchVideo, AFilmStoppedAtItsLastFrameOrNotEncodedLeavesWhatWasThere)
+{
+    QString reason;
+    if (!flowfieldMp4EncoderAvailable(&reason))
+        GTEST_SKIP() << reason.toStdString();
+    QTemporaryDir dir;
+    LaunchVideoSettings settings;
+    settings.width = 320;
+    settings.height = 180;
+    settings.fps = 20;
+    settings.durationS = 1.0;
+    settings.outputPath = dir.filePath(QStringLiteral("l.mp4"));
+    const auto writeEarlier = [&]() {
+        QFile earlier(settings.outputPath);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier film");
+    };
+    const auto earlierBytes = [&]() {
+        QFile earlier(settings.outputPath);
+        return earlier.open(QIODevice::ReadOnly) ? earlier.readAll() : QByteArray();
+    };
+
+    // Stopped when the last frame is reported: the frames were all drawn, and still no film is written.
+    writeEarlier();
+    std::vector<int> reported;
+    const LaunchVideoResult stopped = exportLaunchVideo(flight(), settings, [&reported](int done, int total) {
+        reported.push_back(done);
+        return done < total;
+    });
+    EXPECT_EQ(stopped.error, QStringLiteral("Stopped."));
+    std::vector<int> oneByOne(20);
+    for (int i = 0; i < 20; ++i)
+        oneByOne[size_t(i)] = i + 1;
+    EXPECT_EQ(reported, oneByOne);  // each saved frame once, counted up, and nothing after the stop
+    EXPECT_EQ(earlierBytes(), QByteArray("an earlier film"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("l.mp4")});
+
+    // A finished film replaces it.
+    const LaunchVideoResult made = exportLaunchVideo(flight(), settings, {});
+    ASSERT_TRUE(made.ok) << made.error.toStdString();
+    EXPECT_EQ(inspectMp4(settings.outputPath).sampleCount, 20);
+
+    // An output folder that cannot be made: the encoder's sentence, after the whole film was drawn.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    settings.outputPath = dir.filePath(QStringLiteral("blocker/l.mp4"));
+    settings.framesDir = dir.filePath(QStringLiteral("frames"));
+    int last = 0;
+    const LaunchVideoResult failed = exportLaunchVideo(flight(), settings, [&last](int done, int) {
+        last = done;
+        return true;
+    });
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.startsWith(QStringLiteral("Encoding failed: The MP4 output directory could not be created")))
+        << failed.error.toStdString();
+    EXPECT_EQ(last, 20);
+    EXPECT_EQ(QDir(settings.framesDir).entryList({QStringLiteral("frame_*.png")}, QDir::Files).size(), 20);
 }
 
 TEST(LaunchVideo, ProposedFileNamesKeepOnlySafeCharacters)

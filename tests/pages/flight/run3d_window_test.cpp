@@ -1,17 +1,23 @@
 // The Flight page's 3-D run commands and flow video in the window: their refusals before any
-// solve, the guard, the run dialogs' defaults and estimates, and the present 3-D solve as a
-// one-frame run. The solve uses the least mesh and iteration count so it stays fast.
+// solve, the guard, the run dialogs' defaults and estimates, the present 3-D solve as a one-frame
+// run, tiny runs through the flight and from start-up with their videos (the run meshes are set
+// on the panel's controls, as a user sets them), and the self-tests' flow-solve surface. The
+// solves use the least meshes and iteration counts so they stay fast.
 #include "tests/pages/flight/flight_window.h"
 
 #include "aero3d/flight_run.h"
 #include "aero3d/flow_result.h"
 #include "aero3d/video/flight_video.h"
 #include "aero3d/viewer/cfd_panel.h"
+#include "export/video/mp4_inspection.h"
+#include "pages/flight/vehicle_flow_results.h"
+#include "studio/studio_tunnel.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -48,6 +54,20 @@ protected:
     {
         FlightWindow::SetUp();
         window->flowWarningHook = [this](const QString& title, const QString& text) { boxes << title + ": " + text; };
+    }
+
+    // The smallest run mesh the panel's controls take, solved to the loosest tolerance.
+    void useTinyRunMesh()
+    {
+        CfdPanel& panel = *pages().cfdPanel;
+        panel.alongBodySpin()->setValue(panel.alongBodySpin()->minimum());
+        panel.aheadSpin()->setValue(panel.aheadSpin()->minimum());
+        panel.behindSpin()->setValue(panel.behindSpin()->minimum());
+        panel.radialSpin()->setValue(panel.radialSpin()->minimum());
+        panel.aroundHalfSpin()->setValue(panel.aroundHalfSpin()->minimum());
+        panel.finSpanSpin()->setValue(panel.finSpanSpin()->minimum());
+        panel.iterationSpin()->setValue(panel.iterationSpin()->minimum());
+        panel.toleranceChooser()->setCurrentIndex(0);
     }
 
     void solveExample()
@@ -202,6 +222,200 @@ TEST_F(Run3dWindow, ThePresentSolveIsAOneFrameRunAndItsVideoProposesASafeName)
     EXPECT_EQ(settings.framesPerSecond, 30);
     EXPECT_EQ(settings.steadyFrames, 180);
     EXPECT_TRUE(settings.movingCamera);
+}
+
+TEST_F(Run3dWindow, ATinyRunThroughTheFlightPlaysInThePanelAndBecomesItsVideo)
+{
+    solveExample();
+    useTinyRunMesh();
+    window->runDialogHook = [](QDialog& dialog) {
+        if (dialog.windowTitle() == QStringLiteral("Through the flight")) {
+            auto* instants = rowWidget<QSpinBox>(dialog, QStringLiteral("Instants"));
+            EXPECT_TRUE(instants);
+            if (instants)
+                instants->setValue(2);
+            return instants != nullptr;
+        }
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Flight video"));
+        if (auto* rate = rowWidget<QComboBox>(dialog, QStringLiteral("Frame rate")))
+            rate->setCurrentIndex(rate->findData(10));
+        return true;
+    };
+    window->solveFlightRunFromUi();
+    const std::shared_ptr<const aero3d::FlightRun> run = pages().cfdPanel->run3d();
+    ASSERT_TRUE(run) << window->testStatusText().toStdString();
+    EXPECT_TRUE(run->ok);
+    EXPECT_EQ(run->kind, aero3d::RunKind::Flight);
+    ASSERT_EQ(run->frames.size(), 2u);
+    EXPECT_TRUE(window->testStatusText().startsWith(QStringLiteral("Through the flight: ")))
+        << window->testStatusText().toStdString();
+    EXPECT_EQ(pages().flows.flightRunSolvedKey, window->flightRunKey());
+    // The instants follow the flight: later in time, each at the flight's own Mach number, none
+    // slower than the dialog's slowest.
+    const FlightResult& flight = window->lastResult.flight;
+    EXPECT_LT(run->frames[0].timeS, run->frames[1].timeS);
+    for (const aero3d::FlightFrame& frame : run->frames) {
+        EXPECT_GE(frame.mach, 0.3 - 1e-9);
+        EXPECT_GE(frame.timeS, flight.liftoff_time_s);
+        EXPECT_TRUE(frame.scene);
+    }
+    EXPECT_FALSE(window->singleSolveRun());  // a run is not the present 3-D solve
+
+    // The "Video" button films the run shown: one frame an instant.
+    answerFile = folder.filePath(QStringLiteral("run.mp4"));
+    window->exportFlightRunVideoFromUi();
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Flight video saved to run.mp4: 2 instants, %1 of them converged.")
+                                            .arg(run->convergedFrames));
+    EXPECT_EQ(inspectMp4(answerFile).sampleCount, 2);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+}
+
+TEST_F(Run3dWindow, AStartUpRunDrawsItsLiveVideoAsItSolves)
+{
+    solveExample();
+    useTinyRunMesh();
+    const auto startUpDialog = [](QDialog& dialog, bool live) {
+        auto* lengths = rowWidget<QDoubleSpinBox>(dialog, QStringLiteral("Body lengths of travel"));
+        auto* frames = rowWidget<QSpinBox>(dialog, QStringLiteral("Frames"));
+        auto* steps = rowWidget<QSpinBox>(dialog, QStringLiteral("Time steps a frame"));
+        auto* inner = rowWidget<QSpinBox>(dialog, QStringLiteral("Inner iterations at most"));
+        QCheckBox* video = dialog.findChild<QCheckBox*>();
+        EXPECT_TRUE(lengths && frames && steps && inner && video);
+        if (!lengths || !frames || !steps || !inner || !video)
+            return false;
+        lengths->setValue(0.2);
+        frames->setValue(2);
+        steps->setValue(1);
+        inner->setValue(5);
+        video->setChecked(live);
+        return true;
+    };
+    // Cancelling the video's settings cancels the whole run before anything is solved.
+    QStringList titles;
+    window->runDialogHook = [&](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        return dialog.windowTitle() == QStringLiteral("Start-up") && startUpDialog(dialog, true);
+    };
+    window->solveStartUpFromUi();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Start-up"), QStringLiteral("Start-up video")}));
+    EXPECT_FALSE(pages().cfdPanel->run3d());
+
+    answerFile = folder.filePath(QStringLiteral("live.mp4"));
+    window->runDialogHook = [&](QDialog& dialog) {
+        if (dialog.windowTitle() == QStringLiteral("Start-up"))
+            return startUpDialog(dialog, true);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Start-up video"));
+        if (auto* rate = rowWidget<QComboBox>(dialog, QStringLiteral("Frame rate")))
+            rate->setCurrentIndex(rate->findData(10));
+        return true;
+    };
+    window->solveStartUpFromUi();
+    const std::shared_ptr<const aero3d::FlightRun> run = pages().cfdPanel->run3d();
+    ASSERT_TRUE(run) << window->testStatusText().toStdString() << boxes.join('|').toStdString();
+    EXPECT_EQ(run->kind, aero3d::RunKind::StartUp);
+    EXPECT_EQ(run->frames.size(), 2u);
+    EXPECT_EQ(window->testStatusText(),
+              run->message + QStringLiteral(" Video saved to live.mp4: 2 frames drawn as they were solved."));
+    const Mp4Inspection film = inspectMp4(answerFile);
+    EXPECT_TRUE(film.ok) << film.error.toStdString();
+    EXPECT_EQ(film.sampleCount, 2);
+    EXPECT_NEAR(film.durationS, 0.2, 0.05);
+    // The start-up runs on one free stream: every frame at the card's Mach number.
+    for (const aero3d::FlightFrame& frame : run->frames)
+        EXPECT_DOUBLE_EQ(frame.mach, run->frames[0].mach);
+}
+
+TEST_F(Run3dWindow, TheTestSurfaceReadsThePresentMeshAndEveryEntryRefusesUnderAHeldGuard)
+{
+    EXPECT_EQ(window->testBody3dCells(), 0);
+    EXPECT_TRUE(window->testBody3dMeshStatus().isEmpty());
+    solveExample();
+    const aero3d::MeshSettings mesh = leastMesh();
+    QString error;
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        ASSERT_TRUE(window->solveBody3dAt(Body3dRequest{0.8, 2.0, 0}, &mesh, 101, false, error)) << error.toStdString();
+    }
+    const VehicleFlowResults& held = pages().flows;
+    ASSERT_TRUE(held.body3dMesh);
+    EXPECT_EQ(window->testBody3dCells(), qsizetype(held.body3dMesh->cells.size()));
+    EXPECT_GT(window->testBody3dCells(), 0);
+    EXPECT_EQ(window->testBody3dMeshStatus(), held.body3dMesh->message);
+    EXPECT_TRUE(window->testBody3dMeshStatus().startsWith(QString::number(window->testBody3dCells()) +
+                                                          QStringLiteral(" cells")));
+
+    // Every flow-solve entry, called under a guard the test holds, starts nothing and changes nothing.
+    const auto result = held.body3dResult;
+    const auto shownRun = pages().cfdPanel->run3d();
+    const auto launchFlow = held.launchFlow;
+    const auto bodyFlow = held.bodyFlowPicture;
+    const int serial = held.flowSolveSerial;
+    const double apogee = window->lastResult.flight.apogee_m;
+    {
+        MainWindow::FlowSolveGuard test(*window, QStringLiteral("a test's flow solve"));
+        ASSERT_TRUE(test.held);
+        window->testCallFlowSolveEntries(studio::TunnelRequest{});
+        EXPECT_TRUE(window->flowSolveRunning);
+        EXPECT_EQ(window->runningFlowSolveName, QStringLiteral("a test's flow solve"));
+        EXPECT_EQ(held.flowSolveSerial, serial);
+        EXPECT_EQ(held.body3dResult, result);
+        EXPECT_EQ(pages().cfdPanel->run3d(), shownRun);
+        EXPECT_EQ(held.launchFlow, launchFlow);
+        EXPECT_EQ(held.bodyFlowPicture, bodyFlow);
+        EXPECT_DOUBLE_EQ(window->lastResult.flight.apogee_m, apogee);
+        // The last entry is the Solve command, refused with the name of the solve that runs.
+        EXPECT_EQ(window->testStatusText(),
+                  QStringLiteral("Not solved: a test's flow solve is running. Wait for it to end, or cancel it."));
+    }
+    EXPECT_FALSE(window->flowSolveRunning);
+
+    window->clearVehicleFlowResults();
+    EXPECT_EQ(window->testBody3dCells(), 0);
+    EXPECT_TRUE(window->testBody3dMeshStatus().isEmpty());
+}
+
+TEST_F(Run3dWindow, TheStudioSolveWithTheJetSolvesWithItAndPutsTheCheckBoxBack)
+{
+    QCheckBox* jet = pages().aeroMotorJetCheck;
+    ASSERT_TRUE(jet);
+    // Refused before any solve: the box as it was, the jet off, whichever way the box stood.
+    for (bool checked : {false, true}) {
+        jet->setChecked(checked);
+        QString error;
+        EXPECT_FALSE(window->testSolveStudioFlowWithJet(studio::TunnelRequest{}, error));
+        EXPECT_EQ(error, QStringLiteral("the motor and the flight did not solve"));
+        EXPECT_EQ(jet->isChecked(), checked);
+        EXPECT_FALSE(pages().flows.testJet.on);
+    }
+    solveExample();
+    jet->setChecked(false);
+    {
+        MainWindow::FlowSolveGuard held(*window, QStringLiteral("a 3-D flow solve"));
+        QString error;
+        EXPECT_FALSE(window->testSolveStudioFlowWithJet(studio::TunnelRequest{}, error));
+        EXPECT_EQ(error, QStringLiteral("another flow solve is running"));
+        EXPECT_FALSE(jet->isChecked());
+        EXPECT_FALSE(pages().flows.testJet.on);
+    }
+    if (!window->testStudio())
+        GTEST_SKIP() << "no studio page in this window";
+    // The solve itself, stopped after its first reports: while it runs the motor's jet is on;
+    // afterwards the jet and the box are as they were.
+    useTinyRunMesh();
+    bool jetDuringSolve = false;
+    int reports = 0;
+    pages().flows.testKeepSolving = [&]() {
+        jetDuringSolve = pages().flows.testJet.on && pages().flows.testJet.exitVelocityMS > 0.0;
+        return ++reports < 3;
+    };
+    QString error;
+    EXPECT_FALSE(window->testSolveStudioFlowWithJet(studio::TunnelRequest{}, error));
+    pages().flows.testKeepSolving = nullptr;
+    EXPECT_EQ(error, QStringLiteral("cancelled."));
+    EXPECT_GE(reports, 3);
+    EXPECT_TRUE(jetDuringSolve);
+    EXPECT_FALSE(jet->isChecked());
+    EXPECT_FALSE(pages().flows.testJet.on);
 }
 
 }  // namespace
