@@ -6,6 +6,7 @@
 // report a refusal as a sentence; a refused edit changes nothing.
 
 #include "project/project_data.h"
+#include "studio/studio_tunnel.h"
 #include "studio/studio_units.h"
 #include "vehicle/vehicle_build.h"
 
@@ -110,6 +111,10 @@ public:
     bool canMove(const PartId& id, int step) const;
     bool move(const PartId& id, int step, PartId* moved, QString* error);
     bool setFinOutline(const PartId& id, const std::vector<QPointF>& points, QString* error);
+
+    // What the 3-D flow of the vehicle would model with these mesh settings: the mesh is made on
+    // the calling thread to measure it, then dropped (studio_cfd_support.cpp).
+    CfdSupport cfdSupport(const aero3d::MeshSettings& settings) const;
 
     VehicleInputs& vehicle() { return project.flight.vehicle; }
     const VehicleInputs& vehicle() const { return project.flight.vehicle; }

@@ -5,14 +5,15 @@ namespace thlm::studio {
 aero3d::MeshSettings defaultTunnelMeshSettings()
 {
     aero3d::MeshSettings settings;
+    settings.bodyColumns = 64;
+    settings.aheadColumns = 12;
+    settings.wakeColumns = 20;
+    settings.radialCells = 30;
+    settings.finSpanCells = 10;
+    settings.wakeRadialCells = 8;
+    settings.azimuthalCells = 18;
     settings.finInPitchPlane = true;
     return settings;
-}
-
-QString tunnelSolverNeedsText()
-{
-    return QStringLiteral("The 3-D vehicle flow solver is not part of this build yet: the mesh cannot be checked "
-                          "and the flow cannot be solved here.");
 }
 
 }  // namespace thlm::studio

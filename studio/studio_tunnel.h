@@ -55,11 +55,9 @@ struct CfdSupport {
     QStringList problems;
 };
 
-// The mesh settings the studio uses without a host: the 3-D mesh's own placement of the fins, the
-// pitch plane half-way between two of them.
+// The mesh settings the studio uses without a host: a small wind-tunnel mesh (64 columns along the
+// body, 30 rows out, 18 cells round the half model) with the 3-D mesh's own placement of the fins,
+// the pitch plane half-way between two of them.
 aero3d::MeshSettings defaultTunnelMeshSettings();
-
-// The sentence shown where the 3-D vehicle flow solver would answer, while it is not in the build.
-QString tunnelSolverNeedsText();
 
 }  // namespace thlm::studio

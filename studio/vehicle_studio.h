@@ -27,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QThread;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -123,7 +124,12 @@ public:
     TunnelRequest tunnelRequest() const;
     void setTunnelRequest(const TunnelRequest& request);
     bool conditionsAsSolved() const;
+    // The mesh check: the mesh is made on a worker thread while the card says "Checking the 3-D
+    // mesh…"; its outcome is shown when it ends, unless the vehicle was edited meanwhile.
     void runPreflight();
+    bool preflightRunning() const { return preflightThread_ != nullptr; }
+    // Waits for a running check and shows its outcome at once (the captures and tests).
+    void waitForPreflight();
     QString preflightText() const { return preflightText_; }
     void setAnalysis(bool shown, double cgM, double cpM, const QString& text);
     void setFlow(std::shared_ptr<const aero3d::Scene> scene, const TunnelResult& result);
@@ -164,6 +170,7 @@ private:
     void applyMode();
     void tunnelControlsChanged();
     void keepClicked();
+    void showPreflight(const CfdSupport& support, qint32 revision);
     bool afterStructureEdit(bool ok, const QString& message, const PartId& next, bool clearHidden);
     void showRefusal(const QString& message);
     void addShortcut(const QKeySequence& key, std::function<void()> action);
@@ -272,6 +279,9 @@ private:
     QWidget* savedStudiesBox_ = nullptr;
     QList<QString> savedStudyTexts_;
     bool preflightOk_ = false;
+    QThread* preflightThread_ = nullptr;
+    std::shared_ptr<CfdSupport> preflightPending_;
+    qint32 preflightRevision_ = -1;
 };
 
 // "+" or U+2212 and |x| with the decimals; a text that reads as zero carries "+".

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -57,14 +58,69 @@ bool VehicleStudio::conditionsAsSolved() const
 
 void VehicleStudio::runPreflight()
 {
+    if (preflightThread_)
+        return;
     const bool viscous = flowModelCombo_->currentIndex() != 0;
     const aero3d::MeshSettings settings = meshSettings ? meshSettings(viscous) : defaultTunnelMeshSettings();
-    (void)settings;
-    // The mesh check meshes the vehicle with the 3-D solver's mesher; until it is in the build the
-    // check says so instead of guessing what the mesh would hold.
-    CfdSupport support;
-    support.summary = tunnelSolverNeedsText();
-    support.problems << tunnelSolverNeedsText();
+    // The worker reads its own copy of the vehicle and its build: the page may be edited meanwhile.
+    Document copy;
+    copy.project = document_.project;
+    copy.build = document_.build;
+    auto pending = std::make_shared<CfdSupport>();
+    preflightPending_ = pending;
+    preflightRevision_ = document_.revision;
+    preflightText_ = QStringLiteral("Checking the 3-D mesh\u2026");
+    preflightOk_ = false;
+    preflightStep_ = -1;
+    QThread* thread = QThread::create([copy = std::move(copy), settings, pending] {
+        try {
+            *pending = copy.cfdSupport(settings);
+        } catch (const std::exception& e) {
+            pending->problems << QStringLiteral("The mesh could not be checked: %1").arg(QString::fromLocal8Bit(e.what()));
+        }
+    });
+    preflightThread_ = thread;
+    QObject::connect(thread, &QThread::finished, this, [this, thread] {
+        if (preflightThread_ != thread)
+            return;  // already shown by waitForPreflight
+        preflightThread_ = nullptr;
+        thread->deleteLater();
+        showPreflight(*preflightPending_, preflightRevision_);
+    });
+    try {
+        thread->start();
+    } catch (const std::exception& e) {
+        preflightThread_ = nullptr;
+        delete thread;
+        CfdSupport failed;
+        failed.problems << QStringLiteral("The mesh could not be checked: %1").arg(QString::fromLocal8Bit(e.what()));
+        showPreflight(failed, document_.revision);
+        return;
+    }
+    refreshTunnel();
+}
+
+void VehicleStudio::waitForPreflight()
+{
+    QThread* thread = preflightThread_;
+    if (!thread)
+        return;
+    thread->wait();
+    preflightThread_ = nullptr;
+    thread->deleteLater();
+    showPreflight(*preflightPending_, preflightRevision_);
+}
+
+void VehicleStudio::showPreflight(const CfdSupport& support, qint32 revision)
+{
+    if (revision != document_.revision) {
+        // The vehicle changed while it was meshed: that outcome belongs to another vehicle.
+        preflightText_.clear();
+        preflightOk_ = false;
+        preflightStep_ = -1;
+        refreshTunnel();
+        return;
+    }
     QString text;
     if (support.meshable)
         text = QStringLiteral("<b>The mesh can be made:</b> %1<br>").arg(support.summary.toHtmlEscaped());
@@ -74,7 +130,7 @@ void VehicleStudio::runPreflight()
     text += group(QStringLiteral("#8a4b00"), QStringLiteral("Drawn, but not in the flow"), support.leftOut);
     preflightText_ = text;
     preflightOk_ = support.meshable;
-    preflightStep_ = document_.revision;
+    preflightStep_ = revision;
     refreshTunnel();
 }
 
@@ -126,13 +182,17 @@ void VehicleStudio::refreshTunnel()
     const bool builds = document_.build.ok;
     solveButton_->setText(solving_ ? QStringLiteral("Solving…") : QStringLiteral("Solve the flow"));
     solveButton_->setEnabled(!solving_ && builds);
-    checkMeshButton_->setEnabled(!solving_ && builds);
+    checkMeshButton_->setEnabled(!solving_ && builds && !preflightThread_);
     machSpin_->setEnabled(!solving_);
     alphaSpin_->setEnabled(!solving_);
     flowModelCombo_->setEnabled(!solving_);
     savedStudiesBox_->setEnabled(!solving_);
 
-    if (preflightText_.isEmpty()) {
+    if (preflightThread_) {
+        preflightLabel_->setText(preflightText_);
+        preflightLabel_->setToolTip(QString());
+        preflightLabel_->show();
+    } else if (preflightText_.isEmpty()) {
         preflightLabel_->clear();
         preflightLabel_->setToolTip(QString());
         preflightLabel_->hide();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QThread>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
@@ -98,7 +99,14 @@ VehicleStudio::VehicleStudio(QWidget* parent) : QWidget(parent)
     hasProject_ = false;
 }
 
-VehicleStudio::~VehicleStudio() = default;
+VehicleStudio::~VehicleStudio()
+{
+    // A mesh check still running reads its own copy; it is joined before the page goes.
+    if (preflightThread_) {
+        preflightThread_->wait();
+        delete preflightThread_;
+    }
+}
 
 void VehicleStudio::buildUi()
 {

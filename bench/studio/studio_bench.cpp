@@ -1,5 +1,6 @@
 // The studio's hot paths: the scene mesh of the example vehicle, a viewport paint at 1600 x 900 at
-// device ratios 1 and 2, one pick, the refresh cascade of one property edit, and undo and redo.
+// device ratios 1 and 2, one pick, the refresh cascade of one property edit, undo and redo, and the
+// mesh check of the 3-D flow.
 #include "bench/support/widget_bench_main.h"
 #include "project/project_json.h"
 #include "studio/scene_mesh.h"
@@ -91,6 +92,33 @@ void BM_UndoRedo(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMicrosecond);
+
+// The mesh check (on the page's worker): the example meshed with the studio's own tunnel mesh
+// (Arg 0) and with the vehicle CFD card's coarse preset counts (Arg 1).
+void BM_CfdSupport(benchmark::State& state)
+{
+    Document doc;
+    doc.reset(example());
+    aero3d::MeshSettings settings = defaultTunnelMeshSettings();
+    if (state.range(0) == 1) {
+        settings.bodyColumns = 120;
+        settings.aheadColumns = 20;
+        settings.wakeColumns = 30;
+        settings.radialCells = 50;
+        settings.finSpanCells = 8;
+        settings.wakeRadialCells = 12;
+        settings.azimuthalCells = 16;
+        settings.sting = true;
+    }
+    qint64 cells = 0;
+    for (auto _ : state) {
+        const CfdSupport support = doc.cfdSupport(settings);
+        cells = support.cells;
+        benchmark::DoNotOptimize(support.modelled.size());
+    }
+    state.counters["cells"] = double(cells);
+}
+BENCHMARK(BM_CfdSupport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -261,6 +261,9 @@ bool MainWindow::captureFlightPages(const QString& outputDir, const QString& pre
     setVehicleTablesOpen(true);
     captureFlightTab(*this, run, QStringLiteral("_flight_vehicle"), QStringLiteral("Launch and recovery"));
     setVehicleTablesOpen(false);
+    // The same solved vehicle in Vehicle Studio.
+    syncStudioFromProject();
+    captureFlightTab(*this, run, QStringLiteral("_flight_studio"), QStringLiteral("Vehicle Studio"));
     captureFlightTab(*this, run, QStringLiteral("_flight_liftoff"), QStringLiteral("Flight results"));
     run.noteFlight(QStringLiteral("_flight_liftoff.png"), lastResult.flight);
 

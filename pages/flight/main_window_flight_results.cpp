@@ -83,6 +83,9 @@ void MainWindow::updateFlightResultsUi()
     updateStateRow();
     updateLaunchReplay();
     updateVehicleView();
+    // The studio's stability read-out and its flow's stale mark follow the results.
+    if (flightPages)
+        syncStudioFromResults();
     if (!flightResults || !(flightResults->note || flightResults->flightTable))
         return;
     FlightResultsSource source;

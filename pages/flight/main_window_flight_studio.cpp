@@ -3,9 +3,11 @@
 // wind-tunnel solves. The studio's solve goes through the window's one 3-D solve path.
 #include "app/window/main_window.h"
 
-#include "platform/physical_memory.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/flight_pages.h"
+#include "pages/flight/kept_study_again.h"
 #include "project/flight_inputs.h"
+#include "project/units.h"
 #include "studio/kept_study.h"
 #include "studio/vehicle_studio.h"
 
@@ -35,25 +37,39 @@ QWidget* MainWindow::buildVehicleStudioPage()
     f.studioPage = page;
     page->onEdited = [this](const ProjectData& edited, const QString& text) { applyStudioEdit(edited, text); };
     page->onSolve = [this](const studio::TunnelRequest& request) { solveStudioFlow(request); };
-    page->onRestoreStudy = [this](int index) {
-        QString reason;
-        if (!restoreStudioStudy(index, &reason) && !reason.isEmpty() && flightPages->studio)
-            flightPages->studio->setSolveStatus(QStringLiteral("Not put back: ") + reason, true);
+    // Refusals reach the status line and the page's flow card alike.
+    const auto report = [this](const QString& text, bool problem) {
+        setStatus(text);
+        if (flightPages->studio)
+            flightPages->studio->setSolveStatus(text, problem);
     };
-    page->onSolveStudyAgain = [this](int index) {
+    page->onRestoreStudy = [this, report](int index) {
         QString reason;
-        if (!solveStudioStudyAgain(index, &reason) && !reason.isEmpty() && flightPages->studio)
-            flightPages->studio->setSolveStatus(QStringLiteral("Not solved again: ") + reason, true);
+        if (!restoreStudioStudy(index, &reason) && !reason.isEmpty())
+            report(QStringLiteral("Not put back: ") + reason, true);
     };
-    page->onKeepStudy = [this]() {
+    page->onSolveStudyAgain = [this, report](int index) {
+        QString reason;
+        // A cancelled solve has said so on the page already.
+        if (!solveStudioStudyAgain(index, &reason) && !reason.isEmpty()
+            && reason != QLatin1String("cancelled."))
+            report(QStringLiteral("Not solved again: ") + reason, true);
+    };
+    page->onKeepStudy = [this, report]() {
         QString reason;
         if (keepStudioStudy(&reason, QString()))
-            flightPages->studio->setSolveStatus(QStringLiteral("Kept in the project."), false);
-        else if (flightPages->studio)
-            flightPages->studio->setSolveStatus(QStringLiteral("Not kept: ") + reason, true);
+            report(QStringLiteral("Kept in the project: the solve's conditions, convergence and coefficients. Save the "
+                                  "project to keep them on disk."),
+                   false);
+        else
+            report(QStringLiteral("Not kept: ") + reason, true);
     };
     page->onCompare = [this]() { showCompare(1); };
-    page->meshSettings = [](bool /*viscous*/) { return studio::defaultTunnelMeshSettings(); };
+    // The mesh check meshes what the solve would: the vehicle CFD card's settings.
+    page->meshSettings = [this](bool viscous) {
+        return flightPages && flightPages->cfdPanel ? flightPages->cfdPanel->meshSettings3d(viscous)
+                                                    : aero3d::MeshSettings{};
+    };
     if (f.aeroCard)
         page->setAdvancedSetup(f.aeroCard);
     return page;
@@ -119,8 +135,22 @@ void MainWindow::syncStudioFromResults()
     const VehicleResult& v = lastResult.flight.vehicle;
     const bool solved = hasResult && !resultsStale && lastResult.flight.attempted && v.valid;
     f.studio->setAnalysis(solved, v.cg_liftoff_m, v.cp_station_m,
-                          solved ? QStringLiteral("Stability margin %1 cal at lift-off").arg(v.margin_liftoff_cal, 0, 'f', 2)
+                          solved ? QStringLiteral("Solved: margin at lift-off %1 cal, centre of gravity at %2")
+                                       .arg(v.margin_liftoff_cal, 0, 'f', 2)
+                                       .arg(formatLengthWithUnits(v.cg_liftoff_m))
                                  : QString());
+    // The flow shown keeps its numbers; its mark says whether they still belong to the inputs.
+    if (f.flows.body3dResult) {
+        if (resultsStale)
+            f.studio->setFlowStale(true, QStringLiteral("An input has changed since this flow was solved."));
+        else if (body3dKey() == f.flows.body3dSolvedKey)
+            f.studio->setFlowStale(false, QString());
+        else
+            f.studio->setFlowStale(true, QStringLiteral("The vehicle, the site or the centre of gravity has changed since "
+                                                        "this flow was solved."));
+    } else if (f.studio->showsFlow()) {
+        f.studio->clearFlow();
+    }
 }
 
 void MainWindow::solveStudioFlow(const studio::TunnelRequest& request)
@@ -144,59 +174,42 @@ void MainWindow::solveStudioFlow(const studio::TunnelRequest& request)
 void MainWindow::showStudioStudies()
 {
     FlightPages& f = *flightPages;
-    if (!f.studio)
+    if (!f.studio || !f.studio->showsProject())
         return;
+    const QString present = vehicleShapeKey(f.studio->document().vehicle());
     QList<QString> lines;
-    std::vector<bool> restorable;
+    std::vector<bool> recreatable;
     for (const WindTunnelStudy& study : project.flight.windTunnelStudies) {
-        lines << studio::keptStudyLine(study);
-        restorable.push_back(studio::keptStudyRecreatable(study));
+        lines << studio::keptStudyLine(study, present);
+        recreatable.push_back(studio::keptStudyRecreatable(study));
     }
-    f.studio->setSavedStudies(lines, restorable);
+    f.studio->setSavedStudies(lines, recreatable);
 }
 
 bool MainWindow::restoreStudioStudy(int index, QString* reason)
 {
+    const auto refuse = [reason](const QString& text) {
+        if (reason)
+            *reason = text;
+        return false;
+    };
     FlightPages& f = *flightPages;
     const QList<WindTunnelStudy>& studies = project.flight.windTunnelStudies;
-    if (!f.studio || index < 0 || index >= studies.size()) {
-        if (reason)
-            *reason = QStringLiteral("that kept solve is no longer in the project.");
-        return false;
-    }
-    const WindTunnelStudy& study = studies[index];
-    if (!studio::keptStudyRecreatable(study)) {
-        if (reason)
-            *reason = QStringLiteral("this kept solve did not record its vehicle.");
-        return false;
-    }
-    if (f.studio->isSolving()) {
-        if (reason)
-            *reason = QStringLiteral("a flow solve is running: wait for it to end.");
-        return false;
-    }
-    f.studio->replaceVehicle(study.vehicle, QStringLiteral("Put back the vehicle of a kept solve"));
-    studio::TunnelRequest request;
-    request.mach = study.mach;
-    request.alphaDeg = study.alphaDeg;
-    request.model = study.model == QLatin1String("laminar") ? 1 : study.model == QLatin1String("turbulent") ? 2 : 0;
-    f.studio->setTunnelRequest(request);
+    if (!f.studio || index < 0 || index >= studies.size() || !f.studio->showsProject())
+        return refuse(QStringLiteral("there is no such kept solve."));
+    const WindTunnelStudy study = studies[index];
+    if (!study.vehicleRecorded)
+        return refuse(QStringLiteral("this record was kept without its vehicle."));
+    if (f.studio->isSolving())
+        return refuse(QStringLiteral("A flow is being solved: the vehicle cannot be edited until it ends."));
+    if (!f.studio->replaceVehicle(study.vehicle, QStringLiteral("Vehicle put back from a kept solve")))
+        return refuse(QStringLiteral("the present vehicle is already the recorded one."));
+    // One undo step of the studio, and an edit of the project like any other.
+    const studio::Document& document = f.studio->document();
+    applyStudioEdit(document.project, document.lastMessage);
+    syncStudioFromProject();
+    f.studio->setTunnelRequest(studio::TunnelRequest{study.mach, study.alphaDeg, keptStudyModelIndex(study.model)});
     return true;
-}
-
-bool MainWindow::solveStudioStudyAgain(int index, QString* reason)
-{
-    const QList<WindTunnelStudy>& studies = project.flight.windTunnelStudies;
-    if (index < 0 || index >= studies.size()) {
-        if (reason)
-            *reason = QStringLiteral("that kept solve is no longer in the project.");
-        return false;
-    }
-    // A project file may carry any counts: they are checked before anything is meshed.
-    const QString problem = studio::keptStudySolveProblem(studies[index], physicalMemoryBytes());
-    if (reason)
-        *reason = problem.isEmpty() ? studio::tunnelSolverNeedsText() : problem;
-    return false;
 }
 
 void MainWindow::showVehicleStudio()

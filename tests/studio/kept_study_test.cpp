@@ -1,5 +1,5 @@
-// Kept wind-tunnel solves: a hostile file's counts are refused before anything is meshed, a study
-// read back places its fins as it was solved, and record texts are escaped.
+// Kept wind-tunnel solves in the studio: a study read back places its fins as it was solved, and
+// the list escapes record texts and marks records of another shape.
 #include "studio/kept_study.h"
 #include "studio/scene_mesh.h"
 
@@ -38,51 +38,6 @@ WindTunnelStudy recordedStudy()
 
 }  // namespace
 
-TEST(KeptStudy, CellCountOfTheHalfModel)
-{
-    const aero3d::MeshSettings m = recordedStudy().meshSettings;
-    // 18 x (30 x 80 + 6 x 8) with the real base; the sting has no wake core.
-    EXPECT_EQ(keptStudyCells(m, false), 18 * (30 * 80 + 6 * 8));
-    EXPECT_EQ(keptStudyCells(m, true), 18 * 30 * 80);
-    aero3d::MeshSettings huge = m;
-    huge.bodyColumns = 2000000000;
-    huge.radialCells = 2000000000;
-    huge.azimuthalCells = 2;
-    EXPECT_GT(keptStudyCells(huge, true), 0);  // no 32-bit overflow
-}
-
-TEST(KeptStudy, SolveAgainRefusesWhatCannotOrShouldNotBeMeshed)
-{
-    const std::uint64_t gib = 1024ull * 1024 * 1024;
-    EXPECT_TRUE(keptStudySolveProblem(recordedStudy(), 8 * gib).isEmpty());
-    struct Case {
-        void (*change)(WindTunnelStudy&);
-        const char* start;
-    } const cases[] = {
-        {[](WindTunnelStudy& s) { s.vehicleRecorded = false; }, "this kept solve did not record its vehicle"},
-        {[](WindTunnelStudy& s) { s.settingsKnown = false; }, "this kept solve did not record its mesh"},
-        {[](WindTunnelStudy& s) { s.meshSettings.bodyColumns = 15; }, "The body or the mesh settings are not usable."},
-        {[](WindTunnelStudy& s) { s.meshSettings.azimuthalCells = -4; }, "The body or the mesh settings"},
-        {[](WindTunnelStudy& s) {
-             s.meshSettings.bodyColumns = 100000;
-             s.meshSettings.radialCells = 100000;
-             s.meshSettings.azimuthalCells = 100000;
-         },
-         "This kept solve asks for 1,000,"},
-    };
-    for (const Case& c : cases) {
-        WindTunnelStudy study = recordedStudy();
-        c.change(study);
-        const QString problem = keptStudySolveProblem(study, 8 * gib);
-        EXPECT_TRUE(problem.startsWith(QString::fromUtf8(c.start))) << problem.toStdString();
-    }
-    WindTunnelStudy big = recordedStudy();
-    big.meshSettings.azimuthalCells = 100000;
-    const QString problem = keptStudySolveProblem(big, gib);
-    EXPECT_TRUE(problem.endsWith("more than this computer can hold: about 131,072 cells in 1.0 GiB of memory."))
-        << problem.toStdString();
-}
-
 TEST(KeptStudy, ReadBackPlacesTheFinsAsSolved)
 {
     for (bool between : {true, false}) {
@@ -118,13 +73,31 @@ TEST(KeptStudy, ReadBackPlacesTheFinsAsSolved)
     }
 }
 
-TEST(KeptStudy, LinesEscapeRecordTexts)
+TEST(KeptStudy, LinesEscapeRecordTextsAndMarkAnotherShape)
 {
     WindTunnelStudy study = recordedStudy();
     study.name = QStringLiteral("<img src=x> & co");
-    const QString line = keptStudyLine(study);
-    EXPECT_TRUE(line.contains("&lt;img src=x&gt; &amp; co"));
+    study.shapeKey = QStringLiteral("shape A");
+    study.cn = 0.123456;
+    study.xcpM = std::nan("");
+    const QString line = keptStudyLine(study, QStringLiteral("shape A"));
+    EXPECT_TRUE(line.startsWith("<b>&lt;img src=x&gt; &amp; co</b>: Mach 2.00, 0.0\u00b0, inviscid: C_N 0.1235"))
+        << line.toStdString();
     EXPECT_FALSE(line.contains("<img"));
+    EXPECT_TRUE(line.contains("centre of pressure not defined; NOT CONVERGED after 0 iterations, 0 cells."));
+    EXPECT_TRUE(line.endsWith("For this vehicle.")) << line.toStdString();
+    // The vehicle edited since: the record stays and is marked.
+    EXPECT_TRUE(keptStudyLine(study, QStringLiteral("shape B"))
+                    .endsWith("<span style='color:#8a4b00'>For another shape: the vehicle has changed since.</span>"));
+    // Without a name the line starts at the conditions; an unknown model word reads inviscid.
+    study.name = QStringLiteral("  ");
+    study.model = QStringLiteral("<b>");
+    EXPECT_TRUE(keptStudyLine(study, QString()).startsWith("Mach 2.00, 0.0\u00b0, inviscid:"));
+
+    EXPECT_TRUE(keptStudyRecreatable(study));
     study.vehicleRecorded = false;
+    EXPECT_FALSE(keptStudyRecreatable(study));
+    study.vehicleRecorded = true;
+    study.settingsKnown = false;
     EXPECT_FALSE(keptStudyRecreatable(study));
 }

@@ -260,3 +260,43 @@ TEST(StudioFinOutline, SmallTipShapes)
     EXPECT_EQ(notch.size(), 8u);
     EXPECT_NEAR(notch[2].x(), 0.05 + 0.35 * 0.2, 1e-15);  // the tip as if 0.35 x the root
 }
+
+// The mesh check meshes on a worker: the card says so meanwhile, the outcome is shown for the
+// vehicle it was made for, and an edit made meanwhile drops it.
+TEST_F(StudioPage, TheMeshCheckRunsOnAWorkerAndAnswersForTheVehicleItMeshed)
+{
+    int asked = 0;
+    page.meshSettings = [&asked](bool) {
+        ++asked;
+        aero3d::MeshSettings s = defaultTunnelMeshSettings();
+        s.bodyColumns = 32;
+        s.radialCells = 16;
+        s.azimuthalCells = 12;
+        return s;
+    };
+    page.runPreflight();
+    EXPECT_TRUE(page.preflightRunning());
+    EXPECT_EQ(page.preflightText(), QStringLiteral("Checking the 3-D mesh\u2026"));
+    page.runPreflight();  // one check at a time
+    EXPECT_EQ(asked, 1);
+    page.waitForPreflight();
+    EXPECT_FALSE(page.preflightRunning());
+    EXPECT_TRUE(page.preflightText().startsWith(QStringLiteral("<b>The mesh can be made:</b>")))
+        << page.preflightText().toStdString();
+    EXPECT_TRUE(page.preflightText().contains(QStringLiteral("Fin set 1: 3 fins as flat plates")));
+
+    page.runPreflight();
+    page.select({2, 0});
+    ASSERT_TRUE(page.editSelected(QStringLiteral("lengthM"), QStringLiteral("950"), nullptr));
+    page.waitForPreflight();
+    EXPECT_TRUE(page.preflightText().isEmpty()) << page.preflightText().toStdString();
+
+    // A page closed while its check runs waits for it.
+    {
+        VehicleStudio closing;
+        closing.setProject(fixtures::exampleProject(), false);
+        closing.meshSettings = page.meshSettings;
+        closing.runPreflight();
+    }
+    SUCCEED();
+}

@@ -1,6 +1,6 @@
 // --fin-outline-selftest [folder]: outline geometry, projects written before outlines, the outline
 // editor's shapes, the studio's outline edit and the build-up of an outlined set. The mesh digests
-// and solves wait for the 3-D vehicle flow solver's mesher and say so.
+// and the outline's mesh and solve checks are not here yet and say so.
 #include "app/cli/support/cli_options.h"
 #include "app/selftests/studio/studio_selftest_support.h"
 #include "app/selftests/studio/studio_selftests.h"
@@ -149,7 +149,8 @@ void oldProjectChecks(Checks& c)
                            "unchanged in form")
                 .arg(counted),
             !changed && counted > 20);
-    c.skip(QStringLiteral("old projects: meshes bit-identical to the hashes taken before outlines"));
+    c.skip(QStringLiteral("old projects: meshes bit-identical to the hashes taken before outlines"),
+           QStringLiteral("no mesh digests are recorded in this build yet"));
 }
 
 void editorAndStudioChecks(Checks& c, const ProjectData& fixture)
@@ -207,8 +208,10 @@ void editorAndStudioChecks(Checks& c, const ProjectData& fixture)
     const FinPlanformMeasure measure = measureFinPlanform(QList<QPointF>(notch.begin(), notch.end()));
     c.check(QStringLiteral("build-up: the outlined set flies its equivalent trapezoid of the outline's area"),
             placed && std::fabs(build.geometry.fins.front().planformAreaM2 - measure.areaM2) < 1e-12 * measure.areaM2 + 1e-15);
-    c.skip(QStringLiteral("mesh: the outline's faces in the 3-D mesh"));
-    c.skip(QStringLiteral("solve: an outlined set in a 3-D flow"));
+    c.skip(QStringLiteral("mesh: the outline's faces in the 3-D mesh"),
+           QStringLiteral("this check is not in this build's self-test yet"));
+    c.skip(QStringLiteral("solve: an outlined set in a 3-D flow"),
+           QStringLiteral("this check is not in this build's self-test yet"));
 }
 
 void writePictures(const QString& folder, const ProjectData& fixture)

@@ -130,9 +130,12 @@ int runStudioCapture(const QString& folder)
              p.setShowReferenceModel(false);
              p.setReferenceOpen(false);
              p.runPreflight();
+             p.waitForPreflight();
          }},
         {"studio_solve_needs",
-         [](VehicleStudio& p) { p.setSolveStatus(tunnelSolverNeedsText(), true); }},
+         [](VehicleStudio& p) {
+             p.setSolveStatus(QStringLiteral("Not solved: the motor and the flight must solve first."), true);
+         }},
         {"studio_advanced_setup", [](VehicleStudio& p) { p.setMode(VehicleStudio::AdvancedSetup); }},
         {"studio_unavailable",
          [](VehicleStudio& p) {

@@ -1,10 +1,12 @@
 // --studio-selftest: the studio's document (units, keys, undo), its scene mesh and view (counts,
 // winding, pick grid, camera fit), the reference record, the page on its own and on the main
 // window (edit, undo and redo through the host, the unavailable texts, the solve guard, and a 3-D
-// flow solved on a reduced mesh, shown, kept and compared).
+// flow solved on a reduced mesh, shown, kept, compared and solved again from its record).
 #include "app/selftests/studio/studio_selftest_support.h"
 #include "app/selftests/studio/studio_selftests.h"
+#include "aero3d/flow_result.h"
 #include "app/window/main_window.h"
+#include "pages/flight/kept_study_window.h"
 #include "pages/compare/compare_pages.h"
 #include "pages/compare/compare_panel.h"
 #include "pages/compare/study_compare.h"
@@ -253,6 +255,41 @@ void flowKeptAndCompared(Checks& c, MainWindow& window, VehicleStudio& page)
                                : problems.join(QStringLiteral("; ")));
 }
 
+// The first kept record solved again from itself alone: its coefficients come back, and neither
+// the present flow nor the record changes.
+void keptSolvedAgain(Checks& c, MainWindow& window)
+{
+    const QList<WindTunnelStudy>& studies = window.project.flight.windTunnelStudies;
+    if (studies.isEmpty()) {
+        c.check(QStringLiteral("window: a kept solve solved again from its record gives its coefficients"), false,
+                QStringLiteral("nothing was kept"));
+        return;
+    }
+    const WindTunnelStudy record = studies.front();
+    const QByteArray recordBytes = QJsonDocument(windTunnelStudyToJson(record)).toJson(QJsonDocument::Compact);
+    const QString shownBefore = testBody3dMeshStatus(window);
+    const qsizetype cellsBefore = testBody3dCells(window);
+    aero3d::FlowResult again;
+    QString error;
+    const bool solved = solveKeptStudyAgain(window, 0, false, &again, &error);
+    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-12 + 1e-9 * std::fabs(b); };
+    const bool unchanged = testBody3dMeshStatus(window) == shownBefore && testBody3dCells(window) == cellsBefore
+                           && !window.project.flight.windTunnelStudies.isEmpty()
+                           && QJsonDocument(windTunnelStudyToJson(window.project.flight.windTunnelStudies.front()))
+                                      .toJson(QJsonDocument::Compact)
+                                  == recordBytes;
+    c.check(QStringLiteral("window: a kept solve solved again from its record gives its coefficients"),
+            solved && again.iterations == record.iterations && same(again.cn, record.cn) && same(again.ca, record.ca)
+                && same(again.cm, record.cm) && unchanged,
+            solved ? QStringLiteral("dC_N %1, dC_A %2, dC_m %3; iterations %4 (recorded %5)")
+                         .arg(again.cn - record.cn)
+                         .arg(again.ca - record.ca)
+                         .arg(again.cm - record.cm)
+                         .arg(again.iterations)
+                         .arg(record.iterations)
+                   : error);
+}
+
 void windowChecks(Checks& c)
 {
     QTemporaryDir temp;
@@ -271,6 +308,7 @@ void windowChecks(Checks& c)
         c.skip(QStringLiteral("window: a studio edit and its undo reach the project and mark it changed"), notHosted);
         c.skip(QStringLiteral("window: Solve the flow says what it needs"), notHosted);
         c.skip(QStringLiteral("window: a 3-D flow solved and shown, kept and compared"), notHosted);
+        c.skip(QStringLiteral("window: a kept solve solved again from its record gives its coefficients"), notHosted);
         return;
     }
     c.check(QStringLiteral("window: the demonstration opens the studio on the example"), page->showsProject());
@@ -292,6 +330,7 @@ void windowChecks(Checks& c)
             page->solveStatusText().startsWith(QStringLiteral("Not solved: solve the motor and the flight")),
             page->solveStatusText());
     flowKeptAndCompared(c, *window, *page);
+    keptSolvedAgain(c, *window);
 }
 
 }  // namespace

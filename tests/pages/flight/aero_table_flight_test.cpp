@@ -5,10 +5,17 @@
 // small mesh) to hours (the coarse preset), so these checks are kept out of the suite's run:
 //   build/tests/pages/flight/test_pages_flight --gtest_also_run_disabled_tests \
 //       --gtest_filter='AeroTableFlight.DISABLED_*'
-// runs them. The suite runs the same sweep path on the least mesh (body3d_window_test.cpp).
+// runs them. The suite runs the same sweep path on the least mesh (body3d_window_test.cpp), and
+// below, on a small mesh, the one part of the normal force that a coarse mesh already gets right:
+// the fins'. The body's part falls as the mesh is refined round the body, which is why a sweep on
+// few cells round the half model flies a normal-force slope well above the build-up's.
 #include "tests/pages/flight/flight_window.h"
 
+#include "aero3d/aero3d_mesh.h"
+#include "aero3d/flow_result.h"
 #include "pages/flight/body3d_texts.h"
+#include "smallflow/body_flow.h"
+#include "vehicle/vehicle_build.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +35,68 @@ double curveAt(const std::vector<double>& mach, const std::vector<double>& value
     while (i + 2 < mach.size() && mach[i + 1] < m)
         ++i;
     return value[i] + (value[i + 1] - value[i]) * (m - mach[i]) / (mach[i + 1] - mach[i]);
+}
+
+// Barrowman's normal-force slope of N fins in the presence of the body, per radian on the body's
+// cross-section: N/2 single-fin slopes 2 pi A (A_f / A_ref) / (2 + sqrt(4 + (beta A / cos G)^2)),
+// G the mid-chord sweep, times the interference factor 1 + r / (s + r).
+double barrowmanFinSlope(int count, double root, double tip, double span, double sweep, double bodyRadius, double mach)
+{
+    const double area = 0.5 * (root + tip) * span;
+    const double aspect = 2.0 * span * span / area;
+    const double midChordTan = (sweep + 0.5 * tip - 0.5 * root) / span;
+    const double cosMidChord = 1.0 / std::sqrt(1.0 + midChordTan * midChordTan);
+    const double beta = std::sqrt(1.0 - mach * mach);
+    const double x = beta * aspect / cosMidChord;
+    const double single = 2.0 * kPi * aspect * (area / (kPi * bodyRadius * bodyRadius)) / (2.0 + std::sqrt(4.0 + x * x));
+    return 0.5 * count * single * (1.0 + bodyRadius / (span + bodyRadius));
+}
+
+// The example's three fins (root 130 mm, tip 60 mm, span 80 mm, leading edge swept 70 mm) on its
+// 66 mm body at Mach 0.5 and 2 degrees, on twelve cells round the half model: the fin set's
+// normal force is Barrowman's fin term, 10.0 per radian, within 10 %.
+TEST(AeroTablePhysics, TheFinsNormalForceSlopeOnASmallMeshIsBarrowmans)
+{
+    const ProjectData project = exampleProject("solid_rocket_knsb.json");
+    const VehicleBuild build = buildVehicle(project);
+    ASSERT_TRUE(build.ok);
+    ASSERT_EQ(build.geometry.fins.size(), 1);
+    const VehicleFinPlaced& fin = build.geometry.fins.front();
+    ASSERT_EQ(fin.count, 3);
+    const double expected = barrowmanFinSlope(3, 0.13, 0.06, 0.08, 0.07, 0.033, 0.5);
+    EXPECT_NEAR(expected, 10.0, 0.01);  // the hand figure
+
+    aero3d::MeshSettings mesh;
+    mesh.bodyColumns = 40;
+    mesh.aheadColumns = 8;
+    mesh.wakeColumns = 13;
+    mesh.radialCells = 18;
+    mesh.finSpanCells = 6;
+    mesh.wakeRadialCells = 5;
+    mesh.azimuthalCells = 12;
+    mesh.sting = true;
+    const std::vector<VehicleFinPlaced> fins(build.geometry.fins.begin(), build.geometry.fins.end());
+    const aero3d::Mesh m = aero3d::buildMesh(bodyProfileOf(build.geometry, 200), fins, mesh);
+    ASSERT_TRUE(m.ok) << m.message.toStdString();
+    EXPECT_NEAR(m.referenceArea, kPi * 0.033 * 0.033, 1e-12);  // the build-up's reference area
+
+    aero3d::FlowSettings flow;
+    flow.mach = 0.5;
+    flow.alphaRad = 2.0 * kPi / 180.0;
+    flow.maxIterations = 1500;
+    flow.tolerance = 1e-6;
+    const aero3d::FlowResult r = aero3d::solveFlow(m, flow);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    double finForce = 0.0;
+    for (const aero3d::PartLoad& part : r.parts)
+        if (part.name.startsWith(QLatin1String("fins")))
+            finForce += part.normalForceN;
+    const double finSlope = finForce / (r.dynamicPressurePa * r.referenceAreaM2 * std::sin(flow.alphaRad));
+    EXPECT_NEAR(finSlope, expected, 0.10 * expected);
+    // The body's part (nose 2 per radian and the fins' carry-over onto the body, about 2.9, by
+    // slender-body theory) is not checked here: on this mesh it comes out about twice that.
+    std::printf("C_N slope per radian at Mach 0.5: fins %.2f (Barrowman %.2f), whole vehicle %.2f\n", finSlope, expected,
+                r.cn / std::sin(flow.alphaRad));
 }
 
 class AeroTableFlight : public FlightWindow {
