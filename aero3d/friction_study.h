@@ -6,11 +6,11 @@
 // reference temperature for compressibility; turbulent (the wall function): Schlichting's
 // (2·log₁₀Re_x − 0.65)^−2.3. A converged solve takes a minute or more, so the check is a study.
 //
-// The friction is read only once it has settled. The near-wall cells march in tiny pseudo-time steps,
-// so the layer along the body is still growing long after the update RMS has fallen below the
-// solver's tolerance (a laminar layer read at that point is 10 to 35 % too thin downstream). The
-// study therefore solves in rounds, each restarted from the last, until no checked station's
-// friction moves by more than settleChange over a round.
+// The friction is read only once it has settled. The near-wall cells march in tiny pseudo-time
+// steps, so the layer along the body is still growing long after the update RMS has fallen below
+// the solver's tolerance: a laminar layer read at that point is too thin downstream, its friction up
+// to a quarter too high. The study therefore solves in rounds, each restarted from the last, until
+// no checked station's friction moves by more than settleChange over a round.
 
 #include "aero3d/aero3d_mesh.h"
 #include "aero3d/flow_result.h"

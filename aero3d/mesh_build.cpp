@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace thlm::aero3d {
 
@@ -722,18 +723,20 @@ void Builder::summary()
                                   QString::number(p.areaRatio * 100.0, 'f', 1));
 }
 
+// Runs once per builder: the mesh is moved out, not copied (a copy of the default mesh doubles
+// the peak memory and a third of the time).
 Mesh Builder::run()
 {
     if (!checkInput() || !checkSize() || !finRows() || !columns() || !plates() || !shear() || !azimuths())
-        return mesh_;
+        return std::move(mesh_);
     wakeCore();
     nodes();
     cells();
     faces();
     if (!volumes())
-        return mesh_;
+        return std::move(mesh_);
     summary();
-    return mesh_;
+    return std::move(mesh_);
 }
 
 }  // namespace
