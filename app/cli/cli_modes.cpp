@@ -19,6 +19,7 @@
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/sst_selftest_modes.h"
 #include "app/selftests/flowfield/transient_march_selftest_modes.h"
+#include "app/selftests/flowfield/transient_gpu_selftest_modes.h"
 #include "app/selftests/flowfield/transient_selftest_modes.h"
 #include "app/selftests/flowfield/verification_selftest_mode.h"
 #include "app/selftests/flowfield/video_modes.h"
@@ -136,10 +137,10 @@ const std::vector<CliMode>& cliModeTable()
 
         {QStringLiteral("--flowfield-transient-selftest"), runTransientFoundationSelftestMode, 10},
         {QStringLiteral("--flowfield-transient-turbulence-selftest"), runTransientTurbulenceSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-sa-gpu-selftest"), standInMode(kGpuBackend), 10},
+        {QStringLiteral("--flowfield-transient-sa-gpu-selftest"), runTransientSaGpuSelftestMode, 10},
         {QStringLiteral("--flowfield-transient-sst-selftest"), runTransientSstSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-metal-rollback-selftest"), standInMode(kGpuBackend), 10},
-        {QStringLiteral("--flowfield-transient-sst-gpu-selftest"), standInMode(kGpuBackend), 10},
+        {QStringLiteral("--flowfield-transient-metal-rollback-selftest"), runTransientMetalRollbackSelftestMode, 10},
+        {QStringLiteral("--flowfield-transient-sst-gpu-selftest"), runTransientSstGpuSelftestMode, 10},
         {QStringLiteral("--sst-selftest"), runSstSelftestMode, 10},
         {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode, 10},
 
