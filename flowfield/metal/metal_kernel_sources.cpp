@@ -1,5 +1,7 @@
 #include "flowfield/metal/metal_kernel_sources.h"
 
+#include "flowfield/metal/metal_sst_kernel_source.h"
+
 #include <array>
 
 namespace thlm {
@@ -920,6 +922,7 @@ std::array<std::string, 15> buildSources()
     s[11] = kReduceSource;
     s[12] = std::string(kViscousHelpers) + kViscousSource;
     s[13] = std::string(kViscousHelpers) + kSaSource;
+    s[14] = std::string(kViscousHelpers) + flowfieldMetalSstKernelText();
     return s;
 }
 
