@@ -167,20 +167,21 @@ void decideEulerBackend(EulerSolveContext& ctx)
             const QString name = ctx.device.deviceName;
             r.backendStatus = QStringLiteral(
                                   "Execution path: Metal GPU — Metal device detected (%1). A supported INVISCID or "
-                                  "LAMINAR VISCOUS (each first- or second-order), or SA-noft2 RANS (first-order only) "
-                                  "internal/plume solve may run on the GPU, using the same distance-aware MUSCL and "
-                                  "face-normal-corrected viscous/nu_tilde gradients as the CPU, checked against the "
-                                  "CPU. A second-order SA request, a k-omega SST request (its GPU kernels are not in "
-                                  "this build), or any viscous algebraic eddy-viscosity solve, runs on the CPU. See the GPU status fields; the CPU "
-                                  "is the reference and the automatic alternate path.")
+                                  "LAMINAR VISCOUS (each first- or second-order), or k-omega SST / SA-noft2 RANS (both "
+                                  "first-order only) internal/plume solve may run on the GPU, using the same "
+                                  "distance-aware MUSCL and face-normal-corrected viscous/nu_tilde gradients as the "
+                                  "CPU, checked against the CPU (SST is checked at the start of the run only). A "
+                                  "second-order SA/SST request, or any viscous algebraic eddy-viscosity solve, runs on "
+                                  "the CPU. See the GPU status fields; the CPU is the reference and the automatic "
+                                  "alternate path.")
                                   .arg(name.isEmpty() ? QStringLiteral("device available") : name);
             appendEulerWarning(r,
                                QStringLiteral("Metal GPU chosen: a Metal device was detected (%1). Supported INVISCID "
-                                              "and LAMINAR VISCOUS (first- or second-order) and first-order SA-noft2 RANS "
-                                              "internal/plume solves may run on the GPU (compared with the CPU, "
-                                              "agreement to float32 precision); k-omega SST RANS, coupled algebraic "
-                                              "eddy-viscosity, unsupported modes, and failed CPU comparisons use the "
-                                              "CPU. See the GPU status fields.")
+                                              "(first- or second-order), LAMINAR VISCOUS, k-omega SST RANS, and SA-noft2 "
+                                              "RANS internal/plume solves may run on the GPU (compared with the CPU, "
+                                              "agreement to float32 precision); coupled algebraic eddy-viscosity, "
+                                              "unsupported modes, and failed CPU comparisons use the CPU. See the GPU "
+                                              "status fields.")
                                    .arg(name.isEmpty() ? QStringLiteral("a Metal device") : name),
                                false);
         }

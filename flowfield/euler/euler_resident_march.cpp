@@ -8,6 +8,7 @@
 #include "flowfield/euler/euler_boundary_integrals.h"
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/euler_reference_step.h"
+#include "flowfield/euler/euler_resident_sst.h"
 #include "flowfield/euler/euler_solve_context.h"
 #include "flowfield/mesh/flowfield_numbers.h"
 #include "flowfield/turbulence/march_turbulence_stage.h"
@@ -112,8 +113,7 @@ double nuTildeMaxRel(const std::vector<double>& gpu, const std::vector<double>& 
 
 bool verifyGpuStateAgainstCpu(ResidentRun& run, const QString& label, const std::vector<EulerConservedState>& gpu,
                               const std::vector<EulerConservedState>& cpu, bool compareResiduals,
-                              const double gpuSums[3], const double cpuSums[3],
-                              const std::vector<double>& gpuNuTilde = {}, const std::vector<double>& cpuNuTilde = {})
+                              const double gpuSums[3], const double cpuSums[3])
 {
     EulerSolverResult& r = run.ctx.result;
     const EulerSolverSettings& s = run.ctx.settings;
@@ -136,8 +136,6 @@ bool verifyGpuStateAgainstCpu(ResidentRun& run, const QString& label, const std:
             for (int k = 0; k < 3; ++k)
                 residualRel = std::max(residualRel, std::fabs(gpuSums[k] - cpuSums[k]) / std::max(std::fabs(cpuSums[k]), 1e-300));
     }
-    if (run.ctx.saActive && sized)
-        maxRel = std::max(maxRel, nuTildeMaxRel(gpuNuTilde, cpuNuTilde));
     if (s.forceGpuCheckFailure && label != QLatin1String("start"))
         maxRel = std::max(maxRel, 1.0);
     ++r.gpuChecksDone;
@@ -156,6 +154,33 @@ bool verifyGpuStateAgainstCpu(ResidentRun& run, const QString& label, const std:
                                                      sciText(run.stateTolerance, 2), sciText(run.residualTolerance, 2))
                                                 .arg(run.lastVerified)));
     return pass;
+}
+
+// The ν̃ check of a periodic or final verification, after the mean-flow check passed.
+bool verifyGpuSaField(ResidentRun& run, const QString& label, const std::vector<double>& gpu,
+                      const std::vector<double>& cpu)
+{
+    constexpr double kTolerance = 0.05;
+    if (gpu.empty() || gpu.size() != cpu.size()) {
+        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA nu_tilde verification size mismatch.").arg(label)));
+        return false;
+    }
+    for (double v : gpu)
+        if (!std::isfinite(v) || v < 0.0) {
+            recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA nu_tilde field is non-physical (non-finite "
+                                                               "or negative).")
+                                                    .arg(label)));
+            return false;
+        }
+    const double difference = run.ctx.settings.forceGpuSaCheckFailure ? 1000.0 : nuTildeMaxRel(gpu, cpu);
+    if (difference <= kTolerance)
+        return true;
+    recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA nu_tilde field differs from the CPU (field-scale %2 > "
+                                                       "tol %3). Restarting the CPU from iteration %4, the last GPU "
+                                                       "state that passed the check.")
+                                            .arg(label, sciText(difference, 2), sciText(kTolerance, 2))
+                                            .arg(run.lastVerified)));
+    return false;
 }
 
 bool downloadState(ResidentRun& run, std::vector<EulerConservedState>& u)
@@ -179,7 +204,7 @@ bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const
     }
     std::vector<double> gpuNuTilde;
     if (run.ctx.saActive && !run.ops.downloadNuTilde(run.gpu, gpuNuTilde, nullptr, nullptr)) {
-        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 verification download failed.").arg(label)));
+        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA verification download failed.").arg(label)));
         return false;
     }
     const int steps = it - run.lastVerified;
@@ -196,7 +221,9 @@ bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const
         return false;
     }
     const double cpuSums[3] = {step.sumSqDensity, step.sumSqMomentum, step.sumSqEnergy};
-    if (!verifyGpuStateAgainstCpu(run, label, gpu, cpu, steps > 0, batchSums, cpuSums, gpuNuTilde, cpuNuTilde))
+    if (!verifyGpuStateAgainstCpu(run, label, gpu, cpu, steps > 0, batchSums, cpuSums))
+        return false;
+    if (run.ctx.saActive && !verifyGpuSaField(run, label, gpuNuTilde, cpuNuTilde))
         return false;
     run.verified = gpu;
     run.verifiedNuTilde = std::move(gpuNuTilde);
@@ -219,7 +246,8 @@ bool fieldPhysical(const std::vector<EulerConservedState>& u, double gamma)
 void describeResidentWork(EulerSolveContext& ctx)
 {
     EulerSolverResult& r = ctx.result;
-    const QString physics = ctx.saActive        ? QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2)")
+    const QString physics = ctx.sstActive       ? QStringLiteral("k-omega SST RANS")
+                            : ctx.saActive      ? QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2)")
                             : ctx.viscousActive ? QStringLiteral("laminar viscous")
                                                 : QStringLiteral("inviscid");
     const QString checks =
@@ -236,7 +264,15 @@ void describeResidentWork(EulerSolveContext& ctx)
             .arg(sciText(r.inviscidFluxMaxRelError, 2), fixedText(r.gpuResidentMarchMs, 1), checks);
     const QString order = ctx.secondOrder ? QStringLiteral("second-order") : QStringLiteral("first-order");
     QString model, numerics, checked, tail;
-    if (ctx.saActive) {
+    if (ctx.sstActive) {
+        model = QStringLiteral("k-omega SST RANS");
+        numerics = QStringLiteral("face-normal-corrected viscous and k/omega diffusion gradients matching the SST kernels");
+        checked = QStringLiteral("checked against the CPU at the start of the run on the field-wide RMS of the flux "
+                                 "difference, with whole-march agreement checked by the app's own tests (the periodic "
+                                 "and final checks do not cover SST)");
+        tail = QStringLiteral("k and omega run on the GPU with the CPU's blended closure, clamps and wall omega; any "
+                              "viscous algebraic eddy-viscosity solve stays CPU-only.");
+    } else if (ctx.saActive) {
         model = QStringLiteral("SA-noft2 RANS");
         numerics = QStringLiteral("face-normal-corrected viscous + nu_tilde-diffusion gradients matching the SA kernels");
         checked = QStringLiteral("checked against the CPU at the start of the run (one mean-flow step), with whole-march "
@@ -326,6 +362,22 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         // Without a transported turbulence model nothing is recorded: the CPU march simply runs.
         return false;
     }
+    if (ctx.sstActive) {
+        if (ops.setSst == nullptr || ops.downloadSst == nullptr || ops.downloadSstRhs == nullptr
+            || !ops.setSst(guard.context, ctx.turbulence.wallDistance, ctx.turbulence.k, ctx.turbulence.omega)) {
+            recordPlainFallback(r, fallbackText(QStringLiteral("k-omega SST geometry/state upload to the GPU failed "
+                                                               "(wall distance or k/omega buffer unavailable).")));
+            return false;
+        }
+    }
+    // 2. SST normalisers: the CPU step on the initial state, as the CPU march's first iteration.
+    double sstNormaliser[2] = {1.0, 1.0};
+    if (ctx.sstActive) {
+        std::vector<double> probeMuT;
+        const MarchTurbulenceStep probe = residentSstProbe(ctx, m.U, probeMuT);
+        for (int k = 0; k < 2; ++k)
+            sstNormaliser[k] = std::max(std::sqrt(probe.residualSquareSum[k] / n), 1e-300);
+    }
     if (ctx.saActive) {
         run.reference.wallDistance = &ctx.turbulence.wallDistance;
         if (ops.setTurbulence == nullptr || ops.marchBatchTurbulent == nullptr || ops.downloadNuTilde == nullptr
@@ -345,9 +397,14 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     r.inviscidFluxMaxRelError = std::max(r.inviscidFluxMaxRelError, fluxMax);
     r.inviscidFluxRmsRelError = fluxRms;
     QString startReason;
+    constexpr double kSstRms = 0.005, kSstCeiling = 0.5;
     if (!stepped)
         startReason = fluxMessage.isEmpty() ? QStringLiteral("GPU flux kernel unavailable") : fluxMessage;
-    else if (!(fluxMax <= fluxTolerance))
+    else if (ctx.sstActive && !(fluxRms <= kSstRms && fluxMax <= kSstCeiling))
+        startReason = QStringLiteral("start-of-run GPU flux differs from the CPU beyond tolerance (field RMS rel %1 vs "
+                                     "tol %2; worst-cell max rel %3 vs ceiling %4)")
+                          .arg(sciText(fluxRms, 2), sciText(kSstRms, 2), sciText(fluxMax, 2), sciText(kSstCeiling, 2));
+    else if (!ctx.sstActive && !(fluxMax <= fluxTolerance))
         startReason = QStringLiteral("start-of-run GPU flux differs from the CPU beyond tolerance (worst-cell max rel "
                                      "%1 vs tol %2; field RMS rel %3)")
                           .arg(sciText(fluxMax, 2), sciText(fluxTolerance, 2), sciText(fluxRms, 2));
@@ -386,11 +443,28 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     h.cflHistory.clear();
     h.iterationHistory.clear();
     ctx.normalisers = {};
+    // The residuals are normalised by those of the start state, the CPU march's first iteration, so
+    // that a tolerance asks the same convergence of both marches. (The first batch ends 16
+    // iterations in, where the residual may already be several times smaller or larger.)
+    double startSums[3] = {0.0, 0.0, 0.0};
+    if (ops.residualSums != nullptr && ops.residualSums(guard.context, startSums[0], startSums[1], startSums[2])
+        && std::isfinite(startSums[0] + startSums[1] + startSums[2])) {
+        EulerResidualNormalisers& nz = ctx.normalisers;
+        const double total = startSums[0] + startSums[1] + startSums[2];
+        nz.density = startSums[0] / n > 0.0 ? rms(startSums[0]) : 1.0;
+        nz.momentum = startSums[1] / n > 0.0 ? rms(startSums[1]) : 1.0;
+        nz.energy = startSums[2] / n > 0.0 ? rms(startSums[2]) : 1.0;
+        nz.total = total / n > 0.0 ? rms(total) : 1.0;
+        nz.set = true;
+        h.rawInitialL2 = {nz.density, nz.momentum, nz.energy, 0.0, 0.0, 0.0, nz.total, 0.0, 0.0};
+    }
     o.cflCurrent = C;
     const bool stateScaled = p.metric == EulerConvergenceMetric::StateScaledUpdate;
     int it = 0;
     int lastEvaluation = -256;
     int lastMassCheck = -256;
+    int lastSstCheck = -256;
+    double sstT = kNaN;
     bool nonFinite = false;
     bool kernelFailed = false;
     bool updateEvaluated = false;
@@ -571,6 +645,24 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         bool testPassed = measureMet;
         if (measureMet && o.meanFlowFirstMetCount == 0)
             o.meanFlowFirstMetCount = it;
+        if (ctx.sstActive && p.ransFullConvergence) {
+            // The k and ω residuals come back only at these points (and once the mean flow meets
+            // its tolerance), not every batch.
+            if (it - lastSstCheck > 255 || it >= N || measureMet || (std::isfinite(sstT) && sstT < tau)) {
+                std::vector<double> kRhs, omegaRhs;
+                if (!ops.downloadSstRhs(guard.context, kRhs, omegaRhs)) {
+                    recordGpuFallback(run, fallbackText(QStringLiteral("GPU SST turbulence RHS download for the "
+                                                                       "convergence check failed.")));
+                    break;
+                }
+                double sums[2];
+                residentSstResidualSums(ctx, kRhs, omegaRhs, sums);
+                sstT = std::max(rms(sums[0]) / sstNormaliser[0], rms(sums[1]) / sstNormaliser[1]);
+                lastSstCheck = it;
+                updateEulerBest(o.turbulence, sstT, it - 1, p.improvementFactor);
+            }
+            testPassed = testPassed && std::isfinite(sstT) && sstT < tau;
+        }
         if (measureMet && p.plumeDomain && std::isfinite(o.latestMassImbalance) && o.latestMassImbalance > 0.01
             && (it - 1) - o.mass.iteration < p.massBalanceWindow) {
             testPassed = false;
@@ -634,8 +726,51 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             return handOver();
         }
     }
+    std::vector<double> sstK, sstOmega;
+    std::uint64_t kClamps = 0, omegaClamps = 0;
+    if (ctx.sstActive) {
+        bool physical = ops.downloadSst(guard.context, sstK, sstOmega, kClamps, omegaClamps)
+                        && sstK.size() == static_cast<size_t>(cells) && sstOmega.size() == static_cast<size_t>(cells);
+        for (size_t c = 0; physical && c < sstK.size(); ++c)
+            physical = std::isfinite(sstK[c]) && sstK[c] >= 0.0 && std::isfinite(sstOmega[c]) && sstOmega[c] > 0.0;
+        if (!physical) {
+            recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march produced a non-physical state.")));
+            return handOver();
+        }
+    }
     m.U = std::move(lastDownload);
     recoverEulerPrimitives(m, fan);
+    if (ctx.sstActive) {
+        // The CPU's records of the fields the GPU left: k, ω, the clamps of every GPU step, the eddy
+        // viscosity and blending ranges of the final state, and one k and ω residual entry.
+        ctx.turbulence.k = std::move(sstK);
+        ctx.turbulence.omega = std::move(sstOmega);
+        MarchTurbulenceRecords& rec = ctx.turbulenceRecords;
+        rec.kClampedCells += static_cast<std::int64_t>(kClamps);
+        rec.omegaClampedCells += static_cast<std::int64_t>(omegaClamps);
+        rec.gpuClampTotals = true;
+        rec.steps += it;
+        computeViscousMarchGradients(m, ctx.viscous, fan);
+        std::vector<double> muT;
+        MarchTurbulenceStep last = residentSstProbe(ctx, m.U, muT);
+        ctx.viscous.eddyViscosity = std::move(muT);
+        std::vector<double> kRhs, omegaRhs;
+        if (ops.downloadSstRhs(guard.context, kRhs, omegaRhs)) {
+            residentSstResidualSums(ctx, kRhs, omegaRhs, last.residualSquareSum);
+            rec.last = last;
+            rec.normaliser[0] = sstNormaliser[0];
+            rec.normaliser[1] = sstNormaliser[1];
+            rec.normaliserSet = true;
+            r.residualHistory.rawInitialL2.turbulenceK = sstNormaliser[0];
+            r.residualHistory.rawInitialL2.turbulenceOmega = sstNormaliser[1];
+            recordMarchTurbulenceResiduals(ctx, it);
+        } else {
+            last.residualSquareSum[0] = last.residualSquareSum[1] = 0.0;
+            rec.last = last;
+        }
+        rec.last.kClampedCells = 0;
+        rec.last.omegaClampedCells = 0;
+    }
     if (ctx.saActive) {
         // The CPU's records of the field the GPU left: ν̃, the clamps and the eddy viscosity of the
         // final state, with the gradients the wall and turbulence diagnostics read.
@@ -661,13 +796,24 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     r.gpuInviscidAccelerationMs = r.gpuResidentMarchMs;
     if (p.ransFullConvergence && o.meanFlowFirstMetCount > 0)
         r.meanFlowConvergedIteration = o.meanFlowFirstMetCount;
-    r.gpuVerificationStatus = QStringLiteral("Metal GPU accepted: CPU checks %1, %2/%3 sample(s), %4 full-field "
-                                             "download(s), state max rel %5, residual max rel %6.")
-                                  .arg(r.gpuCheckSchedule)
-                                  .arg(r.gpuChecksDone)
-                                  .arg(r.gpuCheckSampleLimit)
-                                  .arg(r.gpuFullFieldDownloads)
-                                  .arg(sciText(r.gpuStateMaxRelError, 2), sciText(r.gpuResidualMaxRelError, 2));
+    if (ctx.sstActive)
+        r.gpuVerificationStatus =
+            QStringLiteral("Metal GPU accepted (k-omega SST): the start-of-run flux comparison with the CPU passed on "
+                           "the field-wide RMS criterion (field RMS rel %1 <= tol %2; worst-cell max rel %3 <= ceiling "
+                           "%4 — the worst-cell ceiling only catches divergence, it is not the acceptance "
+                           "criterion). The periodic and final CPU checks do not cover SST; the whole-march agreement "
+                           "with the CPU is checked by the app's own tests. %5 full-field download(s).")
+                .arg(sciText(r.inviscidFluxRmsRelError, 2), sciText(0.005, 2), sciText(r.inviscidFluxMaxRelError, 2),
+                     sciText(0.5, 2))
+                .arg(r.gpuFullFieldDownloads);
+    else
+        r.gpuVerificationStatus = QStringLiteral("Metal GPU accepted: CPU checks %1, %2/%3 sample(s), %4 full-field "
+                                                 "download(s), state max rel %5, residual max rel %6.")
+                                      .arg(r.gpuCheckSchedule)
+                                      .arg(r.gpuChecksDone)
+                                      .arg(r.gpuCheckSampleLimit)
+                                      .arg(r.gpuFullFieldDownloads)
+                                      .arg(sciText(r.gpuStateMaxRelError, 2), sciText(r.gpuResidualMaxRelError, 2));
     r.profile.faceFluxLoopMs += r.gpuResidentMarchMs;
     describeResidentWork(ctx);
     return true;

@@ -115,6 +115,7 @@ struct MarchTurbulenceRecords {
     std::int64_t kClampedCells = 0;
     std::int64_t omegaClampedCells = 0;
     std::int64_t invalidCells = 0;
+    bool gpuClampTotals = false;  // k and ω clamp counts are the device's totals over a resident march
     double normaliser[2] = {1.0, 1.0};  // first-sample RMS of each component
     bool normaliserSet = false;
     double rms[2] = {0.0, 0.0};         // of the latest step

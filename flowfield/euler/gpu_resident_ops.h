@@ -65,6 +65,18 @@ struct FlowfieldGpuResidentOps {
                                 double& momentumSum, double& energySum, double& turbulenceSum) = nullptr;
     bool (*downloadNuTilde)(FlowfieldMetalFluxContext* context, std::vector<double>& nuTilde,
                             std::uint64_t* lowClamps, std::uint64_t* highClamps) = nullptr;
+    // The raw density, momentum and energy residual sums of the resident state as it stands (one
+    // right-hand-side evaluation; the state is unchanged).
+    bool (*residualSums)(FlowfieldMetalFluxContext* context, double& densitySum, double& momentumSum,
+                         double& energySum) = nullptr;
+    // k-omega SST: the wall distances, k and ω the march starts from; the resident k and ω with the
+    // clamp counts of every step so far; the k and ω right-hand sides of the last step.
+    bool (*setSst)(FlowfieldMetalFluxContext* context, const std::vector<double>& wallDistance,
+                   const std::vector<double>& k, const std::vector<double>& omega) = nullptr;
+    bool (*downloadSst)(FlowfieldMetalFluxContext* context, std::vector<double>& k, std::vector<double>& omega,
+                        std::uint64_t& kClamps, std::uint64_t& omegaClamps) = nullptr;
+    bool (*downloadSstRhs)(FlowfieldMetalFluxContext* context, std::vector<double>& kRhs,
+                           std::vector<double>& omegaRhs) = nullptr;
 };
 
 }  // namespace thlm

@@ -44,9 +44,9 @@ FlowfieldMetalBackendInfo queryDevice()
         "evaluated on the CPU from GPU state copied back at an interval while the march stays on the GPU. "
         "Spalart-Allmaras (SA-noft2) steady RANS also runs on the Metal GPU, FIRST-ORDER only (a second-order RANS "
         "request runs on the CPU): nu_tilde is transported on the GPU and checked with the mean flow against the "
-        "CPU. k-omega SST steady RANS runs on the "
-        "CPU in this build: its GPU kernels are not there yet. The time-accurate march runs first-order inviscid "
-        "and Spalart-Allmaras (SA-noft2) on the GPU. Any VISCOUS algebraic "
+        "CPU; k-omega SST steady RANS likewise runs FIRST-ORDER on the Metal GPU, k and omega transported there with "
+        "the CPU's blended closure and clamps and checked at the start of the run. The time-accurate march runs "
+        "first-order inviscid and Spalart-Allmaras (SA-noft2) on the GPU. Any VISCOUS algebraic "
         "eddy-viscosity solve (coupled or uncoupled) stays CPU-only. Before the run, a device-memory check keeps "
         "the march off the GPU (CPU fallback, or a blocked transient request when Metal GPU was chosen) when the "
         "estimated GPU memory or the largest single buffer would exceed the device budget.")

@@ -169,7 +169,7 @@ bool buildBuffers(FlowfieldMetalFluxContext& c, QString& error)
            && flowfieldMetalMakeBuffer(c.gradUr, 8 * n, nullptr, error)
            && flowfieldMetalMakeBuffer(c.gradT, 8 * n, nullptr, error)
            && flowfieldMetalMakeBuffer(c.viscParams, 52, nullptr, error)
-           && flowfieldMetalMakeBuffer(c.muT, c.spalartAllmaras ? 4 * n : 4, nullptr, error)
+           && flowfieldMetalMakeBuffer(c.muT, (c.spalartAllmaras || c.kOmegaSst) ? 4 * n : 4, nullptr, error)
            && flowfieldMetalMakeBuffer(c.residualPartial,
                                        12 * static_cast<std::size_t>(std::max(c.reductionGroups, 1)), nullptr, error)
            && flowfieldMetalMakeBuffer(c.sstClampCounts, 8, nullptr, error)
@@ -317,6 +317,10 @@ void addCpuViscousReference(const FlowfieldMetalFluxContext& c, const std::vecto
         }
         in.eddyViscosity = &muT;
         in.coupling = ViscousEddyCoupling::Rans;
+    } else if (c.kOmegaSst) {
+        muT = flowfieldMetalSstReferenceMuT(c, w, gradUx, gradUr);
+        in.eddyViscosity = &muT;
+        in.coupling = ViscousEddyCoupling::Rans;
     }
     std::vector<EulerResidual4> rv(n);
     addViscousHoopSource(in, c.areaPlanar, c.cellRadius, 0, static_cast<int>(n), rv.data());
@@ -422,14 +426,41 @@ bool flowfieldMetalEncodeInviscid(FlowfieldMetalFluxContext& c)
     return flowfieldMetalEnqueue(c.inviscid.k, n, c.cellGroup, c.lastError);
 }
 
-bool flowfieldMetalEncodeViscous(FlowfieldMetalFluxContext& c)
+namespace {
+
+// The viscous stage in the CPU march's order: velocity and temperature gradients, the eddy
+// viscosity of the turbulence fields as they stand, then (with `cflEff`) the turbulence update,
+// which reads the inviscid spectral radii alone, and last the hoop stress and the viscous face
+// fluxes with the eddy viscosity from before the update.
+bool encodeViscousStage(FlowfieldMetalFluxContext& c, const float* cflEff)
+{
+    if (!c.viscous)
+        return true;
+    const std::size_t n = static_cast<std::size_t>(c.cellCount);
+    if (!flowfieldMetalEnqueue(c.viscGradients.k, n, c.cellGroup, c.lastError))
+        return false;
+    if (c.spalartAllmaras && !flowfieldMetalEnqueue(c.saMuT.k, n, c.cellGroup, c.lastError))
+        return false;
+    if (c.kOmegaSst && !flowfieldMetalEncodeSstTurbulence(c, cflEff))
+        return false;
+    if (c.spalartAllmaras && cflEff != nullptr && !flowfieldMetalEncodeSaUpdate(c, *cflEff))
+        return false;
+    return flowfieldMetalEnqueue(c.viscHoop.k, n, c.cellGroup, c.lastError)
+           && flowfieldMetalEnqueue(c.viscFlux.k, n, c.cellGroup, c.lastError);
+}
+
+bool encodeRhsHead(FlowfieldMetalFluxContext& c)
 {
     const std::size_t n = static_cast<std::size_t>(c.cellCount);
-    return !c.viscous
-           || (flowfieldMetalEnqueue(c.viscGradients.k, n, c.cellGroup, c.lastError)
-               && (!c.spalartAllmaras || flowfieldMetalEnqueue(c.saMuT.k, n, c.cellGroup, c.lastError))
-               && flowfieldMetalEnqueue(c.viscHoop.k, n, c.cellGroup, c.lastError)
-               && flowfieldMetalEnqueue(c.viscFlux.k, n, c.cellGroup, c.lastError));
+    return flowfieldMetalEnqueue(c.consToPrim.k, n, c.cellGroup, c.lastError) && flowfieldMetalEncodeInviscid(c)
+           && flowfieldMetalEnqueue(c.addSource.k, n, c.cellGroup, c.lastError);
+}
+
+}  // namespace
+
+bool flowfieldMetalEncodeViscous(FlowfieldMetalFluxContext& c)
+{
+    return encodeViscousStage(c, nullptr);
 }
 
 bool flowfieldMetalEncodeSaUpdate(FlowfieldMetalFluxContext& c, float cflEff)
@@ -443,9 +474,12 @@ bool flowfieldMetalEncodeSaUpdate(FlowfieldMetalFluxContext& c, float cflEff)
 
 bool flowfieldMetalEncodeResidentRhs(FlowfieldMetalFluxContext& c)
 {
-    const std::size_t n = static_cast<std::size_t>(c.cellCount);
-    return flowfieldMetalEnqueue(c.consToPrim.k, n, c.cellGroup, c.lastError) && flowfieldMetalEncodeInviscid(c)
-           && flowfieldMetalEnqueue(c.addSource.k, n, c.cellGroup, c.lastError) && flowfieldMetalEncodeViscous(c);
+    return encodeRhsHead(c) && encodeViscousStage(c, nullptr);
+}
+
+bool flowfieldMetalEncodeResidentSteadyStep(FlowfieldMetalFluxContext& c, float cflEff)
+{
+    return encodeRhsHead(c) && encodeViscousStage(c, &cflEff);
 }
 
 bool flowfieldMetalEncodeResidualReduce(FlowfieldMetalFluxContext& c)
@@ -491,10 +525,13 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     const bool sst = model == FlowfieldTurbulenceModel::KOmegaSst;
     const bool viscous = settings.viscous || sa || sst;
     const bool secondOrder = settings.accuracy == EulerAccuracy::SecondOrderMuscl;
-    // This backend carries the inviscid, laminar viscous and Spalart-Allmaras kernels, first and
-    // second order; k-omega SST runs on the CPU. Second order needs the structured layout and its geometry,
-    // viscous terms a valid transport model.
-    if (sst || (viscous && !settings.transport.valid))
+    // This backend carries the inviscid, laminar viscous, Spalart-Allmaras and k-omega SST kernels,
+    // first and second order. Second order needs the structured layout and its geometry, viscous
+    // terms a valid transport model.
+    if (viscous && !settings.transport.valid)
+        return nullptr;
+    // The physical-time k-omega SST step is not carried: a time-accurate SST march stays off the GPU.
+    if (mode != 0 && sst)
         return nullptr;
     if (secondOrder
         && (reconDist == nullptr || faceReconT == nullptr || axialCells < 1 || radialCells < 1
@@ -591,7 +628,7 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     c->reductionGroups = flowfieldMetalReductionGroupCount(cells, static_cast<int>(c->reductionGroup));
     if (sa)
         c->saReductionGroups = flowfieldMetalReductionGroupCount(cells, static_cast<int>(c->reductionGroup));
-    if (!buildBuffers(*c, error) || !bindKernels(*c, error))
+    if (!buildBuffers(*c, error) || !bindKernels(*c, error) || (sst && !flowfieldMetalPrepareSst(*c, error)))
         return nullptr;
     return c.release();
 #else
@@ -645,7 +682,9 @@ std::uint64_t flowfieldMetalResidentContextBytes(const FlowfieldMetalFluxContext
                                    &context->slopeJBuf, &context->reconDistBuf, &context->faceReconTBuf,
                                    &context->faceViscGeomBuf, &context->saBuf, &context->saNewBuf,
                                    &context->saRhsBuf, &context->gradSaBuf, &context->wallDistanceBuf,
-                                   &context->saPartial};
+                                   &context->saPartial, &context->sstK, &context->sstOmega, &context->sstGradK,
+                                   &context->sstGradOmega, &context->sstF1, &context->sstKRhs,
+                                   &context->sstOmegaRhs, &context->sstKSpec, &context->sstOmegaSpec};
     std::uint64_t total = 0;
     for (const ClBufferHandle* b : all)
         total += b->m != nullptr ? b->bytes : 0;
@@ -865,14 +904,14 @@ bool flowfieldMetalResidentMarchBatch(FlowfieldMetalFluxContext* context, double
     const float cflEff = static_cast<float>(cfl);
     if (!flowfieldMetalSetArg(c.explicitUpdate.k, 3, sizeof cflEff, &cflEff, c.lastError))
         return false;
-    if (c.spalartAllmaras && !c.turbulenceUploaded)
+    if ((c.spalartAllmaras && !c.turbulenceUploaded)
+        || (c.kOmegaSst && !(c.sstKUploaded && c.sstOmegaUploaded && c.wallDistanceUploaded)))
         return false;
     const std::size_t n = static_cast<std::size_t>(c.cellCount);
     for (int step = 0; step < iterations; ++step) {
-        if (!flowfieldMetalEncodeResidentRhs(c))
-            return false;
-        // The SA update reads the spectral radius and gradients of this step's mean flow state.
-        if (c.spalartAllmaras && !flowfieldMetalEncodeSaUpdate(c, cflEff))
+        // The turbulence update inside reads this step's mean-flow state, gradients and
+        // inviscid spectral radii, as the CPU march's does.
+        if (!flowfieldMetalEncodeResidentSteadyStep(c, cflEff))
             return false;
         // The residual of the last step is taken at its state before the update.
         if (step == iterations - 1 && !flowfieldMetalEncodeResidualReduce(c))
@@ -885,6 +924,8 @@ bool flowfieldMetalResidentMarchBatch(FlowfieldMetalFluxContext* context, double
     }
     double d = 0.0, m = 0.0, e = 0.0;
     if (!flowfieldMetalFinishReduction(c, d, m, e) || !flowfieldMetalFinish(c.lastError))
+        return false;
+    if (c.kOmegaSst && !flowfieldMetalDrainSstClamps(c))
         return false;
     double saSum = 0.0;
     if (c.spalartAllmaras) {
@@ -940,6 +981,10 @@ FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxCon
             r.message = QStringLiteral("Flux context step: command encoder unavailable; CPU reference used.");
             return r;
         }
+    }
+    if (context->kOmegaSst && !(context->sstKUploaded && context->sstOmegaUploaded && context->wallDistanceUploaded)) {
+        r.message = QStringLiteral("Flux context step skipped: the k-omega SST fields are missing.");
+        return r;
     }
     FlowfieldMetalFluxContext& c = *context;
     const std::size_t n = u.size();

@@ -3,8 +3,8 @@
 // The resident GPU state of one march: its kernels and device buffers, created once and driven by
 // batches of pseudo-time iterations. Without a device no context can be created: creation returns
 // null and every operation on a null context refuses, which sends the caller to its CPU path. This
-// backend builds first-order inviscid contexts; viscous, turbulent and second-order requests get
-// null and run on the CPU.
+// backend builds inviscid and laminar viscous contexts of either order, and Spalart-Allmaras and
+// k-omega SST ones for the steady march; a time-accurate turbulent request gets null.
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_settings.h"

@@ -6,6 +6,7 @@
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_settings.h"
 #include "flowfield/metal/opencl_runtime.h"
+#include "flowfield/turbulence/viscous_gradients.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +64,13 @@ struct FlowfieldMetalFluxContext {
     // The physical-time turbulence updates, made on first use by a time-accurate context.
     ClKernelHandle saTransientUpdate;
 
+    // k-omega SST (metal_sst_resident.cpp): its kernels and buffers, the host copies of the last
+    // uploaded k, ω and wall distances, and which of them are on the device.
+    ClKernelHandle sstGradients, sstBlend, sstRhs, sstUpdate;
+    ClBufferHandle sstK, sstOmega, sstGradK, sstGradOmega, sstF1, sstKRhs, sstOmegaRhs, sstKSpec, sstOmegaSpec;
+    std::vector<double> sstKHost, sstOmegaHost;
+    bool sstKUploaded = false, sstOmegaUploaded = false, wallDistanceUploaded = false;
+
     std::uint64_t sstKClampTotal = 0, sstOmegaClampTotal = 0, saLowClampTotal = 0, saHighClampTotal = 0;
     QString lastError;  // the last OpenCL failure, for the callers' texts
 };
@@ -80,6 +88,20 @@ bool flowfieldMetalEncodeSaUpdate(FlowfieldMetalFluxContext& c, float cflEff);
 // Time-accurate SA contexts: encodes the ν̃ gradient and right-hand side of the state in `prim`,
 // adding its stiffness to the spectral radii (no steady update).
 bool flowfieldMetalEncodeSaTransientRhs(FlowfieldMetalFluxContext& c);
+// Encodes one steady pseudo-time step's right-hand side with the turbulence update inside it (the
+// mean-flow update is the caller's).
+bool flowfieldMetalEncodeResidentSteadyStep(FlowfieldMetalFluxContext& c, float cflEff);
+// k-omega SST: the k and ω gradients and the blended eddy viscosity; with `cflEff` also the
+// right-hand sides and the steady update of k and ω (metal_sst_resident.cpp).
+bool flowfieldMetalEncodeSstTurbulence(FlowfieldMetalFluxContext& c, const float* cflEff);
+// Makes the SST kernels and buffers of a new context and binds them (after the shared buffers).
+bool flowfieldMetalPrepareSst(FlowfieldMetalFluxContext& c, QString& error);
+// Adds the device clamp counters to the context's 64-bit totals and zeroes them.
+bool flowfieldMetalDrainSstClamps(FlowfieldMetalFluxContext& c);
+// The double CPU eddy viscosity of the SST fields last set, for the flux check's reference.
+std::vector<double> flowfieldMetalSstReferenceMuT(const FlowfieldMetalFluxContext& c,
+                                                  const std::vector<EulerPrimitiveState>& w,
+                                                  const std::vector<Vec2>& gradUx, const std::vector<Vec2>& gradUr);
 // Enqueues the reduction of the current right-hand side; `finishReduction` waits and adds the partials.
 bool flowfieldMetalEncodeResidualReduce(FlowfieldMetalFluxContext& c);
 bool flowfieldMetalFinishReduction(FlowfieldMetalFluxContext& c, double& density, double& momentum, double& energy);

@@ -1,6 +1,7 @@
 #include "flowfield/metal/metal_kernel_sources.h"
 
 #include "flowfield/metal/metal_transient_kernel_sources.h"
+#include "flowfield/metal/metal_sst_kernel_source.h"
 
 #include <array>
 
@@ -922,6 +923,7 @@ std::array<std::string, 15> buildSources()
     s[11] = kReduceSource;
     s[12] = std::string(kViscousHelpers) + kViscousSource;
     s[13] = std::string(kViscousHelpers) + kSaSource + flowfieldMetalSaTransientKernelText();
+    s[14] = std::string(kViscousHelpers) + flowfieldMetalSstKernelText();
     return s;
 }
 

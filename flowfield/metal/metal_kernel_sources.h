@@ -8,8 +8,8 @@
 
 namespace thlm {
 
-// Source `number` from 1 to 14, empty for any other number. Sources 12 to 14 (viscous, SA, SST)
-// are not carried yet: they are empty, and contexts that need them are refused.
+// Source `number` from 1 to 14 (12 viscous, 13 Spalart-Allmaras, 14 k-omega SST), empty for any
+// other number.
 const std::string& flowfieldMetalKernelSource(int number);
 
 }  // namespace thlm

@@ -47,6 +47,26 @@ bool marchBatchTurbulent(FlowfieldMetalFluxContext* context, double cfl, int ite
                                             &turbulenceSum);
 }
 
+bool setSst(FlowfieldMetalFluxContext* context, const std::vector<double>& wallDistance, const std::vector<double>& k,
+            const std::vector<double>& omega)
+{
+    return flowfieldMetalResidentSetSaWallDistance(context, wallDistance) && flowfieldMetalResidentUploadSstK(context, k)
+           && flowfieldMetalResidentUploadSstOmega(context, omega);
+}
+
+bool downloadSst(FlowfieldMetalFluxContext* context, std::vector<double>& k, std::vector<double>& omega,
+                 std::uint64_t& kClamps, std::uint64_t& omegaClamps)
+{
+    return flowfieldMetalResidentDownloadSstK(context, k) && flowfieldMetalResidentDownloadSstOmega(context, omega)
+           && flowfieldMetalResidentTotalSstClampCounts(context, kClamps, omegaClamps);
+}
+
+bool residualSums(FlowfieldMetalFluxContext* context, double& densitySum, double& momentumSum, double& energySum)
+{
+    return flowfieldMetalResidentFlux(context)
+           && flowfieldMetalResidentResidual(context, densitySum, momentumSum, energySum);
+}
+
 FlowfieldGpuResidentOps makeOps()
 {
     FlowfieldGpuResidentOps ops;
@@ -68,6 +88,10 @@ FlowfieldGpuResidentOps makeOps()
     ops.setTurbulence = flowfieldMetalResidentSetTurbulence;
     ops.marchBatchTurbulent = marchBatchTurbulent;
     ops.downloadNuTilde = flowfieldMetalResidentDownloadNuTilde;
+    ops.residualSums = residualSums;
+    ops.setSst = setSst;
+    ops.downloadSst = downloadSst;
+    ops.downloadSstRhs = flowfieldMetalResidentDownloadSstRhs;
     return ops;
 }
 

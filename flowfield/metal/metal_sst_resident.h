@@ -2,7 +2,8 @@
 
 // The k-omega SST state of a resident GPU context: the per-cell geometry the SST kernels read, the
 // k and ω buffers, the inputs of one step, the step itself and its clamp counters. Every call on a
-// null context (always, in a build without a Metal device) refuses with false and copies nothing.
+// null context (always, without a device) or on a context that is not SST refuses with false and
+// copies nothing.
 
 #include "flowfield/euler/euler_state.h"
 #include "flowfield/metal/metal_flux_context.h"
@@ -29,7 +30,10 @@ bool flowfieldMetalResidentUploadSstStepInputs(FlowfieldMetalFluxContext* contex
                                                const std::vector<double>& uxGradient,
                                                const std::vector<double>& urGradient,
                                                const std::vector<double>& spectralSum);
+// One steady k and ω step from the uploaded inputs and fields: gradients, closure, right-hand
+// sides and the pseudo-time update at `cfl` (0 leaves k and ω but for their clamps).
 bool flowfieldMetalResidentSstStep(FlowfieldMetalFluxContext* context, double cfl);
+// The clamp counts of every step since the context was made.
 bool flowfieldMetalResidentTotalSstClampCounts(FlowfieldMetalFluxContext* context, std::uint64_t& kClamps,
                                                std::uint64_t& omegaClamps);
 

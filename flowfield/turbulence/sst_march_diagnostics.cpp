@@ -73,8 +73,40 @@ void writeSstConvergence(EulerSolveContext& ctx)
             : QStringLiteral("k-omega SST not converged (k residual %1, omega residual %2, tol %3).")
                   .arg(sciText(r.kFinalResidual), sciText(r.omegaFinalResidual), sciText(tol));
 
+    if (r.gpuResidentMarchUsed && rec.gpuClampTotals) {
+        // The resident march's counters, drained after every batch into 64-bit totals.
+        const std::int64_t cells = static_cast<std::int64_t>(ctx.march.cells);
+        r.sstClampCountsAvailable = true;
+        r.sstClampCountsSource = QStringLiteral("gpu-march-total");
+        r.kClampedCells = rec.kClampedCells;
+        r.omegaClampedCells = rec.omegaClampedCells;
+        r.sstF1Min = rec.last.minF1;
+        r.sstF1Max = rec.last.maxF1;
+        r.sstF2Min = rec.last.minF2;
+        r.sstF2Max = rec.last.maxF2;
+        r.sstEddyViscosityLimiterActive = rec.last.limiterActive;
+        r.maxTurbulentViscosityRatio = std::max(r.maxTurbulentViscosityRatio, rec.last.maxEddyViscosityRatio);
+        r.sstMaxTurbulentViscosityRatio = std::max(r.sstMaxTurbulentViscosityRatio, rec.last.maxEddyViscosityRatio);
+        r.sstClampingSignificant = turbulenceClampingSignificant(cells, rec.kClampedCells + rec.omegaClampedCells);
+        const bool mayUnderCount = static_cast<double>(std::max(r.gpuResidentBatchSize, 1)) * static_cast<double>(cells)
+                                   > 2147483647.0;
+        r.sstClampStatus =
+            QStringLiteral("GPU SST march: %1 k-clamp + %2 omega-clamp events over the march (device atomic counters "
+                           "drained per batch into a 64-bit total) across %3 cells%4.%5")
+                .arg(rec.kClampedCells)
+                .arg(rec.omegaClampedCells)
+                .arg(cells)
+                .arg(r.sstClampingSignificant ? QStringLiteral(" — significant; inspect mesh/convergence") : QString(),
+                     mayUnderCount ? QStringLiteral(" NOTE: at this extreme cell count a single GPU batch's clamp "
+                                                    "events can exceed the 32-bit device counter between drains, so "
+                                                    "the 64-bit total may under-count — treat it as a lower bound.")
+                                   : QString());
+        if (r.sstClampingSignificant || mayUnderCount)
+            appendEulerWarning(r, r.sstClampStatus, false);
+        return;
+    }
     if (r.gpuResidentMarchUsed) {
-        // The resident march keeps its clamp counts on the device; this build has none to read.
+        // Without the device's totals there are no counts to report.
         r.sstClampCountsAvailable = false;
         r.sstClampStatus = QStringLiteral(
             "k-omega SST clamp/invalid counts could not be read back from the GPU march; the same floor/ceiling/finite "

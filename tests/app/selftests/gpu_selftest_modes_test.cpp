@@ -72,13 +72,13 @@ TEST(GpuSelftestModes, GpuMemoryChecksTheEstimateAndSkipsTheGuardWithoutADevice)
         EXPECT_EQ(lines.back(), QStringLiteral("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)"));
         return;
     }
-    // k-omega SST has no device context in this build: that row is the one honest failure.
-    const QStringList failures = lines.filter(QStringLiteral("  [FAIL] "));
-    EXPECT_EQ(failures, QStringList({QStringLiteral(
-                            "  [FAIL] SST+viscous resident context created for the estimate cross-check")}))
+    // Every context the estimate is checked against is made, k-omega SST's included.
+    EXPECT_TRUE(lines.filter(QStringLiteral("  [FAIL] ")).isEmpty()) << run.output.toStdString();
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("  [PASS] SST+viscous estimate matches the ACTUAL allocated working set within 15%")))
         << run.output.toStdString();
-    EXPECT_GE(lines.filter(QStringLiteral("  [PASS] ")).size(), 29) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS")) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 // The tracer checks need no device; with one the Metal-requested solve must also march resident.

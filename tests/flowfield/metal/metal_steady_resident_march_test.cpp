@@ -67,6 +67,34 @@ TEST(MetalSteadyResidentMarch, ConvergesToTheSerialCpuNozzleFlow)
     EXPECT_LE(relDiff(gpu.inletMassFlowKgS, choked), 0.08);
 }
 
+// The residuals are measured against those of the start state on both backends, so one tolerance
+// asks the same convergence of both: the resident march stops in the batch where the CPU march
+// stops, on the same flow. (Normalised by the residual 16 iterations in, it went on for 400 more
+// iterations and ended 1e-3 away.)
+TEST(MetalSteadyResidentMarch, AConvergedMarchStopsWhereTheCpuMarchStops)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(20000);
+    c.settings.tolerance = 1e-4;
+    const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    c.settings.backend = EulerExecutionBackend::SerialCpu;
+    const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+    ASSERT_TRUE(gpu.gpuResidentMarchUsed && gpu.converged && cpu.converged) << gpu.status.toStdString();
+    const EulerResidualHistory& g = gpu.residualHistory;
+    const EulerResidualHistory& h = cpu.residualHistory;
+    EXPECT_NEAR(g.rawInitialL2.density, h.rawInitialL2.density, 1e-5 * h.rawInitialL2.density);
+    // The first batch's entry is the CPU's 16th, to float32 round-off.
+    ASSERT_GE(h.densityResidualHistory.size(), 16u);
+    EXPECT_NEAR(g.densityResidualHistory.front(), h.densityResidualHistory[15], 1e-4 * h.densityResidualHistory[15]);
+    EXPECT_GE(g.iterations, h.iterations);
+    EXPECT_LT(g.iterations, h.iterations + 16);
+    double worst = 0.0;
+    for (std::size_t i = 0; i < cpu.cellStates.size(); ++i)
+        worst = std::max(worst, relDiff(gpu.cellStates[i].rho, cpu.cellStates[i].rho));
+    EXPECT_LE(worst, 2e-4);
+}
+
 TEST(MetalSteadyResidentMarch, RunsBatchesOfSixteenAndTheScheduledChecks)
 {
     if (!haveDevice())
@@ -150,20 +178,49 @@ TEST(MetalSteadyResidentMarch, ACancelledMarchStillRunsItsFinalCheckAndKeepsTheG
     EXPECT_FALSE(r.converged);
 }
 
-TEST(MetalSteadyResidentMarch, ATurbulentRequestFindsNoDeviceContextAndMarchesOnTheCpu)
+// A k-omega SST march resident on the device: k and ω are transported there with the mean flow,
+// handed back with the device's clamp totals, and every field ends where the Serial CPU march's
+// does (float32 round-off over 160 steps, far inside the 5 % parity gate of the self-tests).
+TEST(MetalSteadyResidentMarch, KOmegaSstMarchesResidentAndFollowsTheSerialCpu)
 {
     if (!haveDevice())
         GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
-    test::ConicalCase c = nozzle(20);
-    c.settings = test::turbulentMarchSettings(c, FlowfieldTurbulenceModel::KOmegaSst, 20, 1e-12);
+    test::ConicalCase c = nozzle(160);
+    c.settings = test::turbulentMarchSettings(c, FlowfieldTurbulenceModel::KOmegaSst, 160, 1e-12);
     c.settings.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
-    ASSERT_TRUE(r.valid) << r.status.toStdString();
-    EXPECT_FALSE(r.gpuResidentMarchUsed);
-    EXPECT_EQ(r.gpuFallbackCount, 0);  // no fallback is counted when no context exists
-    EXPECT_EQ(r.gpuInviscidAccelerationStatus,
-              QStringLiteral("Metal requested but CPU fallback used: GPU flux context could not be created."));
-    EXPECT_EQ(r.residualHistory.iterations, 20);
+    c.settings.stagnationPolicy = EulerStagnationPolicy::Disabled;
+    const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    c.settings.backend = EulerExecutionBackend::SerialCpu;
+    const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+    ASSERT_TRUE(gpu.valid && cpu.valid) << gpu.status.toStdString();
+    ASSERT_TRUE(gpu.gpuResidentMarchUsed) << gpu.gpuFallbackReason.toStdString()
+                                          << gpu.gpuInviscidAccelerationStatus.toStdString();
+    EXPECT_EQ(gpu.turbulenceModelUsed, FlowfieldTurbulenceModel::KOmegaSst);
+    EXPECT_EQ(gpu.gpuFallbackCount, 0);
+    EXPECT_EQ(gpu.residualHistory.iterations, 160);
+    EXPECT_LE(gpu.inviscidFluxRmsRelError, 0.005);
+    EXPECT_TRUE(gpu.gpuVerificationStatus.startsWith(QStringLiteral("Metal GPU accepted (k-omega SST)")))
+        << gpu.gpuVerificationStatus.toStdString();
+    // The clamp counts are the device's totals over the march, the CPU's those of its last step.
+    EXPECT_TRUE(gpu.sstClampCountsAvailable);
+    EXPECT_EQ(gpu.sstClampCountsSource, QStringLiteral("gpu-march-total"));
+    EXPECT_GE(gpu.kClampedCells, cpu.kClampedCells);
+    EXPECT_LE(gpu.kClampedCells, 160 * static_cast<std::int64_t>(c.mesh.cells.size()));
+    ASSERT_EQ(gpu.cellStates.size(), cpu.cellStates.size());
+    ASSERT_EQ(gpu.kField.size(), cpu.kField.size());
+    ASSERT_EQ(gpu.omegaField.size(), cpu.omegaField.size());
+    double worst = 0.0, kScale = 0.0, kWorst = 0.0, wScale = 0.0, wWorst = 0.0;
+    for (std::size_t i = 0; i < cpu.cellStates.size(); ++i) {
+        worst = std::max(worst, relDiff(gpu.cellStates[i].rho, cpu.cellStates[i].rho));
+        worst = std::max(worst, relDiff(gpu.cellStates[i].rhoE, cpu.cellStates[i].rhoE));
+        kScale = std::max(kScale, cpu.kField[i]);
+        kWorst = std::max(kWorst, std::fabs(gpu.kField[i] - cpu.kField[i]));
+        wScale = std::max(wScale, cpu.omegaField[i]);
+        wWorst = std::max(wWorst, std::fabs(gpu.omegaField[i] - cpu.omegaField[i]));
+    }
+    EXPECT_LE(worst, 1e-3);
+    EXPECT_LE(kWorst / kScale, 1e-3);
+    EXPECT_LE(wWorst / wScale, 1e-3);
 }
 
 // Second order and laminar viscous terms march resident too, pass every check, and end on the
@@ -214,7 +271,10 @@ TEST(MetalSteadyResidentMarch, SecondOrderAndViscousMarchesFollowTheSerialCpu)
 }
 
 // A Spalart-Allmaras march resident on the device: ν̃ is transported there, checked with the mean
-// flow, handed back with the field, and both end where the Serial CPU march ends.
+// flow, handed back with the field, and both end where the Serial CPU march ends. The ν̃ step reads
+// the inviscid spectral radii alone, as the CPU march's does: with the viscous ones added ν̃ takes a
+// different pseudo-time path and ends 5e-3 of its scale away after 160 steps (the mean flow 1.4e-5),
+// where float32 round-off alone leaves a few 1e-7.
 TEST(MetalSteadyResidentMarch, SpalartAllmarasMarchesResidentAndFollowsTheSerialCpu)
 {
     if (!haveDevice())
@@ -237,12 +297,16 @@ TEST(MetalSteadyResidentMarch, SpalartAllmarasMarchesResidentAndFollowsTheSerial
     EXPECT_LE(gpu.gpuStateMaxRelError, 1e-3);
     EXPECT_EQ(gpu.residualHistory.nuTildeResidualHistory.size(), 10u);  // one per batch
     ASSERT_EQ(gpu.cellStates.size(), cpu.cellStates.size());
-    double worst = 0.0;
+    ASSERT_EQ(gpu.nuTildeField.size(), cpu.nuTildeField.size());
+    double worst = 0.0, ntScale = 0.0, ntWorst = 0.0;
     for (std::size_t i = 0; i < cpu.cellStates.size(); ++i) {
         worst = std::max(worst, relDiff(gpu.cellStates[i].rho, cpu.cellStates[i].rho));
         worst = std::max(worst, relDiff(gpu.cellStates[i].rhoE, cpu.cellStates[i].rhoE));
+        ntScale = std::max(ntScale, std::fabs(cpu.nuTildeField[i]));
+        ntWorst = std::max(ntWorst, std::fabs(gpu.nuTildeField[i] - cpu.nuTildeField[i]));
     }
-    EXPECT_LE(worst, 1e-3);
+    EXPECT_LE(worst, 5e-6);
+    EXPECT_LE(ntWorst / ntScale, 1e-4);
 }
 
 TEST(MetalSteadyResidentMarch, WithoutTheDeviceOperationsTheSolveStaysOnTheCpu)
