@@ -21,7 +21,7 @@ struct ProjectedPolygon {
 };
 
 struct RenderBuffers {
-    // Bands of rows filled at once, each on its own thread; the picture is the same for any count.
+    // Threads that fill bands of rows at once; the picture is the same for any count.
     // 1 for renders that already run beside others (the video frames).
     int threads = 1;
     QImage image;  // the picture of the last render, at device pixel ratio 1
@@ -31,6 +31,9 @@ struct RenderBuffers {
     std::vector<ProjectedPolygon> sheets;
     std::vector<QRgb> table;
     std::vector<QRgb> colours;
+    // The polygons each band of rows draws when several threads fill the picture.
+    std::vector<int> bandStarts;
+    std::vector<int> bandEntries;
 };
 
 // Scene::renderPolygons into buffers.image, reusing every buffer that is large enough. A pick

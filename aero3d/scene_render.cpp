@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace thlm::aero3d {
@@ -384,31 +386,85 @@ void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& l
             fillTriangle(band, corners[0], corners[static_cast<size_t>(k) - 1], corners[static_cast<size_t>(k)], paint);
     };
     std::sort(sheets.begin(), sheets.end(), [](const Projected& a, const Projected& b) { return a.meanDepth > b.meanDepth; });
-    // Every band draws every polygon in the same order over its own rows: the picture, the depth
-    // and the pick buffer are those of one pass, whatever the number of bands.
+    // One pass over the whole picture: the solids in list order, then the sheets far to near.
     const auto fillBand = [&](const Target& band) {
         for (const Projected& q : solids)
             draw(q, band);
         for (const Projected& q : sheets)
             draw(q, band);
     };
-    const int bands = std::clamp(std::min(buffers.threads, size.height() / 64), 1, 64);
-    if (bands == 1) {
+    // Bands of rows, each drawn with the polygons that reach it, in drawing order, over its own
+    // rows: the picture, the depth and the pick buffer are those of one pass, whatever the number of
+    // bands or threads. The bands are many and short, each polygon is listed only in the bands its
+    // rows reach, and the threads take the bands one by one, so that the band across the body costs
+    // no more than the others and a thread held up elsewhere on the machine leaves its share to the rest.
+    const int bandRows = std::max(step, (32 + step - 1) / step * step);  // on pick rows: no pick cell is in two bands
+    const int bands = (size.height() + bandRows - 1) / bandRows;
+    const int threads = std::clamp(buffers.threads, 1, std::min(64, bands));
+    if (threads == 1) {
         fillBand(target);
     } else {
-        std::vector<std::thread> workers;
-        workers.reserve(static_cast<size_t>(bands) - 1);
-        const auto bandOf = [&](int n) {
-            Target band = target;
-            // Band edges on pick rows, so that no pick cell is shared by two bands.
-            const int rows = (size.height() / bands / step) * step;
-            band.rowBegin = n * rows;
-            band.rowEnd = n + 1 == bands ? size.height() : (n + 1) * rows;
-            return band;
+        const size_t entries = solids.size() + sheets.size();
+        const auto entry = [&](size_t e) -> const Projected& { return e < solids.size() ? solids[e] : sheets[e - solids.size()]; };
+        // The bands a polygon reaches: the rows fillTriangle may scan for it, from its finite
+        // corners (a triangle with a corner that is not finite draws nothing).
+        const auto reach = [&](const Projected& q, int& first, int& last) {
+            const int count = list[static_cast<size_t>(q.index)].count;
+            double minY = 0.0, maxY = 0.0;
+            bool any = false;
+            for (int c = 0; c < count; ++c) {
+                const double y = q.y[static_cast<size_t>(c)];
+                if (!std::isfinite(y))
+                    continue;
+                minY = any ? std::min(minY, y) : y;
+                maxY = any ? std::max(maxY, y) : y;
+                any = true;
+            }
+            if (!any || maxY < -1.0 || minY > size.height() + 1.0)
+                return false;
+            first = std::clamp(static_cast<int>(std::floor(std::max(minY, 0.0))) / bandRows, 0, bands - 1);
+            last = std::clamp(static_cast<int>(std::ceil(std::min(maxY, size.height() + 1.0))) / bandRows, 0, bands - 1);
+            return true;
         };
-        for (int n = 1; n < bands; ++n)
-            workers.emplace_back([&, band = bandOf(n)] { fillBand(band); });
-        fillBand(bandOf(0));
+        // Band b draws binned[starts[b] .. starts[b + 1]), entries in drawing order.
+        std::vector<int>& starts = buffers.bandStarts;
+        std::vector<int>& binned = buffers.bandEntries;
+        starts.assign(static_cast<size_t>(bands) + 1, 0);
+        for (size_t e = 0; e < entries; ++e) {
+            int first = 0, last = 0;
+            if (reach(entry(e), first, last))
+                for (int b = first; b <= last; ++b)
+                    ++starts[static_cast<size_t>(b) + 1];
+        }
+        for (int b = 0; b < bands; ++b)
+            starts[static_cast<size_t>(b) + 1] += starts[static_cast<size_t>(b)];
+        binned.resize(static_cast<size_t>(starts.back()));
+        std::vector<int> at(starts.begin(), starts.end() - 1);
+        for (size_t e = 0; e < entries; ++e) {
+            int first = 0, last = 0;
+            if (reach(entry(e), first, last))
+                for (int b = first; b <= last; ++b)
+                    binned[static_cast<size_t>(at[static_cast<size_t>(b)]++)] = static_cast<int>(e);
+        }
+        std::atomic<int> next{0};
+        const auto work = [&] {
+            for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1)) {
+                Target band = target;
+                band.rowBegin = b * bandRows;
+                band.rowEnd = std::min(size.height(), band.rowBegin + bandRows);
+                for (int k = starts[static_cast<size_t>(b)]; k < starts[static_cast<size_t>(b) + 1]; ++k)
+                    draw(entry(static_cast<size_t>(binned[static_cast<size_t>(k)])), band);
+            }
+        };
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<size_t>(threads) - 1);
+        try {
+            for (int n = 1; n < threads; ++n)
+                workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads draw the same picture: the bands left over are taken by this one.
+        }
+        work();
         for (std::thread& w : workers)
             w.join();
     }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -365,12 +366,20 @@ TEST(Aero3dRenderBands, BandsOfRowsOnThreadsDrawThePictureOfOnePass)
     const Scene scene(mesh, syntheticFlow(*mesh, 2.0, [](int, const Mesh::Cell& c, CellState& w) {
         w[4] *= 1.0 + 0.3 * c.centre.x + 0.1 * c.k;
     }));
-    for (const bool smooth : {false, true}) {
+    // Also close up, where polygons run past the top and bottom of the picture across many bands.
+    const struct {
+        bool smooth, close;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [smooth, close] : cases) {
         ViewOptions o;
         o.sliceAzimuthDeg = 40.0;
         o.crossSectionOn = true;
         o.crossSectionX = 0.8 * scene.bodyLength;
         o.smoothShown = smooth;
+        if (close) {
+            o.distance = 0.35;
+            o.pitchDeg = 50.0;
+        }
         std::vector<Scene::Polygon> list;
         scene.polygons(o, list);
         PickBuffer onePick, bandPick;
@@ -379,9 +388,10 @@ TEST(Aero3dRenderBands, BandsOfRowsOnThreadsDrawThePictureOfOnePass)
         buffers.threads = 5;
         renderPolygonsInto(scene, list, QSize(640, 520), o, nullptr, nullptr, nullptr, &bandPick, 2, buffers);
         renderPolygonsInto(scene, list, QSize(500, 400), o, nullptr, nullptr, nullptr, &bandPick, 2, buffers);
-        EXPECT_EQ(buffers.image, one) << smooth;
-        EXPECT_EQ(bandPick.ids, onePick.ids) << smooth;
-        EXPECT_EQ(bandPick.inverseDepths, onePick.inverseDepths) << smooth;
+        EXPECT_GT(std::count_if(onePick.ids.begin(), onePick.ids.end(), [](int id) { return id >= 0; }), 1000) << close;
+        EXPECT_EQ(buffers.image, one) << smooth << close;
+        EXPECT_EQ(bandPick.ids, onePick.ids) << smooth << close;
+        EXPECT_EQ(bandPick.inverseDepths, onePick.inverseDepths) << smooth << close;
         EXPECT_EQ(bandPick.items.size(), onePick.items.size());
     }
 }
