@@ -1,7 +1,7 @@
 // The documentation captures of the Flight section: a vehicle laid out around the motor just
 // solved, the Flight pages in several states, a motor file, two stages, the build drawings, a
 // dispersion study, the reports, the three-number vehicle and a design for 2,000 m, with the body
-// flow and a 3-D flow of the vehicle.
+// flow and the 3-D flows of the vehicle (main_window_flight_capture3d.cpp).
 #include "app/window/main_window.h"
 
 #include "aero3d/scene.h"
@@ -15,6 +15,7 @@
 #include "pages/flight/body3d_texts.h"
 #include "pages/flight/capture_steps.h"
 #include "pages/flight/design_tool_texts.h"
+#include "pages/flight/flight_capture_3d.h"
 #include "pages/flight/dispersion_view.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/launch_view.h"
@@ -209,6 +210,7 @@ void captureVehicleFlows(MainWindow& w, CaptureRun& run, bool solid)
         return;
     run.save(flow3dPicture(scene, FlowfieldField::Mach), QStringLiteral("_flight_cfd_3d_mach.png"));
     run.save(flow3dPicture(scene, FlowfieldField::PressureCoefficient), QStringLiteral("_flight_cfd_3d_cp.png"));
+    captureFlow3dPictures(w, run);
 }
 
 }  // namespace

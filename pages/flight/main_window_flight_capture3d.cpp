@@ -1,0 +1,294 @@
+// The 3-D pictures of the Flight section's documentation capture, drawn as a user sees them: the
+// CFD panel and its 3-D view after the controls a user would touch, the frames the video commands
+// draw, the two run dialogs, the flow with the motor's jet and the sweep's table charts. The solves
+// run here on the GUI thread on the capture's small mesh with short iteration limits, so that the
+// capture stays a matter of seconds; the pictures show the flows as far as they got.
+#include "app/window/main_window.h"
+
+#include "aero3d/flight_instants.h"
+#include "aero3d/flight_run.h"
+#include "aero3d/flow_result.h"
+#include "aero3d/sweep.h"
+#include "aero3d/video/flight_frame.h"
+#include "aero3d/viewer/aero3d_view.h"
+#include "aero3d/viewer/cfd_panel.h"
+#include "flowfield/views/flowfield_view.h"
+#include "pages/flight/capture_steps.h"
+#include "pages/flight/flight_capture_3d.h"
+#include "pages/flight/flight_pages.h"
+#include "pages/flight/vehicle_flow_results.h"
+#include "project/units.h"
+#include "vehicle/atmosphere.h"
+#include "vehicle/vehicle_build.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace thlm {
+
+namespace {
+
+// Iteration limits of the capture's runs, jet and sweep on its small mesh: the runs and the jet take
+// their shape without converging; most sweep points converge, so the table charts have points.
+constexpr int kCaptureRunIterations = 150;
+constexpr int kCaptureJetIterations = 300;
+constexpr int kCaptureSweepIterations = 300;
+
+void deliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+}
+
+void selectField(CfdPanel& panel, int fieldData)
+{
+    if (QComboBox* fields = panel.fieldChooser()) {
+        const int index = fields->findData(fieldData);
+        if (index >= 0)
+            fields->setCurrentIndex(index);
+    }
+}
+
+void selectFirstField(CfdPanel& panel)
+{
+    if (QComboBox* fields = panel.fieldChooser(); fields && fields->count() > 0)
+        fields->setCurrentIndex(0);
+}
+
+// The first combo box under the panel that offers the text, picked as a user picks it.
+void selectComboText(CfdPanel& panel, const QString& text)
+{
+    for (QComboBox* combo : panel.findChildren<QComboBox*>()) {
+        const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index < 0)
+            continue;
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        return;
+    }
+}
+
+void setBoxes(CfdPanel& panel, const QString& text, bool checked, bool lastOnly = false)
+{
+    QCheckBox* last = nullptr;
+    for (QCheckBox* box : panel.findChildren<QCheckBox*>())
+        if (box->text() == text) {
+            last = box;
+            if (!lastOnly)
+                box->setChecked(checked);
+        }
+    if (lastOnly && last)
+        last->setChecked(checked);
+}
+
+// The card that holds the panel, laid out afresh first: the 3-D view swaps in for the 2-D picture
+// while the page is off screen, and its place is only settled by the next layout pass.
+void savePanel(CfdPanel& panel, CaptureRun& run, const QString& name)
+{
+    deliverPostedEvents();
+    QWidget* holder = panel.parentWidget() ? panel.parentWidget() : &panel;
+    for (QWidget* w = &panel; w; w = w == holder ? nullptr : w->parentWidget())
+        if (QLayout* layout = w->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    deliverPostedEvents();
+    QImage image = holder->grab().toImage();
+    if (panel.view2d() && !panel.view2d()->isHidden()) {
+        // The 2-D picture may be a surface that a widget grab does not see: its own picture on top.
+        FlowfieldView* view = panel.view2d();
+        QPainter painter(&image);
+        painter.drawImage(QRectF(view->mapTo(holder, QPoint(0, 0)), QSizeF(view->size())),
+                          view->snapshotImage(view->width(), view->height(), false));
+    }
+    run.save(image, name);
+}
+
+aero3d::ViewOptions viewOptionsOf(const CfdPanel& panel)
+{
+    return panel.view3d() ? panel.view3d()->options() : aero3d::ViewOptions{};
+}
+
+}  // namespace
+
+void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
+{
+    if (!w.flightPages || !w.flightPages->cfdPanel || !w.flightPages->flows.body3dMesh ||
+        !w.flightPages->flows.body3dResult)
+        return;
+    FlightPages& f = *w.flightPages;
+    CfdPanel& panel = *f.cfdPanel;
+    VehicleFlowResults& held = f.flows;
+    const std::shared_ptr<const aero3d::Mesh> mesh = held.body3dMesh;
+    aero3d::FlowSettings settings = held.body3dFlowSettings;
+    const bool si = engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
+    const FlightResult& flight = w.lastResult.flight;
+
+    // The page the card is on, as a user has it in front of them: the panel is laid out on screen.
+    w.showMainSection(QStringLiteral("Flight"), -1);
+    if (QTabWidget* tabs = w.flightTabs)
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Flight results"))
+                tabs->setCurrentIndex(i);
+    deliverPostedEvents();
+
+    // The present solve in the 3-D view: pressure with the cross-section, then Mach, then a look
+    // from the side along the wake over the free-stream page.
+    w.showBody3d();
+    selectField(panel, 15);
+    panel.setShow3d(true);
+    setBoxes(panel, QStringLiteral("Cross section"), true);
+    savePanel(panel, run, QStringLiteral("_flight_cfd_3d_view.png"));
+    selectFirstField(panel);
+    savePanel(panel, run, QStringLiteral("_flight_cfd_3d_view_mach.png"));
+    selectComboText(panel, QStringLiteral("Side-on, with the wake"));
+    selectComboText(panel, QStringLiteral("Sheets wide"));
+    setBoxes(panel, QStringLiteral("Free-stream page"), true, true);
+    savePanel(panel, run, QStringLiteral("_flight_cfd_3d_look.png"));
+
+    if (const std::shared_ptr<const aero3d::FlightRun> single = w.singleSolveRun())
+        run.save(aero3d::renderFlightFrame(*single, 0, QSize(1080, 1920), viewOptionsOf(panel),
+                                           aero3d::VideoOverlay::NoOverlay, si, true),
+                 QStringLiteral("_flight_video_frame_nose_up.png"));
+    setBoxes(panel, QStringLiteral("Free-stream page"), false, true);
+    selectComboText(panel, QStringLiteral("Sheets near the body"));
+    selectComboText(panel, QStringLiteral("Three-quarter"));
+    deliverPostedEvents();
+
+    // Through the flight: four instants from rail exit, each from the free stream.
+    aero3d::FlowSettings runSettings = settings;
+    runSettings.maxIterations = kCaptureRunIterations;
+    aero3d::RunOptions options;
+    const double start = flight.rail_exit_time_s > 0.0 ? flight.rail_exit_time_s : flight.liftoff_time_s;
+    const std::vector<aero3d::FlightInstant> instants =
+        aero3d::flightInstants(flight, w.solvedProject.flight.launchAltitudeM, 4, start, 1e9, 0.3);
+    const aero3d::FlightRun through = aero3d::solveFlightRun(mesh, runSettings, instants, flight, {}, options);
+    run.check(through.ok, QStringLiteral("the 3-D run through the flight: ") + through.message);
+    if (through.ok) {
+        held.flightRunSolvedKey = w.flightRunKey();
+        panel.siUnits = si;
+        auto shown = std::make_shared<const aero3d::FlightRun>(through);
+        panel.setRun3d(shown);
+        panel.setRunFrame(1);
+        savePanel(panel, run, QStringLiteral("_flight_cfd_through_flight.png"));
+        run.save(aero3d::renderFlightFrame(*shown, 1, QSize(1920, 1080), viewOptionsOf(panel),
+                                           aero3d::VideoOverlay::NoOverlay, si, false),
+                 QStringLiteral("_flight_video_frame.png"));
+        int count = 120, iterations = 0;
+        double from = start, to = aero3d::flightSpan(flight, start, 1e9).endS, slowest = 0.3;
+        bool live = false;
+        QImage dialog;
+        w.flightRunDialog(count, from, to, slowest, iterations, int(mesh->cells.size()), live, &dialog);
+        run.save(dialog, QStringLiteral("_flight_run_dialog.png"));
+        panel.clearRun3d();
+    }
+
+    // The start-up: 1.2 body lengths of flow over six frames.
+    const aero3d::FlightRun startUp = aero3d::solveStartUpRun(mesh, settings, 1.2, 6, 2, 30, {}, options);
+    run.check(startUp.ok, QStringLiteral("the 3-D start-up run: ") + startUp.message);
+    if (startUp.ok) {
+        auto shown = std::make_shared<const aero3d::FlightRun>(startUp);
+        panel.siUnits = si;
+        panel.setRun3d(shown);
+        panel.setRunFrame(2);
+        savePanel(panel, run, QStringLiteral("_flight_cfd_start_up.png"));
+        run.save(aero3d::renderFlightFrame(*shown, 2, QSize(1920, 1080), viewOptionsOf(panel),
+                                           aero3d::VideoOverlay::NoOverlay, si, false),
+                 QStringLiteral("_start_up_video_frame.png"));
+        double lengths = 3.0;
+        int frames = 120, steps = 2, inner = 30;
+        bool fromSolved = false, live = false;
+        QImage dialog;
+        w.startUpDialog(lengths, frames, steps, inner, mesh->bodyLength,
+                        aero3d::freeStreamSpeedMS(2.0, settings.temperatureK), int(mesh->cells.size()), fromSolved,
+                        QStringLiteral("Mach 2.00, \u03b1 4.0\u00b0, converged"), live, &dialog);
+        run.save(dialog, QStringLiteral("_start_up_dialog.png"));
+        panel.clearRun3d();
+    }
+
+    // The motor's jet: the same solve on the mesh with the nozzle opening, seen from behind the base.
+    if (f.aeroMotorJetCheck) {
+        f.aeroMotorJetCheck->setChecked(true);
+        aero3d::MeshSettings jetSetup;
+        aero3d::FlowSettings::Jet jet;
+        QString error;
+        if (!w.body3dSetup(false, -1.0, jetSetup, jet, error)) {
+            std::fprintf(stderr, "capture: no jet (%s)\n", error.toLocal8Bit().constData());
+        } else {
+            // The capture's own small mesh, opened at the nozzle exit as the card's setup opens it.
+            aero3d::MeshSettings jetMesh = held.body3dMeshSettings;
+            jetMesh.nozzleExitRadiusM = jetSetup.nozzleExitRadiusM;
+            jetMesh.sting = jetSetup.sting;
+            jetMesh.wakeRadialCells = std::max(jetMesh.wakeRadialCells, jetSetup.wakeRadialCells);
+            // Finer around the jet, as the panel offers it.
+            jetMesh.wakeColumns = static_cast<qint32>(std::lround(jetMesh.wakeColumns * 2.5));
+            jetMesh.wakeRadialCells *= 2;
+            // First order throughout: at the base of so small a mesh the second-order march of the
+            // jet's edge does not hold together.
+            const VehicleBuild build = buildVehicle(w.solvedProject);
+            std::vector<VehicleFinPlaced> fins(build.geometry.fins.begin(), build.geometry.fins.end());
+            auto opened = std::make_shared<const aero3d::Mesh>(aero3d::buildMesh(held.body3dProfile, fins, jetMesh));
+            aero3d::FlowSettings jetSettings = settings;
+            jetSettings.jet = jet;
+            jetSettings.secondOrder = false;
+            jetSettings.maxIterations = kCaptureJetIterations;
+            aero3d::FlowResult flow;
+            if (opened->ok)
+                flow = aero3d::solveFlow(*opened, jetSettings);
+            const bool solved = opened->ok && flow.ok;
+            run.check(solved, QStringLiteral("the 3-D flow with the motor's jet: ") +
+                                  (opened->ok ? flow.message : opened->message));
+            if (solved) {
+                // Made the window's present 3-D solve, as the card's command makes it.
+                held.body3dMesh = opened;
+                held.body3dResult = std::make_shared<const aero3d::FlowResult>(std::move(flow));
+                held.body3dMeshSettings = jetMesh;
+                held.body3dSolvedKey = w.body3dKey();
+                w.showBody3d();
+                panel.setShow3d(true);
+                if (aero3d::View* view = panel.view3d()) {
+                    aero3d::ViewOptions look = view->options();
+                    look.yawDeg = 20.0;
+                    look.pitchDeg = 12.0;
+                    look.distance = 0.55;
+                    look.target = 0.95;
+                    view->setOptions(look);
+                }
+                setBoxes(panel, QStringLiteral("Cross section"), false);
+                savePanel(panel, run, QStringLiteral("_flight_cfd_jet.png"));
+                selectField(panel, 12);
+                savePanel(panel, run, QStringLiteral("_flight_cfd_jet_exhaust.png"));
+                selectFirstField(panel);
+            }
+        }
+        f.aeroMotorJetCheck->setChecked(false);
+    }
+    panel.setShow3d(false);
+
+    // The Mach and angle sweep on the first mesh, kept as the sweep command keeps it.
+    aero3d::FlowSettings sweepSettings = settings;
+    sweepSettings.maxIterations = kCaptureSweepIterations;
+    aero3d::SweepResult sweep = aero3d::solveSweep(*mesh, sweepSettings, {0.6, 0.9, 1.2, 2.0}, {2.0, 6.0}, {}, 0.002);
+    run.check(sweep.ok, QStringLiteral("the Mach and angle sweep: ") + sweep.message);
+    if (sweep.ok) {
+        held.aeroSweep = std::move(sweep);
+        held.aeroTableFromProject = VehicleAeroTable{};
+        held.aeroSweepMomentReferenceM = settings.momentReferenceXM;
+        held.aeroSweepModel = 0;
+        held.aeroSweepCells = int(mesh->cells.size());
+        held.aeroSweepSolvedKey = w.body3dSweepKey();
+        w.updateAeroTableCharts();
+        selectFirstField(panel);
+        savePanel(panel, run, QStringLiteral("_flight_cfd_3d_sweep.png"));
+    }
+}
+
+}  // namespace thlm
