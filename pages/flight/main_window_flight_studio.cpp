@@ -12,7 +12,10 @@
 #include "studio/vehicle_studio.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QTabWidget>
+
+#include <memory>
 
 namespace thlm {
 
@@ -26,6 +29,49 @@ const QString kQuickText = QStringLiteral(
 const QString kEmptyText = QStringLiteral(
     "No vehicle yet.\nLay one out around the motor on Launch and recovery (Lay out around motor), or enter its nose "
     "and a body section under Vehicle parts as a table there; it can then be edited here.");
+
+// The studio's wind-tunnel conditions and the vehicle CFD card's hold one Mach number, angle and
+// model: a change on either side is copied to the other. The card's first model, the axisymmetric
+// body flow, has no studio model and is kept when the studio's model changes. The flag, shared by
+// the two copies, stops the loop that each copy's own change signals would start.
+void linkStudioConditionsToCard(MainWindow& window, studio::VehicleStudio& page)
+{
+    FlightPages& f = *window.flightPages;
+    QDoubleSpinBox* mach = f.aeroMachSpin;
+    QDoubleSpinBox* angle = f.aeroAngleSpin;
+    QComboBox* model = f.aeroModelCombo;
+    if (!mach || !angle || !model)
+        return;
+    auto syncing = std::make_shared<bool>(false);
+    const auto cardToStudio = [&window, &page, mach, angle, model, syncing] {
+        if (*syncing)
+            return;
+        *syncing = true;
+        studio::TunnelRequest request = page.tunnelRequest();
+        request.mach = mach->value();
+        request.alphaDeg = angle->value();
+        if (model->currentIndex() >= 1)
+            request.model = model->currentIndex() - 1;
+        page.setTunnelRequest(request);
+        *syncing = false;
+        window.updateStateRow();
+    };
+    page.onTunnelChanged = [&window, mach, angle, model, syncing](const studio::TunnelRequest& request) {
+        if (*syncing)
+            return;
+        *syncing = true;
+        mach->setValue(request.mach);
+        angle->setValue(request.alphaDeg);
+        if (model->currentIndex() >= 1)
+            model->setCurrentIndex(request.model < 0 ? 1 : request.model <= 1 ? request.model + 1 : 3);
+        *syncing = false;
+        window.updateStateRow();
+    };
+    QObject::connect(mach, &QDoubleSpinBox::valueChanged, &page, cardToStudio);
+    QObject::connect(angle, &QDoubleSpinBox::valueChanged, &page, cardToStudio);
+    QObject::connect(model, &QComboBox::currentIndexChanged, &page, cardToStudio);
+    page.onTunnelChanged(page.tunnelRequest());
+}
 
 }  // namespace
 
@@ -72,6 +118,7 @@ QWidget* MainWindow::buildVehicleStudioPage()
     };
     if (f.aeroCard)
         page->setAdvancedSetup(f.aeroCard);
+    linkStudioConditionsToCard(*this, *page);
     return page;
 }
 

@@ -7,6 +7,11 @@
 #include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+
+#include <algorithm>
+
 namespace thlm::test {
 namespace {
 
@@ -92,6 +97,34 @@ TEST_F(StudioFlowWindow, TheLeastIterationsAfterTheMotorAndFlightAreSolvedAgainA
     EXPECT_FALSE(window->keepStudioStudy(&reason, QString()));
     EXPECT_EQ(reason, QStringLiteral("the flow shown is out of date: solve it again."));
     EXPECT_EQ(window->project.flight.windTunnelStudies.size(), 1);
+}
+
+TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)
+{
+    QDoubleSpinBox* mach = pages().aeroMachSpin;
+    QDoubleSpinBox* angle = pages().aeroAngleSpin;
+    QComboBox* model = pages().aeroModelCombo;
+    ASSERT_TRUE(mach && angle && model);
+    ASSERT_EQ(model->currentIndex(), 0);  // the axisymmetric body flow
+
+    mach->setValue(1.5);
+    EXPECT_DOUBLE_EQ(studio->tunnelRequest().mach, 1.5);
+    studio->setTunnelRequest(studio::TunnelRequest{2.5, 4.0, 1});
+    EXPECT_DOUBLE_EQ(mach->value(), 2.5);
+    EXPECT_DOUBLE_EQ(angle->value(), 4.0);
+    EXPECT_EQ(model->currentIndex(), 0);  // kept: the body flow has no studio model
+    EXPECT_EQ(studio->tunnelRequest().model, 1);
+
+    model->setCurrentIndex(1);  // 3-D with fins, inviscid
+    EXPECT_EQ(studio->tunnelRequest().model, 0);
+    studio->setTunnelRequest(studio::TunnelRequest{2.5, 4.0, 2});
+    EXPECT_EQ(model->currentIndex(), 3);
+
+    // Past the card's range the card holds its end and the studio keeps its own value.
+    const double beyond = mach->maximum() + 0.25;
+    studio->setTunnelRequest(studio::TunnelRequest{beyond, 4.0, 2});
+    EXPECT_DOUBLE_EQ(mach->value(), mach->maximum());
+    EXPECT_DOUBLE_EQ(studio->tunnelRequest().mach, std::min(beyond, 5.0));
 }
 
 }  // namespace
