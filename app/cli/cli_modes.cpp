@@ -17,6 +17,7 @@
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/sst_selftest_modes.h"
 #include "app/selftests/flowfield/transient_march_selftest_modes.h"
 #include "app/selftests/flowfield/transient_gpu_selftest_modes.h"
@@ -39,9 +40,6 @@
 namespace thlm {
 namespace {
 
-// What the stand-ins wait for; each names the part of the program that brings their modes.
-constexpr const char* kGpuBackend = "the Metal GPU backend";
-
 void printLine(FILE* stream, const QString& text)
 {
     std::fputs(text.toUtf8().constData(), stream);
@@ -62,8 +60,8 @@ std::vector<CliMode> groupsOf(bool early)
 
 const std::vector<CliMode>& cliModeTable()
 {
-    // A stand-in gives way to the real mode by replacing its `standInMode(...)` with the mode's
-    // function. The three options the test order does not name stand where the README says.
+    // A mode whose part is not built yet stands in as `standInMode(...)` until its function comes.
+    // The three options the test order does not name stand where the README says.
     static const std::vector<CliMode> table = {
         {QStringLiteral("--version"), runVersionMode, 1},
         {QStringLiteral("--build-info"), runBuildInfoMode, 1},
@@ -144,9 +142,9 @@ const std::vector<CliMode>& cliModeTable()
         {QStringLiteral("--sst-selftest"), runSstSelftestMode, 10},
         {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode, 10},
 
-        {QStringLiteral("--flowfield-sst-gpu-scale-selftest"), standInMode(kGpuBackend), 11},
-        {QStringLiteral("--flowfield-sa-gpu-scale-selftest"), standInMode(kGpuBackend), 11},
-        {QStringLiteral("--flowfield-sst-gpu-march-selftest"), standInMode(kGpuBackend), 11},
+        {QStringLiteral("--flowfield-sst-gpu-scale-selftest"), runFlowfieldSstGpuScaleSelftestMode, 11},
+        {QStringLiteral("--flowfield-sa-gpu-scale-selftest"), runFlowfieldSaGpuScaleSelftestMode, 11},
+        {QStringLiteral("--flowfield-sst-gpu-march-selftest"), runFlowfieldSstGpuMarchSelftestMode, 11},
         {QStringLiteral("--flowfield-transient-viewer-selftest"), runFlowfieldTransientViewerSelftestMode, 11},
         {QStringLiteral("--flowfield-viewer-perf-selftest"), runFlowfieldViewerPerfSelftestMode, 11},
         {QStringLiteral("--flowfield-viewer-overlay-selftest"), runFlowfieldViewerOverlaySelftestMode, 11},

@@ -1,5 +1,5 @@
-// The chain as a user meets it from a shell: a stand-in answers at once, a path option followed by
-// another option reads as not given, and what is not a mode option opens the window.
+// The chain as a user meets it from a shell: a skipping mode answers at once, a path option
+// followed by another option reads as not given, and what is not a mode option opens the window.
 #include "tests/app/app_process.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ namespace {
 using thlm::test::runTool;
 using thlm::test::ToolRun;
 
-TEST(ModeChainProcess, AStandInAnswersAtOnceWithoutADisplay)
+// A GPU self-test without a device skips at once, and never waits for a display.
+TEST(ModeChainProcess, ASkippingModeAnswersAtOnceWithoutADisplay)
 {
     QTemporaryDir home;
     QProcess process;
@@ -22,14 +23,15 @@ TEST(ModeChainProcess, AStandInAnswersAtOnceWithoutADisplay)
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("THLM_OPENCL_DEVICE"), QStringLiteral("none"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(THLM_APP_BINARY), {QStringLiteral("--flowfield-sa-gpu-scale-selftest")});
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 3);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
-              QStringLiteral("[flowfield-sa-gpu-scale-selftest]\n"
-                             "RESULT: SKIPPED (the Metal GPU backend is not part of this build yet)\n"));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QStringLiteral("[flowfield-sa-gpu-scale-selftest]"))) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("RESULT: SKIPPED (no Metal device)\n"))) << out.toStdString();
     EXPECT_FALSE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("KVR Thrustloom build:")));
 }
 
