@@ -1,9 +1,13 @@
 // T8 of the slice self-test: the CFD panel as a whole. Its slice controls set the slice of its 3-D
 // view and leave the camera and the colour range alone, a camera turn and a slice change keep each
-// other, and the view's snapshot draws the slice the view holds. Then the readout, for a person.
+// other, the view's snapshot draws the slice the view holds, and so do a run video's frame and its
+// moving camera. Then the readout, for a person.
 
 #include "app/selftests/aero3d/slice_selftest_support.h"
 
+#include "aero3d/flight_run.h"
+#include "aero3d/video/flight_frame.h"
+#include "aero3d/video/flight_video.h"
 #include "aero3d/viewer/aero3d_view.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "aero3d/viewer/slice_controls.h"
@@ -59,6 +63,27 @@ void runSlicePanelChecks(const SolvedCase& between, const Report& report)
     const QImage c = scaled(pitchPlane);
     report(QStringLiteral("T8 View::snapshot draws the slice the view holds (and it differs from the pitch plane)"), a == b && a != c,
            QString());
+
+    // A steady run of the one scene: its video frame, with nothing drawn over it, is the scene's own
+    // picture without the legend; the moving camera eases the camera and nothing of the slice.
+    aero3d::FlightRun run;
+    run.ok = true;
+    run.kind = aero3d::RunKind::Steady;
+    run.mesh = between.mesh;
+    aero3d::FlightFrame frame;
+    frame.scene = between.scene;
+    run.frames.push_back(frame);
+    const QImage v = aero3d::renderFlightFrame(run, 0, QSize(480, 300), o, aero3d::VideoOverlay::NoOverlay, true, false);
+    ViewOptions unlabelled = o;
+    unlabelled.legendShown = false;
+    const QImage r = scaled(unlabelled);
+    aero3d::FlightVideoSettings video;
+    video.view = o;
+    video.movingCamera = true;
+    video.endCamera = aero3d::cameraPresets().front();
+    const ViewOptions m = aero3d::videoViewAt(video, video.view, 5, 10);
+    report(QStringLiteral("T8 a video frame (renderFlightFrame) and the video's moving camera (videoViewAt) carry the slice"),
+           v == r && m.sliceAzimuthDeg == o.sliceAzimuthDeg && m.side == o.side && m.sliceOn == o.sliceOn, QString());
 
     if (controls) {
         const QByteArray lines = (QStringLiteral("  readout: ") + controls->readout() + QStringLiteral("\n  tooltip: ") +

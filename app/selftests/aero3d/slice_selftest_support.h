@@ -43,7 +43,7 @@ void runSliceSideChecks(const ProjectData& project, const SolvedCase& between, c
 
 // T7: fin-plane presets for three and four fins, and the slice controls that list them.
 void runSlicePresetChecks(const ProjectData& project, const SolvedCase& between, const SolvedCase& inPlane, const Report& report);
-// T8: the CFD panel's slice controls, camera and snapshot.
+// T8: the CFD panel's slice controls, camera and snapshot, and a run video's frame and camera.
 void runSlicePanelChecks(const SolvedCase& between, const Report& report);
 // K1, K4 and K5: probes read through a view of the between-fins case; then K3, K2, K8, K6, K7, K9.
 void runSliceProbeChecks(const SolvedCase& between, const SolvedCase& inPlane, const Report& report);

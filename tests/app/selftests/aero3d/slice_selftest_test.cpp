@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -114,13 +116,38 @@ TEST(SliceSelftest, PanelChecksPassOnASmallSolvedScene)
     testing::internal::CaptureStdout();
     runSlicePanelChecks(between, [&](const QString& l, bool p, const QString& d) { seen.push_back({l, p, d}); });
     const std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(seen.size(), 3u);
+    // The slice, the camera turn, the snapshot, then the video frame and the video's moving camera.
+    ASSERT_EQ(seen.size(), 4u);
     for (const Seen& s : seen)
         EXPECT_TRUE(s.pass) << s.label.toStdString() << "  (" << s.detail.toStdString() << ")";
     EXPECT_EQ(seen[0].detail, QStringLiteral("azimuth 60, side decreasing"));
+    EXPECT_EQ(seen[3].label,
+              QStringLiteral("T8 a video frame (renderFlightFrame) and the video's moving camera (videoViewAt) carry the slice"));
     // The readout follows, as information.
     EXPECT_EQ(out.rfind("  readout: ", 0), 0u) << out;
     EXPECT_NE(out.find("\n  tooltip: "), std::string::npos);
+}
+
+TEST(SliceSelftest, APictureFolderThatCannotBeMadeFailsItsCheckWithoutStopping)
+{
+    // The folder would lie under a plain file. A project without a vehicle does not solve, so the
+    // pictures are drawn from the small case; every stage still runs and the last check fails.
+    const SolvedCase between = smallCase(false);
+    ASSERT_TRUE(between.ok);
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = dir.filePath(QStringLiteral("blocker/pictures"));
+    std::vector<Seen> seen;
+    testing::internal::CaptureStdout();
+    writeSlicePictures(folder, ProjectData{}, between, [&](const QString& l, bool p, const QString& d) { seen.push_back({l, p, d}); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.back().label.startsWith(QStringLiteral("pictures written to "))) << seen.back().label.toStdString();
+    EXPECT_FALSE(seen.back().pass);
+    EXPECT_NE(out.find("the small one (vehicle does not build"), std::string::npos) << out;
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(SliceSelftest, RefusesWithoutTheExample)
