@@ -56,14 +56,12 @@ endfunction()
 # One GoogleTest binary per library: every *.cpp of tests/<folder>/ and of the library's own
 # sub-folders there (fixtures stay beside them).
 #
-#   thlm_module_tests(<name> LIBS <targets...> [GUI] [TIMEOUT <seconds>])
+#   thlm_module_tests(<name> LIBS <targets...> [GUI])
 #
-# TIMEOUT raises the time limit of each test of the binary (the page captures run for minutes on a
-# busy machine); the others keep the limit ctest is given.
 # GUI tests get a QApplication on the offscreen platform; the others a QCoreApplication. Every test
 # runs with its home, settings and data folders in a fresh temporary directory.
 function(thlm_module_tests name)
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   get_property(subdirs GLOBAL PROPERTY THLM_SUBDIRS_${name})
   foreach(sub IN LISTS subdirs)
@@ -88,14 +86,10 @@ function(thlm_module_tests name)
   target_compile_definitions(test_${name} PRIVATE
     THLM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     THLM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set(limit)
-  if(T_TIMEOUT)
-    set(limit TIMEOUT ${T_TIMEOUT})
-  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false" ${limit})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false")
 endfunction()
 
 # A Google Benchmark program from bench/<name>.cpp.

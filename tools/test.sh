@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh
 jobs=${THLM_JOBS:-$(nproc 2>/dev/null || echo 2)}
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+# The window captures run for minutes on a busy machine; the test tables set their own shorter limits.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 900

@@ -267,13 +267,13 @@ void keptSolvedAgain(Checks& c, MainWindow& window)
     }
     const WindTunnelStudy record = studies.front();
     const QByteArray recordBytes = QJsonDocument(windTunnelStudyToJson(record)).toJson(QJsonDocument::Compact);
-    const QString shownBefore = testBody3dMeshStatus(window);
-    const qsizetype cellsBefore = testBody3dCells(window);
+    const QString shownBefore = window.testBody3dMeshStatus();
+    const qsizetype cellsBefore = window.testBody3dCells();
     aero3d::FlowResult again;
     QString error;
     const bool solved = solveKeptStudyAgain(window, 0, false, &again, &error);
     const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-12 + 1e-9 * std::fabs(b); };
-    const bool unchanged = testBody3dMeshStatus(window) == shownBefore && testBody3dCells(window) == cellsBefore
+    const bool unchanged = window.testBody3dMeshStatus() == shownBefore && window.testBody3dCells() == cellsBefore
                            && !window.project.flight.windTunnelStudies.isEmpty()
                            && QJsonDocument(windTunnelStudyToJson(window.project.flight.windTunnelStudies.front()))
                                       .toJson(QJsonDocument::Compact)

@@ -266,19 +266,19 @@ TEST_F(StudioAgainWindow, RecordsThatCannotOrMustNotBeSolvedAreRefusedAndNothing
 TEST_F(StudioAgainWindow, WhileASolveHoldsTheGuardNoFlowSolveEntryStartsAnything)
 {
     window->project.flight.windTunnelStudies = {handRecord()};
-    EXPECT_EQ(testBody3dCells(*window), 0);
-    EXPECT_TRUE(testBody3dMeshStatus(*window).isEmpty());
+    EXPECT_EQ(window->testBody3dCells(), 0);
+    EXPECT_TRUE(window->testBody3dMeshStatus().isEmpty());
     {
         MainWindow::FlowSolveGuard running(*window, QStringLiteral("a Mach and angle sweep"));
         ASSERT_TRUE(running.held);
-        testCallFlowSolveEntries(*window, studio::TunnelRequest{2.0, 2.0, 0});
+        window->testCallFlowSolveEntries(studio::TunnelRequest{2.0, 2.0, 0});
         EXPECT_TRUE(window->flowSolveRunning);
         EXPECT_EQ(window->runningFlowSolveName, QStringLiteral("a Mach and angle sweep"));
     }
     EXPECT_FALSE(window->flowSolveRunning);
     EXPECT_EQ(pages().flows.flowSolveSerial, 0);
     EXPECT_FALSE(window->hasResult);
-    EXPECT_EQ(testBody3dCells(*window), 0);
+    EXPECT_EQ(window->testBody3dCells(), 0);
 }
 
 TEST_F(StudioAgainWindow, ARecordsVehicleIsPutBackAsOneUndoStep)
