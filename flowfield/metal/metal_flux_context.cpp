@@ -44,17 +44,6 @@ bool makeKernel(ClKernelHandle& k, const char* name, int source, QString& error)
     return k.k != nullptr;
 }
 
-bool bindAll(cl_kernel k, std::initializer_list<const ClBufferHandle*> buffers, QString& error)
-{
-    cl_uint i = 0;
-    for (const ClBufferHandle* b : buffers) {
-        if (b != nullptr && !flowfieldMetalSetBufferArg(k, i, *b, error))
-            return false;
-        ++i;
-    }
-    return true;
-}
-
 std::vector<float> primitiveFloats(const std::vector<EulerConservedState>& u, double gamma)
 {
     std::vector<float> f(4 * u.size());
@@ -201,15 +190,15 @@ static_assert(sizeof(SoParams) == 20, "SOParams is five 32-bit fields");
 
 bool bindViscous(FlowfieldMetalFluxContext& c, QString& error)
 {
-    return bindAll(c.viscGradients.k,
+    return flowfieldMetalSetBufferArgs(c.viscGradients.k,
                    {&c.prim, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceLengthBuf,
                     &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.areaPlanarBuf, &c.gradUx, &c.gradUr,
                     &c.gradT, &c.viscParams},
                    error)
-           && bindAll(c.viscHoop.k,
+           && flowfieldMetalSetBufferArgs(c.viscHoop.k,
                       {&c.prim, &c.gradUx, &c.gradUr, &c.areaPlanarBuf, &c.cellRadiusBuf, &c.rhs, &c.viscParams, &c.muT},
                       error)
-           && bindAll(c.viscFlux.k,
+           && flowfieldMetalSetBufferArgs(c.viscFlux.k,
                       {&c.prim, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceAreaBuf,
                        &c.faceRmidBuf, &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.gradUx, &c.gradUr,
                        &c.gradT, &c.areaPlanarBuf, &c.cellRadiusBuf, &c.rhs, &c.spec, &c.viscParams, &c.muT,
@@ -221,20 +210,20 @@ bool bindSa(FlowfieldMetalFluxContext& c, QString& error)
 {
     const cl_uint n = static_cast<cl_uint>(c.cellCount);
     const float zero = 0.0f;
-    return bindAll(c.saMuT.k, {&c.prim, &c.saBuf, &c.muT, &c.viscParams}, error)
-           && bindAll(c.saGradients.k,
+    return flowfieldMetalSetBufferArgs(c.saMuT.k, {&c.prim, &c.saBuf, &c.muT, &c.viscParams}, error)
+           && flowfieldMetalSetBufferArgs(c.saGradients.k,
                       {&c.saBuf, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceLengthBuf,
                        &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.areaPlanarBuf, &c.gradSaBuf,
                        &c.viscParams},
                       error)
-           && bindAll(c.saUpdate.k,
+           && flowfieldMetalSetBufferArgs(c.saUpdate.k,
                       {&c.prim, &c.saBuf, &c.saRhsBuf, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf,
                        &c.faceAreaBuf, &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.gradUx, &c.gradUr,
                        &c.gradSaBuf, &c.wallDistanceBuf, &c.cellRadiusBuf, &c.areaPlanarBuf, &c.spec, nullptr,
                        &c.viscParams, &c.faceViscGeomBuf, &c.saNewBuf, &c.saClampCounts},
                       error)
            && flowfieldMetalSetArg(c.saUpdate.k, 18, sizeof zero, &zero, error)
-           && bindAll(c.saReduce.k, {&c.saRhsBuf, &c.saPartial}, error)
+           && flowfieldMetalSetBufferArgs(c.saReduce.k, {&c.saRhsBuf, &c.saPartial}, error)
            && flowfieldMetalSetArg(c.saReduce.k, 2, sizeof n, &n, error);
 }
 
@@ -242,10 +231,10 @@ bool bindSecondOrder(FlowfieldMetalFluxContext& c, QString& error)
 {
     const SoParams so{static_cast<cl_uint>(c.cellCount), c.axialCells, c.radialCells, c.limiter, c.slopeScale};
     const cl_uint n = static_cast<cl_uint>(c.cellCount);
-    return bindAll(c.slopes.k, {&c.prim, &c.slopeIBuf, &c.slopeJBuf}, error)
+    return flowfieldMetalSetBufferArgs(c.slopes.k, {&c.prim, &c.slopeIBuf, &c.slopeJBuf}, error)
            && flowfieldMetalSetArg(c.slopes.k, 3, sizeof so, &so, error)
            && flowfieldMetalSetBufferArg(c.slopes.k, 4, c.reconDistBuf, error)
-           && bindAll(c.inviscidMuscl.k,
+           && flowfieldMetalSetBufferArgs(c.inviscidMuscl.k,
                       {&c.prim, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceAreaBuf,
                        &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.rhs, &c.spec},
                       error)
@@ -261,21 +250,21 @@ bool bindSecondOrder(FlowfieldMetalFluxContext& c, QString& error)
 bool bindKernels(FlowfieldMetalFluxContext& c, QString& error)
 {
     const cl_uint n = static_cast<cl_uint>(c.cellCount);
-    return bindAll(c.inviscid.k,
+    return flowfieldMetalSetBufferArgs(c.inviscid.k,
                    {&c.prim, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf, &c.faceAreaBuf,
                     &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.rhs, &c.spec},
                    error)
            && flowfieldMetalSetArg(c.inviscid.k, 11, sizeof n, &n, error)
            && flowfieldMetalSetBufferArg(c.inviscid.k, 12, c.bcParams, error)
-           && bindAll(c.explicitUpdate.k, {&c.state, &c.rhs, &c.spec}, error)
+           && flowfieldMetalSetBufferArgs(c.explicitUpdate.k, {&c.state, &c.rhs, &c.spec}, error)
            && flowfieldMetalSetArg(c.explicitUpdate.k, 4, sizeof n, &n, error)
-           && bindAll(c.physicalUpdate.k, {&c.state, &c.rhs, &c.volume}, error)
+           && flowfieldMetalSetBufferArgs(c.physicalUpdate.k, {&c.state, &c.rhs, &c.volume}, error)
            && flowfieldMetalSetArg(c.physicalUpdate.k, 4, sizeof n, &n, error)
-           && bindAll(c.consToPrim.k, {&c.state, &c.prim, &c.bcParams}, error)
+           && flowfieldMetalSetBufferArgs(c.consToPrim.k, {&c.state, &c.prim, &c.bcParams}, error)
            && flowfieldMetalSetArg(c.consToPrim.k, 3, sizeof n, &n, error)
-           && bindAll(c.addSource.k, {&c.rhs, &c.prim, &c.areaPlanarBuf}, error)
+           && flowfieldMetalSetBufferArgs(c.addSource.k, {&c.rhs, &c.prim, &c.areaPlanarBuf}, error)
            && flowfieldMetalSetArg(c.addSource.k, 3, sizeof n, &n, error)
-           && bindAll(c.reduce.k, {&c.rhs, &c.residualPartial}, error)
+           && flowfieldMetalSetBufferArgs(c.reduce.k, {&c.rhs, &c.residualPartial}, error)
            && flowfieldMetalSetArg(c.reduce.k, 2, sizeof n, &n, error) && (!c.secondOrder || bindSecondOrder(c, error))
            && (!c.viscous || bindViscous(c, error)) && (!c.spalartAllmaras || bindSa(c, error));
 }

@@ -528,6 +528,15 @@ inline float cell_temperature(float4 w, float R)
     return (w.x > 0.0f && R > 0.0f) ? w.w / (w.x * R) : 0.0f;
 }
 
+// The primitive state of a conserved one after a time-accurate update, its density floored as the
+// turbulence updates floor it.
+inline float4 updated_primitive(float4 u, float gamma)
+{
+    const float rho = fmax(u.x, 1e-12f);
+    const float ux = u.y / rho, ur = u.z / rho;
+    return (float4)(rho, ux, ur, (gamma - 1.0f) * (u.w - 0.5f * rho * (ux * ux + ur * ur)));
+}
+
 inline float laminar_mu(__global const ViscParams* vp, float T)
 {
     if (!(T > 0.0f) || !(vp->refT > 0.0f) || !(vp->refMu > 0.0f))

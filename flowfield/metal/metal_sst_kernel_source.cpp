@@ -381,11 +381,9 @@ __kernel void sst_transient_update(__global float* k, __global float* omega, __g
     if (c >= (int)vp->nCells)
         return;
     const float rhoOld = fmax(primOld[c].x, 1e-12f);
-    const float4 u = U[c];
-    const float rhoNew = fmax(u.x, 1e-12f);
-    const float ux = u.y / rhoNew, ur = u.z / rhoNew;
-    const float p = (vp->gamma - 1.0f) * (u.w - 0.5f * rhoNew * (ux * ux + ur * ur));
-    const float T = vp->R > 0.0f ? p / (rhoNew * vp->R) : 0.0f;
+    const float4 w = updated_primitive(U[c], vp->gamma);
+    const float rhoNew = w.x, ux = w.y, ur = w.z;
+    const float T = cell_temperature(w, vp->R);
     const float mu = laminar_mu(vp, T);
     const float wOld = fmax(omega[c], SST_OMEGA_FLOOR);
     const float f1 = F1[c];

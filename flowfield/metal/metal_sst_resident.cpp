@@ -14,17 +14,6 @@ namespace {
 
 constexpr int kSstSource = 14;
 
-bool bindBuffers(cl_kernel k, std::initializer_list<const ClBufferHandle*> buffers, QString& error)
-{
-    cl_uint i = 0;
-    for (const ClBufferHandle* b : buffers) {
-        if (b != nullptr && !flowfieldMetalSetBufferArg(k, i, *b, error))
-            return false;
-        ++i;
-    }
-    return true;
-}
-
 bool makeSstKernel(ClKernelHandle& k, const char* name, QString& error)
 {
     k.k = flowfieldMetalMakeKernel(name, flowfieldMetalKernelSource(kSstSource), error);
@@ -72,16 +61,16 @@ bool flowfieldMetalPrepareSst(FlowfieldMetalFluxContext& c, QString& error)
     if (!flowfieldMetalMakeBuffer(c.sstGradK, 8 * n, nullptr, error)
         || !flowfieldMetalMakeBuffer(c.sstGradOmega, 8 * n, nullptr, error))
         return false;
-    return bindBuffers(c.sstGradients.k,
+    return flowfieldMetalSetBufferArgs(c.sstGradients.k,
                        {&c.sstK, &c.sstOmega, &c.faceOwnerBuf, &c.faceNeighborBuf, &c.faceNxBuf, &c.faceNrBuf,
                         &c.faceLengthBuf, &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf, &c.areaPlanarBuf,
                         &c.sstGradK, &c.sstGradOmega, &c.viscParams},
                        error)
-           && bindBuffers(c.sstBlend.k,
+           && flowfieldMetalSetBufferArgs(c.sstBlend.k,
                           {&c.prim, &c.sstK, &c.sstOmega, &c.sstGradK, &c.sstGradOmega, &c.gradUx, &c.gradUr,
                            &c.wallDistanceBuf, &c.cellRadiusBuf, &c.sstF1, &c.muT, &c.viscParams},
                           error)
-           && bindBuffers(c.sstRhs.k,
+           && flowfieldMetalSetBufferArgs(c.sstRhs.k,
                           {&c.prim,         &c.sstK,         &c.sstOmega,      &c.faceOwnerBuf,    &c.faceNeighborBuf,
                            &c.faceNxBuf,    &c.faceNrBuf,    &c.faceAreaBuf,   &c.cellFaceStartBuf, &c.cellFaceListBuf,
                            &c.faceLabelBuf, &c.sstGradK,     &c.sstGradOmega,  &c.gradUx,          &c.gradUr,
@@ -89,7 +78,7 @@ bool flowfieldMetalPrepareSst(FlowfieldMetalFluxContext& c, QString& error)
                            &c.sstKRhs,      &c.sstOmegaRhs,  &c.sstKSpec,      &c.sstOmegaSpec,    &c.viscParams,
                            &c.spec,         &c.faceViscGeomBuf},
                           error)
-           && bindBuffers(c.sstUpdate.k,
+           && flowfieldMetalSetBufferArgs(c.sstUpdate.k,
                           {&c.prim, &c.sstK, &c.sstOmega, &c.sstKRhs, &c.sstOmegaRhs, &c.sstKSpec, &c.sstOmegaSpec,
                            &c.spec, &c.faceNeighborBuf, &c.cellFaceStartBuf, &c.cellFaceListBuf, &c.faceLabelBuf,
                            &c.wallDistanceBuf, nullptr, &c.viscParams, &c.sstClampCounts},

@@ -16,11 +16,9 @@ __kernel void sa_transient_update(__global float* sa, __global const float* saRh
     if (c >= (int)vp->nCells)
         return;
     const float rhoOld = fmax(primOld[c].x, 1e-12f);
-    const float4 u = U[c];
-    const float rhoNew = fmax(u.x, 1e-12f);
-    const float ux = u.y / rhoNew, ur = u.z / rhoNew;
-    const float p = (vp->gamma - 1.0f) * (u.w - 0.5f * rhoNew * (ux * ux + ur * ur));
-    const float T = vp->R > 0.0f ? p / (rhoNew * vp->R) : 0.0f;
+    const float4 w = updated_primitive(U[c], vp->gamma);
+    const float rhoNew = w.x;
+    const float T = cell_temperature(w, vp->R);
     float q = rhoOld * fmax(sa[c], 0.0f) + saRhs[c] * dt / fmax(volume[c], 1e-30f);
     if (!isfinite(q) || q < 0.0f) {
         q = 0.0f;

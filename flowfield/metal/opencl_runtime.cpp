@@ -337,6 +337,18 @@ bool flowfieldMetalSetBufferArg(cl_kernel kernel, cl_uint index, const ClBufferH
     return flowfieldMetalSetArg(kernel, index, sizeof(cl_mem), &b.m, error);
 }
 
+bool flowfieldMetalSetBufferArgs(cl_kernel kernel, std::initializer_list<const ClBufferHandle*> buffers,
+                                 QString& error)
+{
+    cl_uint i = 0;
+    for (const ClBufferHandle* b : buffers) {
+        if (b != nullptr && !flowfieldMetalSetBufferArg(kernel, i, *b, error))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 bool flowfieldMetalEnqueue(cl_kernel kernel, std::size_t items, std::size_t group, QString& error)
 {
     group = std::max<std::size_t>(group, 1);

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 
 namespace thlm {
@@ -76,6 +77,10 @@ bool flowfieldMetalCopyBuffer(const ClBufferHandle& from, const ClBufferHandle& 
 // Sets argument `index` of `kernel`; false with `error` naming the kernel and index on failure.
 bool flowfieldMetalSetArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value, QString& error);
 bool flowfieldMetalSetBufferArg(cl_kernel kernel, cl_uint index, const ClBufferHandle& b, QString& error);
+// Sets the buffers as arguments 0, 1, ... in order; a null entry leaves its index for a value
+// argument set apart.
+bool flowfieldMetalSetBufferArgs(cl_kernel kernel, std::initializer_list<const ClBufferHandle*> buffers,
+                                 QString& error);
 
 // Enqueues `kernel` over `items` work-items rounded up to a multiple of `group` (the kernels guard
 // their index). Does not wait.

@@ -158,15 +158,7 @@ TEST_F(BodyFlowWindow, ATableOfAnotherBodyIsNotMadeCurrentByA3dSolve)
     held.cfdDragMach = {0.8, 1.2};
     held.cfdDragCd = {0.05, 0.2};
     held.bodyFlowSolvedKey = QStringLiteral("another body");
-    aero3d::MeshSettings mesh;
-    mesh.bodyColumns = 16;
-    mesh.aheadColumns = 4;
-    mesh.wakeColumns = 4;
-    mesh.radialCells = 12;
-    mesh.finSpanCells = 6;
-    mesh.wakeRadialCells = 4;
-    mesh.azimuthalCells = 8;
-    mesh.sting = true;
+    const aero3d::MeshSettings mesh = leastMesh();
     QString error;
     {
         MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));

@@ -3,6 +3,7 @@
 // A main window on its own database for the Flight tab's tests, on the solid example in SI units,
 // with the tab's dialogs answered by the test.
 
+#include "tests/aero3d/aero3d_fixtures.h"
 #include "tests/pages/page_window_fixture.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
@@ -20,6 +21,14 @@
 #include <memory>
 
 namespace thlm::test {
+
+// The least 3-D mesh with a sting, for solves through the window in a few seconds.
+inline aero3d::MeshSettings leastMesh()
+{
+    aero3d::MeshSettings s = aero3d::testing::leastSettings();
+    s.sting = true;
+    return s;
+}
 
 inline ProjectData exampleProject(const char* name)
 {

@@ -15,20 +15,6 @@
 namespace thlm::test {
 namespace {
 
-aero3d::MeshSettings leastMesh()
-{
-    aero3d::MeshSettings s;
-    s.bodyColumns = 16;
-    s.aheadColumns = 4;
-    s.wakeColumns = 4;
-    s.radialCells = 12;
-    s.finSpanCells = 6;
-    s.wakeRadialCells = 4;
-    s.azimuthalCells = 8;
-    s.sting = true;
-    return s;
-}
-
 class StudioFlowWindow : public FlightWindow {
 protected:
     void SetUp() override
