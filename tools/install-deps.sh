@@ -15,9 +15,9 @@ packages=(
   ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
 )
 # Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
-# (rocketcea) for tools/time_cea2.py.
+# (rocketcea) for tools/time_cea2.py, and xdotool to drive the window under Xvfb by hand.
 if [ "${THLM_DEV_TOOLS:-0}" = "1" ]; then
-  packages+=(rocketcea)
+  packages+=(rocketcea xdotool)
 fi
 
 missing=()
