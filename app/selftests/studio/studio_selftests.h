@@ -11,7 +11,8 @@
 
 namespace thlm {
 
-// --studio-selftest
+// --studio-selftest: 0 when every check passed, else 1.
+int runStudioSelftest();
 int runStudioSelftestMode(const CliContext& context);
 // --fin-outline-selftest [folder]: the folder is the next argument unless it starts with "--".
 int runFinOutlineSelftest(const QString& folder);
