@@ -231,6 +231,49 @@ bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const
     return true;
 }
 
+// Where inside a step batch the CPU march would have stopped: at the first step whose normalised
+// density residual meets the tolerance (keeping that step's update), or whose stagnation test ends
+// the march (before that step's update). The bests are kept step by step, as the CPU march keeps
+// them, so that both marches see the same window. With a plume domain the mass-balance hold needs the
+// state of that step, so the batch's end decides convergence there.
+struct StepStop {
+    int step = -1;  // -1: the batch runs through
+    bool stagnation = false;
+};
+
+StepStop scanStepBatch(const std::vector<double>& sums, int firstIteration, const EulerResidualNormalisers& nz,
+                       double cells, const EulerMarchParameters& p, EulerMarchOutcome& o, EulerSolverResult& r)
+{
+    StepStop stop;
+    const int steps = static_cast<int>(sums.size() / 3);
+    for (int k = 0; k < steps; ++k) {
+        const int i = firstIteration + k;
+        const double* x = &sums[3 * static_cast<std::size_t>(k)];
+        const double rhoN = std::sqrt(x[0] / cells) / nz.density;
+        const double totalN = std::sqrt((x[0] + x[1] + x[2]) / cells) / nz.total;
+        if (!std::isfinite(rhoN) || !std::isfinite(totalN))
+            return stop;  // the batch's own test ends the march
+        updateEulerBest(o.measure, rhoN, i, p.improvementFactor);
+        updateEulerBest(o.density, rhoN, i, p.improvementFactor);
+        updateEulerBest(o.total, totalN, i, p.improvementFactor);
+        if (rhoN < p.tolerance) {
+            if (!p.plumeDomain && !p.ransFullConvergence) {
+                stop.step = k;
+                return stop;
+            }
+            continue;
+        }
+        const bool stagnates = o.density.set && i - o.density.iteration >= p.window
+                               && !(p.nearToleranceFloor > 0.0 && rhoN < p.nearToleranceFloor);
+        if (stagnates && respondToEulerStagnation(p, o, r, i + 1)) {
+            stop.step = k;
+            stop.stagnation = true;
+            return stop;
+        }
+    }
+    return stop;
+}
+
 bool fieldPhysical(const std::vector<EulerConservedState>& u, double gamma)
 {
     for (const EulerConservedState& s : u) {
@@ -458,6 +501,18 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         nz.set = true;
         h.rawInitialL2 = {nz.density, nz.momentum, nz.energy, 0.0, 0.0, 0.0, nz.total, 0.0, 0.0};
     }
+    // The ν̃ residual is normalised by that of the start state too, the CPU march's first, so that the
+    // RANS test asks the same of both marches.
+    if (ctx.saActive && ctx.turbulenceRecords.model != nullptr) {
+        const MarchTurbulenceStep probe = residentSaProbe(ctx, m.U);
+        const double first = std::sqrt(probe.residualSquareSum[0] / n);
+        MarchTurbulenceRecords& rec = ctx.turbulenceRecords;
+        if (probe.ok && std::isfinite(first) && first > 0.0) {
+            rec.normaliser[0] = first;
+            rec.normaliserSet = true;
+            h.rawInitialL2.turbulence = first;
+        }
+    }
     o.cflCurrent = C;
     const bool stateScaled = p.metric == EulerConvergenceMetric::StateScaledUpdate;
     int it = 0;
@@ -473,11 +528,56 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     EulerOutletMonitors monitors{kNaN, kNaN, kNaN, kNaN};
     std::vector<EulerConservedState> lastDownload;
     int lastDownloadIteration = -1;
+    // The mean flow alone, stopped on its density residual: the batches keep every step's residual,
+    // so the march stops at the iteration where the CPU march stops, not at the end of the batch.
+    const bool stepMode = !ctx.saActive && !ctx.sstActive && !stateScaled && ops.prepareStepBatch != nullptr
+                          && ops.marchStepBatch != nullptr && ops.rewindStepBatch != nullptr
+                          && ops.prepareStepBatch(guard.context);
+    bool stagnationStop = false;  // the state stands before the update of the stopping iteration
+    std::vector<double> stepSums;
     while (it < N && run.active) {
-        const int batch = std::min(N - it, kBatch);
+        int batch = std::min(N - it, kBatch);
         double d = 0.0, mo = 0.0, e = 0.0, turbulenceSum = 0.0;
-        const bool ran = ctx.saActive ? ops.marchBatchTurbulent(guard.context, C, batch, d, mo, e, turbulenceSum)
-                                      : ops.marchBatch(guard.context, C, batch, d, mo, e);
+        bool ran = false;
+        double lastUpdateSums[3] = {kNaN, kNaN, kNaN};
+        if (stepMode) {
+            ran = ops.marchStepBatch(guard.context, C, batch, stepSums);
+            if (ran) {
+                EulerResidualNormalisers& nz = ctx.normalisers;
+                if (!nz.set) {
+                    // The first step's residual is the start state's, the CPU march's first.
+                    const double* x = stepSums.data();
+                    nz.density = x[0] / n > 0.0 ? rms(x[0]) : 1.0;
+                    nz.momentum = x[1] / n > 0.0 ? rms(x[1]) : 1.0;
+                    nz.energy = x[2] / n > 0.0 ? rms(x[2]) : 1.0;
+                    nz.total = (x[0] + x[1] + x[2]) / n > 0.0 ? rms(x[0] + x[1] + x[2]) : 1.0;
+                    nz.set = true;
+                    h.rawInitialL2 = {nz.density, nz.momentum, nz.energy, 0.0, 0.0, 0.0, nz.total, 0.0, 0.0};
+                }
+                const StepStop stop = scanStepBatch(stepSums, it, nz, n, p, o, r);
+                const int last = stop.step >= 0 ? stop.step : batch - 1;
+                if (stop.step >= 0) {
+                    const int keep = stop.stagnation ? stop.step : stop.step + 1;
+                    double x0, x1, x2;
+                    if (keep < batch)
+                        ran = ops.rewindStepBatch(guard.context)
+                              && (keep == 0 || ops.marchBatch(guard.context, C, keep, x0, x1, x2));
+                    batch = keep;
+                    stagnationStop = stop.stagnation;
+                }
+                // The residual of the last update kept, for the final check's comparison with the CPU.
+                const int updated = stagnationStop ? last - 1 : last;
+                if (updated >= 0)
+                    for (int k = 0; k < 3; ++k)
+                        lastUpdateSums[k] = stepSums[3 * static_cast<std::size_t>(updated) + k];
+                d = stepSums[3 * static_cast<std::size_t>(last)];
+                mo = stepSums[3 * static_cast<std::size_t>(last) + 1];
+                e = stepSums[3 * static_cast<std::size_t>(last) + 2];
+            }
+        } else {
+            ran = ctx.saActive ? ops.marchBatchTurbulent(guard.context, C, batch, d, mo, e, turbulenceSum)
+                               : ops.marchBatch(guard.context, C, batch, d, mo, e);
+        }
         if (!ran) {
             kernelFailed = true;
             break;
@@ -490,9 +590,14 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             ctx.turbulenceRecords.steps += batch;
             turbulenceN = recordMarchTurbulenceResiduals(ctx, it);
         }
-        batchSums[0] = d;
-        batchSums[1] = mo;
-        batchSums[2] = e;
+        if (!stepMode) {
+            batchSums[0] = d;
+            batchSums[1] = mo;
+            batchSums[2] = e;
+        } else if (std::isfinite(lastUpdateSums[0])) {
+            for (int k = 0; k < 3; ++k)
+                batchSums[k] = lastUpdateSums[k];
+        }
         const double rhoRaw = rms(d), momRaw = rms(mo), eRaw = rms(e), totalRaw = rms(d + mo + e);
         if (!std::isfinite(rhoRaw) || !std::isfinite(totalRaw)) {
             nonFinite = true;
@@ -519,18 +624,21 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         h.momentumResidualHistory.push_back(momRaw / nz.momentum);
         h.energyResidualHistory.push_back(eRaw / nz.energy);
         h.totalResidualHistory.push_back(totalN);
-        h.iterationHistory.push_back(it);
+        h.iterationHistory.push_back(stagnationStop ? it + 1 : it);
         h.cflHistory.push_back(C);
         h.smoothedDensityHistory.push_back(eulerSmoothedTail(h.densityResidualHistory));
-        updateEulerBest(o.density, rhoN, it - 1, p.improvementFactor);
-        updateEulerBest(o.total, totalN, it - 1, p.improvementFactor);
-
-        // Stagnation, always on the normalised density residual.
-        const double floorMeasure = (stateScaled && updateEvaluated) ? M : rhoN;
-        const bool stagnates = rhoN >= tau && o.density.set && (it - 1) - o.density.iteration >= p.window
-                               && !(p.nearToleranceFloor > 0.0 && floorMeasure < p.nearToleranceFloor);
-        if (stagnates && respondToEulerStagnation(p, o, r, it))
-            break;
+        if (stagnationStop)
+            break;  // the step batch found the stagnation stop and kept the bests step by step
+        if (!stepMode) {
+            updateEulerBest(o.density, rhoN, it - 1, p.improvementFactor);
+            updateEulerBest(o.total, totalN, it - 1, p.improvementFactor);
+            // Stagnation, always on the normalised density residual.
+            const double floorMeasure = (stateScaled && updateEvaluated) ? M : rhoN;
+            const bool stagnates = rhoN >= tau && o.density.set && (it - 1) - o.density.iteration >= p.window
+                                   && !(p.nearToleranceFloor > 0.0 && floorMeasure < p.nearToleranceFloor);
+            if (stagnates && respondToEulerStagnation(p, o, r, it))
+                break;
+        }
 
         // 6. Periodic check.
         if (s.gpuCheckInterval >= 1 && !ctx.sstActive && it - run.lastVerified >= s.gpuCheckInterval
@@ -594,7 +702,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         } else {
             M = rhoN;
             evaluated = true;
-            updateEulerBest(o.measure, M, it - 1, p.improvementFactor);
+            if (!stepMode)
+                updateEulerBest(o.measure, M, it - 1, p.improvementFactor);
         }
 
         // 9. Plume mass check.
@@ -674,7 +783,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         if (testPassed)
             break;
     }
-    o.iterations = it;
+    // A stagnation stop counts its iteration, as the CPU march does, without its update.
+    o.iterations = stagnationStop ? it + 1 : it;
     o.cflRecorded = it > 0;
     o.cflMin = o.cflMax = o.cflLast = C;
     if (p.ransFullConvergence && it >= N)
@@ -788,6 +898,10 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         }
     }
     r.gpuResidentMarchUsed = true;
+    // The SST march decides on the density residual: a state-scaled request was not evaluated, and
+    // the result says which measure it was tested on.
+    if (ctx.sstActive && stateScaled)
+        r.metricUsed = EulerConvergenceMetric::RawRhsL2;
     r.backendUsed = EulerExecutionBackend::MetalGpu;  // the march ran on the device from here to the end
     r.gpuResidentBatchSize = kBatch;
     r.gpuResidentMarchMs = eulerElapsedMs(marchStart);

@@ -4,8 +4,10 @@
 
 namespace thlm {
 
-MarchTurbulenceStep residentSstProbe(const EulerSolveContext& ctx, const std::vector<EulerConservedState>& U,
-                                     std::vector<double>& muT)
+namespace {
+
+MarchTurbulenceStep probeAtCflZero(const MarchTurbulenceModel& model, const EulerSolveContext& ctx,
+                                   const std::vector<EulerConservedState>& U, std::vector<double>& muT)
 {
     const EulerMarchState& m = ctx.march;
     const EulerSolverSettings& s = m.settings;
@@ -29,7 +31,21 @@ MarchTurbulenceStep residentSstProbe(const EulerSolveContext& ctx, const std::ve
     in.cellRadius = &m.cellRadius;
     in.cfl = 0.0;
     muT.assign(n, 0.0);
-    return sstMarchTurbulenceModel().advance(fields, in, muT);
+    return model.advance(fields, in, muT);
+}
+
+}  // namespace
+
+MarchTurbulenceStep residentSstProbe(const EulerSolveContext& ctx, const std::vector<EulerConservedState>& U,
+                                     std::vector<double>& muT)
+{
+    return probeAtCflZero(sstMarchTurbulenceModel(), ctx, U, muT);
+}
+
+MarchTurbulenceStep residentSaProbe(const EulerSolveContext& ctx, const std::vector<EulerConservedState>& U)
+{
+    std::vector<double> muT;
+    return probeAtCflZero(saMarchTurbulenceModel(), ctx, U, muT);
 }
 
 void residentSstResidualSums(const EulerSolveContext& ctx, const std::vector<double>& kRhs,

@@ -77,6 +77,13 @@ struct FlowfieldGpuResidentOps {
                         std::uint64_t& kClamps, std::uint64_t& omegaClamps) = nullptr;
     bool (*downloadSstRhs)(FlowfieldMetalFluxContext* context, std::vector<double>& kRhs,
                            std::vector<double>& omegaRhs) = nullptr;
+    // The mean-flow march's step batch: made ready once (false: plain batches only), a batch that
+    // saves its start state and returns 3 residual sums per step (density, momentum, energy), and
+    // the way back to that start state.
+    bool (*prepareStepBatch)(FlowfieldMetalFluxContext* context) = nullptr;
+    bool (*marchStepBatch)(FlowfieldMetalFluxContext* context, double cfl, int iterations,
+                           std::vector<double>& stepSums) = nullptr;
+    bool (*rewindStepBatch)(FlowfieldMetalFluxContext* context) = nullptr;
 };
 
 }  // namespace thlm

@@ -673,7 +673,8 @@ std::uint64_t flowfieldMetalResidentContextBytes(const FlowfieldMetalFluxContext
                                    &context->saRhsBuf, &context->gradSaBuf, &context->wallDistanceBuf,
                                    &context->saPartial, &context->sstK, &context->sstOmega, &context->sstGradK,
                                    &context->sstGradOmega, &context->sstF1, &context->sstKRhs,
-                                   &context->sstOmegaRhs, &context->sstKSpec, &context->sstOmegaSpec};
+                                   &context->sstOmegaRhs, &context->sstKSpec, &context->sstOmegaSpec,
+                                   &context->batchStartState, &context->stepPartials};
     std::uint64_t total = 0;
     for (const ClBufferHandle* b : all)
         total += b->m != nullptr ? b->bytes : 0;

@@ -71,6 +71,11 @@ struct FlowfieldMetalFluxContext {
     std::vector<double> sstKHost, sstOmegaHost;
     bool sstKUploaded = false, sstOmegaUploaded = false, wallDistanceUploaded = false;
 
+    // The steady march's per-step residual batch (metal_resident_step_batch.cpp): the state at the
+    // start of the last such batch and the residual partials of each of its steps, made on first use.
+    ClBufferHandle batchStartState, stepPartials;
+    bool batchStartSaved = false;
+
     std::uint64_t sstKClampTotal = 0, sstOmegaClampTotal = 0, saLowClampTotal = 0, saHighClampTotal = 0;
     QString lastError;  // the last OpenCL failure, for the callers' texts
 };

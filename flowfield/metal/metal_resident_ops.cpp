@@ -1,8 +1,10 @@
 #include "flowfield/metal/metal_resident_ops.h"
 
 #include "flowfield/metal/metal_flux_context.h"
+#include "flowfield/metal/metal_resident_step_batch.h"
 #include "flowfield/metal/metal_sst_resident.h"
 #include "flowfield/metal/metal_transient_ops.h"
+#include "flowfield/metal/metal_transient_sa.h"
 #include "flowfield/metal/metal_transient_ops_table.h"
 
 namespace thlm {
@@ -54,6 +56,17 @@ bool setSst(FlowfieldMetalFluxContext* context, const std::vector<double>& wallD
            && flowfieldMetalResidentUploadSstOmega(context, omega);
 }
 
+// The steady Spalart-Allmaras start: the wall distances, then ν̃, with the clamp counters from zero.
+bool setSa(FlowfieldMetalFluxContext* context, const std::vector<double>& wallDistance,
+           const std::vector<double>& nuTilde)
+{
+    if (!flowfieldMetalResidentSetSaWallDistance(context, wallDistance)
+        || !flowfieldMetalResidentUploadSa(context, nuTilde))
+        return false;
+    flowfieldMetalResidentResetTurbulenceClampCounts(context);
+    return true;
+}
+
 bool downloadSst(FlowfieldMetalFluxContext* context, std::vector<double>& k, std::vector<double>& omega,
                  std::uint64_t& kClamps, std::uint64_t& omegaClamps)
 {
@@ -85,13 +98,16 @@ FlowfieldGpuResidentOps makeOps()
     ops.transient = &flowfieldMetalTransientOps();
     ops.checkFluxErrors = checkFluxErrors;
     ops.marchBatch = marchBatch;
-    ops.setTurbulence = flowfieldMetalResidentSetTurbulence;
+    ops.setTurbulence = setSa;
     ops.marchBatchTurbulent = marchBatchTurbulent;
     ops.downloadNuTilde = flowfieldMetalResidentDownloadNuTilde;
     ops.residualSums = residualSums;
     ops.setSst = setSst;
     ops.downloadSst = downloadSst;
     ops.downloadSstRhs = flowfieldMetalResidentDownloadSstRhs;
+    ops.prepareStepBatch = flowfieldMetalResidentPrepareStepBatch;
+    ops.marchStepBatch = flowfieldMetalResidentMarchStepBatch;
+    ops.rewindStepBatch = flowfieldMetalResidentRewindStepBatch;
     return ops;
 }
 

@@ -166,10 +166,10 @@ bool flowfieldMetalResidentSetSaWallDistance(FlowfieldMetalFluxContext* context,
         return false;
     std::vector<double> d(wallDistance.size());
     for (std::size_t i = 0; i < d.size(); ++i)
-        d[i] = wallDistance[i] > 0.0 ? wallDistance[i] : 0.0;  // NaN and negatives become 0
+        d[i] = wallDistance[i] < 0.0 ? 0.0 : wallDistance[i];  // negatives become 0; NaN passes unchanged
     if (!writeFloats(*context, context->wallDistanceBuf, d))
         return false;
-    context->wallDistanceHost = d;
+    context->wallDistanceHost = wallDistance;  // the host copy as given
     context->wallDistanceUploaded = true;
     return true;
 #else

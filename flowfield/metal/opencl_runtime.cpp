@@ -303,6 +303,22 @@ bool flowfieldMetalCopyBuffer(const ClBufferHandle& from, const ClBufferHandle& 
     return true;
 }
 
+bool flowfieldMetalCopyBufferAt(const ClBufferHandle& from, const ClBufferHandle& to, std::size_t bytes,
+                                std::size_t toOffset, QString& error)
+{
+    if (from.m == nullptr || to.m == nullptr || bytes > from.bytes || toOffset > to.bytes || bytes > to.bytes - toOffset) {
+        error = QStringLiteral("a %1-byte device copy at byte %2 does not fit its buffers").arg(bytes).arg(toOffset);
+        return false;
+    }
+    const cl_int err =
+        clEnqueueCopyBuffer(flowfieldOpenClRuntime().queue, from.m, to.m, 0, toOffset, bytes, 0, nullptr, nullptr);
+    if (err != CL_SUCCESS) {
+        error = QStringLiteral("device copy failed with %1").arg(openClErrorText(err));
+        return false;
+    }
+    return true;
+}
+
 bool flowfieldMetalReadBuffer(const ClBufferHandle& b, std::size_t bytes, void* data, QString& error)
 {
     if (b.m == nullptr || bytes > b.bytes) {

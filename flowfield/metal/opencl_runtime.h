@@ -73,6 +73,9 @@ bool flowfieldMetalWriteBuffer(const ClBufferHandle& b, std::size_t bytes, const
 bool flowfieldMetalReadBuffer(const ClBufferHandle& b, std::size_t bytes, void* data, QString& error);
 // Enqueues a device-side copy of the first `bytes` of `from` into `to` (both checked). Does not wait.
 bool flowfieldMetalCopyBuffer(const ClBufferHandle& from, const ClBufferHandle& to, std::size_t bytes, QString& error);
+// The same, into `to` from byte `toOffset` on (the range checked against `to`).
+bool flowfieldMetalCopyBufferAt(const ClBufferHandle& from, const ClBufferHandle& to, std::size_t bytes,
+                                std::size_t toOffset, QString& error);
 
 // Sets argument `index` of `kernel`; false with `error` naming the kernel and index on failure.
 bool flowfieldMetalSetArg(cl_kernel kernel, cl_uint index, std::size_t size, const void* value, QString& error);

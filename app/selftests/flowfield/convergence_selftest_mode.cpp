@@ -7,6 +7,7 @@
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
 #include <cmath>
@@ -109,7 +110,9 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
     EulerSolverSettings ds = convergenceTestSettings(study, EulerExecutionBackend::MetalGpu, 60, true);
     ds.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
     ds.cfl = 0.5;
-    const EulerSolverResult d = solveEuler(meshOf(study, 60, 32, 0.0), study.reference, ds);
+    // With the device layer's resident operations, so that the request can march resident.
+    const EulerSolverResult d =
+        solveEulerResident(meshOf(study, 60, 32, 0.0), study.reference, ds, flowfieldMetalResidentOps());
     printText(QStringLiteral("    SST/Metal metric: requested=%1 used=%2 resident=%3\n")
                   .arg(eulerConvergenceMetricName(d.metricRequested), eulerConvergenceMetricName(d.metricUsed),
                        d.gpuResidentMarchUsed ? QStringLiteral("yes") : QStringLiteral("no")));

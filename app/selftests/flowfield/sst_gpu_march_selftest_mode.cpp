@@ -8,6 +8,7 @@
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/mesh/flowfield_mesh.h"
 #include "flowfield/metal/metal_resident_ops.h"
 
 #include <algorithm>
@@ -92,7 +93,26 @@ int runFlowfieldSstGpuMarchSelftestMode(const CliContext&)
           gpu.sstClampCountsAvailable && gpu.sstClampCountsSource == QLatin1String("gpu-march-total")
               && gpu.kClampedCells >= 0 && gpu.omegaClampedCells >= 0
               && gpu.sstClampStatus.contains(QLatin1String("device atomic counters")));
-    check("GPU clamp counter actually incremented (k clamps > 0 on the SST cold-start march)", gpu.kClampedCells >= 1);
+    // The nozzle alone never clamps k in 200 iterations: its k and omega diffusion keeps k positive at
+    // this CFL and k stays under its ceiling there. Behind the exit the fast jet's k spills into the
+    // slow ambient gas above its ceiling within 200 iterations (on the CPU as on the device), so the
+    // clamp counter is shown counting on the same nozzle with a short plume domain, cold-started the
+    // same way.
+    FlowfieldMeshSettings plumeSettings;
+    plumeSettings.axialCells = 32;
+    plumeSettings.radialCells = 12;
+    plumeSettings.includePlume = true;
+    plumeSettings.plumeAxialCells = 12;
+    const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(study.project, study.result, study.profile, plumeSettings);
+    const auto plumeRun = [&](int iterations) {
+        return solveEulerResident(plumeMesh, study.reference,
+                                  gpuTurbulenceMarchSettings(study, FlowfieldTurbulenceModel::KOmegaSst,
+                                                             EulerExecutionBackend::MetalGpu, iterations),
+                                  flowfieldMetalResidentOps());
+    };
+    const EulerSolverResult plume200 = plumeRun(200);
+    check("GPU clamp counter actually incremented (k clamps > 0 on the SST cold-start march)",
+          plume200.gpuResidentMarchUsed && plume200.kClampedCells >= 1);
     check("GPU march-total k clamps >= CPU last-step k clamps (accumulation is real)",
           gpu.kClampedCells >= cpu.kClampedCells);
     check("CPU SST reports last-step clamp counts (available + cpu-last-step source)",
@@ -113,13 +133,22 @@ int runFlowfieldSstGpuMarchSelftestMode(const CliContext&)
     const EulerSolverSettings shorter =
         gpuTurbulenceMarchSettings(study, FlowfieldTurbulenceModel::KOmegaSst, EulerExecutionBackend::MetalGpu, 100);
     const EulerSolverResult gpu100 = solveEulerResident(mesh, study.reference, shorter, flowfieldMetalResidentOps());
+    // The jet's k reaches the ambient ceiling from about 145 iterations on.
+    const EulerSolverResult plume150 = plumeRun(150);
     check("steady SST: 64-bit clamp total ACCUMULATES across resident batches (longer march > shorter, not "
           "last-batch-only)",
-          gpu100.gpuResidentMarchUsed && gpu100.kClampedCells >= 1 && gpu100.kClampedCells < gpu.kClampedCells);
+          gpu100.gpuResidentMarchUsed && plume150.gpuResidentMarchUsed && plume150.kClampedCells >= 1
+              && plume150.kClampedCells < plume200.kClampedCells);
     printText(QStringLiteral("  steady cross-batch: 100-iter k-clamps=%1 ; %2-iter k-clamps=%3\n")
                   .arg(gpu100.kClampedCells)
                   .arg(gpu.residualHistory.iterations)
                   .arg(gpu.kClampedCells));
+    printText(QStringLiteral("  with a %1-cell plume domain: %2-iter k-clamps=%3 ; %4-iter k-clamps=%5\n")
+                  .arg(plumeMesh.cells.size())
+                  .arg(plume150.residualHistory.iterations)
+                  .arg(plume150.kClampedCells)
+                  .arg(plume200.residualHistory.iterations)
+                  .arg(plume200.kClampedCells));
     printText(ok ? QStringLiteral("RESULT: PASS\n") : QStringLiteral("RESULT: FAIL\n"));
     return ok ? 0 : 2;
 }

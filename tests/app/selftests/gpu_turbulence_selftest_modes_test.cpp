@@ -36,8 +36,10 @@ TEST(GpuTurbulenceSelftestModes, SstMarchPassesWithADeviceAndSkipsWithoutOne)
     EXPECT_EQ(lines.mid(0, 2), header);
     EXPECT_EQ(lines[2], QStringLiteral("  Metal device: ") + device.deviceName);
     // The resident march against its serial CPU twin: every parity, provenance and counter-honesty
-    // check must pass. The two checks that a clamp occurs at all depend on whether this small case
-    // clamps on the CPU either (it does not at 100 or 200 iterations), so they are not asserted here.
+    // check passes, the clamp counter counts (on the case with a plume domain) and the mode says so.
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
+    EXPECT_TRUE(lines.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.output.toStdString();
     const QStringList mustPass = {
         QStringLiteral("both solves valid + marched + model = k-omega SST"),
         QStringLiteral("GPU solve ran the resident Metal march (gpuResidentMarchUsed)"),
@@ -53,7 +55,10 @@ TEST(GpuTurbulenceSelftestModes, SstMarchPassesWithADeviceAndSkipsWithoutOne)
         QStringLiteral("GPU SST march reports REAL device clamp counts (available + gpu-march-total source, not fake-zero)"),
         QStringLiteral("GPU march-total k clamps >= CPU last-step k clamps (accumulation is real)"),
         QStringLiteral("CPU SST reports last-step clamp counts (available + cpu-last-step source)"),
-        QStringLiteral("GPU clamp counts are physically bounded (no atomic overflow/garbage)")};
+        QStringLiteral("GPU clamp counts are physically bounded (no atomic overflow/garbage)"),
+        QStringLiteral("GPU clamp counter actually incremented (k clamps > 0 on the SST cold-start march)"),
+        QStringLiteral("steady SST: 64-bit clamp total ACCUMULATES across resident batches (longer march > shorter, not "
+                       "last-batch-only)")};
     for (const QString& check : mustPass)
         EXPECT_TRUE(lines.contains(QStringLiteral("  [PASS] ") + check)) << check.toStdString() << "\n"
                                                                         << run.output.toStdString();

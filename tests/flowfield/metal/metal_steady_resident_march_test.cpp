@@ -68,9 +68,9 @@ TEST(MetalSteadyResidentMarch, ConvergesToTheSerialCpuNozzleFlow)
 }
 
 // The residuals are measured against those of the start state on both backends, so one tolerance
-// asks the same convergence of both: the resident march stops in the batch where the CPU march
-// stops, on the same flow. (Normalised by the residual 16 iterations in, it went on for 400 more
-// iterations and ended 1e-3 away.)
+// asks the same convergence of both, and the batches keep every step's residual, so the resident
+// march stops at the very iteration where the CPU march stops, on the same flow. (Normalised by the
+// residual 16 iterations in, it went on for 400 more iterations and ended 1e-3 away.)
 TEST(MetalSteadyResidentMarch, AConvergedMarchStopsWhereTheCpuMarchStops)
 {
     if (!haveDevice())
@@ -87,12 +87,56 @@ TEST(MetalSteadyResidentMarch, AConvergedMarchStopsWhereTheCpuMarchStops)
     // The first batch's entry is the CPU's 16th, to float32 round-off.
     ASSERT_GE(h.densityResidualHistory.size(), 16u);
     EXPECT_NEAR(g.densityResidualHistory.front(), h.densityResidualHistory[15], 1e-4 * h.densityResidualHistory[15]);
-    EXPECT_GE(g.iterations, h.iterations);
-    EXPECT_LT(g.iterations, h.iterations + 16);
+    EXPECT_EQ(g.iterations, h.iterations);
     double worst = 0.0;
     for (std::size_t i = 0; i < cpu.cellStates.size(); ++i)
         worst = std::max(worst, relDiff(gpu.cellStates[i].rho, cpu.cellStates[i].rho));
-    EXPECT_LE(worst, 2e-4);
+    EXPECT_LE(worst, 1e-5);
+}
+
+// A march that stops on a stagnating residual stops where the CPU march does too, inside a batch
+// and before that iteration's update, as the CPU march stops: the stop iteration is the CPU's and the
+// fields agree to float32 round-off. (Stopped at the end of the batch, a second-order march in its
+// limit cycle moves a few 1e-3 in the iterations between.)
+TEST(MetalSteadyResidentMarch, AStagnatingMarchStopsWhereTheCpuMarchStops)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    struct Case {
+        const char* name;
+        EulerAccuracy accuracy;
+        int window;
+    };
+    const Case cases[] = {
+        {"first order", EulerAccuracy::FirstOrder, 10},
+        {"second order", EulerAccuracy::SecondOrderMuscl, 10},
+        {"second order, longer window", EulerAccuracy::SecondOrderMuscl, 20},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::ConicalCase c = nozzle(3000);
+        c.settings.tolerance = 1e-12;
+        c.settings.accuracy = k.accuracy;
+        c.settings.stagnationPolicy = EulerStagnationPolicy::StopEarly;
+        c.settings.stagnationWindow = k.window;
+        c.settings.stagnationImprovementFactor = 0.9;
+        const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+        c.settings.backend = EulerExecutionBackend::SerialCpu;
+        const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+        ASSERT_TRUE(gpu.gpuResidentMarchUsed) << gpu.gpuFallbackReason.toStdString();
+        ASSERT_TRUE(cpu.stoppedByStagnation) << cpu.status.toStdString();
+        EXPECT_TRUE(gpu.stoppedByStagnation);
+        EXPECT_EQ(gpu.convergenceReason, cpu.convergenceReason);
+        EXPECT_EQ(gpu.residualHistory.iterations, cpu.residualHistory.iterations);
+        EXPECT_EQ(gpu.residualHistory.iterationHistory.back(), cpu.residualHistory.iterations);
+        ASSERT_EQ(gpu.cellStates.size(), cpu.cellStates.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < cpu.cellStates.size(); ++i) {
+            worst = std::max(worst, relDiff(gpu.cellStates[i].rho, cpu.cellStates[i].rho));
+            worst = std::max(worst, relDiff(gpu.cellStates[i].rhoE, cpu.cellStates[i].rhoE));
+        }
+        EXPECT_LE(worst, 1e-5);
+    }
 }
 
 TEST(MetalSteadyResidentMarch, RunsBatchesOfSixteenAndTheScheduledChecks)
@@ -296,6 +340,13 @@ TEST(MetalSteadyResidentMarch, SpalartAllmarasMarchesResidentAndFollowsTheSerial
     EXPECT_EQ(gpu.gpuChecksDone, 4);  // start, periodic at 80 and 160, final
     EXPECT_LE(gpu.gpuStateMaxRelError, 1e-3);
     EXPECT_EQ(gpu.residualHistory.nuTildeResidualHistory.size(), 10u);  // one per batch
+    // The ν̃ residual is normalised by the start state's, as the CPU march's: the first batch's entry
+    // is the CPU's 16th, not 1.
+    const EulerResidualHistory& gh = gpu.residualHistory;
+    const EulerResidualHistory& ch = cpu.residualHistory;
+    EXPECT_NEAR(gh.rawInitialL2.turbulence, ch.rawInitialL2.turbulence, 1e-6 * ch.rawInitialL2.turbulence);
+    ASSERT_GE(ch.nuTildeResidualHistory.size(), 16u);
+    EXPECT_NEAR(gh.nuTildeResidualHistory.front(), ch.nuTildeResidualHistory[15], 1e-3 * ch.nuTildeResidualHistory[15]);
     ASSERT_EQ(gpu.cellStates.size(), cpu.cellStates.size());
     ASSERT_EQ(gpu.nuTildeField.size(), cpu.nuTildeField.size());
     double worst = 0.0, ntScale = 0.0, ntWorst = 0.0;
