@@ -7,7 +7,8 @@
 // round-off is some 1e-7 of its field's scale (measured on PoCL: k and ω right-hand sides and μ_t
 // 1e-7, the momentum ones 1e-6 of the pressure forces they balance). 1e-5 keeps a margin of ten,
 // and a change of 1e-3 in any one of the nine model constants of the kernels moves a compared value
-// by 2.6e-4 to 1.1e-3 of its scale, so such a change fails here. One step at 0.4 of the stable step
+// by 2.6e-4 to 1.1e-3 of its scale, so such a change fails here. One whole step agrees to about
+// 1e-7 of each field's scale; 1e-4 is the SA step test's margin. One step at 0.4 of the stable step
 // moves k by about 5e-4 of its scale only, so the change is compared too: it is missed by 5e-5 of
 // itself (float32 storage), and 1e-2 still fails any wrong term, density or volume.
 #include "tests/flowfield/metal/transient_sst_cases.h"
