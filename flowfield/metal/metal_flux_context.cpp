@@ -519,9 +519,6 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     // terms a valid transport model.
     if (viscous && !settings.transport.valid)
         return nullptr;
-    // The physical-time k-omega SST step is not carried: a time-accurate SST march stays off the GPU.
-    if (mode != 0 && sst)
-        return nullptr;
     if (secondOrder
         && (reconDist == nullptr || faceReconT == nullptr || axialCells < 1 || radialCells < 1
             || static_cast<long long>(axialCells) * radialCells != cells))
@@ -617,7 +614,8 @@ FlowfieldMetalFluxContext* flowfieldMetalCreateFluxContext(const EulerConnectivi
     c->reductionGroups = flowfieldMetalReductionGroupCount(cells, static_cast<int>(c->reductionGroup));
     if (sa)
         c->saReductionGroups = flowfieldMetalReductionGroupCount(cells, static_cast<int>(c->reductionGroup));
-    if (!buildBuffers(*c, error) || !bindKernels(*c, error) || (sst && !flowfieldMetalPrepareSst(*c, error)))
+    if (!buildBuffers(*c, error) || !bindKernels(*c, error) || (sst && !flowfieldMetalPrepareSst(*c, error))
+        || (sst && c->transient && !flowfieldMetalPrepareSstTransient(*c, error)))
         return nullptr;
     return c.release();
 #else
@@ -834,9 +832,10 @@ bool flowfieldMetalResidentFlux(FlowfieldMetalFluxContext* context)
 #if THLM_HAVE_OPENCL
     if (context == nullptr || !context->geometryUploaded)
         return false;
-    // A time-accurate SA context also forms the ν̃ right-hand side its physical-time update reads.
+    // A time-accurate turbulent context also forms the right-hand sides its physical-time update reads.
     return flowfieldMetalEncodeResidentRhs(*context)
            && (!context->transient || !context->spalartAllmaras || flowfieldMetalEncodeSaTransientRhs(*context))
+           && (!context->transient || !context->kOmegaSst || flowfieldMetalEncodeSstTransientRhs(*context))
            && flowfieldMetalFinish(context->lastError);
 #else
     (void)context;

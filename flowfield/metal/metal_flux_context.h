@@ -4,7 +4,7 @@
 // batches of pseudo-time iterations. Without a device no context can be created: creation returns
 // null and every operation on a null context refuses, which sends the caller to its CPU path. This
 // backend builds inviscid and laminar viscous contexts of either order, and Spalart-Allmaras and
-// k-omega SST ones for the steady march; a time-accurate turbulent request gets null.
+// k-omega SST ones for the steady and the time-accurate march.
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_settings.h"

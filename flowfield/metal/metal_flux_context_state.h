@@ -67,6 +67,9 @@ struct FlowfieldMetalFluxContext {
     // k-omega SST (metal_sst_resident.cpp): its kernels and buffers, the host copies of the last
     // uploaded k, ω and wall distances, and which of them are on the device.
     ClKernelHandle sstGradients, sstBlend, sstRhs, sstUpdate;
+    // Time-accurate SST contexts: the physical-time k and ω update (metal_transient_sst.cpp).
+    ClKernelHandle sstTransientUpdate;
+    std::size_t sstTransientGroup = 1;
     ClBufferHandle sstK, sstOmega, sstGradK, sstGradOmega, sstF1, sstKRhs, sstOmegaRhs, sstKSpec, sstOmegaSpec;
     std::vector<double> sstKHost, sstOmegaHost;
     bool sstKUploaded = false, sstOmegaUploaded = false, wallDistanceUploaded = false;
@@ -107,6 +110,11 @@ bool flowfieldMetalDrainSstClamps(FlowfieldMetalFluxContext& c);
 std::vector<double> flowfieldMetalSstReferenceMuT(const FlowfieldMetalFluxContext& c,
                                                   const std::vector<EulerPrimitiveState>& w,
                                                   const std::vector<Vec2>& gradUx, const std::vector<Vec2>& gradUr);
+// Time-accurate SST contexts: makes the physical-time update and binds it (after flowfieldMetalPrepareSst).
+bool flowfieldMetalPrepareSstTransient(FlowfieldMetalFluxContext& c, QString& error);
+// Time-accurate SST contexts: encodes the k and ω right-hand sides of the state in `prim` (after the
+// viscous stage), adding their diffusive bound to the spectral radii (no steady update).
+bool flowfieldMetalEncodeSstTransientRhs(FlowfieldMetalFluxContext& c);
 // Enqueues the reduction of the current right-hand side; `finishReduction` waits and adds the partials.
 bool flowfieldMetalEncodeResidualReduce(FlowfieldMetalFluxContext& c);
 bool flowfieldMetalFinishReduction(FlowfieldMetalFluxContext& c, double& density, double& momentum, double& energy);

@@ -6,6 +6,7 @@
 
 #include "export/transient_result_json.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/transient/transient_diagnostics.h"
 #include "flowfield/transient/transient_initial_state.h"
 #include "flowfield/transient/transient_march.h"
@@ -70,7 +71,10 @@ int runTransientSstSelftestMode(const CliContext&)
     auto run = [&](const EulerSolverSettings& base, EulerExecutionBackend backend) {
         EulerSolverSettings s = base;
         s.backend = backend;
-        return solveEulerTransient(c.mesh, field, s, t, {}, {});
+        // An explicit Metal request marches on the device through the device layer's resident operations.
+        return backend == EulerExecutionBackend::MetalGpu
+                   ? solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps())
+                   : solveEulerTransient(c.mesh, field, s, t, {}, {});
     };
     const TransientSolveResult r = run(sst, EulerExecutionBackend::SerialCpu);
 

@@ -164,8 +164,8 @@ TEST(MetalViscousKernels, RefusalsWithoutTransportOrGeometryAndItsBytes)
     EXPECT_EQ(flowfieldMetalCreateFluxContext(f.conn, 12, noTransport, 0, 0, 0, nullptr, nullptr, nullptr), nullptr);
     EulerSolverSettings sst = viscousSettings(0, 0.0);
     sst.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
-    // k-omega SST is carried for the steady march only; a time-accurate turbulent context is refused.
-    EXPECT_EQ(flowfieldMetalCreateFluxContext(f.conn, 12, sst, 0, 0, 1, nullptr, nullptr, nullptr), nullptr);
+    // k-omega SST contexts are made for the steady and the time-accurate march alike.
+    EXPECT_TRUE(ContextPtr(flowfieldMetalCreateFluxContext(f.conn, 12, sst, 0, 0, 1, nullptr, nullptr, nullptr)));
     EXPECT_TRUE(ContextPtr(flowfieldMetalCreateFluxContext(f.conn, 12, sst, 0, 0, 0, nullptr, nullptr, nullptr)));
     std::vector<float> shortGeom(f.faceGeom.begin(), f.faceGeom.end() - 3);
     EXPECT_EQ(flowfieldMetalCreateFluxContextWithGeometry(f.conn, 12, viscousSettings(0, 0.0), 4, 3, {}, {}, shortGeom,
