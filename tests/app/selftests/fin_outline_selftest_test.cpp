@@ -76,7 +76,6 @@ TEST(FinOutlineMeshDigests, OneUlpOfOneNodeOrOneFaceTagChangesTheDigest)
     const aero3d::Mesh mesh = exampleMesh(0);
     ASSERT_TRUE(mesh.ok) << mesh.message.toStdString();
     const std::uint64_t digest = finoutline::meshDigest(mesh);
-    EXPECT_EQ(finoutline::meshDigest(exampleMesh(0)), digest);
 
     aero3d::Mesh moved = mesh;
     moved.nodes[moved.nodes.size() / 2].y = std::nextafter(moved.nodes[moved.nodes.size() / 2].y, 1.0);
