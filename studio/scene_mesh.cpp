@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace thlm::studio {
 
@@ -58,6 +60,10 @@ public:
     }
 
     static Vec3 at(double x, double r, double theta) { return {x, r * std::cos(theta), r * std::sin(theta)}; }
+    static Vec3 at(double x, double r, const std::pair<double, double>& turn)
+    {
+        return {x, r * turn.first, r * turn.second};
+    }
 
     void widen(int part, Vec3 p)
     {
@@ -95,50 +101,73 @@ public:
         flat(a, c, d, part);
     }
 
+    // cos and sin of angle(sweep, i) for i = 0 .. steps(sweep), worked out once per sweep.
+    const std::vector<std::pair<double, double>>& turns(Sweep sweep)
+    {
+        std::vector<std::pair<double, double>>& table = turns_[static_cast<int>(sweep)];
+        if (table.empty()) {
+            const int n = steps(sweep);
+            table.reserve(static_cast<size_t>(n) + 1);
+            for (int i = 0; i <= n; ++i) {
+                const double t = angle(sweep, i);
+                table.emplace_back(std::cos(t), std::sin(t));
+            }
+        }
+        return table;
+    }
+
     void revolution(const std::vector<ProfilePoint>& profile, int part, bool inside, Sweep sweep, bool ringFirst,
                     bool ringLast)
     {
         const int count = static_cast<int>(profile.size());
         if (count < 2)
             return;
-        std::vector<ProfilePoint> normals(profile.size());
+        const int n = steps(sweep);
+        const auto& turn = turns(sweep);
+        // Every point and outward normal of the skin, ring by ring: the triangles share them.
+        const size_t ring = static_cast<size_t>(n) + 1;
+        points_.resize(static_cast<size_t>(count) * ring);
+        normals_.resize(static_cast<size_t>(count) * ring);
         for (int i = 0; i < count; ++i) {
             const ProfilePoint& next = profile[static_cast<size_t>(std::min(i + 1, count - 1))];
             const ProfilePoint& prev = profile[static_cast<size_t>(std::max(i - 1, 0))];
             const double dx = next.x - prev.x;
             const double dr = next.r - prev.r;
             const double d = std::hypot(dx, dr);
-            normals[static_cast<size_t>(i)] = d > 0.0 ? ProfilePoint{-dr / d, dx / d} : ProfilePoint{0.0, 1.0};
+            const ProfilePoint normal = d > 0.0 ? ProfilePoint{-dr / d, dx / d} : ProfilePoint{0.0, 1.0};
+            const ProfilePoint& p = profile[static_cast<size_t>(i)];
+            Vec3* point = points_.data() + static_cast<size_t>(i) * ring;
+            Vec3* outward = normals_.data() + static_cast<size_t>(i) * ring;
+            for (size_t j = 0; j < ring; ++j) {
+                const auto [c, s] = turn[j];
+                point[j] = {p.x, p.r * c, p.r * s};
+                outward[j] = normalized({normal.x, normal.r * c, normal.r * s});
+            }
         }
-        auto normalAt = [&](int i, double theta) {
-            const ProfilePoint& n = normals[static_cast<size_t>(i)];
-            return normalized({n.x, n.r * std::cos(theta), n.r * std::sin(theta)});
-        };
-        const int n = steps(sweep);
         for (int k = 1; k < count; ++k) {
             const ProfilePoint& p0 = profile[static_cast<size_t>(k - 1)];
             const ProfilePoint& p1 = profile[static_cast<size_t>(k)];
+            const Vec3* q0 = points_.data() + static_cast<size_t>(k - 1) * ring;
+            const Vec3* q1 = points_.data() + static_cast<size_t>(k) * ring;
+            const Vec3* n0 = normals_.data() + static_cast<size_t>(k - 1) * ring;
+            const Vec3* n1 = normals_.data() + static_cast<size_t>(k) * ring;
             for (int i = 0; i < n; ++i) {
-                const double t0 = angle(sweep, i);
-                const double t1 = angle(sweep, i + 1);
                 if (p0.r > 0.0)
-                    triangle({at(p0.x, p0.r, t0), at(p0.x, p0.r, t1), at(p1.x, p1.r, t0), normalAt(k - 1, t0),
-                              normalAt(k - 1, t1), normalAt(k, t0), part, inside, false});
+                    triangle({q0[i], q0[i + 1], q1[i], n0[i], n0[i + 1], n1[i], part, inside, false});
                 if (p1.r > 0.0)
-                    triangle({at(p0.x, p0.r, t1), at(p1.x, p1.r, t1), at(p1.x, p1.r, t0), normalAt(k - 1, t1),
-                              normalAt(k, t1), normalAt(k, t0), part, inside, false});
+                    triangle({q0[i + 1], q1[i + 1], q1[i], n0[i + 1], n1[i + 1], n1[i], part, inside, false});
             }
         }
-        auto ring = [&](const ProfilePoint& p) {
+        auto ringEdges = [&](const ProfilePoint& p) {
             if (!(p.r > 0.0))
                 return;
             for (int i = 0; i < n; ++i)
-                edge(at(p.x, p.r, angle(sweep, i)), at(p.x, p.r, angle(sweep, i + 1)), part);
+                edge(at(p.x, p.r, turn[static_cast<size_t>(i)]), at(p.x, p.r, turn[static_cast<size_t>(i) + 1]), part);
         };
         if (ringFirst)
-            ring(profile.front());
+            ringEdges(profile.front());
         if (ringLast)
-            ring(profile.back());
+            ringEdges(profile.back());
         if (sweep != Sweep::Full && options_.cutaway) {
             for (int k = 1; k < count; ++k) {
                 const ProfilePoint& p0 = profile[static_cast<size_t>(k - 1)];
@@ -156,14 +185,15 @@ public:
             return;
         const Vec3 normal{facing, 0.0, 0.0};
         const int n = steps(sweep);
+        const auto& turn = turns(sweep);
         auto add = [&](Vec3 a, Vec3 b, Vec3 c) {
             if (facing < 0.0)
                 std::swap(b, c);
             triangle({a, b, c, normal, normal, normal, part, inside, true});
         };
         for (int i = 0; i < n; ++i) {
-            const double t0 = angle(sweep, i);
-            const double t1 = angle(sweep, i + 1);
+            const auto& t0 = turn[static_cast<size_t>(i)];
+            const auto& t1 = turn[static_cast<size_t>(i) + 1];
             add(at(x, ri, t0), at(x, ro, t0), at(x, ro, t1));
             if (ri > 0.0)
                 add(at(x, ri, t0), at(x, ro, t1), at(x, ri, t1));
@@ -182,6 +212,9 @@ public:
 private:
     SceneMesh& mesh_;
     const SceneOptions& options_;
+    std::vector<std::pair<double, double>> turns_[3];
+    std::vector<Vec3> points_;
+    std::vector<Vec3> normals_;
 };
 
 void addFinSet(MeshBuilder& b, SceneMesh& mesh, const VehicleFinPlaced& fins, int index, const SceneOptions& options)
@@ -275,6 +308,24 @@ SceneMesh buildSceneMesh(const VehicleBuild& build, const VehicleInputs& inputs,
     mesh.radius = g.referenceDiameterM / 2.0;
     MeshBuilder b(mesh, options);
     const Sweep skin = b.skinSweep();
+    {
+        // Room for every triangle and edge up front: the mesh is rebuilt after every edit.
+        const size_t n = static_cast<size_t>(std::max(options.segments, 8));
+        size_t triangles = 0, edges = 0;
+        for (const VehicleSection& s : g.sections) {
+            triangles += (s.isNose ? 48 : 1) * n * 2 + 2 * n;
+            edges += 2 * n + (s.isNose ? 98 : 4);
+        }
+        for (const VehicleFinPlaced& f : g.fins) {
+            const size_t points = static_cast<size_t>(std::max<qsizetype>(f.outline.size(), 4));
+            triangles += static_cast<size_t>(std::max(f.count, 0)) * 4 * points;
+            edges += static_cast<size_t>(std::max(f.count, 0)) * points;
+        }
+        triangles += static_cast<size_t>(inputs.masses.size()) * 4 * n + (build.hasMotor ? 10 * n : 0);
+        edges += static_cast<size_t>(inputs.masses.size()) * 2 * n + (build.hasMotor ? 6 * n : 0);
+        mesh.triangles.reserve(triangles);
+        mesh.edges.reserve(edges);
+    }
 
     int bodyIndex = 0;
     for (int i = 0; i < g.sections.size(); ++i) {

@@ -282,6 +282,8 @@ void Viewport::render(Frame& frame, QSize size, double r) const
 
     uchar* bits = frame.image.bits();
     const qsizetype stride = frame.image.bytesPerLine();
+    // The pixels the selected part can have reached, for its outline below.
+    int selectedX0 = w, selectedX1 = -1, selectedY0 = h, selectedY1 = -1;
     for (const SceneTriangle& t : mesh.triangles) {
         if (partHidden[static_cast<size_t>(t.part)])
             continue;
@@ -315,6 +317,12 @@ void Viewport::render(Frame& frame, QSize size, double r) const
         const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
         if (x0 > x1 || y0 > y1)
             continue;
+        if (t.part == selectedNumber) {
+            selectedX0 = std::min(selectedX0, x0);
+            selectedX1 = std::max(selectedX1, x1);
+            selectedY0 = std::min(selectedY0, y0);
+            selectedY1 = std::max(selectedY1, y1);
+        }
         const double inv = 1.0 / area;
         // Barycentric weights as linear functions of the pixel centre.
         const double a0 = (p[1].y - p[2].y) * inv, b0 = (p[2].x - p[1].x) * inv;
@@ -420,9 +428,12 @@ void Viewport::render(Frame& frame, QSize size, double r) const
         const uint16_t code = static_cast<uint16_t>(selectedNumber + 1);
         const uint accent = colours.accent.rgb();
         const auto codeAt = [&](int x, int y) { return frame.partCodes[static_cast<size_t>(y) * w + x]; };
-        for (int y = k; y < h - k; ++y) {
+        // No pixel outside the part's triangles carries its code.
+        const int ye = std::min(h - k, selectedY1 + 1);
+        const int xe = std::min(w - k, selectedX1 + 1);
+        for (int y = std::max(k, selectedY0); y < ye; ++y) {
             uint* row = reinterpret_cast<uint*>(bits + stride * y);
-            for (int x = k; x < w - k; ++x) {
+            for (int x = std::max(k, selectedX0); x < xe; ++x) {
                 if (codeAt(x, y) != code)
                     continue;
                 if (codeAt(x - k, y) != code || codeAt(x + k, y) != code || codeAt(x, y - k) != code

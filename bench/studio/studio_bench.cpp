@@ -45,12 +45,34 @@ void BM_ViewportPaint(benchmark::State& state)
     view.setSelected(&fins);
     Viewport::Frame frame;
     const double ratio = static_cast<double>(state.range(0));
+    // The widget repaints into the frame it keeps; the first paint of a frame, which also has the
+    // system map its memory, is timed on its own below.
+    view.render(frame, view.size(), ratio);
     for (auto _ : state) {
         view.render(frame, view.size(), ratio);
         benchmark::DoNotOptimize(frame.partCodes.data());
     }
 }
 BENCHMARK(BM_ViewportPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A paint into a new frame (the first paint, or one after a resize).
+void BM_ViewportFirstPaint(benchmark::State& state)
+{
+    Document doc;
+    doc.reset(example());
+    Viewport view;
+    view.resize(1600, 900);
+    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
+    const PartId fins{3, 0};
+    view.setSelected(&fins);
+    const double ratio = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        Viewport::Frame frame;
+        view.render(frame, view.size(), ratio);
+        benchmark::DoNotOptimize(frame.partCodes.data());
+    }
+}
+BENCHMARK(BM_ViewportFirstPaint)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ViewportPick(benchmark::State& state)
 {

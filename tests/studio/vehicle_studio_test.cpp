@@ -6,6 +6,7 @@
 #include "studio_test_projects.h"
 #include "tests/support/unit_system_scope.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,49 @@ TEST_F(StudioPage, TypedEditUndoAndRedoReachTheHost)
     EXPECT_EQ(lastText, "Redone: Tube 1: length");
     EXPECT_FALSE(page.redo());
     EXPECT_EQ(editCalls, 3);
+}
+
+namespace {
+
+// Whether the nose tip and the aft end of the vehicle the view draws lie inside the view.
+bool wholeVehicleInView(const Viewport& view)
+{
+    const double length = view.mesh()->length;
+    for (const Vec3& p : {Vec3{0.0, 0.0, 0.0}, Vec3{length, 0.0, 0.0}}) {
+        QPointF at;
+        if (!view.project(p, view.size(), at) || at.x() < 0.0 || at.x() > view.width() || at.y() < 0.0
+            || at.y() > view.height())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(StudioPage, AGrownVehicleKeepsTheViewUntilFitOrAResize)
+{
+    page.show();
+    QApplication::processEvents();
+    Viewport& view = *page.viewport();
+    ASSERT_TRUE(wholeVehicleInView(view));
+    const Camera fitted = view.camera();
+
+    // Tube 1 from 0.9 m to 6 m: the edit keeps the camera, and the aft end leaves the view.
+    page.select({2, 0});
+    ASSERT_TRUE(page.editSelected("lengthM", "6000", nullptr));
+    EXPECT_EQ(view.camera().halfHeight, fitted.halfHeight);
+    EXPECT_FALSE(wholeVehicleInView(view));
+
+    button(page, QStringLiteral("Fit"))->click();
+    EXPECT_TRUE(wholeVehicleInView(view));
+    EXPECT_NEAR(view.camera().target.x, view.mesh()->length / 2.0, 1e-12);
+
+    // Still following the vehicle: after another edit a resize of the view refits it.
+    ASSERT_TRUE(page.editSelected("lengthM", "12000", nullptr));
+    EXPECT_FALSE(wholeVehicleInView(view));
+    page.resize(page.width() - 40, page.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(wholeVehicleInView(view));
 }
 
 TEST_F(StudioPage, RefusedEntriesChangeNothing)

@@ -1,13 +1,16 @@
-// --fin-outline-selftest [folder]: outline geometry, projects written before outlines, the outline
-// editor's shapes, the studio's outline edit and the build-up of an outlined set. The mesh digests
-// and the outline's mesh and solve checks are not here yet and say so.
-#include "app/cli/support/cli_options.h"
-#include "app/selftests/studio/studio_selftest_support.h"
+// --fin-outline-selftest [folder]: a fin set may carry an outline instead of its four trapezoid
+// sizes. This half holds the run itself (its first and last lines, the fixture, the pictures),
+// the outline geometry checks and the checks that projects written before outlines are unchanged,
+// to the byte in their JSON and to the bit in their 3-D meshes.
+#include "app/cli/support/cli_context.h"
+#include "app/selftests/studio/fin_outline_selftest_digests.h"
+#include "app/selftests/studio/fin_outline_selftest_support.h"
 #include "app/selftests/studio/studio_selftests.h"
+#include "flight/pictures/vehicle_scene.h"
+#include "pages/flight/vehicle_view.h"
 #include "project/fin_outline.h"
 #include "project/project_json.h"
 #include "project/units.h"
-#include "studio/fin_outline_editor.h"
 #include "studio/scene_mesh.h"
 #include "studio/studio_document.h"
 #include "studio/viewport.h"
@@ -18,25 +21,127 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 namespace thlm {
 
+namespace finoutline {
+
+void Reporter::check(const QString& label, bool pass, const QString& detail)
+{
+    QString line = (pass ? QStringLiteral("  [PASS] ") : QStringLiteral("  [FAIL] ")) + label;
+    if (!detail.isEmpty())
+        line += QStringLiteral(" — ") + detail;
+    printLine(line);
+    if (!pass)
+        failed_ = true;
+}
+
+void printLine(const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+ProjectData projectWithOutline(const ProjectData& project, const std::vector<QPointF>& outline)
+{
+    studio::Document document;
+    document.reset(project);
+    document.setFinOutline({static_cast<qint32>(studio::PartKind::FinSet), 0}, outline, nullptr);
+    ProjectData copy = project;
+    copy.flight.vehicle = document.vehicle();
+    return copy;
+}
+
+bool sameCoordinate(double a, double b)
+{
+    const double d = std::fabs(a - b);
+    if (a == 0.0 || b == 0.0)
+        return d <= 1e-12;
+    return d * 1e12 <= std::min(std::fabs(a), std::fabs(b));
+}
+
+bool samePoints(const QList<QPointF>& a, const std::vector<QPointF>& b)
+{
+    if (a.size() != static_cast<qsizetype>(b.size()))
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QPointF& q = b[static_cast<size_t>(i)];
+        if (!sameCoordinate(a[i].x(), q.x()) || !sameCoordinate(a[i].y(), q.y()))
+            return false;
+    }
+    return true;
+}
+
+bool samePoints(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    return samePoints(a, std::vector<QPointF>(b.begin(), b.end()));
+}
+
+std::vector<QPointF> presetPoints(const PresetTable& table, const QString& name)
+{
+    const auto it = table.find(name);
+    return it == table.end() ? std::vector<QPointF>() : it->second;
+}
+
+void writePictures(const QString& folder, const ProjectData& fixture, const PresetTable& presets)
+{
+    const struct {
+        const char* name;
+        const char* preset;
+    } shapes[] = {{"notched", "Notched trailing edge"},
+                  {"cranked", "Cranked leading edge"},
+                  {"root_cut_out", "Root cut-out (aft)"}};
+    const QDir dir(folder);
+    for (const auto& shape : shapes) {
+        const QString name = QString::fromLatin1(shape.name);
+        const ProjectData project =
+            projectWithOutline(fixture, presetPoints(presets, QString::fromUtf8(shape.preset)));
+        const VehicleBuild build = buildVehicle(project);
+        {
+            studio::Viewport view;
+            view.resize(1100, 620);
+            studio::SceneOptions options;
+            options.segments = 72;
+            options.roll = 1;
+            options.cutaway = false;
+            view.setMesh(std::make_shared<const studio::SceneMesh>(
+                             studio::buildSceneMesh(build, project.flight.vehicle, options)),
+                         QString());
+            view.setStandardView(studio::standardViews()[0]);
+            view.renderImage({1100, 620}, 1.0).save(dir.filePath(QStringLiteral("studio_%1_three_quarter.png").arg(name)));
+            view.setStandardView(studio::standardViews()[1]);
+            view.fitPart({static_cast<qint32>(studio::PartKind::FinSet), 0});
+            view.renderImage({1100, 620}, 1.0).save(dir.filePath(QStringLiteral("studio_%1_side.png").arg(name)));
+        }
+        VehicleView cutaway;
+        VehicleScene scene;
+        scene.hasVehicle = true;
+        scene.build = build;
+        scene.vehicle = project.flight.vehicle;
+        cutaway.setScene(scene);
+        cutaway.renderToImage({1400, 360}).save(dir.filePath(QStringLiteral("cutaway_%1.png").arg(name)));
+    }
+}
+
+}  // namespace finoutline
+
 namespace {
 
-using studioselftest::Checks;
+using finoutline::Reporter;
 
-QList<QPointF> points(std::initializer_list<QPointF> list)
-{
-    return QList<QPointF>(list);
-}
+using Outline = QList<QPointF>;
 
 bool oneInterval(const std::vector<std::pair<double, double>>& chords, double a, double b)
 {
     return chords.size() == 1 && std::fabs(chords[0].first - a) <= 1e-12 && std::fabs(chords[0].second - b) <= 1e-12;
 }
 
-double triangulatedArea(const QList<QPointF>& outline)
+double triangulatedArea(const Outline& outline)
 {
     double sum = 0.0;
     for (const auto& t : triangulateFinPlanform(outline)) {
@@ -46,34 +151,39 @@ double triangulatedArea(const QList<QPointF>& outline)
     return sum;
 }
 
-QString g15(double x)
+QString g(double x, int digits)
 {
-    return QString::number(x, 'g', 15);
+    return QString::number(x, 'g', digits);
 }
 
-void geometryChecks(Checks& c)
+double relative(double a, double b)
 {
-    const QList<QPointF> notched =
-        points({{0, 0}, {0, 0.02}, {0.03, 0.03}, {0, 0.04}, {0, 0.1}, {0.2, 0.1}, {0.2, 0}});
-    const QList<QPointF> cranked = points({{0, 0}, {0.02, 0.04}, {0.08, 0.1}, {0.16, 0.1}, {0.2, 0}});
-    const QList<QPointF> bowTie = points({{0, 0}, {0.2, 0.1}, {0, 0.1}, {0.2, 0}});
-    const QList<QPointF> slot = points(
-        {{0, 0}, {0, 0.1}, {0.2, 0.1}, {0.2, 0.06}, {0.08, 0.06}, {0.08, 0.04}, {0.2, 0.04}, {0.2, 0}});
+    return std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), 1e-300});
+}
+
+void geometryChecks(Reporter& c)
+{
+    const Outline notched{{0, 0}, {0, 0.02}, {0.03, 0.03}, {0, 0.04}, {0, 0.1}, {0.2, 0.1}, {0.2, 0}};
+    const Outline cranked{{0, 0}, {0.02, 0.04}, {0.08, 0.1}, {0.16, 0.1}, {0.2, 0}};
+    const Outline bowTie{{0, 0}, {0.2, 0.1}, {0, 0.1}, {0.2, 0}};
+    const Outline slot{{0, 0}, {0, 0.1}, {0.2, 0.1}, {0.2, 0.06}, {0.08, 0.06}, {0.08, 0.04}, {0.2, 0.04}, {0.2, 0}};
 
     const QString notchedProblem = finOutlineProblem(notched);
     c.check(QStringLiteral("geometry: notched rectangle valid"), notchedProblem.isEmpty(), notchedProblem);
+    // 0.2 x 0.1 less the notch triangle of base 0.02 and height 0.03, whose centroid is at (0.01, 0.03).
     const FinPlanformMeasure m = measureFinPlanform(notched);
     c.check(QStringLiteral("geometry: notched rectangle area 0.0197 m2, centroid (0.001997, 0.000991)/0.0197 m"),
             std::fabs(m.areaM2 - 0.0197) < 1e-12 && std::fabs(m.centroidXM - 0.10137055837563452) < 1e-12
                 && std::fabs(m.centroidSM - 0.05030456852791878) < 1e-12,
-            QStringLiteral("area %1, x %2, s %3").arg(g15(m.areaM2), g15(m.centroidXM), g15(m.centroidSM)));
+            QStringLiteral("area %1, x %2, s %3").arg(g(m.areaM2, 15), g(m.centroidXM, 15), g(m.centroidSM, 15)));
+    // The station s 0.03 runs through the notch's inner corner: one crossing there, not two.
     c.check(QStringLiteral("geometry: notched rectangle chords at s 0.03, 0.025, 0.05: [0.03,0.2], [0.015,0.2], "
                            "[0,0.2]"),
             oneInterval(finChordsAt(notched, 0.03), 0.03, 0.2) && oneInterval(finChordsAt(notched, 0.025), 0.015, 0.2)
                 && oneInterval(finChordsAt(notched, 0.05), 0.0, 0.2));
     const double notchedTriangles = triangulatedArea(notched);
     c.check(QStringLiteral("geometry: notched rectangle triangulated (ear clipping) to its area"),
-            std::fabs(notchedTriangles - m.areaM2) < 1e-15, g15(notchedTriangles));
+            std::fabs(notchedTriangles - m.areaM2) < 1e-15, g(notchedTriangles, 15));
     const bool crankedValid = finOutlineProblem(cranked).isEmpty();
     c.check(QStringLiteral("geometry: cranked leading edge: chord at s 0.02 [0.01, 0.192], at s 0.07 [0.05, 0.172]"),
             crankedValid && oneInterval(finChordsAt(cranked, 0.02), 0.01, 0.192)
@@ -86,12 +196,15 @@ void geometryChecks(Checks& c)
     c.check(QStringLiteral("geometry: a slot from the trailing edge gives one chord across it and one below"),
             oneInterval(finChordsAt(slot, 0.05), 0.0, 0.08) && oneInterval(finChordsAt(slot, 0.03), 0.0, 0.2));
 
+    // The example's fin set as a placed trapezoid, and the same as a 4-point outline.
     VehicleFinPlaced trapezoid;
     trapezoid.count = 3;
     trapezoid.rootChordM = 0.13;
     trapezoid.tipChordM = 0.06;
     trapezoid.spanM = 0.08;
     trapezoid.sweepM = 0.07;
+    trapezoid.thicknessM = 0.0;
+    trapezoid.edge = FinEdge::Rounded;
     trapezoid.rootLeadingEdgeM = 1.03;
     trapezoid.bodyRadiusM = 0.033;
     VehicleFinPlaced outlined = trapezoid;
@@ -99,23 +212,19 @@ void geometryChecks(Checks& c)
     const double area = 3.14159265358979323846 * 0.033 * 0.033;
     measureFins(trapezoid, area);
     measureFins(outlined, area);
-    auto relative = [](double a, double b) {
-        return std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), 1e-300});
-    };
-    const double dArea = relative(trapezoid.planformAreaM2, outlined.planformAreaM2);
-    const double dCentroid = relative(trapezoid.planformCentroidM, outlined.planformCentroidM);
-    const double dInertia = relative(trapezoid.gyrationM2, outlined.gyrationM2);
     c.check(QStringLiteral("geometry: a trapezoid as a 4-point outline: same area and centroid (1e-12), inertia (strip "
                            "sum, 1e-6)"),
-            dArea < 1e-12 && dCentroid < 1e-12 && dInertia < 1e-6,
-            QStringLiteral("area %1, centroid %2, inertia %3").arg(g15(dArea), g15(dCentroid), g15(dInertia)));
+            relative(trapezoid.planformAreaM2, outlined.planformAreaM2) < 1e-12
+                && std::fabs(trapezoid.planformCentroidM - outlined.planformCentroidM) < 1e-12
+                && relative(trapezoid.gyrationM2, outlined.gyrationM2) < 1e-6,
+            QStringLiteral("inertia per kg %1 against %2 m2").arg(g(trapezoid.gyrationM2, 12), g(outlined.gyrationM2, 12)));
     const FinTrapezoid same = finEquivalentTrapezoid(outlined.outline);
     c.check(QStringLiteral("geometry: its equivalent trapezoid is itself"),
             same.ok && std::fabs(same.rootChordM - 0.13) < 1e-12 && std::fabs(same.tipChordM - 0.06) < 1e-12
                 && std::fabs(same.spanM - 0.08) < 1e-12 && std::fabs(same.sweepM - 0.07) < 1e-12);
 }
 
-void oldProjectChecks(Checks& c)
+void oldProjectChecks(Reporter& c)
 {
     QStringList paths;
     const QDir cases(QStringLiteral("validation_cases"));
@@ -126,7 +235,7 @@ void oldProjectChecks(Checks& c)
     int counted = 0;
     bool changed = false;
     for (const QString& path : paths) {
-        const QJsonObject flight = studioselftest::readProjectObject(path).value(QStringLiteral("flight")).toObject();
+        const QJsonObject flight = finoutline::readProjectObject(path).value(QStringLiteral("flight")).toObject();
         if (!flight.contains(QStringLiteral("vehicle")))
             continue;
         ++counted;
@@ -134,14 +243,14 @@ void oldProjectChecks(Checks& c)
         const QByteArray bytesA = QJsonDocument(vehicleInputsToJson(a)).toJson(QJsonDocument::Indented);
         const VehicleInputs b = vehicleInputsFromJson(QJsonDocument::fromJson(bytesA).object());
         const QByteArray bytesB = QJsonDocument(vehicleInputsToJson(b)).toJson(QJsonDocument::Indented);
-        bool usesOutlines = false;
-        for (const VehicleFinSet& set : a.fins)
-            usesOutlines = usesOutlines || !set.outline.isEmpty();
-        if (!flight.value(QStringLiteral("vehicle")).toObject().value(QStringLiteral("fins")).toArray().isEmpty()
-            && usesOutlines)
+        const bool hasFins =
+            !flight.value(QStringLiteral("vehicle")).toObject().value(QStringLiteral("fins")).toArray().isEmpty();
+        const bool usesOutlines =
+            std::any_of(a.fins.begin(), a.fins.end(), [](const VehicleFinSet& set) { return !set.outline.isEmpty(); });
+        if (hasFins && usesOutlines)
             continue;
         if (bytesA != bytesB || bytesA.contains("outline") || vehicleShapeKey(a).contains(QStringLiteral("outline"))) {
-            studioselftest::printLine(QStringLiteral("    changed: ") + path);
+            finoutline::printLine(QStringLiteral("    changed: ") + path);
             changed = true;
         }
     }
@@ -149,121 +258,48 @@ void oldProjectChecks(Checks& c)
                            "unchanged in form")
                 .arg(counted),
             !changed && counted > 20);
-    c.skip(QStringLiteral("old projects: meshes bit-identical to the hashes taken before outlines"),
-           QStringLiteral("no mesh digests are recorded in this build yet"));
-}
 
-void editorAndStudioChecks(Checks& c, const ProjectData& fixture)
-{
-    studio::FinOutlineEditor editor;
-    editor.resize(340, 420);
-    const VehicleFinSet set = fixture.flight.vehicle.fins.front();
-    editor.setFinSet(set);
-    c.check(QStringLiteral("editor: the fixture's trapezoid loads as %1 points").arg(editor.points().size()),
-            editor.points().size() == (set.tipChordM > 0.0 ? 4u : 3u) && editor.titleText() == "Outline: trapezoid");
-    std::vector<QPointF> handed;
-    QString text;
-    editor.onOutlineEdited = [&](const std::vector<QPointF>& p, const QString& t) {
-        handed = p;
-        text = t;
-    };
-    int usable = 0;
-    for (int item = 2; item <= 6; ++item) {
-        handed.clear();
-        editor.choosePreset(item);
-        if (!handed.empty() && finOutlineProblem(QList<QPointF>(handed.begin(), handed.end())).isEmpty())
-            ++usable;
+    int matching = 0;
+    for (const finoutline::MeshDigestRow& row : finoutline::recordedMeshDigests()) {
+        const QString path = QString::fromUtf8(row.path);
+        if (finoutline::meshDigestOfProject(path, row.setting) == row.digest)
+            ++matching;
+        else
+            finoutline::printLine(QStringLiteral("    mesh changed: %1 setting %2").arg(path).arg(row.setting));
     }
-    c.check(QStringLiteral("editor: the five starting shapes of the fixture's fins are usable outlines (%1 of 5)")
-                .arg(usable),
-            usable == 5);
-    editor.choosePreset(1);
-    c.check(QStringLiteral("editor: \"Trapezoid (no outline)\" hands on an empty list"),
-            handed.empty() && text == "Fin set reset to its trapezoid");
-
-    studio::Document document;
-    document.reset(fixture);
-    const QByteArray before = QJsonDocument(vehicleInputsToJson(document.vehicle())).toJson();
-    const std::vector<QPointF> notch = studio::finOutlineShape(3, set);
-    const bool stored = document.setFinOutline({3, 0}, notch, nullptr);
-    c.check(QStringLiteral("studio: a notched outline is one undo step and the vehicle builds"),
-            stored && document.steps.size() == 2 && document.build.ok,
-            document.build.errors.join(QStringLiteral(" ")));
-    const ProjectData saved = projectFromJson(projectToJson([&] {
-        ProjectData p = fixture;
-        p.flight.vehicle = document.vehicle();
-        return p;
-    }()));
-    const QList<QPointF>& back = saved.flight.vehicle.fins.front().outline;
-    bool same = back.size() == static_cast<int>(notch.size());
-    for (int i = 0; same && i < back.size(); ++i)
-        same = finPointsEqual(back[i], notch[static_cast<size_t>(i)]);
-    c.check(QStringLiteral("studio: the outline survives the project file"), same);
-    document.undo();
-    c.check(QStringLiteral("studio: undo gives the vehicle's bytes back"),
-            QJsonDocument(vehicleInputsToJson(document.vehicle())).toJson() == before);
-    const ProjectData outlined = studioselftest::projectWithOutline(fixture, notch);
-    const VehicleBuild build = buildVehicle(outlined);
-    const bool placed = build.ok && !build.geometry.fins.isEmpty();
-    const FinPlanformMeasure measure = measureFinPlanform(QList<QPointF>(notch.begin(), notch.end()));
-    c.check(QStringLiteral("build-up: the outlined set flies its equivalent trapezoid of the outline's area"),
-            placed && std::fabs(build.geometry.fins.front().planformAreaM2 - measure.areaM2) < 1e-12 * measure.areaM2 + 1e-15);
-    c.skip(QStringLiteral("mesh: the outline's faces in the 3-D mesh"),
-           QStringLiteral("this check is not in this build's self-test yet"));
-    c.skip(QStringLiteral("solve: an outlined set in a 3-D flow"),
-           QStringLiteral("this check is not in this build's self-test yet"));
-}
-
-void writePictures(const QString& folder, const ProjectData& fixture)
-{
-    const VehicleFinSet set = fixture.flight.vehicle.fins.front();
-    const struct {
-        const char* name;
-        int item;
-    } shapes[] = {{"notched", 3}, {"cranked", 4}, {"root_cut_out", 6}};
-    for (const auto& shape : shapes) {
-        const ProjectData project = studioselftest::projectWithOutline(fixture, studio::finOutlineShape(shape.item, set));
-        const VehicleBuild build = buildVehicle(project);
-        studio::Viewport view;
-        view.resize(1100, 620);
-        studio::SceneOptions options;
-        view.setMesh(std::make_shared<const studio::SceneMesh>(
-                         studio::buildSceneMesh(build, project.flight.vehicle, options)),
-                     QString());
-        view.setStandardView(studio::standardViews()[0]);
-        view.renderImage({1100, 620}, 1.0)
-            .save(QDir(folder).filePath(QStringLiteral("studio_%1_three_quarter.png").arg(QLatin1String(shape.name))));
-        view.setStandardView(studio::standardViews()[1]);
-        view.fitPart({3, 0});
-        view.renderImage({1100, 620}, 1.0)
-            .save(QDir(folder).filePath(QStringLiteral("studio_%1_side.png").arg(QLatin1String(shape.name))));
-    }
+    c.check(QStringLiteral("old projects: meshes bit-identical to the hashes taken before outlines (%1 of %2: nodes, "
+                           "cells, faces)")
+                .arg(matching)
+                .arg(finoutline::kMeshDigestRows),
+            matching == finoutline::kMeshDigestRows);
 }
 
 }  // namespace
 
 int runFinOutlineSelftest(const QString& folder)
 {
-    studioselftest::printLine(QStringLiteral("[fin-outline-selftest]"));
+    finoutline::printLine(QStringLiteral("[fin-outline-selftest]"));
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
     if (!folder.isEmpty())
         QDir().mkpath(folder);
-    Checks c;
+    Reporter c;
     geometryChecks(c);
     oldProjectChecks(c);
-    ProjectData fixture;
-    if (!studioselftest::readFixture(QStringLiteral("examples/solid_rocket_knsb.json"), fixture)) {
+    const ProjectData fixture = projectFromJson(finoutline::readProjectObject(QStringLiteral("examples/solid_rocket_knsb.json")));
+    if (fixture.flight.vehicle.fins.isEmpty()) {
         c.check(QStringLiteral("fixture examples/solid_rocket_knsb.json read (run from the app's source directory)"),
                 false);
-        studioselftest::printLine(QStringLiteral("RESULT: FAIL"));
+        finoutline::printLine(QStringLiteral("RESULT: FAIL"));
         return 1;
     }
-    editorAndStudioChecks(c, fixture);
+    finoutline::PresetTable presets;
+    finoutline::outlineChecks(c, fixture, folder, presets);
     if (!folder.isEmpty()) {
-        writePictures(folder, fixture);
-        studioselftest::printLine(QStringLiteral("    pictures in ") + folder);
+        finoutline::writePictures(folder, fixture, presets);
+        finoutline::printLine(QStringLiteral("    pictures in ") + folder);
     }
-    return c.finish();
+    finoutline::printLine(c.failed() ? QStringLiteral("RESULT: FAIL") : QStringLiteral("RESULT: PASS"));
+    return c.failed() ? 1 : 0;
 }
 
 int runFinOutlineSelftestMode(const CliContext& context)

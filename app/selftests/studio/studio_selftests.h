@@ -2,7 +2,8 @@
 
 // The Vehicle Studio's command-line proofs: the studio self-test (document, scene, view, page,
 // reference data and the window's hosting), the fin outline self-test (outline geometry, old
-// projects, editor and studio) and the studio capture (pictures of the page). Each prints one line
+// projects and their mesh digests, editor, studio, build-up, 3-D meshes and solves, drawings) and
+// the studio capture (pictures of the page). Each prints one line
 // per check and ends "RESULT: PASS" or "RESULT: FAIL"; the return value is the exit code.
 
 #include "app/cli/support/cli_context.h"

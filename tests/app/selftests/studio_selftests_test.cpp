@@ -1,5 +1,7 @@
 // The Vehicle Studio's self-tests run in this process, as the modes run them: from the build
-// folder, where the examples are copied, and from a folder without them.
+// folder, where the examples are copied, and from a folder without them. The whole fin outline run
+// solves two 3-D flows (about two minutes on two cores): it stays a command-line mode, and its fast
+// parts are tested in fin_outline_selftest_test.cpp.
 
 #include "app/selftests/studio/studio_selftests.h"
 #include "tests/support/working_folder_scope.h"
@@ -17,14 +19,6 @@ TEST(StudioSelftests, StudioSelftestPassesFromTheBuildFolder)
 {
     InFolder build(QStringLiteral(THLM_BUILD_DIR));
     EXPECT_EQ(thlm::runStudioSelftestMode(thlm::CliContext{}), 0);
-}
-
-TEST(StudioSelftests, FinOutlineSelftestPassesAndDrawsPictures)
-{
-    InFolder build(QStringLiteral(THLM_BUILD_DIR));
-    QTemporaryDir pictures;
-    EXPECT_EQ(thlm::runFinOutlineSelftest(pictures.path()), 0);
-    EXPECT_GE(QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 1);
 }
 
 TEST(StudioSelftests, CaptureWritesEveryPicture)
