@@ -204,6 +204,14 @@ TEST(Aero3dCase, RefusalsAreNotesAndLeaveNaN)
     EXPECT_EQ(vehicle.note, QStringLiteral("The project's vehicle does not build."));
     EXPECT_EQ(metric(vehicle, "aero3d.mesh.valid"), 0.0);
 
+    // A mesh the settings fold or cannot divide stops the run: every name but the validity reads NaN.
+    const Aero3dCaseResult refused = runAero3d(
+        objectOf(QByteArray("{") + kCone + R"(, "mesh": {"bodyColumns": 2}, "flow": {"mach": 2}})"), ProjectData());
+    EXPECT_EQ(metric(refused, "aero3d.mesh.valid"), 0.0);
+    EXPECT_FALSE(refused.flowRequested);
+    for (const char* name : {"aero3d.mesh.cells", "aero3d.mesh.closureError", "aero3d.flow.valid"})
+        EXPECT_TRUE(std::isnan(metric(refused, name))) << name;
+
     const Aero3dCaseResult empty = runAero3d(QJsonObject(), ProjectData());
     EXPECT_FALSE(empty.requested);
 }

@@ -46,9 +46,10 @@ const std::map<QString, const char*>& slowCases()
 {
     static const std::map<QString, const char*> cases{
         {QStringLiteral("204_aero3d_turbulent_friction_mach_05.json"),
-         "a turbulent 3-D solve of several hundred thousand cells to convergence"},
+         "a turbulent 3-D solve of 27,648 cells to convergence, some 6 minutes on a busy machine"},
         {QStringLiteral("227_aero3d_flight_run_instant_mapping.json"),
-         "a 3-D flight run with a check solve and a fresh solve at every instant"},
+         "a steady 3-D solve and a flight run of 145,440 cells with a check and a fresh solve at every instant, "
+         "some 13 minutes on a busy machine"},
     };
     return cases;
 }
