@@ -232,7 +232,9 @@ TEST(Aero3dCase, TheJetLeavesTheMeshedExitAsTheMotorsExitState)
     EXPECT_NEAR(metric(run, "aero3d.jet.massFlowRatio"), 1.0, 1e-9);
     EXPECT_NEAR(metric(run, "aero3d.jet.thrustRatio"), 1.0, 1e-9);
     EXPECT_GT(metric(run, "aero3d.jet.thrustN"), 0.0);
-    EXPECT_TRUE(std::isfinite(metric(run, "aero3d.jet.massFlowVsMotor")));
+    // Continuity through the nozzle: the exit state's ρ_e·u_e over the exit area is the motor's
+    // mass flow at the jet's instant.
+    EXPECT_NEAR(metric(run, "aero3d.jet.massFlowVsMotor"), 0.0, 1e-3);
     EXPECT_TRUE(std::isnan(metric(run, "aero3d.jet.nothing")));
 }
 
