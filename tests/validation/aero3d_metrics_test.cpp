@@ -100,7 +100,8 @@ TEST(Aero3dCase, SweepIsSymmetricInTheAngleOfAttack)
     // The mesh is mirror-symmetric about the pitch plane's normal and the relaxation does not
     // depend on cell order: C_N is odd in α and C_A even, and C_N vanishes at α = 0.
     const Aero3dCaseResult run = runAero3d(
-        aeroObject(R"(, "flow": {"mach": 2, "maxIterations": 200}, "sweep": {"mach": [2], "alphaDeg": [-2, 0, 2]})"),
+        aeroObject(R"(, "flow": {"mach": 2, "maxIterations": 200},
+            "sweep": {"mach": [2], "alphaDeg": [-2, 0, 2], "dampingRateHat": 0.002})"),
         ProjectData());
     ASSERT_EQ(metric(run, "aero3d.sweep.ok"), 1.0) << run.note.toStdString();
     const double up = metric(run, "aero3d.sweep.CN@2,2");
@@ -112,11 +113,15 @@ TEST(Aero3dCase, SweepIsSymmetricInTheAngleOfAttack)
     EXPECT_EQ(metric(run, "aero3d.sweep.converged"), metric(run, "aero3d.sweep.converged@2,0") +
                                                           metric(run, "aero3d.sweep.converged@2,2") +
                                                           metric(run, "aero3d.sweep.converged@2,-2"));
-    // A sweep solves no single flow; damping was not asked; points must match both numbers.
-    for (const char* name : {"aero3d.flow.valid", "aero3d.flow.CN", "aero3d.sweep.cmq@2", "aero3d.sweep.CN@2",
+    // Pitching about the nose tip, every station meets the air at an angle that opposes the turn:
+    // the moment damps it.
+    EXPECT_LT(metric(run, "aero3d.sweep.cmq@2"), 0.0);
+    EXPECT_TRUE(std::isfinite(metric(run, "aero3d.sweep.cnq@2")));
+    EXPECT_EQ(metric(run, "aero3d.sweep.dampingConverged"), run.sweep.dampingConverged.at(0) ? 1.0 : 0.0);
+    // A sweep solves no single flow; points must match both numbers, damping its Mach number.
+    for (const char* name : {"aero3d.flow.valid", "aero3d.flow.CN", "aero3d.sweep.cmq@3", "aero3d.sweep.CN@2",
                              "aero3d.sweep.CN@3,0", "aero3d.sweep.lift@2,0"})
         EXPECT_TRUE(std::isnan(metric(run, name))) << name;
-    EXPECT_EQ(metric(run, "aero3d.sweep.dampingConverged"), 0.0);
 }
 
 // One steady flow at 2°, the restart checks and a refined time-accurate march, solved once.
