@@ -17,6 +17,7 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace thlm {
 namespace {
@@ -54,12 +55,12 @@ const std::map<QString, const char*>& slowCases()
     return cases;
 }
 
-class AuthoredCase : public ::testing::TestWithParam<QString> {};
+class AuthoredCase : public ::testing::TestWithParam<std::string> {};
 
 // Every case of the checkout passes, except those too slow for this run, which say why.
 TEST_P(AuthoredCase, Passes)
 {
-    const QString name = GetParam();
+    const QString name = QString::fromStdString(GetParam());
     const auto slow = slowCases().find(name);
     if (slow != slowCases().end())
         GTEST_SKIP() << name.toStdString() << ": " << slow->second << "; run by --validate-suite.";
@@ -75,16 +76,24 @@ TEST_P(AuthoredCase, Passes)
     EXPECT_TRUE(passed) << lines.join(QLatin1Char('\n')).toStdString();
 }
 
-std::string testNameOf(const ::testing::TestParamInfo<QString>& info)
+std::string testNameOf(const ::testing::TestParamInfo<std::string>& info)
 {
-    std::string name = info.param.section(QLatin1Char('.'), 0, 0).toStdString();
+    std::string name = info.param.substr(0, info.param.find('.'));
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
     return "case_" + name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Checkout, AuthoredCase, ::testing::ValuesIn(caseFiles()), testNameOf);
+std::vector<std::string> caseFileNames()
+{
+    std::vector<std::string> names;
+    for (const QString& name : caseFiles())
+        names.push_back(name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkout, AuthoredCase, ::testing::ValuesIn(caseFileNames()), testNameOf);
 
 TEST(AuthoredCases, SlowCasesAreCasesOfTheCheckout)
 {
