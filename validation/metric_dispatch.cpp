@@ -1,8 +1,10 @@
 #include "validation/metric_dispatch.h"
 
 #include "validation/action_metrics.h"
+#include "validation/aero3d_metrics.h"
 #include "validation/catalog_metrics.h"
 #include "validation/engine_metrics.h"
+#include "validation/flow_metrics.h"
 #include "validation/flowfield_metrics.h"
 #include "validation/metric_support.h"
 
@@ -11,12 +13,6 @@ namespace thlm {
 using namespace validation;
 
 namespace validation {
-
-bool pendingSolverMetric(const QString&, double& actual)
-{
-    actual = kNaN;
-    return true;
-}
 
 bool freeBodyMetric(const ValidationCaseRun& run, const QString& metric, double& actual)
 {
@@ -53,9 +49,9 @@ bool resolveValidationMetric(ValidationCaseRun& run, const QString& metric, doub
 {
     const bool names = run.namesOnly;
     if (metric.startsWith(u"sizing.")) return sizingMetric(run, metric, actual);
-    if (metric.startsWith(u"portflow.")) return pendingSolverMetric(metric, actual);
-    if (metric.startsWith(u"bodyflow.")) return pendingSolverMetric(metric, actual);
-    if (metric.startsWith(u"aero3d.")) return pendingSolverMetric(metric, actual);
+    if (metric.startsWith(u"portflow.")) return portFlowMetric(run.portFlow, metric, actual);
+    if (metric.startsWith(u"bodyflow.")) return bodyFlowMetric(run.bodyFlow, metric, actual);
+    if (metric.startsWith(u"aero3d.")) return aero3dMetric(run.aero3d, metric, actual);
     if (metric.startsWith(u"freebody.")) return freeBodyMetric(run, metric, actual);
     if (metric.startsWith(u"sensitivity.")) return sensitivityMetric(run, metric, actual);
     if (metric.startsWith(u"dispersion.")) return dispersionMetric(run, metric, actual);

@@ -16,9 +16,6 @@ bool resolveValidationMetric(ValidationCaseRun& run, const QString& metric, doub
 
 namespace validation {
 
-// The families whose solvers are not part of this build yet: every name reads NaN.
-bool pendingSolverMetric(const QString& metric, double& actual);
-
 bool freeBodyMetric(const ValidationCaseRun& run, const QString& metric, double& actual);
 
 }  // namespace validation

@@ -13,6 +13,8 @@
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/vehicle_loads.h"
+#include "validation/aero3d_case.h"
+#include "validation/flow_case_actions.h"
 #include "validation/validation_case.h"
 #include "vehicle/fin_sizing.h"
 #include "vehicle/vehicle_layout.h"
@@ -53,6 +55,9 @@ struct ValidationCaseRun {
     VehicleLayoutResult layout;
     FinSizingResult finSizing;
     VehicleInputs vehicleBeforeFinSizing;
+    ValidationPortFlow portFlow;
+    ValidationBodyFlow bodyFlow;
+    Aero3dCaseResult aero3d;
     ValidationFreeBody freeBody;
     // Computed by the first check of their family, at most once per case.
     std::optional<FlightSensitivityResult> sensitivity;

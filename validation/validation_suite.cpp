@@ -1,13 +1,13 @@
 #include "validation/validation_suite.h"
 
 #include "engine/apogee_design.h"
-#include "engine/engine_solve.h"
 #include "motors/files/openmotor_import.h"
 #include "motors/hybrid/hybrid_flow_instant.h"
 #include "motors/hybrid/hybrid_sizing.h"
 #include "motors/solid/solid_flow_instant.h"
 #include "motors/solid/solid_sizing.h"
 #include "project/material_library_file.h"
+#include "validation/case_solve.h"
 #include "validation/metric_dispatch.h"
 #include "validation/validation_case_run.h"
 #include "validation/validation_report.h"
@@ -21,26 +21,10 @@
 #include <QJsonArray>
 
 #include <cmath>
-#include <exception>
 
 namespace thlm {
 
 namespace {
-
-EngineSolveResult solveCaseProject(const ProjectData& project)
-{
-    try {
-        return solveEngine(project, nullptr, nullptr);
-    } catch (const std::exception& e) {
-        // A liquid solve refuses non-physical input by throwing; the case's checks then read an
-        // unsolved result.
-        EngineSolveResult failed;
-        failed.summary.engineType = project.engineType;
-        failed.summary.fidelity = ResultFidelity::Invalid;
-        failed.summary.warnings.push_back(QString::fromUtf8(e.what()));
-        return failed;
-    }
-}
 
 // Only the vehicle-flight solve records the motor files it flew; a solid or hybrid project whose
 // stages fly motor files keeps them in its flight inputs, where the motor metrics then read them.
@@ -118,7 +102,8 @@ void runFreeBody(ValidationCaseRun& run)
                                        object.value(QLatin1String("stations")).toInt(241));
 }
 
-// Steps 2 to 12 and 16 of a case: the actions, the solve and the flow instant.
+// The actions of a case in their order: the imports and sizings, the solve, the flow instant, then
+// the port, body, 3-D and free-body runs.
 void runCaseActions(ValidationCaseRun& run, QStringList& lines)
 {
     const ValidationCase& c = *run.source;
@@ -147,18 +132,18 @@ void runCaseActions(ValidationCaseRun& run, QStringList& lines)
             run.project = run.apogeeDesign.project;
     }
     if (c.layOutVehicle) {
-        run.layout = layOutVehicleAroundMotor(run.project, solveCaseProject(run.project), -1.0);
+        run.layout = layOutVehicleAroundMotor(run.project, solveValidationProject(run.project), -1.0);
         if (run.layout.ok)
             run.project.flight.vehicle = run.layout.vehicle;
     }
-    run.result = solveCaseProject(run.project);
+    run.result = solveValidationProject(run.project);
     recordFlownMotorFiles(run.project, run.result);
     run.vehicleBeforeFinSizing = run.project.flight.vehicle;
     if (c.sizeFinsForMarginCal >= 0.0) {
         run.finSizing = sizeFinsForMargin(run.project, run.result, c.sizeFinsForMarginCal, c.sizeFinSet);
         if (run.finSizing.ok) {
             run.project.flight.vehicle = run.finSizing.vehicle;
-            run.result = solveCaseProject(run.project);
+            run.result = solveValidationProject(run.project);
             recordFlownMotorFiles(run.project, run.result);
         }
         lines << QStringLiteral("Fin sizing: ") + run.finSizing.summary;
@@ -172,6 +157,9 @@ void runCaseActions(ValidationCaseRun& run, QStringList& lines)
                 setSolidFlowInstant(run.result, index);
         }
     }
+    run.portFlow = runPortFlowCase(c.portFlow, run.project, run.result);
+    run.bodyFlow = runBodyFlowCase(c.bodyFlow, run.project);
+    run.aero3d = runAero3d(c.aero3d, run.project);
     runFreeBody(run);
 }
 
@@ -190,17 +178,6 @@ bool unknownMetric(const QString& metric, QString& error)
 
 }  // namespace
 
-QString validationPendingSolver(const ValidationCase& c)
-{
-    if (!c.portFlow.isEmpty())
-        return QStringLiteral("port-flow");
-    if (!c.bodyFlow.isEmpty())
-        return QStringLiteral("body-flow");
-    if (!c.aero3d.isEmpty())
-        return QStringLiteral("3-D flow");
-    return QString();
-}
-
 int validationFlowInstantIndex(const BurnHistory& burn, double fraction)
 {
     if (!(fraction >= 0.0))
@@ -217,28 +194,18 @@ int validationFlowInstantIndex(const BurnHistory& burn, double fraction)
     return scaled >= static_cast<double>(last) ? last : static_cast<int>(scaled);
 }
 
-bool runValidationCase(const ValidationCase& c, QStringList& lines, bool& casePassed, bool& skipped, QString& error)
+bool runValidationCase(const ValidationCase& c, QStringList& lines, bool& casePassed, QString& error)
 {
     ValidationCaseRun run;
     run.source = &c;
     run.project = c.project;
     casePassed = false;
-    const QString pending = validationPendingSolver(c);
-    skipped = !pending.isEmpty();
-    if (skipped) {
-        // Not run, but its names are still resolved: an unknown one stops the suite all the same.
-        run.namesOnly = true;
-        for (const ValidationCheck& check : c.checks) {
-            double actual = 0.0;
-            if (!resolveValidationMetric(run, check.metric, actual))
-                return unknownMetric(check.metric, error);
-        }
-        appendNameLines(c, lines);
-        lines << QStringLiteral("Case skipped: needs the %1 solver (not part of this build yet).").arg(pending) << QString();
-        return true;
-    }
     runCaseActions(run, lines);
     appendNameLines(c, lines);
+    if (run.portFlow.requested)
+        lines << portFlowLine(run.portFlow);
+    if (run.bodyFlow.requested)
+        lines << bodyFlowLine(run.bodyFlow);
     casePassed = true;
     for (const ValidationCheck& check : c.checks) {
         double actual = 0.0;
@@ -288,15 +255,12 @@ ValidationSummary runValidationSuite(const QString& casesDir, QString& report, Q
         ValidationCase validationCase;
         QString caseError;
         bool passed = false;
-        bool skipped = false;
         if (!loadValidationCase(dir.filePath(name), validationCase, caseError) ||
-            !runValidationCase(validationCase, lines, passed, skipped, caseError)) {
+            !runValidationCase(validationCase, lines, passed, caseError)) {
             report.clear();
             error = caseError;
             return {};
         }
-        if (skipped)
-            continue;
         ++summary.cases;
         ++(passed ? summary.passed : summary.failed);
     }

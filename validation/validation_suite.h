@@ -29,19 +29,13 @@ ValidationSummary runValidationSuite(const QString& casesDir, QString& report, Q
 // (cleaned), else the working-directory candidate as built.
 QString validationCaseFolder(const QString& casesDir);
 
-// The solver a case needs that this build does not have ("port-flow", "body-flow", "3-D flow"), or
-// empty when the case can run.
-QString validationPendingSolver(const ValidationCase& validationCase);
-
 // The burn-history index of the flow instant at a fraction of the burn: the fraction of the index
 // of the last chamber-pressure sample above 0, rounded half away from zero and held inside the
 // history. −1 when the fraction is below 0 or not a number, or no sample has a positive pressure.
 int validationFlowInstantIndex(const BurnHistory& burn, double fraction);
 
 // Runs one loaded case and appends its report block. False, with error set, when a metric is
-// unknown; otherwise casePassed tells whether every check passed. A case that needs a pending
-// solver is not run: its block says so and it counts as neither passed nor failed (skipped true).
-bool runValidationCase(const ValidationCase& validationCase, QStringList& lines, bool& casePassed, bool& skipped,
-                       QString& error);
+// unknown; otherwise casePassed tells whether every check passed.
+bool runValidationCase(const ValidationCase& validationCase, QStringList& lines, bool& casePassed, QString& error);
 
 }  // namespace thlm

@@ -64,8 +64,7 @@ void BM_LiquidCaseOf20Checks(benchmark::State& state)
         const auto solved = std::chrono::steady_clock::now();
         QStringList lines;
         bool passed = false;
-        bool skipped = false;
-        runValidationCase(loaded, lines, passed, skipped, error);
+        runValidationCase(loaded, lines, passed, error);
         const auto done = std::chrono::steady_clock::now();
         solveMs += std::chrono::duration<double, std::milli>(solved - start).count();
         state.SetIterationTime(std::chrono::duration<double>(done - solved).count());
@@ -114,9 +113,8 @@ void BM_AuthoredSuiteWithout3dAndDispersion(benchmark::State& state)
                 continue;
             QStringList lines;
             bool passed = false;
-            bool skipped = false;
             const auto start = std::chrono::steady_clock::now();
-            runValidationCase(loaded, lines, passed, skipped, error);
+            runValidationCase(loaded, lines, passed, error);
             // A case's time goes to the family of its first check, which is what the case is about.
             familySeconds[familyOf(loaded.checks.front().metric)] +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -116,12 +116,16 @@ TEST(ActionMetrics, StudiesAreNotRunForNamesOnly)
     EXPECT_TRUE(std::isnan(r.value("flowfield.eulerConverged")));
 }
 
-TEST(ActionMetrics, PendingSolversAndFreeBodyReadNaN)
+TEST(ActionMetrics, FlowFamiliesAndFreeBodyReadNaNWhenNothingRan)
 {
     CaseRun r;
+    EXPECT_EQ(r.value("portflow.valid"), 0.0);
     EXPECT_TRUE(std::isnan(r.value("portflow.meanMach")));
+    EXPECT_EQ(r.value("bodyflow.valid"), 0.0);
     EXPECT_TRUE(std::isnan(r.value("bodyflow.anything")));
+    EXPECT_EQ(r.value("aero3d.mesh.valid"), 0.0);
     EXPECT_TRUE(std::isnan(r.value("aero3d.flow.CN")));
+    EXPECT_TRUE(std::isnan(r.value("aero3d.flow.valid")));
     EXPECT_EQ(r.value("freebody.valid"), 0.0);
     EXPECT_TRUE(std::isnan(r.value("freebody.maxShearN")));
 }

@@ -1,6 +1,6 @@
-// The authored cases of the checkout: they load, lint clean and pass (the fast subset: no 3-D and
-// no dispersion case), case 159 mirrors the built-in wind-tunnel record, and enough of them carry
-// a flight vehicle for the fin-outline checks.
+// The authored cases of the checkout: they load, lint clean and pass (all but the few whose 3-D or
+// dispersion runs take minutes), case 159 mirrors the built-in wind-tunnel record, and enough of
+// them carry a flight vehicle for the fin-outline checks.
 #include "project/project_json.h"
 #include "validation/validation_lint.h"
 #include "validation/validation_suite.h"
@@ -14,7 +14,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cctype>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace thlm {
 namespace {
@@ -39,35 +42,63 @@ TEST(AuthoredCases, LoadAndLintClean)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-// Case 180 expects the .ric file's own nozzle efficiency (0.95), but the import's nozzle efficiency
-// is that times the divergence, throat-length and skin factors (about 0.912): that one check fails.
-const QString kKnownMiss = QStringLiteral("180_openmotor_import_star.json");
-
-TEST(AuthoredCases, FastSubsetPasses)
+// The cases whose runs take minutes on two cores; --validate-suite runs them.
+const std::map<QString, const char*>& slowCases()
 {
-    for (const QString& name : caseFiles()) {
-        ValidationCase loaded;
-        QString error;
-        ASSERT_TRUE(loadValidationCase(QDir(kCases).filePath(name), loaded, error)) << error.toStdString();
-        bool slow = !validationPendingSolver(loaded).isEmpty();
-        for (const ValidationCheck& check : loaded.checks)
-            slow = slow || check.metric.startsWith(QLatin1String("dispersion."));
-        if (slow)
-            continue;
-        QStringList lines;
-        bool passed = false;
-        bool skipped = false;
-        ASSERT_TRUE(runValidationCase(loaded, lines, passed, skipped, error)) << name.toStdString() << ": " << error.toStdString();
-        if (name != kKnownMiss) {
-            EXPECT_TRUE(passed) << lines.join(QLatin1Char('\n')).toStdString();
-            continue;
-        }
-        EXPECT_FALSE(passed);
-        const QStringList failed = lines.filter(QStringLiteral("[FAIL"));
-        ASSERT_EQ(failed.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(failed.front().trimmed().startsWith(QLatin1String("openmotor.nozzleEfficiency  expected=0.95  actual=0.912")))
-            << failed.front().toStdString();
-    }
+    static const std::map<QString, const char*> cases{
+        {QStringLiteral("204_aero3d_turbulent_friction_mach_05.json"),
+         "a turbulent 3-D solve of 27,648 cells to convergence, some 6 minutes on a busy machine"},
+        {QStringLiteral("227_aero3d_flight_run_instant_mapping.json"),
+         "a steady 3-D solve and a flight run of 145,440 cells with a check and a fresh solve at every instant, "
+         "some 13 minutes on a busy machine"},
+    };
+    return cases;
+}
+
+class AuthoredCase : public ::testing::TestWithParam<std::string> {};
+
+// Every case of the checkout passes, except those too slow for this run, which say why.
+TEST_P(AuthoredCase, Passes)
+{
+    const QString name = QString::fromStdString(GetParam());
+    const auto slow = slowCases().find(name);
+    if (slow != slowCases().end())
+        GTEST_SKIP() << name.toStdString() << ": " << slow->second << "; run by --validate-suite.";
+    ValidationCase loaded;
+    QString error;
+    ASSERT_TRUE(loadValidationCase(QDir(kCases).filePath(name), loaded, error)) << error.toStdString();
+    for (const ValidationCheck& check : loaded.checks)
+        if (check.metric.startsWith(QLatin1String("dispersion.")))
+            GTEST_SKIP() << "the dispersion study flies the vehicle hundreds of times; run by --validate-suite.";
+    QStringList lines;
+    bool passed = false;
+    ASSERT_TRUE(runValidationCase(loaded, lines, passed, error)) << error.toStdString();
+    EXPECT_TRUE(passed) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string testNameOf(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param.substr(0, info.param.find('.'));
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return "case_" + name;
+}
+
+std::vector<std::string> caseFileNames()
+{
+    std::vector<std::string> names;
+    for (const QString& name : caseFiles())
+        names.push_back(name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Checkout, AuthoredCase, ::testing::ValuesIn(caseFileNames()), testNameOf);
+
+TEST(AuthoredCases, SlowCasesAreCasesOfTheCheckout)
+{
+    for (const auto& [name, reason] : slowCases())
+        EXPECT_TRUE(caseFiles().contains(name)) << name.toStdString();
 }
 
 TEST(AuthoredCases, EnoughCarryAFlightVehicle)

@@ -23,11 +23,10 @@ TEST(FlowfieldMetrics, TwoChecksOfOneCaseRunOneSolve)
     const int before = flowfieldCheckSolveCount();
     QStringList lines;
     bool passed = false;
-    bool skipped = false;
-    ASSERT_TRUE(runValidationCase(loaded, lines, passed, skipped, error)) << error.toStdString();
+    ASSERT_TRUE(runValidationCase(loaded, lines, passed, error)) << error.toStdString();
     EXPECT_EQ(flowfieldCheckSolveCount(), before + 1);
     // The same nozzle again, in another case: the kept solve answers it.
-    ASSERT_TRUE(runValidationCase(loaded, lines, passed, skipped, error));
+    ASSERT_TRUE(runValidationCase(loaded, lines, passed, error));
     EXPECT_EQ(flowfieldCheckSolveCount(), before + 1);
     EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("flowfield.inputsOk  expected=1  actual=1 ")))
         << lines.join(QLatin1Char('\n')).toStdString();

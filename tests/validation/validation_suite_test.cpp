@@ -1,5 +1,5 @@
-// The suite driver: the case folder, the order of the report, early stops, skipped cases and the
-// flow instant.
+// The suite driver: the case folder, the order of the report, early stops, the flow actions' lines
+// and the flow instant.
 #include "validation/validation_suite.h"
 
 #include "tests/validation/case_files.h"
@@ -116,45 +116,54 @@ TEST(ValidationSuite, ABadCaseFileStopsTheSuiteWithItsMessage)
     EXPECT_TRUE(report.isEmpty());
 }
 
-struct PendingCase {
-    const char* key;
-    const char* words;
-};
-
-class ValidationPendingSolver : public ::testing::TestWithParam<PendingCase> {};
-
-TEST_P(ValidationPendingSolver, CaseIsSkippedAndCountedNowhere)
+// The flow actions run, and their report lines stand under the case's name and source. A port
+// flow asked of the liquid reference project is refused by the instant, a body of unknown nose
+// shape is not meshed and a cone of no angle is not solved: the lines say why, and the checks on
+// them pass or fail on the values the families give.
+TEST(ValidationSuite, FlowActionsReportWhyNothingWasSolved)
 {
     QTemporaryDir dir;
-    test::writeCaseFile(dir.path(), QStringLiteral("a.json"), test::passingCase("a"));
-    test::writeCaseFile(dir.path(), QStringLiteral("b.json"),
-                        QByteArray(R"({"name": "pending", "source": "a test", ")") + GetParam().key +
-                            R"(": {"mach": 2}, "checks": [{"metric": "aero3d.flow.CN", "absoluteTolerance": 1}]})");
+    test::writeCaseFile(dir.path(), QStringLiteral("a.json"), R"({"name": "port", "source": "a test",
+        "portFlow": {"flowInstantFraction": 0.5},
+        "checks": [{"metric": "portflow.valid", "expected": 0, "absoluteTolerance": 0.5},
+                   {"metric": "portflow.meanMach", "expected": 0, "absoluteTolerance": 1}]})");
+    test::writeCaseFile(dir.path(), QStringLiteral("b.json"), R"({"name": "nose",
+        "bodyFlow": {"nose": {"shape": "blunt", "fineness": 3}},
+        "checks": [{"metric": "bodyflow.valid", "expected": 0, "absoluteTolerance": 0.5}]})");
+    test::writeCaseFile(dir.path(), QStringLiteral("c.json"), R"({"name": "flat cone",
+        "bodyFlow": {"cone": {"halfAngleDeg": 0, "lengthM": 1, "cylinderLengthM": 1}},
+        "checks": [{"metric": "bodyflow.valid", "expected": 0, "absoluteTolerance": 0.5}]})");
     QString report;
     QString error;
     const ValidationSummary summary = runValidationSuite(dir.path(), report, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(summary.cases, 1);
-    EXPECT_EQ(summary.passed, 1);
-    const QString block = QStringLiteral("[pending]\nSource: a test\nCase skipped: needs the %1 solver (not part of this "
-                                         "build yet).\n\nSummary: 1 cases, 1 passed, 0 failed")
-                              .arg(QString::fromLatin1(GetParam().words));
-    EXPECT_TRUE(report.endsWith(block)) << report.toStdString();
+    EXPECT_EQ(summary.cases, 3);
+    EXPECT_EQ(summary.passed, 2);  // a NaN Mach number fails its check
+    EXPECT_TRUE(report.contains(QStringLiteral("[port]\nSource: a test\nPort flow: 0 cells, Port flow is solved for a "
+                                               "solid motor with a burn curve. (0.0 s)\n  portflow.valid  expected=0  "
+                                               "actual=0 ")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("portflow.meanMach  expected=0  actual=nan "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("[nose]\nBody flow: 0 cells, Unknown nose shape. (0.0 s)\n")))
+        << report.toStdString();
+    // The zero-radius body is meshed, but not solved.
+    const QString flat = report.section(QStringLiteral("[flat cone]\n"), 1).section(QStringLiteral("Case result:"), 0, 0);
+    EXPECT_TRUE(flat.startsWith(QStringLiteral("Body flow: "))) << report.toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("\n  bodyflow.valid  expected=0  actual=0 "))) << report.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeSolvers, ValidationPendingSolver,
-                         ::testing::Values(PendingCase{"portFlow", "port-flow"}, PendingCase{"bodyFlow", "body-flow"},
-                                           PendingCase{"aero3d", "3-D flow"}));
-
-TEST(ValidationSuite, ASkippedCaseStillStopsOnAnUnknownName)
+TEST(ValidationSuite, AThreeDimensionalCaseStillStopsOnAnUnknownName)
 {
     QTemporaryDir dir;
     test::writeCaseFile(dir.path(), QStringLiteral("a.json"),
-                        R"({"aero3d": {"mesh": {}}, "checks": [{"metric": "flight.noSuchValue", "absoluteTolerance": 1}]})");
+                        R"({"aero3d": {"nose": {"shape": "blunt"}}, "checks": [
+                            {"metric": "aero3d.mesh.valid", "absoluteTolerance": 1},
+                            {"metric": "flight.noSuchValue", "absoluteTolerance": 1}]})");
     QString report;
     QString error;
     runValidationSuite(dir.path(), report, error);
     EXPECT_EQ(error, QStringLiteral("Unknown validation metric: flight.noSuchValue"));
+    EXPECT_TRUE(report.isEmpty());
 }
 
 TEST(ValidationFlowInstant, IndexIsHeldInsideTheHistory)

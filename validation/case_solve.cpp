@@ -1,0 +1,22 @@
+#include "validation/case_solve.h"
+
+#include "engine/engine_solve.h"
+
+#include <exception>
+
+namespace thlm {
+
+EngineSolveResult solveValidationProject(const ProjectData& project)
+{
+    try {
+        return solveEngine(project, nullptr, nullptr);
+    } catch (const std::exception& e) {
+        EngineSolveResult failed;
+        failed.summary.engineType = project.engineType;
+        failed.summary.fidelity = ResultFidelity::Invalid;
+        failed.summary.warnings.push_back(QString::fromUtf8(e.what()));
+        return failed;
+    }
+}
+
+}  // namespace thlm
