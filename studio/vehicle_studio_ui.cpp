@@ -271,7 +271,7 @@ void VehicleStudio::buildUi()
     viewport_ = new Viewport;
     viewStack_->addWidget(viewport_);
     flowView_ = new aero3d::View;
-    // As low as the geometry view, so that Flow results fits the window wherever Design does.
+    // As low as the geometry view: Flow results has bars above and below the view that Design has not.
     flowView_->setMinimumHeight(240);
     {
         // The studio's flow view starts with colours blended between cells.

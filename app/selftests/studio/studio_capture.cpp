@@ -56,8 +56,11 @@ void showInSide(VehicleStudio& page, const QString& child, int margin, bool deli
         QCoreApplication::sendPostedEvents(nullptr, 0);
     QScrollArea* area = sideScroll(page);
     auto* widget = page.findChild<QWidget*>(child);
-    if (area && widget)
+    if (area && widget) {
         area->ensureWidgetVisible(widget, 0, margin);
+        // The column never scrolls sideways for a user (it has no horizontal bar): neither here.
+        area->horizontalScrollBar()->setValue(0);
+    }
 }
 
 // The side column scrolled so that the child's top sits `above` pixels below the top.
