@@ -36,6 +36,9 @@ class SimpleLineChart;
 
 namespace thlm::aero3d {
 struct Scene;
+class FlowViewBar;
+class SliceControls;
+class View;
 }
 
 namespace thlm::studio {
@@ -154,10 +157,18 @@ public:
     void setShowReferenceModel(bool on);
     QString referenceText() const;
     const std::vector<ReferenceRow>& referenceComparison() const { return referenceRows_; }
+    bool referenceModelShown() const { return showReferenceModel_; }
 
     const Document& document() const { return document_; }
     Viewport* viewport() const { return viewport_; }
     FinOutlineEditor* finOutlineEditor() const { return finOutline_; }
+    // The 3-D flow view of Flow results, its field bar and its slice controls.
+    aero3d::View* flowView() const { return flowView_; }
+    aero3d::FlowViewBar* flowViewBar() const { return flowBar_; }
+    aero3d::SliceControls* sliceControls() const { return sliceControls_; }
+    // Turns the flow view to the three-quarter look and the nearest distance that shows the body
+    // and the slice sheet whole.
+    void fitFlowCamera();
     QTreeWidget* partTree() const { return tree_; }
 
 protected:
@@ -187,7 +198,7 @@ private:
     QWidget* propertiesSection_ = nullptr;
     QWidget* referenceSection_ = nullptr;
     QLabel* solveStatusLabel_ = nullptr;
-    QWidget* flowBar_ = nullptr;
+    aero3d::FlowViewBar* flowBar_ = nullptr;
     FinOutlineEditor* finOutline_ = nullptr;
 
     bool hasProject_ = false;
@@ -215,11 +226,14 @@ private:
     QPushButton* designButton_ = nullptr;
     QPushButton* flowResultsButton_ = nullptr;
     Viewport* viewport_ = nullptr;
-    QLabel* flowView_ = nullptr;
+    aero3d::View* flowView_ = nullptr;
     QWidget* flowOptionsRow_ = nullptr;
     QCheckBox* surfaceCheck_ = nullptr;
+    aero3d::SliceControls* sliceControls_ = nullptr;
 
     bool flowShownOnce_ = false;
+    bool flowCameraFitted_ = false;
+    double fittedFlowCamera_[4] = {0.0, 0.0, 0.0, 0.0};  // azimuth, elevation, distance, target
 
     QLabel* propertiesTitle_ = nullptr;
     QFormLayout* propertyForm_ = nullptr;

@@ -2,9 +2,14 @@
 // notices, the convergence history and the rows of kept solves.
 #include "studio/vehicle_studio.h"
 
+#include "aero3d/viewer/aero3d_view.h"
+#include "aero3d/viewer/flow_view_bar.h"
+#include "aero3d/viewer/slice_controls.h"
+#include "studio/flow_camera_fit.h"
 #include "studio/reflow_row.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -152,10 +157,46 @@ void VehicleStudio::setFlow(std::shared_ptr<const aero3d::Scene> scene, const Tu
         preflightStep_ = -1;
     }
     scene_ = std::move(scene);
-    flowShownOnce_ = flowShownOnce_ || scene_ != nullptr;
-    if (scene_ && mode_ == Design && !showReferenceModel_)
+    sliceControls_->setScene(scene_);
+    flowView_->setScene(scene_);
+    aero3d::ViewOptions options = flowView_->options();
+    const bool first = !flowShownOnce_;
+    if (first) {
+        options.field = FlowfieldField::PressureCoefficient;
+        options.sliceOn = true;
+    }
+    options.surfaceOn = surfaceCheck_->isChecked();
+    options.sheetDownstream = 0.15;
+    flowShownOnce_ = true;
+    flowView_->setOptions(options);
+    flowBar_->setScene(scene_);
+    sliceControls_->setFrom(flowView_->options());
+    if (flowView_->scene() && mode_ == Design && !showReferenceModel_) {
         mode_ = FlowResults;
+        fitFlowCamera();
+    } else if (first || mode_ == FlowResults) {
+        fitFlowCamera();
+    }
     refreshTunnel();
+}
+
+void VehicleStudio::fitFlowCamera()
+{
+    const QSize size = flowView_->size();
+    const double aspect = size.width() < 1 || size.height() < 1 ? 2.0 : double(size.width()) / size.height();
+    aero3d::ViewOptions options = flowView_->options();
+    const FlowCameraFit fit =
+        studio::fitFlowCamera(aspect, options.sheetUpstream, options.sheetDownstream, options.sheetRadius, options.fovDeg);
+    options.yawDeg = fit.azimuthDeg;
+    options.pitchDeg = fit.elevationDeg;
+    options.distance = fit.distance;
+    options.target = fit.targetX;
+    flowView_->setOptions(options);
+    flowCameraFitted_ = true;
+    fittedFlowCamera_[0] = options.yawDeg;
+    fittedFlowCamera_[1] = options.pitchDeg;
+    fittedFlowCamera_[2] = options.distance;
+    fittedFlowCamera_[3] = options.target;
 }
 
 void VehicleStudio::setFlowStale(bool stale, const QString& reason)
@@ -171,6 +212,9 @@ void VehicleStudio::clearFlow()
 {
     flow_ = TunnelResult{};
     scene_.reset();
+    flowView_->setScene(nullptr);
+    flowBar_->setScene(nullptr);
+    sliceControls_->setScene(nullptr);
     if (mode_ == FlowResults)
         mode_ = Design;
     refreshTunnel();
@@ -384,6 +428,19 @@ QString VehicleStudio::tunnelResultText() const
 
 bool VehicleStudio::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == flowView_ && flowView_->scene()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            fitFlowCamera();
+            return true;
+        }
+        if (event->type() == QEvent::Resize && flowCameraFitted_) {
+            // A camera the user has not moved follows the view's size.
+            const aero3d::ViewOptions& o = flowView_->options();
+            if (o.yawDeg == fittedFlowCamera_[0] && o.pitchDeg == fittedFlowCamera_[1]
+                && o.distance == fittedFlowCamera_[2] && o.target == fittedFlowCamera_[3])
+                fitFlowCamera();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,6 +2,9 @@
 // connections and shortcuts, the three modes and the solve status line.
 #include "studio/vehicle_studio.h"
 
+#include "aero3d/viewer/aero3d_view.h"
+#include "aero3d/viewer/flow_view_bar.h"
+#include "aero3d/viewer/slice_controls.h"
 #include "studio/fin_outline_editor.h"
 #include "studio/reflow_row.h"
 #include "studio/viewport.h"
@@ -264,19 +267,25 @@ void VehicleStudio::buildUi()
     auto* viewLayout = new QVBoxLayout(viewColumn);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     viewLayout->setSpacing(4);
-    flowBar_ = new QWidget;  // the flow view's field bar comes with the 3-D flow viewer
-    flowBar_->setObjectName(QStringLiteral("vehicleStudioFlowBar"));
-    flowBar_->hide();
-    viewLayout->addWidget(flowBar_);
     viewStack_ = new QStackedWidget;
     viewport_ = new Viewport;
     viewStack_->addWidget(viewport_);
-    flowView_ = new QLabel(QStringLiteral("The 3-D flow picture needs the 3-D flow viewer, which is not part of this "
-                                          "build yet."));
-    flowView_->setAlignment(Qt::AlignCenter);
-    flowView_->setWordWrap(true);
+    flowView_ = new aero3d::View;
+    // As low as the geometry view: Flow results has bars above and below the view that Design has not.
+    flowView_->setMinimumHeight(240);
+    {
+        // The studio's flow view starts with colours blended between cells.
+        aero3d::ViewOptions options = flowView_->options();
+        options.smoothShown = true;
+        flowView_->setOptions(options);
+    }
     flowView_->installEventFilter(this);
     viewStack_->addWidget(flowView_);
+    flowBar_ = new aero3d::FlowViewBar(flowView_);
+    flowBar_->addSmoothControl();
+    flowBar_->setObjectName(QStringLiteral("vehicleStudioFlowBar"));
+    flowBar_->hide();
+    viewLayout->addWidget(flowBar_);
     viewLayout->addWidget(viewStack_, 1);
     flowOptionsRow_ = new QWidget;
     auto* flowOptions = new QHBoxLayout(flowOptionsRow_);
@@ -287,7 +296,19 @@ void VehicleStudio::buildUi()
     surfaceCheck_->setToolTip(QStringLiteral("The vehicle's walls coloured by the field chosen above, as solved on "
                                              "them."));
     flowOptions->addWidget(surfaceCheck_);
-    flowOptions->addStretch(1);
+    sliceControls_ = new aero3d::SliceControls;
+    flowOptions->addWidget(sliceControls_, 1);
+    QObject::connect(surfaceCheck_, &QCheckBox::toggled, this, [this](bool on) {
+        aero3d::ViewOptions options = flowView_->options();
+        options.surfaceOn = on;
+        flowView_->setOptions(options);
+    });
+    sliceControls_->onChanged = [this] {
+        aero3d::ViewOptions options = flowView_->options();
+        sliceControls_->applyTo(options);
+        flowView_->setOptions(options);
+    };
+    flowBar_->onChanged = [this] { sliceControls_->setFrom(flowView_->options()); };
     flowOptionsRow_->hide();
     viewLayout->addWidget(flowOptionsRow_);
     splitter->addWidget(viewColumn);
@@ -666,7 +687,7 @@ void VehicleStudio::setAdvancedSetup(QWidget* panel)
 
 void VehicleStudio::setMode(Mode mode)
 {
-    if (mode == FlowResults && !scene_)
+    if (mode == FlowResults && !flowView_->scene())
         mode = Design;
     if ((mode == FlowResults || mode == AdvancedSetup) && showReferenceModel_) {
         if (showReferenceModelButton_->isChecked()) {
@@ -685,9 +706,9 @@ void VehicleStudio::setMode(Mode mode)
 
 void VehicleStudio::applyMode()
 {
-    if (mode_ == FlowResults && !scene_)
+    if (mode_ == FlowResults && !flowView_->scene())
         mode_ = Design;
-    const bool flowShown = mode_ == FlowResults && scene_;
+    const bool flowShown = mode_ == FlowResults && flowView_->scene();
     viewStack_->setCurrentWidget(flowShown ? static_cast<QWidget*>(flowView_) : viewport_);
     pages_->setCurrentIndex(mode_ == AdvancedSetup ? 1 : 0);
     toolRow_->setVisible(mode_ == Design);
@@ -698,7 +719,7 @@ void VehicleStudio::applyMode()
     designButton_->setChecked(mode_ == Design);
     flowResultsButton_->setChecked(flowShown);
     advancedButton_->setChecked(mode_ == AdvancedSetup);
-    flowResultsButton_->setEnabled(scene_ != nullptr);
+    flowResultsButton_->setEnabled(flowView_->scene() != nullptr);
     advancedButton_->setEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "app/window/flight_texts.h"
+#include "pages/flight/studio_flow_chip.h"
 #include "project/motor_file_data.h"
 
 #include <QHBoxLayout>
@@ -153,16 +154,10 @@ void MainWindow::updateStateRow()
                                                  : flown.errors.first()));
     }
 
-    // Flow chip: no 3-D vehicle flow is held in this build (the vehicle flow pages are not part of it).
+    // Flow chip: the 3-D vehicle flow held by the Flight tab, with the kept solves.
     flowChip->setVisible(!liquid);
-    const int kept = int(flight.windTunnelStudies.size());
-    const QString keptSuffix = kept == 0 ? QString() : QStringLiteral(", %1 kept").arg(kept);
-    const QString keptNote =
-        kept == 0 ? QString()
-                  : QStringLiteral(" The project holds %1 kept solve%2 (records, listed in Vehicle Studio).").arg(kept).arg(plural(kept));
-    setStateChip(*this, flowChip, QStringLiteral("Flow: none") + keptSuffix, 'n',
-                 QStringLiteral("Vehicle flow (3-D CFD): none solved in this session. Solve the flow in Vehicle Studio.") +
-                     keptNote);
+    const FlowChipText flow = vehicleFlowChip(*this, int(flight.windTunnelStudies.size()));
+    setStateChip(*this, flowChip, flow.text, flow.tone, flow.toolTip);
 
     if (QWidget* row = motorChip->parentWidget())
         row->setToolTip(hasResult ? QString() : kNotStored);

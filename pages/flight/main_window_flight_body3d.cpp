@@ -10,6 +10,7 @@
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flow_worker.h"
 #include "pages/flight/run_estimate.h"
+#include "pages/flight/studio_flow_texts.h"
 #include "pages/flight/table_height.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "platform/physical_memory.h"
@@ -349,16 +350,14 @@ void MainWindow::showBody3d()
     held.bodyFlowPicture.reset();
     // The studio shows the same flow.
     if (f.studio) {
-        studio::TunnelResult shown;
-        shown.shown = true;
-        shown.converged = r.converged;
-        shown.headline = body3dStatusText();
-        shown.conditions = studio::TunnelRequest{held.body3dRequest.mach, held.body3dRequest.alphaDeg,
-                                                 held.body3dRequest.model};
-        for (const auto& [iteration, rms] : held.body3dHistory)
-            shown.history.push_back(studio::HistoryPoint{iteration, rms});
-        shown.tolerance = held.body3dFlowSettings.tolerance;
-        f.studio->setFlow(std::make_shared<const aero3d::Scene>(held.body3dMesh, r), shown);
+        StudioFlowFacts facts;
+        facts.request = held.body3dRequest;
+        facts.cells = static_cast<long long>(mesh.cells.size());
+        facts.meshText = mesh.message;
+        facts.momentReferenceM = held.body3dFlowSettings.momentReferenceXM;
+        facts.history = held.body3dHistory;
+        facts.tolerance = held.body3dFlowSettings.tolerance;
+        f.studio->setFlow(std::make_shared<const aero3d::Scene>(held.body3dMesh, r), studioTunnelResult(r, facts));
     }
     // The pitch plane in the 2-D picture and the whole flow for the 3-D view; a flow with the jet
     // opens in 3-D, since the pitch-plane picture holds one gas only.

@@ -34,6 +34,16 @@ TEST(StudioSelftests, CaptureWithoutAFolderFails)
     EXPECT_EQ(thlm::runStudioCapture(QString()), 1);
 }
 
+TEST(StudioSelftests, CaptureWithoutTheExamplesMakesTheFolderAndWritesNothing)
+{
+    QTemporaryDir empty;
+    InFolder folder(empty.path());
+    EXPECT_EQ(thlm::runStudioCapture(QStringLiteral("pictures")), 1);
+    const QDir pictures(empty.filePath(QStringLiteral("pictures")));
+    EXPECT_TRUE(pictures.exists());
+    EXPECT_TRUE(pictures.entryList(QDir::Files).isEmpty());
+}
+
 TEST(StudioSelftests, FailWithoutTheExamplesAndDoNotCrash)
 {
     QTemporaryDir empty;

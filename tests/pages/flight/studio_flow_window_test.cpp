@@ -4,6 +4,8 @@
 #include "tests/pages/flight/flight_window.h"
 
 #include "aero3d/flow_result.h"
+#include "aero3d/viewer/aero3d_view.h"
+#include "aero3d/viewer/flow_view_bar.h"
 #include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
 
@@ -111,6 +113,36 @@ TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)
     studio->setTunnelRequest(studio::TunnelRequest{beyond, 4.0, 2});
     EXPECT_DOUBLE_EQ(mach->value(), mach->maximum());
     EXPECT_DOUBLE_EQ(studio->tunnelRequest().mach, std::min(beyond, 5.0));
+}
+
+TEST_F(StudioFlowWindow, TheStudioShowsTheSolvedFlowWithItsOwnNumbersInItsFlowView)
+{
+    studio->setTunnelRequest(studio::TunnelRequest{1.8, 3.0, 0});
+    QString error;
+    ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{1.8, 3.0, 0}, leastMesh(), 101, error, false))
+        << error.toStdString();
+    const aero3d::FlowResult& r = *pages().flows.body3dResult;
+    const studio::TunnelResult& shown = studio->flowResult();
+    EXPECT_TRUE(shown.headline.startsWith(QStringLiteral("Mach 1.80, 3.0\u00b0, inviscid Euler: ")))
+        << shown.headline.toStdString();
+    EXPECT_TRUE(shown.headline.endsWith(QStringLiteral(" after %1 iterations").arg(r.iterations)));
+    EXPECT_TRUE(shown.lines.contains(QStringLiteral("Normal force coefficient C_N %1").arg(r.cn, 0, 'f', 4)));
+    // The flow view holds the window's scene, in smooth colours, and Flow results shows it.
+    ASSERT_TRUE(studio->flowView());
+    EXPECT_TRUE(studio->flowView()->scene());
+    EXPECT_TRUE(studio->flowView()->options().smoothShown);
+    ASSERT_TRUE(studio->flowViewBar());
+    EXPECT_TRUE(studio->flowViewBar()->smoothShown());
+    EXPECT_EQ(studio->currentMode(), studio::VehicleStudio::FlowResults);
+    EXPECT_TRUE(studio->tunnelHeadText().contains(shown.headline));
+
+    // The state row's flow chip follows the card's conditions and the inputs.
+    const QString converged = r.converged ? QStringLiteral("converged") : QStringLiteral("NOT CONVERGED");
+    EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: Mach 1.80, ") + converged));
+    studio->setTunnelRequest(studio::TunnelRequest{1.9, 3.0, 0});
+    EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: not the conditions now set")));
+    window->markResultsStale();
+    EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: out of date")));
 }
 
 }  // namespace

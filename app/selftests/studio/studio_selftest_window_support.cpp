@@ -1,0 +1,146 @@
+#include "app/selftests/studio/studio_selftest_window_support.h"
+
+#include "app/selftests/studio/studio_selftest_support.h"
+#include "app/window/main_window.h"
+#include "pages/flight/flight_pages.h"
+#include "project/project_json.h"
+#include "studio/vehicle_studio.h"
+#include "studio/viewport.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace thlm::studioselftest::windowgroup {
+
+ProjectData readProjectFixture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ProjectData{};
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject object =
+        root.contains(QStringLiteral("project")) ? root.value(QStringLiteral("project")).toObject() : root;
+    return projectFromJson(object);
+}
+
+bool vehicleIsBlank(const VehicleInputs& v)
+{
+    return v.bodyDiameterM == 0.0 && v.nose.lengthM == 0.0 && v.body.isEmpty() && v.fins.isEmpty()
+           && v.masses.isEmpty();
+}
+
+QByteArray vehicleJsonText(const VehicleInputs& vehicle)
+{
+    return QJsonDocument(vehicleInputsToJson(vehicle)).toJson(QJsonDocument::Compact);
+}
+
+QByteArray projectJsonWithoutVehicle(ProjectData project)
+{
+    project.flight.vehicle = VehicleInputs{};
+    return QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Compact);
+}
+
+QByteArray indentedProjectJson(const ProjectData& project)
+{
+    return QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Indented);
+}
+
+QStringList readProblems(const ProjectData& project)
+{
+    QStringList problems = project.flight.problems;
+    problems += project.keptResultProblems;
+    return problems;
+}
+
+qint64 writeProjectFile(const ProjectData& project, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    return std::max<qint64>(file.write(indentedProjectJson(project)), 0);
+}
+
+void pickedPartKeys(std::set<QString>& keys, const studio::Viewport& view)
+{
+    keys.clear();
+    for (int y = 4; y < view.height(); y += 6)
+        for (int x = 4; x < view.width(); x += 6) {
+            studio::PartId part{0, -1};
+            if (view.partAt(QPoint(x, y), part))
+                keys.insert(studio::partKey(part));
+        }
+}
+
+studio::TunnelRequest tunnelRequestA()
+{
+    return studio::TunnelRequest{2.0, 2.0, 0};
+}
+
+aero3d::MeshSettings tunnelMesh(studio::VehicleStudio& page)
+{
+    aero3d::MeshSettings mesh = page.meshSettings ? page.meshSettings(false) : aero3d::MeshSettings{};
+    mesh.bodyColumns = 64;
+    mesh.aheadColumns = 12;
+    mesh.wakeColumns = 20;
+    mesh.radialCells = 30;
+    mesh.finSpanCells = 10;
+    mesh.wakeRadialCells = 8;
+    mesh.azimuthalCells = 18;
+    return mesh;
+}
+
+bool keepStudyUnnamed(MainWindow& window, QString* error)
+{
+    return window.keepStudioStudy(error, QString());
+}
+
+const ProjectData& currentProject(MainWindow& window)
+{
+    window.readProjectFromUi();
+    return window.project;
+}
+
+void setProgressHook(MainWindow& window, std::function<bool()> hook)
+{
+    if (window.flightPages)
+        window.flightPages->flows.testKeepSolving = std::move(hook);
+}
+
+std::function<bool()> cancellingProgressHook()
+{
+    return [] { return false; };
+}
+
+std::function<bool()> conditionChangingProgressHook(bool& done, studio::VehicleStudio*& page, MainWindow& window)
+{
+    return [&done, &page, &window] {
+        if (done)
+            return true;
+        if (page)
+            page->setTunnelRequest(studio::TunnelRequest{3.0, 5.0, 1});
+        if (window.flightPages) {
+            if (window.flightPages->aeroMachSpin)
+                window.flightPages->aeroMachSpin->setValue(1.5);
+            if (window.flightPages->aeroAngleSpin)
+                window.flightPages->aeroAngleSpin->setValue(-4.0);
+        }
+        done = true;
+        return true;
+    };
+}
+
+void noteCarry(MainWindow& window, const char* name, const QVariant& value)
+{
+    window.setProperty(name, value);
+}
+
+QVariant carried(const MainWindow& window, const char* name)
+{
+    return window.property(name);
+}
+
+}  // namespace thlm::studioselftest::windowgroup
