@@ -664,6 +664,18 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                 std::vector<EulerConservedState> probe = lastDownload;
                 CpuReferenceStepInputs in = run.reference;
                 in.iterations = 1;
+                // The probe step of a Spalart-Allmaras march needs the device's present ν̃ beside
+                // the state it was copied with.
+                std::vector<double> probeNuTilde;
+                if (ctx.saActive) {
+                    if (!run.ops.downloadNuTilde(run.gpu, probeNuTilde, nullptr, nullptr)
+                        || probeNuTilde.size() != lastDownload.size()) {
+                        recordGpuFallback(run, fallbackText(QStringLiteral("GPU nu_tilde download for the "
+                                                                           "update-norm check failed.")));
+                        break;
+                    }
+                    in.nuTilde = &probeNuTilde;
+                }
                 const CpuReferenceStepResult step = advanceCpuReferenceStep(probe, in);
                 if (!step.ok) {
                     recordGpuFallback(run, fallbackText(QStringLiteral("GPU update-norm evaluation on the CPU failed "

@@ -360,6 +360,32 @@ TEST(MetalSteadyResidentMarch, SpalartAllmarasMarchesResidentAndFollowsTheSerial
     EXPECT_LE(ntWorst / ntScale, 1e-4);
 }
 
+// The state-scaled update measure of a Spalart-Allmaras march is worked out on the CPU from the
+// device's state and its present ν̃ (without the ν̃ the probe step cannot run and the march fell back
+// to the CPU): the march stays resident, and its measure is the CPU march's at the same iteration.
+TEST(MetalSteadyResidentMarch, SpalartAllmarasUnderTheStateScaledUpdateStaysResident)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(160);
+    c.settings = test::turbulentMarchSettings(c, FlowfieldTurbulenceModel::SpalartAllmaras, 160, 1e-12);
+    c.settings.backend = EulerExecutionBackend::MetalGpu;
+    c.settings.stagnationPolicy = EulerStagnationPolicy::Disabled;
+    c.settings.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
+    const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    c.settings.backend = EulerExecutionBackend::SerialCpu;
+    const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+    ASSERT_TRUE(gpu.valid && cpu.valid) << gpu.status.toStdString();
+    EXPECT_TRUE(gpu.gpuResidentMarchUsed) << gpu.gpuFallbackReason.toStdString();
+    EXPECT_EQ(gpu.gpuFallbackCount, 0);
+    const std::vector<double>& g = gpu.residualHistory.updateNormHistory;
+    const std::vector<double>& h = cpu.residualHistory.updateNormHistory;
+    ASSERT_FALSE(g.empty());
+    ASSERT_FALSE(h.empty());
+    EXPECT_GT(g.back(), 0.0);
+    EXPECT_NEAR(g.back(), h.back(), 0.05 * h.back());
+}
+
 TEST(MetalSteadyResidentMarch, WithoutTheDeviceOperationsTheSolveStaysOnTheCpu)
 {
     test::ConicalCase c = nozzle(20);
