@@ -123,7 +123,7 @@ int runStudioCapture(const QString& folderPath)
         return 1;
     auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/studio_capture.sqlite3"));
     auto project = std::make_unique<ProjectData>(
-        studioselftest::windowgroup::readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json")));
+        studioselftest::readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json")));
     if (studioselftest::windowgroup::vehicleIsBlank(project->flight.vehicle)) {
         printLine(QStringLiteral("studio capture: run from loomwright_native (examples/ not found)"));
         window.reset();

@@ -16,32 +16,10 @@
 
 namespace thlm::studioselftest::windowgroup {
 
-ProjectData readProjectFixture(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ProjectData{};
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    const QJsonObject object =
-        root.contains(QStringLiteral("project")) ? root.value(QStringLiteral("project")).toObject() : root;
-    return projectFromJson(object);
-}
-
 bool vehicleIsBlank(const VehicleInputs& v)
 {
     return v.bodyDiameterM == 0.0 && v.nose.lengthM == 0.0 && v.body.isEmpty() && v.fins.isEmpty()
            && v.masses.isEmpty();
-}
-
-QByteArray vehicleJsonText(const VehicleInputs& vehicle)
-{
-    return QJsonDocument(vehicleInputsToJson(vehicle)).toJson(QJsonDocument::Compact);
-}
-
-QByteArray projectJsonWithoutVehicle(ProjectData project)
-{
-    project.flight.vehicle = VehicleInputs{};
-    return QJsonDocument(projectToJson(project)).toJson(QJsonDocument::Compact);
 }
 
 QByteArray indentedProjectJson(const ProjectData& project)
@@ -64,17 +42,6 @@ qint64 writeProjectFile(const ProjectData& project, const QString& path)
     return std::max<qint64>(file.write(indentedProjectJson(project)), 0);
 }
 
-void pickedPartKeys(std::set<QString>& keys, const studio::Viewport& view)
-{
-    keys.clear();
-    for (int y = 4; y < view.height(); y += 6)
-        for (int x = 4; x < view.width(); x += 6) {
-            studio::PartId part{0, -1};
-            if (view.partAt(QPoint(x, y), part))
-                keys.insert(studio::partKey(part));
-        }
-}
-
 studio::TunnelRequest tunnelRequestA()
 {
     return studio::TunnelRequest{2.0, 2.0, 0};
@@ -93,11 +60,6 @@ aero3d::MeshSettings tunnelMesh(studio::VehicleStudio& page)
     return mesh;
 }
 
-bool keepStudyUnnamed(MainWindow& window, QString* error)
-{
-    return window.keepStudioStudy(error, QString());
-}
-
 const ProjectData& currentProject(MainWindow& window)
 {
     window.readProjectFromUi();
@@ -108,29 +70,6 @@ void setProgressHook(MainWindow& window, std::function<bool()> hook)
 {
     if (window.flightPages)
         window.flightPages->flows.testKeepSolving = std::move(hook);
-}
-
-std::function<bool()> cancellingProgressHook()
-{
-    return [] { return false; };
-}
-
-std::function<bool()> conditionChangingProgressHook(bool& done, studio::VehicleStudio*& page, MainWindow& window)
-{
-    return [&done, &page, &window] {
-        if (done)
-            return true;
-        if (page)
-            page->setTunnelRequest(studio::TunnelRequest{3.0, 5.0, 1});
-        if (window.flightPages) {
-            if (window.flightPages->aeroMachSpin)
-                window.flightPages->aeroMachSpin->setValue(1.5);
-            if (window.flightPages->aeroAngleSpin)
-                window.flightPages->aeroAngleSpin->setValue(-4.0);
-        }
-        done = true;
-        return true;
-    };
 }
 
 void noteCarry(MainWindow& window, const char* name, const QVariant& value)

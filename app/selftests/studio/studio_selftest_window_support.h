@@ -5,6 +5,7 @@
 // tunnel's small mesh, the two progress hooks, and the few values one group hands the next (kept
 // on the run's window, which lives as long as the run).
 
+#include "app/selftests/studio/studio_selftest_support.h"
 #include "project/aero3d_settings.h"
 #include "project/project_data.h"
 #include "studio/studio_tunnel.h"
@@ -26,19 +27,16 @@ class Viewport;
 
 namespace thlm::studioselftest::windowgroup {
 
-// The project of a project file or a bare project object; a file that cannot be opened gives the
-// default project, bytes that do not parse the project of an empty object.
-ProjectData readProjectFixture(const QString& path);
+// The fixture reader, the fingerprints, the part scan, the unnamed keep and the progress hooks are
+// the whole run's, in studio_selftest_support.h.
+
 // True when the vehicle is empty: what a missing or unreadable example gives.
 bool vehicleIsBlank(const VehicleInputs& vehicle);
-QByteArray vehicleJsonText(const VehicleInputs& vehicle);
-QByteArray projectJsonWithoutVehicle(ProjectData project);
 QByteArray indentedProjectJson(const ProjectData& project);
 // The problems the project reader found in the flight record and the kept results.
 QStringList readProblems(const ProjectData& project);
 // Writes the project as indented JSON; the bytes written, 0 when the file cannot be opened.
 qint64 writeProjectFile(const ProjectData& project, const QString& path);
-void pickedPartKeys(std::set<QString>& keys, const studio::Viewport& view);
 
 // The wind tunnel's request and mesh: the studio's inviscid mesh settings with the seven counts
 // of a solve that takes seconds, and its iteration limit.
@@ -46,15 +44,10 @@ studio::TunnelRequest tunnelRequestA();
 aero3d::MeshSettings tunnelMesh(studio::VehicleStudio& page);
 constexpr int kTunnelIterations = 1500;
 
-bool keepStudyUnnamed(MainWindow& window, QString* error);
 // The window's project as its pages hold it.
 const ProjectData& currentProject(MainWindow& window);
 // The window's progress hook of a solve on the calling thread: false stops the solve.
 void setProgressHook(MainWindow& window, std::function<bool()> hook);
-std::function<bool()> cancellingProgressHook();
-// At its first call puts other conditions on the studio and on the vehicle CFD card; then only
-// answers true.
-std::function<bool()> conditionChangingProgressHook(bool& done, studio::VehicleStudio*& page, MainWindow& window);
 
 // Values one group leaves for the next.
 void noteCarry(MainWindow& window, const char* name, const QVariant& value);
