@@ -44,6 +44,10 @@ void start(OptionRun& run)
     // The capture modes are modes only with their output folder after them.
     if (run.option == QLatin1String("--ui-capture") || run.option == QLatin1String("--studio-capture"))
         arguments << run.home->path() + QStringLiteral("/pictures");
+    // The validation suite prints its report only after its 3-D cases, minutes later: given a
+    // folder without cases, it answers at once, as the mode it is.
+    if (run.option == QLatin1String("--validate-suite"))
+        arguments << run.home->path();
     run.process->start(QStringLiteral(THLM_APP_BINARY), arguments);
     run.process->closeWriteChannel();
     run.clock.start();
