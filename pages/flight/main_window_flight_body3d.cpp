@@ -65,6 +65,18 @@ QString forceOrZero(double newtons)
     return formatForce(std::fabs(newtons) < 1e-9 ? 0.0 : newtons);
 }
 
+// The card states the conditions of the flow it shows, whoever asked for the solve (the card, the
+// studio, a capture or a self-test). An axisymmetric choice is kept, as the studio keeps it.
+void showSolvedConditions(FlightPages& f, const Body3dRequest& request)
+{
+    if (f.aeroModelCombo && f.aeroModelCombo->currentIndex() >= 1 && modelOfChooser(f.aeroModelCombo) != request.model)
+        f.aeroModelCombo->setCurrentIndex(std::clamp(request.model, 0, 2) + 1);
+    if (f.aeroMachSpin && f.aeroMachSpin->value() != request.mach)
+        f.aeroMachSpin->setValue(request.mach);
+    if (f.aeroAngleSpin && f.aeroAngleSpin->value() != request.alphaDeg)
+        f.aeroAngleSpin->setValue(request.alphaDeg);
+}
+
 }  // namespace
 
 void MainWindow::showFlowSolveProgress(const QString& text)
@@ -278,6 +290,7 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
     }
     held.bodyFlowSolvedKey = bodyKey;
     held.body3dSolvedKey = solvedKey;
+    showSolvedConditions(*flightPages, request);
     showBody3d();
     const QString outcome =
         body3dOutcomeText(result.converged, result.iterations, limit, result.updateRms, tolerance, took);
@@ -404,6 +417,7 @@ void MainWindow::showBody3d()
             for (int j = 0; j < rows[i].size(); ++j)
                 f.aeroForceTable->setItem(i, j, new QTableWidgetItem(rows[i][j]));
         fitTableHeight(f.aeroForceTable);
+        keepTableHeadersWhole(f.aeroForceTable);
         f.aeroForceTable->show();
     }
     // Wall pressure along the pitch plane: the body's wall cells nearest it on each side.
