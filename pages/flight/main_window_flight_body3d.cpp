@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace thlm {
 
@@ -66,15 +67,15 @@ QString forceOrZero(double newtons)
 }
 
 // The card states the conditions of the flow it shows, whoever asked for the solve (the card, the
-// studio, a capture or a self-test). An axisymmetric choice is kept, as the studio keeps it.
+// studio, a capture or a self-test). An axisymmetric choice is kept, as the studio keeps it, and a
+// value beyond a box's range leaves the box alone (the studio keeps its own value then).
 void showSolvedConditions(FlightPages& f, const Body3dRequest& request)
 {
     if (f.aeroModelCombo && f.aeroModelCombo->currentIndex() >= 1 && modelOfChooser(f.aeroModelCombo) != request.model)
         f.aeroModelCombo->setCurrentIndex(std::clamp(request.model, 0, 2) + 1);
-    if (f.aeroMachSpin && f.aeroMachSpin->value() != request.mach)
-        f.aeroMachSpin->setValue(request.mach);
-    if (f.aeroAngleSpin && f.aeroAngleSpin->value() != request.alphaDeg)
-        f.aeroAngleSpin->setValue(request.alphaDeg);
+    for (const auto& [box, value] : {std::pair{f.aeroMachSpin, request.mach}, std::pair{f.aeroAngleSpin, request.alphaDeg}})
+        if (box && value >= box->minimum() && value <= box->maximum() && box->value() != value)
+            box->setValue(value);
 }
 
 }  // namespace
