@@ -1,11 +1,14 @@
 // The Aerodynamics card: the flow panel with its model, Mach and angle controls, the solve and
-// sweep buttons and the two "Fly with" boxes, the force table and the flow charts. The body flow,
-// the 3-D solve and the Mach and angle sweep are built; the runs through time say they are not yet.
+// sweep buttons, the run and video buttons and the two "Fly with" boxes, the force table and the
+// flow charts.
 #include "app/window/main_window.h"
 
 #include "app/ui/page_building.h"
 #include "app/ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
+#include "pages/flight/least_height.h"
+#include "pages/flight/run_frame_status.h"
+#include "pages/flight/table_height.h"
 #include "aero3d/viewer/cfd_panel.h"
 
 #include <QCheckBox>
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -63,8 +67,11 @@ QWidget* MainWindow::buildAerodynamicsCard()
                            QStringLiteral("The air over the vehicle at the launch site: the body alone (axisymmetric), or "
                                           "in 3-D with its fins at an angle of attack."),
                            body);
+    // No fixed least height: more rows show in 3-D and with a run, and the status line wraps, so the
+    // panel's least height follows its layout at its width, or the page would squeeze the view over
+    // the rows below.
     f.cfdPanel = new CfdPanel(CfdPanel::Body);
-    f.cfdPanel->setMinimumHeight(560);
+    keepLeastHeightForWidth(f.cfdPanel);
     f.cfdPanel->clearFlow(QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
     body->addWidget(f.cfdPanel);
 
@@ -155,6 +162,7 @@ QWidget* MainWindow::buildAerodynamicsCard()
     f.aeroForceTable = makeReadOnlyTable({QStringLiteral("Part"), QStringLiteral("Normal force"), QStringLiteral("Axial force"),
                                           QStringLiteral("of which friction"),
                                           QStringLiteral("Pitching moment about the CG")});
+    keepTableHeadersWhole(f.aeroForceTable);
     f.aeroForceTable->hide();
     body->addWidget(f.aeroForceTable);
     auto* charts = new QHBoxLayout;
@@ -192,6 +200,22 @@ QWidget* MainWindow::buildAerodynamicsCard()
     connect(f.aeroFlightRunButton, &QPushButton::clicked, this, [this]() { solveFlightRunFromUi(); });
     connect(f.aeroStartUpButton, &QPushButton::clicked, this, [this]() { solveStartUpFromUi(); });
     connect(f.aeroVideoButton, &QPushButton::clicked, this, [this]() { exportFlightRunVideoFromUi(); });
+    // A run's frames carry their own conditions: the status line follows the timeline, and goes back
+    // to the single solve's summary when the 2-D picture of that solve is shown instead.
+    if (QSlider* frames = f.cfdPanel->frameSlider())
+        connect(frames, &QSlider::valueChanged, this, [this]() {
+            if (flightPages && flightPages->cfdPanel)
+                showRunFrameStatus(*flightPages->cfdPanel);
+        });
+    if (QCheckBox* show3d = f.cfdPanel->show3dBox())
+        connect(show3d, &QCheckBox::toggled, this, [this](bool on) {
+            if (!flightPages || !flightPages->cfdPanel || !flightPages->cfdPanel->run3d())
+                return;
+            if (on)
+                showRunFrameStatus(*flightPages->cfdPanel);
+            else if (flightPages->flows.body3dResult)
+                flightPages->cfdPanel->setStatus(body3dStatusText());
+        });
     connect(f.aeroMotorJetCheck, &QCheckBox::toggled, this, [this]() { updateBodyFlowCharts(); });
     connect(f.aeroUse3dTableCheck, &QCheckBox::toggled, this, [this](bool on) { setAeroTableUse(on); });
     connect(f.aeroUseBodyDragCheck, &QCheckBox::toggled, this, [this](bool on) { setBodyFlowTableUse(on); });

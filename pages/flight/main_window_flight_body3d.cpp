@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace thlm {
 
@@ -64,6 +65,18 @@ QString momentText(bool si, double newtonMetres)
 QString forceOrZero(double newtons)
 {
     return formatForce(std::fabs(newtons) < 1e-9 ? 0.0 : newtons);
+}
+
+// The card states the conditions of the flow it shows, whoever asked for the solve (the card, the
+// studio, a capture or a self-test). An axisymmetric choice is kept, as the studio keeps it, and a
+// value beyond a box's range leaves the box alone (the studio keeps its own value then).
+void showSolvedConditions(FlightPages& f, const Body3dRequest& request)
+{
+    if (f.aeroModelCombo && f.aeroModelCombo->currentIndex() >= 1 && modelOfChooser(f.aeroModelCombo) != request.model)
+        f.aeroModelCombo->setCurrentIndex(std::clamp(request.model, 0, 2) + 1);
+    for (const auto& [box, value] : {std::pair{f.aeroMachSpin, request.mach}, std::pair{f.aeroAngleSpin, request.alphaDeg}})
+        if (box && value >= box->minimum() && value <= box->maximum() && box->value() != value)
+            box->setValue(value);
 }
 
 }  // namespace
@@ -279,6 +292,7 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
     }
     held.bodyFlowSolvedKey = bodyKey;
     held.body3dSolvedKey = solvedKey;
+    showSolvedConditions(*flightPages, request);
     showBody3d();
     const QString outcome =
         body3dOutcomeText(result.converged, result.iterations, limit, result.updateRms, tolerance, took);
@@ -403,6 +417,7 @@ void MainWindow::showBody3d()
             for (int j = 0; j < rows[i].size(); ++j)
                 f.aeroForceTable->setItem(i, j, new QTableWidgetItem(rows[i][j]));
         fitTableHeight(f.aeroForceTable);
+        keepTableHeadersWhole(f.aeroForceTable);
         f.aeroForceTable->show();
     }
     // Wall pressure along the pitch plane: the body's wall cells nearest it on each side.

@@ -212,6 +212,17 @@ void MainWindow::updateBodyFlowCharts()
     if (f.cfdPanel && (flow3dCurrent || (bodyCurrent && pictureShown)))
         f.cfdPanel->setStale(resultsStale,
                              QStringLiteral("An input changed after this flow was solved. Solve again to refresh."));
+    // A 3-D run belongs to the flight it was solved along: one of another flight is dropped, and the
+    // one kept is marked when an input has changed since.
+    if (f.cfdPanel && f.cfdPanel->run3d()) {
+        if (flightRunKey() != held.flightRunSolvedKey) {
+            f.cfdPanel->clearRun3d();
+            if (flow3dCurrent)
+                f.cfdPanel->setStatus(body3dStatusText());
+        } else {
+            f.cfdPanel->setRunStale(resultsStale);
+        }
+    }
 
     const VehicleMachSweep& buildUp = lastResult.flight.vehicle.mach_sweep;
     SimpleChartSeries flown;

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -195,11 +196,19 @@ void captureVehicleFlows(MainWindow& w, CaptureRun& run, bool solid)
         return;
     aero3d::MeshSettings mesh = body3dPresetMeshSettings(0.25, false);
     mesh.sting = true;
+    // The card set as a user sets it for this solve, so that its pictures show the boxes that made it.
+    const Body3dRequest request{2.0, 4.0, 0};
+    if (f.aeroModelCombo)
+        f.aeroModelCombo->setCurrentIndex(request.model + 1);
+    if (f.aeroMachSpin)
+        f.aeroMachSpin->setValue(request.mach);
+    if (f.aeroAngleSpin)
+        f.aeroAngleSpin->setValue(request.alphaDeg);
     QString error;
     bool solved = false;
     {
         MainWindow::FlowSolveGuard guard(w, QStringLiteral("a 3-D flow solve"));
-        solved = guard.held && w.solveBody3dAt(Body3dRequest{2.0, 4.0, 0}, &mesh, 600, false, error);
+        solved = guard.held && w.solveBody3dAt(request, &mesh, 600, false, error);
     }
     run.check(solved && f.flows.body3dResult && f.flows.body3dMesh, QStringLiteral("the 3-D flow at Mach 2: ") + error);
     if (!solved || !f.flows.body3dResult || !f.flows.body3dMesh)

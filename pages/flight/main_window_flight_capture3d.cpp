@@ -16,6 +16,7 @@
 #include "pages/flight/capture_steps.h"
 #include "pages/flight/flight_capture_3d.h"
 #include "pages/flight/flight_pages.h"
+#include "pages/flight/run_frame_status.h"
 #include "pages/flight/vehicle_flow_results.h"
 #include "project/units.h"
 #include "vehicle/atmosphere.h"
@@ -178,6 +179,7 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
         auto shown = std::make_shared<const aero3d::FlightRun>(through);
         panel.setRun3d(shown);
         panel.setRunFrame(1);
+        showRunFrameStatus(panel);
         savePanel(panel, run, QStringLiteral("_flight_cfd_through_flight.png"));
         run.save(aero3d::renderFlightFrame(*shown, 1, QSize(1920, 1080), viewOptionsOf(panel),
                                            aero3d::VideoOverlay::NoOverlay, si, false),
@@ -189,6 +191,7 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
         w.flightRunDialog(count, from, to, slowest, iterations, int(mesh->cells.size()), live, &dialog);
         run.save(dialog, QStringLiteral("_flight_run_dialog.png"));
         panel.clearRun3d();
+        panel.setStatus(w.body3dStatusText());
     }
 
     // The start-up: 1.2 body lengths of flow over six frames.
@@ -199,6 +202,7 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
         panel.siUnits = si;
         panel.setRun3d(shown);
         panel.setRunFrame(2);
+        showRunFrameStatus(panel);
         savePanel(panel, run, QStringLiteral("_flight_cfd_start_up.png"));
         run.save(aero3d::renderFlightFrame(*shown, 2, QSize(1920, 1080), viewOptionsOf(panel),
                                            aero3d::VideoOverlay::NoOverlay, si, false),
@@ -212,6 +216,7 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
                         QStringLiteral("Mach 2.00, \u03b1 4.0\u00b0, converged"), live, &dialog);
         run.save(dialog, QStringLiteral("_start_up_dialog.png"));
         panel.clearRun3d();
+        panel.setStatus(w.body3dStatusText());
     }
 
     // The motor's jet: the same solve on the mesh with the nozzle opening, seen from behind the base.

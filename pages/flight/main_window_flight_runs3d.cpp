@@ -13,6 +13,7 @@
 #include "pages/flight/flow_worker.h"
 #include "pages/flight/run3d_setup.h"
 #include "pages/flight/run3d_texts.h"
+#include "pages/flight/run_frame_status.h"
 #include "pages/flight/run_estimate.h"
 #include "pages/flight/vehicle_flow_results.h"
 #include "vehicle/atmosphere.h"
@@ -166,6 +167,7 @@ void MainWindow::solveFlightRunFromUi()
     if (panel) {
         f.cfdPanel->siUnits = engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
         f.cfdPanel->setRun3d(run);
+        showRunFrameStatus(*f.cfdPanel);
     }
     setStatus(QStringLiteral("Through the flight: ") + run->message +
               (note.isEmpty() ? QString() : QStringLiteral(" ") + note));

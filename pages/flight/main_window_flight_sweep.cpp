@@ -6,6 +6,7 @@
 #include "app/ui/simple_line_chart.h"
 #include "pages/flight/aero_sweep_plan.h"
 #include "pages/flight/body3d_texts.h"
+#include "pages/flight/chart_fit.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flow_worker.h"
 #include "pages/flight/vehicle_flow_keys.h"
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace thlm {
@@ -27,6 +29,9 @@ namespace thlm {
 namespace {
 
 const QColor kAngleColours[] = {QColor(208, 69, 69), QColor(47, 111, 176), QColor(58, 143, 76), QColor(138, 90, 176)};
+
+// The least height of the card's flow charts.
+constexpr int kTableChartHeight = 300;
 
 int chooserModel(const QComboBox* combo)
 {
@@ -248,6 +253,14 @@ void MainWindow::updateAeroTableCharts()
         f.aeroPitchDampingChart->setSeries({damping});
         f.aeroPitchDampingChart->setXRange(0.0, top);
     }
+    // The three stand in one row: all as tall as the longest y-axis title needs.
+    int height = kTableChartHeight;
+    for (const SimpleLineChart* chart : {f.aeroNormalForceChart, f.aeroCentreOfPressureChart, f.aeroPitchDampingChart})
+        if (chart && !chart->isHidden())
+            height = std::max(height, chartHeightForYTitle(*chart, std::max(chart->width(), 360), kTableChartHeight));
+    for (SimpleLineChart* chart : {f.aeroNormalForceChart, f.aeroCentreOfPressureChart, f.aeroPitchDampingChart})
+        if (chart)
+            chart->setMinimumHeight(height);
 }
 
 void MainWindow::setAeroTableUse(bool use)

@@ -4,15 +4,33 @@
 #include "tests/pages/flight/flight_window.h"
 
 #include "aero3d/flow_result.h"
+#include "aero3d/viewer/aero3d_view.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/aero_sweep_plan.h"
+#include "pages/flight/chart_fit.h"
+#include "app/ui/simple_line_chart.h"
 #include "studio/studio_tunnel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QTableWidget>
 
 namespace thlm::test {
 namespace {
+
+// Turns every stack between the widget and its window to the page that holds it, as a user
+// reaches the card through the tabs.
+void bringToFront(QWidget* widget)
+{
+    for (QWidget* child = widget; child && child->parentWidget(); child = child->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+            stack->setCurrentWidget(child);
+}
 
 class Body3dWindow : public FlightWindow {
 protected:
@@ -82,6 +100,55 @@ TEST_F(Body3dWindow, ASolveOnTheLeastMeshIsKeptWithItsKeyAndHistoryAndShown)
     EXPECT_EQ(window->testStatusText(), QStringLiteral("3-D flow cancelled; the flow shown, if any, is the earlier one."));
 }
 
+// A solve asked for elsewhere (the studio, a capture, a self-test) leaves the card's boxes saying
+// what was solved; on the least room the page gives the card, the 3-D view stays above the rows
+// under it and no header of the loads table is cut.
+TEST_F(Body3dWindow, TheCardShowsTheSolvedConditionsWithItsViewAndLoadsWhole)
+{
+    solveExample();
+    pages().aeroModelCombo->setCurrentIndex(1);  // 3-D with fins, inviscid
+    pages().aeroMachSpin->setValue(2.0);
+    pages().aeroAngleSpin->setValue(2.0);
+    const aero3d::MeshSettings mesh = leastMesh();
+    QString error;
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        ASSERT_TRUE(window->solveBody3dAt(Body3dRequest{0.8, 4.0, 0}, &mesh, 101, false, error))
+            << error.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(pages().aeroMachSpin->value(), 0.8);
+    EXPECT_DOUBLE_EQ(pages().aeroAngleSpin->value(), 4.0);
+    EXPECT_EQ(pages().aeroModelCombo->currentIndex(), 1);
+    CfdPanel& panel = *pages().cfdPanel;
+    EXPECT_TRUE(panel.message().startsWith(QStringLiteral("Mach 0.80, 4.0\u00b0, 3-D inviscid")))
+        << panel.message().toStdString();
+
+    // A narrow window: the loads table's headers stay whole.
+    window->resize(900, 700);
+    window->show();
+    bringToFront(pages().aeroCard);
+    ASSERT_TRUE(pages().aeroCard->isVisible());
+    panel.setShow3d(true);
+    ASSERT_FALSE(panel.view3d()->isHidden());
+    QApplication::processEvents();
+    const QTableWidget& table = *pages().aeroForceTable;
+    ASSERT_FALSE(table.isHidden());
+    const QHeaderView& header = *table.horizontalHeader();
+    for (int i = 0; i < table.columnCount(); ++i)
+        EXPECT_GE(header.sectionSize(i), header.sectionSizeHint(i))
+            << table.horizontalHeaderItem(i)->text().toStdString() << " is cut";
+
+    // The panel at the least height a layout may give it (its own least height when one is set, else
+    // its layout's), its status line wrapped: the 3-D view stays above the Palette row.
+    panel.setStatus(panel.message() + QLatin1Char(' ') + panel.message());
+    QApplication::processEvents();
+    const int least = panel.minimumHeight() > 0 ? panel.minimumHeight() : panel.minimumSizeHint().height();
+    panel.resize(panel.width(), least);
+    const int viewBottom = panel.view3d()->mapTo(&panel, QPoint(0, panel.view3d()->height())).y();
+    const int paletteTop = panel.paletteChooser()->mapTo(&panel, QPoint(0, 0)).y();
+    EXPECT_LE(viewBottom, paletteTop) << "the 3-D view runs over the Palette row";
+}
+
 TEST_F(Body3dWindow, AVeryFineMeshOnTooLittleMemoryIsRefusedBeforeItIsMade)
 {
     // The guard reads the machine's memory; a mesh of hundreds of millions of cells exceeds any.
@@ -122,6 +189,12 @@ TEST_F(Body3dWindow, TheSweepsTableIsFlownOnlyWhenEverySolutionConverged)
     EXPECT_EQ(held.aeroSweep.points.size(), machs.size() * 3);
     EXPECT_EQ(held.aeroSweepSolvedKey, window->body3dSweepKey());
     EXPECT_FALSE(pages().aeroTableChartsBox->isHidden());
+    // Nothing converged, so the normal force's axis title grows its note: the charts grow to keep it whole.
+    const SimpleLineChart& cn = *pages().aeroNormalForceChart;
+    ASSERT_TRUE(cn.yAxisTitle().endsWith(QStringLiteral("not converged, left out)"))) << cn.yAxisTitle().toStdString();
+    const QRectF shape(0.0, 0.0, std::max(cn.width(), 360), cn.minimumHeight());
+    EXPECT_GE(cn.layoutFor(shape).plot.height(),
+              QFontMetricsF(chartAxisTitleFont(cn)).horizontalAdvance(cn.yAxisTitle()));
     // 101 iterations converge nothing to 1e-6: the box unticks itself and names the solutions.
     ASSERT_TRUE(pages().aeroUse3dTableCheck->isEnabled());
     pages().aeroUse3dTableCheck->setChecked(true);

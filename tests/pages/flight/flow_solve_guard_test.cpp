@@ -2,10 +2,12 @@
 // worker that runs a job under the progress dialog, and what Open, New and Quit do meanwhile.
 #include "tests/pages/flight/flight_window.h"
 
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/flow_worker.h"
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +30,9 @@ TEST_F(FlowSolveGuardTest, ASecondSolveIsRefusedAndTheFirstKeepsItsLock)
         EXPECT_FALSE(pages().aeroCard->isEnabled());
         EXPECT_FALSE(pages().launchRecoveryPage->isEnabled());
         EXPECT_FALSE(window->solveButton->isEnabled());
+        // The card's mesh and solver settings under Advanced go with it.
+        EXPECT_FALSE(pages().cfdPanel->alongBodySpin()->isEnabled());
+        EXPECT_FALSE(pages().cfdPanel->iterationSpin()->isEnabled());
         {
             MainWindow::FlowSolveGuard second(*window, QStringLiteral("a Mach and angle sweep"));
             EXPECT_FALSE(second.held);

@@ -246,6 +246,16 @@ TEST_F(Run3dWindow, ATinyRunThroughTheFlightPlaysInThePanelAndBecomesItsVideo)
         EXPECT_TRUE(frame.scene);
     }
     EXPECT_FALSE(window->singleSolveRun());  // a run is not the present 3-D solve
+    // The panel's status line reads the frame shown, and follows the timeline.
+    CfdPanel& panel = *pages().cfdPanel;
+    EXPECT_TRUE(panel.message().startsWith(QStringLiteral("Through the flight, frame 1 of 2: %1 s, ")
+                                               .arg(run->frames[0].timeS, 0, 'f', 2)))
+        << panel.message().toStdString();
+    panel.setRunFrame(1);
+    EXPECT_TRUE(panel.message().startsWith(QStringLiteral("Through the flight, frame 2 of 2: %1 s, ")
+                                               .arg(run->frames[1].timeS, 0, 'f', 2)))
+        << panel.message().toStdString();
+    EXPECT_TRUE(panel.message().contains(QStringLiteral("Mach %1, ").arg(run->frames[1].mach, 0, 'f', 2)));
 
     // The "Video" button films the run shown: one frame an instant.
     answerFile = folder.filePath(QStringLiteral("run.mp4"));
@@ -254,6 +264,16 @@ TEST_F(Run3dWindow, ATinyRunThroughTheFlightPlaysInThePanelAndBecomesItsVideo)
                                             .arg(run->convergedFrames));
     EXPECT_EQ(inspectMp4(answerFile).sampleCount, 2);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+
+    // An input changed: the run is marked; a flight solved again flies another path, and the run
+    // of the old one goes.
+    window->markResultsStale();
+    window->updateBodyFlowCharts();
+    ASSERT_TRUE(panel.run3d());
+    EXPECT_TRUE(panel.frameLabel()->text().startsWith(QStringLiteral("STALE, from the previous solve. ")));
+    window->lastResult.flight.apogee_m += 1.0;
+    window->updateBodyFlowCharts();
+    EXPECT_FALSE(panel.run3d());
 }
 
 TEST_F(Run3dWindow, AStartUpRunDrawsItsLiveVideoAsItSolves)
@@ -306,6 +326,8 @@ TEST_F(Run3dWindow, AStartUpRunDrawsItsLiveVideoAsItSolves)
     EXPECT_TRUE(film.ok) << film.error.toStdString();
     EXPECT_EQ(film.sampleCount, 2);
     EXPECT_NEAR(film.durationS, 0.2, 0.05);
+    EXPECT_TRUE(pages().cfdPanel->message().startsWith(QStringLiteral("Start-up, frame 1 of 2: ")))
+        << pages().cfdPanel->message().toStdString();
     // The start-up runs on one free stream: every frame at the card's Mach number.
     for (const aero3d::FlightFrame& frame : run->frames)
         EXPECT_DOUBLE_EQ(frame.mach, run->frames[0].mach);
