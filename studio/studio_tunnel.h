@@ -59,5 +59,7 @@ struct CfdSupport {
 // body, 30 rows out, 18 cells round the half model) with the 3-D mesh's own placement of the fins,
 // the pitch plane half-way between two of them.
 aero3d::MeshSettings defaultTunnelMeshSettings();
+// The given settings with the seven cell counts of that wind-tunnel mesh.
+aero3d::MeshSettings withTunnelCounts(aero3d::MeshSettings settings);
 
 }  // namespace thlm::studio

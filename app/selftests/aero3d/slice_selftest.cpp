@@ -3,6 +3,7 @@
 #include "app/selftests/aero3d/slice_selftest_support.h"
 #include "project/project_json.h"
 #include "smallflow/body_flow.h"
+#include "studio/studio_tunnel.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/vehicle_build.h"
 
@@ -20,23 +21,10 @@ namespace sliceselftest {
 
 aero3d::MeshSettings fixtureMeshSettings(bool finInPitchPlane)
 {
-    aero3d::MeshSettings s;
-    s.bodyColumns = 64;
-    s.aheadColumns = 12;
-    s.wakeColumns = 20;
-    s.radialCells = 30;
-    s.finSpanCells = 10;
-    s.wakeRadialCells = 8;
-    s.azimuthalCells = 18;
-    s.aheadLengths = 0.5;
-    s.wakeLengths = 1.0;
-    s.farRadiusLengths = 0.8;
-    s.firstCellM = 0.0;
-    s.finFirstAngleRad = 0.0;
+    aero3d::MeshSettings s = studio::withTunnelCounts(aero3d::MeshSettings{});
     // The stored flag is true when the pitch plane lies between fins.
     s.finInPitchPlane = !finInPitchPlane;
     s.sting = true;
-    s.nozzleExitRadiusM = 0.0;
     return s;
 }
 

@@ -30,33 +30,6 @@ namespace thlm {
 
 namespace finoutline {
 
-void Reporter::check(const QString& label, bool pass, const QString& detail)
-{
-    QString line = (pass ? QStringLiteral("  [PASS] ") : QStringLiteral("  [FAIL] ")) + label;
-    if (!detail.isEmpty())
-        line += QStringLiteral(" — ") + detail;
-    printLine(line);
-    if (!pass)
-        failed_ = true;
-}
-
-void printLine(const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-ProjectData projectWithOutline(const ProjectData& project, const std::vector<QPointF>& outline)
-{
-    studio::Document document;
-    document.reset(project);
-    document.setFinOutline({static_cast<qint32>(studio::PartKind::FinSet), 0}, outline, nullptr);
-    ProjectData copy = project;
-    copy.flight.vehicle = document.vehicle();
-    return copy;
-}
-
 bool sameCoordinate(double a, double b)
 {
     const double d = std::fabs(a - b);

@@ -3,6 +3,7 @@
 // What the two halves of the fin outline self-test share: the check reporter, the fixture
 // helpers, the outline comparisons and the editor's preset outlines.
 
+#include "app/selftests/studio/studio_selftest_support.h"
 #include "project/project_data.h"
 
 #include <QList>
@@ -14,23 +15,11 @@
 
 namespace thlm::finoutline {
 
-// One line per check: "  [PASS] label" or "  [FAIL] label", then " — detail" when there is one.
-// A failed check marks the run failed for good.
-class Reporter {
-public:
-    void check(const QString& label, bool pass, const QString& detail = QString());
-    bool failed() const { return failed_; }
-
-private:
-    bool failed_ = false;
-};
-
-// A line of standard output, UTF-8, flushed at once so that it keeps its place among the checks.
-void printLine(const QString& text);
-
-// A copy of the project whose first fin set carries the outline, set through a fresh studio
-// document; a refused outline leaves the fin set as it was.
-ProjectData projectWithOutline(const ProjectData& project, const std::vector<QPointF>& outline);
+// The check line ("  [PASS] label — detail"), the line printer and the outline fixture are the
+// studio self-tests' own.
+using Reporter = studioselftest::Checks;
+using studioselftest::printLine;
+using studioselftest::projectWithOutline;
 
 // Same length and every coordinate equal to 1e-12 relative (1e-12 absolute where either is 0).
 bool sameCoordinate(double a, double b);

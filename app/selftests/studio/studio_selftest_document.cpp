@@ -5,6 +5,7 @@
 
 #include "project/units.h"
 #include "studio/studio_document.h"
+#include "studio/studio_tunnel.h"
 #include "studio/studio_units.h"
 
 #include <QJsonArray>
@@ -19,22 +20,9 @@ using namespace studio;
 
 aero3d::MeshSettings preflightMeshSettings(bool finInPitchPlane)
 {
-    aero3d::MeshSettings s;
-    s.bodyColumns = 64;
-    s.aheadColumns = 12;
-    s.wakeColumns = 20;
-    s.radialCells = 30;
-    s.finSpanCells = 10;
-    s.wakeRadialCells = 8;
-    s.azimuthalCells = 18;
-    s.aheadLengths = 0.5;
-    s.wakeLengths = 1.0;
-    s.farRadiusLengths = 0.8;
-    s.firstCellM = 0.0;
-    s.finFirstAngleRad = 0.0;
+    aero3d::MeshSettings s = withTunnelCounts(aero3d::MeshSettings{});
     s.finInPitchPlane = finInPitchPlane;
     s.sting = true;
-    s.nozzleExitRadiusM = 0.0;
     return s;
 }
 

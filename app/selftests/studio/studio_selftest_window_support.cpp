@@ -4,6 +4,7 @@
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
+#include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
 #include "studio/viewport.h"
 
@@ -49,15 +50,7 @@ studio::TunnelRequest tunnelRequestA()
 
 aero3d::MeshSettings tunnelMesh(studio::VehicleStudio& page)
 {
-    aero3d::MeshSettings mesh = page.meshSettings ? page.meshSettings(false) : aero3d::MeshSettings{};
-    mesh.bodyColumns = 64;
-    mesh.aheadColumns = 12;
-    mesh.wakeColumns = 20;
-    mesh.radialCells = 30;
-    mesh.finSpanCells = 10;
-    mesh.wakeRadialCells = 8;
-    mesh.azimuthalCells = 18;
-    return mesh;
+    return studio::withTunnelCounts(page.meshSettings ? page.meshSettings(false) : aero3d::MeshSettings{});
 }
 
 const ProjectData& currentProject(MainWindow& window)

@@ -13,6 +13,7 @@
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/vehicle_flow_results.h"
 #include "project/aero3d_settings.h"
+#include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
 
 #include <QFileInfo>
@@ -133,14 +134,8 @@ void exteriorFlowAndJet(VehicleFirstRun& run)
     MainWindow& window = *run.window;
     const long motorSolves = window.motorSolveCount;
     studio::VehicleStudio* page = window.testStudio();
-    aero3d::MeshSettings mesh = page && page->meshSettings ? page->meshSettings(false) : aero3d::MeshSettings{};
-    mesh.bodyColumns = 64;
-    mesh.aheadColumns = 12;
-    mesh.wakeColumns = 20;
-    mesh.radialCells = 30;
-    mesh.finSpanCells = 10;
-    mesh.wakeRadialCells = 8;
-    mesh.azimuthalCells = 18;
+    const aero3d::MeshSettings mesh =
+        studio::withTunnelCounts(page && page->meshSettings ? page->meshSettings(false) : aero3d::MeshSettings{});
     Body3dRequest request;
     request.mach = 2.0;
     request.alphaDeg = 2.0;
