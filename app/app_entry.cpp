@@ -1,12 +1,12 @@
 #include "app/app_entry.h"
 
 #include "app/cli/cli_modes.h"
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 #include "app/window/main_window.h"
 #include "app/window/platform_presentation.h"
 #include "app/process_environment.h"
-#include "app/ui/font_fallbacks.h"
-#include "app/ui/platform_appearance.h"
+#include "ui/font_fallbacks.h"
+#include "ui/platform_appearance.h"
 
 #include <QApplication>
 #include <QDir>

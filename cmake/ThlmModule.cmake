@@ -24,22 +24,19 @@ function(thlm_module name)
   # A page group's MainWindow methods (main_window_*.cpp) compile into the window library above it.
   list(FILTER srcs EXCLUDE REGEX "/pages/[^/]+/main_window_[^/]*\\.cpp$")
   list(APPEND srcs ${M_EXTRA_SOURCES})
-  if(NOT srcs)
-    return()  # a folder whose code has not landed yet
-  endif()
   add_library(thlm_${name} STATIC ${srcs} ${hdrs})
   target_include_directories(thlm_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  # Folders are added lowest layer first, so a dependency that exists is already a target.
-  foreach(dep IN LISTS M_DEPS)
-    if(TARGET ${dep} OR NOT dep MATCHES "^thlm_")
-      target_link_libraries(thlm_${name} PUBLIC ${dep})
+  # Folders are added lowest layer first, so a library may link only those already made: a link to
+  # one above it is a layering fault, reported here rather than left to the final link.
+  foreach(dep IN LISTS M_DEPS M_PRIVATE_DEPS)
+    if(dep MATCHES "^thlm_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "thlm_${name} links ${dep}, which is not a library below it.")
     endif()
   endforeach()
-  foreach(dep IN LISTS M_PRIVATE_DEPS)
-    if(TARGET ${dep} OR NOT dep MATCHES "^thlm_")
-      target_link_libraries(thlm_${name} PRIVATE ${dep})
-    endif()
-  endforeach()
+  target_link_libraries(thlm_${name} PUBLIC ${M_DEPS})
+  if(M_PRIVATE_DEPS)
+    target_link_libraries(thlm_${name} PRIVATE ${M_PRIVATE_DEPS})
+  endif()
   target_compile_options(thlm_${name} PRIVATE -Wall -Wextra)
   # Widget code (the page groups, the window and what sits on it) reuses the widgets header.
   set(flavour CORE)

@@ -1,6 +1,6 @@
 #include "export/build_identity_json.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

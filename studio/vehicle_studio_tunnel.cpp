@@ -18,7 +18,7 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 #include <algorithm>
 #include <cmath>

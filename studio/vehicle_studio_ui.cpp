@@ -32,7 +32,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 namespace thlm::studio {
 

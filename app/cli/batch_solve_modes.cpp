@@ -1,7 +1,7 @@
 // The JSON tools of the command line: a project body or hot-fire data in, one compact JSON line
 // out on standard output, or one error object on standard error.
 #include "app/cli/cli_modes.h"
-#include "app/cli/support/cli_options.h"
+#include "app/modekit/cli_options.h"
 #include "app/cli/json_tool_support.h"
 
 #include "chem/backend/expansion_ratio_finder.h"

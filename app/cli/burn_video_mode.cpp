@@ -1,9 +1,9 @@
 #include "app/cli/burn_video_mode.h"
 
 #include "app/cli/transient_mp4_options.h"
-#include "app/cli/support/cli_name_tables.h"
-#include "app/cli/support/cli_options.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/cli_name_tables.h"
+#include "app/modekit/cli_options.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "engine/engine_solve.h"
 #include "flowfield/euler/euler_enums.h"
 #include "project/project_data.h"

@@ -4,7 +4,7 @@
 // one nozzle-and-plume flow (and one grain-port flow) per instant of the burn, on the transient
 // video tool's common options.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 #include <QString>
 

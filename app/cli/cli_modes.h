@@ -5,7 +5,7 @@
 // whose part is not in this build yet runs a stand-in that says so and exits 3, so that no mode
 // option ever reaches the window.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // --export-dxf: a liquid project body on standard input, its geometry written as DXF and the
 // exporter's report printed as one JSON object.
-#include "app/cli/support/cli_options.h"
+#include "app/modekit/cli_options.h"
 #include "app/cli/flowfield_modes.h"
 #include "app/cli/json_tool_support.h"
 

@@ -2,7 +2,7 @@
 // with a consistency verdict: every run valid, serial and parallel agreeing, and every Metal run
 // either resident on the GPU or saying why not.
 #include "app/cli/flowfield_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_solver.h"

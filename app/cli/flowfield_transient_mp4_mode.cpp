@@ -4,9 +4,9 @@
 #include "app/cli/launch_video_mode.h"
 #include "app/cli/transient_mp4_options.h"
 #include "app/cli/transient_mp4_render.h"
-#include "app/cli/support/cli_name_tables.h"
-#include "app/cli/support/cli_options.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/cli_name_tables.h"
+#include "app/modekit/cli_options.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 namespace thlm {
 

@@ -1,7 +1,7 @@
 // --flowfield-grid-convergence and --flowfield-gci-selftest: the steady nozzle on three (and two)
 // successively finer meshes, the mesh-trust report over them, printed or checked.
 #include "app/cli/flowfield_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/cli/grid_convergence_study.h"
 #include "app/selftests/selftest_report.h"
 

@@ -1,5 +1,5 @@
 #include "app/cli/cli_modes.h"
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 // --flowfield-large-solve-ladder: how large a steady nozzle (or nozzle-and-plume) solve runs on
 // this machine, one rung of target cell counts after another, as a bounded probe or, with
 // --converge, as a convergence run; optionally the whole run as a JSON document.
-#include "app/cli/support/cli_name_tables.h"
-#include "app/cli/support/study_mesh_settings.h"
+#include "app/modekit/cli_name_tables.h"
+#include "app/modekit/study_mesh_settings.h"
 #include "app/cli/flowfield_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
-#include "app/cli/support/ladder_options.h"
+#include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/ladder_options.h"
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_solver.h"

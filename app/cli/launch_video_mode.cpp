@@ -1,7 +1,7 @@
 #include "app/cli/launch_video_mode.h"
 
-#include "app/cli/support/cli_options.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/cli_options.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/cli/transient_mp4_options.h"
 #include "engine/engine_solve.h"
 #include "pages/flight/launch_scene.h"

@@ -1,7 +1,7 @@
 // --flowfield-residual-study: the steady solver's convergence metrics side by side on meshes of
 // increasing radial resolution, every run on the same right-hand side for the same iterations.
 #include "app/cli/flowfield_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "flowfield/euler/euler_solver.h"
 

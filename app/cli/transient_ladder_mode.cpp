@@ -2,8 +2,8 @@
 // mesh marched in physical time, with the verdict of each march and the largest stable rung.
 #include "app/cli/transient_ladder_mode.h"
 
-#include "app/cli/support/flowfield_study_support.h"
-#include "app/cli/support/ladder_options.h"
+#include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/ladder_options.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"

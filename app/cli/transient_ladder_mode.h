@@ -4,7 +4,7 @@
 // this machine, rung by rung, cold from ambient or warm from a steady seed; optionally the whole
 // run as a JSON document.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 #include "flowfield/transient/transient_settings.h"
 
 #include <QString>

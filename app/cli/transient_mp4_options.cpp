@@ -1,8 +1,8 @@
 #include "app/cli/transient_mp4_options.h"
 
-#include "app/cli/support/cli_name_tables.h"
-#include "app/cli/support/cli_options.h"
-#include "app/cli/support/ladder_options.h"
+#include "app/modekit/cli_name_tables.h"
+#include "app/modekit/cli_options.h"
+#include "app/modekit/ladder_options.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/cli/transient_throat_study_mode.h"
 
-#include "app/cli/support/flowfield_cli_support.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_cli_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_solver.h"

@@ -5,7 +5,7 @@
 // and with k-omega SST, with each march's verdict: stable, stable with active safeguards, blocked,
 // diverged or failed at its first bad cell. Text only; always ends in DONE with exit 0.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 #include "flowfield/mesh/flowfield_mesh.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
 #include "project/project_data.h"

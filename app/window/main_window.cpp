@@ -1,6 +1,6 @@
 #include "app/window/main_window.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 #include "pages/compare/compare_pages.h"
 #include "pages/compare/compare_panel.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ui/material_library_ui.h"
-#include "app/ui/previous_solve_curves.h"
-#include "app/ui/theme.h"
+#include "ui/material_library_ui.h"
+#include "ui/previous_solve_curves.h"
+#include "ui/theme.h"
 #include "app/window/update_check.h"
 #include "project/aero3d_settings.h"
 #include "project/custom_propellant.h"

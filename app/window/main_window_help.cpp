@@ -1,7 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "app/window/help_links.h"
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

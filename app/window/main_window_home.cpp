@@ -1,11 +1,11 @@
 #include "app/window/main_window.h"
 
 #include "app/window/flight_texts.h"
-#include "app/ui/curve_points.h"
-#include "app/ui/grain_sketch.h"
-#include "app/ui/motor_ui_texts.h"
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/curve_points.h"
+#include "ui/grain_sketch.h"
+#include "ui/motor_ui_texts.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "app/window/main_window.h"
 
-#include "app/identity/build_identity.h"
-#include "app/ui/page_building.h"
+#include "identity/build_identity.h"
+#include "ui/page_building.h"
 #include "pages/compare/compare_panel.h"
 #include "project/units.h"
 

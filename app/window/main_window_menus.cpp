@@ -1,6 +1,6 @@
 #include "app/window/main_window.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <QAction>
 #include <QDesktopServices>

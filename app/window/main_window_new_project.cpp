@@ -1,6 +1,6 @@
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 
 #include <QButtonGroup>
 #include <QDialog>

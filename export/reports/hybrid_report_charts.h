@@ -2,7 +2,7 @@
 
 // The six pictures of a hybrid motor report and its PNG export.
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 #include <QImage>
 #include <QList>

@@ -3,7 +3,7 @@
 // Chart pictures of the motor reports and their PNG exports, painted by the pages' line-chart
 // widget on a light palette with its font doubled: the reports place them at half their size.
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "export/reports/report_document.h"
 
-#include "app/ui/font_fallbacks.h"
+#include "ui/font_fallbacks.h"
 
 #include <QDateTime>
 #include <QFile>

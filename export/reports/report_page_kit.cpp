@@ -1,6 +1,6 @@
 #include "export/reports/report_page_kit.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <QFontMetrics>
 #include <QImageReader>

@@ -16,7 +16,7 @@
 #include "flowfield/mesh/flowfield_colormap.h"
 #include "flowfield/views/flowfield_view_types.h"
 #include "flowfield/views/flowfield_view_vocabulary.h"
-#include "app/ui/theme.h"
+#include "ui/theme.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "pages/compare/compare_panel.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/compare/compare_tables.h"
 #include "pages/compare/compare_texts.h"
 

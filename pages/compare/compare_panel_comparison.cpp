@@ -2,9 +2,9 @@
 // thrust and altitude curves and the inputs that differ.
 #include "pages/compare/compare_panel.h"
 
-#include "app/ui/curve_points.h"
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/curve_points.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "pages/compare/compare_rows.h"
 #include "pages/compare/compare_tables.h"
 #include "project/units.h"

@@ -2,7 +2,7 @@
 // compared.
 #include "pages/compare/compare_panel.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/compare/compare_tables.h"
 #include "pages/compare/study_compare.h"
 

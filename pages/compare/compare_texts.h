@@ -2,7 +2,7 @@
 
 // The texts of compared values: a kept row's SI number and quantity name shown in the unit system
 // in force, and the signed text of a difference. The hybrid rate texts (massFluxText,
-// regressionRateText) live with the other motor texts in app/ui/motor_ui_texts.h.
+// regressionRateText) live with the other motor texts in ui/motor_ui_texts.h.
 
 #include <QString>
 

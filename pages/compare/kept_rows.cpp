@@ -1,6 +1,6 @@
 #include "pages/compare/kept_rows.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 #include "export/reports/flown_motors.h"
 #include "project/kept_inputs.h"
 #include "project/motor_file_data.h"

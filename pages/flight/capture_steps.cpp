@@ -1,6 +1,6 @@
 #include "pages/flight/capture_steps.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "project/flight_result.h"
 #include "project/motor_file_data.h"
 #include "project/units.h"

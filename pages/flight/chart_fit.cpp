@@ -1,6 +1,6 @@
 #include "pages/flight/chart_fit.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 #include <QFontMetricsF>
 

@@ -1,6 +1,6 @@
 #include "pages/flight/design_tool_texts.h"
 
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "engine/apogee_design.h"
 #include "flight/pictures/flight_value_texts.h"
 #include "project/units.h"

@@ -1,7 +1,7 @@
 #include "pages/flight/flight_field_units.h"
 
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
 #include "project/flight_inputs.h"
 #include "project/units.h"
 

@@ -1,7 +1,7 @@
 #include "pages/flight/flight_result_rows.h"
 
-#include "app/ui/motor_ui_texts.h"
-#include "app/ui/page_building.h"
+#include "ui/motor_ui_texts.h"
+#include "ui/page_building.h"
 #include "flight/booster_flight.h"
 #include "flight/pictures/flight_value_texts.h"
 #include "project/flight_inputs.h"

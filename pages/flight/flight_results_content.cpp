@@ -1,6 +1,6 @@
 #include "pages/flight/flight_results_content.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "flight/pictures/flight_value_texts.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"

@@ -4,7 +4,7 @@
 // the state (a flight shown, a flight that failed, no flight), the note, the eight tiles, the two
 // tables, the eight charts and the warnings text. The page widgets only copy these in.
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/flight_result_rows.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "pages/flight/flight_results_page.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "project/flight_inputs.h"
 #include "pages/flight/dispersion_texts.h"
 #include "pages/flight/flight_field_units.h"

@@ -3,8 +3,8 @@
 // flow charts.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/least_height.h"
 #include "pages/flight/run_frame_status.h"

@@ -5,7 +5,7 @@
 
 #include "aero3d/flight_instants.h"
 #include "aero3d/scene.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/body3d_texts.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flow_worker.h"

@@ -3,7 +3,7 @@
 // pressure drag", which puts the CFD drag table into the project for the flight to fly.
 #include "app/window/main_window.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/body_flow_plan.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flow_worker.h"

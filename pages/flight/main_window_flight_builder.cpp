@@ -2,8 +2,8 @@
 // rows, the parts box and the build-drawing export.
 #include "app/window/main_window.h"
 
-#include "app/ui/form_rows.h"
-#include "app/ui/page_building.h"
+#include "ui/form_rows.h"
+#include "ui/page_building.h"
 #include "pages/flight/build_drawing_name.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/number_cell_delegate.h"

@@ -6,7 +6,7 @@
 
 #include "aero3d/scene.h"
 #include "aero3d/scene_legend.h"
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "engine/apogee_design.h"
 #include "export/reports/hybrid_report.h"
 #include "export/reports/solid_report.h"

@@ -2,7 +2,7 @@
 // last solved, and clearing every held flow together when the window drops its results.
 #include "app/window/main_window.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/vehicle_flow_keys.h"
 #include "aero3d/viewer/cfd_panel.h"

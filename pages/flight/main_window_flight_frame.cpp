@@ -2,8 +2,8 @@
 // controls, the vehicle section card and the Dispersion card, and the inner tabs' size policies.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/dispersion_view.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"

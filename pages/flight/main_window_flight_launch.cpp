@@ -2,7 +2,7 @@
 // tool, and the "Second stage" card with the stage joint text.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "motors/catalog/catalog_records.h"
 #include "pages/flight/flight_field_units.h"
 #include "pages/flight/flight_pages.h"

@@ -4,7 +4,7 @@
 #include "app/window/main_window.h"
 
 #include "app/window/flight_texts.h"
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "motors/catalog/catalog_curves.h"
 #include "motors/catalog/catalog_records.h"
 #include "pages/flight/flight_pages.h"

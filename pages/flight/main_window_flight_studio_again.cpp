@@ -4,7 +4,7 @@
 #include "app/window/main_window.h"
 
 #include "aero3d/flow_result.h"
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 #include "pages/flight/body3d_texts.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flow_worker.h"

@@ -5,7 +5,7 @@
 #include "app/window/main_window.h"
 
 #include "aero3d/flow_result.h"
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 #include "pages/compare/study_compare.h"
 #include "pages/flight/flight_pages.h"
 #include "project/flight_inputs.h"

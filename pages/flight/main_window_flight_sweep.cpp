@@ -3,7 +3,7 @@
 #include "app/window/main_window.h"
 
 #include "aero3d/run_memory.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/aero_sweep_plan.h"
 #include "pages/flight/body3d_texts.h"
 #include "pages/flight/chart_fit.h"

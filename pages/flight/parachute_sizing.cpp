@@ -1,6 +1,6 @@
 #include "pages/flight/parachute_sizing.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "motors/files/motor_file_burn.h"
 #include "flight/pictures/flight_value_texts.h"
 #include "project/project_data.h"

@@ -1,6 +1,6 @@
 #include "pages/flight/vehicle_scene_state.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "flight/stage_split.h"
 #include "flight/pictures/flight_value_texts.h"
 #include "project/project_data.h"

@@ -4,7 +4,7 @@
 // captioned rows, tool intros and toolbar buttons, in the theme colours of the moment the page is
 // built.
 
-#include "app/ui/theme.h"
+#include "ui/theme.h"
 
 #include <QObject>
 #include <QString>

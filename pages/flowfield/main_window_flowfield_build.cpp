@@ -2,7 +2,7 @@
 // and the card slots below it. The handlers live in the page's other method files.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/mesh/flowfield_field.h"

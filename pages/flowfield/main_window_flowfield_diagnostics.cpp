@@ -2,7 +2,7 @@
 // the boundary summary, the capability list and the analysis workspace, each a read-only view in
 // its slot, refreshed from the page's state with the cards; and the mesh-trust capture with the
 // ambient/altitude study under the cards.
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flowfield_status/html_view_update.h"
 #include "app/window/main_window.h"
 #include "flowfield/views/flowfield_view.h"

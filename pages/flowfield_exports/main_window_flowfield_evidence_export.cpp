@@ -2,7 +2,7 @@
 // around the evidence-folder writer, then its summary.
 #include "app/window/main_window.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 #include "export/build_identity_json.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_pages.h"

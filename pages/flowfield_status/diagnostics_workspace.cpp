@@ -1,6 +1,6 @@
 #include "pages/flowfield_status/diagnostics_workspace.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 namespace thlm {
 namespace {

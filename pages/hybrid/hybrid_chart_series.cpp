@@ -1,6 +1,6 @@
 #include "pages/hybrid/hybrid_chart_series.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/hybrid/tested_range_split.h"
 #include "pages/solid/solid_chart_series.h"
 #include "project/solve_result.h"

@@ -4,8 +4,8 @@
 // regression rate and port diameter against time), each with the dashed burn-instant line, and the
 // line that describes the burn instant under its slider.
 
-#include "app/ui/previous_solve_curves.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/previous_solve_curves.h"
+#include "ui/simple_line_chart.h"
 
 #include <QList>
 #include <QString>

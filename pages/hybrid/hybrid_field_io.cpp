@@ -1,7 +1,7 @@
 #include "pages/hybrid/hybrid_field_io.h"
 
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
 #include "pages/hybrid/hybrid_units.h"
 #include "pages/solid/solid_field_values.h"
 

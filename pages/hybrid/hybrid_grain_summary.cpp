@@ -1,7 +1,7 @@
 #include "pages/hybrid/hybrid_grain_summary.h"
 
-#include "app/ui/motor_ui_texts.h"
-#include "app/ui/page_building.h"
+#include "ui/motor_ui_texts.h"
+#include "ui/page_building.h"
 #include "project/units.h"
 
 #include <QStringList>

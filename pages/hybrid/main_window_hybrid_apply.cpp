@@ -2,10 +2,10 @@
 // grain summary and the sizing command.
 #include "app/window/main_window.h"
 
-#include "app/ui/form_rows.h"
-#include "app/ui/grain_sketch.h"
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
+#include "ui/form_rows.h"
+#include "ui/grain_sketch.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
 #include "motors/files/motor_section_drawing.h"
 #include "motors/hybrid/hybrid_sizing.h"
 #include "pages/hybrid/hybrid_feed_rows.h"

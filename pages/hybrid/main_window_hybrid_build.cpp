@@ -1,10 +1,10 @@
 // Building the hybrid Motor and Grain pages and wiring their edit handlers.
 #include "app/window/main_window.h"
 
-#include "app/ui/form_label.h"
-#include "app/ui/form_rows.h"
-#include "app/ui/grain_sketch.h"
-#include "app/ui/page_building.h"
+#include "ui/form_label.h"
+#include "ui/form_rows.h"
+#include "ui/grain_sketch.h"
+#include "ui/page_building.h"
 #include "pages/hybrid/hybrid_pages.h"
 
 #include <QButtonGroup>

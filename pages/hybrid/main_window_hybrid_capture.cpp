@@ -3,7 +3,7 @@
 // drawing saved into one folder.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "export/reports/hybrid_report.h"
 #include "export/reports/motor_report_pngs.h"
 #include "flowfield/mesh/dxf_export.h"

@@ -2,9 +2,9 @@
 // law, the pair, law and density handlers, and the chart of the pair's published laws.
 #include "app/window/main_window.h"
 
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "chem/cea_tables.h"
 #include "pages/hybrid/hybrid_law_curves.h"
 #include "pages/hybrid/hybrid_pages.h"

@@ -1,7 +1,7 @@
 // Reading the hybrid Motor and Grain pages back into the project's hybrid inputs, in SI units.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/hybrid/hybrid_field_io.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "pages/hybrid/hybrid_propellant_fields.h"

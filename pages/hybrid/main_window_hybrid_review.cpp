@@ -2,8 +2,8 @@
 // overview of a hybrid project.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "motors/files/motor_section_drawing.h"
 #include "motors/hybrid/hybrid_flow_instant.h"
 #include "pages/hybrid/hybrid_chart_series.h"

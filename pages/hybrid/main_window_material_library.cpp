@@ -3,7 +3,7 @@
 // the hybrid Propellants page both call these with their kind.
 #include "app/window/main_window.h"
 
-#include "app/ui/material_library_ui.h"
+#include "ui/material_library_ui.h"
 #include "project/material_library_rules.h"
 
 #include <QComboBox>

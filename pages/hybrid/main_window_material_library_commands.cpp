@@ -4,7 +4,7 @@
 // to the status line.
 #include "app/window/main_window.h"
 
-#include "app/ui/material_library_ui.h"
+#include "ui/material_library_ui.h"
 #include "pages/hybrid/material_library_texts.h"
 #include "pages/solid/solid_curve_export.h"
 #include "project/hybrid_materials.h"

@@ -1,8 +1,8 @@
 #include "pages/liquid_definition/engine_page.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/page_building.h"
-#include "app/ui/theme.h"
+#include "ui/choice_buttons.h"
+#include "ui/page_building.h"
+#include "ui/theme.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "project/project_data.h"
 

@@ -1,7 +1,7 @@
 #include "pages/liquid_definition/hardware_page.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/page_building.h"
+#include "ui/choice_buttons.h"
+#include "ui/page_building.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "project/project_data.h"
 

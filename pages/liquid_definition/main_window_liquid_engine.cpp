@@ -2,10 +2,10 @@
 // synchronisation, the known-input emphasis, and its part of the project apply and read.
 #include "app/window/main_window.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/field_reading.h"
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
+#include "ui/choice_buttons.h"
+#include "ui/field_reading.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
 #include "pages/liquid_definition/engine_page.h"
 #include "pages/liquid_definition/hardware_page.h"
 #include "pages/liquid_definition/liquid_choice_labels.h"

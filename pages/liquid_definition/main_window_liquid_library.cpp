@@ -2,8 +2,8 @@
 // repository. Its widgets are not watched: the library is not part of the project.
 #include "app/window/main_window.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/page_building.h"
+#include "ui/choice_buttons.h"
+#include "ui/page_building.h"
 #include "pages/liquid_definition/library_page.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 

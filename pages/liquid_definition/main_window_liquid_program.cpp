@@ -2,7 +2,7 @@
 // but never make results stale.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 
 #include <QFormLayout>

@@ -2,8 +2,8 @@
 // optimizer and its part of the project apply and read.
 #include "app/window/main_window.h"
 
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
 #include "chem/backend/mixture_ratio_finder.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/propellant_decks.h"

@@ -2,8 +2,8 @@
 // part of the project apply and read. Its inputs affect no solve and are not watched.
 #include "app/window/main_window.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/number_field.h"
+#include "ui/choice_buttons.h"
+#include "ui/number_field.h"
 #include "engine/pressurization.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/mass_budget.h"

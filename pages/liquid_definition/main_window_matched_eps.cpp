@@ -2,7 +2,7 @@
 // pressure, or in vacuum one from a finite design constraint, applied to the Engine page.
 #include "app/window/main_window.h"
 
-#include "app/ui/number_field.h"
+#include "ui/number_field.h"
 #include "chem/backend/expansion_ratio_finder.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/matched_expansion.h"

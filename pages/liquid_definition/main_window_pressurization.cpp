@@ -2,8 +2,8 @@
 // against the last solve, and its part of the project apply and read.
 #include "app/window/main_window.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/number_field.h"
+#include "ui/choice_buttons.h"
+#include "ui/number_field.h"
 #include "engine/pressurization.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/pressurization_page.h"

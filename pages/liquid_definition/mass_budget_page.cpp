@@ -1,8 +1,8 @@
 #include "pages/liquid_definition/mass_budget_page.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/choice_buttons.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 
 #include <QButtonGroup>

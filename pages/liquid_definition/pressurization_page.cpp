@@ -1,7 +1,7 @@
 #include "pages/liquid_definition/pressurization_page.h"
 
-#include "app/ui/choice_buttons.h"
-#include "app/ui/page_building.h"
+#include "ui/choice_buttons.h"
+#include "ui/page_building.h"
 #include "project/liquid_result_blocks.h"
 #include "project/units.h"
 

@@ -1,6 +1,6 @@
 #include "pages/liquid_review/calibration_page.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/liquid_definition/propellant_decks.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "project/units.h"

@@ -1,7 +1,7 @@
 // The Calibration page: its build, the reduction of the measured inputs and the result cards.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/liquid_review/calibration_page.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 

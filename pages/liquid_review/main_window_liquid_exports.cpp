@@ -3,7 +3,7 @@
 // writes from the last result and the project it was solved from.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "engine/pressurization.h"
 #include "export/reports/engine_report.h"
 #include "export/reports/engine_report_pngs.h"

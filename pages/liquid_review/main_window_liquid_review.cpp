@@ -2,8 +2,8 @@
 // last, the Pressurization and Mass Budget pages from the stored result.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "flowfield/views/geometry_sketch_widgets.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/liquid_review/review_page.h"

@@ -4,7 +4,7 @@
 // the result pages when the project is replaced.
 #include "app/window/main_window.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "engine/engine_solve.h"
 #include "engine/liquid_input_checks.h"
 #include "engine/liquid_solver.h"

@@ -2,8 +2,8 @@
 // contour map, and the unit and theme refreshes of the page.
 #include "app/window/main_window.h"
 
-#include "app/ui/field_reading.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/field_reading.h"
+#include "ui/simple_line_chart.h"
 #include "engine/liquid_solver.h"
 #include "pages/liquid_review/contour_map.h"
 #include "pages/liquid_review/liquid_review_pages.h"

@@ -2,8 +2,8 @@
 // trade-study PDF with the chart and the table as shown.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "export/reports/trade_study_report.h"
 #include "pages/liquid_review/export_dialogs.h"
 #include "pages/liquid_review/export_names.h"

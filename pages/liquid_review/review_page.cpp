@@ -1,8 +1,8 @@
 #include "pages/liquid_review/review_page.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
-#include "app/ui/theme.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
+#include "ui/theme.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "pages/liquid_review/studies_page.h"
 
 #include "pages/liquid_review/sweep_axis_defaults.h"
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/liquid_review/sweep_study.h"
 #include "project/units.h"

@@ -1,6 +1,6 @@
 #include "pages/solid/grain_summary.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "motors/solid/port_shape.h"
 #include "motors/solid/port_table.h"
 #include "pages/solid/grain_table.h"

@@ -1,6 +1,6 @@
 #include "pages/solid/grain_table.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/solid/solid_field_values.h"
 #include "project/units.h"
 

@@ -1,8 +1,8 @@
 // Showing the project's solid inputs on the Motor, Propellant and Grain pages.
 #include "app/window/main_window.h"
 
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
 #include "pages/solid/grain_table.h"
 #include "pages/solid/solid_field_values.h"
 #include "pages/solid/solid_pages.h"

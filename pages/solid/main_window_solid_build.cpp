@@ -1,8 +1,8 @@
 // Building the solid Motor, Propellant and Grain pages and wiring their edit handlers.
 #include "app/window/main_window.h"
 
-#include "app/ui/grain_sketch.h"
-#include "app/ui/page_building.h"
+#include "ui/grain_sketch.h"
+#include "ui/page_building.h"
 #include "pages/solid/grain_table.h"
 #include "pages/solid/port_sketch.h"
 #include "pages/solid/solid_pages.h"

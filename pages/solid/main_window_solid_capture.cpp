@@ -2,7 +2,7 @@
 // pages on fixed example motors, each picture, report and drawing saved into one folder.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "export/reports/motor_report_pngs.h"
 #include "export/reports/solid_report.h"
 #include "flowfield/mesh/dxf_export.h"

@@ -2,7 +2,7 @@
 // the report images.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "export/reports/motor_report_pngs.h"
 #include "export/reports/solid_report.h"
 #include "pages/solid/motor_report_writers.h"

@@ -2,9 +2,9 @@
 // port editor and the DXF outline import.
 #include "app/window/main_window.h"
 
-#include "app/ui/form_rows.h"
-#include "app/ui/grain_sketch.h"
-#include "app/ui/page_building.h"
+#include "ui/form_rows.h"
+#include "ui/grain_sketch.h"
+#include "ui/page_building.h"
 #include "motors/files/dxf_outline.h"
 #include "motors/solid/port_shape.h"
 #include "pages/solid/capped_file_read.h"

@@ -2,7 +2,7 @@
 // progress dialog with Cancel, shown in the port-flow panel, and marked when it no longer applies.
 #include "app/window/main_window.h"
 
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/one_shot_worker.h"
 #include "pages/solid/solid_pages.h"

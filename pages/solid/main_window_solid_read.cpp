@@ -1,7 +1,7 @@
 // Reading the solid pages into the project's solid inputs, in SI units.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "pages/solid/solid_field_values.h"
 #include "pages/solid/solid_pages.h"
 

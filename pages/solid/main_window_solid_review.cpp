@@ -1,8 +1,8 @@
 // The solid Review page, its charts and the burn instant; the target check and the Home overview.
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "motors/solid/solid_flow_instant.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/motor_review_widgets.h"

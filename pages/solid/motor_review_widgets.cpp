@@ -1,6 +1,6 @@
 #include "pages/solid/motor_review_widgets.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "pages/solid/solid_chart_series.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "project/solve_result.h"
 #include "project/units.h"
 

@@ -3,9 +3,9 @@
 // The series of the three solid Review charts: thrust, chamber pressure and Kn against time, each
 // with the dashed burn-instant line and, for thrust and pressure, the previous solve in grey.
 
-#include "app/ui/curve_points.h"
-#include "app/ui/previous_solve_curves.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/curve_points.h"
+#include "ui/previous_solve_curves.h"
+#include "ui/simple_line_chart.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "pages/solid/solid_field_values.h"
 
-#include "app/ui/number_field.h"
-#include "app/ui/page_building.h"
+#include "ui/number_field.h"
+#include "ui/page_building.h"
 #include "project/units.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "pages/solid/solid_review_texts.h"
 
-#include "app/ui/motor_ui_texts.h"
-#include "app/ui/page_building.h"
+#include "ui/motor_ui_texts.h"
+#include "ui/page_building.h"
 #include "project/solve_result.h"
 #include "project/units.h"
 

@@ -1,6 +1,6 @@
 #include "pages/solid/solid_sizing_text.h"
 
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "project/units.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "pages/solid/solid_solve_texts.h"
 
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "pages/solid/solid_review_texts.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"

@@ -1,7 +1,7 @@
 #include "export/build_identity_json.h"
 #include "export/evidence_manifest.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <gtest/gtest.h>
 

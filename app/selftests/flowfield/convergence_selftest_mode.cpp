@@ -2,7 +2,7 @@
 // a converged run, an iteration-capped run, a viscous run with wall diagnostics and, on a Metal
 // device, the disclosure of a substituted convergence metric.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"

@@ -2,7 +2,7 @@
 // layout and the persistent flux context. Without a Metal device the rows that need one are not
 // reported and their no-device rows check that every request fell back to the CPU cleanly.
 #include "app/selftests/flowfield/euler_selftest.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "export/flowfield_result_json.h"
 #include "flowfield/euler/euler_initialization.h"

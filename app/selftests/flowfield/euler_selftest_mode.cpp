@@ -4,7 +4,7 @@
 #include "app/selftests/flowfield/euler_selftest.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/liquid_solver.h"

@@ -1,7 +1,7 @@
 // --flowfield-extreme-parity-selftest: the resident GPU march and the Serial CPU march agree on the
 // Extreme plume mesh (about 729k cells) to float32 precision over a bounded march.
-#include "app/cli/support/flowfield_cli_support.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_cli_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/selftest_report.h"
 

@@ -4,7 +4,7 @@
 // cards' HTML on hand-made and small solved results, and the live monitor of a solve. Each prints
 // its header line, one line per check and the RESULT line; exit 0 when every check passed, else 1.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 #include "flowfield/euler/euler_solver_result.h"
 
 namespace thlm {

@@ -1,6 +1,6 @@
 // --flowfield-colormap-selftest: the well-formedness of every palette of the flow pictures.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/mesh/flowfield_colormaps.h"

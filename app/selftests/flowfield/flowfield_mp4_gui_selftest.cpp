@@ -1,6 +1,6 @@
 #include "app/selftests/flowfield/flowfield_mp4_gui_selftest.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "app/window/main_window.h"
 #include "export/video/flowfield_mp4.h"

@@ -5,7 +5,7 @@
 // through THLM_TEST_MP4_OUT: the video and its sidecar are written, and an output path below a
 // regular file leaves nothing and does not crash.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 #include "flowfield/transient/flowfield_solve_worker.h"
 
 namespace thlm {

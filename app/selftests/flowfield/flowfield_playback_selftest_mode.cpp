@@ -1,7 +1,7 @@
 // --flowfield-playback-selftest: the pace and frame selection of transient playback.
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "pages/flowfield/flowfield_playback_clock.h"
 

@@ -1,7 +1,7 @@
 // --flowfield-presets-selftest: the solver presets the Flowfield Studio page offers.
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "app/window/main_window.h"
 #include "pages/flowfield/flowfield_solver_presets.h"

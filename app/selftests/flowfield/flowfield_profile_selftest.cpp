@@ -1,6 +1,6 @@
 #include "app/selftests/flowfield/flowfield_profile_selftest.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "pages/flowfield_exports/flowfield_profile_csv.h"
 

@@ -1,7 +1,7 @@
 // --flowfield-selftest [--out <folder>]: the quasi-1D reference field against the solved engine
 // states, and the flowfield picture on that field, a mesh preview and two small 2-D solves.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "export/reports/engine_report.h"

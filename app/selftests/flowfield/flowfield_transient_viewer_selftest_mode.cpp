@@ -1,7 +1,7 @@
 // --flowfield-transient-viewer-selftest: the picture of time-accurate frames. The time-accurate
 // march is not built yet, so the mode reports what it would need and ends as skipped.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 namespace thlm {
 

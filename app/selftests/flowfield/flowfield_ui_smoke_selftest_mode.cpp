@@ -1,7 +1,7 @@
 // --flowfield-ui-smoke-selftest: the Flowfield Studio page as the user and the command line find it.
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "app/window/main_window.h"
 

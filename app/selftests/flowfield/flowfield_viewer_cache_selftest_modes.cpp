@@ -1,7 +1,7 @@
 // --flowfield-viewer-perf-selftest and --flowfield-viewer-overlay-selftest: the picture's retained
 // raster and overlay caches read through its render counters around exports.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"

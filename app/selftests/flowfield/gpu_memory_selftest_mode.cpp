@@ -1,7 +1,7 @@
 // --flowfield-gpu-memory-selftest: the resident-GPU working-set estimate (its arithmetic, its
 // agreement with what real resident contexts allocate) and the budget guard built on it, which must
 // keep an over-budget mesh off the device and leave no result field or JSON key claiming the GPU.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/selftest_report.h"
 

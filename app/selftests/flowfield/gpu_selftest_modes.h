@@ -4,7 +4,7 @@
 // device they run the device's kernels (THLM_OPENCL_DEVICE=cpu allows a CPU device); without one
 // they print their SKIP form.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 namespace thlm {
 

@@ -3,7 +3,7 @@
 // The self-tests of the resident GPU march with the two RANS turbulence models: without an OpenCL
 // device they print their SKIP form (THLM_OPENCL_DEVICE=cpu allows a CPU device).
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 namespace thlm {
 

@@ -3,7 +3,7 @@
 // What the resident-GPU RANS self-tests share: the turbulent settings of their marches and the
 // field parity measures they print and gate on.
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "flowfield/euler/euler_solver_result.h"
 

@@ -1,6 +1,6 @@
 // --flowfield-guidance-selftest: the verdict texts of the solve-quality guidance card.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "pages/flowfield_status/flowfield_guidance_card.h"

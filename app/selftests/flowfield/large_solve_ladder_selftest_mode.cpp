@@ -1,7 +1,7 @@
 // --flowfield-large-solve-ladder-selftest: what the large-solve ladder relies on, at three cell
 // targets, and the two GPU questions of a large solve: where a Spalart-Allmaras Metal request
 // marches, and whether an over-budget request is refused with a neutral reason.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/selftest_report.h"
 

@@ -1,7 +1,7 @@
 // --flowfield-live-monitor-selftest: the live statistics of a small steady plume solve, the step
 // records of a short transient run, and a two-series live plot painted offscreen.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"

@@ -2,7 +2,7 @@
 // GCI and texts, its summary, CSV and JSON, the source fingerprint over many input changes, and the
 // levels a turbulent result makes. Nothing is solved.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "export/mesh_trust_json.h"

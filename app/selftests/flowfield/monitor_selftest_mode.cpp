@@ -1,7 +1,7 @@
 // --flowfield-monitor-selftest: the monitor card on hand-made results: which numbers it shows,
 // when it shows thrust, the separation screen, its states and an unavailable mass balance.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_convergence.h"

@@ -1,7 +1,7 @@
 // --plume-euler-selftest, its later sections: the poorly balanced plume of the mass diagnostic, the
 // GPU requests against the CPU, the under- and overexpanded regimes and shock-cell readiness, the
 // mass-balance hold and the characteristic open boundaries.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"

@@ -1,9 +1,9 @@
 // --flowfield-radial-velocity-selftest and --flowfield-extreme-preset-selftest: the sign and size of
 // the solved radial velocity in a plume, and the Extreme plume-domain preset's mesh and a steady
 // solve on it.
-#include "app/cli/support/flowfield_cli_support.h"
+#include "app/modekit/flowfield_cli_support.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"

@@ -1,7 +1,7 @@
 // --flowfield-preflight-selftest: the large-solve readiness classifier against fifteen requests it
 // must let through or refuse with a recognizable reason.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_preflight.h"

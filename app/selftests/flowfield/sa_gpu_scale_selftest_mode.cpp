@@ -1,7 +1,7 @@
 // --flowfield-sa-gpu-scale-selftest: the Spalart-Allmaras march resident on the device on a moderate
 // mesh (field parity with the Serial CPU) and past one million cells, the forced ν̃ check failures
 // that hand the march to the CPU, and the second-order RANS requests that stay on the CPU.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/selftest_report.h"

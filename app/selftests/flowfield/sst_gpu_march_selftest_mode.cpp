@@ -1,7 +1,7 @@
 // --flowfield-sst-gpu-march-selftest: a whole k-omega SST march resident on the device against the
 // same march on the Serial CPU, every field compared, and the device's clamp totals checked for
 // being real counts that accumulate over the batches.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/selftest_report.h"

@@ -2,7 +2,7 @@
 // mesh (parity with the Serial CPU) and on a production mesh past one million cells, where the
 // start-of-run check is the field-wide RMS of the flux difference and the field must still match
 // the CPU's.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/selftest_report.h"

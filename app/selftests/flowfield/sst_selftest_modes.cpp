@@ -2,7 +2,7 @@
 // SST solve on the CPU; and the same step on resident Metal compared with the CPU.
 #include "app/selftests/flowfield/sst_selftest_modes.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/liquid_solver.h"

@@ -4,7 +4,7 @@
 // step history, cancellation and divergence).
 #include "app/selftests/flowfield/transient_selftest_modes.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "export/solve_result_json.h"

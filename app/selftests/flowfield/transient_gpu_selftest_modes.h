@@ -4,7 +4,7 @@
 // device's kernels (THLM_OPENCL_DEVICE=cpu allows a CPU device) against the Serial CPU march;
 // without one they print their SKIP form and exit with 0.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 namespace thlm {
 

@@ -2,7 +2,7 @@
 // on a 60 x 24 nozzle mesh of the default engine.
 #include "app/selftests/flowfield/transient_selftest_modes.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"

@@ -3,7 +3,7 @@
 // The self-tests of the time-accurate march's step controller and turbulence closures, run on the
 // Serial CPU reference path; rows that need a Metal device print their no-device form.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 namespace thlm {
 

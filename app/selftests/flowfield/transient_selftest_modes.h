@@ -2,7 +2,7 @@
 
 // The self-tests of the time-accurate march.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 namespace thlm {
 

@@ -4,7 +4,7 @@
 // its inviscid and turbulent march settings, and the two short marches of the step-controller
 // checks.
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "flowfield/transient/transient_records.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 // transient frame.
 #include "app/selftests/flowfield/verification_selftest_mode.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/verification_selftest_parts.h"
 #include "app/selftests/selftest_report.h"
 

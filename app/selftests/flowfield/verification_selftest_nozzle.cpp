@@ -4,7 +4,7 @@
 // solve.
 #include "app/selftests/flowfield/verification_selftest_parts.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"

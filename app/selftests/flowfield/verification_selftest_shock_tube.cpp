@@ -3,7 +3,7 @@
 // strip, checked against the exact solution.
 #include "app/selftests/flowfield/verification_selftest_parts.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/shock_tube_exact.h"
 #include "app/selftests/selftest_report.h"
 

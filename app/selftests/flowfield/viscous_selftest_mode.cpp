@@ -1,7 +1,7 @@
 // --viscous-selftest, its start and its laminar half: the transport model, the laminar solve on
 // every backend, the boundary layer, the wall stations and their exports.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/viscous_selftest.h"
 
 #include "engine/liquid_solver.h"

@@ -1,7 +1,7 @@
 // --viscous-selftest, its turbulence half: the refusals, the algebraic eddy-viscosity preview, the
 // Spalart-Allmaras closure through its hooks, the Spalart-Allmaras march and its refusals, the
 // Metal requests and the coupled preview.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/viscous_selftest.h"
 

@@ -1,7 +1,7 @@
 // --flowfield-vorticity-selftest: the vorticity magnitude on analytic velocity fields, on degenerate
 // inputs and on a real Euler solution.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_reference_check.h"

@@ -2,7 +2,7 @@
 // sizes. This half holds the run itself (its first and last lines, the fixture, the pictures),
 // the outline geometry checks and the checks that projects written before outlines are unchanged,
 // to the byte in their JSON and to the bit in their 3-D meshes.
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 #include "app/selftests/studio/fin_outline_selftest_digests.h"
 #include "app/selftests/studio/fin_outline_selftest_support.h"
 #include "app/selftests/studio/studio_selftests.h"

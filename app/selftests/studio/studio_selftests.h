@@ -6,7 +6,7 @@
 // the studio capture (pictures of the page). Each prints one line
 // per check and ends "RESULT: PASS" or "RESULT: FAIL"; the return value is the exit code.
 
-#include "app/cli/support/cli_context.h"
+#include "app/modekit/cli_context.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // Vehicle Studio say so and are not counted.
 #include "app/selftests/window/compare_selftest.h"
 
-#include "app/cli/support/cli_options.h"
+#include "app/modekit/cli_options.h"
 #include "app/selftests/window_selftest_report.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "app/window/main_window.h"

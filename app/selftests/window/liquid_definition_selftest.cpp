@@ -1,9 +1,9 @@
 #include "app/selftests/window/liquid_definition_selftest.h"
 
-#include "app/cli/support/cli_options.h"
+#include "app/modekit/cli_options.h"
 #include "app/window/main_window.h"
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "app/selftests/window_selftest_report.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"

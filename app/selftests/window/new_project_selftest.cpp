@@ -1,6 +1,6 @@
 #include "app/selftests/window/shell_selftest_modes.h"
 
-#include "app/cli/support/cli_options.h"
+#include "app/modekit/cli_options.h"
 #include "app/window/main_window.h"
 #include "app/selftests/window_selftest_report.h"
 #include "app/selftests/window/window_selftest_steps.h"

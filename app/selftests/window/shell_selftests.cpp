@@ -1,10 +1,10 @@
 #include "app/selftests/window/shell_selftest_modes.h"
 
-#include "app/identity/build_identity.h"
-#include "app/ui/theme.h"
+#include "identity/build_identity.h"
+#include "ui/theme.h"
 #include "app/window/update_check.h"
 #include "app/selftests/selftest_report.h"
-#include "app/cli/support/text_from_codes.h"
+#include "app/modekit/text_from_codes.h"
 
 #include <QSettings>
 

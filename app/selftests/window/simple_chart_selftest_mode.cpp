@@ -4,7 +4,7 @@
 #include "app/selftests/selftest_report.h"
 #include "app/selftests/window/shell_selftest_modes.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 #include <QImage>
 

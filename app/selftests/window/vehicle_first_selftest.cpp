@@ -3,7 +3,7 @@
 // and last the examples are solved again and must give what they gave before.
 #include "app/selftests/window/vehicle_first_selftest.h"
 
-#include "app/cli/support/cli_options.h"
+#include "app/modekit/cli_options.h"
 #include "app/selftests/window/vehicle_first_run.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "app/window/main_window.h"

@@ -1,7 +1,7 @@
 // The mode chain's own costs: finding the mode in the table, reading a ranged option, and a whole
 // process from start to exit for the earliest mode and for a stand-in.
 #include "app/cli/cli_modes.h"
-#include "app/cli/support/cli_options.h"
+#include "app/modekit/cli_options.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // and checked), the drawing alone for the split, and the whole mode as a user runs it.
 #include "app/cli/flowfield_transient_mp4_mode.h"
 #include "app/cli/transient_mp4_render.h"
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "flowfield/euler/euler_state.h"
 #include "flowfield/views/flowfield_view.h"

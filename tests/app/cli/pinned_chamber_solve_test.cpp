@@ -1,6 +1,6 @@
 // The fixed engine the plume self-tests start from: its pinned numbers must be one consistent ideal
 // gas nozzle, checked against the closed forms of isentropic flow.
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 
 #include "project/project_data.h"
 

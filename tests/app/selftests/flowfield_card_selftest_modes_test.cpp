@@ -3,7 +3,7 @@
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 
-#include "app/cli/support/flowfield_study_support.h"
+#include "app/modekit/flowfield_study_support.h"
 #include "flowfield/euler/euler_solver.h"
 #include "pages/flowfield_status/flowfield_ambient_study_card.h"
 

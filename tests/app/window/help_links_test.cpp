@@ -2,7 +2,7 @@
 
 #include "app/window/help_links.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <QUrl>
 #include <QUrlQuery>

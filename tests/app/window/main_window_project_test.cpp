@@ -3,7 +3,7 @@
 #include "app/window/flight_texts.h"
 #include "app/window/project_document.h"
 #include "pages/liquid_review/sweep_axis_defaults.h"
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
 #include "project/solve_key.h"

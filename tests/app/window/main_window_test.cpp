@@ -1,6 +1,6 @@
 #include "app/window/main_window.h"
 
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"

@@ -1,6 +1,6 @@
 #include "app/window/update_check.h"
 
-#include "app/identity/build_identity.h"
+#include "identity/build_identity.h"
 
 #include <QEventLoop>
 #include <QFile>

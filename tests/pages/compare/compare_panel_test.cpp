@@ -1,6 +1,6 @@
 #include "pages/compare/compare_panel.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/compare/compare_tables.h"
 #include "pages/compare/study_compare.h"
 #include "tests/support/qt_print.h"

@@ -1,6 +1,6 @@
 #include "pages/compare/compare_texts.h"
 
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/unit_system_scope.h"
 

@@ -8,7 +8,7 @@
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/aero_sweep_plan.h"
 #include "pages/flight/chart_fit.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "studio/studio_tunnel.h"
 
 #include <QApplication>

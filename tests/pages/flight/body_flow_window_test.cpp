@@ -3,7 +3,7 @@
 // "Fly with the CFD pressure drag" putting the table into the project and the flight flying it.
 #include "tests/pages/flight/flight_window.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/body_flow_plan.h"
 #include "aero3d/viewer/cfd_panel.h"
 

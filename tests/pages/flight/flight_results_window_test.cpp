@@ -2,7 +2,7 @@
 // sensitivity flown once per solve, loads that do not outlive their flight, and a dispersion
 // run with only the thrust spread (a vertical flight in still air lands on the pad).
 #include "app/window/main_window.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
 #include "pages/flight/launch_view.h"

@@ -1,6 +1,6 @@
 #include "pages/flowfield_status/diagnostics_helpers.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 
 #include <gtest/gtest.h>
 

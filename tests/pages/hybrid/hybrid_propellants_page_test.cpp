@@ -1,6 +1,6 @@
 #include "hybrid_window.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "project/hybrid_materials.h"
 
 #include <QCheckBox>

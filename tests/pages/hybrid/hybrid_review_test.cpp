@@ -4,9 +4,9 @@
 
 #include "hybrid_window.h"
 
-#include "app/ui/motor_ui_texts.h"
-#include "app/ui/page_building.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/motor_ui_texts.h"
+#include "ui/page_building.h"
+#include "ui/simple_line_chart.h"
 #include "pages/hybrid/hybrid_review_texts.h"
 
 #include <QLabel>

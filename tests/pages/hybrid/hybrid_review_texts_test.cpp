@@ -1,7 +1,7 @@
 // The rows of the hybrid Burn summary that depend on the feed and on the oxidizer's enthalpy, and
 // the summary sentence of a curve that ends early, on hand-made results.
 
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "pages/hybrid/hybrid_review_texts.h"
 #include "project/solve_result.h"
 #include "project/units.h"

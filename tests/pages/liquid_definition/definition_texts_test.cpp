@@ -2,7 +2,7 @@
 // the pressurization card texts, the custom propellant form and the CSV quoting of the self-test.
 
 #include "app/selftests/window/liquid_definition_selftest.h"
-#include "app/ui/choice_buttons.h"
+#include "ui/choice_buttons.h"
 #include "chem/backend/expansion_ratio_finder.h"
 #include "engine/pressurization.h"
 #include "pages/liquid_definition/library_page.h"

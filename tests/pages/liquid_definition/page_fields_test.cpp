@@ -3,7 +3,7 @@
 // value kept.
 
 #include "app/selftests/window/liquid_definition_selftest.h"
-#include "app/ui/page_building.h"
+#include "ui/page_building.h"
 #include "project/project_json.h"
 #include "tests/pages/liquid_definition/definition_window.h"
 

@@ -1,7 +1,7 @@
 // The Pressurization and Mass Budget pages on a window, before and after a solve of the
 // reference case: placeholders, architectures, the live update and the budget's rows and bars.
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/liquid_definition/mass_budget_page.h"
 #include "project/project_json.h"
 #include "tests/pages/liquid_definition/definition_window.h"

@@ -3,7 +3,7 @@
 
 #include "tests/pages/liquid_review/review_window.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/review_texts.h"
 #include "project/solve_key.h"

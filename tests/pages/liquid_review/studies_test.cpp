@@ -3,7 +3,7 @@
 
 #include "tests/pages/liquid_review/review_window.h"
 
-#include "app/ui/simple_line_chart.h"
+#include "ui/simple_line_chart.h"
 #include "pages/liquid_review/contour_map.h"
 #include "pages/liquid_review/sweep_study.h"
 

@@ -2,8 +2,8 @@
 // Review page in its presentations, the charts with the previous solve and the burn instant, the
 // target check and the Home overview.
 
-#include "app/ui/motor_ui_texts.h"
-#include "app/ui/simple_line_chart.h"
+#include "ui/motor_ui_texts.h"
+#include "ui/simple_line_chart.h"
 #include "pages/solid/solid_review_texts.h"
 #include "tests/pages/solid/solid_window.h"
 

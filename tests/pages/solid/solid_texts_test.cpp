@@ -1,7 +1,7 @@
 // The texts of the solid pages that are pure functions of numbers: times, target comparisons,
 // the sizing account, the Review rows, the solve-state chip, the export notes and file names.
 
-#include "app/ui/motor_ui_texts.h"
+#include "ui/motor_ui_texts.h"
 #include "pages/solid/burn_video_texts.h"
 #include "pages/solid/solid_curve_export.h"
 #include "pages/solid/solid_review_texts.h"

@@ -1,0 +1,132 @@
+#include "ui/page_building.h"
+
+#include "project/units.h"
+#include "tests/support/unit_system_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <memory>
+
+using namespace thlm;
+
+TEST(PageBuilding, InputTextPerKindAndSystem)
+{
+    struct Case { double value; const char* kind; EngineeringUnitSystem system; const char* text; };
+    const auto SI = EngineeringUnitSystem::Si;
+    const auto US = EngineeringUnitSystem::UsCustomary;
+    const Case cases[] = {
+        {2.0e6, "pressure", SI, "2.000"},      {2.0e6, "pressure", US, "290.0755"},
+        {101325, "pressure", SI, "0.101325"},  {101325, "pressure", US, "14.69595"},
+        {0.1, "length", SI, "100.00"},         {0.1, "length", US, "3.937008"},
+        {0.0, "pressure", SI, "0.000"},        {0.0, "pressure", US, "0.00"},
+        {300, "temperature", SI, "300.00"},    {300, "temperature", US, "540.00"},
+        {1.23456789, "density", SI, "1.23457"},
+        {std::numeric_limits<double>::infinity(), "pressure", SI, "inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "pressure", US, "nan"},
+    };
+    for (const Case& c : cases) {
+        UnitSystemScope scope(c.system);
+        EXPECT_EQ(uiInputText(c.value, QString::fromLatin1(c.kind)), QString::fromLatin1(c.text)) << c.value << " " << c.kind;
+    }
+}
+
+TEST(PageBuilding, ReadInputConvertsOrNotes)
+{
+    QLineEdit edit(QStringLiteral("  12.5 "));
+    QList<QLineEdit*> bad;
+    QList<QString> messages;
+    {
+        UnitSystemScope scope(EngineeringUnitSystem::Si);
+        EXPECT_DOUBLE_EQ(uiReadInput(&edit, QStringLiteral("length"), -1, "Length", bad, messages), 0.0125);
+    }
+    {
+        UnitSystemScope scope(EngineeringUnitSystem::UsCustomary);
+        EXPECT_DOUBLE_EQ(uiReadInput(&edit, QStringLiteral("length"), -1, "Length", bad, messages), 0.3175);
+    }
+    EXPECT_TRUE(bad.isEmpty());
+    QLineEdit empty;
+    QLineEdit letters(QStringLiteral(" abc "));
+    EXPECT_EQ(uiReadInput(&empty, QStringLiteral("pressure"), 7.0, "Chamber pressure", bad, messages), 7.0);
+    EXPECT_EQ(uiReadInput(&letters, QString(), 8.0, "Ratio", bad, messages), 8.0);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(bad.size(), 2);
+    EXPECT_EQ(messages[0], QStringLiteral("\u2022 Chamber pressure: cannot parse \"(empty)\" as a number"));
+    EXPECT_EQ(messages[1], QStringLiteral("\u2022 Ratio: cannot parse \"abc\" as a number"));
+}
+
+TEST(PageBuilding, CellAndMassTexts)
+{
+    EXPECT_EQ(numberCellText(1234.5678), QStringLiteral("1234.57"));
+    EXPECT_EQ(numberCellText(3.14159265), QStringLiteral("3.1416"));
+    EXPECT_EQ(numberCellText(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(numberCellText(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(numberCellText(123456789.0), QStringLiteral("123456789"));
+    {
+        UnitSystemScope scope(EngineeringUnitSystem::Si);
+        EXPECT_EQ(massText(0.0), QStringLiteral("0 kg"));
+        EXPECT_EQ(massText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("-- kg"));
+        EXPECT_EQ(massText(12.3456), QStringLiteral("12.35 kg"));
+    }
+    UnitSystemScope scope(EngineeringUnitSystem::UsCustomary);
+    EXPECT_EQ(massText(1.0), QStringLiteral("2.205 lb"));
+}
+
+TEST(PageBuilding, CardsAndSeries)
+{
+    QVBoxLayout* body = nullptr;
+    std::unique_ptr<QWidget> card(uiCard(QStringLiteral("Title"), QString(), body));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(card->objectName(), QStringLiteral("card"));
+    EXPECT_EQ(card->layout()->count(), 2);  // title and body, no subtitle
+    std::unique_ptr<QWidget> full(uiCard(QStringLiteral("Title"), QStringLiteral("Sub"), body));
+    EXPECT_EQ(full->layout()->count(), 3);
+    QLabel* value = nullptr;
+    std::unique_ptr<QWidget> metric(uiMetricCard(QStringLiteral("Isp"), value));
+    EXPECT_EQ(value->text(), QStringLiteral("--"));
+    EXPECT_EQ(metric->layout()->itemAt(0)->widget(), value);
+    const SimpleChartSeries s = previousSolveSeries({0, 1, 2}, {1, 2, 3, 4, 5}, 2.0);
+    EXPECT_EQ(s.points.size(), 3);
+    EXPECT_DOUBLE_EQ(s.points[2].y(), 6.0);
+    EXPECT_TRUE(s.background);
+    EXPECT_EQ(s.name, QStringLiteral("Previous solve"));
+}
+
+TEST(PageBuilding, TablesShowEveryRowAndWrappersNameTheirBackgrounds)
+{
+    std::unique_ptr<QTableWidget> table(makeParameterTable(120));
+    EXPECT_EQ(table->columnCount(), 2);
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Parameter"));
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("Value"));
+    EXPECT_EQ(table->minimumHeight(), 120);
+    setTableRows(table.get(), {{QStringLiteral("Thrust"), QStringLiteral("1000 N")},
+                               {QStringLiteral("Isp"), QStringLiteral("250 s")},
+                               {QStringLiteral("Burn time"), QStringLiteral("3.2 s")}});
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral("3.2 s"));
+    int expected = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() + 4;
+    for (int i = 0; i < 3; ++i)
+        expected += table->rowHeight(i);
+    EXPECT_EQ(table->minimumHeight(), expected);
+    EXPECT_EQ(table->maximumHeight(), expected);
+    EXPECT_EQ(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    auto* page = new QWidget;
+    std::unique_ptr<QWidget> wrapped(wrapInScrollArea(page));
+    auto* area = qobject_cast<QScrollArea*>(wrapped.get());
+    ASSERT_NE(area, nullptr);
+    for (QObject* named : {static_cast<QObject*>(page), static_cast<QObject*>(area), static_cast<QObject*>(area->viewport())})
+        EXPECT_EQ(named->objectName(), QStringLiteral("appRoot"));
+    QVBoxLayout* layout = nullptr;
+    std::unique_ptr<QWidget> scrollPage(makeScrollPage(layout));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->contentsMargins(), QMargins(4, 6, 4, 6));
+    EXPECT_EQ(qobject_cast<QScrollArea*>(scrollPage.get())->widget()->objectName(), QStringLiteral("appRoot"));
+}

@@ -1,0 +1,16 @@
+#include "ui/font_fallbacks.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace thlm {
+
+void installFontFallbacks()
+{
+    QFont::insertSubstitutions(QStringLiteral("Helvetica Neue"),
+                               QStringList() << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitutions(QStringLiteral("Menlo"), QStringList() << QStringLiteral("DejaVu Sans Mono")
+                                                                      << QStringLiteral("Liberation Mono"));
+}
+
+} // namespace thlm
