@@ -60,7 +60,6 @@ std::vector<CliMode> groupsOf(bool early)
 
 const std::vector<CliMode>& cliModeTable()
 {
-    // A mode whose part is not built yet stands in as `standInMode(...)` until its function comes.
     // The three options the test order does not name stand where the README says.
     static const std::vector<CliMode> table = {
         {QStringLiteral("--version"), runVersionMode, 1},
@@ -208,16 +207,6 @@ int runCliMode(const CliMode& mode, const CliContext& context)
     std::fflush(stdout);
     printLine(stdout, QStringLiteral("RESULT: ERROR (%1)").arg(failure));
     return 2;
-}
-
-CliModeRun standInMode(const char* needs)
-{
-    const QString need = QString::fromUtf8(needs);
-    return [need](const CliContext& context) {
-        printLine(stdout, QStringLiteral("[%1]").arg(context.mode.mid(2)));
-        printLine(stdout, QStringLiteral("RESULT: SKIPPED (%1 is not part of this build yet)").arg(need));
-        return 3;
-    };
 }
 
 } // namespace thlm

@@ -1,9 +1,7 @@
 #pragma once
 
 // The command-line mode chain: one table of every mode option in the order the modes are tested.
-// The first mode whose option is present runs; with none, the program opens its window. A mode
-// whose part is not in this build yet runs a stand-in that says so and exits 3, so that no mode
-// option ever reaches the window.
+// The first mode whose option is present runs; with none, the program opens its window.
 
 #include "app/modekit/cli_context.h"
 
@@ -43,10 +41,6 @@ const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList&
 // a JSON tool prints {"ok":false,"error":"<what>"} on standard error and returns 1, any other mode
 // prints "RESULT: ERROR (<what>)" and returns 2.
 int runCliMode(const CliMode& mode, const CliContext& context);
-
-// The mode of an option whose part is not in this build yet: prints "[<mode>]" and
-// "RESULT: SKIPPED (<needs> is not part of this build yet)" and returns 3.
-CliModeRun standInMode(const char* needs);
 
 // Identity modes.
 int runVersionMode(const CliContext& context);

@@ -256,11 +256,6 @@ void MainWindow::applyDefaultProjectSettings()
         project.nozzleEfficiency = defaultNozzleEfficiency;
 }
 
-void MainWindow::reportUnavailable(const QString& what)
-{
-    setStatus(QStringLiteral("%1 is not available in this build.").arg(what));
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (closeRequestedDuringFlowSolve()) {

@@ -95,9 +95,7 @@ class GrainSketch;
 // vehicle-flight projects (main_window_vehicle_project.cpp), the state row
 // (main_window_state_row.cpp), the Home page (main_window_home.cpp), the update check
 // (main_window_updates.cpp), the Help dialogs (main_window_help.cpp) and the self-test hooks
-// (main_window_test_hooks.cpp). What the page groups not in this build would do is in
-// main_window_unbuilt_pages.cpp: a group that lands removes its lines there and defines them in
-// its own pages/<group>/main_window_*.cpp.
+// (main_window_test_hooks.cpp).
 class MainWindow : public QMainWindow {
 public:
     // The kinds of a new project, in the order of the New project chooser.
@@ -557,8 +555,7 @@ public:
     void importMaterialLibraryFile(MaterialKind kind);
     void exportMaterialLibraryFile(MaterialKind kind);
     std::unique_ptr<MaterialLibraryUi> materialLibraryUi = std::make_unique<MaterialLibraryUi>();
-    // What the solid pages use of the other page groups; the keep row and the body-flow charts
-    // stand in for groups not in this build yet (main_window_unbuilt_pages.cpp).
+    // What the solid pages use of the other page groups.
     bool captureHybridPages(const QString& folder);
     // The capture's first step: the hybrid example in place of the window's project, with no result.
     void startHybridCaptureExample();
@@ -820,8 +817,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // An operation whose page group is not part of this build: says so on the status line.
-    void reportUnavailable(const QString& what);
     QWidget* buildCompositePage(QTabWidget*& tabs, const QStringList& pages, QListWidget*& sectionList,
                                 int minimumWidth, int maximumWidth, int listMinimumHeight, QWidget* titleCard,
                                 const QList<QWidget*>& pageWidgets);

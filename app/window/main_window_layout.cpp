@@ -26,23 +26,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <array>
 #include <cmath>
 
 namespace thlm {
 
 namespace {
-
-// Stands in for a page whose page group is not part of this build.
-QWidget* placeholderPage(const QString& title)
-{
-    QVBoxLayout* layout = nullptr;
-    QWidget* page = makeScrollPage(layout);
-    QVBoxLayout* body = nullptr;
-    layout->addWidget(uiCard(title, QStringLiteral("This page is not part of this build yet."), body));
-    layout->addStretch(1);
-    return page;
-}
 
 QPushButton* toolbarButton(QToolBar* bar, const QString& text)
 {
@@ -59,7 +47,7 @@ QWidget* MainWindow::buildCompositePage(QTabWidget*& tabs, const QStringList& pa
 {
     tabs = new QTabWidget;
     for (qsizetype i = 0; i < pages.size(); ++i)
-        tabs->addTab(i < pageWidgets.size() && pageWidgets[i] ? pageWidgets[i] : placeholderPage(pages[i]), pages[i]);
+        tabs->addTab(pageWidgets[i], pages[i]);
     tabs->tabBar()->hide();
 
     auto* container = new QWidget;
@@ -231,37 +219,29 @@ void MainWindow::buildUi()
     const auto addMainTab = [this](QWidget* page, const QString& title) { mainTabs->addTab(scrollingPage(page), title); };
     addMainTab(buildOverviewTab(), QStringLiteral("Home"));
     // The Engine, Propellants and Hardware sections and Review hold a liquid, a solid and a hybrid
-    // variant; the page groups put their pages in, placeholders stand for those not in this build.
-    const auto variants = [](const char* liquid, const char* solid, const char* hybrid) {
-        return std::array<QWidget*, 3>{placeholderPage(QString::fromLatin1(liquid)), placeholderPage(QString::fromLatin1(solid)),
-                                       placeholderPage(QString::fromLatin1(hybrid))};
-    };
-    // The liquid pages are built in the order of the Define section: Program, Engine, Propellants,
-    // Hardware.
+    // variant, one page of each group. The liquid pages are built in the order of the Define
+    // section: Program, Engine, Propellants, Hardware.
     QWidget* programPage = buildProjectTab();
     QWidget* liquidEngine = buildSizingTab();
     QWidget* liquidPropellants = buildPropellantTab();
     QWidget* liquidHardware = buildHardwareTab();
-    auto engine = variants("Engine", "Motor", "Motor");
-    auto propellants = variants("Propellants", "Propellant", "Propellants");
-    auto hardware = variants("Hardware", "Grain", "Grain");
     // The solid pages (pages/solid).
-    engine[1] = buildSolidEngineTab();
-    propellants[1] = buildSolidPropellantTab();
-    hardware[1] = buildSolidGrainTab();
+    QWidget* solidEngine = buildSolidEngineTab();
+    QWidget* solidPropellant = buildSolidPropellantTab();
+    QWidget* solidGrain = buildSolidGrainTab();
     // The hybrid pages (pages/hybrid).
-    engine[2] = buildHybridEngineTab();
-    propellants[2] = buildHybridPropellantTab();
-    hardware[2] = buildHybridGrainTab();
+    QWidget* hybridEngine = buildHybridEngineTab();
+    QWidget* hybridPropellants = buildHybridPropellantTab();
+    QWidget* hybridGrain = buildHybridGrainTab();
     // The compact "Commercial motor" card under Define's section list (pages/flight).
     defineMotorCard = buildCommercialMotorCard(QStringLiteral("defineSidebar"));
     addMainTab(buildCompositePage(defineTabs,
                                         {QStringLiteral("Program"), QStringLiteral("Engine"), QStringLiteral("Propellants"),
                                          QStringLiteral("Hardware")},
                                         defineSectionList, 200, 240, 220, nullptr,
-                                        {programPage, buildEngineTabWithTypeSelector(liquidEngine, engine[1], engine[2]),
-                                         wrapForEngineType(liquidPropellants, propellants[1], propellants[2]),
-                                         wrapForEngineType(liquidHardware, hardware[1], hardware[2])}),
+                                        {programPage, buildEngineTabWithTypeSelector(liquidEngine, solidEngine, hybridEngine),
+                                         wrapForEngineType(liquidPropellants, solidPropellant, hybridPropellants),
+                                         wrapForEngineType(liquidHardware, solidGrain, hybridGrain)}),
                      QStringLiteral("Define"));
     auto* systemsCard = new QFrame;
     systemsCard->setObjectName(QStringLiteral("card"));
@@ -277,11 +257,10 @@ void MainWindow::buildUi()
                                         {buildPressurizationTab(), buildMassBudgetTab()}),
                      QStringLiteral("Systems"));
     addMainTab(buildTradeStudyTab(), QStringLiteral("Studies"));
-    auto review = variants("Review", "Review", "Review");
-    review[0] = buildResultsTab();
-    review[1] = buildSolidReviewTab();
-    review[2] = buildHybridReviewTab();
-    addMainTab(wrapForEngineType(review[0], review[1], review[2]), QStringLiteral("Review"));
+    QWidget* liquidReview = buildResultsTab();
+    QWidget* solidReview = buildSolidReviewTab();
+    QWidget* hybridReview = buildHybridReviewTab();
+    addMainTab(wrapForEngineType(liquidReview, solidReview, hybridReview), QStringLiteral("Review"));
     // The Flight pages (pages/flight).
     addMainTab(buildFlightTab(), QStringLiteral("Flight"));
     addMainTab(buildCompareTab(), QStringLiteral("Compare"));

@@ -127,20 +127,6 @@ void writeSstProvenance(EulerSolverResult& r)
         "mu_t*Cp/Pr_t with constant Pr_t=0.90; no variable-property or compressibility corrections.");
 }
 
-// A RANS model whose transport equations have no march step in this build is refused with a
-// sentence instead of silently running something else.
-QString unbuiltPhysicsSentence(const EulerSolveContext& ctx)
-{
-    const FlowfieldTurbulenceModel model = ctx.settings.turbulenceModel;
-    if ((model == FlowfieldTurbulenceModel::SpalartAllmaras || model == FlowfieldTurbulenceModel::KOmegaSst)
-        && !findMarchTurbulenceModel(model))
-        return QStringLiteral("%1 requested, but the turbulence transport equations are not in this build yet; the "
-                              "RANS solve is blocked. Choose no turbulence model and switch the viscous terms off to run "
-                              "the inviscid Euler march.")
-            .arg(modelName(model));
-    return {};
-}
-
 }  // namespace
 
 double sanitizeRequestedCfl(const EulerSolverSettings& settings, EulerSolverResult& result)
@@ -388,11 +374,6 @@ bool setUpEulerSolve(EulerSolveContext& ctx)
                                                     "the wall-resolved omega boundary; treat wall shear/heat transfer and "
                                                     "the near-wall solution as preliminary."),
                                false);
-    }
-    const QString unbuilt = unbuiltPhysicsSentence(ctx);
-    if (!unbuilt.isEmpty()) {
-        blockEulerSolve(ctx, unbuilt);
-        return false;
     }
     // 18. Backend.
     decideEulerBackend(ctx);

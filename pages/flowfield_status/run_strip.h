@@ -15,7 +15,7 @@ class QLabel;
 
 namespace thlm {
 
-// What the page's controls and results say; a control that is not built takes its default here.
+// What the page's controls and results say.
 struct FlowfieldRunStripInputs {
     QString engineName;
     double chamberPressurePa = 0.0;

@@ -47,8 +47,8 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext& context);
 int runEulerSelftestMode(const CliContext& context);
 
 // --plume-euler-selftest: the nozzle with its external plume domain on the pinned engine and
-// everything reported about the plume. Exit 0 when every check passed, else 2. With
-// --plume-viscous-selftest also present it reports the laminar mode as not built yet.
+// everything reported about the plume; --plume-viscous-selftest runs it on laminar viscous flow,
+// without the inviscid open-boundary studies. Exit 0 when every check passed, else 2.
 int runPlumeEulerSelftestMode(const CliContext& context);
 
 }  // namespace thlm

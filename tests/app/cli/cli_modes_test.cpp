@@ -1,5 +1,5 @@
-// The mode chain as a table: every option in the test order, the earlier mode winning, the
-// stand-ins and the chain's handling of a mode that throws.
+// The mode chain as a table: every option in the test order, the earlier mode winning, and the
+// chain's handling of a mode that throws.
 #include "app/cli/cli_modes.h"
 
 #include <gtest/gtest.h>
@@ -125,16 +125,6 @@ Captured runCaptured(const CliMode& mode, const QStringList& arguments = {})
     run.out = testing::internal::GetCapturedStdout();
     run.err = testing::internal::GetCapturedStderr();
     return run;
-}
-
-TEST(CliModeChain, AStandInNamesItsModeAndWhatItNeeds)
-{
-    const CliMode mode{QStringLiteral("--flowfield-selftest"), standInMode("the flowfield picture widgets"), 12};
-    const Captured run = runCaptured(mode);
-    EXPECT_EQ(run.code, 3);
-    EXPECT_EQ(run.out, "[flowfield-selftest]\n"
-                       "RESULT: SKIPPED (the flowfield picture widgets is not part of this build yet)\n");
-    EXPECT_EQ(run.err, "");
 }
 
 TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
