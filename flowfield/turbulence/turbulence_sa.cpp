@@ -171,32 +171,15 @@ SaStepResult advanceSaEquation(const EulerConnectivity& connectivity, const std:
         }
     }
 
-    SaClosure cl;
+    SaCellSource cell;
     for (std::size_t i = 0; i < n; ++i) {
-        rhoC[i] = std::max(W[i].rho, 1e-12);
-        nuLam[i] = mu[i] > 0.0 ? mu[i] / rhoC[i] : 0.0;
-        bool invalid = false;
-        double omega = std::abs(gradUx[i].r - gradUr[i].x);
-        if (!std::isfinite(omega)) {
-            omega = 0.0;
-            invalid = true;
-        }
-        const double d = std::max(wallDistance[i], 1e-9);
-        double gradSq = gradNuTilde[i].x * gradNuTilde[i].x + gradNuTilde[i].r * gradNuTilde[i].r;
-        if (!std::isfinite(gradSq)) {
-            gradSq = 0.0;
-            invalid = true;
-        }
-        saClosureTerms(cl, c, omega, nuTilde[i], d, nuLam[i], gradSq);
-        double S = rhoC[i] * (cl.production + cl.crossDiffusion - cl.destruction);
-        if (!std::isfinite(S)) {
-            S = 0.0;
-            invalid = true;
-        }
-        if (invalid)
+        saCellSource(cell, c, W[i].rho, mu[i], gradUx[i], gradUr[i], nuTilde[i], wallDistance[i], gradNuTilde[i]);
+        rhoC[i] = cell.rho;
+        nuLam[i] = cell.nu;
+        if (cell.invalid)
             ++out.invalidCells;
-        R[i] += S * volume[i];
-        diag[i] += (cl.productionLin + cl.destructionLin) * volume[i];
+        R[i] += cell.source * volume[i];
+        diag[i] += cell.diagonal * volume[i];
         if (std::isfinite(R[i]))
             out.residualSquareSum += R[i] * R[i];
         muT[i] = mu[i] > 0.0 ? flowfieldSaTurbulentViscosity(rhoC[i], mu[i], nuTilde[i]) : 0.0;

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace thlm {
@@ -74,6 +76,48 @@ struct SaStepWorkspace {
 // Ω the vorticity magnitude, d the wall distance, ν the laminar kinematic viscosity, gradSq = |∇ν̃|².
 void saClosureTerms(SaClosure& out, const SaConstants& c, double omega, double nuTilde, double d, double nu,
                     double gradSq);
+
+// One cell's source as the steady and the time-accurate march both take it: ρ floored at 1e-12,
+// ν = μ/ρ, Ω = |∂u_x/∂r − ∂u_r/∂x|, d floored at 1e-9; `source` = ρ(P + cross-diffusion − D) and
+// `diagonal` = the linearised production and destruction, both per unit volume. A vorticity,
+// |∇ν̃|² or source that is not finite counts as zero and marks the cell invalid. Every member is
+// written, so one record serves a whole loop of cells. Inline: both marches call it once a cell
+// in their hottest loop.
+struct SaCellSource {
+    SaClosure closure;
+    double rho = 0.0;  // floored density
+    double nu = 0.0;   // laminar kinematic viscosity; 0 without viscosity
+    double source = 0.0;
+    double diagonal = 0.0;
+    bool invalid = false;
+};
+
+inline void saCellSource(SaCellSource& out, const SaConstants& c, double rho, double mu, const Vec2& gradUx,
+                         const Vec2& gradUr, double nuTilde, double wallDistance, const Vec2& gradNuTilde)
+{
+    out.invalid = false;
+    out.rho = std::max(rho, 1e-12);
+    out.nu = mu > 0.0 ? mu / out.rho : 0.0;
+    double omega = std::abs(gradUx.r - gradUr.x);
+    if (!std::isfinite(omega)) {
+        omega = 0.0;
+        out.invalid = true;
+    }
+    const double d = std::max(wallDistance, 1e-9);
+    double gradSq = gradNuTilde.x * gradNuTilde.x + gradNuTilde.r * gradNuTilde.r;
+    if (!std::isfinite(gradSq)) {
+        gradSq = 0.0;
+        out.invalid = true;
+    }
+    const SaClosure& cl = out.closure;
+    saClosureTerms(out.closure, c, omega, nuTilde, d, out.nu, gradSq);
+    out.source = out.rho * (cl.production + cl.crossDiffusion - cl.destruction);
+    if (!std::isfinite(out.source)) {
+        out.source = 0.0;
+        out.invalid = true;
+    }
+    out.diagonal = cl.productionLin + cl.destructionLin;
+}
 
 // μ_t = ρ ν̃ fv1, capped at 1e5·μ; 0 without density, viscosity or positive ν̃.
 double flowfieldSaTurbulentViscosity(double rho, double mu, double nuTilde);

@@ -179,19 +179,12 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
     for (std::size_t i = 0; i < n; ++i) {
         mu[i] = tm.viscosity(eulerCellTemperature(W[i], Rgas));
         rhoC[i] = std::max(W[i].rho, 1e-12);
-        const double S = sstStrainRateMagnitude(gradUx[i], gradUr[i], W[i].ur, cellRadius[i]);
-        double cross = gradK[i].x * gradOmega[i].x + gradK[i].r * gradOmega[i].r;
-        const bool crossBad = !std::isfinite(cross);
-        if (crossBad)
-            cross = 0.0;
         SstClosure& cl = closure[i];
-        sstBlendedClosure(cl, c, rhoC[i], mu[i], k[i], omega[i], wallDistance[i], S, cross);
-        if (!std::isfinite(cl.muT) || cl.muT < 0.0) {
-            cl.muT = 0.0;
+        const SstCellClosureFaults faults = sstCellClosure(cl, c, rhoC[i], mu[i], k[i], omega[i], wallDistance[i],
+                                                           gradUx[i], gradUr[i], W[i].ur, cellRadius[i], gradK[i],
+                                                           gradOmega[i]);
+        if (faults.eddyViscosity || faults.crossDiffusion)
             ++out.invalidCells;
-        } else if (crossBad) {
-            ++out.invalidCells;
-        }
         sigK[i] = cl.sigmaK;
         sigW[i] = cl.sigmaW;
         muT[i] = cl.muT;
@@ -285,14 +278,9 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
     wallOmega.assign(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         const SstClosure& cl = closure[i];
-        double sk = cl.prodK - cl.dissK;
-        if (!std::isfinite(sk)) {
-            sk = 0.0;
+        const auto [sk, sw, kInvalid] = sstCellSources(cl);
+        if (kInvalid)
             ++out.invalidCells;
-        }
-        double sw = cl.prodW - cl.dissW + cl.crossW;
-        if (!std::isfinite(sw))
-            sw = 0.0;
         Rk[i] += sk * volume[i];
         Rw[i] += sw * volume[i];
         // kLin and wLin carry the density (β*ρω, 2βρω); the diagonal sits beside Σλ and the

@@ -105,6 +105,56 @@ double sstStrainRateMagnitude(const Vec2& gradUx, const Vec2& gradUr, double ur,
 // ω in a wall-adjacent cell: 60ν/(β1 d²) with d floored at 1e-9, at most 1e10; 0 without viscosity.
 double sstWallOmega(double nu, double d);
 
+// One cell's closure as the steady and the time-accurate march both take it: S from the cell's
+// velocity gradients, the cross-diffusion ∇k·∇ω (0 where it is not finite), and μ_t set to 0 where
+// it comes out not finite or negative. ρ is the floored density. Inline, as the two sources below:
+// both marches call them once a cell in their hottest loops.
+struct SstCellClosureFaults {
+    bool crossDiffusion = false;  // ∇k·∇ω was not finite
+    bool eddyViscosity = false;   // μ_t was not finite or negative
+};
+
+inline SstCellClosureFaults sstCellClosure(SstClosure& out, const SstConstants& c, double rho, double mu, double k,
+                                           double omega, double wallDistance, const Vec2& gradUx, const Vec2& gradUr,
+                                           double ur, double cellRadius, const Vec2& gradK, const Vec2& gradOmega)
+{
+    SstCellClosureFaults faults;
+    const double S = sstStrainRateMagnitude(gradUx, gradUr, ur, cellRadius);
+    double cross = gradK.x * gradOmega.x + gradK.r * gradOmega.r;
+    if (!std::isfinite(cross)) {
+        cross = 0.0;
+        faults.crossDiffusion = true;
+    }
+    sstBlendedClosure(out, c, rho, mu, k, omega, wallDistance, S, cross);
+    if (!std::isfinite(out.muT) || out.muT < 0.0) {
+        out.muT = 0.0;
+        faults.eddyViscosity = true;
+    }
+    return faults;
+}
+
+// The k and ω sources of a cell's closure per unit volume, P_k − D_k and P_ω − D_ω + CD_ω; one
+// that is not finite counts as zero, and a k source that is not finite marks the cell invalid.
+struct SstCellSources {
+    double k = 0.0;
+    double omega = 0.0;
+    bool kInvalid = false;
+};
+
+inline SstCellSources sstCellSources(const SstClosure& closure)
+{
+    SstCellSources out;
+    out.k = closure.prodK - closure.dissK;
+    if (!std::isfinite(out.k)) {
+        out.k = 0.0;
+        out.kInvalid = true;
+    }
+    out.omega = closure.prodW - closure.dissW + closure.crossW;
+    if (!std::isfinite(out.omega))
+        out.omega = 0.0;
+    return out;
+}
+
 // The fields a steady solve starts from: 2 % turbulence intensity for k (within [1e-8, 1000]) and
 // an eddy-to-laminar viscosity ratio of 10 for ω (within [1e-6, 1e7]). Resized here.
 void sstInitialFields(const std::vector<EulerConservedState>& U, const EulerSolverSettings& settings,

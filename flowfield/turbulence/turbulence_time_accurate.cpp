@@ -195,18 +195,10 @@ TransientSaRhsResult assembleTransientSaCoupledRhs(const FlowfieldMesh& mesh, co
         }
     }
 
-    SaClosure cl;
+    SaCellSource cell;
     for (std::size_t i = 0; i < n; ++i) {
-        const double rhoC = std::max(W[i].rho, 1e-12);
-        double omega = std::abs(gux[i].r - gur[i].x);
-        if (!std::isfinite(omega))
-            omega = 0.0;
-        double gradSq = gradNt[i].x * gradNt[i].x + gradNt[i].r * gradNt[i].r;
-        if (!std::isfinite(gradSq))
-            gradSq = 0.0;
-        const double nu = mu[i] > 0.0 ? mu[i] / rhoC : 0.0;
-        saClosureTerms(cl, c, omega, std::max(nuTilde[i], 0.0), std::max(wallDistance[i], 1e-9), nu, gradSq);
-        double s = rhoC * (cl.production + cl.crossDiffusion - cl.destruction) * volume[i];
+        saCellSource(cell, c, W[i].rho, mu[i], gux[i], gur[i], nuTilde[i], wallDistance[i], gradNt[i]);
+        double s = cell.source * volume[i];
         if (!std::isfinite(s))
             s = 0.0;
         nuTildeRhs[i] += s;
@@ -306,18 +298,10 @@ TransientSstRhsResult assembleTransientSstCoupledRhs(const FlowfieldMesh& mesh, 
     for (std::size_t i = 0; i < n; ++i) {
         mu[i] = tm.viscosity(eulerCellTemperature(W[i], Rgas));
         const double rhoC = std::max(W[i].rho, 1e-12);
-        const double S = sstStrainRateMagnitude(gux[i], gur[i], W[i].ur, mesh.cells[i].r);
-        double cross = gk[i].x * gw[i].x + gk[i].r * gw[i].r;
-        if (!std::isfinite(cross)) {
-            cross = 0.0;
-            ++out.invalidCount;
-        }
         SstClosure& cl = closure[i];
-        sstBlendedClosure(cl, c, rhoC, mu[i], k[i], omega[i], wallDistance[i], S, cross);
-        if (!std::isfinite(cl.muT) || cl.muT < 0.0) {
-            cl.muT = 0.0;
-            ++out.invalidCount;
-        }
+        const SstCellClosureFaults faults = sstCellClosure(cl, c, rhoC, mu[i], k[i], omega[i], wallDistance[i], gux[i],
+                                                           gur[i], W[i].ur, mesh.cells[i].r, gk[i], gw[i]);
+        out.invalidCount += int(faults.crossDiffusion) + int(faults.eddyViscosity);
         muT[i] = cl.muT;
         kLin[i] = std::max(cl.kLin, 0.0);
         wLin[i] = std::max(cl.wLin, 0.0);
@@ -402,13 +386,13 @@ TransientSstRhsResult assembleTransientSstCoupledRhs(const FlowfieldMesh& mesh, 
     }
 
     for (std::size_t i = 0; i < n; ++i) {
-        const SstClosure& cl = closure[i];
-        double sk = (cl.prodK - cl.dissK) * volume[i];
-        if (!std::isfinite(sk)) {
+        const SstCellSources source = sstCellSources(closure[i]);
+        double sk = source.k * volume[i];
+        if (source.kInvalid || !std::isfinite(sk)) {
             sk = 0.0;
             ++out.invalidCount;
         }
-        double sw = (cl.prodW - cl.dissW + cl.crossW) * volume[i];
+        double sw = source.omega * volume[i];
         if (!std::isfinite(sw))
             sw = 0.0;
         kRhs[i] += sk;

@@ -1,10 +1,13 @@
 // The time-accurate RANS right-hand sides in a closed box: equilibrium at rest, conservation of
 // mass and energy through walls, the destruction-only sources; and the SA and SST updates against
-// their explicit and point-implicit closed forms and their clamps.
+// their explicit and point-implicit closed forms and their clamps; and the steady and time-accurate
+// marches building the same turbulence right-hand side from one state.
 
 #include "flowfield/turbulence/turbulence_time_accurate.h"
 
 #include "flowfield/turbulence/turbulence_sa.h"
+#include "flowfield/turbulence/turbulence_sst.h"
+#include "flowfield/turbulence/viscous_gradients.h"
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +253,81 @@ TEST(TransientRans, SstUpdateIsBackwardEulerForDestruction)
     EXPECT_EQ(zero.kClampedCells + zero.omegaClampedCells, 0);
     EXPECT_EQ(zero.minOmega, 1e300);
     EXPECT_EQ(zero.maxK, 0.0);
+}
+
+// A sheared, heated stream over a wall, with turbulence fields that vary from cell to cell: the
+// steady step and the time-accurate assembly must build the same ρν̃, ρk and ρω right-hand sides
+// (face fluxes and cell sources) and the same eddy viscosity, to the bit, or the two marches of
+// one model would settle on different fields.
+TEST(TransientRans, SteadyAndTimeAccurateMarchesBuildTheSameTurbulenceRightHandSides)
+{
+    test::RectangleLabels labels;
+    labels.bottom = FlowfieldBoundaryLabel::Wall;
+    labels.top = FlowfieldBoundaryLabel::Farfield;
+    const int nx = 6, nr = 5;
+    const FlowfieldMesh mesh = test::rectangleMesh(nx, nr, 0.0, 0.06, 0.1, 0.15, labels);
+    const EulerConnectivity conn = buildEulerConnectivity(mesh);
+    const std::size_t n = mesh.cells.size();
+    const EulerSolverSettings s = airSettings();
+    std::vector<double> area, volume, distance, radius;
+    std::vector<EulerPrimitiveState> W;
+    std::vector<double> nuTilde, k, omega;
+    for (std::size_t i = 0; i < n; ++i) {
+        const FlowfieldMeshCell& c = mesh.cells[i];
+        area.push_back(c.area);
+        volume.push_back(c.area * c.r);
+        radius.push_back(c.r);
+        const double y = c.r - 0.1;
+        distance.push_back(y);
+        const double T = 300.0 + 4000.0 * y - 900.0 * c.x;
+        const double rho = 1.1 + 2.0 * c.x;
+        W.push_back({rho, 40.0 * std::sqrt(y / 0.05) + 100.0 * c.x, 3.0 * std::sin(60.0 * c.x), rho * 287.0 * T});
+        nuTilde.push_back(kMu / rho * (1.0 + 800.0 * y + 50.0 * c.x));
+        k.push_back(0.5 + 30.0 * y + 5.0 * c.x * c.x);
+        omega.push_back(2000.0 / (1.0 + 100.0 * y) + 300.0 * c.x);
+    }
+    std::vector<Vec2> gux, gur, gT;
+    greenGaussViscousGradients(mesh.cells, conn, W, s, area, s.gasConstantJKgK, gux, gur, gT);
+    const std::vector<double> spectral(n, 1.0);
+
+    std::vector<EulerConservedState> rhs;
+    std::vector<double> saRhs, saSpec, saMuT;
+    ASSERT_TRUE(assembleTransientSaCoupledRhs(mesh, conn, W, nuTilde, s, area, volume, distance, rhs, saRhs, saSpec,
+                                              saMuT)
+                    .ok);
+    std::vector<double> nt = nuTilde, steadySaMuT(n, 0.0);
+    std::vector<Vec2> gradNt(n);
+    SaStepWorkspace saWork;
+    ASSERT_TRUE(advanceSaEquation(conn, W, gux, gur, s, area, volume, distance, spectral, 0.5, nt, steadySaMuT, gradNt,
+                                  saWork)
+                    .ok);
+
+    std::vector<double> kRhs, wRhs, sstSpec, sstMuT, kLin, wLin;
+    ASSERT_TRUE(assembleTransientSstCoupledRhs(mesh, conn, W, k, omega, s, area, volume, distance, rhs, kRhs, wRhs,
+                                               sstSpec, sstMuT, kLin, wLin)
+                    .ok);
+    std::vector<double> kk = k, ww = omega, steadySstMuT(n, 0.0);
+    std::vector<Vec2> gk(n), gw(n);
+    SstStepWorkspace sstWork;
+    ASSERT_TRUE(advanceKOmegaSstEquation(conn, W, gux, gur, s, area, volume, 0.5, radius, distance, spectral, kk, ww,
+                                         steadySstMuT, gk, gw, sstWork)
+                    .ok);
+
+    int sourcesThatMatter = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(saWork.R[i], saRhs[i]) << i;
+        EXPECT_EQ(steadySaMuT[i], saMuT[i]) << i;
+        EXPECT_EQ(sstWork.Rk[i], kRhs[i]) << i;
+        EXPECT_EQ(sstWork.Rw[i], wRhs[i]) << i;
+        EXPECT_EQ(steadySstMuT[i], sstMuT[i]) << i;
+        EXPECT_EQ(sstWork.closure[i].kLin, kLin[i]) << i;
+        EXPECT_EQ(sstWork.closure[i].wLin, wLin[i]) << i;
+        // The fixture is one where the sources weigh in the balance, not only the face fluxes.
+        const SstClosure& cl = sstWork.closure[i];
+        if (std::abs((cl.prodK - cl.dissK) * volume[i]) > 1e-3 * std::abs(kRhs[i]) && cl.prodK > 0.0)
+            ++sourcesThatMatter;
+    }
+    EXPECT_GT(sourcesThatMatter, static_cast<int>(n) / 2);
 }
 
 }  // namespace
