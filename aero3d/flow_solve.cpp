@@ -2,6 +2,7 @@
 
 #include "aero3d/flow_march.h"
 #include "aero3d/flow_turbulence.h"
+#include "platform/processor_count.h"
 #include "vehicle/atmosphere.h"
 
 #include <QLocale>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <limits>
 #include <new>
-#include <thread>
 
 namespace thlm::aero3d {
 
@@ -575,7 +575,7 @@ FlowResult solveFlowWith(const Mesh& mesh, const FlowSettings& settings, const F
     r.speedMS = freeStreamSpeedMS(settings.mach, settings.temperatureK);
     r.dynamicPressurePa = 0.5 * rho * r.speedMS * r.speedMS;
     r.referencePressurePa = settings.pressurePa;
-    const int threads = solveThreads(settings.threads, std::thread::hardware_concurrency());
+    const int threads = solveThreads(settings.threads, usableProcessorCount());
     try {
         std::unique_ptr<Fanout> fan = makeFanout(threads);
         if (!fan) {

@@ -3,6 +3,7 @@
 #include "flight/dispersion_draws.h"
 #include "flight/dispersion_statistics.h"
 #include "flight/flight_solve.h"
+#include "platform/processor_count.h"
 
 #include <algorithm>
 #include <atomic>
@@ -145,7 +146,7 @@ void keepFreedMemoryForReuse()
 
 int dispersionWorkerCount(int flights, int requested)
 {
-    const int available = requested > 0 ? requested : int(std::thread::hardware_concurrency());
+    const int available = requested > 0 ? requested : int(usableProcessorCount());
     const int count = std::min(flights, available);
     return count < 2 ? 1 : count;
 }

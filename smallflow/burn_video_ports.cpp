@@ -1,8 +1,9 @@
 #include "smallflow/burn_video_parts.h"
 
+#include "platform/processor_count.h"
+
 #include <algorithm>
 #include <array>
-#include <thread>
 
 namespace thlm {
 
@@ -17,7 +18,7 @@ bool startBurnVideoPortWorkers(const ProjectData& project, const EngineSolveResu
                                std::vector<BurnVideoPortRecord>& records, std::atomic<int>& done, FlowWorkers& workers)
 {
     const int n = int(points.size());
-    const int count = burnVideoPortWorkerCount(settings.threads, std::thread::hardware_concurrency(), n);
+    const int count = burnVideoPortWorkerCount(settings.threads, usableProcessorCount(), n);
     for (int g = 0; g < count; ++g) {
         const int first = n * g / count;
         const int end = n * (g + 1) / count;

@@ -1,6 +1,7 @@
 #include "smallflow/launch_flow_workers.h"
 
 #include "engine/engine_profile.h"
+#include "platform/processor_count.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "smallflow/port_flow.h"
@@ -8,7 +9,6 @@
 #include "vehicle/vehicle_build.h"
 
 #include <array>
-#include <thread>
 
 namespace thlm {
 
@@ -41,7 +41,7 @@ bool startLaunchPortWorkers(const ProjectData& project, const EngineSolveResult&
         return true;
     flow.portThroatX = portContour(widest.geometry).chamberLengthM;
 
-    const int count = launchPortWorkerCount(std::thread::hardware_concurrency(), n);
+    const int count = launchPortWorkerCount(usableProcessorCount(), n);
     for (int l = 0; l < count; ++l) {
         const int first = l * n / count;
         const int end = (l + 1) * n / count;

@@ -2,6 +2,7 @@
 
 #include "aero3d/video/flight_video_metadata.h"
 #include "export/video/flowfield_mp4.h"
+#include "platform/processor_count.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,7 +115,7 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
     };
 
     std::vector<std::thread> workers;
-    const int wanted = flightVideoWorkerCount(std::thread::hardware_concurrency());
+    const int wanted = flightVideoWorkerCount(usableProcessorCount());
     bool startFailed = false;
     try {
         for (int k = 0; k < wanted; ++k)

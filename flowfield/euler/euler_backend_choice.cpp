@@ -5,8 +5,8 @@
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/euler_solve_context.h"
 #include "flowfield/mesh/flowfield_numbers.h"
+#include "platform/processor_count.h"
 
-#include <thread>
 
 namespace thlm {
 namespace {
@@ -19,7 +19,7 @@ QString backendName(EulerExecutionBackend b)
 unsigned hardwareThreads(const EulerSolveContext& ctx)
 {
     const unsigned h = ctx.fanOutOptions.hardwareThreads != 0 ? ctx.fanOutOptions.hardwareThreads
-                                                               : std::thread::hardware_concurrency();
+                                                               : usableProcessorCount();
     return h == 0 ? 2u : h;
 }
 

@@ -1,13 +1,13 @@
 #include "flowfield/euler/euler_preflight.h"
 
 #include "platform/physical_memory.h"
+#include "platform/processor_count.h"
 #include "flowfield/euler/euler_working_set.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/transient/transient_frame_storage.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace thlm {
 namespace {
@@ -37,7 +37,7 @@ FlowfieldLargeSolvePreflightResult flowfieldLargeSolvePreflight(const FlowfieldM
                                                                 bool secondOrder, bool transient, int savedFrames)
 {
     return flowfieldLargeSolvePreflight(settings, model, backend, viscous, secondOrder, transient, savedFrames,
-                                        physicalMemoryBytes(), std::thread::hardware_concurrency());
+                                        physicalMemoryBytes(), usableProcessorCount());
 }
 
 FlowfieldLargeSolvePreflightResult flowfieldLargeSolvePreflight(const FlowfieldMeshSettings& settings,

@@ -1,5 +1,7 @@
 #include "motors/solid/port_grid.h"
 
+#include "platform/processor_count.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,7 +60,7 @@ bool clipHalfPlane(double a, double b, const FrontSegment& s, double& lo, double
 
 int portGridThreadCount()
 {
-    const unsigned hardware = std::thread::hardware_concurrency();
+    const unsigned hardware = usableProcessorCount();
     return std::clamp(static_cast<int>(hardware), 1, 16);
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/launch_scene.h"
+#include "platform/processor_count.h"
 #include "smallflow/launch_flow.h"
 
 #include <QDir>
@@ -367,7 +368,7 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         {QStringLiteral("time"), QStringLiteral("flight time runs at different rates in different shots")}};
     FramePipeline pipeline(n, progress);
     std::vector<std::thread> pool;
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kLaunchVideoFrameThreads);
+    const int threads = std::clamp(int(usableProcessorCount()), 1, kLaunchVideoFrameThreads);
     try {
         for (int t = 0; t < threads; ++t)
             pool.emplace_back([&]() {

@@ -1,5 +1,6 @@
 #include "flight/flight_dispersion.h"
 #include "flight/flight_solve.h"
+#include "platform/processor_count.h"
 #include "study_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -363,7 +364,7 @@ TEST(FlightDispersion, WorkersNeverOutnumberTheFlights)
     for (const Case& c : {Case{2, 8, 2}, Case{100, 8, 8}, Case{100, 1, 1}, Case{5, 3, 3}}) {
         EXPECT_EQ(dispersionWorkerCount(c.flights, c.requested), c.workers);
     }
-    const int hardware = int(std::thread::hardware_concurrency());
+    const int hardware = int(usableProcessorCount());
     EXPECT_EQ(dispersionWorkerCount(2000, 0), std::max(1, hardware < 2 ? 1 : hardware));
     EXPECT_EQ(dispersionWorkerCount(1, 0), 1);
 }

@@ -8,6 +8,7 @@
 #include "aero3d/video/flight_frame.h"
 #include "aero3d/video/flight_video.h"
 #include "export/video/flowfield_mp4.h"
+#include "platform/processor_count.h"
 #include "smallflow/body_flow.h"
 
 #include <QGuiApplication>
@@ -169,7 +170,7 @@ void BM_ExportFlightVideo(benchmark::State& state)
             return;
         }
     }
-    state.counters["workers"] = flightVideoWorkerCount(std::thread::hardware_concurrency());
+    state.counters["workers"] = flightVideoWorkerCount(usableProcessorCount());
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ExportFlightVideo)->Arg(0)->Arg(48)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
