@@ -75,10 +75,11 @@ function(thlm_module_tests name)
     target_link_libraries(test_${name} PRIVATE thlm_test_main)
   endif()
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_options(test_${name} PRIVATE ${THLM_TEST_OPTIMIZATION})
   if(T_GUI)
-    thlm_use_pch(test_${name} WIDGETS)
+    thlm_use_pch(test_${name} TEST_WIDGETS)
   else()
-    thlm_use_pch(test_${name} CORE)
+    thlm_use_pch(test_${name} TEST_CORE)
   endif()
   target_compile_definitions(test_${name} PRIVATE
     THLM_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
