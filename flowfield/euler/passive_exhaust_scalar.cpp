@@ -44,6 +44,12 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
 
     std::vector<double> phi(n, 0.0);
     std::vector<double> b(n);
+    // The face mass fluxes here are the means of the cell states, not the march's own fluxes, so
+    // they do not balance cell by cell. Relaxing their divergence of rho*phi would hold a closed
+    // nozzle below phi = 1 wherever they do not; the advective form rho*u.grad(phi) removes the
+    // cell's own imbalance, phi*div(rho*u), so that an all-exhaust field is a steady state and
+    // every update is a blend of upwind values.
+    std::vector<double> outflow(n);
     double r0 = 0.0;
     double ratio = 0.0;
     int sweeps = cap;
@@ -51,6 +57,7 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
     std::int64_t invalid = 0;
     for (int j = 1; j <= cap; ++j) {
         std::fill(b.begin(), b.end(), 0.0);
+        std::fill(outflow.begin(), outflow.end(), 0.0);
         for (const EulerFace& f : connectivity.faces) {
             const double area = f.length * f.rMid;
             if (!(area > 0.0) || f.label == FlowfieldBoundaryLabel::Wall || !isCell(f.owner))
@@ -79,9 +86,14 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
             const double un = ux * f.nx + ur * f.nr;
             const double flux = rho * un * (un >= 0.0 ? std::clamp(phi[o], 0.0, 1.0) : outside);
             b[o] -= area * flux;
-            if (interior)
+            outflow[o] += area * rho * un;
+            if (interior) {
                 b[static_cast<size_t>(f.neighbor)] += area * flux;
+                outflow[static_cast<size_t>(f.neighbor)] -= area * rho * un;
+            }
         }
+        for (size_t c = 0; c < n; ++c)
+            b[c] += std::clamp(phi[c], 0.0, 1.0) * outflow[c];
         double sum = 0.0;
         for (size_t c = 0; c < n; ++c) {
             const double rhoStar = std::max(w[c].rho, 1e-12);

@@ -265,6 +265,7 @@ __kernel void phi_update(__global const float4* prim, __global const float* phiI
     const float rhoC = fmax(prim[c].x, 1e-12f);
     const float phiC = clamp(phiIn[c], 0.0f, 1.0f);
     float sum = 0.0f;
+    float outflow = 0.0f;  // the cell's own mass imbalance, removed as on the CPU (advective form)
     for (int k = cellFaceStart[c]; k < cellFaceStart[c + 1]; ++k) {
         const int f = cellFaceList[k];
         const float A = faceArea[f];
@@ -287,7 +288,9 @@ __kernel void phi_update(__global const float4* prim, __global const float* phiI
         const float un = wF.y * faceNx[f] + wF.z * faceNr[f];
         const float flux = wF.x * un * (un >= 0.0f ? phiL : phiR) * A;
         sum += (o == c) ? -flux : flux;
+        outflow += (o == c) ? wF.x * un * A : -wF.x * un * A;
     }
+    sum += phiC * outflow;
     float next = (rhoC * phiC + sum * cflEff / fmax(spec[c], 1e-30f)) / rhoC;
     if (!isfinite(next))
         next = 0.0f;

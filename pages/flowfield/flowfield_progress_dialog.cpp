@@ -73,13 +73,15 @@ FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max
         turbulenceSeries = plot1->addSeries(QStringLiteral("turbulence"), QColor(0xc7, 0xa0, 0x18), true);
         if (tolerance > 0.0)
             plot1->setReferenceY(tolerance, QStringLiteral("tolerance %1").arg(tolerance, 0, 'e', 1));
-        plot2 = new FlowfieldLiveSeriesPlot(QStringLiteral("Balance and monitor drift"), QStringLiteral("iteration"),
-                                            QStringLiteral("relative value"), true);
-        imbalanceSeries = plot2->addSeries(QStringLiteral("mass imbalance"), QColor(0xd0, 0x5b, 0x2f), false);
-        momentumDriftSeries = plot2->addSeries(QStringLiteral("momentum flux drift"), QColor(0x1f, 0x6f, 0xeb), false);
-        massFlowDriftSeries = plot2->addSeries(QStringLiteral("mass flow drift"), QColor(0x2f, 0x9d, 0x5b), true);
-        pressureDriftSeries = plot2->addSeries(QStringLiteral("outlet p drift"), QColor(0x8a, 0x5b, 0xd0), true);
-        machDriftSeries = plot2->addSeries(QStringLiteral("peak Mach drift"), QColor(0xc7, 0xa0, 0x18), true);
+        plot2 = new FlowfieldLiveSeriesPlot(QStringLiteral("Balance & monitor stability (dimensionless)"),
+                                            QStringLiteral("iteration"), QStringLiteral("fraction / rel change"), true);
+        imbalanceSeries = plot2->addSeries(QStringLiteral("mass imbalance"), QColor(0xd0, 0x45, 0x45), false);
+        momentumDriftSeries = plot2->addSeries(QStringLiteral("momentum-flux drift"), QColor(0x2f, 0x9d, 0x5b), false);
+        massFlowDriftSeries = plot2->addSeries(QStringLiteral("mass-flow drift"), QColor(0x8a, 0x5b, 0xd0), false);
+        pressureDriftSeries = plot2->addSeries(QStringLiteral("outlet-p drift"), QColor(0xc7, 0xa0, 0x18), false);
+        machDriftSeries = plot2->addSeries(QStringLiteral("peak-Mach drift"), QColor(0x2f, 0xa3, 0xb8), false);
+        // A balance or drift below 1 % is what a settled run shows.
+        plot2->setReferenceY(0.01, QStringLiteral("1%"));
     }
     plot1->setMinimumHeight(150);
     plot2->setMinimumHeight(150);

@@ -208,18 +208,15 @@ QWidget* MainWindow::buildFlowfieldTab()
     compactCombo(f.sceneCombo, 120);
     b.addLabeledRow(QStringLiteral("Mode"))->addWidget(f.sceneCombo, 1);
     buildFlowfieldPlumeDomainControls(*this, b);
-    b.addSectionHeader(QStringLiteral("Physics"));
-    f.turbulenceCombo = dataCombo({{QStringLiteral("None (laminar)"), 0},
-                                   {QStringLiteral("Algebraic eddy-viscosity preview"), 1},
-                                   {QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2)"), 2},
-                                   {QStringLiteral("k-omega SST RANS"), 3}});
-    compactCombo(f.turbulenceCombo, 120);
-    b.addLabeledRow(QStringLiteral("Turbulence"))->addWidget(f.turbulenceCombo, 1);
-    f.viscousCheck = new QCheckBox(QStringLiteral("Laminar viscous"));
-    f.viscousCheck->setToolTip(QStringLiteral("Add laminar viscous and thermal terms to the solve (no-slip wall)."));
-    setupSection->addWidget(f.viscousCheck);
+    buildFlowfieldPhysicsControls(*this, b);
 
     // ---- Mesh & Preflight ----
+    // The page opens on a lighter mesh than the record's default; the preview mesh keeps these
+    // construction-time settings whatever the controls say later.
+    f.meshSettings.axialCells = 100;
+    f.meshSettings.radialCells = 24;
+    f.meshSettings.ambientTemperatureK = 288.15;
+    f.previewMeshSettings = f.meshSettings;
     b.current = meshSection;
     b.addSectionHeader(QStringLiteral("Mesh resolution"));
     auto* meshNote = new QLabel(QStringLiteral("Structured 2D axisymmetric mesh. The preflight below updates live; changing "
@@ -438,7 +435,10 @@ QWidget* MainWindow::buildFlowfieldTab()
         else
             setStatus(flowfieldHostMissingText(QStringLiteral("The results folder export")));
     });
+    rememberFlowfieldSetupDefaults(f, {presetsSection->parentWidget(), setupSection->parentWidget(),
+                                       meshSection->parentWidget(), solveSection->parentWidget()});
     connectFlowfieldSetupHandlers(*this);
+    connectFlowfieldPhysicsHandlers(*this);
     connectFlowfieldDisplayControls(*this);
     applyFlowfieldMeshControls();
     updateFlowfieldLimiterEnabled();

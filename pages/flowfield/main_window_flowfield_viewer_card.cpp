@@ -2,6 +2,7 @@
 // inspector, the transient playback bar and the inspection tabs.
 #include "app/window/main_window.h"
 
+#include "export/video/flowfield_mp4.h"
 #include "flowfield/views/flowfield_plots.h"
 #include "flowfield/views/flowfield_view.h"
 #include "flowfield/views/flowfield_view_vocabulary.h"
@@ -322,6 +323,10 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
         QAction* png = menu.addAction(QStringLiteral("Current View PNG"));
         QAction* frames = menu.addAction(QStringLiteral("Frame Image Sequence..."));
         QAction* mp4 = menu.addAction(QStringLiteral("MP4 Video..."));
+        QString reason;
+        const bool encoder = flowfieldMp4EncoderAvailable(&reason);
+        mp4->setEnabled(encoder);
+        mp4->setToolTip(encoder ? QStringLiteral("Export the frames as an MP4 video.") : reason);
         QAction* chosen = menu.exec(f.playbackExportButton->mapToGlobal(QPoint(0, f.playbackExportButton->height())));
         if (chosen == png)
             runHostedExport(w, f.hosts.exportPng, QStringLiteral("The flowfield PNG export"));

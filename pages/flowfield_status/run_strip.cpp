@@ -47,7 +47,8 @@ QString stateLine(const FlowfieldRunStripInputs& in)
     if (s && s->valid && s->marched) {
         if (in.stale)
             return line(kStripAmber, QStringLiteral("STALE — inputs changed since this result"));
-        return line(s->converged ? kStripGreen : kStripAmber, s->resultState);
+        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged) is no green result.
+        return line(s->converged && s->engineeringUsable ? kStripGreen : kStripAmber, s->resultState);
     }
     return line(kStatusGrey, QStringLiteral("No solve yet"));
 }

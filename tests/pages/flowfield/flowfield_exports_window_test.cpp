@@ -3,6 +3,8 @@
 // exports with their cancel and their re-checks when the result changes between frames.
 #include "tests/pages/flowfield/flowfield_page_window.h"
 
+#include "tests/export/reports/report_test_support.h"
+
 #include "app/selftests/flowfield/flowfield_mp4_gui_selftest.h"
 #include "export/reports/engine_report.h"
 #include "flowfield/views/flowfield_view.h"
@@ -220,7 +222,7 @@ TEST_F(FlowfieldExportsWindow, TheReportTakesACurrentSteadyResultAndTheViewersEx
     EXPECT_FALSE(extras.viewerScreenshot.isNull());
     EXPECT_FALSE(extras.transientActive);
 
-    page().resultStale = true;  // a stale flowfield is left out, the picture still goes
+    page().resultStale = true;  // a stale flowfield is left out, and so are its picture and extras
     EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), nullptr);
     page().resultStale = false;
 
@@ -228,7 +230,40 @@ TEST_F(FlowfieldExportsWindow, TheReportTakesACurrentSteadyResultAndTheViewersEx
     EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), nullptr);
     EXPECT_TRUE(carry);
     EXPECT_TRUE(extras.transientActive);
-    EXPECT_TRUE(extras.timeStorage.startsWith(QStringLiteral("frame 1 of "))) << extras.timeStorage.toStdString();
+    EXPECT_TRUE(extras.timeStorage.startsWith(QStringLiteral("displayed frame 1/"))) << extras.timeStorage.toStdString();
+    EXPECT_FALSE(extras.frameZeroGuard.isEmpty());
+    EXPECT_TRUE(extras.executionPath.startsWith(QStringLiteral("requested "))) << extras.executionPath.toStdString();
+}
+
+// A liquid report made while the Studio shows a clip, or a 2-D field it has since changed the
+// settings of, says in front of its warnings what it left out; the current steady field goes in.
+TEST_F(FlowfieldExportsWindow, TheLiquidReportSaysWhatOfTheFlowfieldItLeftOut)
+{
+    solveDefaultEngine();
+    const QString transientNote = QStringLiteral("TRANSIENT FIELD DATA NOT INCLUDED");
+    const QString staleNote = QStringLiteral("STALE FLOWFIELD");
+    const auto report = [this](const QString& name) {
+        answer = name;
+        window->exportReport();
+        EXPECT_EQ(status(), QStringLiteral("Report exported.")) << name.toStdString();
+        return spacedText(pdfText(temp.filePath(name)));
+    };
+
+    install(microSolve());
+    const QString clip = report(QStringLiteral("clip.pdf"));
+    ASSERT_FALSE(clip.isEmpty()) << "pdftotext read nothing";
+    EXPECT_TRUE(clip.contains(transientNote + QStringLiteral(" \u2014 this report includes transient provenance")))
+        << clip.left(2000).toStdString();
+    EXPECT_FALSE(clip.contains(staleNote));
+    EXPECT_TRUE(clip.contains(QStringLiteral("A transient Flowfield Studio result was active.")));
+
+    install(steadyFromMicroSolve());
+    EXPECT_FALSE(report(QStringLiteral("current.pdf")).contains(staleNote));
+    page().radialCellsSpin->setValue(page().radialCellsSpin->value() + 2);  // the field no longer fits its settings
+    ASSERT_TRUE(page().resultStale);
+    const QString stale = report(QStringLiteral("stale.pdf"));
+    EXPECT_TRUE(stale.contains(staleNote + QStringLiteral(" \u2014 Flowfield Studio inputs changed after the last 2D solve.")));
+    EXPECT_FALSE(stale.contains(transientNote));
 }
 
 TEST_F(FlowfieldExportsWindow, TheFullscreenViewerExportsItsOwnPicture)

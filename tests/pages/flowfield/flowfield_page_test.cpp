@@ -134,6 +134,10 @@ TEST_F(FlowfieldPageFrame, PresetDescriptionAndLimiterRules)
         window->showFlowfieldPresetDescription(index);
         EXPECT_TRUE(f.presetDescriptionLabel->text().isEmpty()) << index;
     }
+    // Before an engine solve nothing can be solved, so no solver control is offered.
+    EXPECT_FALSE(f.accuracyCombo->isEnabled());
+    EXPECT_FALSE(f.limiterCombo->isEnabled());
+    solveDefaultEngine();
     f.accuracyCombo->setCurrentIndex(f.accuracyCombo->findData(0));
     EXPECT_FALSE(f.limiterCombo->isEnabled());
     f.accuracyCombo->setCurrentIndex(f.accuracyCombo->findData(1));
