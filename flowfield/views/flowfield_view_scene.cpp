@@ -850,6 +850,10 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
     QElapsedTimer overlay;
     overlay.start();
 
+    // Everything drawn in domain coordinates stays inside the plot frame: zoomed in, the wall,
+    // the mesh and the traces would otherwise run over the legend and the caption.
+    painter.save();
+    painter.setClipRect(t.plotRect);
     drawOutline();
     if (showPlumeGuides && mode2 && eulerMesh.valid && eulerResult.plumeDiagnosticsAvailable && !solution.stations.empty()) {
         const FlowfieldStation& exitSt = solution.stations.back();
@@ -922,6 +926,7 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
                          QStringLiteral("Exit"));
     }
     painter.restore();
+    painter.restore();  // the plot-frame clip
     if (showLegend)
         drawLegend(painter, t, cr.usable, effectiveLo, hi, cr.log);
 

@@ -70,8 +70,8 @@ void MainWindow::resetFlowfieldSetupForNewProject()
             f.backendCombo ? eulerExecutionBackendName(static_cast<EulerExecutionBackend>(f.backendCombo->currentData().toInt()))
                            : eulerExecutionBackendName(EulerExecutionBackend::Auto);
         const QString pacing = f.playbackSpeedCombo ? f.playbackSpeedCombo->currentText() : QString();
-        f.runNoteLabel->setText(QStringLiteral("Flowfield setup: the page's defaults for this project. Kept from your "
-                                               "preferences: execution %1; playback pacing \"%2\".")
+        f.runNoteLabel->setText(QStringLiteral("Setup: the page's defaults for this project. Kept from your preferences: "
+                                               "execution %1, pacing \"%2\".")
                                     .arg(backend, pacing));
         f.runNoteLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
         f.runNoteLabel->show();

@@ -48,9 +48,14 @@ void disableItem(QComboBox* combo, int index, const QString& toolTip)
         }
 }
 
-// A caption beside its control, as the transient box's rows stand.
+// A caption beside its control, as the transient box's rows stand. A selector's long items are
+// cut in the narrow setup column rather than widening it.
 QHBoxLayout* besideRow(QVBoxLayout* box, const QString& caption, QWidget* control)
 {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(10);
+    }
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(caption);
     label->setMinimumWidth(74);
