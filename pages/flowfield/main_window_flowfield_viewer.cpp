@@ -124,8 +124,10 @@ void MainWindow::openFlowfieldFullscreenViewer()
     };
     // The selectors show their whole choice ("2D Euler / laminar", "Turbo (high-contrast)"): the
     // bar takes three rows rather than cut them at 1280 pixels.
-    for (QComboBox* combo : {mode, field, colormap})
+    for (QComboBox* combo : {mode, field, colormap}) {
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setMinimumWidth(combo->sizeHint().width());
+    }
     row(0,
         {new QLabel(QStringLiteral("View")), mode, new QLabel(QStringLiteral("Field")), field,
          new QLabel(QStringLiteral("Map")), colormap, fit, exportPng, close},

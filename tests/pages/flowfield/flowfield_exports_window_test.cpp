@@ -266,6 +266,49 @@ TEST_F(FlowfieldExportsWindow, TheLiquidReportSaysWhatOfTheFlowfieldItLeftOut)
     EXPECT_FALSE(stale.contains(transientNote));
 }
 
+// At 1280 x 800 the viewer's texts stand whole: the full-screen bar's selectors show their
+// choice, the playback caption stays inside its bar, and the probe hint does not run into the count.
+TEST_F(FlowfieldExportsWindow, ViewerTextsStandWholeAt1280By800)
+{
+    solveDefaultEngine();
+    install(microSolve());
+    window->resize(1280, 800);
+    window->show();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    FlowfieldPages& f = page();
+    const auto insideOf = [](QWidget* w, QWidget* frame) {
+        const QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
+        return r.left() >= 0 && r.right() <= frame->width();
+    };
+    ASSERT_TRUE(f.playbackBar->isVisible());
+    EXPECT_TRUE(insideOf(f.playbackStatusLabel, f.playbackBar));
+    EXPECT_LE(f.playbackStatusLabel->sizeHint().width(), f.playbackBar->width());
+    QLabel* hint = nullptr;
+    for (QLabel* label : f.inspectionTabs->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Probe tool:")))
+            hint = label;
+    ASSERT_NE(hint, nullptr);
+    const QRect hintRect(hint->mapTo(window.get(), QPoint(0, 0)), hint->size());
+    const QRect countRect(f.probeCountLabel->mapTo(window.get(), QPoint(0, 0)), f.probeCountLabel->size());
+    EXPECT_FALSE(hintRect.intersects(countRect));
+    EXPECT_GE(hint->width() * hint->height(), hint->fontMetrics().horizontalAdvance(hint->text()) * hint->fontMetrics().height() * 9 / 10);
+
+    // The full-screen bar fits a 1280-pixel screen with every selector at its whole width.
+    window->openFlowfieldFullscreenViewer();
+    auto* viewer = window->findChild<QDialog*>(QStringLiteral("flowfieldFullscreenViewer"));
+    ASSERT_NE(viewer, nullptr);
+    QWidget* bar = viewer->findChild<QWidget*>(QStringLiteral("cardBody"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->minimumSizeHint().width(), 1280 - 12);
+    for (QComboBox* combo : viewer->findChildren<QComboBox*>()) {
+        SCOPED_TRACE(combo->currentText().toStdString());
+        EXPECT_GE(std::max(combo->minimumWidth(), combo->minimumSizeHint().width()), combo->sizeHint().width());
+    }
+    viewer->close();
+}
+
 TEST_F(FlowfieldExportsWindow, TheFullscreenViewerExportsItsOwnPicture)
 {
     solveDefaultEngine();

@@ -73,6 +73,14 @@ TEST(FlowfieldRunStrip, StateLineTakesTheFirstRuleThatApplies)
     FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
     EXPECT_TRUE(t.state.contains(QLatin1String("color:#1d7a46;'>Converged steady solution")));
     EXPECT_TRUE(t.backend.contains(QLatin1String("last solve used <b>Parallel CPU (multi-thread)</b>")));
+    // A settled march the solver itself finds unusable (here an outlet-backflow plume) is amber.
+    EulerSolverResult backflow = good;
+    backflow.resultState = QString::fromUtf8("Converged — invalid regime (outlet backflow)");
+    backflow.plumeOutletBackflow = true;
+    backflow.engineeringUsable = false;
+    in.steady = &backflow;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>Converged — invalid regime")));
+    in.steady = &good;
     in.stale = true;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>STALE — inputs changed")));
     in.solveRunning = true;
