@@ -205,7 +205,7 @@ __kernel void sst_gradients(__global const float* k, __global const float* omega
             vk = faceLabel[f] == 3 ? 0.0f : fmax(k[o], 0.0f);
             vw = fmax(omega[o], SST_OMEGA_FLOOR);
         }
-        const float sign = (o == c) ? 1.0f : -1.0f;
+        const float sign = face_sign(o, c);
         const float2 s = sign * faceLength[f] * (float2)(faceNx[f], faceNr[f]);
         gk += vk * s;
         gw += vw * s;
@@ -285,7 +285,7 @@ __kernel void sst_rhs(__global const float4* prim, __global const float* k, __gl
         if (!(muF > 0.0f) || !(rhoF > 0.0f))
             continue;
         const float nx = faceNx[f], nr = faceNr[f];
-        const float sign = (o == c) ? 1.0f : -1.0f;
+        const float sign = face_sign(o, c);
         if (!wall) {
             const float vn = ux * nx + ur * nr;
             const int up = (interior && vn < 0.0f) ? nb : o;
