@@ -1,7 +1,8 @@
 #include "flowfield/euler/passive_exhaust_scalar.h"
 
-#include "flowfield/mesh/flowfield_numbers.h"
+#include "flowfield/euler/gpu_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/mesh/flowfield_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,8 @@ namespace thlm {
 
 PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connectivity,
                                                const std::vector<EulerPrimitiveState>& w,
-                                               const EulerSolverSettings& s, bool useGpu)
+                                               const EulerSolverSettings& s, const FlowfieldGpuResidentOps* ops,
+                                               bool useGpu)
 {
     PassiveScalarOutcome out;
     const size_t n = w.size();
@@ -134,11 +136,43 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
     const QString clampText = invalid == 0 ? QStringLiteral("round-off clamps %1").arg(clamps)
                                            : QStringLiteral("round-off clamps %1, invalid cells %2").arg(clamps).arg(invalid);
     out.phi = std::move(phi);
-    if (useGpu && !flowfieldMetalBackendInfo().available)
-        out.status = QStringLiteral("CPU reference: %1 (Metal GPU path unavailable: %2); %3")
-                         .arg(relaxation, QStringLiteral("passive scalar GPU: no Metal device"), clampText);
-    else
+    if (!useGpu) {
         out.status = QStringLiteral("CPU reference: %1; %2").arg(relaxation, clampText);
+        return out;
+    }
+    // The same sweeps on the device, from phi = 0; its field is used only where it agrees.
+    std::vector<float> gpu;
+    QString gpuText;
+    bool ran = false;
+    if (!flowfieldMetalBackendInfo().available)
+        gpuText = QStringLiteral("passive scalar GPU: no Metal device");
+    else if (ops == nullptr || ops->relaxPassiveScalar == nullptr)
+        gpuText = QStringLiteral("passive scalar GPU: this solve was started without the GPU layer");
+    else
+        ran = ops->relaxPassiveScalar(connectivity, w, lambda, omega, sweeps, gpu, gpuText);
+    if (!ran || gpu.size() != n) {
+        out.status = QStringLiteral("CPU reference: %1 (Metal GPU path unavailable: %2); %3")
+                         .arg(relaxation, gpuText, clampText);
+        return out;
+    }
+    double worst = 0.0;
+    for (size_t c = 0; c < n; ++c) {
+        if (!std::isfinite(gpu[c]) || !std::isfinite(out.phi[c])) {
+            out.status = QStringLiteral("CPU reference: %1 (Metal GPU produced non-finite values; kept CPU); %2")
+                             .arg(relaxation, clampText);
+            return out;
+        }
+        worst = std::max(worst, std::fabs(static_cast<double>(gpu[c]) - out.phi[c]));
+    }
+    constexpr double kAgreement = 0.005;
+    if (worst <= kAgreement) {
+        out.phi.assign(gpu.begin(), gpu.end());
+        out.status = QStringLiteral("Metal GPU: %1, checked against the CPU (max |dphi|=%2); %3")
+                         .arg(relaxation, sciText(worst, 2), clampText);
+    } else {
+        out.status = QStringLiteral("CPU reference: %1 (Metal GPU disagreed, max |dphi|=%2 > tol %3; kept CPU); %4")
+                         .arg(relaxation, sciText(worst, 2), sciText(kAgreement, 1), clampText);
+    }
     return out;
 }
 

@@ -219,11 +219,12 @@ QString flowfieldMeshReportHtml(const FlowfieldMeshReportInputs& in)
     const QString colour = p.readiness == FlowfieldSolveReadiness::Ready               ? QStringLiteral("#1d7a46")
                            : p.readiness == FlowfieldSolveReadiness::ReadyWithWarnings ? QStringLiteral("#9a6700")
                                                                                        : QStringLiteral("#9b1c1c");
-    html += QStringLiteral("<p style='margin:8px 0 2px 0;'>Large-solve preflight: <b style='color:%1;'>%2</b> &nbsp; est. GPU "
-                           "working set <b>%3 MB</b> of <b>%4 MB</b>%5</p>")
-                .arg(colour, p.readinessName.toHtmlEscaped())
-                .arg(p.gpuMemoryMB, 0, 'f', 0)
-                .arg(p.gpuBudgetMB, 0, 'f', 0)
+    const QString gpu = p.gpuDevicePresent ? QStringLiteral("est. GPU working set <b>%1 MB</b> of <b>%2 MB</b>")
+                                                 .arg(p.gpuMemoryMB, 0, 'f', 0)
+                                                 .arg(p.gpuBudgetMB, 0, 'f', 0)
+                                           : QStringLiteral("no GPU device");
+    html += QStringLiteral("<p style='margin:8px 0 2px 0;'>Large-solve preflight: <b style='color:%1;'>%2</b> &nbsp; %3%4</p>")
+                .arg(colour, p.readinessName.toHtmlEscaped(), gpu)
                 .arg(in.transient && p.transientFrameStorageMB > 0.0
                          ? QStringLiteral(" &nbsp; est. frame storage <b>%1 MB</b>").arg(p.transientFrameStorageMB, 0, 'f', 0)
                          : QString());

@@ -352,12 +352,13 @@ void MainWindow::runFlowfieldEuler()
         viscousBox, secondOrder, transient, framesOk && framesText > 0 ? framesText : 200);
     if (preflight.readiness == FlowfieldSolveReadiness::Refused) {
         warn(QStringLiteral("Flowfield solve refused"),
-             QStringLiteral("This configuration cannot run as requested:\n\n%1\n\n(%2 estimated cells; GPU memory %3 MB of %4 "
-                            "MB available.)")
+             QStringLiteral("This configuration cannot run as requested:\n\n%1\n\n(%2 estimated cells; %3.)")
                  .arg(preflight.message)
                  .arg(preflight.estimatedCells)
-                 .arg(preflight.gpuMemoryMB, 0, 'f', 0)
-                 .arg(preflight.gpuBudgetMB, 0, 'f', 0));
+                 .arg(preflight.gpuDevicePresent ? QStringLiteral("GPU memory %1 MB of %2 MB available")
+                                                       .arg(preflight.gpuMemoryMB, 0, 'f', 0)
+                                                       .arg(preflight.gpuBudgetMB, 0, 'f', 0)
+                                                 : QStringLiteral("no GPU device")));
         refuse(QStringLiteral("Flowfield solve refused \u2014 ") + preflight.message);
         return;
     }

@@ -34,7 +34,7 @@ TEST(PassiveExhaustScalar, ADuctFedOnlyByItsInletHoldsExhaustThroughout)
         std::vector<EulerPrimitiveState> w;
         for (const FlowfieldMeshCell& c : mesh.cells)
             w.push_back({1.0, 100.0 + acceleration * c.x, 0.0, 1e5});
-        const PassiveScalarOutcome out = relaxPassiveExhaustScalar(conn, w, scalarSettings(), false);
+        const PassiveScalarOutcome out = relaxPassiveExhaustScalar(conn, w, scalarSettings(), nullptr, false);
         ASSERT_EQ(out.phi.size(), mesh.cells.size());
         EXPECT_TRUE(out.converged) << out.status.toStdString();
         EXPECT_GT(*std::min_element(out.phi.begin(), out.phi.end()), 1.0 - 1e-6) << out.status.toStdString();
@@ -52,7 +52,7 @@ TEST(PassiveExhaustScalar, AirFromTheFarfieldIsNoExhaust)
     std::vector<EulerPrimitiveState> w;
     for (const FlowfieldMeshCell& c : mesh.cells)
         w.push_back({1.0, 100.0 + 1500.0 * c.x, 0.0, 1e5});
-    const PassiveScalarOutcome out = relaxPassiveExhaustScalar(conn, w, scalarSettings(), false);
+    const PassiveScalarOutcome out = relaxPassiveExhaustScalar(conn, w, scalarSettings(), nullptr, false);
     ASSERT_EQ(out.phi.size(), mesh.cells.size());
     EXPECT_LT(*std::max_element(out.phi.begin(), out.phi.end()), 1e-6);
 }
