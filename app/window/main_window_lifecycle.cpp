@@ -1,5 +1,6 @@
 #include "app/window/main_window.h"
 
+#include "app/window/example_projects.h"
 #include "identity/build_identity.h"
 #include "app/window/project_document.h"
 #include "project/project_file.h"
@@ -151,6 +152,9 @@ void MainWindow::openProjectFile(const QString& path)
     QString error;
     QList<QString> warnings;
     if (!readProjectFile(path, document, error, warnings)) {
+        const QString advice = projectBodyLoadAdvice(path);
+        if (!advice.isEmpty())
+            error += QLatin1Char(' ') + advice;
         headerStatusLabel->setText(QStringLiteral("Open could not complete at ") + clockStamp());
         statusLabel->setText(error);
         showPlainWarning(this, QStringLiteral("Could not open project"), error);
