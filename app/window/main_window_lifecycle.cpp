@@ -152,12 +152,12 @@ void MainWindow::openProjectFile(const QString& path)
     QString error;
     QList<QString> warnings;
     if (!readProjectFile(path, document, error, warnings)) {
+        // The status line keeps the refusal short; the box says how to open a project body.
         const QString advice = projectBodyLoadAdvice(path);
-        if (!advice.isEmpty())
-            error += QLatin1Char(' ') + advice;
         headerStatusLabel->setText(QStringLiteral("Open could not complete at ") + clockStamp());
         statusLabel->setText(error);
-        showPlainWarning(this, QStringLiteral("Could not open project"), error);
+        showPlainWarning(this, QStringLiteral("Could not open project"),
+                         advice.isEmpty() ? error : error + QLatin1Char(' ') + advice);
         return;
     }
     project = document.project;

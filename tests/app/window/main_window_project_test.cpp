@@ -409,7 +409,7 @@ TEST(MainWindowLifecycle, LoadOfAShippedExampleSaysHowToOpenIt)
         window->openProjectFile(path);
         EXPECT_TRUE(boxText.startsWith(refusal + QStringLiteral(" This file is a project body"))) << boxText.toStdString();
         EXPECT_TRUE(boxText.contains(QStringLiteral("File \u203a Open Example \u203a ") + entries[i])) << boxText.toStdString();
-        EXPECT_EQ(window->statusLabel->text(), boxText.section(QLatin1Char('\n'), 0, 0));
+        EXPECT_EQ(window->statusLabel->text(), refusal);
     }
     // A body of another name is pointed to the command line; a file that is no body gets the
     // refusal alone.
