@@ -238,10 +238,11 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     bool stopped = false;
     double solvedSeconds = 0.0;
     long long solvedIterations = 0;
+    // ", about 3 min left" of the solves, once one is done and while some are left.
     const auto solveText = [&](int k, double seconds) {
-        if (k < 1)
-            return QString();
-        return QStringLiteral(", ") + burnVideoTimeLeftText(solvedSeconds / k * (n - k) - seconds);
+        const QString left =
+            k >= 1 && k < n ? burnVideoTimeLeftText(std::max(solvedSeconds / k * (n - k) - seconds, 0.0)) : QString();
+        return left.isEmpty() ? QString() : QStringLiteral(", ") + left;
     };
     if (needNozzle) {
         out.nozzlePlumeCells = int(mesh.cells.size());

@@ -227,9 +227,12 @@ void MainWindow::exportBurnVideoFromUi()
         sp.dialogs.messageBox(box);
         return;
     }
-    // The quick setup keeps the record's mesh, the command line's: its 40 radial and 300 plume cells
-    // solve an instant in an eighth of the time 120 and 400 take.
+    // The quick setup solves as the command line's burn video does: on the record's mesh (its 40
+    // radial and 300 plume cells take an eighth of the work of 120 and 400) and on the serial CPU
+    // path, which on a mesh this small finishes sooner than the parallel one Auto picks without a
+    // GPU, and leaves the other cores to the port solves.
     BurnVideoSettings settings;
+    settings.quickBackend = int(EulerExecutionBackend::SerialCpu);
     settings.frames = 120;
     settings.ignitionInstants = ignitionComputed(lastResult) ? 24 : 0;
     settings.fps = 24;

@@ -250,6 +250,7 @@ TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
     EXPECT_EQ(used.quickRadialCells, mode.quickRadialCells);
     EXPECT_EQ(used.quickPlumeCells, mode.quickPlumeCells);
     EXPECT_EQ(used.quickMaxIterations, mode.quickMaxIterations);
+    EXPECT_EQ(used.quickBackend, int(EulerExecutionBackend::SerialCpu));  // the command line's "--backend cpu"
     // The example computes ignition: its instants are offered and kept.
     EXPECT_EQ(ignitionBox, std::make_pair(true, true));
     EXPECT_EQ(used.ignitionInstants, 24);
