@@ -1,6 +1,6 @@
 #include "pages/flowfield/flowfield_progress_dialog.h"
 
-#include "pages/flowfield/flowfield_progress_share.h"
+#include "ui/solve_progress_share.h"
 
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/views/flowfield_plots.h"
@@ -143,8 +143,8 @@ void FlowfieldProgressDialog::addSample(const FlowfieldSolveProgress& s)
     if (!transient && !std::isfinite(firstMeasure) && s.iteration >= 1 && s.residual > 0.0)
         firstMeasure = s.residual;
     if (maximum >= 1) {
-        const double done = transient ? flowfieldTransientProgressShare(s.physicalStep, maximum, s.physicalTime, finalTimeS)
-                                      : flowfieldSteadyProgressShare(s.iteration, maximum, firstMeasure, s.residual, convergenceTolerance);
+        const double done = transient ? timeMarchProgressShare(s.physicalStep, maximum, s.physicalTime, finalTimeS)
+                                      : steadySolveProgressShare(s.iteration, maximum, firstMeasure, s.residual, convergenceTolerance);
         bar->setValue(std::max(bar->value(), static_cast<int>(std::lround(done * maximum))));
     }
     if (textClock.isValid() && textClock.elapsed() < 65)

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
@@ -22,7 +23,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 
 namespace thlm {
@@ -74,8 +77,11 @@ TEST_F(SolidWorkers, PortFlowIsShownWithItsDetailAndMarkedWhenTheInstantMoves)
     const Qt::HANDLE gui = QThread::currentThreadId();
     pages().workers.portFlowSolver = [&](const FlowfieldMesh& mesh, const PortFlowSettings& s) {
         onWorker = QThread::currentThreadId() != gui;
-        for (int i = 1; i <= 50; ++i)
+        for (int i = 1; i <= 50; ++i) {
+            if (i == 50)
+                QThread::msleep(80);  // past the dialog's 50 ms between updates: the last one is shown
             s.progress(i * 10, 1e-3 / i);
+        }
         PortFlowResult r;
         r.ok = r.converged = true;
         r.cells.resize(mesh.cells.size());
@@ -87,8 +93,20 @@ TEST_F(SolidWorkers, PortFlowIsShownWithItsDetailAndMarkedWhenTheInstantMoves)
         r.outletMassFlow = s.massFlow;
         return r;
     };
+    // The bar follows the update's fall toward the tolerance, not the 500 iterations of a limit of
+    // thousands.
+    int shown = 0;
+    int limit = 0;
+    pages().dialogs.progressShown = [&](QProgressDialog& dialog) {
+        limit = dialog.maximum();
+        if (auto* bar = dialog.findChild<QProgressBar*>())
+            QObject::connect(bar, &QProgressBar::valueChanged, bar, [&shown](int v) { shown = std::max(shown, v); });
+    };
     const int point = pages().solidInstantSlider->value();
     window->solveSolidPortFlowFromUi();
+    const double decades = std::log10(1e-3 / (1e-3 / 50)) / std::log10(1e-3 / panel()->tolerance());
+    EXPECT_GT(limit, 500);
+    EXPECT_GE(shown, int(0.9 * std::min(decades, 1.0) * limit)) << shown << " of " << limit;
     EXPECT_TRUE(onWorker);
     EXPECT_EQ(window->solidPortFlowInstant, point);
     EXPECT_TRUE(panel()->hasFlow());

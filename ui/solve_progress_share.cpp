@@ -1,4 +1,4 @@
-#include "pages/flowfield/flowfield_progress_share.h"
+#include "ui/solve_progress_share.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,7 @@ double share(double done, double whole)
 
 }  // namespace
 
-double flowfieldSteadyProgressShare(int iteration, int maxIterations, double firstMeasure, double measure,
-                                    double tolerance)
+double steadySolveProgressShare(int iteration, int maxIterations, double firstMeasure, double measure, double tolerance)
 {
     const double byCap = share(iteration, maxIterations);
     if (!(firstMeasure > tolerance) || !(measure > 0.0) || !(tolerance > 0.0))
@@ -25,7 +24,7 @@ double flowfieldSteadyProgressShare(int iteration, int maxIterations, double fir
     return std::max(byCap, byConvergence);
 }
 
-double flowfieldTransientProgressShare(std::int64_t step, std::int64_t maxSteps, double timeS, double finalTimeS)
+double timeMarchProgressShare(std::int64_t step, std::int64_t maxSteps, double timeS, double finalTimeS)
 {
     return std::max(share(double(step), double(maxSteps)), share(timeS, finalTimeS));
 }
