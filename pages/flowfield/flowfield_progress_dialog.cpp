@@ -1,5 +1,7 @@
 #include "pages/flowfield/flowfield_progress_dialog.h"
 
+#include "ui/solve_progress_share.h"
+
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/views/flowfield_plots.h"
 
@@ -32,7 +34,7 @@ double drift(double current, double previous)
 
 FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max, bool isTransient,
                                                  const QString& convergenceLabel, QWidget* parent, double tolerance)
-    : QDialog(parent), transient(isTransient), maximum(std::max(0, max))
+    : QDialog(parent), transient(isTransient), maximum(std::max(0, max)), convergenceTolerance(tolerance)
 {
     setWindowTitle(QStringLiteral("Flowfield Studio"));
     setWindowModality(Qt::WindowModal);
@@ -140,9 +142,12 @@ void FlowfieldProgressDialog::addSample(const FlowfieldSolveProgress& s)
             previousPeakMach = s.peakMach;
         }
     }
+    if (!transient && !std::isfinite(firstMeasure) && s.iteration >= 1 && s.residual > 0.0)
+        firstMeasure = s.residual;
     if (maximum >= 1) {
-        const qint64 at = transient ? s.physicalStep : s.iteration;
-        bar->setValue(static_cast<int>(std::clamp<qint64>(at, 0, maximum)));
+        const double done = transient ? timeMarchProgressShare(s.physicalStep, maximum, s.physicalTime, finalTimeS)
+                                      : steadySolveProgressShare(s.iteration, maximum, firstMeasure, s.residual, convergenceTolerance);
+        bar->setValue(std::max(bar->value(), static_cast<int>(std::lround(done * maximum))));
     }
     if (textClock.isValid() && textClock.elapsed() < 65)
         return;
