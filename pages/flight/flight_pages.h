@@ -227,6 +227,8 @@ struct FlightPages {
     // The same for the body flow: its mesh (null: the default) and iteration limit (0 or less: the panel's).
     std::function<BodyMeshSettings()> bodyMeshHook;
     int bodyIterationHook = 0;
+    // The page capture's launch flow settings (null: launchFlowCaptureSettings()).
+    std::function<LaunchFlowSettings()> captureLaunchFlowHook;
 
     // Vehicle Studio: the page, the project generation it last loaded, and the guard of an edit
     // being taken over into the project.

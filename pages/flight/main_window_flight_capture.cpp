@@ -341,7 +341,8 @@ bool MainWindow::captureFlightPages(const QString& outputDir, const QString& pre
         if (solvedProject.flight.motorSource != FlightMotorSource::File &&
             lastResult.summary.engineType != EngineType::Liquid) {
             auto flow = std::make_shared<const LaunchFlow>(
-                solveLaunchFlow(solvedProject, lastResult, launchFlowCaptureSettings(), {}));
+                solveLaunchFlow(solvedProject, lastResult,
+                                f.captureLaunchFlowHook ? f.captureLaunchFlowHook() : launchFlowCaptureSettings(), {}));
             run.check(flow->ok, QStringLiteral("the motor's launch flow: ") + flow->message);
             if (flow->ok) {
                 f.flows.launchFlow = flow;

@@ -55,7 +55,9 @@ void start(OptionRun& run)
 
 // A mode that has not ended by then has shown it is a mode by its first output line; it is stopped
 // there, and the mode table of the tests or the README's command-line checks run it to its end.
-constexpr qint64 kWaitMs = 12000;
+// The window's hand-over line is printed only where no mode was found, never after a mode's first
+// line, so a short wait loses nothing: the long modes would only spend processors here.
+constexpr qint64 kWaitMs = 3000;
 // A mode that prints only at its end (a report) gets longer before its silence counts, so that a
 // loaded machine does not read slowness as a mode that never started.
 constexpr qint64 kQuietWaitMs = 90000;

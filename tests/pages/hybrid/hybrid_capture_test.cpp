@@ -4,7 +4,9 @@
 
 #include "hybrid_window.h"
 
+#include "pages/flight/flight_pages.h"
 #include "project/solid_inputs.h"
+#include "tests/pages/light_capture_flow.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@ using HybridCapture = HybridWindow;
 TEST_F(HybridCapture, EveryStepWritesItsFileAndTheBlowdownMotorStays)
 {
     const QString out = folder.filePath(QStringLiteral("out"));
+    window->flightPages->captureLaunchFlowHook = lightCaptureLaunchFlow;
     EXPECT_TRUE(window->captureHybridPages(out));
     const char* pictures[] = {
         "hybrid_0_home.png", "hybrid_1_engine.png", "hybrid_2_propellant.png", "hybrid_3_grain.png",

@@ -2,7 +2,9 @@
 // skipped, writes its pictures, reports and drawings, and its wheel guard catches a control that a
 // wheel would change.
 
+#include "pages/flight/flight_pages.h"
 #include "pages/solid/wheel_guard.h"
+#include "tests/pages/light_capture_flow.h"
 #include "tests/pages/solid/solid_window.h"
 
 #include <QDir>
@@ -44,6 +46,7 @@ protected:
 TEST_F(SolidCapture, EveryBuiltStepWritesItsFile)
 {
     const QString out = folder.filePath(QStringLiteral("out"));
+    window->flightPages->captureLaunchFlowHook = test::lightCaptureLaunchFlow;
     EXPECT_TRUE(window->captureSolidPages(out)) << logged.join('\n').toStdString();
     for (const char* file :
          {"solid_0_home.png", "solid_1_engine.png", "solid_1_engine_full.png", "solid_2_propellant.png", "solid_3_grain.png",
