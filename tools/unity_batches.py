@@ -7,10 +7,12 @@ usage: unity_batches.py <batch size> <file.cpp>...
 Prints one line per source, "<batch>|<path>", in the order the batch should include them. A
 file's local names are what an anonymous namespace declares, what is static or const at namespace
 scope, and the macros it defines. Two files share a batch only when neither names, anywhere in its
-text, a local name of the other: so no redefinition, and no call that would quietly find another
-file's helper. A file that leaves a macro or a namespace-scope using-directive behind goes last in
-its batch, at most one such file a batch, so that nothing after it reads what it leaves.
+text or the project headers it includes, a local name of the other: so no redefinition, and no
+call that would quietly find another file's helper. A file that defines a macro goes alone; one that leaves a namespace-scope
+using-directive behind goes last in its batch, at most one such file a batch, so that nothing
+after it reads what it leaves.
 """
+import os
 import re
 import sys
 
@@ -190,15 +192,56 @@ def scan(path):
     return locals_, used, leaves
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_header_names = {}
+
+
+def header_names(path, seen=None):
+    """The identifiers of the project headers a file includes, through their own includes: a
+    header may define a name that a file-local one of another file would meet."""
+    seen = set() if seen is None else seen
+    names = set()
+    with open(path, encoding='utf-8', errors='replace') as f:
+        text = f.read()
+    for inc in re.findall(r'^\s*#\s*include\s+"([^"]+)"', text, re.M):
+        header = os.path.join(ROOT, inc)
+        if not os.path.isfile(header):
+            header = os.path.join(os.path.dirname(path), inc)
+        if not os.path.isfile(header) or header in seen:
+            continue
+        seen.add(header)
+        if header not in _header_names:
+            with open(header, encoding='utf-8', errors='replace') as f:
+                code, _ = strip(f.read())
+            own = {t for t in TOKEN.findall(code) if t[0].isalpha() or t[0] == '_'}
+            _header_names[header] = own | header_names(header, seen)
+        names |= _header_names[header]
+    return names
+
+
+def defines_macros(path):
+    with open(path, encoding='utf-8', errors='replace') as f:
+        _, directives = strip(f.read())
+    return any(re.match(r'#\s*define\s+\w+', d) for d in directives)
+
+
 def main():
     size = max(1, int(sys.argv[1]))
     files = sys.argv[2:]
-    info = {f: scan(f) for f in files}
-    batches = []  # [members, has a file that leaves something behind]
+    info = {}
+    for f in files:
+        mine, used, leaves = scan(f)
+        info[f] = (mine, used | header_names(f), leaves)
+    macros = {f: defines_macros(f) for f in files}
+    batches = []  # [members, has a file that leaves something behind, closed]
     for f in files:
         mine, used, leaves = info[f]
+        if macros[f]:
+            # A macro may be meant for the headers that come after it: the file goes alone.
+            batches.append([[f], True, True])
+            continue
         for b in batches:
-            if len(b[0]) >= size or (leaves and b[1]):
+            if b[2] or len(b[0]) >= size or (leaves and b[1]):
                 continue
             if any(mine & info[g][1] or info[g][0] & used for g in b[0]):
                 continue
@@ -206,8 +249,8 @@ def main():
             b[1] = b[1] or leaves
             break
         else:
-            batches.append([[f], leaves])
-    for k, (members, _) in enumerate(batches):
+            batches.append([[f], leaves, False])
+    for k, (members, _, _) in enumerate(batches):
         # The file that leaves something behind is included last.
         for f in sorted(members, key=lambda g: info[g][2]):
             print(f"{k}|{f}")
