@@ -1,6 +1,6 @@
 #include "engine/hotfire_reduction.h"
 
-#include "chem/backend/thermo_backend.h"
+#include "thermo/thermo_backend.h"
 #include "engine/propellant_reference.h"
 #include "project/project_data.h"
 

@@ -1,6 +1,6 @@
 #include "engine/liquid_solver.h"
 
-#include "chem/backend/thermo_backend.h"
+#include "thermo/thermo_backend.h"
 #include "engine/feed_system.h"
 #include "engine/injector_design.h"
 #include "engine/nozzle_screens.h"

@@ -1,9 +1,9 @@
 // The built-in chemical equilibrium path of the thermo backend: propellant cards into the rocket
 // performance, and its stations into a ThermoState.
-#include "chem/backend/thermo_backend.h"
+#include "thermo/thermo_backend.h"
 
-#include "chem/backend/nozzle_performance.h"
-#include "chem/backend/table_point.h"
+#include "thermo/nozzle_performance.h"
+#include "thermo/table_point.h"
 #include "chem/propellant_cards.h"
 #include "chem/rocket_performance.h"
 #include "project/project_data.h"

@@ -1,6 +1,6 @@
-#include "chem/backend/expansion_ratio_finder.h"
+#include "thermo/expansion_ratio_finder.h"
 
-#include "chem/backend/table_point.h"
+#include "thermo/table_point.h"
 #include "chem/cea_tables.h"
 #include "project/project_data.h"
 

@@ -1,6 +1,6 @@
-#include "chem/backend/nozzle_performance.h"
+#include "thermo/nozzle_performance.h"
 
-#include "chem/backend/table_point.h"
+#include "thermo/table_point.h"
 #include "chem/cea_tables.h"
 #include "chem/nozzle_relations.h"
 #include "chem/table_interpolation.h"

@@ -1,4 +1,4 @@
-#include "chem/backend/table_point.h"
+#include "thermo/table_point.h"
 
 #include "chem/n2o_properties.h"
 #include "chem/table_interpolation.h"

@@ -1,7 +1,7 @@
-#include "chem/backend/thermo_backend.h"
+#include "thermo/thermo_backend.h"
 
-#include "chem/backend/nozzle_performance.h"
-#include "chem/backend/table_point.h"
+#include "thermo/nozzle_performance.h"
+#include "thermo/table_point.h"
 #include "chem/cea_tables.h"
 #include "chem/nozzle_relations.h"
 #include "chem/table_interpolation.h"

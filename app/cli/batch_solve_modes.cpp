@@ -4,7 +4,7 @@
 #include "app/modekit/cli_options.h"
 #include "app/cli/json_tool_support.h"
 
-#include "chem/backend/expansion_ratio_finder.h"
+#include "thermo/expansion_ratio_finder.h"
 #include "engine/calibration_json.h"
 #include "engine/engine_solve.h"
 #include "engine/hotfire_reduction.h"

@@ -4,7 +4,7 @@
 
 #include "ui/number_field.h"
 #include "ui/page_building.h"
-#include "chem/backend/mixture_ratio_finder.h"
+#include "thermo/mixture_ratio_finder.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/propellant_decks.h"
 #include "pages/liquid_definition/propellant_page.h"

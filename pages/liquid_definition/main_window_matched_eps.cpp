@@ -3,7 +3,7 @@
 #include "app/window/main_window.h"
 
 #include "ui/number_field.h"
-#include "chem/backend/expansion_ratio_finder.h"
+#include "thermo/expansion_ratio_finder.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/matched_expansion.h"
 

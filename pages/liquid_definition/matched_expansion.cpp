@@ -1,6 +1,6 @@
 #include "pages/liquid_definition/matched_expansion.h"
 
-#include "chem/backend/expansion_ratio_finder.h"
+#include "thermo/expansion_ratio_finder.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"

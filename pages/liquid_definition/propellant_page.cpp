@@ -1,7 +1,7 @@
 #include "pages/liquid_definition/propellant_page.h"
 
 #include "ui/page_building.h"
-#include "chem/backend/mixture_ratio_finder.h"
+#include "thermo/mixture_ratio_finder.h"
 #include "engine/propellant_reference.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/propellant_decks.h"

@@ -1,7 +1,7 @@
 // The thermo backend's chemical equilibrium path, its fallbacks and its texts.
-#include "chem/backend/thermo_backend.h"
+#include "thermo/thermo_backend.h"
 
-#include "chem/backend/table_point.h"
+#include "thermo/table_point.h"
 #include "chem/cea_tables.h"
 #include "chem/nasa_database.h"
 #include "chem/propellant_cards.h"

@@ -1,5 +1,5 @@
 // Matched and automatic expansion ratios against the isentropic closed forms.
-#include "chem/backend/expansion_ratio_finder.h"
+#include "thermo/expansion_ratio_finder.h"
 
 #include "chem/nozzle_relations.h"
 #include "project/project_data.h"

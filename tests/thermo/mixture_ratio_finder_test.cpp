@@ -1,5 +1,5 @@
 // The O/F optimizer's sweep of the embedded tables.
-#include "chem/backend/mixture_ratio_finder.h"
+#include "thermo/mixture_ratio_finder.h"
 
 #include "chem/cea_tables.h"
 #include "chem/nozzle_relations.h"

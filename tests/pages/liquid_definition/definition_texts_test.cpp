@@ -3,7 +3,7 @@
 
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "ui/choice_buttons.h"
-#include "chem/backend/expansion_ratio_finder.h"
+#include "thermo/expansion_ratio_finder.h"
 #include "engine/pressurization.h"
 #include "pages/liquid_definition/library_page.h"
 #include "pages/liquid_definition/liquid_choice_labels.h"
