@@ -1,5 +1,6 @@
 // --mesh-selftest: the structured nozzle mesh of the default project checked from its lists.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/selftests/flowfield/report_pieces.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -48,6 +49,36 @@ bool hasAdvisory(const FlowfieldMesh& mesh, const QString& text, Qt::CaseSensiti
         if (a.text.contains(text, sensitivity))
             return true;
     return false;
+}
+
+// The largest aspect and growth ratios name a cell of the mesh, and each is flagged, with its
+// advisory, exactly when it passes the settings' limit.
+bool qualityMaximaHonest(const FlowfieldMesh& mesh, const FlowfieldMeshSettings& settings)
+{
+    const auto atCell = [&](int cell) { return cell >= 0 && cell < static_cast<int>(mesh.cells.size()); };
+    const auto honest = [&](double value, double limit, bool flagged, const QString& advisory) {
+        return std::isfinite(value) && value >= 1.0 && flagged == (value > limit)
+               && flagged == hasAdvisory(mesh, advisory, Qt::CaseSensitive);
+    };
+    return mesh.growthRatioAvailable && atCell(mesh.worstAspectCell) && atCell(mesh.worstGrowthCell)
+           && honest(mesh.maxAspectRatio, settings.maxAspectRatio, mesh.aspectThresholdExceeded,
+                     QStringLiteral("Maximum cell aspect ratio"))
+           && honest(mesh.maxGrowthRatio, settings.maxGrowthRatio, mesh.growthThresholdExceeded,
+                     QStringLiteral("Maximum cell growth ratio"));
+}
+
+// The largest aspect and growth ratios and where they sit relative to the nozzle exit.
+void printQualityLine(const QString& name, const FlowfieldMesh& mesh, const EngineProfile& profile)
+{
+    const auto at = [&](int cell) {
+        return plumeProbeText(mesh.cells, cell, profile.exitXM, 2.0 * profile.exitRadiusM, profile.exitRadiusM);
+    };
+    printLine(QStringLiteral("mesh quality (%1): maxAspect=%2 @ %3 maxGrowth=%4 @ %5")
+                  .arg(name)
+                  .arg(mesh.maxAspectRatio, 0, 'f', 1)
+                  .arg(at(mesh.worstAspectCell))
+                  .arg(mesh.maxGrowthRatio, 0, 'f', 2)
+                  .arg(at(mesh.worstGrowthCell)));
 }
 
 // The x of the axis row, indexed by axial node index.
@@ -207,6 +238,10 @@ int runMeshSelftestMode(const CliContext&)
     const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(project, result, profile, plume);
     check(ok, "estimate matches generated mesh counts (with plume)",
           plumeMesh.valid && matches(estimateAxisymmetricMeshSize(plume), plumeMesh));
+    printQualityLine(QStringLiteral("no plume"), mesh, profile);
+    printQualityLine(QStringLiteral("with plume"), plumeMesh, profile);
+    check(ok, "quality maxima recorded at a real cell; an exceeded advisory limit is flagged and warned",
+          qualityMaximaHonest(mesh, base) && qualityMaximaHonest(plumeMesh, plume));
     FlowfieldMeshSettings large = base;
     large.axialCells = 800;
     large.radialCells = 200;
