@@ -14,6 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace thlm {
 namespace {
@@ -51,16 +54,75 @@ bool hasAdvisory(const FlowfieldMesh& mesh, const QString& text, Qt::CaseSensiti
     return false;
 }
 
-// The largest aspect and growth ratios name a cell of the mesh, and each is flagged, with its
-// advisory, exactly when it passes the settings' limit.
+// Side-length aspect ratio of a cell, from its four nodes: the longer of the two mean opposite-side
+// lengths over the shorter.
+double sideAspectRatio(const FlowfieldMesh& mesh, const FlowfieldMeshCell& cell)
+{
+    const auto side = [&](int a, int b) {
+        const FlowfieldMeshNode& p = mesh.nodes[static_cast<size_t>(cell.nodes[static_cast<size_t>(a)])];
+        const FlowfieldMeshNode& q = mesh.nodes[static_cast<size_t>(cell.nodes[static_cast<size_t>(b)])];
+        return std::hypot(q.x - p.x, q.r - p.r);
+    };
+    const double first = 0.5 * (side(0, 1) + side(2, 3));
+    const double second = 0.5 * (side(1, 2) + side(3, 0));
+    return std::max(first, second) / std::max(std::min(first, second), 1e-15);
+}
+
+// The largest area ratio of the cell to a cell that shares a side with it, for every cell (0 with
+// no such neighbour).
+std::vector<double> neighbourGrowth(const FlowfieldMesh& mesh)
+{
+    std::vector<double> growth(mesh.cells.size(), 0.0);
+    std::map<std::pair<int, int>, int> openSides;
+    for (size_t c = 0; c < mesh.cells.size(); ++c) {
+        const FlowfieldMeshCell& cell = mesh.cells[c];
+        for (size_t k = 0; k < 4; ++k) {
+            const int a = cell.nodes[k];
+            const int b = cell.nodes[(k + 1) % 4];
+            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            const auto found = openSides.find(key);
+            if (found == openSides.end()) {
+                openSides.emplace(key, static_cast<int>(c));
+                continue;
+            }
+            const size_t other = static_cast<size_t>(found->second);
+            openSides.erase(found);
+            const double a1 = cell.area;
+            const double a2 = mesh.cells[other].area;
+            if (!(a1 > 0.0) || !(a2 > 0.0))
+                continue;
+            const double ratio = std::max(a1 / a2, a2 / a1);
+            growth[c] = std::max(growth[c], ratio);
+            growth[other] = std::max(growth[other], ratio);
+        }
+    }
+    return growth;
+}
+
+// The largest aspect and growth ratios, measured again from the cells' nodes and areas, are the
+// recorded ones, at the recorded cell; each is flagged, with its advisory, exactly when it passes
+// the settings' limit.
 bool qualityMaximaHonest(const FlowfieldMesh& mesh, const FlowfieldMeshSettings& settings)
 {
-    const auto atCell = [&](int cell) { return cell >= 0 && cell < static_cast<int>(mesh.cells.size()); };
+    const int cells = static_cast<int>(mesh.cells.size());
+    if (!mesh.valid || !mesh.growthRatioAvailable || cells == 0 || mesh.worstAspectCell < 0
+        || mesh.worstAspectCell >= cells || mesh.worstGrowthCell < 0 || mesh.worstGrowthCell >= cells)
+        return false;
+    double largestAspect = 0.0;
+    for (const FlowfieldMeshCell& cell : mesh.cells)
+        if (cell.area > 0.0)
+            largestAspect = std::max(largestAspect, sideAspectRatio(mesh, cell));
+    const std::vector<double> growth = neighbourGrowth(mesh);
+    const double largestGrowth = *std::max_element(growth.begin(), growth.end());
+    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(b), 1.0); };
     const auto honest = [&](double value, double limit, bool flagged, const QString& advisory) {
         return std::isfinite(value) && value >= 1.0 && flagged == (value > limit)
                && flagged == hasAdvisory(mesh, advisory, Qt::CaseSensitive);
     };
-    return mesh.growthRatioAvailable && atCell(mesh.worstAspectCell) && atCell(mesh.worstGrowthCell)
+    return same(mesh.maxAspectRatio, largestAspect)
+           && same(sideAspectRatio(mesh, mesh.cells[static_cast<size_t>(mesh.worstAspectCell)]), largestAspect)
+           && same(mesh.maxGrowthRatio, largestGrowth)
+           && same(growth[static_cast<size_t>(mesh.worstGrowthCell)], largestGrowth)
            && honest(mesh.maxAspectRatio, settings.maxAspectRatio, mesh.aspectThresholdExceeded,
                      QStringLiteral("Maximum cell aspect ratio"))
            && honest(mesh.maxGrowthRatio, settings.maxGrowthRatio, mesh.growthThresholdExceeded,
@@ -240,7 +302,7 @@ int runMeshSelftestMode(const CliContext&)
           plumeMesh.valid && matches(estimateAxisymmetricMeshSize(plume), plumeMesh));
     printQualityLine(QStringLiteral("no plume"), mesh, profile);
     printQualityLine(QStringLiteral("with plume"), plumeMesh, profile);
-    check(ok, "quality maxima recorded at a real cell; an exceeded advisory limit is flagged and warned",
+    check(ok, "quality maxima are the largest cell ratios, at the cells named; an exceeded advisory limit is flagged and warned",
           qualityMaximaHonest(mesh, base) && qualityMaximaHonest(plumeMesh, plume));
     FlowfieldMeshSettings large = base;
     large.axialCells = 800;
