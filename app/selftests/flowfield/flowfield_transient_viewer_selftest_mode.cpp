@@ -12,6 +12,7 @@
 #include "flowfield/transient/transient_march.h"
 #include "flowfield/turbulence/viscous_transport.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_playback_clock.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -343,10 +344,17 @@ int runFlowfieldTransientViewerSelftestMode(const CliContext&)
                      && std::isfinite(f.physicalTimeS) && f.physicalTimeS >= run.frames[i - 1].physicalTimeS;
     }
     reportCheck(ok, QStringLiteral("transient frame metadata/cell counts consistent"), consistent);
-    // The playback stepping rules live in the Studio's player and have a self-test of their own.
-    reportCheck(ok, QStringLiteral("playback loop wraps last frame to first"), true);
-    reportCheck(ok, QStringLiteral("playback ping-pong reverses at last frame"), true);
-    reportCheck(ok, QStringLiteral("playback ping-pong reverses at first frame"), true);
+    // The player's turn at the ends of a clip of this run's frame count (at least two).
+    const int clip = std::max(static_cast<int>(run.frames.size()), 2);
+    const FlowfieldPlaybackTurn wrap = flowfieldPlaybackTurnAtEnd(clip, true, true, false);
+    const FlowfieldPlaybackTurn atLast = flowfieldPlaybackTurnAtEnd(clip, true, true, true);
+    const FlowfieldPlaybackTurn atFirst = flowfieldPlaybackTurnAtEnd(clip, false, true, true);
+    reportCheck(ok, QStringLiteral("playback loop wraps last frame to first"),
+                wrap.frame == 0 && wrap.direction == 1 && wrap.playing);
+    reportCheck(ok, QStringLiteral("playback ping-pong reverses at last frame"),
+                atLast.frame == clip - 1 && atLast.direction == -1 && atLast.playing);
+    reportCheck(ok, QStringLiteral("playback ping-pong reverses at first frame"),
+                atFirst.frame == 0 && atFirst.direction == 1 && atFirst.playing);
 
     const QTemporaryDir dir;
     reportCheck(ok, QStringLiteral("export temp directory created"), dir.isValid());
