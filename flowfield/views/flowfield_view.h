@@ -132,6 +132,8 @@ public:
                                   const QString& validityNote);
     void clearTransientFrameContext();
     bool hasTransientFrameContext() const { return hasFrameContext; }
+    // True while the cells drawn are a caller's (a transient frame shown by pointer), not the view's own.
+    bool showsBorrowedFrame() const { return frameStates != nullptr; }
     void clear();
     void copyStateFrom(const FlowfieldView& other);
     EulerSolverResult eulerResultWithMaterializedCells() const;

@@ -63,6 +63,17 @@ int flowfieldPlaybackFrameForPhysTime(const std::vector<double>& frameTimesS, do
     return static_cast<int>(std::max<std::ptrdiff_t>(0, std::min(k, n) - 1));
 }
 
+FlowfieldPlaybackTurn flowfieldPlaybackTurnAtEnd(int frameCount, bool atLastFrame, bool loop, bool pingPong)
+{
+    const int lastIndex = std::max(frameCount - 1, 0);
+    const int endFrame = atLastFrame ? lastIndex : 0;
+    if (pingPong)
+        return FlowfieldPlaybackTurn{endFrame, atLastFrame ? -1 : 1, true};
+    if (loop)
+        return FlowfieldPlaybackTurn{atLastFrame ? 0 : lastIndex, atLastFrame ? 1 : -1, true};
+    return FlowfieldPlaybackTurn{endFrame, 1, false};
+}
+
 QString flowfieldCustomPlaybackSpeedText(int speedCode)
 {
     if (speedCode < 0)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The pace of transient playback: how many simulated seconds pass per wall second for a speed
-// code, how long a clip then plays, which saved frame a physical time lands on, and how the two
-// stored page settings (speed code and execution backend) are read back safely.
+// code, how long a clip then plays, which saved frame a physical time lands on, how play turns at
+// the clip's ends, and how the two stored page settings (speed code and execution backend) are
+// read back safely.
 
 #include <QString>
 #include <QVariant>
@@ -25,6 +26,17 @@ double flowfieldPlaybackPhysRatePerWallSecond(double physicalSpanS, int speedCod
 double flowfieldPlaybackExpectedWallSeconds(double physicalSpanS, int speedCode);
 // The last frame whose time does not exceed `timeS`, frame 0 when none does or the list is empty.
 int flowfieldPlaybackFrameForPhysTime(const std::vector<double>& frameTimesS, double timeS);
+
+// What playback does on reaching an end of a clip of `frameCount` frames: after the end frame is
+// shown, the frame it goes on from, the direction it plays in (+1 forward, -1 backward) and whether
+// it keeps playing. Ping-pong comes before Loop, so with both on the clip bounces; with neither,
+// forward play stops on the last frame and backward play on the first, facing forward again.
+struct FlowfieldPlaybackTurn {
+    int frame = 0;
+    int direction = 1;
+    bool playing = false;
+};
+FlowfieldPlaybackTurn flowfieldPlaybackTurnAtEnd(int frameCount, bool atLastFrame, bool loop, bool pingPong);
 
 // The text of a speed entry the combo does not list: "Custom: fit clip to ~12 s" or
 // "Custom: Physical 0.042x".

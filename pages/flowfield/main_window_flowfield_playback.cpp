@@ -200,33 +200,19 @@ void MainWindow::onTransientPlaybackTick()
                           f.transientPlaybackDirection * (f.transientPlaybackClock.elapsed() / 1000.0) * rate;
     const bool pingPong = f.playbackPingPongCheck && f.playbackPingPongCheck->isChecked();
     const bool loop = f.playbackLoopCheck && f.playbackLoopCheck->isChecked();
-    const int lastIndex = static_cast<int>(frames.size()) - 1;
-    if (f.transientPlaybackDirection >= 0 && target >= last) {
-        showTransientFrame(lastIndex, false);
-        if (pingPong) {
-            f.transientPlaybackDirection = -1;
+    const bool forwardEnd = f.transientPlaybackDirection >= 0 && target >= last;
+    if (forwardEnd || (f.transientPlaybackDirection < 0 && target <= first)) {
+        const int frameCount = static_cast<int>(frames.size());
+        const int endFrame = forwardEnd ? frameCount - 1 : 0;
+        const FlowfieldPlaybackTurn turn = flowfieldPlaybackTurnAtEnd(frameCount, forwardEnd, loop, pingPong);
+        showTransientFrame(endFrame, false);
+        if (turn.frame != endFrame)
+            showTransientFrame(turn.frame, false);
+        f.transientPlaybackDirection = turn.direction;
+        if (turn.playing)
             anchorTransientPlaybackClock();
-        } else if (loop) {
-            showTransientFrame(0, false);
-            anchorTransientPlaybackClock();
-        } else {
+        else
             setTransientPlaying(false);
-        }
-        return;
-    }
-    if (f.transientPlaybackDirection < 0 && target <= first) {
-        showTransientFrame(0, false);
-        if (pingPong) {
-            f.transientPlaybackDirection = 1;
-            anchorTransientPlaybackClock();
-        } else if (loop) {
-            showTransientFrame(lastIndex, false);
-            f.transientPlaybackDirection = -1;
-            anchorTransientPlaybackClock();
-        } else {
-            f.transientPlaybackDirection = 1;
-            setTransientPlaying(false);
-        }
         return;
     }
     const int index = flowfieldPlaybackFrameForPhysTime(frameTimes(f.transientResult), target);

@@ -25,8 +25,9 @@ int runFlowfieldViewerOverlaySelftestMode(const CliContext& context);
 // and flowfield-selftest.json. Exit 0 when every check passed, else 2 (never 1).
 int runFlowfieldSelftestMode(const CliContext& context);
 
-// --flowfield-transient-viewer-selftest: needs the time-accurate march; until it exists the mode
-// prints its skip line and ends with "RESULT: SKIPPED (needs the transient march)" and exit 3.
+// --flowfield-transient-viewer-selftest: the quality badge of a result, the saved frames of a short
+// inviscid march shown by pointer, display changes and a copied frame view, and the k, omega and
+// mu_t a k-omega SST march keeps in its frames. Exit 0 when every check passed, else 2.
 int runFlowfieldTransientViewerSelftestMode(const CliContext& context);
 
 }  // namespace thlm

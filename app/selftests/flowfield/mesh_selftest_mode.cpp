@@ -1,5 +1,6 @@
 // --mesh-selftest: the structured nozzle mesh of the default project checked from its lists.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/selftests/flowfield/report_pieces.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -13,6 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace thlm {
 namespace {
@@ -48,6 +52,95 @@ bool hasAdvisory(const FlowfieldMesh& mesh, const QString& text, Qt::CaseSensiti
         if (a.text.contains(text, sensitivity))
             return true;
     return false;
+}
+
+// Side-length aspect ratio of a cell, from its four nodes: the longer of the two mean opposite-side
+// lengths over the shorter.
+double sideAspectRatio(const FlowfieldMesh& mesh, const FlowfieldMeshCell& cell)
+{
+    const auto side = [&](int a, int b) {
+        const FlowfieldMeshNode& p = mesh.nodes[static_cast<size_t>(cell.nodes[static_cast<size_t>(a)])];
+        const FlowfieldMeshNode& q = mesh.nodes[static_cast<size_t>(cell.nodes[static_cast<size_t>(b)])];
+        return std::hypot(q.x - p.x, q.r - p.r);
+    };
+    const double first = 0.5 * (side(0, 1) + side(2, 3));
+    const double second = 0.5 * (side(1, 2) + side(3, 0));
+    return std::max(first, second) / std::max(std::min(first, second), 1e-15);
+}
+
+// The largest area ratio of the cell to a cell that shares a side with it, for every cell (0 with
+// no such neighbour).
+std::vector<double> neighbourGrowth(const FlowfieldMesh& mesh)
+{
+    std::vector<double> growth(mesh.cells.size(), 0.0);
+    std::map<std::pair<int, int>, int> openSides;
+    for (size_t c = 0; c < mesh.cells.size(); ++c) {
+        const FlowfieldMeshCell& cell = mesh.cells[c];
+        for (size_t k = 0; k < 4; ++k) {
+            const int a = cell.nodes[k];
+            const int b = cell.nodes[(k + 1) % 4];
+            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            const auto found = openSides.find(key);
+            if (found == openSides.end()) {
+                openSides.emplace(key, static_cast<int>(c));
+                continue;
+            }
+            const size_t other = static_cast<size_t>(found->second);
+            openSides.erase(found);
+            const double a1 = cell.area;
+            const double a2 = mesh.cells[other].area;
+            if (!(a1 > 0.0) || !(a2 > 0.0))
+                continue;
+            const double ratio = std::max(a1 / a2, a2 / a1);
+            growth[c] = std::max(growth[c], ratio);
+            growth[other] = std::max(growth[other], ratio);
+        }
+    }
+    return growth;
+}
+
+// The largest aspect and growth ratios, measured again from the cells' nodes and areas, are the
+// recorded ones, at the recorded cell; each is flagged, with its advisory, exactly when it passes
+// the settings' limit.
+bool qualityMaximaHonest(const FlowfieldMesh& mesh, const FlowfieldMeshSettings& settings)
+{
+    const int cells = static_cast<int>(mesh.cells.size());
+    if (!mesh.valid || !mesh.growthRatioAvailable || cells == 0 || mesh.worstAspectCell < 0
+        || mesh.worstAspectCell >= cells || mesh.worstGrowthCell < 0 || mesh.worstGrowthCell >= cells)
+        return false;
+    double largestAspect = 0.0;
+    for (const FlowfieldMeshCell& cell : mesh.cells)
+        if (cell.area > 0.0)
+            largestAspect = std::max(largestAspect, sideAspectRatio(mesh, cell));
+    const std::vector<double> growth = neighbourGrowth(mesh);
+    const double largestGrowth = *std::max_element(growth.begin(), growth.end());
+    const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(b), 1.0); };
+    const auto honest = [&](double value, double limit, bool flagged, const QString& advisory) {
+        return std::isfinite(value) && value >= 1.0 && flagged == (value > limit)
+               && flagged == hasAdvisory(mesh, advisory, Qt::CaseSensitive);
+    };
+    return same(mesh.maxAspectRatio, largestAspect)
+           && same(sideAspectRatio(mesh, mesh.cells[static_cast<size_t>(mesh.worstAspectCell)]), largestAspect)
+           && same(mesh.maxGrowthRatio, largestGrowth)
+           && same(growth[static_cast<size_t>(mesh.worstGrowthCell)], largestGrowth)
+           && honest(mesh.maxAspectRatio, settings.maxAspectRatio, mesh.aspectThresholdExceeded,
+                     QStringLiteral("Maximum cell aspect ratio"))
+           && honest(mesh.maxGrowthRatio, settings.maxGrowthRatio, mesh.growthThresholdExceeded,
+                     QStringLiteral("Maximum cell growth ratio"));
+}
+
+// The largest aspect and growth ratios and where they sit relative to the nozzle exit.
+void printQualityLine(const QString& name, const FlowfieldMesh& mesh, const EngineProfile& profile)
+{
+    const auto at = [&](int cell) {
+        return plumeProbeText(mesh.cells, cell, profile.exitXM, 2.0 * profile.exitRadiusM, profile.exitRadiusM);
+    };
+    printLine(QStringLiteral("mesh quality (%1): maxAspect=%2 @ %3 maxGrowth=%4 @ %5")
+                  .arg(name)
+                  .arg(mesh.maxAspectRatio, 0, 'f', 1)
+                  .arg(at(mesh.worstAspectCell))
+                  .arg(mesh.maxGrowthRatio, 0, 'f', 2)
+                  .arg(at(mesh.worstGrowthCell)));
 }
 
 // The x of the axis row, indexed by axial node index.
@@ -207,6 +300,10 @@ int runMeshSelftestMode(const CliContext&)
     const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(project, result, profile, plume);
     check(ok, "estimate matches generated mesh counts (with plume)",
           plumeMesh.valid && matches(estimateAxisymmetricMeshSize(plume), plumeMesh));
+    printQualityLine(QStringLiteral("no plume"), mesh, profile);
+    printQualityLine(QStringLiteral("with plume"), plumeMesh, profile);
+    check(ok, "quality maxima are the largest cell ratios, at the cells named; an exceeded advisory limit is flagged and warned",
+          qualityMaximaHonest(mesh, base) && qualityMaximaHonest(plumeMesh, plume));
     FlowfieldMeshSettings large = base;
     large.axialCells = 800;
     large.radialCells = 200;

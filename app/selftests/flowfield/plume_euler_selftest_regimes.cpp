@@ -5,6 +5,7 @@
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"
+#include "app/selftests/flowfield/report_pieces.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
@@ -85,26 +86,16 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     m.plumeAxialCells = 40;
     m.farfieldBoundaryShape = FlowfieldFarfieldBoundaryShape::TangentToNozzle;
     const FlowfieldMesh mesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m);
-    int counts[6] = {0, 0, 0, 0, 0, 0};  // inlet, outlet, wall, axis, farfield, other
-    for (const FlowfieldBoundaryEdge& e : mesh.boundaryEdges) {
-        switch (e.label) {
-        case FlowfieldBoundaryLabel::Inlet: ++counts[0]; break;
-        case FlowfieldBoundaryLabel::Outlet: ++counts[1]; break;
-        case FlowfieldBoundaryLabel::Wall: ++counts[2]; break;
-        case FlowfieldBoundaryLabel::Axis: ++counts[3]; break;
-        case FlowfieldBoundaryLabel::Farfield: ++counts[4]; break;
-        default: ++counts[5]; break;
-        }
-    }
+    const BoundaryFaceCounts faces = countBoundaryFaces(mesh);
     t.info(QStringLiteral("plume mass diagnostic labels: inlet=%1 outlet=%2 wall=%3 axis=%4 farfield=%5 other=%6")
-               .arg(counts[0])
-               .arg(counts[1])
-               .arg(counts[2])
-               .arg(counts[3])
-               .arg(counts[4])
-               .arg(counts[5]));
+               .arg(faces.inlet)
+               .arg(faces.outlet)
+               .arg(faces.wall)
+               .arg(faces.axis)
+               .arg(faces.farfield)
+               .arg(faces.other));
     t.check("plume mass diagnostic mesh has inlet/outlet/farfield labels",
-            mesh.valid && counts[0] > 0 && counts[1] > 0 && counts[4] > 0);
+            mesh.valid && faces.inlet > 0 && faces.outlet > 0 && faces.farfield > 0 && faces.other == 0);
 
     EulerSolverSettings s = eulerSettingsFromQuasi1D(fx.reference);
     s.farfieldBc = 1;

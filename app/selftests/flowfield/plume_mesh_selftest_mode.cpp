@@ -3,6 +3,7 @@
 #include "app/modekit/flowfield_cli_support.h"
 #include "app/modekit/study_mesh_settings.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/selftests/flowfield/report_pieces.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -315,13 +316,12 @@ int runPlumeMeshSelftestMode(const CliContext&)
         worstAspect = std::max(worstAspect, m.maxAspectRatio);
         growthReported = growthReported && m.valid && m.growthRatioAvailable && std::isfinite(m.maxGrowthRatio) && m.maxGrowthRatio >= 1.0;
         const QString growthText = m.growthRatioAvailable ? num(m.maxGrowthRatio, 2) : QStringLiteral("n/a");
-        printLine(QStringLiteral("%1: cells=%2 maxAspect=%3 @ %4 maxGrowth=%5 @ %6 exceeded=%7 seamFlare=%8 x%9")
+        printLine(QStringLiteral("%1: cells=%2 maxAspect=%3 @ %4 maxGrowth=%5 exceeded=%6 seamFlare=%7 x%8")
                       .arg(flowfieldPlumeDomainPresetName(p.preset))
                       .arg(m.cells.size())
                       .arg(num(m.maxAspectRatio, 1))
-                      .arg(m.worstAspectCell)
+                      .arg(plumeProbeText(m.cells, m.worstAspectCell, exitX, 2.0 * exitRadius, exitRadius))
                       .arg(growthText)
-                      .arg(m.worstGrowthCell)
                       .arg(m.growthThresholdExceeded ? QStringLiteral("yes") : QStringLiteral("no"))
                       .arg(num(m.plumeSeamFlareTangent, 3), num(rise, 2)));
         QString bands = QStringLiteral("  bands:");

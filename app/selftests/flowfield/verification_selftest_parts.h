@@ -5,6 +5,8 @@
 
 #include "flowfield/mesh/flowfield_mesh.h"
 
+#include <QString>
+
 namespace thlm {
 
 struct FlowfieldStudyCase;
@@ -21,5 +23,8 @@ TransientSolveResult runShockTubeVerification(bool& ok);
 // The isentropic nozzle at first and second order, the residual metrics on a uniform and a
 // radially clustered mesh, and the steady k-omega SST display fields.
 void runNozzleVerification(bool& ok, const FlowfieldStudyCase& study);
+
+// The lines of a frame-sequence manifest (split at every "\n") that start with "flowfield_frame_".
+int countFrameEntries(const QString& text);
 
 }  // namespace thlm

@@ -153,7 +153,7 @@ TransientSolveResult runShockTubeVerification(bool& ok)
     t.timeStepMode = TransientTimeStepMode::CflLimited;
     t.targetCfl = 0.4;
     t.finalTimeS = kSodTime;
-    t.saveEveryN = 1000000;  // frame 0 and the final state
+    t.saveEveryN = 60;  // frame 0, every 60th step and the final state: frames for the export manifests
     const TransientSolveResult r = solveEulerTransient(mesh, FlowfieldSolution{}, s, t, {}, {});
     reportCheck(ok, QStringLiteral("Sod transient run marched to the requested time without divergence"),
                 r.valid && !r.diverged && !r.blockedBeforeLaunch && r.finalPhysicalTimeS > 0.19

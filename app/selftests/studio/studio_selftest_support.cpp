@@ -32,12 +32,6 @@ void Checks::check(const QString& label, bool pass, const QString& detail)
         failed_ = true;
 }
 
-void Checks::skip(const QString& label, const QString& reason)
-{
-    printLine(QStringLiteral("  [SKIP] %1 (%2)")
-                  .arg(label, reason.isEmpty() ? QStringLiteral("needs the 3-D vehicle flow solver") : reason));
-}
-
 int Checks::finish() const
 {
     printLine(failed_ ? QStringLiteral("RESULT: FAIL") : QStringLiteral("RESULT: PASS"));

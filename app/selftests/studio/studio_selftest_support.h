@@ -1,9 +1,9 @@
 #pragma once
 
 // What the studio self-tests share: their check line, the fixture reader (paths relative to the
-// working directory), the skip line of a check that waits for the 3-D vehicle flow solver, the
-// byte fingerprints that compare vehicles and projects, the scan of the parts a 3-D view shows,
-// and the progress hooks that a check puts around a studio flow solved on the calling thread.
+// working directory), the byte fingerprints that compare vehicles and projects, the scan of the
+// parts a 3-D view shows, and the progress hooks that a check puts around a studio flow solved on
+// the calling thread.
 
 #include "project/project_data.h"
 
@@ -31,8 +31,6 @@ public:
     // The studio self-test's line is its label alone; the fin outline self-test adds a detail.
     explicit Checks(bool printDetails = true) : printDetails_(printDetails) {}
     void check(const QString& label, bool pass, const QString& detail = QString());
-    // The reason defaults to the 3-D vehicle flow solver.
-    void skip(const QString& label, const QString& reason = QString());
     bool failed() const { return failed_; }
     // "RESULT: PASS" or "RESULT: FAIL"; the exit code.
     int finish() const;

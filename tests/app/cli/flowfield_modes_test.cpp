@@ -135,7 +135,7 @@ TEST(MeshSelfTests, BothPassEveryCheck)
         int passes;
         int skips;
     };
-    for (const Case& c : {Case{"--mesh-selftest", "[mesh-selftest]", 41, 0},
+    for (const Case& c : {Case{"--mesh-selftest", "[mesh-selftest]", 42, 0},
                           Case{"--plume-mesh-selftest", "[plume-mesh-selftest] (Milestone G1)", 78, 0}}) {
         const thlm::test::ToolRun run = runTool({QString::fromLatin1(c.option)});
         EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();

@@ -68,16 +68,23 @@ TEST(VerificationStripMesh, TwoHundredByTwoCellsAtLargeRadius)
     EXPECT_NEAR(m.nodes.back().r, 100.01, 1e-12);
 }
 
-TEST(VerificationSelftestMode, PassesWithTheUnbuiltRowsSkipped)
+TEST(CountFrameEntries, CountsOnlyLinesThatStartWithTheFramePrefix)
+{
+    EXPECT_EQ(countFrameEntries(QString()), 0);
+    EXPECT_EQ(countFrameEntries(QStringLiteral("flowfield_frame_00001.png,1\n  flowfield_frame_00002.png,2\n"
+                                               "\nFlowfield_frame_00003.png,3\nflowfield_frame_00004.png,4")),
+              2);
+}
+
+TEST(VerificationSelftestMode, RunsEveryRowAndPasses)
 {
     const test::CapturedRun run = test::captureStdout([] { return runFlowfieldVerificationSelftestMode(CliContext{}); });
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.front(), QStringLiteral("[flowfield-verification-selftest] (canonical compressible-flow cases)"));
-    EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 29) << run.output.toStdString();
-    EXPECT_EQ(lines.filter(QStringLiteral("(needs the flowfield exports)")).size(), 3);
-    EXPECT_EQ(lines.filter(QStringLiteral("(needs the flowfield view)")).size(), 2);
+    EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 34) << run.output.toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("SKIP")).isEmpty());
     EXPECT_TRUE(lines.filter(QStringLiteral("[FAIL]")).isEmpty()) << run.output.toStdString();
     EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
 }

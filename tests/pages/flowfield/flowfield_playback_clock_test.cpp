@@ -104,5 +104,28 @@ TEST(FlowfieldPlaybackClock, StoredSettingsAreReadSafely)
     }
 }
 
+// At an end of a five-frame clip: Ping-pong turns round on the end frame, Loop wraps to the other
+// end keeping the direction, and with neither the play stops facing forward.
+TEST(FlowfieldPlaybackClock, TurnAtTheEndsOfTheClip)
+{
+    struct Row {
+        bool atLast, loop, pingPong;
+        int frame, direction;
+        bool playing;
+    };
+    const Row rows[] = {
+        {true, false, false, 4, 1, false}, {true, true, false, 0, 1, true},   {true, false, true, 4, -1, true},
+        {true, true, true, 4, -1, true},   {false, false, false, 0, 1, false}, {false, true, false, 4, -1, true},
+        {false, false, true, 0, 1, true},  {false, true, true, 0, 1, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "at last " << r.atLast << " loop " << r.loop << " ping-pong " << r.pingPong);
+        const FlowfieldPlaybackTurn turn = flowfieldPlaybackTurnAtEnd(5, r.atLast, r.loop, r.pingPong);
+        EXPECT_EQ(turn.frame, r.frame);
+        EXPECT_EQ(turn.direction, r.direction);
+        EXPECT_EQ(turn.playing, r.playing);
+    }
+}
+
 }  // namespace
 }  // namespace thlm
