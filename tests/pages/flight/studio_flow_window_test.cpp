@@ -87,6 +87,30 @@ TEST_F(StudioFlowWindow, TheLeastIterationsAfterTheMotorAndFlightAreSolvedAgainA
     EXPECT_EQ(window->project.flight.windTunnelStudies.size(), 1);
 }
 
+TEST_F(StudioFlowWindow, UndoBackToTheSolvedDesignMakesItsResultsAndItsFlowCurrentAgain)
+{
+    QString error;
+    ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
+        << error.toStdString();
+    ASSERT_FALSE(window->resultsStale);
+    ASSERT_FALSE(window->lastSolveKey.isEmpty());
+
+    studio->select(studio::PartId{static_cast<qint32>(studio::PartKind::BodySection), 0});
+    ASSERT_TRUE(studio->editSelected(QStringLiteral("lengthM"), QStringLiteral("1e9"), &error)) << error.toStdString();
+    EXPECT_TRUE(window->resultsStale);
+    QString reason;
+    EXPECT_FALSE(window->keepStudioStudy(&reason, QString()));
+    EXPECT_EQ(reason, QStringLiteral("the flow shown is out of date: solve it again."));
+
+    ASSERT_TRUE(studio->undo());
+    EXPECT_FALSE(window->resultsStale);
+    EXPECT_TRUE(window->keepStudioStudy(&reason, QString())) << reason.toStdString();
+
+    // Redo goes back to inputs that were never solved.
+    ASSERT_TRUE(studio->redo());
+    EXPECT_TRUE(window->resultsStale);
+}
+
 TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)
 {
     QDoubleSpinBox* mach = pages().aeroMachSpin;
