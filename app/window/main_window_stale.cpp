@@ -84,8 +84,11 @@ void MainWindow::clearResultsStale()
 
 bool MainWindow::restoreResultsIfInputsMatch()
 {
-    if (!hasResult || !resultsStale || lastSolveKey.isEmpty())
+    if (!hasResult || !resultsStale)
         return false;
+    // A motor solve outside the Solve command (the studio's flow solve) stores no key: the inputs
+    // it solved are still held.
+    const QString solvedKey = lastSolveKey.isEmpty() ? solveKeyText(solvedProject) : lastSolveKey;
     // The pages hold the inputs: read them into the project for the key, then put everything back,
     // so that asking changes nothing.
     const ProjectData kept = project;
@@ -99,7 +102,7 @@ bool MainWindow::restoreResultsIfInputsMatch()
     unparsableFields = keptFields;
     unparsableFieldMessages = keptMessages;
     keptBuiltVehicle = keptVehicle;
-    if (!readable || key != lastSolveKey)
+    if (!readable || key != solvedKey)
         return false;
     clearResultsStale();
     if (project.engineType == EngineType::Liquid) {
