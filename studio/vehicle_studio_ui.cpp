@@ -102,6 +102,11 @@ VehicleStudio::VehicleStudio(QWidget* parent) : QWidget(parent)
     hasProject_ = false;
 }
 
+QSize VehicleStudio::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), minimumSizeHint().height()};
+}
+
 VehicleStudio::~VehicleStudio()
 {
     // A mesh check still running reads its own copy; it is joined before the page goes.

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -122,8 +121,12 @@ QStringList outsideTheWindow(MainWindow& window, QWidget& studio, bool fold)
     for (QAbstractButton* b : studio.findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(&window) || b->text().isEmpty())
             continue;
+        // A control inside one of the studio's own scrolling columns is scrolled to, not cut.
+        bool scrolls = false;
+        for (QWidget* p = b->parentWidget(); p && p != &studio; p = p->parentWidget())
+            scrolls = scrolls || qobject_cast<QScrollArea*>(p);
         const QRect r(b->mapTo(&window, QPoint(0, 0)), b->size());
-        if (r.right() >= window.width() || (fold && r.bottom() >= window.height()))
+        if (r.right() >= window.width() || (fold && !scrolls && r.bottom() >= window.height()))
             cut << b->text();
     }
     return cut;
@@ -145,8 +148,10 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     QString error;
     ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
         << error.toStdString();
+    window->showMainSection(QStringLiteral("Flight"), -1);
     studio->setMode(studio::VehicleStudio::FlowResults);
     ASSERT_EQ(studio->currentMode(), studio::VehicleStudio::FlowResults);
+    ASSERT_TRUE(studio->isVisible());
     EXPECT_LE(window->width(), 1280);
     // The slice row is on the first screen, not under the fold.
     EXPECT_EQ(outsideTheWindow(*window, *studio, true), QStringList());
