@@ -509,6 +509,12 @@ EngineSolveResult CoupledSolver::solve(const ProjectData& project, const std::ve
     injector.oxidizerOrificeAreaM2 = oxidizerArea;
     injector.fuelOrificeAreaM2 = fuelArea;
     result.injector = designInjector(finalProject, injector, summary, customPropellants);
+    if (const QString overfilled = injectorFaceOverfilledSentence(result.injector); !overfilled.isEmpty()) {
+        summary.warnings.insert(summary.warnings.begin(), overfilled);
+        summary.fidelity = ResultFidelity::Invalid;
+        summary.convergence.converged = false;
+        summary.convergence.terminationReason = QStringLiteral("injector_face_overfilled");
+    }
 
     finishThermoReport(result, report, thermo.equilibriumFailed(), start);
     return result;

@@ -1,5 +1,7 @@
 #include "engine/injector_design.h"
 
+#include "project/units.h"
+
 #include "engine/propellant_reference.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
@@ -211,6 +213,17 @@ InjectorResult designInjector(const ProjectData& project, const InjectorDesignIn
                            "requirement is elevated. Verify tank pressure and line sizing.")
                 .arg(largestDrop * 100.0, 0, 'f', 1));
     return result;
+}
+
+QString injectorFaceOverfilledSentence(const InjectorResult& injector)
+{
+    if (!(injector.facePackingFraction > 1.0))
+        return QString();
+    return QStringLiteral("SOLVE ABORTED — INJECTOR FACE OVERFILLED: the orifices need %1% of the injector face's "
+                          "area (face diameter %2), more than the whole face, so no injector can pass this flow. "
+                          "Lower the chamber pressure or the flow, or give the injector a larger face.")
+        .arg(injector.facePackingFraction * 100.0, 0, 'f', 1)
+        .arg(formatLengthWithUnits(injector.faceDiameterM));
 }
 
 }  // namespace thlm

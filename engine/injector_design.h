@@ -48,4 +48,8 @@ InjectorResult designInjector(const ProjectData& project, const InjectorDesignIn
                               SolveSummary& summary,
                               const std::vector<CustomPropellant>* customPropellants);
 
+// The refusal of an injector whose orifices need more area than its whole face: no injector can be
+// built so, so a result with it is no result. Empty when the face holds the orifices.
+QString injectorFaceOverfilledSentence(const InjectorResult& injector);
+
 }  // namespace thlm

@@ -484,6 +484,12 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
         injector.fuelOrificeAreaM2 = closure.fuelAreaM2;
     }
     result.injector = designInjector(working, injector, summary, customPropellants);
+    if (const QString overfilled = injectorFaceOverfilledSentence(result.injector); !overfilled.isEmpty()) {
+        // First, so that the reason read from the result is this one.
+        warnings.insert(warnings.begin(), overfilled);
+        refuse(result, "injector_face_overfilled");
+        return result;
+    }
 
     result.performance = performanceFrom(thermo, massFlow, oxidizerFlow, fuelFlow, working.mixtureRatio);
     result.feedSystem = feed;

@@ -451,6 +451,15 @@ void SingleFlight::flyCoastAndRecovery()
     r_.landing_velocity_m_s = -verticalVelocityOf(phase_.state);
     r_.landing_downrange_m = eastOf(phase_.state);
     r_.landing_crossrange_m = northOf(phase_.state);
+    // A vehicle that lifted off but came back down the rail never flew: its apogee, speeds and
+    // margins are those of a slide up the rail, not of a flight.
+    if (flags_.onRail) {
+        r_.termination_reason = QStringLiteral("rail_not_left");
+        r_.errors.append(QStringLiteral("The vehicle did not leave the rail: it rose to %1 m on the %2 m rail and slid "
+                                        "back, its thrust too weak against its weight and drag. Nothing was flown.")
+                             .arg(g6(r_.apogee_m), g6(in_.railLengthM)));
+        return;
+    }
     r_.solved = true;
     r_.termination_reason = QStringLiteral("landed");
     afterFlight();

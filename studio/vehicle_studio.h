@@ -50,6 +50,11 @@ class Viewport;
 class VehicleStudio : public QWidget {
 public:
     enum Mode { Design = 0, FlowResults = 1, AdvancedSetup = 2 };
+    // As tall as the page needs at least: the views and the side column scroll and stretch inside
+    // whatever height the window gives, so a page that scrolls never lays the studio out taller
+    // than the window (the flow results' slice row under the fold at 800 px).
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
 
     // Hooks, set by the host after construction; an empty hook is never called.
     std::function<void(const ProjectData& project, const QString& stepText)> onEdited;

@@ -102,6 +102,11 @@ VehicleStudio::VehicleStudio(QWidget* parent) : QWidget(parent)
     hasProject_ = false;
 }
 
+QSize VehicleStudio::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), minimumSizeHint().height()};
+}
+
 VehicleStudio::~VehicleStudio()
 {
     // A mesh check still running reads its own copy; it is joined before the page goes.
@@ -152,11 +157,20 @@ void VehicleStudio::buildUi()
     modeBar->addStretch(1);
     bodyLayout->addLayout(modeBar);
 
-    // The tool row.
-    toolRow_ = new QWidget;
-    auto* tools = new QHBoxLayout(toolRow_);
+    // The tool row: the edits, then the view's settings; on a page too narrow for both side by side
+    // (a 1280 px screen) the settings go under the edits instead of pushing the page wider.
+    auto* toolRow = new ReflowRow;
+    toolRow_ = toolRow;
+    auto* editTools = new QWidget;
+    auto* tools = new QHBoxLayout(editTools);
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(6);
+    auto* viewTools = new QWidget;
+    auto* viewRow = new QHBoxLayout(viewTools);
+    viewRow->setContentsMargins(0, 0, 0, 0);
+    viewRow->setSpacing(6);
+    toolRow->rowLayout()->addWidget(editTools);
+    toolRow->rowLayout()->addWidget(viewTools);
     addButton_ = new QPushButton(QStringLiteral("Add"));
     auto* addMenu = new QMenu(addButton_);
     QAction* tubeAction = addMenu->addAction(QStringLiteral("Tube"));
@@ -190,27 +204,28 @@ void VehicleStudio::buildUi()
     undoButton_ = makeActionButton(QStringLiteral("Undo"), QString(), [this] { undo(); });
     redoButton_ = makeActionButton(QStringLiteral("Redo"), QString(), [this] { redo(); });
     tools->addStretch(1);
+    viewRow->addStretch(1);
     unitsLabel_ = new QLabel;
     unitsLabel_->setObjectName(QStringLiteral("vehicleStudioUnits"));
-    tools->addWidget(unitsLabel_);
-    tools->addSpacing(10);
+    viewRow->addWidget(unitsLabel_);
+    viewRow->addSpacing(10);
     viewCombo_ = new QComboBox;
     for (const StandardView& view : standardViews())
         viewCombo_->addItem(QString::fromUtf8(view.name));
     viewCombo_->setToolTip(QStringLiteral("Standard views (keys 1 to 5). Side, Top and the end views are orthographic: "
                                           "lengths on screen are to scale."));
-    tools->addWidget(viewCombo_);
+    viewRow->addWidget(viewCombo_);
     auto* fitButton = new QPushButton(QStringLiteral("Fit"));
     fitButton->setToolTip(QStringLiteral("The whole vehicle in the view (F). Double-click a part to fit it."));
-    tools->addWidget(fitButton);
+    viewRow->addWidget(fitButton);
     orthographicCheck_ = new QCheckBox(QStringLiteral("Orthographic"));
     orthographicCheck_->setToolTip(QStringLiteral("No perspective: parallel edges stay parallel and lengths across the "
                                                   "view are to scale."));
-    tools->addWidget(orthographicCheck_);
+    viewRow->addWidget(orthographicCheck_);
     cutawayCheck_ = new QCheckBox(QStringLiteral("Cutaway"));
     cutawayCheck_->setToolTip(QStringLiteral("The near half of the skin left off, to see the masses and the motor "
                                              "inside."));
-    tools->addWidget(cutawayCheck_);
+    viewRow->addWidget(cutawayCheck_);
     bodyLayout->addWidget(toolRow_);
 
     // The pages: the work area and the advanced area.

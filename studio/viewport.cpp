@@ -108,6 +108,13 @@ void Viewport::fitWhole()
 
 void Viewport::setMesh(std::shared_ptr<const SceneMesh> mesh, const QString& emptyMessage)
 {
+    // How large the whole vehicle is in the view, before and after: an edit (or its undo) that
+    // grows or shrinks it past what the camera can show would leave it off the screen or a dot.
+    const auto wholeHalfHeight = [this](const SceneMesh& m) {
+        const double r = m.radius;
+        return fitHalfHeight(camera_, Vec3{0.0, -r, -r}, Vec3{m.length, r, r}, fitSize());
+    };
+    const double before = meshValid() ? wholeHalfHeight(*mesh_) : 0.0;
     mesh_ = std::move(mesh);
     emptyMessage_ = emptyMessage;
     hoverPart_ = -1;
@@ -115,6 +122,11 @@ void Viewport::setMesh(std::shared_ptr<const SceneMesh> mesh, const QString& emp
         autoFit_ = true;
         fitWhole();
         cameraPlaced_ = true;
+    } else if (meshValid() && before > 0.0) {
+        constexpr double kBeyondTheView = 20.0;
+        const double after = wholeHalfHeight(*mesh_);
+        if (after > before * kBeyondTheView || after * kBeyondTheView < before)
+            fit();
     }
     update();
 }

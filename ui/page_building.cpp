@@ -142,13 +142,20 @@ QString uiInputText(double value, const QString& kind)
     const double display = fromSiValue(kind, value);
     if (!std::isfinite(display))
         return QString::number(display, 'g', 6);
-    for (int d = firstDecimals(kind); d <= 15; ++d) {
-        const QString text = QString::number(display, 'f', d);
-        const double back = toSiValue(kind, text.toDouble());
-        if (std::fabs(back - value) <= std::fabs(value) * 1e-7)
-            return text;
-    }
-    return QString::number(display, 'g', 15);
+    // Zero keeps the kind's usual decimals ("0.000" MPa), so that an empty quantity still reads as one.
+    if (display == 0.0)
+        return QString::number(0.0, 'f', firstDecimals(kind));
+    // As an engineer writes a number (3500 lbf, not 3499.8256). The field remembers the exact value
+    // it shows (number_field.h), so the rounding never reaches a solve while the text is left as it is.
+    return QString::number(display, 'f', uiSignificantDecimals(display));
+}
+
+int uiSignificantDecimals(double displayValue)
+{
+    if (!std::isfinite(displayValue) || displayValue == 0.0)
+        return 0;
+    const int e = static_cast<int>(std::floor(std::log10(std::fabs(displayValue))));
+    return std::clamp(3 - e, 0, 15);
 }
 
 double uiReadInput(QLineEdit* edit, const QString& kind, double fallback, const char* label, QList<QLineEdit*>& bad,

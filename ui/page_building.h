@@ -45,8 +45,12 @@ QFormLayout* uiAddForm(QBoxLayout* body, int top = 0);
 QLineEdit* uiFormField(QFormLayout* form, const QString& label, const QString& text, const QString& kind,
                        const QStringList& toolTipLines);
 
-// The text of an input field for an SI value of a quantity kind, in the current unit system:
-// the fewest decimals (from the kind's first count) that read back within 1e-7 relative.
+// The decimals that give a displayed number four significant digits: none from 1000 up, and as
+// many as a small value needs (0.0001969), so that no value shows as 0.
+int uiSignificantDecimals(double displayValue);
+
+// The text of an input field for an SI value of a quantity kind, in the current unit system: four
+// significant digits, whole numbers from 1000 up; zero with the kind's usual decimals.
 QString uiInputText(double value, const QString& kind);
 // Reads a field back to SI: the value shown while its text is unchanged (number_field.h), else
 // the typed text converted. An unreadable field returns `fallback` and is noted in `bad` and

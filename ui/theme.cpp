@@ -95,6 +95,8 @@ constexpr const char* kStyleRules[] = {
     "QMenu { background: %2; border: 1px solid %7; padding: 6px; }",
     "QMenu::item { padding: 7px 24px 7px 12px; border-radius: 8px; }",
     "QMenu::item:selected { background: %8; color: %9; }",
+    // The widget-wide colour above would draw a disabled item like any other.
+    "QMenu::item:disabled { color: %6; }",
     "QToolBar { background: %1; border: 0; spacing: 8px; padding: 6px 4px 2px 4px; }",
     "QToolBar::separator { width: 0px; }",
     "QTabWidget::pane { border: 0; top: -1px; }",
@@ -160,7 +162,7 @@ constexpr const char* kStyleRules[] = {
     "QSplitter::handle:hover { background-color: %8; }",
     "QSplitter::handle:pressed { background-color: %8; }",
 };
-static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 68);
+static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 69);
 
 QString rgbaText(const QColor& c)
 {

@@ -96,6 +96,9 @@ CfdPanel::CfdPanel(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind)
     view2d_->setViewMode(FlowfieldViewMode::Field2D);
     view2d_->setCompactHud(true);
     view2d_->setMinimumHeight(360);
+    // The empty view names what this panel solves, not the engine flowfield of the Flowfield Studio.
+    view2d_->setEmptyText(kind_ == Body ? QStringLiteral("No flow over the vehicle solved yet.")
+                                        : QStringLiteral("No port flow solved yet."));
     layout->addWidget(view2d_, 1);
 
     view3d_ = new aero3d::View;

@@ -245,6 +245,10 @@ void CfdPanel::clearFlow(const QString& message)
 {
     view2d_->clear();
     view2d_->setStale(false);
+    // No "2D flowfield unavailable" over an empty panel: it names the flow it will show.
+    view2d_->setTitleOverride(kind_ == Body ? QStringLiteral("Flow over the vehicle")
+                                            : QStringLiteral("Flow in the port and nozzle"),
+                              QString());
     stale_ = false;
     staleReason_.clear();
     hasFlow_ = false;

@@ -13,10 +13,8 @@
 #include "project/material_store.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
+#include "ui/focused_wheel.h"
 
-#include <QAbstractScrollArea>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,39 +30,6 @@
 #include <QTimer>
 
 namespace thlm {
-
-namespace {
-
-// Keeps the mouse wheel from changing spin boxes, combo boxes and sliders while the user scrolls
-// a page: the wheel goes to the enclosing scroll area instead, or nowhere, unless the control has
-// the keyboard focus.
-class NoWheelEdits : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return QObject::eventFilter(watched, event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
-            return QObject::eventFilter(watched, event);
-        const bool editor = qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) ||
-                            (qobject_cast<QAbstractSlider*>(widget) && !qobject_cast<QScrollBar*>(widget));
-        // A control the user has given focus takes the wheel as a deliberate edit.
-        if (!editor || widget->hasFocus())
-            return QObject::eventFilter(watched, event);
-        for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
-                QCoreApplication::sendEvent(area->viewport(), event);
-                return true;
-            }
-        }
-        return true;
-    }
-};
-
-} // namespace
 
 MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     : QMainWindow(parent),
@@ -119,7 +84,7 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     }
     applyDefaultProjectSettings();
 
-    qApp->installEventFilter(new NoWheelEdits(this));
+    installFocusedWheelRule(this);
 
     buildUi();
     applyNumberOnlyFields();

@@ -634,6 +634,9 @@ public:
     void markCaseDirty();
     void markResultsStale();
     void clearResultsStale();
+    // Stale results become current again when the inputs on the pages are once more the ones
+    // they were solved from (an undo back to the solved design); true when they did.
+    bool restoreResultsIfInputsMatch();
     void updateExportButtonsForStale();
     bool confirmStaleExport(const QString& what);
     QString solveKeyHash(const ProjectData& project) const;

@@ -100,7 +100,9 @@ double MainWindow::flowfieldChamberPressurePa() const
 {
     if (hasResult && lastResult.summary.chamber.pressurePa > 0.0)
         return lastResult.summary.chamber.pressurePa;
-    const ProjectData& q = solvedProject.chamberPressurePa > 0.0 ? solvedProject : project;
+    // The solved inputs only while a result is held: before the first solve they are the default
+    // liquid engine's, not the motor on the pages.
+    const ProjectData& q = hasResult && solvedProject.chamberPressurePa > 0.0 ? solvedProject : project;
     return q.engineType == EngineType::Liquid ? q.chamberPressurePa : 0.0;
 }
 

@@ -82,6 +82,42 @@ void MainWindow::clearResultsStale()
     updateSolveButtonText();
 }
 
+bool MainWindow::restoreResultsIfInputsMatch()
+{
+    if (!hasResult || !resultsStale)
+        return false;
+    // A motor solve outside the Solve command (the studio's flow solve) stores no key: the inputs
+    // it solved are still held.
+    const QString solvedKey = lastSolveKey.isEmpty() ? solveKeyText(solvedProject) : lastSolveKey;
+    // The pages hold the inputs: read them into the project for the key, then put everything back,
+    // so that asking changes nothing.
+    const ProjectData kept = project;
+    const QList<QLineEdit*> keptFields = unparsableFields;
+    const QStringList keptMessages = unparsableFieldMessages;
+    const VehicleInputs keptVehicle = keptBuiltVehicle;
+    readProjectFromUi();
+    const bool readable = unparsableFields.isEmpty();
+    const QString key = solveKeyText(project);
+    project = kept;
+    unparsableFields = keptFields;
+    unparsableFieldMessages = keptMessages;
+    keptBuiltVehicle = keptVehicle;
+    if (!readable || key != solvedKey)
+        return false;
+    clearResultsStale();
+    if (project.engineType == EngineType::Liquid) {
+        updateResultsUi();
+    } else {
+        showMotorSolveState();
+        updateSolidResultsUi();
+        updateHybridResultsUi();
+        updateFlightResultsUi();
+    }
+    // The Flowfield Studio's result keeps its mark: its settings may have changed too.
+    updateStateRow();
+    return true;
+}
+
 void MainWindow::updateExportButtonsForStale()
 {
     const bool stale = resultsStale && hasResult;

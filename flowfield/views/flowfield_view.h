@@ -204,6 +204,9 @@ public:
     QRectF probeCalloutRectScreen(int i, const PlotTransform& t) const;
     static FlowfieldQualityBadge resultQualityBadge(const EulerSolverResult& result);
     void setTitleOverride(const QString& title, const QString& subtitle);
+    // What the view says while it has nothing to draw; empty for the engine flowfield's sentence.
+    void setEmptyText(const QString& text);
+    QString emptyStateText() const;
     QString renderTitleText() const;
     QString unavailableFieldNoteText() const;
     FlowfieldRendererDiagnostics rendererDiagnostics() const;
@@ -354,6 +357,7 @@ private:
     double frameTimeS = 0.0, frameDtS = 0.0, frameMaxCfl = 0.0;
     QString frameModelText, frameValidityNote;
     QString titleOverride, subtitleOverride;
+    QString emptyText;
     bool externalFlow = false;
     std::vector<std::pair<double, double>> streamlineSeedPoints;
     double freeStreamPressure = 0.0, freeStreamDynamicPressure = 0.0;

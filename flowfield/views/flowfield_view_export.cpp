@@ -26,6 +26,19 @@ void FlowfieldView::setTitleOverride(const QString& title, const QString& subtit
     requestRepaint();
 }
 
+void FlowfieldView::setEmptyText(const QString& text)
+{
+    emptyText = text;
+    requestRepaint();
+}
+
+QString FlowfieldView::emptyStateText() const
+{
+    return emptyText.isEmpty()
+               ? QStringLiteral("Generate a quasi-1D mapped flowfield from a solved engine state to visualize it here.")
+               : emptyText;
+}
+
 QString FlowfieldView::renderTitleText() const
 {
     if (viewMode == FlowfieldViewMode::Field2D) {

@@ -529,7 +529,7 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
         painter.restore();
     };
     if (!hasSolution) {
-        message(QStringLiteral("Generate a quasi-1D mapped flowfield from a solved engine state to visualize it here."));
+        message(emptyStateText());
         return;
     }
     if (!solution.valid || solution.stations.empty()) {

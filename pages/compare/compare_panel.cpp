@@ -3,11 +3,11 @@
 #include "ui/page_building.h"
 #include "pages/compare/compare_tables.h"
 #include "pages/compare/compare_texts.h"
+#include "ui/name_dialog.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -167,9 +167,8 @@ void ComparePanel::buildResultsPage(QWidget* page)
     });
     connect(keepResultButton, &QPushButton::clicked, this, [this]() {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Keep the present result"),
-                                                   QStringLiteral("Name of the record:"), QLineEdit::Normal,
-                                                   defaultName ? defaultName() : QString(), &ok);
+        const QString text = uiAskName(this, QStringLiteral("Keep the present result"),
+                                       QStringLiteral("Name of the record:"), defaultName ? defaultName() : QString(), &ok);
         if (ok && onKeep)
             onKeep(text.trimmed());
     });
@@ -178,9 +177,8 @@ void ComparePanel::buildResultsPage(QWidget* page)
         if (row < 0 || row >= int(state.records.size()))
             return;
         bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Rename the kept result"),
-                                                   QStringLiteral("Name of the record:"), QLineEdit::Normal,
-                                                   state.records[size_t(row)].name, &ok);
+        const QString text = uiAskName(this, QStringLiteral("Rename the kept result"),
+                                       QStringLiteral("Name of the record:"), state.records[size_t(row)].name, &ok);
         if (ok && !text.trimmed().isEmpty() && onRenameResult)
             onRenameResult(row, text.trimmed());
     });

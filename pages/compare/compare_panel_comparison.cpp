@@ -111,12 +111,7 @@ QWidget* ComparePanel::buildComparisonCard()
                                         QStringLiteral("Candidate"),
                                         QStringLiteral("Difference (candidate \u2212 baseline)"), QStringLiteral("%")});
     differenceTable->setSelectionMode(QAbstractItemView::NoSelection);
-    const int widths[4] = {150, 150, 190, 150};
-    for (int c = 1; c <= 4; ++c) {
-        differenceTable->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-        // Never narrower than the header text, so "Difference (candidate − baseline)" reads whole.
-        differenceTable->setColumnWidth(c, std::max(widths[c - 1], differenceTable->horizontalHeader()->sectionSizeHint(c)));
-    }
+    keepDifferenceHeadersWhole(differenceTable);
     area->addWidget(differenceTable);
     auto* charts = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -5,11 +5,11 @@
 #include "ui/page_building.h"
 #include "pages/compare/compare_tables.h"
 #include "pages/compare/study_compare.h"
+#include "ui/name_dialog.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -73,6 +73,7 @@ void ComparePanel::buildStudiesPage(QWidget* page)
                                              QStringLiteral("Candidate"),
                                              QStringLiteral("Difference (candidate \u2212 baseline)"), QStringLiteral("%")});
     studyDifferenceTable->setSelectionMode(QAbstractItemView::NoSelection);
+    keepDifferenceHeadersWhole(studyDifferenceTable);
     area->addWidget(studyDifferenceTable);
     studyCaveatsLabel = studyNote();
     studyCaveatsLabel->setTextFormat(Qt::RichText);
@@ -121,9 +122,8 @@ void ComparePanel::buildStudiesPage(QWidget* page)
         if (r < 0 || r >= int(state.studies.size()))
             return;
         bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Rename the kept solve"),
-                                                   QStringLiteral("Name of the record:"), QLineEdit::Normal,
-                                                   studyDisplayName(state.studies[size_t(r)]), &ok);
+        const QString text = uiAskName(this, QStringLiteral("Rename the kept solve"),
+                                       QStringLiteral("Name of the record:"), studyDisplayName(state.studies[size_t(r)]), &ok);
         if (ok && !text.trimmed().isEmpty() && onRenameStudy)
             onRenameStudy(r, text.trimmed());
     });

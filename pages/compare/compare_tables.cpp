@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace thlm {
 
 namespace {
@@ -59,7 +61,27 @@ QTableWidget* makeCompareTable(const QStringList& headers)
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Rows are as tall as their wrapped text at the columns' widths: a table filled before it was
+    // laid out wrapped its texts into columns a few pixels wide, so the rows are measured again
+    // whenever a column's width changes.
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                     [table](int, int oldSize, int newSize) {
+                         if (oldSize != newSize && table->rowCount() > 0)
+                             fitTableToRows(table);
+                     });
     return table;
+}
+
+void keepDifferenceHeadersWhole(QTableWidget* table)
+{
+    // The value columns are never narrower than their headers, so "Difference (candidate − baseline)"
+    // reads whole at 1280 px; the first column takes what is left.
+    const int widths[4] = {150, 150, 190, 150};
+    QHeaderView* header = table->horizontalHeader();
+    for (int c = 1; c <= 4 && c < table->columnCount(); ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        table->setColumnWidth(c, std::max(widths[c - 1], header->sectionSizeHint(c)));
+    }
 }
 
 QTableWidgetItem* compareItem(const QString& text, const QString& toolTip)

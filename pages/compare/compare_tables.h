@@ -17,6 +17,8 @@ namespace thlm {
 
 // No rows, one stretched column per header, no editing, no scroll bars, long texts elided.
 QTableWidget* makeCompareTable(const QStringList& headers);
+// Columns 1 to 4 of a difference table as wide as their headers at least, the first stretching.
+void keepDifferenceHeadersWhole(QTableWidget* table);
 // A read-only cell whose tooltip is `toolTip`, or its own text when that is empty.
 QTableWidgetItem* compareItem(const QString& text, const QString& toolTip = QString());
 // The five columns of a comparison, a bold spanning header row before each new group.

@@ -7,10 +7,10 @@
 #include "pages/compare/keep_rules.h"
 #include "pages/compare/kept_rows.h"
 #include "pages/flight/flight_basis_text.h"
+#include "ui/name_dialog.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,9 +225,8 @@ QWidget* MainWindow::buildKeepCompareRow(const QString& objectName)
     comparePages->keepButtons.push_back(keep);
     connect(keep, &QPushButton::clicked, this, [this]() {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Keep this result"),
-                                                   QStringLiteral("Name of the record:"), QLineEdit::Normal,
-                                                   defaultKeptName(), &ok);
+        const QString text = uiAskName(this, QStringLiteral("Keep this result"),
+                                       QStringLiteral("Name of the record:"), defaultKeptName(), &ok);
         if (!ok)
             return;
         QString why;

@@ -141,7 +141,10 @@ void MainWindow::applyStudioEdit(const ProjectData& edited, const QString& text)
     f.applyingStudioEdit = false;
     updateVehicleView();
     markCaseDirty();
-    markResultsStale();
+    // Back at the inputs of the result held (an undo to the solved design): the results, the
+    // flows solved with them included, are current again.
+    if (!restoreResultsIfInputsMatch())
+        markResultsStale();
     showStudioStudies();
     updateStateRow();
     if (!text.isEmpty())

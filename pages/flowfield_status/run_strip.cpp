@@ -74,8 +74,11 @@ QString runStripExpansionRatioText(double ratio)
 FlowfieldRunStripTexts flowfieldRunStripTexts(const FlowfieldRunStripInputs& in)
 {
     FlowfieldRunStripTexts out;
+    // A motor not solved yet has no chamber pressure to show.
     out.engine = QStringLiteral("Engine: <b>%1</b> · Pc <b>%2</b> · ε <b>%3</b> · %4 · preset <b>%5</b>")
-                     .arg(statusHtmlEscaped(in.engineName), statusHtmlEscaped(formatPressure(in.chamberPressurePa)),
+                     .arg(statusHtmlEscaped(in.engineName),
+                          in.chamberPressurePa > 0.0 ? statusHtmlEscaped(formatPressure(in.chamberPressurePa))
+                                                     : QString::fromUtf8(kStatusDash),
                           runStripExpansionRatioText(in.expansionRatio),
                           in.meshSettings.includePlume ? QStringLiteral("plume/farfield") : QStringLiteral("nozzle-only"),
                           in.hasStrategyCombo ? statusHtmlEscaped(in.strategy) : QString::fromUtf8(kStatusDash));

@@ -109,6 +109,7 @@ void MainWindow::solveCase()
         clearResultsStale();
         lastSolveKey = solveKeyText(solvedProject);
         updateResultsUi();
+        applyHomeSummary();  // the Home page names the thermochemistry source the solve used
         if (openResultsAfterSolve && mainTabs)
             mainTabs->setCurrentIndex(4);
     };

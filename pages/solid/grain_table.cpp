@@ -2,9 +2,13 @@
 
 #include "ui/page_building.h"
 #include "pages/solid/solid_field_values.h"
+#include "pages/solid/solid_input_texts.h"
 #include "project/units.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QPointF>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVariant>
 
@@ -156,6 +160,25 @@ std::vector<SolidGrainSegment> readSolidGrainTable(const QTableWidget* table)
         segments.push_back(s);
     }
     return segments;
+}
+
+QStringList markSolidGrainRows(QTableWidget* table, const std::vector<SolidGrainSegment>& segments)
+{
+    QStringList all;
+    if (!table)
+        return all;
+    // Marking changes items: the table's own edit reaction must not run for it.
+    const QSignalBlocker quiet(table);
+    for (int row = 0; row < table->rowCount() && size_t(row) < segments.size(); ++row) {
+        const QStringList problems = solidGrainRowProblems(segments[size_t(row)], row);
+        all += problems;
+        for (int column : {GrainOuterColumn, GrainCoreColumn, GrainLengthColumn, GrainCountColumn}) {
+            QTableWidgetItem* item = itemAt(table, row, column);
+            item->setBackground(problems.isEmpty() ? QBrush() : QBrush(QColor(0xf8, 0xd7, 0xd3)));
+            item->setToolTip(problems.join(QLatin1Char('\n')));
+        }
+    }
+    return all;
 }
 
 } // namespace thlm

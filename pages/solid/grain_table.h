@@ -40,5 +40,9 @@ qint32 solidGrainCount(const QString& text);
 void writeSolidGrainRow(QTableWidget* table, int row, const SolidGrainSegment& segment);
 // The segments of the table in row order.
 std::vector<SolidGrainSegment> readSolidGrainTable(const QTableWidget* table);
+// Marks the size cells of every row whose segment cannot be burnt (a core not below the outer
+// diameter, a size not above 0, ...) with a red background and the reasons as their tool tip, and
+// clears the mark of the others. Gives every row's reasons, in the pages' words and units.
+QStringList markSolidGrainRows(QTableWidget* table, const std::vector<SolidGrainSegment>& segments);
 
 } // namespace thlm

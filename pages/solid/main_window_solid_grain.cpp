@@ -54,7 +54,12 @@ void MainWindow::updateSolidGrainSummary()
         if (project.engineType == EngineType::Solid)
             setHomeMotor(motor, false);
     }
-    sp.solidGrainSummaryLabel->setText(solidGrainSummaryText(segments, solidFieldValue(sp.densityEdit, QString(), 0.0)));
+    // A row that cannot be burnt is marked where it is typed, not only when a solve refuses it.
+    const QStringList problems = markSolidGrainRows(sp.solidGrainTable, segments);
+    QString summary = solidGrainSummaryText(segments, solidFieldValue(sp.densityEdit, QString(), 0.0));
+    if (!problems.isEmpty())
+        summary += QLatin1Char('\n') + problems.join(QLatin1Char('\n'));
+    sp.solidGrainSummaryLabel->setText(summary);
     if (!sp.solidPortSketch)
         return;
     const SolidPortView view = solidPortView(segments, sp.solidGrainTable->currentRow());

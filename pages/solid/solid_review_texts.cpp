@@ -1,5 +1,7 @@
 #include "pages/solid/solid_review_texts.h"
 
+#include "pages/solid/solid_input_texts.h"
+
 #include "ui/motor_ui_texts.h"
 #include "ui/page_building.h"
 #include "project/solve_result.h"
@@ -135,7 +137,7 @@ QString solidWarningsHtml(const EngineSolveResult& r)
 {
     QString html;
     for (const QString& w : r.summary.warnings)
-        html += QStringLiteral("<p>") + w.toHtmlEscaped() + QStringLiteral("</p>");
+        html += QStringLiteral("<p>") + solidMessageForPage(w).toHtmlEscaped() + QStringLiteral("</p>");
     return html;
 }
 

@@ -150,6 +150,29 @@ TEST(LiquidSolver, RefusalsAreDataWithTheirReasons)
     }
 }
 
+TEST(LiquidSolver, OrificesThatNeedMoreThanTheWholeInjectorFaceAreNoResult)
+{
+    // 10,000,000 psi: the throat and chamber shrink with the pressure while the orifices must still
+    // pass the flow at the injection drop, so their area outgrows the face.
+    ProjectData p;
+    p.chamberPressurePa = 1e7 * 6894.757293168;
+    const EngineSolveResult r = Solver().solve(p, nullptr);
+    const InjectorResult& inj = r.injector;
+    const double faceArea = std::numbers::pi / 4.0 * inj.faceDiameterM * inj.faceDiameterM;
+    ASSERT_GT(faceArea, 0.0);
+    EXPECT_GT((inj.oxidizer.totalOrificeAreaM2 + inj.fuel.totalOrificeAreaM2) / faceArea, 1.0);
+    EXPECT_EQ(r.summary.fidelity, ResultFidelity::Invalid);
+    EXPECT_FALSE(solveResultOk(r));
+    EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("injector_face_overfilled"));
+    ASSERT_FALSE(r.summary.warnings.empty());
+    EXPECT_TRUE(r.summary.warnings.front().startsWith(QStringLiteral("SOLVE ABORTED — INJECTOR FACE OVERFILLED: ")));
+
+    // The reference engine's orifices fill a small part of its face, and it solves.
+    const EngineSolveResult reference = Solver().solve(ProjectData(), nullptr);
+    EXPECT_LT(reference.injector.facePackingFraction, 1.0);
+    EXPECT_NE(reference.summary.fidelity, ResultFidelity::Invalid);
+}
+
 TEST(LiquidSolver, NonPhysicalInputsThrowTheirSentences)
 {
     struct Case {

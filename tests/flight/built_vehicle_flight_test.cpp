@@ -193,3 +193,19 @@ TEST(BuiltVehicleFlight, FlutterSpeedByTheRelation)
     // Where there is no air there is no flutter.
     EXPECT_EQ(finFlutterSpeed(fins, 274.0, 0.0), std::numeric_limits<double>::infinity());
 }
+
+TEST(BuiltVehicleFlight, AVehicleThatNeverLeavesTheRailIsNotFlown)
+{
+    // A body tube of a billion inches: the motor still lifts the 2 kg vehicle, but the skin friction
+    // of 25,400 km of body stops it within its 2 m rail and it slides back.
+    ProjectData project = exampleProject("solid_rocket_knsb.json");
+    project.flight.vehicle.body[0].lengthM = 1e9 * 0.0254;
+    const FlightResult& r = fly(project).flight;
+    EXPECT_FALSE(r.solved);
+    EXPECT_EQ(r.termination_reason, QStringLiteral("rail_not_left"));
+    EXPECT_LT(r.apogee_m, project.flight.railLengthM);
+    ASSERT_FALSE(r.errors.isEmpty());
+    EXPECT_TRUE(r.errors.back().startsWith(QStringLiteral("The vehicle did not leave the rail: ")));
+    // No margins along a flight that did not happen.
+    EXPECT_TRUE(r.curve.stability_margin_cal.empty());
+}

@@ -61,6 +61,50 @@ TEST_F(StudioViewport, FirstMeshFitsTheVehicleInsideTheFrame)
     EXPECT_FALSE(view.autoFitting());
 }
 
+// The mesh of the example vehicle with its first body section `length` metres long.
+std::shared_ptr<const SceneMesh> meshWithFirstSection(double length)
+{
+    ProjectData project = fixtures::exampleProject();
+    project.flight.vehicle.body[0].lengthM = length;
+    Document doc;
+    doc.reset(project);
+    return std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {}));
+}
+
+TEST_F(StudioViewport, AVehicleGrownOrShrunkPastTheViewIsFittedAgain)
+{
+    // Fitted: the vehicle's middle in the frame and its length a good part of the width, neither
+    // off the screen nor a dot (a turned perspective view draws the near end larger).
+    const auto wholeInFrame = [this] {
+        QPointF nose, tail, middle;
+        const double length = view.mesh()->length;
+        if (!view.project({0, 0, 0}, view.size(), nose) || !view.project({length, 0, 0}, view.size(), tail) ||
+            !view.project({length / 2.0, 0, 0}, view.size(), middle))
+            return false;
+        const double span = std::abs(tail.x() - nose.x());
+        return middle.x() > 0.0 && middle.x() < 1100.0 && span > 300.0 && span < 2.0 * 1100.0;
+    };
+    // The user turned and zoomed: the camera no longer follows the vehicle by itself.
+    Camera turned = view.camera();
+    turned.azimuthDeg = 60.0;
+    view.setCamera(turned);
+    ASSERT_FALSE(view.autoFitting());
+    const double zoomed = view.camera().halfHeight;
+
+    // A body tube of a billion inches, and back (an undo).
+    view.setMesh(meshWithFirstSection(1e9 * 0.0254), QString());
+    EXPECT_TRUE(wholeInFrame());
+    view.setMesh(exampleMesh(), QString());
+    EXPECT_TRUE(wholeInFrame());
+    EXPECT_EQ(view.camera().azimuthDeg, 60.0);
+
+    // An ordinary edit keeps the user's camera.
+    view.setCamera(turned);
+    view.setMesh(meshWithFirstSection(view.mesh()->length * 0.5), QString());
+    EXPECT_EQ(view.camera().halfHeight, zoomed);
+    EXPECT_FALSE(view.autoFitting());
+}
+
 TEST_F(StudioViewport, PickGridFindsOnlyPartsOfTheMesh)
 {
     // 183 x 103 points across the widget; every hit is a part of the mesh, the centre is the body.

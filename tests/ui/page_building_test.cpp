@@ -23,11 +23,16 @@ TEST(PageBuilding, InputTextPerKindAndSystem)
     const auto SI = EngineeringUnitSystem::Si;
     const auto US = EngineeringUnitSystem::UsCustomary;
     const Case cases[] = {
-        {2.0e6, "pressure", SI, "2.000"},      {2.0e6, "pressure", US, "290.0755"},
-        {101325, "pressure", SI, "0.101325"},  {101325, "pressure", US, "14.69595"},
-        {0.1, "length", SI, "100.00"},         {0.1, "length", US, "3.937008"},
+        // Four significant digits: 2 MPa is 290.0755 psi, one atmosphere 14.69595 psi.
+        {2.0e6, "pressure", SI, "2.000"},      {2.0e6, "pressure", US, "290.1"},
+        {101325, "pressure", SI, "0.1013"},    {101325, "pressure", US, "14.70"},
+        {0.1, "length", SI, "100.0"},          {0.1, "length", US, "3.937"},
         {0.0, "pressure", SI, "0.000"},        {0.0, "pressure", US, "0.00"},
-        {300, "temperature", SI, "300.00"},    {300, "temperature", US, "540.00"},
+        {300, "temperature", SI, "300.0"},     {300, "temperature", US, "540.0"},
+        // 3500 lbf is 15568.8 N: a thrust of 15568 N reads as the engineer wrote it, not 3499.8256.
+        {15568.0, "force", US, "3500"},        {1.5e6, "force", SI, "1500000"},
+        // A small hole keeps its four digits, never rounded to zero.
+        {0.0005, "length", US, "0.01969"},     {2e-7, "length", SI, "0.0002000"},
         {1.23456789, "density", SI, "1.23457"},
         {std::numeric_limits<double>::infinity(), "pressure", SI, "inf"},
         {std::numeric_limits<double>::quiet_NaN(), "pressure", US, "nan"},

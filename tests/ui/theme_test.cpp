@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace thlm;
 
@@ -90,4 +94,29 @@ TEST(Theme, ApplyingSetsPaletteSheetAndRootProperty)
     applyApplicationTheme(nullptr, &root, AppearanceMode::Light);
     EXPECT_EQ(root.property("effectiveAppearance").toString(), QStringLiteral("dark"));
     app->setStyleSheet(QString());
+}
+
+TEST(Theme, ADisabledMenuItemIsDrawnDisabled)
+{
+    // Two items of one menu under the application style: the disabled one's text is lighter.
+    const ThemeTokens tokens = themeTokens(EffectiveAppearance::Light);
+    QMenu menu;
+    menu.setStyleSheet(appStyleSheet(tokens));
+    menu.setPalette(themePalette(tokens));
+    QAction* on = menu.addAction(QStringLiteral("Burn Video (solid and hybrid motors)..."));
+    QAction* off = menu.addAction(QStringLiteral("Burn Video (solid and hybrid motors)..."));
+    off->setEnabled(false);
+    menu.ensurePolished();
+    menu.adjustSize();
+    const QImage picture = menu.grab().toImage();
+    const auto darkestIn = [&picture](const QRect& rect) {
+        int darkest = 255;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+        return darkest;
+    };
+    const int enabled = darkestIn(menu.actionGeometry(on).intersected(picture.rect()));
+    const int disabled = darkestIn(menu.actionGeometry(off).intersected(picture.rect()));
+    EXPECT_GT(disabled, enabled + 40) << "enabled " << enabled << ", disabled " << disabled;
 }

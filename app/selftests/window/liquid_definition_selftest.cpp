@@ -418,7 +418,8 @@ void Driver::checkRoundTrip()
         for (const QString& message : messages)
             changes << unit + QStringLiteral(" read error: ") + message;
         compareJson(unit, projectToJson(input), projectToJson(back), 0.0, changes);
-        // Every number field retyped by hand: the shown texts read back within their rounding.
+        // Every number field retyped by hand: the shown texts read back within their rounding, half
+        // a unit in the fourth significant digit of a unit field.
         window_->applyProjectToUi();
         for (QLineEdit* edit : window_->findChildren<QLineEdit*>())
             if (edit->validator())
@@ -426,7 +427,7 @@ void Driver::checkRoundTrip()
         window_->readProjectFromUi();
         for (const QString& message : window_->unparsableFieldMessages)
             changes << unit + QStringLiteral(" retyped read error: ") + message;
-        compareJson(unit + QStringLiteral(" retyped"), projectToJson(input), projectToJson(window_->project), 5e-6,
+        compareJson(unit + QStringLiteral(" retyped"), projectToJson(input), projectToJson(window_->project), 5e-4,
                     changes);
     }
     for (const QString& line : changes.mid(0, 20))

@@ -234,6 +234,10 @@ TEST(CfdPanel, StatusLineAndStaleMark)
     EXPECT_EQ(panel.statusLine(), QStringLiteral("Nothing solved."));
     EXPECT_FALSE(panel.stale());
     EXPECT_FALSE(panel.hasFlow());
+    // An empty picture speaks of the flow this panel solves, not of an engine flowfield.
+    EXPECT_EQ(panel.view2d()->emptyStateText(), QStringLiteral("No port flow solved yet."));
+    EXPECT_EQ(CfdPanel(CfdPanel::Body).view2d()->emptyStateText(), QStringLiteral("No flow over the vehicle solved yet."));
+    EXPECT_EQ(panel.view2d()->renderTitleText(), QStringLiteral("Flow in the port and nozzle"));
 }
 
 TEST(CfdPanel, WallOutlineAndSeeds)

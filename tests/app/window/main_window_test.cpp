@@ -136,6 +136,9 @@ TEST(MainWindowShell, FlowfieldDescriptorsByEngineType)
     EXPECT_EQ(window->flowfieldEngineName(), QStringLiteral("LOX/RP-1"));
     EXPECT_DOUBLE_EQ(window->flowfieldChamberPressurePa(), window->project.chamberPressurePa);
     window->project.engineType = EngineType::Solid;
+    // Before any solve the solved inputs are the default liquid engine's: the motor has no pressure.
+    ASSERT_GT(window->solvedProject.chamberPressurePa, 0.0);
+    EXPECT_EQ(window->flowfieldChamberPressurePa(), 0.0);
     window->solvedProject.engineType = EngineType::Solid;
     window->solvedProject.chamberPressurePa = 0.0;
     window->project.solid.propellant.builtInId.clear();

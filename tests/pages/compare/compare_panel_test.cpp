@@ -6,6 +6,7 @@
 #include "tests/support/qt_print.h"
 #include "tests/support/unit_system_scope.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -226,10 +227,16 @@ namespace {
 TEST_F(PanelTest, DifferenceColumnsAreNoNarrowerThanTheirHeaders)
 {
     panel.setState({});
-    QHeaderView* header = panel.differenceTable->horizontalHeader();
-    for (int c = 1; c < panel.differenceTable->columnCount(); ++c)
-        EXPECT_GE(panel.differenceTable->columnWidth(c), header->sectionSizeHint(c))
-            << panel.differenceTable->horizontalHeaderItem(c)->text().toStdString();
+    // Both difference tables, the kept results' and the wind-tunnel solves', at a 1280 px window.
+    panel.resize(1216, 700);
+    panel.show();
+    QApplication::processEvents();
+    for (QTableWidget* table : {panel.differenceTable, panel.studyDifferenceTable}) {
+        QHeaderView* header = table->horizontalHeader();
+        for (int c = 1; c < table->columnCount(); ++c)
+            EXPECT_GE(table->columnWidth(c), header->sectionSizeHint(c))
+                << table->horizontalHeaderItem(c)->text().toStdString();
+    }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -85,6 +87,74 @@ TEST_F(StudioFlowWindow, TheLeastIterationsAfterTheMotorAndFlightAreSolvedAgainA
     EXPECT_FALSE(window->keepStudioStudy(&reason, QString()));
     EXPECT_EQ(reason, QStringLiteral("the flow shown is out of date: solve it again."));
     EXPECT_EQ(window->project.flight.windTunnelStudies.size(), 1);
+}
+
+TEST_F(StudioFlowWindow, UndoBackToTheSolvedDesignMakesItsResultsAndItsFlowCurrentAgain)
+{
+    QString error;
+    ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
+        << error.toStdString();
+    ASSERT_FALSE(window->resultsStale);
+
+    studio->select(studio::PartId{static_cast<qint32>(studio::PartKind::BodySection), 0});
+    ASSERT_TRUE(studio->editSelected(QStringLiteral("lengthM"), QStringLiteral("1e9"), &error)) << error.toStdString();
+    EXPECT_TRUE(window->resultsStale);
+    QString reason;
+    EXPECT_FALSE(window->keepStudioStudy(&reason, QString()));
+    EXPECT_EQ(reason, QStringLiteral("the flow shown is out of date: solve it again."));
+
+    ASSERT_TRUE(studio->undo());
+    EXPECT_FALSE(window->resultsStale);
+    EXPECT_TRUE(window->keepStudioStudy(&reason, QString())) << reason.toStdString();
+
+    // Redo goes back to inputs that were never solved.
+    ASSERT_TRUE(studio->redo());
+    EXPECT_TRUE(window->resultsStale);
+}
+
+// The buttons and check boxes of the studio that are not inside the window's 1280 px width, or
+// (with `fold`) below its 800 px height.
+QStringList outsideTheWindow(MainWindow& window, QWidget& studio, bool fold)
+{
+    QStringList cut;
+    QApplication::processEvents();
+    for (QAbstractButton* b : studio.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&window) || b->text().isEmpty())
+            continue;
+        // A control inside one of the studio's own scrolling columns is scrolled to, not cut.
+        bool scrolls = false;
+        for (QWidget* p = b->parentWidget(); p && p != &studio; p = p->parentWidget())
+            scrolls = scrolls || qobject_cast<QScrollArea*>(p);
+        const QRect r(b->mapTo(&window, QPoint(0, 0)), b->size());
+        if (r.right() >= window.width() || (fold && !scrolls && r.bottom() >= window.height()))
+            cut << b->text();
+    }
+    return cut;
+}
+
+TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
+{
+    useUnits(EngineeringUnitSystem::UsCustomary);  // the longer units text
+    window->resize(1280, 800);
+    window->show();
+    window->showMainSection(QStringLiteral("Flight"), -1);
+    QApplication::processEvents();
+    ASSERT_TRUE(studio->isVisible());
+    EXPECT_LE(window->width(), 1280);
+    EXPECT_EQ(outsideTheWindow(*window, *studio, false), QStringList());
+    studio->setMode(studio::VehicleStudio::AdvancedSetup);
+    EXPECT_EQ(outsideTheWindow(*window, *studio, false), QStringList());
+
+    QString error;
+    ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
+        << error.toStdString();
+    window->showMainSection(QStringLiteral("Flight"), -1);
+    studio->setMode(studio::VehicleStudio::FlowResults);
+    ASSERT_EQ(studio->currentMode(), studio::VehicleStudio::FlowResults);
+    ASSERT_TRUE(studio->isVisible());
+    EXPECT_LE(window->width(), 1280);
+    // The slice row is on the first screen, not under the fold.
+    EXPECT_EQ(outsideTheWindow(*window, *studio, true), QStringList());
 }
 
 TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)

@@ -31,6 +31,8 @@ TEST(FlowfieldRunStrip, EngineLineEscapesTextsAndRoundsTheExpansionRatio)
     in.strategy = QStringLiteral("Preview <solve>");
     in.meshSettings.includePlume = true;
     EXPECT_TRUE(flowfieldRunStripTexts(in).engine.contains(QString::fromUtf8("plume/farfield · preset <b>Preview &lt;solve&gt;</b>")));
+    in.chamberPressurePa = 0.0;  // a motor not solved yet
+    EXPECT_TRUE(flowfieldRunStripTexts(in).engine.contains(QString::fromUtf8("· Pc <b>—</b> ·")));
     EXPECT_EQ(runStripExpansionRatioText(99.94), QStringLiteral("99.9"));
     EXPECT_EQ(runStripExpansionRatioText(100.0), QStringLiteral("100"));
     EXPECT_EQ(runStripExpansionRatioText(250.6), QStringLiteral("251"));

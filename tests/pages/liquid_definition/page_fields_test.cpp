@@ -107,19 +107,20 @@ TEST_F(PageFields, ShowTheTextsOfTheirFormsAndReadBackWhatTheyShowed)
     project.filmCoolingFuelFraction = 0.05;
     project.coupledRelaxationFactor = 0.123456789;
     show(project);
-    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("0.101325"));
+    // Unit fields show four significant digits and still read back the exact value they show.
+    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("0.1013"));
     EXPECT_EQ(p.filmFractionEdit->text(), QStringLiteral("0.05"));
     EXPECT_EQ(p.massMarginEdit->text(), QStringLiteral("10"));
     EXPECT_EQ(p.relaxationFactorEdit->text(), QStringLiteral("0.123457"));
     EXPECT_EQ(p.maxIterationsEdit->text(), QStringLiteral("200"));
     EXPECT_EQ(p.injectorFaceDiameterEdit->text(), QStringLiteral("0"));
-    EXPECT_EQ(p.bottlePressureEdit->text(), QStringLiteral("30.000"));
+    EXPECT_EQ(p.bottlePressureEdit->text(), QStringLiteral("30.00"));
     window->readProjectFromUi();
     EXPECT_TRUE(window->unparsableFieldMessages.isEmpty());
     EXPECT_EQ(body(window->project), body(project));
 
     useUnits(EngineeringUnitSystem::UsCustomary);
-    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("14.69595"));
+    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("14.70"));
     EXPECT_EQ(p.injectorFaceDiameterEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(p.chamberPressureLabel->text(), QStringLiteral("Target chamber pressure (psi)"));
     window->readProjectFromUi();

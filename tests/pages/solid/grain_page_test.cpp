@@ -63,7 +63,7 @@ TEST_F(GrainPage, ExampleGrainSummaryIsTheGrainVolumeTimesTheDensity)
     EXPECT_EQ(summary(), QStringLiteral("2 segment(s), total grain length 170.0 mm, propellant mass 0.5162 kg."));
     select(0);
     // Web (50 − 20)/2 mm, port π·(2 cm)²/4, burning perimeter π·20 mm.
-    EXPECT_EQ(portText(), QStringLiteral("Web 15.00 mm \u00b7 port area 3.14 cm\u00b2 \u00b7 burning perimeter 62.83 mm at web 0"));
+    EXPECT_EQ(portText(), QStringLiteral("Web 15.00 mm \u00b7 port area 3.142 cm\u00b2 \u00b7 burning perimeter 62.83 mm at web 0"));
     EXPECT_TRUE(pages().solidPortSketch->valid);
 }
 
