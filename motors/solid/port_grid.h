@@ -37,6 +37,12 @@ PortDistanceGrid fillPortDistanceGrid(const PortShape& shape, int cells);
 void tracePortFronts(const PortDistanceGrid& grid, const std::vector<double>& levels,
                      const std::function<void(int level, const FrontSegment& piece)>& sink);
 
+// The summed length of each level's pieces, the pieces of every level added in the order
+// tracePortFronts hands them (so each sum is that trace's to the last bit), traced on up to 16
+// threads (the calling one included). A worker thread that cannot be started is reported by the
+// exception of the platform, after every started worker has joined.
+std::vector<double> tracePortFrontLengths(const PortDistanceGrid& grid, const std::vector<double>& levels);
+
 // The cut of one traced piece to the sector and the case disc; false when nothing is left.
 bool addFrontSegment(const PortShape& shape, FrontSegment& piece);
 
