@@ -93,6 +93,20 @@ private:
     bool failed_ = false;
 };
 
+// VTK's legacy reader parses no "nan" or "inf": a value that is not a finite number is written as
+// this, named in the field data, and its cell is marked 0 in the validity array.
+constexpr double kNonFiniteReplacement = 0.0;
+constexpr char kValidityArray[] = "values_finite";
+
+// The value to write, clearing `finite` when it had to be replaced.
+double writable(double value, char& finite)
+{
+    if (std::isfinite(value))
+        return value;
+    finite = 0;
+    return kNonFiniteReplacement;
+}
+
 double distance(const FlowfieldMeshNode& a, const FlowfieldMeshNode& b)
 {
     return std::hypot(b.x - a.x, b.r - a.r);
@@ -122,6 +136,23 @@ QByteArray utf8Prefix(const QString& text, int maxBytes)
         --cut;
     bytes.truncate(cut);
     return bytes;
+}
+
+// "SCALARS values_finite int 1": 1 for a cell whose every value is written as computed; the count
+// of cells marked 0.
+int writeValidityArray(VtkWriter& v, const std::vector<char>& finite)
+{
+    v.text("SCALARS ");
+    v.text(kValidityArray);
+    v.text(" int 1");
+    v.line();
+    v.text("LOOKUP_TABLE default");
+    v.line();
+    v.rows(finite.size(), 2, [&](char* out, size_t c) {
+        std::memcpy(out, finite[c] ? "1\n" : "0\n", 2);
+        return out + 2;
+    });
+    return static_cast<int>(std::count(finite.begin(), finite.end(), char{0}));
 }
 
 }  // namespace
@@ -239,7 +270,7 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     v.line();
     // The provenance values belong to the dataset, not to its cells: the legacy format places
     // dataset field data right after the DATASET line, where readers take it as one value each.
-    v.text("FIELD ProvenanceMetadata 16");
+    v.text("FIELD ProvenanceMetadata 17");
     v.line();
     auto fieldDouble = [&](const char* name, double value) {
         v.text(name);
@@ -255,8 +286,9 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
         v.integer(value);
         v.line();
     };
-    fieldDouble("gamma", gamma);
-    fieldDouble("gas_constant_J_per_kgK", gas);
+    char gasFinite = 1;
+    fieldDouble("gamma", writable(gamma, gasFinite));
+    fieldDouble("gas_constant_J_per_kgK", writable(gas, gasFinite));
     fieldInt("converged", r.converged ? 1 : 0);
     fieldInt("marched", r.marched ? 1 : 0);
     fieldInt("cell_count", static_cast<long long>(cells));
@@ -271,14 +303,18 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     fieldInt("turbulence_used_code", static_cast<qint32>(r.turbulenceModelUsed));
     fieldInt("convergence_metric_requested_code", static_cast<qint32>(r.metricRequested));
     fieldInt("convergence_metric_used_code", static_cast<qint32>(r.metricUsed));
+    fieldDouble("non_finite_replacement", kNonFiniteReplacement);
     v.text("POINTS ");
     v.integer(nodeCount);
     v.text(" double");
     v.line();
+    // A cell with a corner that is not a finite point is not valid either.
+    std::vector<char> finite(cells, 1);
+    std::vector<char> nodeFinite(mesh.nodes.size(), 1);
     v.rows(mesh.nodes.size(), 2 * kVtkNumberMaxChars + 4, [&](char* out, size_t k) {
-        out = vtkNumber(out, mesh.nodes[k].x);
+        out = vtkNumber(out, writable(mesh.nodes[k].x, nodeFinite[k]));
         *out++ = ' ';
-        out = vtkNumber(out, mesh.nodes[k].r);
+        out = vtkNumber(out, writable(mesh.nodes[k].r, nodeFinite[k]));
         std::memcpy(out, " 0\n", 3);
         return out + 3;
     });
@@ -293,6 +329,8 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
         for (int n : mesh.cells[c].nodes) {
             *out++ = ' ';
             out = formatInteger(out, n);
+            if (!nodeFinite[static_cast<size_t>(n)])
+                finite[c] = 0;
         }
         *out++ = '\n';
         return out;
@@ -316,7 +354,7 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
         v.text("LOOKUP_TABLE default");
         v.line();
         v.rows(cells, kVtkNumberMaxChars + 1, [&](char* text, size_t c) {
-            text = vtkNumber(text, valueOf(c));
+            text = vtkNumber(text, writable(valueOf(c), finite[c]));
             *text++ = '\n';
             return text;
         });
@@ -337,9 +375,9 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     v.text("VECTORS velocity_m_s double");
     v.line();
     v.rows(cells, 2 * kVtkNumberMaxChars + 4, [&](char* text, size_t c) {
-        text = vtkNumber(text, w[c].ux);
+        text = vtkNumber(text, writable(w[c].ux, finite[c]));
         *text++ = ' ';
-        text = vtkNumber(text, w[c].ur);
+        text = vtkNumber(text, writable(w[c].ur, finite[c]));
         std::memcpy(text, " 0\n", 3);
         return text + 3;
     });
@@ -355,6 +393,15 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
             scalars("sst_mu_t_Pa_s", [&](size_t c) { return r.eddyViscosityField[c]; });
         out.sstFieldsWritten = true;
     }
+    out.nonFiniteCells = writeValidityArray(v, finite);
+    ++out.scalarArrayCount;
+    if (out.nonFiniteCells > 0)
+        out.warnings.push_back(QStringLiteral("%1 of %2 cells hold a value that is not a finite number; it is written as %3 "
+                                              "and the cell is marked 0 in %4.")
+                                   .arg(out.nonFiniteCells)
+                                   .arg(cells)
+                                   .arg(kNonFiniteReplacement)
+                                   .arg(QLatin1String(kValidityArray)));
     if (!v.flush() || v.failed() || !file.commit()) {
         out.message = QStringLiteral("Write error on '%1': %2").arg(path, file.errorString());
         out.ok = false;
