@@ -79,9 +79,13 @@ void appendEulerFieldRow(QByteArray& out, const EulerFieldRows& t, size_t c)
                              speed,
                              w.ux,
                              w.ur};
-    // Three integers and twelve numbers with their commas.
-    char line[3 * 22 + 12 * (kGeneralNumberMaxChars + 1)];
-    char* end = formatInteger(line, static_cast<long long>(c));
+    // Written in place at the end of the buffer: the source, three integers, twelve numbers and
+    // the verdict columns, with room for the scratch the number texts may leave.
+    const qsizetype at = out.size();
+    out.resize(at + t.head.size() + 3 * 22 + 12 * (kGeneralNumberMaxChars + 1) + t.tail.size());
+    char* const line = out.data() + at;
+    std::memcpy(line, t.head.constData(), static_cast<size_t>(t.head.size()));
+    char* end = formatInteger(line + t.head.size(), static_cast<long long>(c));
     *end++ = ',';
     end = formatInteger(end, cell.i);
     *end++ = ',';
@@ -90,9 +94,8 @@ void appendEulerFieldRow(QByteArray& out, const EulerFieldRows& t, size_t c)
         *end++ = ',';
         end = exportNumber(end, v);
     }
-    out.append(t.head);
-    out.append(line, end - line);
-    out.append(t.tail);
+    std::memcpy(end, t.tail.constData(), static_cast<size_t>(t.tail.size()));
+    out.resize(end + t.tail.size() - out.data());
 }
 
 }  // namespace
