@@ -15,6 +15,10 @@
 #include <system_error>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace thlm {
 
 namespace {
@@ -64,10 +68,23 @@ std::vector<double> streamFunction(const FlowfieldMesh& m, const std::vector<Eul
     return psi;
 }
 
+// v clamped to [0, 1], a value that is not a number taken as 0; without branches where the
+// processor has the instructions for it.
+inline double unitClamp(double v)
+{
+#if defined(__SSE2__)
+    const __m128d upTo1 = _mm_min_sd(_mm_set_sd(1.0), _mm_set_sd(v));  // 1 < v ? 1 : v
+    return _mm_cvtsd_f64(_mm_max_sd(upTo1, _mm_setzero_pd()));       // above 0 ? it : 0
+#else
+    return std::max(0.0, std::min(v, 1.0));
+#endif
+}
+
 int tableIndex(double v)
 {
-    return int(std::lround(std::clamp(v, 0.0, 1.0) * 1023.0));
+    return int(std::lround(unitClamp(v) * 1023.0));
 }
+
 
 struct Pixel {
     double x, y;
@@ -111,42 +128,49 @@ void rasterTriangle(const TriangleRows& band, Pixel a, Pixel b, Pixel c, double 
     const double v00 = va * w0[0] + vb * w0[1] + vc * w0[2];
     // The weights that bound a row's span on the left (rising along x), on the right (falling)
     // and those constant along it, sorted once for all rows.
-    int left[3], right[3], level[3];
+    // Each kept as its line's offset, slope and reciprocal, side by side for the row loop.
+    struct Edge {
+        double w0, wy, reciprocal;
+    };
+    Edge left[3], right[3], level[3];
     int lefts = 0, rights = 0, levels = 0;
-    for (int k = 0; k < 3; ++k) {
-        if (wx[size_t(k)] > 0.0)
-            left[lefts++] = k;
-        else if (wx[size_t(k)] < 0.0)
-            right[rights++] = k;
+    for (size_t k = 0; k < 3; ++k) {
+        const Edge e{w0[k], wy[k], reciprocal[k]};
+        if (wx[k] > 0.0)
+            left[lefts++] = e;
+        else if (wx[k] < 0.0)
+            right[rights++] = e;
         else
-            level[levels++] = k;
+            level[levels++] = e;
     }
+    // The span's ends are clamped to just outside [x0, x1] before rounding, which leaves an empty
+    // span empty and lets the rounding work on small integers.
+    const double beforeFirst = x0 - 1.0, afterLast = x1 + 1.0;
     for (int y = y0; y <= y1; ++y) {
         const double cy = y + 0.5;
         double lo = x0 + 0.5, hi = x1 + 0.5;
         bool empty = false;
-        for (int e = 0; e < lefts; ++e) {
-            const size_t k = size_t(left[e]);
-            lo = std::max(lo, (-1e-6 - (w0[k] + wy[k] * cy)) * reciprocal[k]);  // w at cx = 0
-        }
-        for (int e = 0; e < rights; ++e) {
-            const size_t k = size_t(right[e]);
-            hi = std::min(hi, (-1e-6 - (w0[k] + wy[k] * cy)) * reciprocal[k]);
-        }
-        for (int e = 0; e < levels; ++e) {
-            const size_t k = size_t(level[e]);
-            empty = empty || w0[k] + wy[k] * cy < -1e-6;
-        }
+        for (int e = 0; e < lefts; ++e)
+            lo = std::max(lo, (-1e-6 - (left[e].w0 + left[e].wy * cy)) * left[e].reciprocal);  // w at cx = 0
+        for (int e = 0; e < rights; ++e)
+            hi = std::min(hi, (-1e-6 - (right[e].w0 + right[e].wy * cy)) * right[e].reciprocal);
+        for (int e = 0; e < levels; ++e)
+            empty = empty || level[e].w0 + level[e].wy * cy < -1e-6;
         if (empty || lo > hi)
             continue;
-        const int from = std::max(x0, int(std::ceil(lo - 0.5)));
-        const int to = std::min(x1, int(std::floor(hi - 0.5)));
+        // ceil(lo − 0.5) and floor(hi − 0.5), both within [x0 − 1, x1 + 1].
+        const double start = std::min(lo - 0.5, afterLast), stop = std::max(hi - 0.5, beforeFirst);
+        int from = int(start);
+        from += double(from) < start ? 1 : 0;
+        int to = int(stop);
+        to -= double(to) > stop ? 1 : 0;
+        from = std::max(x0, from);
+        to = std::min(x1, to);
         QRgb* line = reinterpret_cast<QRgb*>(band.bits + band.stride * y);
         const double rowValue = v00 + vy * cy;
-        for (int x = from; x <= to; ++x) {
-            const double value = std::clamp(rowValue + vx * (x + 0.5), 0.0, 1.0);
-            line[x] = band.table[size_t(value * 1023.0 + 0.5)];
-        }
+        double cx = from + 0.5;
+        for (int x = from; x <= to; ++x, cx += 1.0)
+            line[x] = band.table[int(unitClamp(rowValue + vx * cx) * 1023.0 + 0.5)];
     }
 }
 
