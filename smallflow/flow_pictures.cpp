@@ -1,5 +1,7 @@
 #include "smallflow/flow_pictures.h"
 
+#include "flowfield/euler/euler_parallel.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +10,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace thlm {
 
@@ -58,14 +68,111 @@ std::vector<double> streamFunction(const FlowfieldMesh& m, const std::vector<Eul
     return psi;
 }
 
+// v clamped to [0, 1], a value that is not a number taken as 0; without branches where the
+// processor has the instructions for it.
+inline double unitClamp(double v)
+{
+#if defined(__SSE2__)
+    const __m128d upTo1 = _mm_min_sd(_mm_set_sd(1.0), _mm_set_sd(v));  // 1 < v ? 1 : v
+    return _mm_cvtsd_f64(_mm_max_sd(upTo1, _mm_setzero_pd()));       // above 0 ? it : 0
+#else
+    return std::max(0.0, std::min(v, 1.0));
+#endif
+}
+
 int tableIndex(double v)
 {
-    return int(std::lround(std::clamp(v, 0.0, 1.0) * 1023.0));
+    return int(std::lround(unitClamp(v) * 1023.0));
 }
+
 
 struct Pixel {
     double x, y;
 };
+
+// The scan lines [rowBegin, rowEnd) of a 32-bit image, left of `clipColumn` untouched.
+struct TriangleRows {
+    int rowBegin, rowEnd;
+    int clipColumn, width;
+    const QRgb* table;  // 1024 colours
+    uchar* bits;
+    qsizetype stride;
+};
+
+// Fills the pixel centres of triangle abc within the band, shaded linearly between its corner
+// values. Each row is the span where all three barycentric weights of the pixel centres are at
+// least -1e-6; the weights, and so the colour position, are linear in the pixel centre.
+void rasterTriangle(const TriangleRows& band, Pixel a, Pixel b, Pixel c, double va, double vb, double vc)
+{
+    const int y0 = std::max({int(std::floor(std::min({a.y, b.y, c.y}))), 0, band.rowBegin});
+    const int y1 = std::min(int(std::ceil(std::max({a.y, b.y, c.y}))), band.rowEnd - 1);
+    if (y0 > y1)
+        return;
+    const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (std::abs(area) < 1e-12)
+        return;
+    const double inv = 1.0 / area;
+    const int x0 = std::max({band.clipColumn, 0, int(std::floor(std::min({a.x, b.x, c.x})))});
+    const int x1 = std::min(int(std::ceil(std::max({a.x, b.x, c.x}))), band.width - 1);
+    if (x0 > x1)
+        return;
+    // w = w0 + wx·cx + wy·cy for each weight.
+    const std::array<double, 3> wx{(b.y - c.y) * inv, (c.y - a.y) * inv, (a.y - b.y) * inv};
+    const std::array<double, 3> wy{(c.x - b.x) * inv, (a.x - c.x) * inv, (b.x - a.x) * inv};
+    const std::array<double, 3> w0{(b.x * c.y - c.x * b.y) * inv, (c.x * a.y - a.x * c.y) * inv, (a.x * b.y - b.x * a.y) * inv};
+    std::array<double, 3> reciprocal{};
+    for (size_t k = 0; k < 3; ++k)
+        reciprocal[k] = wx[k] != 0.0 ? 1.0 / wx[k] : 0.0;
+    const double vx = va * wx[0] + vb * wx[1] + vc * wx[2];
+    const double vy = va * wy[0] + vb * wy[1] + vc * wy[2];
+    const double v00 = va * w0[0] + vb * w0[1] + vc * w0[2];
+    // The weights that bound a row's span on the left (rising along x), on the right (falling)
+    // and those constant along it, sorted once for all rows.
+    // Each kept as its line's offset, slope and reciprocal, side by side for the row loop.
+    struct Edge {
+        double w0, wy, reciprocal;
+    };
+    Edge left[3], right[3], level[3];
+    int lefts = 0, rights = 0, levels = 0;
+    for (size_t k = 0; k < 3; ++k) {
+        const Edge e{w0[k], wy[k], reciprocal[k]};
+        if (wx[k] > 0.0)
+            left[lefts++] = e;
+        else if (wx[k] < 0.0)
+            right[rights++] = e;
+        else
+            level[levels++] = e;
+    }
+    // The span's ends are clamped to just outside [x0, x1] before rounding, which leaves an empty
+    // span empty and lets the rounding work on small integers.
+    const double beforeFirst = x0 - 1.0, afterLast = x1 + 1.0;
+    for (int y = y0; y <= y1; ++y) {
+        const double cy = y + 0.5;
+        double lo = x0 + 0.5, hi = x1 + 0.5;
+        bool empty = false;
+        for (int e = 0; e < lefts; ++e)
+            lo = std::max(lo, (-1e-6 - (left[e].w0 + left[e].wy * cy)) * left[e].reciprocal);  // w at cx = 0
+        for (int e = 0; e < rights; ++e)
+            hi = std::min(hi, (-1e-6 - (right[e].w0 + right[e].wy * cy)) * right[e].reciprocal);
+        for (int e = 0; e < levels; ++e)
+            empty = empty || level[e].w0 + level[e].wy * cy < -1e-6;
+        if (empty || lo > hi)
+            continue;
+        // ceil(lo − 0.5) and floor(hi − 0.5), both within [x0 − 1, x1 + 1].
+        const double start = std::min(lo - 0.5, afterLast), stop = std::max(hi - 0.5, beforeFirst);
+        int from = int(start);
+        from += double(from) < start ? 1 : 0;
+        int to = int(stop);
+        to -= double(to) > stop ? 1 : 0;
+        from = std::max(x0, from);
+        to = std::min(x1, to);
+        QRgb* line = reinterpret_cast<QRgb*>(band.bits + band.stride * y);
+        const double rowValue = v00 + vy * cy;
+        double cx = from + 0.5;
+        for (int x = from; x <= to; ++x, cx += 1.0)
+            line[x] = band.table[int(unitClamp(rowValue + vx * cx) * 1023.0 + 0.5)];
+    }
+}
 
 } // namespace
 
@@ -114,23 +221,39 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     for (int j = 0; j < 1024; ++j)
         table[size_t(j)] = QRgb(0xff000000u | unsigned(flowfieldColormapSampleRgb(colormap, j / 1023.0, false)));
 
+    // The loops below work out each item on its own, so they run on a few of the machine's threads,
+    // started once for the whole picture; without threads, all on this one to the same picture.
+    std::unique_ptr<EulerFanOut> fan;
+    try {
+        fan = std::make_unique<EulerWorkerGroup>(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    } catch (const std::system_error&) {
+        fan = std::make_unique<EulerSpawnFanOut>(1);
+    }
+    const auto forItems = [&](int n, const std::function<void(int, int)>& body) {
+        fan->parallelForCells(n, [&](int, int from, int to) { body(from, to); });
+    };
+    // Cell and node values.
     std::vector<double> v(cells.size());
     const bool given = layer.values && layer.values->size() == cells.size();
-    for (size_t c = 0; c < cells.size(); ++c)
-        v[c] = given ? (*layer.values)[c] : flowPictureMachPosition(cellMach(cells[c], layer.gamma), maxMach, power);
+    forItems(int(cells.size()), [&](int from, int to) {
+        for (size_t c = size_t(from); c < size_t(to); ++c)
+            v[c] = given ? (*layer.values)[c] : flowPictureMachPosition(cellMach(cells[c], layer.gamma), maxMach, power);
+    });
     std::vector<double> nodeV(size_t(cols) * size_t(rows), 0.0);
-    for (int i = 0; i < cols; ++i)
-        for (int j = 0; j < rows; ++j) {
-            double sum = 0.0;
-            int n = 0;
-            for (int ci = i - 1; ci <= i; ++ci)
-                for (int cj = j - 1; cj <= j; ++cj)
-                    if (ci >= 0 && ci < cellCols && cj >= 0 && cj < cellRows) {
-                        sum += v[size_t(ci * cellRows + cj)];
-                        ++n;
-                    }
-            nodeV[size_t(i * rows + j)] = n > 0 ? sum / n : 0.0;
-        }
+    forItems(cols, [&](int fromColumn, int toColumn) {
+        for (int i = fromColumn; i < toColumn; ++i)
+            for (int j = 0; j < rows; ++j) {
+                double sum = 0.0;
+                int n = 0;
+                for (int ci = i - 1; ci <= i; ++ci)
+                    for (int cj = j - 1; cj <= j; ++cj)
+                        if (ci >= 0 && ci < cellCols && cj >= 0 && cj < cellRows) {
+                            sum += v[size_t(ci * cellRows + cj)];
+                            ++n;
+                        }
+                nodeV[size_t(i * rows + j)] = n > 0 ? sum / n : 0.0;
+            }
+    });
 
     // Rows drawn per node column: all, or up to the stream surface of 97 % of the mass flow.
     std::vector<int> limit(size_t(cols), cellRows);
@@ -181,70 +304,84 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
             }
     }
 
-    // Second pass: the interior shaded between node values, straight into the scan lines.
+    // Second pass: the interior shaded between node values, straight into the scan lines. Node
+    // pixels are placed once per half, as `px` places them.
     const int width = image.width(), height = image.height();
-    // Each row of a triangle is the span where all three barycentric weights of the pixel centres
-    // are at least -1e-6; the weights, and so the colour position, are linear in the pixel centre.
+    std::vector<double> nodeX(m.nodes.size()), nodeYUpper(m.nodes.size()), nodeYLower(m.nodes.size());
+    forItems(int(m.nodes.size()), [&](int from, int to) {
+        for (size_t k = size_t(from); k < size_t(to); ++k) {
+            const Pixel upper = px(m.nodes[k], -1.0), lower = px(m.nodes[k], 1.0);
+            nodeX[k] = upper.x;
+            nodeYUpper[k] = upper.y;
+            nodeYLower[k] = lower.y;
+        }
+    });
+    double yMin = frame.axisY, yMax = frame.axisY;
+    bool numbers = true;
+    for (size_t k = 0; k < m.nodes.size(); ++k) {
+        numbers = numbers && !std::isnan(nodeYUpper[k]) && !std::isnan(nodeYLower[k]);
+        yMin = std::min({yMin, nodeYUpper[k], nodeYLower[k]});
+        yMax = std::max({yMax, nodeYUpper[k], nodeYLower[k]});
+    }
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const auto raster = [&](Pixel a, Pixel b, Pixel c, double va, double vb, double vc) {
-        const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-        if (std::abs(area) < 1e-12)
-            return;
-        const double inv = 1.0 / area;
-        const int x0 = std::max({clipColumn, 0, int(std::floor(std::min({a.x, b.x, c.x})))});
-        const int x1 = std::min(int(std::ceil(std::max({a.x, b.x, c.x}))), width - 1);
-        const int y0 = std::max(int(std::floor(std::min({a.y, b.y, c.y}))), 0);
-        const int y1 = std::min(int(std::ceil(std::max({a.y, b.y, c.y}))), height - 1);
-        if (x0 > x1 || y0 > y1)
-            return;
-        // w = w0 + wx·cx + wy·cy for each weight.
-        const std::array<double, 3> wx{(b.y - c.y) * inv, (c.y - a.y) * inv, (a.y - b.y) * inv};
-        const std::array<double, 3> wy{(c.x - b.x) * inv, (a.x - c.x) * inv, (b.x - a.x) * inv};
-        const std::array<double, 3> w0{(b.x * c.y - c.x * b.y) * inv, (c.x * a.y - a.x * c.y) * inv, (a.x * b.y - b.x * a.y) * inv};
-        std::array<double, 3> reciprocal{};
-        for (size_t k = 0; k < 3; ++k)
-            reciprocal[k] = wx[k] != 0.0 ? 1.0 / wx[k] : 0.0;
-        const double vx = va * wx[0] + vb * wx[1] + vc * wx[2];
-        const double vy = va * wy[0] + vb * wy[1] + vc * wy[2];
-        const double v00 = va * w0[0] + vb * w0[1] + vc * w0[2];
-        for (int y = y0; y <= y1; ++y) {
-            const double cy = y + 0.5;
-            double lo = x0 + 0.5, hi = x1 + 0.5;
-            bool empty = false;
-            for (size_t k = 0; k < 3; ++k) {
-                const double w = w0[k] + wy[k] * cy;  // at cx = 0
-                if (wx[k] > 0.0)
-                    lo = std::max(lo, (-1e-6 - w) * reciprocal[k]);
-                else if (wx[k] < 0.0)
-                    hi = std::min(hi, (-1e-6 - w) * reciprocal[k]);
-                else if (w < -1e-6)
-                    empty = true;
-            }
-            if (empty || lo > hi)
-                continue;
-            const int from = std::max(x0, int(std::ceil(lo - 0.5)));
-            const int to = std::min(x1, int(std::floor(hi - 0.5)));
-            QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
-            const double rowValue = v00 + vy * cy;
-            for (int x = from; x <= to; ++x) {
-                const double value = std::clamp(rowValue + vx * (x + 0.5), 0.0, 1.0);
-                line[x] = table[size_t(value * 1023.0 + 0.5)];
-            }
-        }
+    // The scan lines each cell's two triangles can reach in each half, for a band to pass over
+    // the cells outside it (a wider reach than the triangles' own only costs a look).
+    std::vector<std::array<int, 4>> cellLines(size_t(cellCols) * size_t(cellRows));
+    const auto lineOf = [](double y, bool up) {
+        const double line = up ? std::ceil(y) : std::floor(y);
+        return line < -1e9 ? -1000000000 : (line > 1e9 ? 1000000000 : int(line));
     };
-    for (int i = first; i < cellCols; ++i)
+    forItems(cellCols, [&](int fromColumn, int toColumn) {
+    for (int i = fromColumn; i < toColumn; ++i)
         for (int j = 0; j < cellRows; ++j) {
-            if (!drawn(i, j))
-                continue;
-            const int n00 = i * rows + j, n10 = (i + 1) * rows + j, n11 = (i + 1) * rows + j + 1, n01 = i * rows + j + 1;
-            for (const double side : {-1.0, 1.0}) {
-                const Pixel p00 = px(m.nodes[size_t(n00)], side), p10 = px(m.nodes[size_t(n10)], side);
-                const Pixel p11 = px(m.nodes[size_t(n11)], side), p01 = px(m.nodes[size_t(n01)], side);
-                raster(p00, p10, p11, nodeV[size_t(n00)], nodeV[size_t(n10)], nodeV[size_t(n11)]);
-                raster(p00, p11, p01, nodeV[size_t(n00)], nodeV[size_t(n11)], nodeV[size_t(n01)]);
-            }
+            const size_t n[4] = {size_t(i * rows + j), size_t((i + 1) * rows + j), size_t((i + 1) * rows + j + 1),
+                                 size_t(i * rows + j + 1)};
+            const auto reach = [&](const std::vector<double>& ys, int& low, int& high) {
+                low = -1000000000;
+                high = 1000000000;
+                for (const size_t k : n)
+                    if (std::isnan(ys[k]))
+                        return;  // reaches every line, as far as a band can tell
+                low = lineOf(std::min({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), false);
+                high = lineOf(std::max({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), true);
+            };
+            std::array<int, 4>& lines = cellLines[size_t(i * cellRows + j)];
+            reach(nodeYUpper, lines[0], lines[1]);
+            reach(nodeYLower, lines[2], lines[3]);
         }
+    });
+    const auto cellsInRows = [&](int rowBegin, int rowEnd) {
+        for (int i = first; i < cellCols; ++i)
+            for (int j = 0; j < cellRows; ++j) {
+                if (!drawn(i, j))
+                    continue;
+                const int n00 = i * rows + j, n10 = (i + 1) * rows + j, n11 = (i + 1) * rows + j + 1, n01 = i * rows + j + 1;
+                const std::array<int, 4>& lines = cellLines[size_t(i * cellRows + j)];
+                for (int half = 0; half < 2; ++half) {
+                    if (lines[size_t(2 * half + 1)] < rowBegin || lines[size_t(2 * half)] >= rowEnd)
+                        continue;
+                    const std::vector<double>* ys = half == 0 ? &nodeYUpper : &nodeYLower;
+                    const auto at = [&](int n) { return Pixel{nodeX[size_t(n)], (*ys)[size_t(n)]}; };
+                    const Pixel p00 = at(n00), p10 = at(n10), p11 = at(n11), p01 = at(n01);
+                    const TriangleRows band{rowBegin, rowEnd, clipColumn, width, table.data(), bits, stride};
+                    rasterTriangle(band, p00, p10, p11, nodeV[size_t(n00)], nodeV[size_t(n10)], nodeV[size_t(n11)]);
+                    rasterTriangle(band, p00, p11, p01, nodeV[size_t(n00)], nodeV[size_t(n11)], nodeV[size_t(n01)]);
+                }
+            }
+    };
+    // Bands of scan lines over the rows the field can reach, one per thread: each band takes the
+    // triangles in the same order, so every pixel ends as the serial pass leaves it.
+    // A node off the picture's number line (not finite) leaves it all to the serial pass.
+    const bool placed = numbers && std::isfinite(yMin) && std::isfinite(yMax) && yMin > -1e9 && yMax < 1e9;
+    const int top = placed ? std::clamp(int(std::floor(yMin)) - 1, 0, height) : 0;
+    const int bottom = placed ? std::clamp(int(std::ceil(yMax)) + 2, top, height) : height;
+    const int lines = bottom - top;
+    if (!placed || lines < 64 || fan->threads() < 2 || size_t(cellCols) * size_t(cellRows) < 2048) {
+        cellsInRows(0, height);
+        return;
+    }
+    forItems(lines, [&](int firstRow, int lastRow) { cellsInRows(top + firstRow, top + lastRow); });
 }
 
 void paintStreamLines(QPainter& painter, const FlowPictureFrame& frame, const FlowPictureLayer& layer, const QPen& pen)

@@ -244,6 +244,37 @@ QImage Viewport::renderImage(QSize size, double devicePixelRatio) const
     return frame.image;
 }
 
+namespace {
+
+// Room for n items, with a quarter to spare when it has to grow, so that a window dragged a little
+// larger does not grow the buffer at every step.
+template <typename T>
+void keepRoom(std::vector<T>& buffer, size_t n)
+{
+    if (buffer.capacity() < n)
+        buffer.reserve(n + n / 4);
+}
+
+// The frame's image at w × h over its kept pixel store. A store still held by an image handed out
+// earlier is left to that image, and a new one made.
+void sizeFrameImage(Viewport::Frame& frame, int w, int h)
+{
+    if (frame.image.width() == w && frame.image.height() == h && frame.image.format() == QImage::Format_RGB32)
+        return;  // drawn over in place; a copy handed out detaches on write
+    frame.image = QImage();
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (!frame.pixels || frame.pixels.use_count() > 1)
+        frame.pixels = std::make_shared<std::vector<uint32_t>>();
+    keepRoom(*frame.pixels, n);
+    frame.pixels->resize(n);  // within the reserved room: no new memory
+    using Store = std::shared_ptr<std::vector<uint32_t>>;
+    frame.image = QImage(reinterpret_cast<uchar*>(frame.pixels->data()), w, h, static_cast<qsizetype>(w) * 4,
+                         QImage::Format_RGB32, [](void* store) { delete static_cast<Store*>(store); },
+                         new Store(frame.pixels));
+}
+
+}  // namespace
+
 void Viewport::render(Frame& frame, QSize size, double r) const
 {
     const int w = std::max(1, static_cast<int>(std::lround(r * size.width())));
@@ -252,10 +283,9 @@ void Viewport::render(Frame& frame, QSize size, double r) const
     const Palette colours = paletteFor(dark);
     frame.width = w;
     frame.height = h;
-    // A frame of the same size is drawn over in place (copies handed out detach on write).
-    if (frame.image.width() != w || frame.image.height() != h || frame.image.format() != QImage::Format_RGB32)
-        frame.image = QImage(w, h, QImage::Format_RGB32);
+    sizeFrameImage(frame, w, h);
     frame.image.fill(colours.background);
+    keepRoom(frame.partCodes, static_cast<size_t>(w) * static_cast<size_t>(h));
     frame.partCodes.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     QFont font = this->font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(11.5 * r))));
@@ -274,6 +304,7 @@ void Viewport::render(Frame& frame, QSize size, double r) const
     const int selectedNumber = hasSelection_ ? mesh.partIndex(selected_) : -1;
     const Vec3 light = normalized(b.up * 0.65 - b.forward - b.right * 0.45);
     std::vector<float>& depth = frame.depth;
+    keepRoom(depth, static_cast<size_t>(w) * static_cast<size_t>(h));
     depth.assign(static_cast<size_t>(w) * static_cast<size_t>(h), std::numeric_limits<float>::infinity());
 
     // Colours per part, with the selection and hover tints.

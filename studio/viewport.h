@@ -22,10 +22,14 @@ namespace thlm::studio {
 
 class Viewport : public QWidget {
 public:
+    // The buffers of one drawn frame. They are kept between renders, also across changes of size,
+    // and grow (with room to spare) only for a larger frame, so that a repaint after a resize does
+    // not have the system map and clear fresh memory.
     struct Frame {
-        QImage image;
+        QImage image;  // over `pixels`; a copy handed out keeps them alive and detaches on write
+        std::shared_ptr<std::vector<uint32_t>> pixels;
         std::vector<uint16_t> partCodes;  // 0 background, else part number + 1
-        std::vector<float> depth;         // kept between renders so a repaint allocates nothing
+        std::vector<float> depth;
         int width = 0;
         int height = 0;
     };

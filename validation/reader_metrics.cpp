@@ -54,6 +54,10 @@ bool drawingMetric(const ValidationCaseRun& run, const QString& metric, double& 
                                    QStringLiteral("ringInnerDiameterM"), QStringLiteral("pathCount")};
     if (!area && !label && !plain.contains(ending))
         return false;
+    if (run.namesOnly) {
+        actual = kNaN;  // the name resolves; the drawing is built only for a run
+        return true;
+    }
     const VehicleBuild build = buildVehicle(run.project);
     const BuildDrawing drawing = vehicleBuildDrawing(run.project.flight.vehicle, build.geometry);
     if (area) actual = entryOrNaN(drawing.finTemplateAreaM2, k);

@@ -26,9 +26,14 @@ QString libraryFileText(const QJsonValue& value)
 
 bool validationCaseFromBytes(const QByteArray& bytes, const QString& path, ValidationCase& into, QString& error)
 {
+    return validationCaseFromDocument(QJsonDocument::fromJson(bytes), path, into, error);
+}
+
+bool validationCaseFromDocument(const QJsonDocument& document, const QString& path, ValidationCase& into,
+                                QString& error)
+{
     into = ValidationCase();
     into.path = path;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject()) {
         error = QStringLiteral("Validation case is not a JSON object: ") + path;
         return false;

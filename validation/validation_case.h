@@ -6,6 +6,7 @@
 
 #include "project/project_data.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
@@ -70,5 +71,10 @@ bool loadValidationCase(const QString& path, ValidationCase& into, QString& erro
 
 // The same from bytes already read; `path` names the file in the messages.
 bool validationCaseFromBytes(const QByteArray& bytes, const QString& path, ValidationCase& into, QString& error);
+
+// The same from a document already parsed from the bytes, for a reader that also looks at the
+// document itself.
+bool validationCaseFromDocument(const QJsonDocument& document, const QString& path, ValidationCase& into,
+                                QString& error);
 
 }  // namespace thlm

@@ -222,10 +222,12 @@ ValidationLintResult lintValidationCase(const QString& path)
     // Read at most 64 MiB; a file of known smaller size is read whole without reserving the cap.
     constexpr qint64 kCap = 64LL * 1024 * 1024;
     const QByteArray bytes = file.size() > 0 && file.size() <= kCap ? file.readAll() : file.read(kCap);
+    // Parsed once for the loader and the key check: a case can hold a megabyte of catalogue answers.
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
     ValidationCase validationCase;
-    if (!validationCaseFromBytes(bytes, path, validationCase, lint.loadError))
+    if (!validationCaseFromDocument(document, path, validationCase, lint.loadError))
         return lint;
-    lintObject(QJsonDocument::fromJson(bytes).object(), caseSchema(), QString(), lint.problems);
+    lintObject(document.object(), caseSchema(), QString(), lint.problems);
     ValidationCaseRun run;
     run.source = &validationCase;
     run.namesOnly = true;

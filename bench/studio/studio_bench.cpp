@@ -1,6 +1,6 @@
 // The studio's hot paths: the scene mesh of the example vehicle, a viewport paint at 1600 x 900 at
-// device ratios 1 and 2, one pick, the refresh cascade of one property edit, undo and redo, and the
-// mesh check of the 3-D flow.
+// device ratios 1 and 2 (again, into a new frame and after a resize), one pick, the refresh cascade
+// of one property edit, undo and redo, and the mesh check of the 3-D flow.
 #include "bench/support/widget_bench_main.h"
 #include "project/project_json.h"
 #include "studio/scene_mesh.h"
@@ -73,6 +73,35 @@ void BM_ViewportFirstPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ViewportFirstPaint)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The paint after a resize, as the widget makes it: into the frame it keeps, at a size it did not
+// draw last. The widget draws at ratio 1 while the camera moves and at the screen's ratio after, so
+// its frame changes size at the start and end of every drag as well as with the window; here it
+// alternates between the full-ratio frame and an interaction frame of a resized window.
+void BM_ViewportPaintAfterResize(benchmark::State& state)
+{
+    Document doc;
+    doc.reset(example());
+    Viewport view;
+    view.resize(1600, 900);
+    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
+    const PartId fins{3, 0};
+    view.setSelected(&fins);
+    const double ratio = static_cast<double>(state.range(0));
+    Viewport::Frame frame;
+    view.render(frame, view.size(), ratio);
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.render(frame, QSize(1560, 880), 1.0);  // the interaction frame of the resized window
+        state.ResumeTiming();
+        const QSize size = (++k & 1) ? QSize(1560, 880) : QSize(1600, 900);
+        view.resize(size);
+        view.render(frame, size, ratio);
+        benchmark::DoNotOptimize(frame.partCodes.data());
+    }
+}
+BENCHMARK(BM_ViewportPaintAfterResize)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_ViewportPick(benchmark::State& state)
 {

@@ -56,6 +56,18 @@ int eulerParallelThreadCount(int cells, unsigned hardwareThreads)
     return std::max(1, std::min(cells, h));
 }
 
+void eulerParallelForItems(int n, const std::function<void(int first, int last)>& body)
+{
+    if (n < 1)
+        return;
+    const int threads = std::min(16, eulerParallelThreadCount(n, std::thread::hardware_concurrency()));
+    try {
+        EulerSpawnFanOut(threads).parallelForCells(n, [&](int, int first, int last) { body(first, last); });
+    } catch (const std::system_error&) {
+        body(0, n);  // the chunks already done are done again, to the same values
+    }
+}
+
 void EulerSpawnFanOut::parallelForCells(int n, ChunkBody body)
 {
     if (n < 1)

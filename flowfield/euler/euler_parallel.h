@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <type_traits>
@@ -102,6 +103,11 @@ private:
     std::atomic<unsigned> wake_{0};  // bumped once per loop; parked workers wait on it
     std::atomic<bool> stop_{false};
 };
+
+// A loop outside a march (an export, a diagnostic field): body(first, last) over [0, n) in chunks
+// on up to 16 of the machine's threads, or all on the calling thread when no thread can be started.
+// The body computes each item on its own, so the result does not depend on the split.
+void eulerParallelForItems(int n, const std::function<void(int first, int last)>& body);
 
 // The thread count of a march on the Parallel CPU backend: the hardware threads (2 when the
 // platform reports none), at most the cell count, at least 1.

@@ -2,10 +2,12 @@
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_initialization.h"
+#include "flowfield/euler/euler_parallel.h"
 #include "flowfield/mesh/flowfield_numbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace thlm {
@@ -25,14 +27,24 @@ bool derivativesComputable(const FlowfieldMesh& mesh, const EulerSolverResult& r
            && mesh.radialCells >= 1;
 }
 
+// The cells [0, n) in chunks on the machine's threads; each cell is computed on its own.
+void forEachCell(size_t n, const std::function<void(size_t first, size_t last)>& body)
+{
+    eulerParallelForItems(static_cast<int>(n), [&](int first, int last) {
+        body(static_cast<size_t>(first), static_cast<size_t>(last));
+    });
+}
+
 std::vector<EulerPrimitiveState> primitives(const EulerSolverResult& r, std::vector<char>& ok)
 {
     std::vector<EulerPrimitiveState> w(r.cellStates.size());
     ok.assign(r.cellStates.size(), 0);
-    for (size_t c = 0; c < w.size(); ++c) {
-        w[c] = conservedToPrimitive(r.cellStates[c], r.gamma);
-        ok[c] = physical(w[c]) ? 1 : 0;
-    }
+    forEachCell(w.size(), [&](size_t first, size_t last) {
+        for (size_t c = first; c < last; ++c) {
+            w[c] = conservedToPrimitive(r.cellStates[c], r.gamma);
+            ok[c] = physical(w[c]) ? 1 : 0;
+        }
+    });
     return w;
 }
 
@@ -119,19 +131,23 @@ std::vector<double> eulerDensityGradientMagnitude(const FlowfieldMesh& mesh, con
     const size_t n = w.size();
     if (mesh.singleBlock && static_cast<int>(n) == mesh.axialCells * mesh.radialCells) {
         std::vector<double> rho(n), x(n), rr(n);
-        for (size_t c = 0; c < n; ++c) {
-            rho[c] = w[c].rho;
-            x[c] = mesh.cells[c].x;
-            rr[c] = mesh.cells[c].r;
-        }
-        for (int c = 0; c < static_cast<int>(n); ++c) {
-            if (!ok[static_cast<size_t>(c)])
-                continue;
-            const Neighbours nb = structuredNeighbours(mesh, c);
-            const double dx = structuredDerivative(c, nb.prevI, nb.nextI, rho, x, ok, 0.0);
-            const double dr = structuredDerivative(c, nb.prevJ, nb.nextJ, rho, rr, ok, 0.0);
-            out[static_cast<size_t>(c)] = std::hypot(dx, dr);
-        }
+        forEachCell(n, [&](size_t first, size_t last) {
+            for (size_t c = first; c < last; ++c) {
+                rho[c] = w[c].rho;
+                x[c] = mesh.cells[c].x;
+                rr[c] = mesh.cells[c].r;
+            }
+        });
+        forEachCell(n, [&](size_t first, size_t last) {
+            for (int c = static_cast<int>(first); c < static_cast<int>(last); ++c) {
+                if (!ok[static_cast<size_t>(c)])
+                    continue;
+                const Neighbours nb = structuredNeighbours(mesh, c);
+                const double dx = structuredDerivative(c, nb.prevI, nb.nextI, rho, x, ok, 0.0);
+                const double dr = structuredDerivative(c, nb.prevJ, nb.nextJ, rho, rr, ok, 0.0);
+                out[static_cast<size_t>(c)] = std::hypot(dx, dr);
+            }
+        });
         return out;
     }
     const EulerConnectivity conn = buildEulerConnectivity(mesh);
@@ -168,21 +184,25 @@ std::vector<double> eulerVorticityMagnitude(const FlowfieldMesh& mesh, const Eul
     const size_t n = w.size();
     if (mesh.singleBlock && static_cast<int>(n) == mesh.axialCells * mesh.radialCells) {
         std::vector<double> ux(n), ur(n), x(n), rr(n);
-        for (size_t c = 0; c < n; ++c) {
-            ux[c] = w[c].ux;
-            ur[c] = w[c].ur;
-            x[c] = mesh.cells[c].x;
-            rr[c] = mesh.cells[c].r;
-        }
-        for (int c = 0; c < static_cast<int>(n); ++c) {
-            if (!ok[static_cast<size_t>(c)])
-                continue;
-            const Neighbours nb = structuredNeighbours(mesh, c);
-            const double durdx = structuredDerivative(c, nb.prevI, nb.nextI, ur, x, ok, kNaN);
-            const double duxdr = structuredDerivative(c, nb.prevJ, nb.nextJ, ux, rr, ok, kNaN);
-            if (std::isfinite(durdx) && std::isfinite(duxdr))
-                out[static_cast<size_t>(c)] = std::fabs(duxdr - durdx);
-        }
+        forEachCell(n, [&](size_t first, size_t last) {
+            for (size_t c = first; c < last; ++c) {
+                ux[c] = w[c].ux;
+                ur[c] = w[c].ur;
+                x[c] = mesh.cells[c].x;
+                rr[c] = mesh.cells[c].r;
+            }
+        });
+        forEachCell(n, [&](size_t first, size_t last) {
+            for (int c = static_cast<int>(first); c < static_cast<int>(last); ++c) {
+                if (!ok[static_cast<size_t>(c)])
+                    continue;
+                const Neighbours nb = structuredNeighbours(mesh, c);
+                const double durdx = structuredDerivative(c, nb.prevI, nb.nextI, ur, x, ok, kNaN);
+                const double duxdr = structuredDerivative(c, nb.prevJ, nb.nextJ, ux, rr, ok, kNaN);
+                if (std::isfinite(durdx) && std::isfinite(duxdr))
+                    out[static_cast<size_t>(c)] = std::fabs(duxdr - durdx);
+            }
+        });
         return out;
     }
     const EulerConnectivity conn = buildEulerConnectivity(mesh);

@@ -1,17 +1,39 @@
 #include "flowfield/euler/euler_vtk_export.h"
 
 #include "flowfield/euler/euler_convergence.h"
+#include "flowfield/euler/euler_parallel.h"
 #include "flowfield/euler/euler_reference_check.h"
+#include "project/number_text.h"
+#include "project/text_blocks.h"
 
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace thlm {
 namespace {
 
-// Accumulates the text and hands it to the file in large pieces.
+// A floating-point value of the file: 17 significant digits, "nan", "inf" or "-inf".
+char* vtkNumber(char* out, double v)
+{
+    const auto put = [&](const char* text, size_t size) {
+        std::memcpy(out, text, size);
+        return out + size;
+    };
+    if (std::isnan(v))
+        return put("nan", 3);
+    if (std::isinf(v))
+        return v > 0 ? put("inf", 3) : put("-inf", 4);
+    return formatGeneralNumber(out, v, 17);
+}
+
+// The most characters vtkNumber writes.
+constexpr int kVtkNumberMaxChars = kGeneralNumberMaxChars;
+
+// Accumulates the header lines and hands them to the file in large pieces; the per-node and
+// per-cell lines are made in blocks on several threads (`rows`) and written in order.
 class VtkWriter {
 public:
     explicit VtkWriter(QSaveFile& file) : file_(file) { buffer_.reserve(kChunk + 4096); }
@@ -20,20 +42,41 @@ public:
     void text(const QByteArray& s) { buffer_.append(s); }
     void number(double v)
     {
-        if (std::isnan(v))
-            buffer_.append("nan");
-        else if (std::isinf(v))
-            buffer_.append(v > 0 ? "inf" : "-inf");
-        else
-            buffer_.append(QByteArray::number(v, 'g', 17));
+        char digits[kVtkNumberMaxChars];
+        buffer_.append(digits, vtkNumber(digits, v) - digits);
     }
-    void integer(long long v) { buffer_.append(QByteArray::number(v)); }
+    void integer(long long v)
+    {
+        char digits[24];
+        buffer_.append(digits, formatInteger(digits, v) - digits);
+    }
     void line() { buffer_.append('\n'); maybeFlush(); }
+    // Lines 0 … count − 1, line k written by row(out, k) (at most maxBytes, its line feed included),
+    // which returns the end of what it wrote.
+    template <typename Row>
+    void rows(size_t count, int maxBytes, const Row& row)
+    {
+        if (!flush())
+            return;
+        constexpr qsizetype kRowsPerBlock = 1 << 15;
+        const bool written = makeTextInBlocks(
+            static_cast<qsizetype>(count), kRowsPerBlock,
+            [&](QByteArray& block, qsizetype first, qsizetype last) {
+                block.resize((last - first) * maxBytes);
+                char* const begin = block.data();
+                char* out = begin;
+                for (qsizetype k = first; k < last; ++k)
+                    out = row(out, static_cast<size_t>(k));
+                block.resize(out - begin);
+            },
+            [&](const QByteArray& block) { return file_.write(block) == block.size(); });
+        failed_ = failed_ || !written;
+    }
     bool flush()
     {
-        if (!buffer_.isEmpty() && file_.write(buffer_) != buffer_.size())
+        if (!buffer_.isEmpty() && !failed_ && file_.write(buffer_) != buffer_.size())
             failed_ = true;
-        buffer_.clear();
+        buffer_.resize(0);  // keeps the reserved piece for the next one
         return !failed_;
     }
     bool failed() const { return failed_; }
@@ -105,13 +148,11 @@ int writeValidityArray(VtkWriter& v, const std::vector<char>& finite)
     v.line();
     v.text("LOOKUP_TABLE default");
     v.line();
-    int replaced = 0;
-    for (char ok : finite) {
-        v.text(ok ? "1" : "0");
-        v.line();
-        replaced += ok ? 0 : 1;
-    }
-    return replaced;
+    v.rows(finite.size(), 2, [&](char* out, size_t c) {
+        std::memcpy(out, finite[c] ? "1\n" : "0\n", 2);
+        return out + 2;
+    });
+    return static_cast<int>(std::count(finite.begin(), finite.end(), char{0}));
 }
 
 }  // namespace
@@ -191,15 +232,17 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     const double gas = r.gasConstantJKgK;
     std::vector<EulerPrimitiveState> w(cells);
     std::vector<double> temperature(cells), sound(cells), mach(cells);
-    int nonPhysical = 0;
-    for (size_t c = 0; c < cells; ++c) {
-        w[c] = conservedToPrimitive(r.cellStates[c], gamma);
-        temperature[c] = eulerTemperature(w[c], gas);
-        sound[c] = eulerSoundSpeed(w[c], gamma);
-        mach[c] = sound[c] > 0.0 ? std::hypot(w[c].ux, w[c].ur) / sound[c] : std::nan("");
-        if (!eulerStatePhysical(w[c]))
-            ++nonPhysical;
-    }
+    std::vector<char> physical(cells);
+    eulerParallelForItems(static_cast<int>(cells), [&](int first, int last) {
+        for (size_t c = static_cast<size_t>(first); c < static_cast<size_t>(last); ++c) {
+            w[c] = conservedToPrimitive(r.cellStates[c], gamma);
+            temperature[c] = eulerTemperature(w[c], gas);
+            sound[c] = eulerSoundSpeed(w[c], gamma);
+            mach[c] = sound[c] > 0.0 ? std::hypot(w[c].ux, w[c].ur) / sound[c] : std::nan("");
+            physical[c] = eulerStatePhysical(w[c]) ? 1 : 0;
+        }
+    });
+    const int nonPhysical = static_cast<int>(std::count(physical.begin(), physical.end(), 0));
     out.nonPhysicalCells = nonPhysical;
     if (nonPhysical > 0)
         out.warnings.push_back(QStringLiteral("%1 of %2 cells are non-physical (rho/p <= 0 or non-finite); their values are "
@@ -268,37 +311,37 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     // A cell with a corner that is not a finite point is not valid either.
     std::vector<char> finite(cells, 1);
     std::vector<char> nodeFinite(mesh.nodes.size(), 1);
-    for (size_t k = 0; k < mesh.nodes.size(); ++k) {
-        const FlowfieldMeshNode& n = mesh.nodes[k];
-        v.number(writable(n.x, nodeFinite[k]));
-        v.text(" ");
-        v.number(writable(n.r, nodeFinite[k]));
-        v.text(" 0");
-        v.line();
-    }
+    v.rows(mesh.nodes.size(), 2 * kVtkNumberMaxChars + 4, [&](char* out, size_t k) {
+        out = vtkNumber(out, writable(mesh.nodes[k].x, nodeFinite[k]));
+        *out++ = ' ';
+        out = vtkNumber(out, writable(mesh.nodes[k].r, nodeFinite[k]));
+        std::memcpy(out, " 0\n", 3);
+        return out + 3;
+    });
     out.pointCount = nodeCount;
     v.text("CELLS ");
     v.integer(static_cast<long long>(cells));
     v.text(" ");
     v.integer(5 * static_cast<long long>(cells));
     v.line();
-    for (size_t c = 0; c < cells; ++c) {
-        v.text("4");
+    v.rows(cells, 2 + 4 * 24, [&](char* out, size_t c) {
+        *out++ = '4';
         for (int n : mesh.cells[c].nodes) {
-            v.text(" ");
-            v.integer(n);
+            *out++ = ' ';
+            out = formatInteger(out, n);
             if (!nodeFinite[static_cast<size_t>(n)])
                 finite[c] = 0;
         }
-        v.line();
-    }
+        *out++ = '\n';
+        return out;
+    });
     v.text("CELL_TYPES ");
     v.integer(static_cast<long long>(cells));
     v.line();
-    for (size_t c = 0; c < cells; ++c) {
-        v.text("9");
-        v.line();
-    }
+    v.rows(cells, 2, [](char* out, size_t) {
+        std::memcpy(out, "9\n", 2);
+        return out + 2;
+    });
     out.cellCount = static_cast<int>(cells);
     v.text("CELL_DATA ");
     v.integer(static_cast<long long>(cells));
@@ -310,10 +353,11 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
         v.line();
         v.text("LOOKUP_TABLE default");
         v.line();
-        for (size_t c = 0; c < cells; ++c) {
-            v.number(writable(valueOf(c), finite[c]));
-            v.line();
-        }
+        v.rows(cells, kVtkNumberMaxChars + 1, [&](char* text, size_t c) {
+            text = vtkNumber(text, writable(valueOf(c), finite[c]));
+            *text++ = '\n';
+            return text;
+        });
         ++out.scalarArrayCount;
     };
     scalars("density_kg_m3", [&](size_t c) { return w[c].rho; });
@@ -330,13 +374,13 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
         scalars("passive_exhaust_fraction", [&](size_t c) { return r.passiveScalarField[c]; });
     v.text("VECTORS velocity_m_s double");
     v.line();
-    for (size_t c = 0; c < cells; ++c) {
-        v.number(writable(w[c].ux, finite[c]));
-        v.text(" ");
-        v.number(writable(w[c].ur, finite[c]));
-        v.text(" 0");
-        v.line();
-    }
+    v.rows(cells, 2 * kVtkNumberMaxChars + 4, [&](char* text, size_t c) {
+        text = vtkNumber(text, writable(w[c].ux, finite[c]));
+        *text++ = ' ';
+        text = vtkNumber(text, writable(w[c].ur, finite[c]));
+        std::memcpy(text, " 0\n", 3);
+        return text + 3;
+    });
     out.velocityWritten = true;
     if (writeSa) {
         scalars("sa_nu_tilde_m2_s", [&](size_t c) { return r.nuTildeField[c]; });

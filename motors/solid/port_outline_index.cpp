@@ -8,6 +8,8 @@ namespace thlm {
 namespace {
 
 constexpr int kLeafEdges = 4;
+// Outlines of at most this many edges are scanned edge by edge: the tree costs more than it saves.
+constexpr int kScannedEdges = 32;
 
 struct EdgeBox {
     double minX, minY, maxX, maxY, centreX, centreY;
@@ -97,6 +99,9 @@ OutlineIndex buildOutlineIndex(const std::vector<PortPoint>& points)
     std::vector<EdgeBox> boxes(n);
     for (int e = 0; e < n; ++e)
         boxes[e] = edgeBox(points, e);
+    if (n <= kScannedEdges)
+        for (const EdgeBox& box : boxes)
+            index.edgeBoxes.push_back({box.minX, box.minY, box.maxX, box.maxY, 0, 0, -1});
     index.edgeOrder.resize(n);
     for (int e = 0; e < n; ++e)
         index.edgeOrder[e] = e;
@@ -157,6 +162,21 @@ double outlineEdgeDistance(const OutlineIndex& index, double x, double y, int* h
     // the box bound can never hide the nearest edge.
     auto clearlyFarther = [&](double boxSquared) { return boxSquared > best * (1.0 + 1e-9); };
 
+    if (static_cast<int>(index.edgeBoxes.size()) == n) {
+        // The same edges as the tree would leave, in index order.
+        for (int e = 0; e < n; ++e) {
+            if (clearlyFarther(squaredBoxDistance(index.edgeBoxes[e], x, y)))
+                continue;
+            const double d = edgeSquared(e);
+            if (d < best || (d == best && e < bestEdge)) {
+                best = d;
+                bestEdge = e;
+            }
+        }
+        if (hintEdge)
+            *hintEdge = bestEdge;
+        return std::sqrt(best);
+    }
     int stack[128];
     int top = 0;
     stack[top++] = 0;

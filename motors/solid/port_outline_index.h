@@ -22,6 +22,8 @@ struct OutlineIndex {
     std::vector<PortPoint> points;
     std::vector<Node> nodes;        // bounding-volume tree, root at 0
     std::vector<int> edgeOrder;     // edge indices in leaf order
+    // Each edge's box (first and count unused), for a small outline scanned edge by edge.
+    std::vector<Node> edgeBoxes;
     // Edges that span each horizontal band, for the inside test.
     double bandMinY = 0.0;
     double bandMaxY = 0.0;

@@ -181,11 +181,7 @@ SolidPortTable buildTable(const SolidGrainSegment& segment, int cells)
     levels.back() = table.endWebM - std::min(0.5 * (web[n - 1] - web[n - 2]), 1e-7 * R);
 
     const PortDistanceGrid grid = fillPortDistanceGrid(shape, cells);
-    std::vector<double> traced(levels.size(), 0.0);
-    tracePortFronts(grid, levels, [&](int level, const FrontSegment& piece) {
-        const double dx = piece.x2 - piece.x1, dy = piece.y2 - piece.y1;
-        traced[level] += std::sqrt(dx * dx + dy * dy);
-    });
+    const std::vector<double> traced = tracePortFrontLengths(grid, levels);
 
     std::vector<double> perimeter(n);
     perimeter[0] = solidPortInitialPerimeterM(segment);

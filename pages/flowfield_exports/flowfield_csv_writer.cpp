@@ -1,5 +1,7 @@
 #include "pages/flowfield_exports/flowfield_csv_writer.h"
 
+#include "project/text_blocks.h"
+
 #include <QSaveFile>
 
 namespace thlm {
@@ -41,7 +43,7 @@ QString csvLine(const QStringList& fields)
 
 namespace {
 
-void appendRow(QByteArray& out, const QStringList& fields)
+void appendCsvFields(QByteArray& out, const QStringList& fields)
 {
     for (qsizetype k = 0; k < fields.size(); ++k) {
         if (k > 0)
@@ -56,33 +58,38 @@ void appendRow(QByteArray& out, const QStringList& fields)
 bool writeCsvFile(const QString& path, const QStringList& header, const QList<QStringList>& rows, QString& error,
                   const QStringList& commentLines)
 {
+    return writeCsvRows(
+        path, header, rows.size(), [&](QByteArray& out, qsizetype k) { appendCsvFields(out, rows[k]); }, error, commentLines);
+}
+
+bool writeCsvRows(const QString& path, const QStringList& header, qsizetype rowCount,
+                  const std::function<void(QByteArray&, qsizetype)>& appendRow, QString& error,
+                  const QStringList& commentLines)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = QStringLiteral("Failed to open CSV for writing: ") + path;
         return false;
     }
-    // Built in large pieces and handed over as they fill, so a million-row table needs no second copy.
-    constexpr qsizetype kChunk = 1 << 20;
-    QByteArray buffer;
-    buffer.reserve(kChunk + 4096);
-    bool ok = true;
-    auto spill = [&](bool force) {
-        if (ok && (force || buffer.size() >= kChunk)) {
-            ok = file.write(buffer) == buffer.size();
-            buffer.clear();
-        }
-    };
+    QByteArray head;
     for (const QString& comment : commentLines) {
-        buffer += "# ";
-        buffer += comment.toUtf8();
-        buffer += '\n';
+        head += "# ";
+        head += comment.toUtf8();
+        head += '\n';
     }
-    appendRow(buffer, header);
-    for (const QStringList& row : rows) {
-        appendRow(buffer, row);
-        spill(false);
-    }
-    spill(true);
+    appendCsvFields(head, header);
+    bool ok = file.write(head) == head.size();
+    // Rows are made in blocks on several threads and written in order as each block is done, so a
+    // million-row table needs no second copy in memory.
+    constexpr qsizetype kRowsPerBlock = 4096;
+    ok = ok
+         && makeTextInBlocks(
+             rowCount, kRowsPerBlock,
+             [&](QByteArray& block, qsizetype first, qsizetype last) {
+                 for (qsizetype k = first; k < last; ++k)
+                     appendRow(block, k);
+             },
+             [&](const QByteArray& block) { return file.write(block) == block.size(); });
     ok = ok && file.flush();
     if (!ok || file.error() != QFileDevice::NoError) {
         file.cancelWriting();

@@ -4,9 +4,12 @@
 // one header row. Fields are quoted only when they must be, so numbers are never quoted. The file
 // is written through a save file: only a complete file replaces an earlier one.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace thlm {
 
@@ -27,6 +30,14 @@ QString csvLine(const QStringList& fields);
 // false with `error` one of "Failed to open CSV for writing: ", "Failed while writing CSV: " or
 // "Failed to finalize CSV: " and the path, and the earlier file at the path left as it was.
 bool writeCsvFile(const QString& path, const QStringList& header, const QList<QStringList>& rows, QString& error,
+                  const QStringList& commentLines = {});
+
+// The same file with `rowCount` data rows, each appended to a buffer by `appendRow(buffer, index)`
+// already in CSV form with its line feed: for tables of millions of rows, which are never held as
+// lists of texts. Rows are made in blocks on several threads at once (so appendRow only reads what
+// it shares) and the blocks are written in row order.
+bool writeCsvRows(const QString& path, const QStringList& header, qsizetype rowCount,
+                  const std::function<void(QByteArray&, qsizetype)>& appendRow, QString& error,
                   const QStringList& commentLines = {});
 
 // Writes bytes through a save file; false with a full-sentence `error` when the file could not be

@@ -5,10 +5,12 @@
 
 #include "flowfield/euler/euler_reference_check.h"
 #include "flowfield/euler/euler_state.h"
+#include "project/number_text.h"
 
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace thlm {
@@ -32,52 +34,71 @@ QStringList flowfieldEulerFieldCsvHeader()
             QStringLiteral("engineering_usable"), QStringLiteral("stale")};
 }
 
-QList<QStringList> flowfieldEulerFieldCsvRows(const FlowfieldMesh& mesh, const EulerSolverResult& result, bool stale)
+namespace {
+
+// A table value as flowfieldExportNumber writes it, without making a text object per value.
+char* exportNumber(char* out, double value)
 {
-    QList<QStringList> rows;
-    if (!flowfieldEulerFieldCsvEligible(mesh, result))
-        return rows;
-    const size_t cells = mesh.cells.size();
-    // Both fields are computed once for the whole table.
-    const std::vector<double> gradient = eulerDensityGradientMagnitude(mesh, result);
-    const std::vector<double> vorticity = eulerVorticityMagnitude(mesh, result);
-    const bool scalar = result.passiveScalarAvailable;
-    const QString source = QStringLiteral("2D inviscid Euler");
-    const QString converged = flowfieldExportFlag(result.converged);
-    const QString usable = flowfieldExportFlag(result.engineeringUsable);
-    const QString staleText = flowfieldExportFlag(stale);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    rows.reserve(static_cast<qsizetype>(cells));
-    for (size_t c = 0; c < cells; ++c) {
-        const FlowfieldMeshCell& cell = mesh.cells[c];
-        const EulerPrimitiveState w = conservedToPrimitive(result.cellStates[c], result.gamma);
-        const double a = eulerSoundSpeed(w, result.gamma);
-        const double speed = std::hypot(w.ux, w.ur);
-        const double mach = a > 0.0 ? speed / a : nan;
-        const double fraction = scalar && c < result.passiveScalarField.size() ? result.passiveScalarField[c] : nan;
-        rows.append(QStringList{source,
-                                QString::number(static_cast<qulonglong>(c)),
-                                QString::number(cell.i),
-                                QString::number(cell.j),
-                                flowfieldExportNumber(cell.x),
-                                flowfieldExportNumber(cell.r),
-                                flowfieldExportNumber(mach),
-                                flowfieldExportNumber(w.p),
-                                flowfieldExportNumber(eulerTemperature(w, result.gasConstantJKgK)),
-                                flowfieldExportNumber(w.rho),
-                                flowfieldExportNumber(c < gradient.size() ? gradient[c] : nan),
-                                flowfieldExportNumber(c < vorticity.size() ? vorticity[c] : nan),
-                                flowfieldExportNumber(fraction),
-                                flowfieldExportNumber(speed),
-                                flowfieldExportNumber(w.ux),
-                                flowfieldExportNumber(w.ur),
-                                converged,
-                                result.resultState,
-                                usable,
-                                staleText});
+    if (!std::isfinite(value)) {
+        std::memcpy(out, "--", 2);
+        return out + 2;
     }
-    return rows;
+    return formatGeneralNumber(out, value, 10);
 }
+
+// The per-table values of the 2-D rows, made once.
+struct EulerFieldRows {
+    const FlowfieldMesh& mesh;
+    const EulerSolverResult& result;
+    std::vector<double> gradient;
+    std::vector<double> vorticity;
+    QByteArray head;  // the source column and its comma
+    QByteArray tail;  // the verdict columns and the line feed
+};
+
+void appendEulerFieldRow(QByteArray& out, const EulerFieldRows& t, size_t c)
+{
+    const FlowfieldMeshCell& cell = t.mesh.cells[c];
+    const EulerSolverResult& result = t.result;
+    const EulerPrimitiveState w = conservedToPrimitive(result.cellStates[c], result.gamma);
+    const double a = eulerSoundSpeed(w, result.gamma);
+    const double speed = std::hypot(w.ux, w.ur);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double mach = a > 0.0 ? speed / a : nan;
+    const double fraction =
+        result.passiveScalarAvailable && c < result.passiveScalarField.size() ? result.passiveScalarField[c] : nan;
+    const double values[] = {cell.x,
+                             cell.r,
+                             mach,
+                             w.p,
+                             eulerTemperature(w, result.gasConstantJKgK),
+                             w.rho,
+                             c < t.gradient.size() ? t.gradient[c] : nan,
+                             c < t.vorticity.size() ? t.vorticity[c] : nan,
+                             fraction,
+                             speed,
+                             w.ux,
+                             w.ur};
+    // Written in place at the end of the buffer: the source, three integers, twelve numbers and
+    // the verdict columns, with room for the scratch the number texts may leave.
+    const qsizetype at = out.size();
+    out.resize(at + t.head.size() + 3 * 22 + 12 * (kGeneralNumberMaxChars + 1) + t.tail.size());
+    char* const line = out.data() + at;
+    std::memcpy(line, t.head.constData(), static_cast<size_t>(t.head.size()));
+    char* end = formatInteger(line + t.head.size(), static_cast<long long>(c));
+    *end++ = ',';
+    end = formatInteger(end, cell.i);
+    *end++ = ',';
+    end = formatInteger(end, cell.j);
+    for (double v : values) {
+        *end++ = ',';
+        end = exportNumber(end, v);
+    }
+    std::memcpy(end, t.tail.constData(), static_cast<size_t>(t.tail.size()));
+    out.resize(end + t.tail.size() - out.data());
+}
+
+}  // namespace
 
 QStringList flowfieldQuasi1dFieldCsvHeader()
 {
@@ -112,10 +133,21 @@ FlowfieldFieldCsvOutcome writeFlowfieldFieldCsv(const QString& path, bool showsE
     FlowfieldFieldCsvOutcome out;
     out.eulerVariant = showsEulerField && flowfieldEulerFieldCsvEligible(mesh, result);
     QString error;
-    if (out.eulerVariant)
-        out.ok = writeCsvFile(path, flowfieldEulerFieldCsvHeader(), flowfieldEulerFieldCsvRows(mesh, result, flowfieldStale),
-                              error);
-    else
+    if (out.eulerVariant) {
+        // Both per-cell fields are computed once for the whole table.
+        const EulerFieldRows rows{mesh,
+                                  result,
+                                  eulerDensityGradientMagnitude(mesh, result),
+                                  eulerVorticityMagnitude(mesh, result),
+                                  csvQuote(QStringLiteral("2D inviscid Euler")).toUtf8() + ',',
+                                  ',' + csvQuote(flowfieldExportFlag(result.converged)).toUtf8() + ','
+                                      + csvQuote(result.resultState).toUtf8() + ','
+                                      + csvQuote(flowfieldExportFlag(result.engineeringUsable)).toUtf8() + ','
+                                      + csvQuote(flowfieldExportFlag(flowfieldStale)).toUtf8() + '\n'};
+        out.ok = writeCsvRows(
+            path, flowfieldEulerFieldCsvHeader(), static_cast<qsizetype>(mesh.cells.size()),
+            [&](QByteArray& buffer, qsizetype c) { appendEulerFieldRow(buffer, rows, static_cast<size_t>(c)); }, error);
+    } else
         out.ok = writeCsvFile(path, flowfieldQuasi1dFieldCsvHeader(), flowfieldQuasi1dFieldCsvRows(solution, resultsStale),
                               error);
     const QString name = QFileInfo(path).fileName();

@@ -17,9 +17,9 @@ namespace thlm {
 // mesh, a valid and marched result (converged or not) and one state per cell.
 bool flowfieldEulerFieldCsvEligible(const FlowfieldMesh& mesh, const EulerSolverResult& result);
 
+// The 2-D table's columns. Its rows are written straight into the file's text by
+// writeFlowfieldFieldCsv, one per cell; values that cannot be shown are "--".
 QStringList flowfieldEulerFieldCsvHeader();
-// Empty when the pair is not eligible. Values that cannot be shown are "--".
-QList<QStringList> flowfieldEulerFieldCsvRows(const FlowfieldMesh& mesh, const EulerSolverResult& result, bool stale);
 
 QStringList flowfieldQuasi1dFieldCsvHeader();
 QList<QStringList> flowfieldQuasi1dFieldCsvRows(const FlowfieldSolution& solution, bool resultsStale);

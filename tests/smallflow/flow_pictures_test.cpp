@@ -130,6 +130,14 @@ TEST(FlowPicturePaint, ClipsValuesAndMismatchedCells)
         const QRgb mach = 0xff000000u | unsigned(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange,
                                                                              flowPictureMachPosition(0.5, 3.0, 0.5), false));
         EXPECT_EQ(image.pixel(200, 110), mach);
+        // Positions that are not numbers (a diverged field) take the scale's first colour.
+        std::vector<double> nan(s.cells.size(), std::nan(""));
+        l.values = &nan;
+        image = blank();
+        paintFlowField(image, frame(), l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        const QRgb first = 0xff000000u | unsigned(flowfieldColormapSampleRgb(FlowfieldColormap::BlueOrange, 0.0, false));
+        EXPECT_EQ(image.pixel(200, 110), first);
+        EXPECT_EQ(image.pixel(200, 55), first);
     }
     {
         // One cell too few: nothing at all, field or stream lines.

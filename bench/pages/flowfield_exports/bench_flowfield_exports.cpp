@@ -2,7 +2,6 @@
 // field file, and the whole evidence folder.
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
-#include "pages/flowfield_exports/flowfield_csv_writer.h"
 #include "pages/flowfield_exports/flowfield_evidence_folder.h"
 #include "pages/flowfield_exports/flowfield_field_csv.h"
 
@@ -52,13 +51,13 @@ void BM_CellFieldCsvMillionCells(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.csv"));
     for (auto _ : state) {
-        QString error;
-        const QList<QStringList> rows = flowfieldEulerFieldCsvRows(f.mesh, f.result, false);
-        benchmark::DoNotOptimize(writeCsvFile(path, flowfieldEulerFieldCsvHeader(), rows, error));
+        const FlowfieldFieldCsvOutcome out = writeFlowfieldFieldCsv(path, true, f.mesh, f.result, false, {}, false);
+        if (!out.ok || !out.eulerVariant)
+            state.SkipWithError(out.statusText.toStdString().c_str());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.mesh.cells.size()));
 }
-BENCHMARK(BM_CellFieldCsvMillionCells)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CellFieldCsvMillionCells)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_VtkMillionCells(benchmark::State& state)
 {
@@ -69,7 +68,7 @@ void BM_VtkMillionCells(benchmark::State& state)
         benchmark::DoNotOptimize(exportFlowfieldVtk(f.mesh, f.result, path, {}).ok);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.mesh.cells.size()));
 }
-BENCHMARK(BM_VtkMillionCells)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_VtkMillionCells)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_EvidenceFolder132kCells(benchmark::State& state)
 {
@@ -81,7 +80,7 @@ void BM_EvidenceFolder132kCells(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(writeFlowfieldEvidenceFolder(dir.path(), inputs).written);
 }
-BENCHMARK(BM_EvidenceFolder132kCells)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EvidenceFolder132kCells)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace thlm
