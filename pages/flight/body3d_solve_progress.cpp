@@ -45,6 +45,9 @@ std::unique_ptr<Body3dSolveProgress> openSolveProgress(QWidget* window, bool wit
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumWidth(kDialogMinimumWidth);
+    // Cancel only asks the solver to stop: the dialog stays up, saying so, until the solver's next
+    // report ends the solve (its own cancel would hide it at once).
+    QObject::disconnect(dialog.get(), SIGNAL(canceled()), dialog.get(), SLOT(cancel()));
     QObject::connect(dialog.get(), &QProgressDialog::canceled, &record->context, [record]() {
         if (record->finished)
             return;

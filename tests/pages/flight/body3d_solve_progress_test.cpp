@@ -1,5 +1,6 @@
 // The progress of one 3-D solve: what its text says at each stage and report, Cancel on its dialog
-// saying at once that the solver stops at its next report, and nothing changing once it finished.
+// saying at once, in the dialog that stays up, that the solver stops at its next report, and
+// nothing changing once it finished.
 #include "pages/flight/body3d_solve_progress.h"
 
 #include <QProgressDialog>
@@ -45,6 +46,7 @@ TEST(Body3dSolveProgress, CancelSaysAtOnceThatTheSolverStopsAtItsNextReport)
     EXPECT_EQ(progress->dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(progress->timer.isActive());
     setSolveIterationLimit(*progress, QStringLiteral("Solving the flow"), 200, 1e-6);
+    ASSERT_TRUE(progress->dialog->isVisible());
     QPushButton* cancel = progress->dialog->findChild<QPushButton*>();
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
@@ -53,6 +55,7 @@ TEST(Body3dSolveProgress, CancelSaysAtOnceThatTheSolverStopsAtItsNextReport)
     EXPECT_TRUE(sunk.back().endsWith(QStringLiteral("\nCancelling: the solver stops at its next report.")))
         << sunk.back().toStdString();
     EXPECT_EQ(progress->dialog->labelText(), sunk.back());
+    EXPECT_TRUE(progress->dialog->isVisible());  // up until the solver's next report ends the solve
     finishSolveProgress(*progress);
     EXPECT_FALSE(progress->timer.isActive());
     EXPECT_FALSE(progress->dialog->isVisible());
