@@ -15,6 +15,7 @@
 #include "aero3d/video/flight_frame.h"
 #include "aero3d/viewer/aero3d_view.h"
 #include "aero3d/viewer/cfd_panel.h"
+#include "aero3d/viewer/flow_view_bar.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flight/body3d_texts.h"
 #include "pages/flight/capture_steps.h"
@@ -56,19 +57,29 @@ void deliverPostedEvents()
     QCoreApplication::sendPostedEvents(nullptr, 0);
 }
 
+// The field chooser a user sees: the panel's list, or its 3-D view bar's while the 3-D view is
+// shown (the view then follows its bar, not the hidden list).
+QComboBox* shownFieldChooser(CfdPanel& panel)
+{
+    if (panel.view3d() && !panel.view3d()->isHidden() && panel.flowViewBar())
+        return panel.flowViewBar()->fieldChooser();
+    return panel.fieldChooser();
+}
+
 void selectField(CfdPanel& panel, int fieldData)
 {
-    if (QComboBox* fields = panel.fieldChooser()) {
+    if (QComboBox* fields = shownFieldChooser(panel)) {
         const int index = fields->findData(fieldData);
         if (index >= 0)
             fields->setCurrentIndex(index);
     }
 }
 
+// The panel list's first field (the Mach number), wherever it is chosen.
 void selectFirstField(CfdPanel& panel)
 {
     if (QComboBox* fields = panel.fieldChooser(); fields && fields->count() > 0)
-        fields->setCurrentIndex(0);
+        selectField(panel, fields->itemData(0).toInt());
 }
 
 // The first combo box under the panel that offers the text, picked as a user picks it.
