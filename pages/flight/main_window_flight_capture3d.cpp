@@ -34,7 +34,6 @@
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -115,17 +114,20 @@ void setToolButtons(CfdPanel& panel, const QString& text, bool checked)
             button->setChecked(checked);
 }
 
-// The card that holds the panel, laid out afresh first: the 3-D view swaps in for the 2-D picture
-// while the page is off screen, and its place is only settled by the next layout pass.
+// The card that holds the panel, laid out afresh first: when the 3-D view swaps in for the 2-D
+// picture or the summary grows, the panel's place is only settled by the next layout passes, up
+// to the window (a scroll area sizes its page on a posted request), so they run before the grab.
 void savePanel(CfdPanel& panel, CaptureRun& run, const QString& name)
 {
-    deliverPostedEvents();
     QWidget* holder = panel.parentWidget() ? panel.parentWidget() : &panel;
-    for (QWidget* w = &panel; w; w = w == holder ? nullptr : w->parentWidget())
-        if (QLayout* layout = w->layout()) {
-            layout->invalidate();
-            layout->activate();
-        }
+    for (int pass = 0; pass < 2; ++pass) {
+        deliverPostedEvents();
+        for (QWidget* w = &panel; w; w = w->parentWidget())
+            if (QLayout* layout = w->layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
+    }
     deliverPostedEvents();
     QImage image = holder->grab().toImage();
     if (panel.view2d() && !panel.view2d()->isHidden()) {
@@ -156,12 +158,10 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
     const bool si = engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
     const FlightResult& flight = w.lastResult.flight;
 
-    // The page the card is on, as a user has it in front of them: the panel is laid out on screen.
-    w.showMainSection(QStringLiteral("Flight"), -1);
-    if (QTabWidget* tabs = w.flightTabs)
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QStringLiteral("Flight results"))
-                tabs->setCurrentIndex(i);
+    // The page the card is on (the studio's Advanced setup), as a user has it in front of them: a
+    // hidden card is not laid out afresh when its 3-D view swaps in, and its loads table would lie
+    // over the view's controls.
+    w.showStudioAdvancedSetup();
     deliverPostedEvents();
 
     // The present solve in the 3-D view: pressure with the cross-section, then Mach, then a look
