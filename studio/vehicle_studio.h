@@ -57,14 +57,14 @@ public:
     bool hasHeightForWidth() const override { return false; }
 
     // Hooks, set by the host after construction; an empty hook is never called.
-    std::function<void(const ProjectData& project, const QString& stepText)> onEdited;
-    std::function<void(const TunnelRequest&)> onSolve;
-    std::function<void(const TunnelRequest&)> onTunnelChanged;
-    std::function<void()> onKeepStudy;
+    std::function<void(const ProjectData& project, const QString& stepText)> onEdit;
+    std::function<void(const TunnelRequest&)> onSolveFlow;
+    std::function<void(const TunnelRequest&)> onTunnelRequestChanged;
+    std::function<void()> onKeepFlow;
     std::function<void(int index)> onRestoreStudy;
     std::function<void(int index)> onSolveStudyAgain;
-    std::function<void()> onCompare;
-    std::function<aero3d::MeshSettings(bool viscous)> meshSettings;
+    std::function<void()> onCompareStudies;
+    std::function<aero3d::MeshSettings(bool viscous)> meshSettingsFor;
 
     explicit VehicleStudio(QWidget* parent = nullptr);
     ~VehicleStudio() override;

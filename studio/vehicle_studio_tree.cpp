@@ -98,8 +98,8 @@ void VehicleStudio::refresh(bool edited)
     if (analysisShown_ && !analysisText_.isEmpty())
         parts << analysisText_;
     statusLabel_->setText(parts.join(QStringLiteral("  ·  ")));
-    if (edited && onEdited)
-        onEdited(document_.project, document_.lastMessage);
+    if (edited && onEdit)
+        onEdit(document_.project, document_.lastMessage);
 }
 
 void VehicleStudio::refreshUnits()
@@ -114,8 +114,8 @@ void VehicleStudio::refreshScene()
     options.segments = 72;
     options.roll = 1;
     options.cutaway = cutaway_;
-    if (meshSettings)
-        options.roll = sceneRollFor(meshSettings(false).finInPitchPlane);
+    if (meshSettingsFor)
+        options.roll = sceneRollFor(meshSettingsFor(false).finInPitchPlane);
     const int reference = referenceCombo_ ? referenceCombo_->currentIndex() : -1;
     if (showReferenceModel_ && reference >= 0 && reference < static_cast<int>(references_.size())) {
         const AeroReference& ref = references_[static_cast<size_t>(reference)];

@@ -66,7 +66,7 @@ void VehicleStudio::runPreflight()
     if (preflightThread_)
         return;
     const bool viscous = flowModelCombo_->currentIndex() != 0;
-    const aero3d::MeshSettings settings = meshSettings ? meshSettings(viscous) : defaultTunnelMeshSettings();
+    const aero3d::MeshSettings settings = meshSettingsFor ? meshSettingsFor(viscous) : defaultTunnelMeshSettings();
     // The worker reads its own copy of the vehicle and its build: the page may be edited meanwhile.
     Document copy;
     copy.project = document_.project;
@@ -283,8 +283,8 @@ void VehicleStudio::refreshTunnel()
         tunnelResultLabel_->setText(head + (lines.isEmpty() ? QString() : QStringLiteral("<br>")) + lines);
     }
     tunnelResultLabel_->setVisible(!tunnelResultLabel_->text().isEmpty());
-    keepButton_->setVisible(onKeepStudy && flow_.shown);
-    keepButton_->setEnabled(flow_.shown && !flow_.stale && conditionsAsSolved() && onKeepStudy && !solving_);
+    keepButton_->setVisible(onKeepFlow && flow_.shown);
+    keepButton_->setEnabled(flow_.shown && !flow_.stale && conditionsAsSolved() && onKeepFlow && !solving_);
     exportNote_->setVisible(mode_ != Design);
     refreshHistory();
 }
@@ -390,7 +390,7 @@ void VehicleStudio::setSavedStudies(const QList<QString>& rows, const std::vecto
         }
         layout->addWidget(row);
     }
-    if (!rows.isEmpty() && onCompare) {
+    if (!rows.isEmpty() && onCompareStudies) {
         auto* compare = new QPushButton(QStringLiteral("Compare kept solves"));
         compare->setToolTip(rows.size() == 1
                                 ? QStringLiteral("The Compare tab's wind-tunnel page. A second kept solve is needed to "
@@ -398,8 +398,8 @@ void VehicleStudio::setSavedStudies(const QList<QString>& rows, const std::vecto
                                 : QStringLiteral("Two kept solves side by side on the Compare tab: conditions, "
                                                  "convergence and coefficients, with what they are on."));
         QObject::connect(compare, &QPushButton::clicked, this, [this] {
-            if (onCompare)
-                onCompare();
+            if (onCompareStudies)
+                onCompareStudies();
         });
         layout->addWidget(compare);
     }

@@ -435,8 +435,8 @@ void VehicleStudio::buildUi()
     };
     QObject::connect(checkMeshButton_, &QPushButton::clicked, this, [this] { runPreflight(); });
     QObject::connect(solveButton_, &QPushButton::clicked, this, [this] {
-        if (onSolve && !solving_)
-            onSolve(tunnelRequest());
+        if (onSolveFlow && !solving_)
+            onSolveFlow(tunnelRequest());
     });
     QObject::connect(keepButton_, &QPushButton::clicked, this, [this] { keepClicked(); });
     QObject::connect(referenceToggle_, &QToolButton::toggled, this, [this](bool on) { setReferenceOpen(on); });
@@ -785,14 +785,14 @@ QString VehicleStudio::statusText() const
 void VehicleStudio::tunnelControlsChanged()
 {
     refreshTunnel();
-    if (onTunnelChanged)
-        onTunnelChanged(tunnelRequest());
+    if (onTunnelRequestChanged)
+        onTunnelRequestChanged(tunnelRequest());
 }
 
 void VehicleStudio::keepClicked()
 {
-    if (onKeepStudy && flow_.shown && !flow_.stale && conditionsAsSolved())
-        onKeepStudy();
+    if (onKeepFlow && flow_.shown && !flow_.stale && conditionsAsSolved())
+        onKeepFlow();
 }
 
 }  // namespace thlm::studio

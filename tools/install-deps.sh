@@ -15,10 +15,10 @@ packages=(
   ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
 )
 # Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
-# (rocketcea) for tools/time_cea2.py, xdotool to drive the window under Xvfb by hand, and perf
-# (linux-perf) to profile the benchmarks.
+# (rocketcea) for tools/time_cea2.py, xdotool to drive the window under Xvfb by hand, ImageMagick's
+# import to take its screenshots, and perf (linux-perf) to profile the benchmarks.
 if [ "${THLM_DEV_TOOLS:-0}" = "1" ]; then
-  packages+=(rocketcea xdotool linux-perf)
+  packages+=(rocketcea xdotool imagemagick linux-perf)
 fi
 
 missing=()

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
@@ -227,7 +228,7 @@ public:
     // A flow solve in progress refuses the Solve command unless it allows its own nested call.
     bool flowSolveRunning = false;
     QString runningFlowSolveName;
-    bool nestedSolveAllowed = false;
+    bool nestedMotorSolveAllowed = false;
     // One vehicle flow solve at a time (pages/flight/main_window_flight_guard.cpp): the guard takes
     // the lock or refuses with a sentence on the status line; its release frees it on every way out.
     class FlowSolveGuard {
@@ -275,6 +276,11 @@ public:
     void showBody3d();
     QString body3dStatusText() const;
     void showFlowSolveProgress(const QString& text);
+    // The settings and history of the present 3-D solve, tagged with its result; a refusal's reason
+    // into `error` and, as "Not solved: …", onto the studio's flow card.
+    void rememberBody3dSettings(const aero3d::MeshSettings& mesh, const aero3d::FlowSettings& flow);
+    void rememberBody3dHistory(std::vector<std::pair<int, double>> history);
+    void reportBody3dFailure(QString& error, const QString& text);
     // The Mach and angle sweep and its 3-D aero table (pages/flight/main_window_flight_sweep.cpp).
     void solveBody3dSweepFromUi();
     void updateAeroTableCharts();
@@ -382,6 +388,7 @@ public:
     void applyStudioEdit(const ProjectData& edited, const QString& text);
     void syncStudioFromResults();
     void solveStudioFlow(const studio::TunnelRequest& request);
+    void showStudioFlow();
     void showStudioStudies();
     bool restoreStudioStudy(int index, QString* reason);
     bool solveStudioStudyAgain(int index, QString* reason);

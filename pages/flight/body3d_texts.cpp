@@ -1,5 +1,9 @@
 #include "pages/flight/body3d_texts.h"
 
+#include "aero3d/flow_result.h"
+#include "project/solve_result.h"
+#include "project/units.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -86,6 +90,47 @@ QString body3dOutcomeText(bool converged, int iterations, int limit, double upda
         .arg(iterations)
         .arg(limit)
         .arg(twoDigits(updateRms), twoDigits(tolerance), elapsed);
+}
+
+QString momentText(bool si, double newtonMetres)
+{
+    if (si)
+        return QString::number(newtonMetres, 'g', 4) + QStringLiteral(" N\u00b7m");
+    return QString::number(newtonMetres / 1.3558179483314003, 'g', 4) + QStringLiteral(" lbf\u00b7ft");
+}
+
+QString body3dPitchRateText(double pitchRateRadS)
+{
+    if (pitchRateRadS == 0.0 || !std::isfinite(pitchRateRadS))
+        return QString();
+    return QStringLiteral(" Pitching at %1\u00b0/s, nose up positive, about the centre of gravity at lift-off: C_m "
+                          "includes the pitch damping.")
+        .arg(QString::number(pitchRateRadS * 180.0 / 3.14159265358979323846, 'f', 1));
+}
+
+QString body3dJetText(const aero3d::FlowResult& r, double motorThrustN)
+{
+    if (!r.jetOn)
+        return QString();
+    return QStringLiteral(" Motor jet, the nozzle's ideal exit flow (exhaust gamma %1, R %2 J/(kg\u00b7K)): %3 kg/s "
+                          "through the exit and %4 of ideal thrust there at this air's pressure (the motor model "
+                          "gives %5 at the site's, its nozzle efficiency included); %6 kg/s of exhaust out of the "
+                          "domain. The pitch-plane view has one gas, so it shows neither Mach number nor temperature "
+                          "with the jet; the 3-D view has both.")
+        .arg(r.jetGamma, 0, 'f', 3)
+        .arg(r.jetGasConstant, 0, 'f', 1)
+        .arg(QString::number(r.jetMassFlowKgS, 'g', 4), formatForce(r.jetThrustN), formatForce(motorThrustN),
+             QString::number(r.exhaustOutflowKgS, 'g', 4));
+}
+
+double motorThrustAtFlowInstantN(const EngineSolveResult& result)
+{
+    const int index = result.summary.engineType == EngineType::Hybrid ? result.hybrid.operatingPoint.flowInstantIndex
+                                                                       : result.solid.operatingPoint.flowInstantIndex;
+    const std::vector<double>& thrust = result.burn.curve.thrustAmbientN;
+    if (index >= 0 && index < static_cast<int>(thrust.size()))
+        return thrust[static_cast<size_t>(index)];
+    return result.performance.thrustAmbientN;
 }
 
 }  // namespace thlm

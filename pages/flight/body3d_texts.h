@@ -1,7 +1,8 @@
 #pragma once
 
 // The small texts and settings of one 3-D vehicle flow solve: the model's names, the elapsed time,
-// the mesh of a resolution preset, the progress lines and the outcome sentence.
+// the mesh of a resolution preset, the progress lines, the outcome sentence, and the sentences of
+// the card's summary for a pitch rate and the motor's jet.
 
 #include "project/aero3d_settings.h"
 
@@ -9,6 +10,12 @@
 #include <QtGlobal>
 
 namespace thlm {
+
+struct EngineSolveResult;
+
+namespace aero3d {
+struct FlowResult;
+}
 
 // 1 "laminar Navier-Stokes", 2 "turbulent Navier-Stokes (Spalart-Allmaras)", else "inviscid Euler".
 QString body3dModelName(int model);
@@ -28,5 +35,19 @@ QString body3dProgressText(const QString& stage, int iterationLimit, int iterati
 // "Converged after …" or "NOT CONVERGED: stopped after …".
 QString body3dOutcomeText(bool converged, int iterations, int limit, double updateRms, double tolerance,
                           const QString& elapsed);
+
+// A pitching moment as "%1 N·m" or, in US units, "%1 lbf·ft" (four significant digits).
+QString momentText(bool si, double newtonMetres);
+
+// The summary's pitch-rate sentence, with its leading space; empty at no pitch rate.
+QString body3dPitchRateText(double pitchRateRadS);
+
+// The summary's motor-jet sentence, with its leading space, from the solver's figures of the jet
+// and the motor model's thrust at the same burn instant; empty without the jet.
+QString body3dJetText(const aero3d::FlowResult& result, double motorThrustN);
+
+// The motor model's thrust at the burn instant chosen for the motor's flow: the burn curve's thrust
+// at the site's pressure at that instant, else the result's thrust at ambient pressure.
+double motorThrustAtFlowInstantN(const EngineSolveResult& result);
 
 }  // namespace thlm

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <memory>
@@ -40,6 +41,53 @@ bool FlowWorkerProgress::postLastStage(int value, const QString& label, int maxi
     const bool goOn = !cancel.load();
     queueShow(receiver, show, value, label, maximum, false);
     return goOn;
+}
+
+bool runOnFlowThread(const std::function<void()>& job, int graceMs, const std::function<void()>& waiting,
+                     QString& reason)
+{
+    reason.clear();
+    QString thrown;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread;
+    bool started = false;
+    try {
+        thread.reset(QThread::create([&job, &thrown]() {
+            try {
+                job();
+            } catch (const std::bad_alloc&) {
+                thrown = QStringLiteral("there was not enough memory for it");
+            } catch (const std::exception& error) {
+                thrown = QString::fromLocal8Bit(error.what());
+                if (thrown.isEmpty())
+                    thrown = QStringLiteral("an unexpected error");
+            } catch (...) {
+                thrown = QStringLiteral("an unexpected error");
+            }
+        }));
+        thread->setStackSize(kFlowWorkerStackBytes);
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        thread->start(QThread::InheritPriority);
+        // A thread that could not be created is neither running nor finished, and never ends the loop.
+        started = thread->isRunning() || thread->isFinished();
+    } catch (const std::bad_alloc&) {
+        thrown = QStringLiteral("there was not enough memory to start it");
+    } catch (const std::exception& error) {
+        thrown = QString::fromLocal8Bit(error.what());
+    }
+    if (started) {
+        if (!thread->wait(QDeadlineTimer(std::max(graceMs, 0)))) {
+            if (waiting)
+                waiting();
+            loop.exec();
+            thread->wait();
+        }
+    } else if (thrown.isEmpty()) {
+        thrown = QStringLiteral("the worker thread could not be started");
+    }
+    thread.reset();
+    reason = thrown;
+    return thrown.isEmpty();
 }
 
 bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
@@ -76,56 +124,23 @@ bool runFlowWorker(QWidget* parent, const FlowWorkerDialog& settings,
     if (cancelOut)
         *cancelOut = &cancel;
 
-    QString thrown;
     const FlowWorkerProgress progress(&receiver, show, cancel);
-    QEventLoop loop;
-    std::unique_ptr<QThread> thread;
-    bool started = false;
-    try {
-        thread.reset(QThread::create([&job, &progress, &thrown]() {
-            try {
-                job(progress);
-            } catch (const std::bad_alloc&) {
-                thrown = QStringLiteral("there was not enough memory for it");
-            } catch (const std::exception& error) {
-                thrown = QString::fromLocal8Bit(error.what());
-                if (thrown.isEmpty())
-                    thrown = QStringLiteral("an unexpected error");
-            } catch (...) {
-                thrown = QStringLiteral("an unexpected error");
-            }
-        }));
-        thread->setStackSize(kFlowWorkerStackBytes);
-        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        thread->start(QThread::InheritPriority);
-        // A thread that could not be created is neither running nor finished, and never ends the loop.
-        started = thread->isRunning() || thread->isFinished();
-    } catch (const std::bad_alloc&) {
-        thrown = QStringLiteral("there was not enough memory to start it");
-    } catch (const std::exception& error) {
-        thrown = QString::fromLocal8Bit(error.what());
-    }
-    if (started) {
-        // A job that ends within the grace never puts a dialog on the screen: showing one costs more
-        // than most short jobs, and a dialog that flashes for a few milliseconds tells nobody anything.
-        if (!thread->wait(QDeadlineTimer(kFlowWorkerDialogGraceMs))) {
-            dialog = std::make_unique<QProgressDialog>(
-                shownLabel, shownCancellable ? QStringLiteral("Cancel") : QString(), 0, shownMaximum, parent);
-            dialog->setWindowTitle(settings.title);
-            dialog->setWindowModality(Qt::ApplicationModal);
-            dialog->setMinimumDuration(0);
-            dialog->setAutoClose(false);
-            dialog->setAutoReset(false);
-            dialog->setValue(shownValue);
-            QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(), [&cancel]() { cancel.store(true); });
-            dialog->show();
-            loop.exec();
-            thread->wait();
-        }
-    } else if (thrown.isEmpty()) {
-        thrown = QStringLiteral("the worker thread could not be started");
-    }
-    thread.reset();
+    // A job that ends within the grace never puts a dialog on the screen: showing one costs more
+    // than most short jobs, and a dialog that flashes for a few milliseconds tells nobody anything.
+    const auto showDialog = [&]() {
+        dialog = std::make_unique<QProgressDialog>(
+            shownLabel, shownCancellable ? QStringLiteral("Cancel") : QString(), 0, shownMaximum, parent);
+        dialog->setWindowTitle(settings.title);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->setMinimumDuration(0);
+        dialog->setAutoClose(false);
+        dialog->setAutoReset(false);
+        dialog->setValue(shownValue);
+        QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(), [&cancel]() { cancel.store(true); });
+        dialog->show();
+    };
+    QString thrown;
+    runOnFlowThread([&job, &progress]() { job(progress); }, kFlowWorkerDialogGraceMs, showDialog, thrown);
     if (dialog)
         dialog->close();
     if (cancelOut)

@@ -51,6 +51,14 @@ private:
     const std::atomic<bool>& cancel;
 };
 
+// Runs `job` on a one-shot worker with the flow stack and returns once it has ended and been
+// joined. The GUI thread first waits plainly for up to `graceMs`; a job still running then gets
+// `waiting` called once, and the GUI thread waits on in a local event loop (ended by the thread's
+// finished signal) so that dialogs, timers and queued progress keep running. False with `reason`
+// (lower case, no full stop) when the job threw or the thread could not start.
+bool runOnFlowThread(const std::function<void()>& job, int graceMs, const std::function<void()>& waiting,
+                     QString& reason);
+
 // Runs `job` on a worker and returns once it has ended and been joined. The job writes its own
 // result holder (on the caller's stack). A job that throws, or a thread that cannot start, makes
 // the return false with `failure` a sentence: `failurePrefix` + ": " + the reason. `cancelOut`,

@@ -6,12 +6,12 @@
 #include "aero3d/flight_instants.h"
 #include "aero3d/scene.h"
 #include "ui/simple_line_chart.h"
+#include "pages/flight/body3d_solve_progress.h"
 #include "pages/flight/body3d_texts.h"
 #include "pages/flight/flight_pages.h"
-#include "pages/flight/flow_worker.h"
 #include "pages/flight/run_estimate.h"
-#include "pages/flight/studio_flow_texts.h"
 #include "pages/flight/table_height.h"
+#include "pages/flight/text_table.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "platform/physical_memory.h"
 #include "aero3d/run_memory.h"
@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -53,13 +52,6 @@ int modelOfChooser(const QComboBox* combo)
     if (text.endsWith(QLatin1String("laminar")))
         return 1;
     return 0;
-}
-
-QString momentText(bool si, double newtonMetres)
-{
-    if (si)
-        return QStringLiteral("%1 N\u00b7m").arg(newtonMetres, 0, 'f', 3);
-    return QStringLiteral("%1 lbf\u00b7ft").arg(newtonMetres * 0.7375621492772654, 0, 'f', 3);
 }
 
 QString forceOrZero(double newtons)
@@ -124,14 +116,42 @@ bool MainWindow::body3dSetup(bool viscous, double timeS, aero3d::MeshSettings& m
     return true;
 }
 
+void MainWindow::reportBody3dFailure(QString& error, const QString& text)
+{
+    error = text;
+    if (flightPages && flightPages->studio && !text.isEmpty())
+        flightPages->studio->setSolveStatus(QStringLiteral("Not solved: ") + text, true);
+}
+
+void MainWindow::rememberBody3dSettings(const aero3d::MeshSettings& mesh, const aero3d::FlowSettings& flow)
+{
+    VehicleFlowResults& held = flightPages->flows;
+    held.body3dMeshSettings = mesh;
+    held.body3dFlowSettings = flow;
+    held.body3dFlowSettings.onProgress = nullptr;
+    held.body3dFlowSettings.onFrame = nullptr;
+    held.body3dFlowSettings.initialState.clear();
+    held.body3dFlowSettings.initialExhaustFraction.clear();
+    held.body3dFlowSettings.initialNuTilde.clear();
+    held.body3dSettingsResult = held.body3dResult;
+}
+
+void MainWindow::rememberBody3dHistory(std::vector<std::pair<int, double>> history)
+{
+    VehicleFlowResults& held = flightPages->flows;
+    held.body3dHistory = std::move(history);
+    held.body3dHistoryResult = held.body3dResult;
+    // The history ends at the result's own count, reported or not.
+    if (const auto& result = held.body3dResult)
+        if (held.body3dHistory.empty() || held.body3dHistory.back().first < result->iterations)
+            held.body3dHistory.emplace_back(result->iterations, result->updateRms);
+}
+
 bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshSettings* given, int maxIterations,
                                bool interactive, QString& error)
 {
-    studio::VehicleStudio* studioPage = flightPages ? flightPages->studio : nullptr;
     const auto fail = [&](const QString& text) {
-        error = text;
-        if (studioPage && !text.isEmpty())
-            studioPage->setSolveStatus(QStringLiteral("Not solved: ") + text, true);
+        reportBody3dFailure(error, text);
         return false;
     };
     const auto warn = [&](const QString& text) {
@@ -171,12 +191,13 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
                          QStringLiteral("This 3-D solve")))
         return fail(QStringLiteral("the 3-D solve needs more memory than this computer has."));
 
-    QElapsedTimer elapsed;
-    elapsed.start();
-    showFlowSolveProgress(body3dProgressText(QStringLiteral("Making the mesh"), 0, 0, 0.0, 0.0, 0, false));
+    const std::unique_ptr<Body3dSolveProgress> progress = openSolveProgress(
+        this, interactive, QStringLiteral("Vehicle aerodynamics"), [this](const QString& text) { showFlowSolveProgress(text); });
+    setSolveStage(*progress, QStringLiteral("Making the mesh"));
     std::vector<VehicleFinPlaced> fins(build.geometry.fins.begin(), build.geometry.fins.end());
     auto mesh = std::make_shared<const aero3d::Mesh>(aero3d::buildMesh(profile, fins, meshSettings));
     if (!mesh->ok) {
+        finishSolveProgress(*progress);
         warn(QStringLiteral("The 3-D mesh could not be made: ") + mesh->message);
         return fail(QStringLiteral("the 3-D mesh could not be made: ") + mesh->message);
     }
@@ -191,7 +212,7 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
     settings.momentReferenceXM = lastResult.flight.vehicle.cg_liftoff_m;
     if (!given) {
         const CfdPanel* panel = flightPages->cfdPanel;
-        settings.pitchRateRadS = 0.0;
+        settings.pitchRateRadS = panel ? panel->pitchRateRadS() : 0.0;
         settings.maxIterations = panel ? panel->maxIterations() : 20000;
         settings.tolerance = std::max(panel ? panel->tolerance() : 1e-6, 1e-6);
         settings.cfl = std::min(panel ? panel->cfl() : 10.0, 10.0);
@@ -207,58 +228,41 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
                               .arg(request.mach, 0, 'f', 2)
                               .arg(request.alphaDeg, 0, 'f', 1)
                               .arg(body3dModelName(request.model));
-    showFlowSolveProgress(body3dProgressText(stage, settings.maxIterations, 0, 0.0, settings.tolerance,
-                                             elapsed.elapsed(), false));
+    setSolveIterationLimit(*progress, stage, settings.maxIterations, settings.tolerance);
     ++flightPages->flows.flowSolveSerial;
 
+    // The solver stops only when its callback says so; a Cancel pressed after its last report
+    // leaves a solve that ended by itself, which is kept.
     aero3d::FlowResult holder;
     std::vector<std::pair<int, double>> history;
-    std::atomic<bool> stopped{false};
-    int lastIteration = 0;
-    const int limit = settings.maxIterations;
-    const double tolerance = settings.tolerance;
+    bool stopped = false;
+    Body3dSolveProgress& record = *progress;
     if (interactive) {
-        QString failure;
-        const bool ran = runFlowWorker(
-            this, FlowWorkerDialog{QStringLiteral("Vehicle aerodynamics"), stage, 0},
-            [&](const FlowWorkerProgress& progress) {
-                aero3d::FlowSettings local = settings;
-                local.onProgress = [&](int iteration, double rms) {
-                    history.emplace_back(iteration, rms);
-                    lastIteration = iteration;
-                    const bool goOn = progress.post(
-                        0, body3dProgressText(stage, limit, iteration, rms, tolerance, elapsed.elapsed(), false), 0);
-                    if (!goOn)
-                        stopped.store(true);
-                    return goOn;
-                };
-                holder = aero3d::solveFlow(*mesh, local);
-            },
-            QStringLiteral("The 3-D flow could not be solved"), failure, &runningFlowSolveCancel);
-        if (!ran) {
-            holder = aero3d::FlowResult{};
-            holder.message = failure;
-        }
+        runningFlowSolveCancel = &record.cancelled;
+        stopped = solveFlowWithProgress(record, *mesh, settings, &history, holder);
+        runningFlowSolveCancel = nullptr;
     } else {
         aero3d::FlowSettings local = settings;
-        local.onProgress = [&](int iteration, double rms) {
+        local.onProgress = [this, &history, &record, &stopped](int iteration, double rms) {
             history.emplace_back(iteration, rms);
-            lastIteration = iteration;
-            showFlowSolveProgress(body3dProgressText(stage, limit, iteration, rms, tolerance, elapsed.elapsed(), false));
+            reportSolveProgress(record, iteration, rms);
             if (flightPages->flows.testKeepSolving && !flightPages->flows.testKeepSolving())
-                stopped.store(true);
-            return !stopped.load();
+                record.cancelled.store(true);
+            stopped = record.cancelled.load();
+            return !stopped;
         };
         holder = aero3d::solveFlow(*mesh, local);
     }
-    const QString took = formatElapsedMinutesSeconds(elapsed.elapsed());
-    if (stopped.load()) {
-        if (studioPage)
-            studioPage->setSolveStatus(QStringLiteral("Cancelled at iteration %1 after %2. The flow shown, if any, is "
-                                                      "the earlier one.")
-                                           .arg(lastIteration)
-                                           .arg(took),
-                                       true);
+    const QString took = formatElapsedMinutesSeconds(record.elapsed.elapsed());
+    finishSolveProgress(record);
+    const int lastReported = history.empty() ? 0 : history.back().first;
+    if (stopped) {
+        if (flightPages->studio)
+            flightPages->studio->setSolveStatus(
+                QStringLiteral("Cancelled at iteration %1 after %2. The flow shown, if any, is the earlier one.")
+                    .arg(lastReported)
+                    .arg(took),
+                true);
         error = QStringLiteral("cancelled.");
         setStatus(QStringLiteral("3-D flow cancelled; the flow shown, if any, is the earlier one."));
         return false;
@@ -271,19 +275,9 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
     held.body3dResult = std::make_shared<const aero3d::FlowResult>(std::move(holder));
     held.body3dProfile = profile;
     held.body3dRequest = request;
-    held.body3dMeshSettings = meshSettings;
-    held.body3dFlowSettings = settings;
-    held.body3dFlowSettings.onProgress = nullptr;
-    held.body3dFlowSettings.onFrame = nullptr;
-    held.body3dFlowSettings.initialState.clear();
-    held.body3dFlowSettings.initialExhaustFraction.clear();
-    held.body3dFlowSettings.initialNuTilde.clear();
-    held.body3dSettingsResult = held.body3dResult;
+    rememberBody3dSettings(meshSettings, settings);
+    rememberBody3dHistory(std::move(history));
     const aero3d::FlowResult& result = *held.body3dResult;
-    if (history.empty() || history.back().first < result.iterations)
-        history.emplace_back(result.iterations, result.updateRms);
-    held.body3dHistory = std::move(history);
-    held.body3dHistoryResult = held.body3dResult;
     // The CFD drag table belongs to the body it was solved for: a 3-D solve of another body must
     // not make an earlier body's table look current.
     if (held.bodyFlowSolvedKey != bodyKey) {
@@ -294,10 +288,10 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
     held.body3dSolvedKey = solvedKey;
     showSolvedConditions(*flightPages, request);
     showBody3d();
-    const QString outcome =
-        body3dOutcomeText(result.converged, result.iterations, limit, result.updateRms, tolerance, took);
-    if (studioPage)
-        studioPage->setSolveStatus(outcome, !result.converged);
+    const QString outcome = body3dOutcomeText(result.converged, result.iterations, settings.maxIterations,
+                                              result.updateRms, settings.tolerance, took);
+    if (flightPages->studio)
+        flightPages->studio->setSolveStatus(outcome, !result.converged);
     setStatus(QStringLiteral("3-D aerodynamics: ") + result.message);
     return true;
 }
@@ -344,10 +338,12 @@ QString MainWindow::body3dStatusText() const
             .arg(r.converged ? QStringLiteral("converged") : QStringLiteral("NOT CONVERGED"))
             .arg(r.iterations)
             .arg(QString::number(r.updateRms, 'g', 2));
+    text += body3dPitchRateText(r.pitchRateRadS);
     if (model != 0)
         text += QStringLiteral(" First-cell y+ %1 on average, %2 at most.").arg(r.yPlusMean, 0, 'f', 0).arg(r.yPlusMax, 0, 'f', 0);
     text += QStringLiteral(" Coefficients on the reference area and diameter; fins as thin plates (their thickness drag "
                            "is not in C_A).");
+    text += body3dJetText(r, motorThrustAtFlowInstantN(lastResult));
     if (!r.note.isEmpty())
         text += QLatin1Char(' ') + r.note;
     return text;
@@ -361,18 +357,9 @@ void MainWindow::showBody3d()
     VehicleFlowResults& held = f.flows;
     const aero3d::FlowResult& r = *held.body3dResult;
     const aero3d::Mesh& mesh = *held.body3dMesh;
-    held.bodyFlowPicture.reset();
     // The studio shows the same flow.
-    if (f.studio) {
-        StudioFlowFacts facts;
-        facts.request = held.body3dRequest;
-        facts.cells = static_cast<long long>(mesh.cells.size());
-        facts.meshText = mesh.message;
-        facts.momentReferenceM = held.body3dFlowSettings.momentReferenceXM;
-        facts.history = held.body3dHistory;
-        facts.tolerance = held.body3dFlowSettings.tolerance;
-        f.studio->setFlow(std::make_shared<const aero3d::Scene>(held.body3dMesh, r), studioTunnelResult(r, facts));
-    }
+    showStudioFlow();
+    held.bodyFlowPicture.reset();
     // The pitch plane in the 2-D picture and the whole flow for the 3-D view; a flow with the jet
     // opens in 3-D, since the pitch-plane picture holds one gas only.
     if (f.cfdPanel) {
@@ -412,11 +399,7 @@ void MainWindow::showBody3d()
         }
         rows << QStringList{QStringLiteral("Vehicle"), formatForce(n), formatForce(a),
                             viscous ? formatForce(fr) : QStringLiteral("none (inviscid)"), momentText(si, m)};
-        f.aeroForceTable->setRowCount(int(rows.size()));
-        for (int i = 0; i < rows.size(); ++i)
-            for (int j = 0; j < rows[i].size(); ++j)
-                f.aeroForceTable->setItem(i, j, new QTableWidgetItem(rows[i][j]));
-        fitTableHeight(f.aeroForceTable);
+        fillTextTable(f.aeroForceTable, rows);
         keepTableHeadersWhole(f.aeroForceTable);
         f.aeroForceTable->show();
     }

@@ -4,15 +4,12 @@
 // flow and the 3-D flows of the vehicle (main_window_flight_capture3d.cpp).
 #include "app/window/main_window.h"
 
-#include "aero3d/scene.h"
-#include "aero3d/scene_legend.h"
 #include "ui/page_building.h"
 #include "engine/apogee_design.h"
 #include "export/reports/hybrid_report.h"
 #include "export/reports/solid_report.h"
 #include "flight/flight_dispersion.h"
 #include "motors/files/motor_file_reader.h"
-#include "pages/flight/body3d_texts.h"
 #include "pages/flight/capture_steps.h"
 #include "pages/flight/design_tool_texts.h"
 #include "pages/flight/flight_capture_3d.h"
@@ -75,25 +72,6 @@ void captureSolve(MainWindow& w)
         w.solveHybridCase();
 }
 
-void captureFlightTab(MainWindow& w, CaptureRun& run, const QString& name, const QString& tabText)
-{
-    QTabWidget* flightTabs = w.flightTabs;
-    w.showMainSection(QStringLiteral("Flight"), -1);
-    if (flightTabs)
-        for (int i = 0; i < flightTabs->count(); ++i)
-            if (flightTabs->tabText(i) == tabText)
-                flightTabs->setCurrentIndex(i);
-    deliverPostedEvents();
-    const QString file = run.prefix + name + QStringLiteral(".png");
-    run.saved(w.grab().save(run.folder.filePath(file)), file);
-    if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
-        if (QWidget* inner = area->widget()) {
-            const QString full = run.prefix + name + QStringLiteral("_full.png");
-            run.saved(inner->grab().save(run.folder.filePath(full)), full);
-        }
-    }
-}
-
 void captureTwoStageFlight(MainWindow& w, CaptureRun& run, const MotorFileData& sustainerMotor)
 {
     const ProjectData saved = w.project;
@@ -147,82 +125,26 @@ void captureDispersion(MainWindow& w, CaptureRun& run)
     captureSolve(w);
 }
 
-// One picture of the 3-D flow held, at the field given, with its key.
-QImage flow3dPicture(const aero3d::Scene& scene, FlowfieldField field)
-{
-    aero3d::ViewOptions options;
-    options.field = field;
-    double lo = 0.0, hi = 1.0;
-    QColor text;
-    QImage image = scene.render(QSize(1600, 900), options, &lo, &hi, &text, nullptr, 1);
-    aero3d::LegendInput legend;
-    legend.lo = lo;
-    legend.hi = hi;
-    legend.text = text;
-    aero3d::paintSceneLegend(image, scene, options, legend, nullptr);
-    return image;
-}
-
-// The body flow at Mach 2 with its charts, and (the solid capture only) a 3-D flow at Mach 2 and
-// 4° on a small mesh, so the capture stays short, pictured by field.
-void captureVehicleFlows(MainWindow& w, CaptureRun& run, bool solid)
-{
-    FlightPages& f = *w.flightPages;
-    const VehicleBuild build = buildVehicle(w.solvedProject);
-    auto picture = std::make_shared<BodyFlowPicture>();
-    picture->profile = bodyProfileOf(build.geometry, 200);
-    BodyMeshSettings bodyMeshSettings;
-    bodyMeshSettings.bodyCells = 96;
-    bodyMeshSettings.upstreamCells = 16;
-    bodyMeshSettings.downstreamCells = 24;
-    bodyMeshSettings.radialCells = 40;
-    picture->mesh = bodyMesh(picture->profile, bodyMeshSettings);
-    BodyFlowSettings settings;
-    settings.mach = 2.0;
-    picture->mach = 2.0;
-    picture->result = solveBodyFlow(picture->mesh, picture->profile, settings);
-    run.check(picture->result.ok && picture->result.converged,
-              QStringLiteral("the body flow at Mach 2: ") + picture->result.message);
-    if (picture->result.ok) {
-        f.flows.bodyFlowSolvedKey = w.bodyFlowKey();
-        f.flows.cfdDragMach = {2.0};
-        f.flows.cfdDragCd = {picture->result.pressureDrag};
-        w.showBodyFlow(picture);
-        deliverPostedEvents();
-        if (f.aeroCard)
-            run.save(f.aeroCard->grab().toImage(), QStringLiteral("_cfd_vehicle_full.png"));
-    }
-    if (!solid)
-        return;
-    aero3d::MeshSettings mesh = body3dPresetMeshSettings(0.25, false);
-    mesh.sting = true;
-    // The card set as a user sets it for this solve, so that its pictures show the boxes that made it.
-    const Body3dRequest request{2.0, 4.0, 0};
-    if (f.aeroModelCombo)
-        f.aeroModelCombo->setCurrentIndex(request.model + 1);
-    if (f.aeroMachSpin)
-        f.aeroMachSpin->setValue(request.mach);
-    if (f.aeroAngleSpin)
-        f.aeroAngleSpin->setValue(request.alphaDeg);
-    QString error;
-    bool solved = false;
-    {
-        MainWindow::FlowSolveGuard guard(w, QStringLiteral("a 3-D flow solve"));
-        solved = guard.held && w.solveBody3dAt(request, &mesh, 600, false, error);
-    }
-    run.check(solved && f.flows.body3dResult && f.flows.body3dMesh, QStringLiteral("the 3-D flow at Mach 2: ") + error);
-    if (!solved || !f.flows.body3dResult || !f.flows.body3dMesh)
-        return;
-    const aero3d::Scene scene(f.flows.body3dMesh, *f.flows.body3dResult);
-    run.check(scene.ok, QStringLiteral("the 3-D flow's scene"));
-    if (!scene.ok)
-        return;
-    run.save(flow3dPicture(scene, FlowfieldField::Mach), QStringLiteral("_flight_cfd_3d_mach.png"));
-    run.save(flow3dPicture(scene, FlowfieldField::PressureCoefficient), QStringLiteral("_flight_cfd_3d_cp.png"));
-    captureFlow3dPictures(w, run);
-}
-
 }  // namespace
+
+void captureFlightTab(MainWindow& w, CaptureRun& run, const QString& name, const QString& tabText)
+{
+    QTabWidget* flightTabs = w.flightTabs;
+    w.showMainSection(QStringLiteral("Flight"), -1);
+    if (flightTabs)
+        for (int i = 0; i < flightTabs->count(); ++i)
+            if (flightTabs->tabText(i) == tabText)
+                flightTabs->setCurrentIndex(i);
+    deliverPostedEvents();
+    const QString file = run.prefix + name + QStringLiteral(".png");
+    run.saved(w.grab().save(run.folder.filePath(file)), file);
+    if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
+        if (QWidget* inner = area->widget()) {
+            const QString full = run.prefix + name + QStringLiteral("_full.png");
+            run.saved(inner->grab().save(run.folder.filePath(full)), full);
+        }
+    }
+}
 
 bool MainWindow::captureFlightPages(const QString& outputDir, const QString& prefix)
 {
@@ -351,10 +273,12 @@ bool MainWindow::captureFlightPages(const QString& outputDir, const QString& pre
                 scene.launchFlow = flow;
                 view.setScene(scene);
                 view.setTime(flow->instants.empty() ? fl.burnout_time_s * 0.5 : flow->instants.back().time * 0.5);
+                view.showMotor();
+                run.save(view.renderToImage(size), QStringLiteral("_launch_motor_flow.png"));
                 view.showVehicle(1.25);
-                run.save(view.renderToImage(size), QStringLiteral("_launch_flow_section.png"));
+                run.save(view.renderToImage(size), QStringLiteral("_launch_section_flow.png"));
                 view.showVehicle(4.0);
-                run.save(view.renderToImage(size), QStringLiteral("_launch_flow.png"));
+                run.save(view.renderToImage(size), QStringLiteral("_launch_vehicle_flow.png"));
             }
         }
     }

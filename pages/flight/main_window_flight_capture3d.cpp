@@ -1,6 +1,7 @@
-// The 3-D pictures of the Flight section's documentation capture, drawn as a user sees them: the
-// CFD panel and its 3-D view after the controls a user would touch, the frames the video commands
-// draw, the two run dialogs, the flow with the motor's jet and the sweep's table charts. The solves
+// The flow pictures of the Flight section's documentation capture, drawn as a user sees them: the
+// body flow on the Aerodynamics card, the CFD panel and its 3-D view after the controls a user
+// would touch, the frames the video commands draw, the two run dialogs, the flow with the motor's
+// jet and the sweep's table charts. The 3-D solves
 // run here on the GUI thread on the capture's small mesh with short iteration limits, so that the
 // capture stays a matter of seconds; the pictures show the flows as far as they got.
 #include "app/window/main_window.h"
@@ -8,14 +9,19 @@
 #include "aero3d/flight_instants.h"
 #include "aero3d/flight_run.h"
 #include "aero3d/flow_result.h"
+#include "aero3d/scene.h"
+#include "aero3d/scene_legend.h"
 #include "aero3d/sweep.h"
 #include "aero3d/video/flight_frame.h"
 #include "aero3d/viewer/aero3d_view.h"
 #include "aero3d/viewer/cfd_panel.h"
+#include "aero3d/viewer/flow_view_bar.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/flight/body3d_texts.h"
 #include "pages/flight/capture_steps.h"
 #include "pages/flight/flight_capture_3d.h"
 #include "pages/flight/flight_pages.h"
+#include "pages/flight/flight_results_page.h"
 #include "pages/flight/run_frame_status.h"
 #include "pages/flight/vehicle_flow_results.h"
 #include "project/units.h"
@@ -28,7 +34,8 @@
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
-#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -49,19 +56,29 @@ void deliverPostedEvents()
     QCoreApplication::sendPostedEvents(nullptr, 0);
 }
 
+// The field chooser a user sees: the panel's list, or its 3-D view bar's while the 3-D view is
+// shown (the view then follows its bar, not the hidden list).
+QComboBox* shownFieldChooser(CfdPanel& panel)
+{
+    if (panel.view3d() && !panel.view3d()->isHidden() && panel.flowViewBar())
+        return panel.flowViewBar()->fieldChooser();
+    return panel.fieldChooser();
+}
+
 void selectField(CfdPanel& panel, int fieldData)
 {
-    if (QComboBox* fields = panel.fieldChooser()) {
+    if (QComboBox* fields = shownFieldChooser(panel)) {
         const int index = fields->findData(fieldData);
         if (index >= 0)
             fields->setCurrentIndex(index);
     }
 }
 
+// The panel list's first field (the Mach number), wherever it is chosen.
 void selectFirstField(CfdPanel& panel)
 {
     if (QComboBox* fields = panel.fieldChooser(); fields && fields->count() > 0)
-        fields->setCurrentIndex(0);
+        selectField(panel, fields->itemData(0).toInt());
 }
 
 // The first combo box under the panel that offers the text, picked as a user picks it.
@@ -90,17 +107,27 @@ void setBoxes(CfdPanel& panel, const QString& text, bool checked, bool lastOnly 
         last->setChecked(checked);
 }
 
-// The card that holds the panel, laid out afresh first: the 3-D view swaps in for the 2-D picture
-// while the page is off screen, and its place is only settled by the next layout pass.
+void setToolButtons(CfdPanel& panel, const QString& text, bool checked)
+{
+    for (QToolButton* button : panel.findChildren<QToolButton*>())
+        if (button->text() == text)
+            button->setChecked(checked);
+}
+
+// The card that holds the panel, laid out afresh first: when the 3-D view swaps in for the 2-D
+// picture or the summary grows, the panel's place is only settled by the next layout passes, up
+// to the window (a scroll area sizes its page on a posted request), so they run before the grab.
 void savePanel(CfdPanel& panel, CaptureRun& run, const QString& name)
 {
-    deliverPostedEvents();
     QWidget* holder = panel.parentWidget() ? panel.parentWidget() : &panel;
-    for (QWidget* w = &panel; w; w = w == holder ? nullptr : w->parentWidget())
-        if (QLayout* layout = w->layout()) {
-            layout->invalidate();
-            layout->activate();
-        }
+    for (int pass = 0; pass < 2; ++pass) {
+        deliverPostedEvents();
+        for (QWidget* w = &panel; w; w = w->parentWidget())
+            if (QLayout* layout = w->layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
+    }
     deliverPostedEvents();
     QImage image = holder->grab().toImage();
     if (panel.view2d() && !panel.view2d()->isHidden()) {
@@ -118,8 +145,6 @@ aero3d::ViewOptions viewOptionsOf(const CfdPanel& panel)
     return panel.view3d() ? panel.view3d()->options() : aero3d::ViewOptions{};
 }
 
-}  // namespace
-
 void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
 {
     if (!w.flightPages || !w.flightPages->cfdPanel || !w.flightPages->flows.body3dMesh ||
@@ -133,12 +158,10 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
     const bool si = engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
     const FlightResult& flight = w.lastResult.flight;
 
-    // The page the card is on, as a user has it in front of them: the panel is laid out on screen.
-    w.showMainSection(QStringLiteral("Flight"), -1);
-    if (QTabWidget* tabs = w.flightTabs)
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QStringLiteral("Flight results"))
-                tabs->setCurrentIndex(i);
+    // The page the card is on (the studio's Advanced setup), as a user has it in front of them: a
+    // hidden card is not laid out afresh when its 3-D view swaps in, and its loads table would lie
+    // over the view's controls.
+    w.showStudioAdvancedSetup();
     deliverPostedEvents();
 
     // The present solve in the 3-D view: pressure with the cross-section, then Mach, then a look
@@ -295,5 +318,116 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
         savePanel(panel, run, QStringLiteral("_flight_cfd_3d_sweep.png"));
     }
 }
+
+// One picture of the 3-D flow held, at the field given, with its key.
+QImage flow3dPicture(const aero3d::Scene& scene, FlowfieldField field)
+{
+    aero3d::ViewOptions options;
+    options.field = field;
+    double lo = 0.0, hi = 1.0;
+    QColor text;
+    QImage image = scene.render(QSize(1600, 900), options, &lo, &hi, &text, nullptr, 1);
+    aero3d::LegendInput legend;
+    legend.lo = lo;
+    legend.hi = hi;
+    legend.text = text;
+    aero3d::paintSceneLegend(image, scene, options, legend, nullptr);
+    return image;
+}
+
+}  // namespace
+
+// The body flow at Mach 2 on the card's own default mesh, with the Aerodynamics card, its loads and
+// its panel; then (the solid capture only) the panel showing the pressure with its mesh and
+// settings open, and a 3-D flow at Mach 2 and 4° on a small mesh, so the capture stays short,
+// pictured by field.
+void captureVehicleFlows(MainWindow& w, CaptureRun& run, bool solid)
+{
+    FlightPages& f = *w.flightPages;
+    const VehicleBuild build = buildVehicle(w.solvedProject);
+    auto picture = std::make_shared<BodyFlowPicture>();
+    picture->profile = bodyProfileOf(build.geometry, 200);
+    picture->mesh = bodyMesh(picture->profile, BodyMeshSettings{});
+    BodyFlowSettings settings;
+    settings.mach = 2.0;
+    const AtmosphereState air = standardAtmosphere(w.solvedProject.flight.launchAltitudeM);
+    settings.pressure = air.pressurePa;
+    settings.temperature = air.temperatureK;
+    picture->mach = 2.0;
+    picture->result = solveBodyFlow(picture->mesh, picture->profile, settings);
+    run.check(picture->result.ok && picture->result.converged,
+              QStringLiteral("the body flow at Mach 2: ") + picture->result.message);
+    if (picture->result.ok) {
+        f.flows.bodyFlowSolvedKey = w.bodyFlowKey();
+        f.flows.cfdDragMach = {2.0};
+        f.flows.cfdDragCd = {picture->result.pressureDrag};
+        w.showBodyFlow(picture);
+    }
+    deliverPostedEvents();
+    if (f.cfdPanel && f.cfdPanel->view2d()) {
+        QString ignored;
+        const QString file = run.prefix + QStringLiteral("_body_flow.png");
+        run.saved(f.cfdPanel->view2d()->exportPng(run.folder.filePath(file), ignored, 1600, 700, false), file);
+    }
+    captureFlightTab(w, run, QStringLiteral("_flight_aero"), QStringLiteral("Flight results"));
+    if (w.flightResults && w.flightResults->loadsTable && w.flightResults->loadsTable->parentWidget())
+        run.save(w.flightResults->loadsTable->parentWidget()->grab().toImage(), QStringLiteral("_flight_loads.png"));
+    w.showStudioAdvancedSetup();
+    deliverPostedEvents();
+    run.save(w.grab().toImage(), QStringLiteral("_cfd_vehicle.png"));
+    if (f.aeroCard)
+        run.save(f.aeroCard->grab().toImage(), QStringLiteral("_cfd_vehicle_full.png"));
+    if (f.cfdPanel)
+        run.save(f.cfdPanel->grabWithView(), QStringLiteral("_flight_cfd_panel.png"));
+    if (!solid || !f.cfdPanel)
+        return;
+
+    // The pressure on the body with the cells and the panel's settings open, then the card as the
+    // 3-D solve wants it: inviscid at 4°, the coarse mesh, the settings closed.
+    CfdPanel& panel = *f.cfdPanel;
+    selectField(panel, 15);
+    setBoxes(panel, QStringLiteral("Mesh"), true);
+    setToolButtons(panel, QStringLiteral("Advanced"), true);
+    deliverPostedEvents();
+    run.save(panel.grabWithView(), QStringLiteral("_flight_cfd_panel_cp.png"));
+    if (f.aeroModelCombo)
+        f.aeroModelCombo->setCurrentIndex(1);
+    if (f.aeroAngleSpin)
+        f.aeroAngleSpin->setValue(4.0);
+    for (QComboBox* combo : panel.findChildren<QComboBox*>())
+        if (combo->count() > 0 && combo->itemText(0) == QLatin1String("Coarse"))
+            combo->setCurrentIndex(0);
+    setToolButtons(panel, QStringLiteral("Advanced"), false);
+    selectFirstField(panel);
+    setBoxes(panel, QStringLiteral("Mesh"), false);
+
+    aero3d::MeshSettings mesh = body3dPresetMeshSettings(0.25, false);
+    mesh.sting = true;
+    // The card set as a user sets it for this solve, so that its pictures show the boxes that made it.
+    const Body3dRequest request{2.0, 4.0, 0};
+    if (f.aeroModelCombo)
+        f.aeroModelCombo->setCurrentIndex(request.model + 1);
+    if (f.aeroMachSpin)
+        f.aeroMachSpin->setValue(request.mach);
+    if (f.aeroAngleSpin)
+        f.aeroAngleSpin->setValue(request.alphaDeg);
+    QString error;
+    bool solved = false;
+    {
+        MainWindow::FlowSolveGuard guard(w, QStringLiteral("a 3-D flow solve"));
+        solved = guard.held && w.solveBody3dAt(request, &mesh, 600, false, error);
+    }
+    run.check(solved && f.flows.body3dResult && f.flows.body3dMesh, QStringLiteral("the 3-D flow at Mach 2: ") + error);
+    if (!solved || !f.flows.body3dResult || !f.flows.body3dMesh)
+        return;
+    const aero3d::Scene scene(f.flows.body3dMesh, *f.flows.body3dResult);
+    run.check(scene.ok, QStringLiteral("the 3-D flow's scene"));
+    if (!scene.ok)
+        return;
+    run.save(flow3dPicture(scene, FlowfieldField::Mach), QStringLiteral("_flight_cfd_3d_mach.png"));
+    run.save(flow3dPicture(scene, FlowfieldField::PressureCoefficient), QStringLiteral("_flight_cfd_3d_cp.png"));
+    captureFlow3dPictures(w, run);
+}
+
 
 }  // namespace thlm

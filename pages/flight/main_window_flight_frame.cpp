@@ -8,6 +8,7 @@
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
 #include "pages/flight/launch_view.h"
+#include "pages/flight/text_table.h"
 #include "pages/flight/vehicle_scene_state.h"
 #include "pages/flight/vehicle_view.h"
 
@@ -53,26 +54,6 @@ void applyFlightPagePolicies(QTabWidget* tabs)
         const QSizePolicy::Policy policy = i == tabs->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
         if (QWidget* page = tabs->widget(i))
             page->setSizePolicy(policy, policy);
-    }
-}
-
-// One row per list, cells up to the column count, the columns after the first right-aligned.
-void fillPartRows(QTableWidget* table, const QList<QStringList>& rows)
-{
-    if (!table)
-        return;
-    table->setRowCount(0);
-    for (const QStringList& cells : rows) {
-        if (cells.isEmpty())
-            continue;
-        const int row = table->rowCount();
-        table->insertRow(row);
-        for (int c = 0; c < cells.size() && c < table->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(row, c, item);
-        }
     }
 }
 
@@ -344,8 +325,8 @@ void MainWindow::updateVehicleView()
     }
     // The mass and stability tables of "Mass and stability" show the same instant's vehicle.
     if (flightResults) {
-        fillPartRows(flightResults->massTable, state.massRows);
-        fillPartRows(flightResults->stabilityTable, state.stabilityRows);
+        fillTextTable(flightResults->massTable, state.massRows);
+        fillTextTable(flightResults->stabilityTable, state.stabilityRows);
     }
 }
 

@@ -45,7 +45,7 @@ MainWindow::FlowSolveGuard::~FlowSolveGuard()
     if (!held)
         return;
     window.flowSolveRunning = false;
-    window.nestedSolveAllowed = false;
+    window.nestedMotorSolveAllowed = false;
     window.runningFlowSolveName.clear();
     window.lockForFlowSolve(false);
     if (window.closeAfterFlowSolve) {

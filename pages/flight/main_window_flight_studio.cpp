@@ -3,16 +3,20 @@
 // wind-tunnel solves. The studio's solve goes through the window's one 3-D solve path.
 #include "app/window/main_window.h"
 
+#include "aero3d/scene.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/kept_study_again.h"
+#include "pages/flight/studio_flow_texts.h"
 #include "project/flight_inputs.h"
 #include "project/units.h"
 #include "studio/kept_study.h"
 #include "studio/vehicle_studio.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QTabWidget>
 
 #include <memory>
@@ -56,7 +60,7 @@ void linkStudioConditionsToCard(MainWindow& window, studio::VehicleStudio& page)
         *syncing = false;
         window.updateStateRow();
     };
-    page.onTunnelChanged = [&window, mach, angle, model, syncing](const studio::TunnelRequest& request) {
+    page.onTunnelRequestChanged = [&window, mach, angle, model, syncing](const studio::TunnelRequest& request) {
         if (*syncing)
             return;
         *syncing = true;
@@ -70,7 +74,7 @@ void linkStudioConditionsToCard(MainWindow& window, studio::VehicleStudio& page)
     QObject::connect(mach, &QDoubleSpinBox::valueChanged, &page, cardToStudio);
     QObject::connect(angle, &QDoubleSpinBox::valueChanged, &page, cardToStudio);
     QObject::connect(model, &QComboBox::currentIndexChanged, &page, cardToStudio);
-    page.onTunnelChanged(page.tunnelRequest());
+    page.onTunnelRequestChanged(page.tunnelRequest());
 }
 
 }  // namespace
@@ -81,8 +85,8 @@ QWidget* MainWindow::buildVehicleStudioPage()
     auto* page = new studio::VehicleStudio;
     f.studio = page;
     f.studioPage = page;
-    page->onEdited = [this](const ProjectData& edited, const QString& text) { applyStudioEdit(edited, text); };
-    page->onSolve = [this](const studio::TunnelRequest& request) { solveStudioFlow(request); };
+    page->onEdit = [this](const ProjectData& edited, const QString& text) { applyStudioEdit(edited, text); };
+    page->onSolveFlow = [this](const studio::TunnelRequest& request) { solveStudioFlow(request); };
     // Refusals reach the status line and the page's flow card alike.
     const auto report = [this](const QString& text, bool problem) {
         setStatus(text);
@@ -101,7 +105,7 @@ QWidget* MainWindow::buildVehicleStudioPage()
             && reason != QLatin1String("cancelled."))
             report(QStringLiteral("Not solved again: ") + reason, true);
     };
-    page->onKeepStudy = [this, report]() {
+    page->onKeepFlow = [this, report]() {
         QString reason;
         if (keepStudioStudy(&reason, QString()))
             report(QStringLiteral("Kept in the project: the solve's conditions, convergence and coefficients. Save the "
@@ -110,9 +114,9 @@ QWidget* MainWindow::buildVehicleStudioPage()
         else
             report(QStringLiteral("Not kept: ") + reason, true);
     };
-    page->onCompare = [this]() { showCompare(1); };
+    page->onCompareStudies = [this]() { showCompare(1); };
     // The mesh check meshes what the solve would: the vehicle CFD card's settings.
-    page->meshSettings = [this](bool viscous) {
+    page->meshSettingsFor = [this](bool viscous) {
         return flightPages && flightPages->cfdPanel ? flightPages->cfdPanel->meshSettings3d(viscous)
                                                     : aero3d::MeshSettings{};
     };
@@ -133,10 +137,17 @@ void MainWindow::applyStudioEdit(const ProjectData& edited, const QString& text)
     if (f.applyingStudioEdit || !f.studio)
         return;
     f.applyingStudioEdit = true;
+    // What the Flight page shows and has not been read yet goes into the project first, so that
+    // putting the edited vehicle on the page loses none of it.
+    readFlightFromUi();
     project.flight.vehicle = edited.flight.vehicle;
     project.flight.stage2.sustainerBodySections = edited.flight.stage2.sustainerBodySections;
     applyFlightToUi();
-    readFlightInputs(project.flight);
+    // The vehicle as the page reads it back, after its own unit conversions.
+    FlightInputs shown = project.flight;
+    readFlightInputs(shown);
+    project.flight.vehicle = shown.vehicle;
+    project.flight.stage2.sustainerBodySections = shown.stage2.sustainerBodySections;
     f.studio->settleVehicle(project.flight.vehicle, project.flight.stage2.sustainerBodySections);
     f.applyingStudioEdit = false;
     updateVehicleView();
@@ -205,20 +216,59 @@ void MainWindow::syncStudioFromResults()
 
 void MainWindow::solveStudioFlow(const studio::TunnelRequest& request)
 {
-    FlightPages& f = *flightPages;
-    if (!f.studio)
-        return;
     // The studio's solve is one of the window's vehicle flow solves: one guard, one solve path.
     FlowSolveGuard guard(*this, QStringLiteral("a 3-D flow solve"));
     if (!guard.held)
+        return;
+    FlightPages& f = *flightPages;
+    if (!f.studio || !f.aeroMachSpin || !f.aeroModelCombo)
         return;
     Body3dRequest body;
     body.mach = request.mach;
     body.alphaDeg = request.alphaDeg;
     body.model = request.model == 1 || request.model == 2 ? request.model : 0;
+    // A flow needs the motor and the flight it belongs to: without a fresh solve of them, they are
+    // solved first, as the Flight page's Solve does.
+    if (!hasResult || resultsStale) {
+        showFlowSolveProgress(QStringLiteral("Solving the motor and the flight"));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        nestedMotorSolveAllowed = true;
+        solveFromFlightPage();
+        nestedMotorSolveAllowed = false;
+        showVehicleStudio();
+        if (!hasResult || resultsStale) {
+            if (f.studio)
+                f.studio->setSolveStatus(QStringLiteral("Not solved: the motor and the flight must solve first."), true);
+            setStatus(QStringLiteral("The flow was not solved: the motor and the flight must solve first."));
+            return;
+        }
+    }
     QString error;
     if (!solveBody3dAt(body, nullptr, -1, true, error) && !error.isEmpty() && error != QLatin1String("cancelled."))
         setStatus(QStringLiteral("The flow was not solved: ") + error);
+}
+
+void MainWindow::showStudioFlow()
+{
+    FlightPages& f = *flightPages;
+    VehicleFlowResults& held = f.flows;
+    if (!f.studio || !held.body3dResult || !held.body3dMesh)
+        return;
+    const bool settingsBelong = held.body3dSettingsResult == held.body3dResult;
+    StudioFlowFacts facts;
+    facts.request = held.body3dRequest;
+    facts.cells = static_cast<long long>(held.body3dMesh->cells.size());
+    facts.sting = held.body3dMesh->sting;
+    facts.momentReferenceM =
+        settingsBelong ? held.body3dFlowSettings.momentReferenceXM : lastResult.flight.vehicle.cg_liftoff_m;
+    if (held.body3dHistoryResult == held.body3dResult)
+        facts.history = held.body3dHistory;
+    if (settingsBelong)
+        facts.tolerance = held.body3dFlowSettings.tolerance;
+    f.studio->setFlow(std::make_shared<const aero3d::Scene>(held.body3dMesh, *held.body3dResult),
+                      studioTunnelResult(*held.body3dResult, facts));
+    syncStudioFromResults();
+    updateStateRow();
 }
 
 void MainWindow::showStudioStudies()
@@ -276,6 +326,8 @@ void MainWindow::showStudioAdvancedSetup()
     showVehicleStudio();
     if (flightPages->studio)
         flightPages->studio->setMode(studio::VehicleStudio::AdvancedSetup);
+    // Laid out before anyone pictures it.
+    QCoreApplication::sendPostedEvents(nullptr, 0);
 }
 
 } // namespace thlm

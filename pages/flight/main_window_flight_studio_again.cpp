@@ -5,9 +5,8 @@
 
 #include "aero3d/flow_result.h"
 #include "identity/build_identity.h"
-#include "pages/flight/body3d_texts.h"
+#include "pages/flight/body3d_solve_progress.h"
 #include "pages/flight/flight_pages.h"
-#include "pages/flight/flow_worker.h"
 #include "pages/flight/kept_study_again.h"
 #include "pages/flight/kept_study_window.h"
 #include "platform/physical_memory.h"
@@ -15,10 +14,8 @@
 #include "studio/vehicle_studio.h"
 #include "vehicle/vehicle_build.h"
 
-#include <QElapsedTimer>
 #include <QMessageBox>
 
-#include <atomic>
 
 namespace thlm {
 
@@ -73,35 +70,16 @@ bool solveKeptStudyAgain(MainWindow& w, int index, bool interactive, aero3d::Flo
     studio::VehicleStudio* page = w.flightPages->studio;
     const QString title = QStringLiteral("Kept solve, solved again");
     const QString stage = QStringLiteral("Solving the kept flow again on %1 cells, from its record").arg(cells);
-    const int limit = settings.maxIterations;
-    const double tolerance = settings.tolerance;
-    QElapsedTimer elapsed;
-    elapsed.start();
     aero3d::FlowResult result;
     bool cancelled = false;
     if (interactive) {
-        std::atomic<bool> stopped{false};
-        QString failure;
-        w.showFlowSolveProgress(body3dProgressText(stage, limit, 0, 0.0, tolerance, 0, false));
-        const bool ran = runFlowWorker(
-            &w, FlowWorkerDialog{title, stage, 0},
-            [&](const FlowWorkerProgress& progress) {
-                aero3d::FlowSettings local = settings;
-                local.onProgress = [&](int iteration, double rms) {
-                    const bool goOn = progress.post(
-                        0, body3dProgressText(stage, limit, iteration, rms, tolerance, elapsed.elapsed(), false), 0);
-                    if (!goOn)
-                        stopped.store(true);
-                    return goOn;
-                };
-                result = aero3d::solveFlow(mesh, local);
-            },
-            QStringLiteral("The 3-D flow could not be solved"), failure, &w.runningFlowSolveCancel);
-        if (!ran) {
-            result = aero3d::FlowResult{};
-            result.message = failure;
-        }
-        cancelled = stopped.load();
+        const std::unique_ptr<Body3dSolveProgress> progress =
+            openSolveProgress(&w, true, title, [&w](const QString& text) { w.showFlowSolveProgress(text); });
+        setSolveIterationLimit(*progress, stage, settings.maxIterations, settings.tolerance);
+        w.runningFlowSolveCancel = &progress->cancelled;
+        cancelled = solveFlowWithProgress(*progress, mesh, settings, nullptr, result);
+        w.runningFlowSolveCancel = nullptr;
+        finishSolveProgress(*progress);
     } else {
         aero3d::FlowSettings local = settings;
         // The self-tests may stop a solve on the calling thread after some reports.

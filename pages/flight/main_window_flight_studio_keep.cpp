@@ -124,9 +124,9 @@ bool MainWindow::testSolveStudioFlow(const studio::TunnelRequest& request, const
         return false;
     }
     // The guard refuses the Solve command; this entry solves the motor and the flight on purpose.
-    nestedSolveAllowed = true;
+    nestedMotorSolveAllowed = true;
     testSolveMotorCase();
-    nestedSolveAllowed = false;
+    nestedMotorSolveAllowed = false;
     if (!hasResult || resultsStale || vehicleIsEmpty(solvedProject.flight.vehicle)) {
         error = QStringLiteral("the motor and the flight did not solve");
         flightPages->studio->setSolveStatus(QStringLiteral("Not solved: the motor and the flight must solve first."), true);

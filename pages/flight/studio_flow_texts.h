@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -21,10 +22,10 @@ struct FlowResult;
 struct StudioFlowFacts {
     Body3dRequest request;          // the conditions the flow was solved at
     long long cells = 0;
-    QString meshText;               // the mesh's own summary
+    bool sting = false;             // the mesh has a sting behind the base
     double momentReferenceM = 0.0;  // the centre of gravity at lift-off, from the nose tip
     std::vector<std::pair<int, double>> history;
-    double tolerance = 0.0;
+    double tolerance = std::numeric_limits<double>::quiet_NaN();  // not a number when unknown
 };
 
 // "Mach %1, %2°, %3: %4 after %5 iterations".

@@ -54,7 +54,7 @@ QString residualPercent(double residual) { return QString::number(residual * 100
 void MainWindow::solveCase()
 {
     LiquidReviewPages& p = *liquidReview;
-    if (flowSolveRunning && !nestedSolveAllowed) {
+    if (flowSolveRunning && !nestedMotorSolveAllowed) {
         setStatus(QStringLiteral("Not solved: %1 is running. Wait for it to end, or cancel it.").arg(runningFlowSolveName));
         return;
     }

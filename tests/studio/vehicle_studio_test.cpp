@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         page.resize(1500, 900);
-        page.onEdited = [this](const ProjectData& project, const QString& text) {
+        page.onEdit = [this](const ProjectData& project, const QString& text) {
             ++editCalls;
             lastProject = project;
             lastText = text;
@@ -310,7 +310,7 @@ TEST(StudioFinOutline, SmallTipShapes)
 TEST_F(StudioPage, TheMeshCheckRunsOnAWorkerAndAnswersForTheVehicleItMeshed)
 {
     int asked = 0;
-    page.meshSettings = [&asked](bool) {
+    page.meshSettingsFor = [&asked](bool) {
         ++asked;
         aero3d::MeshSettings s = defaultTunnelMeshSettings();
         s.bodyColumns = 32;
@@ -339,7 +339,7 @@ TEST_F(StudioPage, TheMeshCheckRunsOnAWorkerAndAnswersForTheVehicleItMeshed)
     {
         VehicleStudio closing;
         closing.setProject(fixtures::exampleProject(), false);
-        closing.meshSettings = page.meshSettings;
+        closing.meshSettingsFor = page.meshSettingsFor;
         closing.runPreflight();
     }
     SUCCEED();

@@ -50,7 +50,7 @@ studio::TunnelRequest tunnelRequestA()
 
 aero3d::MeshSettings tunnelMesh(studio::VehicleStudio& page)
 {
-    return studio::withTunnelCounts(page.meshSettings ? page.meshSettings(false) : aero3d::MeshSettings{});
+    return studio::withTunnelCounts(page.meshSettingsFor ? page.meshSettingsFor(false) : aero3d::MeshSettings{});
 }
 
 const ProjectData& currentProject(MainWindow& window)

@@ -135,7 +135,7 @@ void exteriorFlowAndJet(VehicleFirstRun& run)
     const long motorSolves = window.motorSolveCount;
     studio::VehicleStudio* page = window.testStudio();
     const aero3d::MeshSettings mesh =
-        studio::withTunnelCounts(page && page->meshSettings ? page->meshSettings(false) : aero3d::MeshSettings{});
+        studio::withTunnelCounts(page && page->meshSettingsFor ? page->meshSettingsFor(false) : aero3d::MeshSettings{});
     Body3dRequest request;
     request.mach = 2.0;
     request.alphaDeg = 2.0;

@@ -4,12 +4,15 @@
 #include "tests/pages/flight/flight_window.h"
 
 #include "aero3d/flow_result.h"
+#include "pages/flight/body3d_texts.h"
+#include "project/units.h"
 #include "aero3d/viewer/aero3d_view.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/aero_sweep_plan.h"
 #include "pages/flight/chart_fit.h"
 #include "ui/simple_line_chart.h"
 #include "studio/studio_tunnel.h"
+#include "studio/vehicle_studio.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,8 @@
 #include <QHeaderView>
 #include <QStackedWidget>
 #include <QTableWidget>
+
+#include <cmath>
 
 namespace thlm::test {
 namespace {
@@ -147,6 +152,84 @@ TEST_F(Body3dWindow, TheCardShowsTheSolvedConditionsWithItsViewAndLoadsWhole)
     const int viewBottom = panel.view3d()->mapTo(&panel, QPoint(0, panel.view3d()->height())).y();
     const int paletteTop = panel.paletteChooser()->mapTo(&panel, QPoint(0, 0)).y();
     EXPECT_LE(viewBottom, paletteTop) << "the 3-D view runs over the Palette row";
+}
+
+// The card's pitch rate reaches the solve and the card and the studio say at which rate it was
+// solved (the damping it adds is checked against the solver's own derivative in the 3-D solver's
+// tests). One solve on the least mesh the card allows.
+TEST_F(Body3dWindow, TheCardsPitchRateReachesTheSolveAndTheCardNamesIt)
+{
+    solveExample();
+    CfdPanel& panel = *pages().cfdPanel;
+    leastCardMesh(panel);
+    panel.pitchRateSpin()->setValue(50.0);
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        QString error;
+        ASSERT_TRUE(window->solveBody3dAt(Body3dRequest{2.0, 2.0, 0}, nullptr, -1, false, error)) << error.toStdString();
+    }
+    const VehicleFlowResults& held = pages().flows;
+    const double q = 50.0 * 3.14159265358979323846 / 180.0;
+    EXPECT_DOUBLE_EQ(held.body3dResult->pitchRateRadS, q);
+    EXPECT_DOUBLE_EQ(held.body3dFlowSettings.pitchRateRadS, q);  // as a kept study records it
+    EXPECT_TRUE(panel.message().contains(QStringLiteral(" Pitching at 50.0\u00b0/s, nose up positive")))
+        << panel.message().toStdString();
+    EXPECT_TRUE(window->testStudio()->flowResult().lines.contains(QStringLiteral(
+        "Pitching at 50.0\u00b0/s, nose up positive, about the centre of gravity at lift-off: C_m includes the pitch "
+        "damping.")));
+}
+
+// A solve with the motor's jet: the card's summary quotes the solver's figures of it, and those are
+// the flow the nozzle's ideal exit state puts through the exit the mesh makes (the polygon round
+// the half model): its mass flow ρ·V·A and its momentum and pressure thrust. The motor model's
+// thrust at the same instant, which the summary sets beside it, differs by its nozzle efficiency.
+TEST_F(Body3dWindow, AJetSolvesSummaryQuotesTheJetsFigures)
+{
+    solveExample();
+    pages().aeroMotorJetCheck->setChecked(true);
+    aero3d::MeshSettings card;
+    aero3d::FlowSettings::Jet jet;
+    QString error;
+    ASSERT_TRUE(window->body3dSetup(false, -1.0, card, jet, error)) << error.toStdString();
+    // The least mesh opened at the nozzle exit as the card opens it, with room behind the base for
+    // the jet's edge to hold together in the second-order march; below the speed of sound, where
+    // that march of so coarse a mesh holds the jet's edge best.
+    aero3d::MeshSettings mesh = leastMesh();
+    mesh.sting = false;
+    mesh.nozzleExitRadiusM = card.nozzleExitRadiusM;
+    mesh.wakeRadialCells = 12;  // as many across the base as the card gives a jet at least
+    mesh.radialCells = 20;
+    mesh.wakeColumns = 12;
+    pages().flows.testJet = jet;
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        ASSERT_TRUE(window->solveBody3dAt(Body3dRequest{0.8, 0.0, 0}, &mesh, 101, false, error)) << error.toStdString();
+    }
+    pages().flows.testJet = aero3d::FlowSettings::Jet{};
+    const aero3d::FlowResult& r = *pages().flows.body3dResult;
+    ASSERT_TRUE(r.jetOn);
+    const int around = 2 * mesh.azimuthalCells;
+    const double pi = 3.14159265358979323846;
+    const double exitArea = 0.5 * around * mesh.nozzleExitRadiusM * mesh.nozzleExitRadiusM * std::sin(2.0 * pi / around);
+    const double density = jet.exitPressurePa / (jet.gasConstantJKgK * jet.exitTemperatureK);
+    const double massFlow = density * jet.exitVelocityMS * exitArea;
+    EXPECT_NEAR(r.jetMassFlowKgS / massFlow, 1.0, 0.03) << r.jetMassFlowKgS << " against " << massFlow;
+    const double thrust = massFlow * jet.exitVelocityMS + (jet.exitPressurePa - r.pressurePa) * exitArea;
+    EXPECT_NEAR(r.jetThrustN / thrust, 1.0, 0.03) << r.jetThrustN << " against " << thrust;
+    const double motorThrust = motorThrustAtFlowInstantN(window->lastResult);
+    EXPECT_NEAR(r.jetThrustN / motorThrust, 1.0, 0.1) << r.jetThrustN << " against the motor's " << motorThrust;
+    EXPECT_GT(r.exhaustOutflowKgS, 0.0);
+    const QString summary = pages().cfdPanel->message();
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral(" Motor jet, the nozzle's ideal exit flow (exhaust gamma %1, R %2 J/(kg\u00b7K)): %3 kg/s through "
+                       "the exit and %4 of ideal thrust there at this air's pressure (the motor model gives %5 at the "
+                       "site's, its nozzle efficiency included); %6 kg/s of exhaust out of the domain.")
+            .arg(r.jetGamma, 0, 'f', 3)
+            .arg(r.jetGasConstant, 0, 'f', 1)
+            .arg(QString::number(r.jetMassFlowKgS, 'g', 4), formatForce(r.jetThrustN), formatForce(motorThrust),
+                 QString::number(r.exhaustOutflowKgS, 'g', 4))))
+        << summary.toStdString();
+    EXPECT_DOUBLE_EQ(r.jetGamma, jet.gamma);
 }
 
 TEST_F(Body3dWindow, AVeryFineMeshOnTooLittleMemoryIsRefusedBeforeItIsMade)

@@ -5,6 +5,7 @@
 
 #include "tests/aero3d/aero3d_fixtures.h"
 #include "tests/pages/page_window_fixture.h"
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
 #include "project/units.h"
@@ -12,7 +13,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -28,6 +31,16 @@ inline aero3d::MeshSettings leastMesh()
     aero3d::MeshSettings s = aero3d::testing::leastSettings();
     s.sting = true;
     return s;
+}
+
+// The least 3-D mesh the card's own controls let a user set (about 13,000 cells on the example),
+// with the least iteration limit and the loosest tolerance they offer, for solves through the card.
+inline void leastCardMesh(CfdPanel& panel)
+{
+    for (QSpinBox* box : {panel.alongBodySpin(), panel.aheadSpin(), panel.behindSpin(), panel.radialSpin(),
+                          panel.aroundHalfSpin(), panel.finSpanSpin(), panel.iterationSpin()})
+        box->setValue(box->minimum());
+    panel.toleranceChooser()->setCurrentIndex(0);
 }
 
 inline ProjectData exampleProject(const char* name)

@@ -57,10 +57,10 @@ TEST_F(FlowSolveGuardTest, ReleasePutsBackTheSolveButtonAsItWasAndClearsTheNeste
     {
         MainWindow::FlowSolveGuard guard(*window, QStringLiteral("the motor's launch flow"));
         ASSERT_TRUE(guard.held);
-        window->nestedSolveAllowed = true;
+        window->nestedMotorSolveAllowed = true;
     }
     EXPECT_FALSE(window->solveButton->isEnabled());
-    EXPECT_FALSE(window->nestedSolveAllowed);
+    EXPECT_FALSE(window->nestedMotorSolveAllowed);
     EXPECT_FALSE(window->flowSolveRunning);
 }
 

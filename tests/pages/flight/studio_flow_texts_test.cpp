@@ -5,6 +5,8 @@
 #include "aero3d/flow_result.h"
 #include "project/units.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +40,9 @@ TEST(StudioFlowTexts, LinesCarryTheCoefficientsAndWhatIsNotDefined)
     r.ca = 0.4;
     r.caFriction = 0.05;
     r.xcpM = std::nan("");
+    r.referenceAreaM2 = 0.0081073196;
+    r.yPlusMean = 2.4;
+    r.yPlusMax = 11.6;
     StudioFlowFacts facts;
     facts.request = {2.0, 0.0, 2};
     facts.cells = 1234;
@@ -45,12 +50,51 @@ TEST(StudioFlowTexts, LinesCarryTheCoefficientsAndWhatIsNotDefined)
     facts.tolerance = 1e-6;
     const studio::TunnelResult shown = studioTunnelResult(r, facts);
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("Normal force coefficient C_N 0.1234")));
-    EXPECT_TRUE(shown.lines.contains(QStringLiteral("Axial force coefficient C_A 0.4000 (friction 0.0500)")));
+    EXPECT_TRUE(shown.lines.contains(QStringLiteral("Axial force coefficient C_A 0.4000 (of which friction 0.0500)")));
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("Centre of pressure not defined (C_N is 0)")));
+    EXPECT_TRUE(shown.lines.contains(QStringLiteral("First-cell y+ 2 on average, 12 at most")));
+    EXPECT_TRUE(shown.lines.contains(QStringLiteral("Fins as thin plates: their thickness drag is not in C_A.")));
+    EXPECT_TRUE(shown.lines.at(6).startsWith(QStringLiteral("Coefficients on the reference area 0.0081073 m\u00b2 ")))
+        << shown.lines.at(6).toStdString();
     EXPECT_EQ(shown.conditions.model, 2);
     ASSERT_EQ(shown.history.size(), 2u);
     EXPECT_EQ(shown.history.back().iteration, 40);
     EXPECT_EQ(shown.tolerance, 1e-6);
+    // Without settings of its own the tolerance is unknown.
+    EXPECT_TRUE(std::isnan(studioTunnelResult(r, StudioFlowFacts{}).tolerance));
+}
+
+// The base line and the inviscid caveat follow what is behind the base: a sting, the real base, or
+// the motor's jet through it; a pitching flow says at which rate.
+TEST(StudioFlowTexts, TheBaseAndWhatTheInviscidModelLeavesOut)
+{
+    const struct {
+        bool sting;
+        bool jet;
+        const char* base;
+        const char* leftOut;
+    } cases[] = {
+        {true, false, "a sting behind the base (a support, in the solved model)",
+         "Not included (inviscid): skin friction and base drag (a sting is behind the base)."},
+        {false, false, "the real base", "Not included (inviscid): skin friction."},
+        {false, true, "the real base with the motor's jet", "Not included (inviscid): skin friction."},
+    };
+    for (const auto& c : cases) {
+        aero3d::FlowResult r;
+        r.jetOn = c.jet;
+        StudioFlowFacts facts;
+        facts.cells = 2432;
+        facts.sting = c.sting;
+        const studio::TunnelResult shown = studioTunnelResult(r, facts);
+        EXPECT_EQ(shown.lines.at(1), QStringLiteral("Mesh %1 cells, half model (mirrored about the pitch plane); %2")
+                                         .arg(QLocale().toString(2432), QString::fromLatin1(c.base)));
+        EXPECT_TRUE(shown.lines.contains(QString::fromLatin1(c.leftOut))) << c.leftOut;
+        EXPECT_TRUE(shown.lines.contains(QStringLiteral("Axial force coefficient C_A 0.0000 (pressure only)")));
+    }
+    aero3d::FlowResult pitching;
+    pitching.pitchRateRadS = 0.5;
+    const studio::TunnelResult shown = studioTunnelResult(pitching, StudioFlowFacts{});
+    EXPECT_TRUE(shown.lines.at(5).startsWith(QStringLiteral("Pitching at 28.6\u00b0/s"))) << shown.lines.at(5).toStdString();
 }
 
 }  // namespace

@@ -10,9 +10,14 @@
 #include "studio/vehicle_studio.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -213,6 +218,70 @@ TEST_F(StudioFlowWindow, TheStudioShowsTheSolvedFlowWithItsOwnNumbersInItsFlowVi
     EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: not the conditions now set")));
     window->markResultsStale();
     EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: out of date")));
+}
+
+// "Solve the flow" on an example just opened: nothing is solved yet, so the studio solves the motor
+// and the flight first, then the flow on the card's settings, under the one guard.
+TEST_F(StudioFlowWindow, TheFlowOfAnExampleJustOpenedSolvesTheMotorAndTheFlightFirst)
+{
+    ASSERT_FALSE(window->hasResult);
+    leastCardMesh(*pages().cfdPanel);
+    ASSERT_TRUE(studio->onSolveFlow);
+    studio->onSolveFlow(studio::TunnelRequest{2.0, 2.0, 0});
+    EXPECT_FALSE(window->flowSolveRunning);
+    ASSERT_TRUE(window->hasResult);
+    EXPECT_FALSE(window->resultsStale);
+    EXPECT_TRUE(window->lastResult.flight.solved);
+    const VehicleFlowResults& held = pages().flows;
+    EXPECT_EQ(held.flowSolveSerial, 1);
+    ASSERT_TRUE(held.body3dResult);
+    EXPECT_EQ(held.body3dSolvedKey, window->body3dKey());
+    EXPECT_DOUBLE_EQ(held.body3dRequest.mach, 2.0);
+    // On the card's mesh: its settings, not a caller's.
+    EXPECT_EQ(held.body3dMeshSettings.bodyColumns, pages().cfdPanel->alongBodySpin()->value());
+    EXPECT_EQ(held.body3dMeshSettings.azimuthalCells, pages().cfdPanel->aroundHalfSpin()->value());
+    EXPECT_TRUE(studio->showsFlow());
+    const QString outcome = studio->solveStatusText();
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("Converged after ")) || outcome.startsWith(QStringLiteral("NOT CONVERGED")))
+        << outcome.toStdString();
+}
+
+// A motor that cannot be solved (a flight field that is not a number) starts no 3-D solve, and the
+// flow card and the status line say why.
+TEST_F(StudioFlowWindow, AMotorAndFlightThatDoNotSolveStartNoFlow)
+{
+    pages().railLengthEdit->setText(QStringLiteral("two metres"));
+    // The read refuses the Solve with a box; it is answered as a user would, once it is up.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&answer]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->close();
+            answer.stop();
+        }
+    });
+    answer.start();
+    window->solveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0});
+    EXPECT_FALSE(window->hasResult);
+    EXPECT_EQ(pages().flows.flowSolveSerial, 0);
+    EXPECT_EQ(studio->solveStatusText(), QStringLiteral("Not solved: the motor and the flight must solve first."));
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("The flow was not solved: the motor and the flight must solve first."));
+    EXPECT_FALSE(window->flowSolveRunning);
+}
+
+// A studio edit puts the edited vehicle on the Flight page without losing what the page showed and
+// had not been read yet.
+TEST_F(StudioFlowWindow, AStudioEditKeepsWhatTheFlightPageShowedUnread)
+{
+    pages().railLengthEdit->setText(QStringLiteral("4.5"));
+    studio->select({3, 0});
+    QString error;
+    ASSERT_TRUE(studio->editSelected(QStringLiteral("spanM"), QStringLiteral("95"), &error)) << error.toStdString();
+    EXPECT_EQ(pages().railLengthEdit->text(), QStringLiteral("4.5"));
+    EXPECT_DOUBLE_EQ(window->project.flight.railLengthM, 4.5);
+    ASSERT_FALSE(window->project.flight.vehicle.fins.isEmpty());
+    EXPECT_NEAR(window->project.flight.vehicle.fins.front().spanM, 0.095, 1e-12);
+    EXPECT_TRUE(window->resultsStale || !window->hasResult);
 }
 
 }  // namespace

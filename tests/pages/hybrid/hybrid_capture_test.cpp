@@ -39,6 +39,15 @@ TEST_F(HybridCapture, EveryStepWritesItsFileAndTheBlowdownMotorStays)
     for (const char* file : {"hybrid_report.pdf", "hybrid_gox_report.pdf", "hybrid_pressurized_report.pdf",
                              "hybrid_blowdown_report.pdf", "hybrid_motor.dxf", "hybrid_thrust.png"})
         EXPECT_GT(QFileInfo(QDir(out).filePath(QString::fromLatin1(file))).size(), 0) << file;
+    // Its Flight pages: the launch replay with the motor's launch flow, the body flow with the
+    // Aerodynamics card and its panel; the 3-D flows are the solid capture's only.
+    for (const char* file : {"hybrid_flight_vehicle.png", "hybrid_flight_liftoff.png", "hybrid_launch_whole.png",
+                             "hybrid_launch_motor_flow.png", "hybrid_launch_section_flow.png",
+                             "hybrid_launch_vehicle_flow.png", "hybrid_body_flow.png", "hybrid_flight_aero.png",
+                             "hybrid_flight_loads.png", "hybrid_cfd_vehicle.png", "hybrid_flight_cfd_panel.png"})
+        EXPECT_FALSE(QImage(QDir(out).filePath(QString::fromLatin1(file))).isNull()) << file;
+    for (const char* file : {"hybrid_flight_cfd_panel_cp.png", "hybrid_flight_cfd_3d_mach.png", "hybrid_flight_two_stages.png"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QString::fromLatin1(file)))) << file;
     EXPECT_EQ(QImage(QDir(out).filePath(QStringLiteral("hybrid_1_engine.png"))).size(), QSize(1500, 1000));
     // A full page is taller than the window shows.
     EXPECT_GT(QImage(QDir(out).filePath(QStringLiteral("hybrid_5_review_full.png"))).height(), 1000);

@@ -62,6 +62,27 @@ TEST_F(SolidCapture, EveryBuiltStepWritesItsFile)
     // The port flow at peak pressure is solved and shown, with the CFD page and the burn-video dialog.
     for (const char* file : {"solid_7b_port_flow_panel.png", "solid_7d_cfd_port.png", "solid_7c_burn_video_dialog.png"})
         EXPECT_TRUE(QFileInfo(QDir(out).filePath(QString::fromLatin1(file))).size() > 0) << file;
+    // The Flight pages: the laid-out vehicle and its flight, a motor file, two stages, the launch
+    // replay with the motor's launch flow in it, the body flow with the Aerodynamics card, its loads
+    // and panel, the 3-D flows and runs, the jet, the sweep, the dispersion, the drawings and reports.
+    for (const char* file :
+         {"solid_flight_vehicle.png", "solid_flight_liftoff.png", "solid_flight_burning.png", "solid_vehicle_burning.png",
+          "solid_vehicle_coasting.png", "solid_flight_motor_file.png", "solid_flight_two_stages.png",
+          "solid_launch_two_stages_whole.png", "solid_launch_two_stages_stack.png", "solid_launch_two_stages_sustainer.png",
+          "solid_launch_whole.png", "solid_launch_vehicle.png", "solid_launch_section.png", "solid_launch_motor.png",
+          "solid_launch_descent.png", "solid_launch_motor_flow.png", "solid_launch_section_flow.png",
+          "solid_launch_vehicle_flow.png", "solid_body_flow.png", "solid_flight_aero.png", "solid_flight_loads.png",
+          "solid_cfd_vehicle.png", "solid_cfd_vehicle_full.png", "solid_flight_cfd_panel.png",
+          "solid_flight_cfd_panel_cp.png", "solid_flight_cfd_3d_mach.png", "solid_flight_cfd_3d_cp.png",
+          "solid_flight_cfd_3d_view.png", "solid_flight_cfd_3d_view_mach.png", "solid_flight_cfd_3d_look.png",
+          "solid_flight_video_frame_nose_up.png", "solid_flight_cfd_through_flight.png", "solid_flight_video_frame.png",
+          "solid_flight_run_dialog.png", "solid_flight_cfd_start_up.png", "solid_start_up_video_frame.png",
+          "solid_start_up_dialog.png", "solid_flight_cfd_jet.png", "solid_flight_cfd_jet_exhaust.png",
+          "solid_flight_cfd_3d_sweep.png", "solid_flight_dispersion.png", "solid_dispersion.png",
+          "solid_flight_three_numbers.png", "solid_flight_designed.png"})
+        EXPECT_FALSE(QImage(QDir(out).filePath(QString::fromLatin1(file))).isNull()) << file;
+    for (const char* file : {"solid_build_drawings.dxf", "solid_dispersion_report.pdf", "solid_flight_report.pdf"})
+        EXPECT_GT(QFileInfo(QDir(out).filePath(QString::fromLatin1(file))).size(), 0) << file;
     // The run ends on the example motor with the flight's hardware mass, solved.
     EXPECT_DOUBLE_EQ(window->project.solid.hardwareMassKg, 0.45);
     EXPECT_TRUE(window->lastResult.summary.convergence.converged);
