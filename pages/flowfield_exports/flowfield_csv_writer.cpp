@@ -1,6 +1,8 @@
 #include "pages/flowfield_exports/flowfield_csv_writer.h"
 
-#include <QSaveFile>
+#include "platform/atomic_file.h"
+
+#include <QIODevice>
 
 namespace thlm {
 
@@ -56,11 +58,13 @@ void appendRow(QByteArray& out, const QStringList& fields)
 bool writeCsvFile(const QString& path, const QStringList& header, const QList<QStringList>& rows, QString& error,
                   const QStringList& commentLines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter out(path);
+    QString writeError;
+    if (!out.open(writeError)) {
         error = QStringLiteral("Failed to open CSV for writing: ") + path;
         return false;
     }
+    QIODevice& file = out.device();
     // Built in large pieces and handed over as they fill, so a million-row table needs no second copy.
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray buffer;
@@ -83,35 +87,14 @@ bool writeCsvFile(const QString& path, const QStringList& header, const QList<QS
         spill(false);
     }
     spill(true);
-    ok = ok && file.flush();
-    if (!ok || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
+    if (!ok) {
         error = QStringLiteral("Failed while writing CSV: ") + path;
         return false;
     }
-    if (!file.commit()) {
-        error = QStringLiteral("Failed to finalize CSV: ") + path;
-        return false;
-    }
-    error.clear();
-    return true;
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Could not open %1 for writing: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        error = QStringLiteral("Could not write %1: %2").arg(path, reason);
-        return false;
-    }
-    if (!file.commit()) {
-        error = QStringLiteral("Could not put %1 in place: %2").arg(path, file.errorString());
+    if (!out.commit(writeError)) {
+        error = (out.failedStage() == AtomicFileWriter::Stage::Write ? QStringLiteral("Failed while writing CSV: ")
+                                                                      : QStringLiteral("Failed to finalize CSV: ")) +
+                path;
         return false;
     }
     error.clear();

@@ -29,8 +29,4 @@ QString csvLine(const QStringList& fields);
 bool writeCsvFile(const QString& path, const QStringList& header, const QList<QStringList>& rows, QString& error,
                   const QStringList& commentLines = {});
 
-// Writes bytes through a save file; false with a full-sentence `error` when the file could not be
-// opened, written or put in place (the earlier file then stays).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& error);
-
 }  // namespace thlm
