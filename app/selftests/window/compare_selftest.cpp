@@ -12,6 +12,7 @@
 #include "pages/compare/compare_rows.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
+#include "platform/picture_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,7 +129,7 @@ void takePagePicture(WindowSelftestChecks& checks, ComparePanel* panel, int page
     QWidget* inner = area->widget();
     inner->resize(1280, inner->sizeHint().height());
     deliverPostedEvents(3);
-    const bool saved = inner->grab().save(QDir(outputDirectory).filePath(name));
+    const bool saved = savePictureFile(inner->grab(), QDir(outputDirectory).filePath(name));
     std::printf("    picture %s: page %d x %d\n", name.toUtf8().constData(), inner->width(), inner->height());
     checks.report(QStringLiteral("picture: ") + name, saved);
 }
