@@ -40,11 +40,25 @@ bool syncedToDisk(int handle, QString& reason)
     return false;
 }
 
-QString failedWriteReason(const QFileDevice& file)
+// Qt's text for a failed flush is often "Unknown error"; the system's own word, taken right after
+// the failing call, says what happened (no space left, file too large).
+QString failedWriteReason(const QFileDevice& file, int systemError = 0)
 {
-    return file.error() != QFileDevice::NoError && !file.errorString().isEmpty()
-               ? file.errorString()
-               : QStringLiteral("not every byte reached the file");
+    const QString qtText = file.errorString();
+    if (file.error() != QFileDevice::NoError && !qtText.isEmpty() && qtText != QLatin1String("Unknown error"))
+        return qtText;
+    if (systemError != 0)
+        return systemReason(systemError);
+    return QStringLiteral("not every byte reached the file");
+}
+
+// Flushes and gives the system's error of a failed flush (0 when it succeeded or none was set).
+bool flushed(QFileDevice& file, int& systemError)
+{
+    errno = 0;
+    const bool ok = file.error() == QFileDevice::NoError && file.flush();
+    systemError = ok ? 0 : errno;
+    return ok;
 }
 
 } // namespace
@@ -113,8 +127,9 @@ bool AtomicFileWriter::commit(QString& error)
     const QString cannotWrite = QStringLiteral("Could not write %1: %2");
     if (direct_) {
         // Buffered bytes go out on flush; a device that refuses them (a full one) says so here.
-        const bool written = direct_->error() == QFileDevice::NoError && direct_->flush();
-        const QString reason = failedWriteReason(*direct_);
+        int systemError = 0;
+        const bool written = flushed(*direct_, systemError);
+        const QString reason = failedWriteReason(*direct_, systemError);
         direct_->close();
         const bool closed = direct_->error() == QFileDevice::NoError;
         direct_.reset();
@@ -128,8 +143,9 @@ bool AtomicFileWriter::commit(QString& error)
     // inside commit, would still rename a truncated file over the target. So flush and sync first
     // and look at both.
     QString reason;
-    if (replacing_->error() != QFileDevice::NoError || !replacing_->flush())
-        return fail(Stage::Write, failedWriteReason(*replacing_), cannotWrite, error);
+    int systemError = 0;
+    if (!flushed(*replacing_, systemError))
+        return fail(Stage::Write, failedWriteReason(*replacing_, systemError), cannotWrite, error);
     if (!syncedToDisk(replacing_->handle(), reason))
         return fail(Stage::Write, reason, cannotWrite, error);
     if (!replacing_->commit())
