@@ -20,6 +20,12 @@ QString systemReason(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+// One form for every failure, whatever step failed: "Could not write <path>: <reason>."
+QString couldNotWrite()
+{
+    return QStringLiteral("Could not write %1: %2");
+}
+
 QString withStop(QString sentence)
 {
     if (!sentence.endsWith(QLatin1Char('.')))
@@ -92,18 +98,16 @@ bool AtomicFileWriter::fail(Stage stage, const QString& reason, const QString& s
 bool AtomicFileWriter::open(QString& error)
 {
     cancel();
-    const QString cannotOpen = QStringLiteral("Could not open %1 for writing: %2");
     if (path_.isEmpty())
         return fail(Stage::Open, QStringLiteral("no file name was given"), QStringLiteral("Could not write a file%1: %2"),
                     error);
     switch (outputTargetKind(path_)) {
     case OutputTargetKind::Folder:
-        return fail(Stage::Open, QStringLiteral("it is a folder, not a file"), QStringLiteral("Could not write %1: %2"),
-                    error);
+        return fail(Stage::Open, QStringLiteral("it is a folder, not a file"), couldNotWrite(), error);
     case OutputTargetKind::Special:
         direct_ = std::make_unique<QFile>(path_);
         if (!direct_->open(QIODevice::WriteOnly))
-            return fail(Stage::Open, direct_->errorString(), cannotOpen, error);
+            return fail(Stage::Open, direct_->errorString(), couldNotWrite(), error);
         return true;
     case OutputTargetKind::Absent:
     case OutputTargetKind::RegularFile:
@@ -111,7 +115,7 @@ bool AtomicFileWriter::open(QString& error)
     }
     replacing_ = std::make_unique<QSaveFile>(path_);
     if (!replacing_->open(QIODevice::WriteOnly))
-        return fail(Stage::Open, replacing_->errorString(), cannotOpen, error);
+        return fail(Stage::Open, replacing_->errorString(), couldNotWrite(), error);
     return true;
 }
 
@@ -124,7 +128,6 @@ QIODevice& AtomicFileWriter::device()
 
 bool AtomicFileWriter::commit(QString& error)
 {
-    const QString cannotWrite = QStringLiteral("Could not write %1: %2");
     if (direct_) {
         // Buffered bytes go out on flush; a device that refuses them (a full one) says so here.
         int systemError = 0;
@@ -135,22 +138,21 @@ bool AtomicFileWriter::commit(QString& error)
         direct_.reset();
         if (written && closed)
             return true;
-        return fail(Stage::Write, reason, cannotWrite, error);
+        return fail(Stage::Write, reason, couldNotWrite(), error);
     }
     if (!replacing_)
-        return fail(Stage::Write, QStringLiteral("the file was not open"), cannotWrite, error);
+        return fail(Stage::Write, QStringLiteral("the file was not open"), couldNotWrite(), error);
     // QSaveFile's commit looks only at errors of write() itself: a failure of the last flush, made
     // inside commit, would still rename a truncated file over the target. So flush and sync first
     // and look at both.
     QString reason;
     int systemError = 0;
     if (!flushed(*replacing_, systemError))
-        return fail(Stage::Write, failedWriteReason(*replacing_, systemError), cannotWrite, error);
+        return fail(Stage::Write, failedWriteReason(*replacing_, systemError), couldNotWrite(), error);
     if (!syncedToDisk(replacing_->handle(), reason))
-        return fail(Stage::Write, reason, cannotWrite, error);
+        return fail(Stage::Write, reason, couldNotWrite(), error);
     if (!replacing_->commit())
-        return fail(Stage::Finish, failedWriteReason(*replacing_), QStringLiteral("Could not put %1 in place: %2"),
-                    error);
+        return fail(Stage::Finish, failedWriteReason(*replacing_), couldNotWrite(), error);
     replacing_.reset();
     return true;
 }
@@ -176,7 +178,7 @@ bool writeFileAtomically(const QString& path, const FileContentWriter& write, QS
                                    ? device->errorString()
                                    : QStringLiteral("the content could not be made");
         file.cancel();
-        error = withStop(QStringLiteral("Could not write %1: %2").arg(path, reason));
+        error = withStop(couldNotWrite().arg(path, reason));
         return false;
     }
     return file.commit(error);
@@ -247,7 +249,7 @@ bool replaceFileWith(const QString& finishedPath, const QString& targetPath, QSt
     }
     finished.close();
     dropFinished();
-    error = withStop(QStringLiteral("Could not write %1: %2").arg(targetPath, reason));
+    error = withStop(couldNotWrite().arg(targetPath, reason));
     return false;
 }
 
