@@ -57,16 +57,6 @@ QString oversizedInputError()
         .arg(kMaxInputBytes / (1024 * 1024));
 }
 
-QByteArray readCapped(QIODevice& device)
-{
-    return readToolInput(device).bytes;
-}
-
-QByteArray readStandardInput()
-{
-    return readStandardToolInput().bytes;
-}
-
 QString tooManyValuesInputError()
 {
     return QStringLiteral("Input holds more than the %1 JSON values a project may hold; it was not read.")

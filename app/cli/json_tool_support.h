@@ -37,10 +37,6 @@ ToolInput readStandardToolInput();
 // The sentence that refuses an input over the cap.
 QString oversizedInputError();
 
-// Everything the device holds, or nothing when it holds more than the cap.
-QByteArray readCapped(QIODevice& device);
-QByteArray readStandardInput();
-
 // The project body, or nothing with the refusal in `error`: "Invalid JSON input" for text that is
 // not one JSON object, or the too-large sentence for an object of more values than a project file
 // may hold.
