@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer in a build
-# folder of its own (build-sanitize, RelWithDebInfo), then runs the whole test suite with them.
+# folder of its own (build-sanitize, -O1 with line tables), then runs the whole test suite with them.
 # A developer tool, not part of CI: the build takes about twice as long as the Release one.
 #
 #   bash tools/sanitize.sh            # configure, build, run every test
@@ -17,7 +17,14 @@ jobs=${THLM_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHLM_SANITIZE=ON -DTHLM_BUILD_BENCH=OFF >/dev/null
+# -O1 with line tables only: what the sanitizers' reports need, and far quicker to build and link
+# than full debug information.
+linker=()
+if command -v ld.lld >/dev/null 2>&1; then
+  linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  "${linker[@]}" -DTHLM_SANITIZE=ON -DTHLM_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 
 logs="$build/sanitizer-logs"
