@@ -31,6 +31,7 @@ public:
         model_.nozzleEfficiency = 0.0;
         model_.nozzleExitAreaM2 = 0.0;
         model_.pitchDynamics = false;
+        model_.stats = &stats_;  // the booster's fall has a work budget of its own
         timeS_ = fall.separationTimeS;
         state_ = fall.separationState;
     }
@@ -50,6 +51,7 @@ private:
     BoosterFlight& booster_;
     QList<QString>& warnings_;
     FlightModel model_;
+    FlightIntegrationStats stats_;
     double timeS_ = 0.0;
     FlightState state_{};
 };
@@ -78,7 +80,7 @@ bool BoosterRun::flyPhase(double area, double step, const FlightPredicate& ended
             if (booster_.curve.time_s.size() > kPhaseSampleLimit)
                 return false;
             FlightState next;
-            if (!rk4StepHalving(derivative, state_, 0, timeS_, step, next))
+            if (!rk4StepHalving(derivative, state_, 0, timeS_, step, next, &stats_))
                 return false;
             if (stops(next)) {
                 double lower = 0.0;
@@ -87,7 +89,8 @@ bool BoosterRun::flyPhase(double area, double step, const FlightPredicate& ended
                 for (int k = 0; k < kEventBisections; ++k) {
                     const double middle = (lower + upper) / 2.0;
                     FlightState trial;
-                    if (!rk4StepHalving(derivative, state_, 0, timeS_, step * middle, trial) || stops(trial)) {
+                    if (!rk4StepHalving(derivative, state_, 0, timeS_, step * middle, trial, &stats_) ||
+                        stops(trial)) {
                         upper = middle;
                     } else {
                         lower = middle;
@@ -166,7 +169,11 @@ void BoosterRun::fly()
             booster_.flown = true;
         }
     }
-    if (!ok)
+    if (!ok && stats_.budgetSpent)
+        warnings_.append(QStringLiteral("BOOSTER NOT FLOWN TO THE GROUND — its fall was stopped after %1 evaluations "
+                                        "of its equations, the most one flight may take.")
+                             .arg(kFlightEvaluationBudget));
+    else if (!ok)
         warnings_.append(QStringLiteral("BOOSTER NOT FLOWN TO THE GROUND — its fall did not finish within %1 s or %2 "
                                         "curve points.")
                              .arg(QStringLiteral("7200"), QStringLiteral("60000")));

@@ -17,12 +17,20 @@
 
 namespace thlm {
 
+// The derivative evaluations one flight may spend, all its phases, stages and halvings together.
+// A flight of a sound vehicle takes well under a million (a two-stage flight with its descents
+// about 0.3 million); an input no vehicle has (a body 1e17 m long, a parachute of kilometres) can
+// make every step halve 24 times and each output step cost millions. Past this budget, about two
+// seconds of work, the flight ends as not converged and says why.
+inline constexpr long long kFlightEvaluationBudget = 8'000'000;
+
 // Counts of one flight's integration: derivative evaluations, and the accepted steps by the depth
-// of halving at which they were accepted. Instrumentation for benchmarks; not part of the result.
+// of halving at which they were accepted. The evaluations also meter the flight's work budget.
 struct FlightIntegrationStats {
     long long evaluations = 0;
     std::array<long long, 25> acceptedAtDepth{};
     long long failedSteps = 0;  // steps that reached the deepest halving without passing
+    bool budgetSpent = false;   // a step was refused because the evaluations reached the budget
 };
 
 // The stations of the body planform table and its running integral of the body diameter.

@@ -108,6 +108,7 @@ private:
     FlightDerivative poweredDerivative(size_t interval) const;
     double thrustAtSite(BurnPoint burn) const;
     void failIntegration();
+    static QString workBudgetSentence();
     void failDescent();
     void separationAfterApogee();
     void afterFlight();
@@ -162,10 +163,25 @@ void SingleFlight::failIntegration()
     failed_ = true;
     r_.termination_reason = QStringLiteral("integration_not_converged");
     r_.errors.append(QStringLiteral("The flight integration did not converge near t = %1 s.").arg(g6(phase_.timeS)));
+    if (stats_.budgetSpent)
+        r_.errors.append(workBudgetSentence());
+}
+
+QString SingleFlight::workBudgetSentence()
+{
+    return QStringLiteral("The flight was stopped after %1 evaluations of its equations, the most one flight may "
+                          "take; inputs far outside any vehicle's (a length or a parachute of kilometres) make every "
+                          "step split again and again.")
+        .arg(kFlightEvaluationBudget);
 }
 
 void SingleFlight::failDescent()
 {
+    // A descent stopped by the work budget did not converge; it did not run out of flight time.
+    if (stats_.budgetSpent) {
+        failIntegration();
+        return;
+    }
     failed_ = true;
     r_.termination_reason = QStringLiteral("flight_time_limit");
     r_.errors.append(QStringLiteral("The descent was not finished within %1 s of flight or %2 curve points.")

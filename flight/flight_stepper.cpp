@@ -43,6 +43,10 @@ FlightState rk4StepFrom(const FlightDerivative& f, const FlightState& y, const F
 bool halvingStep(const FlightDerivative& f, const FlightState& y, const FlightState& k1, const FlightState* knownWhole,
                  int depth, double t, double h, FlightState& out, FlightIntegrationStats* stats)
 {
+    if (stats && stats->evaluations >= kFlightEvaluationBudget) {
+        stats->budgetSpent = true;
+        return false;
+    }
     const FlightState whole = knownWhole ? *knownWhole : rk4StepFrom(f, y, k1, t, h);
     const FlightState middle = rk4StepFrom(f, y, k1, t, h / 2.0);
     const FlightState halves = rk4Step(f, middle, t + h / 2.0, h / 2.0);

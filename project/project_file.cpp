@@ -1,5 +1,7 @@
 #include "project/project_file.h"
 
+#include "platform/atomic_file.h"
+
 #include "project/project_json.h"
 
 #include <QDateTime>
@@ -8,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -201,24 +202,26 @@ bool writeProjectFile(const QString& path, const ProjectDocument& document, cons
                     .arg(kProjectFileMaxBytes);
         return false;
     }
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a file-size limit) shows in write()'s result:
-    // through the buffer Qt reports the whole size and commits a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        error = QStringLiteral("Could not open the project file for writing: ") + file.errorString();
+    AtomicFileWriter file(path);
+    QString sentence;
+    if (!file.open(sentence)) {
+        error = QStringLiteral("Could not open the project file for writing: ") + file.failureReason();
         return false;
     }
-    const qint64 written = file.write(bytes);
+    const qint64 written = file.device().write(bytes);
     if (written != bytes.size()) {
+        const QString reason = file.device().errorString();
+        file.cancel();
         error = QStringLiteral("Could not write the project file: ") +
-                (file.error() != QFileDevice::NoError
-                     ? file.errorString()
+                (!reason.isEmpty() && reason != QStringLiteral("Unknown error")
+                     ? reason
                      : QStringLiteral("only %1 of %2 bytes were written").arg(std::max<qint64>(written, 0)).arg(bytes.size()));
-        file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        error = QStringLiteral("Could not finalize the project file: ") + file.errorString();
+    if (!file.commit(sentence)) {
+        error = (file.failedStage() == AtomicFileWriter::Stage::Write ? QStringLiteral("Could not write the project file: ")
+                                                                       : QStringLiteral("Could not finalize the project file: ")) +
+                file.failureReason();
         return false;
     }
     return true;

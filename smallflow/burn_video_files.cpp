@@ -1,18 +1,18 @@
 #include "smallflow/burn_video_parts.h"
 
+#include "platform/atomic_file.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace thlm {
 
 QString burnVideoTablePath(const QString& outputPath) { return outputPath + QStringLiteral(".frames.csv"); }
 
-bool writeBurnVideoTable(const QString& path, const BurnVideoTable& t, const std::vector<BurnVideoFrame>& frames)
+namespace {
+
+bool writeTable(QIODevice& file, const BurnVideoTable& t, const std::vector<BurnVideoFrame>& frames)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     QTextStream out(&file);
     const auto flag = [](bool b) { return b ? 1 : 0; };
     const MotorOutline& o = *t.outline;
@@ -40,11 +40,16 @@ bool writeBurnVideoTable(const QString& path, const BurnVideoTable& t, const std
             << (i < t.portRadii.size() ? t.portRadii[i] : 0.0) << "\n";
     }
     out.flush();
-    if (out.status() != QTextStream::Ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return out.status() == QTextStream::Ok;
+}
+
+}  // namespace
+
+bool writeBurnVideoTable(const QString& path, const BurnVideoTable& t, const std::vector<BurnVideoFrame>& frames)
+{
+    // Whole or not at all: a failed table keeps the earlier one.
+    QString error;
+    return writeFileAtomically(path, [&](QIODevice& file) { return writeTable(file, t, frames); }, error);
 }
 
 }  // namespace thlm

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace thlm {
 
 namespace {
@@ -20,6 +22,81 @@ QString libraryFileText(const QJsonValue& value)
     if (value.isObject())
         return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented));
     return value.toString();
+}
+
+// The counts a case may set, each with the range a run of it can take: a count is work or memory,
+// and a small file must not ask for days or terabytes of it.
+struct CountBound {
+    const char* object;   // the top-level object
+    const char* nested;   // a nested object of it, or nullptr
+    const char* key;
+    double least;
+    double most;
+};
+
+constexpr CountBound kCountBounds[] = {
+    {"portFlow", nullptr, "maxIterations", 1, 1e6},
+    {"portFlow", nullptr, "axialCells", 2, 5000},
+    {"portFlow", nullptr, "radialCells", 2, 1000},
+    {"bodyFlow", nullptr, "maxIterations", 1, 1e6},
+    {"bodyFlow", "mesh", "bodyCells", 2, 10000},
+    {"bodyFlow", "mesh", "upstreamCells", 1, 5000},
+    {"bodyFlow", "mesh", "stingCells", 1, 5000},
+    {"bodyFlow", "mesh", "radialCells", 2, 5000},
+    {"aero3d", "mesh", "profileSamples", 2, 10000},
+    {"aero3d", "mesh", "bodyColumns", 2, 2000},
+    {"aero3d", "mesh", "aheadColumns", 1, 1000},
+    {"aero3d", "mesh", "wakeColumns", 1, 1000},
+    {"aero3d", "mesh", "radialCells", 2, 1000},
+    {"aero3d", "mesh", "finSpanCells", 1, 500},
+    {"aero3d", "mesh", "wakeRadialCells", 1, 500},
+    {"aero3d", "mesh", "azimuthalCells", 4, 720},
+    {"aero3d", "flow", "maxIterations", 1, 1e6},
+    {"aero3d", "flow", "sweeps", 1, 1000},
+    {"aero3d", "transient", "steps", 1, 100000},
+    {"aero3d", "transient", "innerIterations", 1, 10000},
+    {"aero3d", "flightRun", "instants", 1, 2000},
+    {"aero3d", "flightRun", "iterationsPerInstant", 0, 1e6},
+    {"freeBody", nullptr, "stations", 2, 100000},
+};
+
+// The points of a 3-D sweep: each is a whole 3-D solve.
+constexpr qsizetype kMaxSweepValues = 200;
+
+// The first count of the case outside its range, as the reader's sentence; empty when all hold.
+QString countOutOfRange(const QJsonObject& top, const QString& path)
+{
+    for (const CountBound& bound : kCountBounds) {
+        QJsonObject holder = top.value(QLatin1String(bound.object)).toObject();
+        QString name = QLatin1String(bound.object);
+        if (bound.nested) {
+            holder = holder.value(QLatin1String(bound.nested)).toObject();
+            name += QLatin1Char('.') + QLatin1String(bound.nested);
+        }
+        const QJsonValue value = holder.value(QLatin1String(bound.key));
+        if (!value.isDouble())
+            continue;
+        const double count = value.toDouble();
+        if (count >= bound.least && count <= bound.most && count == std::floor(count))
+            continue;
+        return QStringLiteral("Validation case count out of range in %1: %2.%3 must be a whole number from %4 to %5 "
+                              "(got %6).")
+            .arg(path, name, QLatin1String(bound.key))
+            .arg(bound.least, 0, 'g', 10)
+            .arg(bound.most, 0, 'g', 10)
+            .arg(count, 0, 'g', 10);
+    }
+    const QJsonObject sweep = top.value(QLatin1String("aero3d")).toObject().value(QLatin1String("sweep")).toObject();
+    for (const char* key : {"mach", "alphaDeg"}) {
+        const qsizetype values = sweep.value(QLatin1String(key)).toArray().size();
+        if (values > kMaxSweepValues)
+            return QStringLiteral("Validation case count out of range in %1: aero3d.sweep.%2 holds %3 values; a sweep "
+                                  "takes at most %4.")
+                .arg(path, QLatin1String(key))
+                .arg(values)
+                .arg(kMaxSweepValues);
+    }
+    return {};
 }
 
 }  // namespace
@@ -65,6 +142,9 @@ bool validationCaseFromDocument(const QJsonDocument& document, const QString& pa
     const QJsonObject design = top.value(QLatin1String("designForApogee")).toObject();
     into.designForApogee.apogeeM = design.value(QLatin1String("apogeeM")).toDouble(-1.0);
     into.designForApogee.payloadKg = design.value(QLatin1String("payloadKg")).toDouble(0.0);
+    error = countOutOfRange(top, path);
+    if (!error.isEmpty())
+        return false;
     into.portFlow = top.value(QLatin1String("portFlow")).toObject();
     into.bodyFlow = top.value(QLatin1String("bodyFlow")).toObject();
     into.aero3d = top.value(QLatin1String("aero3d")).toObject();

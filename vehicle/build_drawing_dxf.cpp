@@ -1,9 +1,8 @@
 #include "vehicle/build_drawing.h"
 
+#include "platform/atomic_file.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace thlm {
@@ -107,33 +106,6 @@ QByteArray dxfOf(const BuildDrawing& drawing)
     return out.bytes();
 }
 
-// A device or pipe cannot be replaced by a finished temporary file; it is written directly, and
-// every failure, the last flush included, still counts.
-bool writeDirectly(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
-}
-
-// A regular file is replaced only once the whole text is on disk, so a failed write never leaves
-// half a drawing behind.
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
-}
-
 }  // namespace
 
 bool writeBuildDrawingDxf(const QString& path, const BuildDrawing& drawing, QString& error)
@@ -143,9 +115,9 @@ bool writeBuildDrawingDxf(const QString& path, const BuildDrawing& drawing, QStr
         return false;
     }
     const QByteArray bytes = dxfOf(drawing);
-    const QFileInfo target(path);
-    const bool special = target.exists() && !target.isFile() && !target.isDir();
-    if (!(special ? writeDirectly(path, bytes) : writeWhole(path, bytes))) {
+    // Written whole or not at all: a failure keeps the earlier drawing (platform/atomic_file.h).
+    QString reason;
+    if (!writeFileAtomically(path, bytes, reason)) {
         error = QStringLiteral("Could not write ") + path;
         return false;
     }

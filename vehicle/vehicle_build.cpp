@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 #include <numbers>
 
 namespace thlm {
@@ -109,6 +112,47 @@ QString finSetName(qsizetype sets, qsizetype index)
     return sets == 1 ? QStringLiteral("Fins") : QStringLiteral("Fins, set %1").arg(index + 1);
 }
 
+// Overlapping pairs are named one warning each up to this many; a list of thousands helps nobody.
+constexpr int kMaxOverlapWarnings = 50;
+
+// The pairs i < j of sets whose roots share part of the body's length, in the order of i then j, at
+// most `most` of them: one pass over the sets sorted by their leading edge, so that sets strung
+// along the body cost no comparison of every pair.
+std::vector<std::pair<qsizetype, qsizetype>> overlappingFinSets(const QList<VehicleFinPlaced>& fins, int most)
+{
+    std::vector<qsizetype> order(size_t(fins.size()));
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = qsizetype(k);
+    // A leading edge that is not a number (a body too long to add up) sorts last and overlaps nothing.
+    const auto key = [&fins](qsizetype k) {
+        const double lead = fins[k].rootLeadingEdgeM;
+        return std::isnan(lead) ? std::numeric_limits<double>::infinity() : lead;
+    };
+    std::stable_sort(order.begin(), order.end(), [&key](qsizetype a, qsizetype b) { return key(a) < key(b); });
+    std::vector<std::pair<qsizetype, qsizetype>> pairs;
+    // Sets that start ahead of the current one and may still reach it, by where their roots end.
+    std::vector<qsizetype> open;
+    for (const qsizetype j : order) {
+        const double lead = fins[j].rootLeadingEdgeM;
+        std::erase_if(open, [&](qsizetype i) { return !(fins[i].rootLeadingEdgeM + fins[i].rootChordM > lead); });
+        for (const qsizetype i : open) {
+            // The test of the pair as written: each root starts ahead of the other's end.
+            const VehicleFinPlaced& a = fins[i];
+            const VehicleFinPlaced& b = fins[j];
+            if (a.rootLeadingEdgeM < b.rootLeadingEdgeM + b.rootChordM && b.rootLeadingEdgeM < a.rootLeadingEdgeM + a.rootChordM)
+                pairs.emplace_back(std::min(i, j), std::max(i, j));
+        }
+        // Far more pairs than can be named: the rest need not be found.
+        if (pairs.size() > size_t(most) * 64)
+            break;
+        open.push_back(j);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    if (pairs.size() > size_t(most))
+        pairs.resize(size_t(most));
+    return pairs;
+}
+
 void placeFins(const VehicleInputs& in, VehicleBuild& build)
 {
     VehicleGeometry& g = build.geometry;
@@ -172,18 +216,16 @@ void placeFins(const VehicleInputs& in, VehicleBuild& build)
         "SEVERAL FIN SETS — the stability adds the normal force of each set as if it were alone; the downwash of a "
         "set on the sets aft of it is not modelled, so treat the stability margin as approximate. A forward set, "
         "such as canards, can change it a lot."));
-    for (qsizetype i = 0; i < g.fins.size(); ++i) {
-        for (qsizetype j = i + 1; j < g.fins.size(); ++j) {
-            const VehicleFinPlaced& a = g.fins[i];
-            const VehicleFinPlaced& b = g.fins[j];
-            if (a.rootLeadingEdgeM < b.rootLeadingEdgeM + b.rootChordM &&
-                b.rootLeadingEdgeM < a.rootLeadingEdgeM + a.rootChordM)
-                build.warnings.append(QStringLiteral("FIN SETS OVERLAP — %1 and %2 share part of the body's length. "
-                                                     "Where each set's fins sit around the body is not modelled, so "
-                                                     "their fins may meet.")
-                                          .arg(placedNames[i], placedNames[j]));
-        }
-    }
+    const std::vector<std::pair<qsizetype, qsizetype>> pairs = overlappingFinSets(g.fins, kMaxOverlapWarnings + 1);
+    for (size_t k = 0; k < pairs.size() && k < size_t(kMaxOverlapWarnings); ++k)
+        build.warnings.append(QStringLiteral("FIN SETS OVERLAP — %1 and %2 share part of the body's length. "
+                                             "Where each set's fins sit around the body is not modelled, so "
+                                             "their fins may meet.")
+                                  .arg(placedNames[pairs[k].first], placedNames[pairs[k].second]));
+    if (pairs.size() > size_t(kMaxOverlapWarnings))
+        build.warnings.append(QStringLiteral("FIN SETS OVERLAP — more pairs of fin sets than the %1 named above share "
+                                             "part of the body's length.")
+                                  .arg(kMaxOverlapWarnings));
 }
 
 void listStructureMasses(const VehicleInputs& in, VehicleBuild& build)

@@ -81,8 +81,32 @@ void checkLaunchGuides(const VehicleLaunchGuides& g, QList<QString>& errors)
 
 }  // namespace
 
+// A vehicle of more parts than any flies is a mistake of the file, and each part costs the build
+// (a fin set's measures alone are some 400,000 strip sums), the stability and every flight step:
+// the lists are refused beyond these bounds, far above any vehicle's, before any part is looked at.
+constexpr qsizetype kMaxFinSets = 1000;
+constexpr qsizetype kMaxBodySections = 1000;
+constexpr qsizetype kMaxMassItems = 20000;
+
+bool withinCount(QList<QString>& errors, const char* list, qsizetype count, qsizetype most, const char* what)
+{
+    if (count <= most)
+        return true;
+    errors.append(QStringLiteral("%1.%2: a vehicle may have at most %3 %4 (got %5)")
+                      .arg(kPrefix, QString::fromUtf8(list))
+                      .arg(most)
+                      .arg(QString::fromUtf8(what))
+                      .arg(count));
+    return false;
+}
+
 void checkVehicleInputs(const VehicleInputs& v, QList<QString>& errors)
 {
+    const bool sectionsWithin = withinCount(errors, "body", v.body.size(), kMaxBodySections, "body sections");
+    const bool finsWithin = withinCount(errors, "fins", v.fins.size(), kMaxFinSets, "fin sets");
+    const bool massesWithin = withinCount(errors, "masses", v.masses.size(), kMaxMassItems, "mass items");
+    if (!sectionsWithin || !finsWithin || !massesWithin)
+        return;
     positive(errors, QStringLiteral("bodyDiameterM"), v.bodyDiameterM, "m");
     positive(errors, QStringLiteral("nose.lengthM"), v.nose.lengthM, "m");
     nonNegative(errors, QStringLiteral("nose.massKg"), v.nose.massKg, "kg");

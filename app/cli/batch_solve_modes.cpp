@@ -30,19 +30,15 @@ namespace thlm {
 
 namespace {
 
-void printJson(const QJsonObject& object)
+// The result line; exit 1 when standard output did not take it (the mode chain says why).
+int printJson(const QJsonObject& object)
 {
-    writeLine(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return writeLine(stdout, QJsonDocument(object).toJson(QJsonDocument::Compact)) ? 0 : 1;
 }
 
 int refuse(const QString& error)
 {
     return refuseJsonInput(error);
-}
-
-int refuseInvalidInput()
-{
-    return refuse(QStringLiteral("Invalid JSON input"));
 }
 
 // What --solve solves: a project body, or a saved project file read as File > Open reads it, with
@@ -93,9 +89,10 @@ int runSolveMode(const CliContext& context)
     }
     if (input.oversized)
         return refuse(oversizedInputError());
-    const std::optional<QJsonObject> body = parseObject(input.bytes);
+    QString parseError;
+    const std::optional<QJsonObject> body = parseObject(input.bytes, parseError);
     if (!body)
-        return refuseInvalidInput();
+        return refuse(parseError);
     QString error;
     std::vector<CustomPropellant> carried;
     const std::optional<ProjectData> project = solveInput(input.bytes, *body, carried, error);
@@ -104,8 +101,7 @@ int runSolveMode(const CliContext& context)
     const std::optional<EngineSolveResult> result = solveEngineReporting(*project, error, &carried);
     if (!result)
         return refuse(error);
-    writeLine(stdout, compactJsonText(solveResultToJson(*result)));
-    return 0;
+    return writeLine(stdout, compactJsonText(solveResultToJson(*result))) ? 0 : 1;
 }
 
 int runAutoEpsMode(const CliContext&)
@@ -113,9 +109,10 @@ int runAutoEpsMode(const CliContext&)
     const ToolInput input = readStandardToolInput();
     if (input.oversized)
         return refuse(oversizedInputError());
-    const std::optional<QJsonObject> body = parseObject(input.bytes);
+    QString parseError;
+    const std::optional<QJsonObject> body = parseObject(input.bytes, parseError);
     if (!body)
-        return refuseInvalidInput();
+        return refuse(parseError);
     ProjectData project = projectFromJson(*body);
     if (project.engineType != EngineType::Liquid)
         return refuse(QStringLiteral("--auto-eps supports liquid engines only in this build"));
@@ -141,7 +138,7 @@ int runAutoEpsMode(const CliContext&)
     }
 
     const ExpansionRatioResult eps = findAutoExpansionRatio(project, throatDiameterM, gamma, note);
-    writeLine(stdout, orderedObjectText({
+    const bool printed = writeLine(stdout, orderedObjectText({
                           {"ok", eps.ok},
                           {"is_vacuum", eps.isVacuum},
                           {"clamped", eps.clamped},
@@ -160,7 +157,7 @@ int runAutoEpsMode(const CliContext&)
                           {"basis", basis},
                           {"source", eps.source},
                       }));
-    return 0;
+    return printed ? 0 : 1;
 }
 
 int runReduceTestMode(const CliContext&)
@@ -173,8 +170,7 @@ int runReduceTestMode(const CliContext&)
     if (!measuredTestDataFromJsonBytes(input.bytes, measurements, error))
         return refuse(error);
     const CalibrationResult reduction = reduceTestData(measurements, nullptr);
-    printJson(calibrationResultToJson(measurements, reduction));
-    return 0;
+    return printJson(calibrationResultToJson(measurements, reduction));
 }
 
 }  // namespace thlm

@@ -34,8 +34,11 @@
 
 #include <QHash>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <iostream>
 
 namespace thlm {
 namespace {
@@ -45,6 +48,25 @@ void printLine(FILE* stream, const QString& text)
     std::fputs(text.toUtf8().constData(), stream);
     std::fputc('\n', stream);
     std::fflush(stream);
+}
+
+// A result printed into a full disk or a closed pipe is lost: that is no success. Whatever the mode
+// printed is flushed here; when standard output refused any of it the mode ends with exit 1 and a
+// sentence on standard error.
+int withOutputChecked(const QString& option, int code)
+{
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int flushError = errno;
+    if (flushed && !std::ferror(stdout) && !std::cout.bad())
+        return code;
+    const QString reason = !flushed && flushError != 0 ? QString::fromLocal8Bit(std::strerror(flushError))
+                                                       : QStringLiteral("a write to it failed");
+    std::fprintf(stderr, "The output of %s could not be written to standard output (%s); the mode failed.\n",
+                 qUtf8Printable(option), qUtf8Printable(reason));
+    std::fflush(stderr);
+    return 1;
 }
 
 std::vector<CliMode> groupsOf(bool early)
@@ -196,17 +218,17 @@ int runCliMode(const CliMode& mode, const CliContext& context)
     modeContext.mode = mode.option;
     QString failure;
     try {
-        return mode.run(modeContext);
+        return withOutputChecked(mode.option, mode.run(modeContext));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
         failure = QStringLiteral("an unexpected failure ended the mode");
     }
     if (mode.jsonTool)
-        return refuseJsonInput(failure);
+        return withOutputChecked(mode.option, refuseJsonInput(failure));
     std::fflush(stdout);
     printLine(stdout, QStringLiteral("RESULT: ERROR (%1)").arg(failure));
-    return 2;
+    return withOutputChecked(mode.option, 2);
 }
 
 } // namespace thlm

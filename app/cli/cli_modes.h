@@ -39,7 +39,8 @@ const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList&
 
 // Runs the mode with `context.mode` set to its option. An exception that escapes the mode ends it:
 // a JSON tool prints {"ok":false,"error":"<what>"} on standard error and returns 1, any other mode
-// prints "RESULT: ERROR (<what>)" and returns 2.
+// prints "RESULT: ERROR (<what>)" and returns 2. Output that standard output refused (a full disk,
+// a closed pipe) ends any mode with exit 1 and a sentence on standard error.
 int runCliMode(const CliMode& mode, const CliContext& context);
 
 // Identity modes.

@@ -64,9 +64,13 @@ int runExportDxfMode(const CliContext& context)
     const QString path = pathOptionValue(context.arguments, QStringLiteral("--export-dxf"));
     if (path.isEmpty())
         return refuseJsonInput(QStringLiteral("--export-dxf requires an output path"));
-    const std::optional<QJsonObject> body = parseObject(readStandardInput());
+    const ToolInput input = readStandardToolInput();
+    if (input.oversized)
+        return refuseJsonInput(oversizedInputError());
+    QString parseError;
+    const std::optional<QJsonObject> body = parseObject(input.bytes, parseError);
     if (!body)
-        return refuseJsonInput(QStringLiteral("Invalid JSON input"));
+        return refuseJsonInput(parseError);
     const ProjectData project = projectFromJson(*body);
     if (project.engineType != EngineType::Liquid)
         return refuseJsonInput(QStringLiteral("--export-dxf supports liquid engines only in this build"));
@@ -75,8 +79,9 @@ int runExportDxfMode(const CliContext& context)
     if (!result)
         return refuseJsonInput(error);
     const DxfExportResult report = exportGeometryDxf(path, project, *result, optionsFromSwitches(context.arguments));
-    writeLine(stdout, reportText(report, *result));
-    return 0;
+    // A drawing that could not be written is reported in "ok" and "error" with exit 0, as a script
+    // reads it; a report that could not be printed is a failure of the mode.
+    return writeLine(stdout, reportText(report, *result)) ? 0 : 1;
 }
 
 }  // namespace thlm

@@ -57,21 +57,23 @@ QString oversizedInputError()
         .arg(kMaxInputBytes / (1024 * 1024));
 }
 
-QByteArray readCapped(QIODevice& device)
+QString tooManyValuesInputError()
 {
-    return readToolInput(device).bytes;
+    return QStringLiteral("Input holds more than the %1 JSON values a project may hold; it was not read.")
+        .arg(kProjectMaxJsonValues);
 }
 
-QByteArray readStandardInput()
-{
-    return readStandardToolInput().bytes;
-}
-
-std::optional<QJsonObject> parseObject(const QByteArray& bytes)
+std::optional<QJsonObject> parseObject(const QByteArray& bytes, QString& error)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject() || !jsonValueCountWithin(document.object(), kProjectMaxJsonValues))
+    if (!document.isObject()) {
+        error = QStringLiteral("Invalid JSON input");
         return std::nullopt;
+    }
+    if (!jsonValueCountWithin(document.object(), kProjectMaxJsonValues)) {
+        error = tooManyValuesInputError();
+        return std::nullopt;
+    }
     return document.object();
 }
 
@@ -88,11 +90,12 @@ std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project
     return std::nullopt;
 }
 
-void writeLine(FILE* stream, const QByteArray& bytes)
+bool writeLine(FILE* stream, const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    const bool ended = std::fputc('\n', stream) != EOF;
+    const bool flushed = std::fflush(stream) == 0;
+    return written && ended && flushed && !std::ferror(stream);
 }
 
 QJsonValue jsonNumber(double value)

@@ -37,21 +37,22 @@ ToolInput readStandardToolInput();
 // The sentence that refuses an input over the cap.
 QString oversizedInputError();
 
-// Everything the device holds, or nothing when it holds more than the cap.
-QByteArray readCapped(QIODevice& device);
-QByteArray readStandardInput();
-
-// The project body, or nothing for text that is not one JSON object or holds more values than a
-// project file may.
-std::optional<QJsonObject> parseObject(const QByteArray& bytes);
+// The project body, or nothing with the refusal in `error`: "Invalid JSON input" for text that is
+// not one JSON object, or the too-large sentence for an object of more values than a project file
+// may hold.
+std::optional<QJsonObject> parseObject(const QByteArray& bytes, QString& error);
+// "Input holds more than the 2000000 JSON values a project may hold; it was not read.", the
+// value-count cap said as the size cap is.
+QString tooManyValuesInputError();
 
 // solveEngine without hooks, with the custom propellants given (none by default); the liquid
 // solve's runtime error becomes the error text and no result.
 std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error,
                                                       const std::vector<CustomPropellant>* customPropellants = nullptr);
 
-// The bytes and a newline, flushed.
-void writeLine(FILE* stream, const QByteArray& bytes);
+// The bytes and a newline, flushed; false when the stream did not take them all (a full disk, a
+// closed pipe). The mode chain then ends the mode with exit 1 and a sentence on standard error.
+bool writeLine(FILE* stream, const QByteArray& bytes);
 
 // A number, or null when it is not finite.
 QJsonValue jsonNumber(double value);

@@ -4,6 +4,7 @@
 #include "app/modekit/cli_name_tables.h"
 #include "app/modekit/study_mesh_settings.h"
 #include "app/cli/flowfield_modes.h"
+#include "flowfield/mesh/plume_domain_presets.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/modekit/ladder_options.h"
 
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <chrono>
 #include <cmath>
@@ -155,14 +155,19 @@ QString parseOptions(const QStringList& args, LadderOptions& o)
             if (!plumeDomainPresetWords().contains(word))
                 return QStringLiteral("invalid --domain-preset '%1' (expected: %2)").arg(raw, plumeDomainPresetWords().join(QStringLiteral(" | ")));
             o.domainPreset = word;
-        } else if (a == QLatin1String("--plume-len") || a == QLatin1String("--plume-rad")
-                   || a == QLatin1String("--wall-refine") || a == QLatin1String("--exit-refine")) {
+        } else if (a == QLatin1String("--plume-len") || a == QLatin1String("--plume-rad")) {
+            // The sizes a custom plume domain may take: 1e20 exit diameters is no domain, and would
+            // only fail later as a mass balance.
+            const bool length = a == QLatin1String("--plume-len");
+            const double least = length ? kPlumeLengthMinExitDiam : kPlumeRadiusMinExitDiam;
+            const double most = length ? kPlumeLengthMaxExitDiam : kPlumeRadiusMaxExitDiam;
+            if (!number || !(v >= least && v <= most))
+                return QStringLiteral("invalid %1 '%2' (need %3..%4)").arg(a, raw).arg(least).arg(most);
+            (length ? o.plumeLength : o.plumeRadius) = v;
+        } else if (a == QLatin1String("--wall-refine") || a == QLatin1String("--exit-refine")) {
             if (!number || !(v > 0.0))
                 return QStringLiteral("invalid %1 '%2'").arg(a, raw);
-            (a == QLatin1String("--plume-len")   ? o.plumeLength
-             : a == QLatin1String("--plume-rad") ? o.plumeRadius
-             : a == QLatin1String("--wall-refine") ? o.wallRefine
-                                                   : o.exitRefine) = v;
+            (a == QLatin1String("--wall-refine") ? o.wallRefine : o.exitRefine) = v;
         } else if (a == QLatin1String("--ambient")) {
             if (word != QLatin1String("project") && word != QLatin1String("matched"))
                 return QStringLiteral("invalid --ambient '%1' (expected: project | matched)").arg(raw);
@@ -510,11 +515,7 @@ int runLargeSolveLadderMode(const CliContext& context)
         doc.insert(QLatin1String("metal_device"), device.available ? device.deviceName : QStringLiteral("none"));
         doc.insert(QLatin1String("largest_ran_cells"), largestValid);
         doc.insert(QLatin1String("rungs"), rungs);
-        QSaveFile file(o.jsonPath);
-        jsonFailed = !(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                       && file.write(QJsonDocument(doc).toJson(QJsonDocument::Indented)) >= 0 && file.commit());
-        printText((jsonFailed ? QStringLiteral("  JSON write FAILED: ") : QStringLiteral("  JSON written: ")) + o.jsonPath
-                  + QLatin1Char('\n'));
+        jsonFailed = !writeStudyJsonReport(o.jsonPath, doc);
     }
     if (jsonFailed) {
         printText(QStringLiteral("RESULT: ERROR (JSON write failed)\n"));

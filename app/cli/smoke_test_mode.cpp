@@ -1,5 +1,5 @@
 // --smoke-test: the default project solved, stored, written as its PDF report and as a DXF drawing
-// in the data directory.
+// in the data directory; exit 1 when either file could not be written.
 #include "app/cli/cli_modes.h"
 #include "app/cli/report_cli_modes.h"
 
@@ -52,7 +52,8 @@ int runSmokeTestMode(const CliContext& context)
 
     const QString pdfPath = context.dataDirectory + QStringLiteral("/smoke_test_report.pdf");
     QString reportError;
-    exportPdfReport(pdfPath, project, result, MassBudgetResult{}, QString(), reportError, nullptr, nullptr);
+    const bool pdfOk =
+        exportPdfReport(pdfPath, project, result, MassBudgetResult{}, QString(), reportError, nullptr, nullptr);
 
     // The drawing with the options --export-dxf starts from: lines and arcs, inches, centre line,
     // full profile, no construction points.
@@ -76,8 +77,15 @@ int runSmokeTestMode(const CliContext& context)
                   .arg(dxf.arcCount)
                   .arg(dxf.splineCount)
                   .arg(dxfTotal));
+    // Each written file's result, and a failure exit when one was not written whole (the earlier
+    // file is then kept), so that a script never takes a failed write for a pass.
+    printLine(QStringLiteral("pdf_ok=%1").arg(pdfOk ? 1 : 0));
     std::fflush(stdout);
-    return 0;
+    if (!pdfOk)
+        std::fprintf(stderr, "The PDF report was not written: %s\n", qUtf8Printable(reportError));
+    if (!dxf.ok)
+        std::fprintf(stderr, "The DXF drawing was not written: %s\n", qUtf8Printable(dxf.error));
+    return pdfOk && dxf.ok ? 0 : 1;
 }
 
 } // namespace thlm

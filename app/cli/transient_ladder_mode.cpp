@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <chrono>
 #include <cmath>
@@ -381,11 +380,7 @@ int runTransientLadderMode(const CliContext& context)
         doc.insert(QLatin1String("metal_device"), device.available ? device.deviceName : QStringLiteral("none"));
         doc.insert(QLatin1String("largest_stable_cells"), largestStable);
         doc.insert(QLatin1String("rungs"), rungs);
-        QSaveFile file(o.jsonPath);
-        jsonFailed = !(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                       && file.write(QJsonDocument(doc).toJson(QJsonDocument::Indented)) >= 0 && file.commit());
-        printText((jsonFailed ? QStringLiteral("  JSON write FAILED: ") : QStringLiteral("  JSON written: ")) + o.jsonPath
-                  + QLatin1Char('\n'));
+        jsonFailed = !writeStudyJsonReport(o.jsonPath, doc);
     }
     if (jsonFailed) {
         printText(QStringLiteral("RESULT: ERROR (JSON write failed)\n"));

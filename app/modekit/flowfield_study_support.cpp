@@ -3,6 +3,7 @@
 #include "app/modekit/cli_options.h"
 #include "app/modekit/cli_name_tables.h"
 #include "engine/liquid_solver.h"
+#include "platform/atomic_file.h"
 #include "project/project_json.h"
 
 #include <QFile>
@@ -28,6 +29,19 @@ void printText(const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+bool writeStudyJsonReport(const QString& path, const QJsonObject& document)
+{
+    QString error;
+    const bool written = writeFileAtomically(path, QJsonDocument(document).toJson(QJsonDocument::Indented), error);
+    printText((written ? QStringLiteral("  JSON written: ") : QStringLiteral("  JSON write FAILED: ")) + path +
+              QLatin1Char('\n'));
+    if (!written) {
+        std::fputs(qUtf8Printable(error + QLatin1Char('\n')), stderr);
+        std::fflush(stderr);
+    }
+    return written;
 }
 
 QString defaultNumber(double value)

@@ -59,6 +59,10 @@ EngineSolveResult pinnedChamberSolve(const ProjectData& project);
 // Writes text to standard output as it stands and flushes.
 void printText(const QString& text);
 
+// A ladder's --json report, written whole or not at all: prints "  JSON written: <path>" or
+// "  JSON write FAILED: <path>" (the reason on standard error) and returns whether it was written.
+bool writeStudyJsonReport(const QString& path, const QJsonObject& document);
+
 // Six significant digits, the default form of a printed double.
 QString defaultNumber(double value);
 

@@ -1,4 +1,5 @@
 #include "app/selftests/window_selftest_report.h"
+#include "platform/picture_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ void takeWindowPicture(WindowSelftestChecks& checks, QWidget* window, const QStr
         return;
     window->resize(1280, 800);
     deliverPostedEvents(3);
-    const bool saved = window->grab().save(QDir(outputDirectory).filePath(name));
+    const bool saved = savePictureFile(window->grab(), QDir(outputDirectory).filePath(name));
     std::printf("    picture %s: window %d x %d\n", name.toUtf8().constData(), window->width(), window->height());
     checks.report(QStringLiteral("picture: ") + name, saved);
 }

@@ -2,6 +2,7 @@
 
 #include "identity/build_identity.h"
 #include "app/window/project_document.h"
+#include "platform/atomic_file.h"
 #include "project/project_file.h"
 
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace thlm {
@@ -98,10 +98,8 @@ void MainWindow::writeRecoveryCopy()
     note.insert(QStringLiteral("projectPath"), currentFilePath);
     note.insert(QStringLiteral("projectName"), document.project.projectName);
     note.insert(QStringLiteral("savedAt"), QDateTime::currentDateTime().toString(Qt::ISODate));
-    QSaveFile file(recoveryInfoPath());
-    const QByteArray bytes = QJsonDocument(note).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        reportFailure(file.errorString());
+    if (!writeFileAtomically(recoveryInfoPath(), QJsonDocument(note).toJson(QJsonDocument::Indented), error)) {
+        reportFailure(error);
         return;
     }
     recoveryFailureShown = false;

@@ -4,6 +4,7 @@
 #include "project/mass_budget_result.h"
 #include "project/solve_result.h"
 #include "project/units.h"
+#include "platform/picture_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ bool exportReportPngAssets(const QString& dir, const QString& baseName, const Pr
 
     if (massBudget.valid) {
         const QString path = pathFor(QStringLiteral("_mass_budget.png"));
-        if (!renderMassBudgetChart(massBudget).save(path, "PNG")) {
+        if (!savePictureFile(renderMassBudgetChart(massBudget), path, "PNG")) {
             error = QStringLiteral("Failed to save mass budget PNG.");
             return false;
         }
@@ -37,7 +38,7 @@ bool exportReportPngAssets(const QString& dir, const QString& baseName, const Pr
         QList<QString> thermalPaths;
         for (const ThermalZoneChartSpec& spec : thermalZoneChartSpecs()) {
             const QString path = pathFor(spec.fileSuffix);
-            if (!renderThermalZoneChart(result, spec.title, spec.value, spec.axisTitle, spec.color).save(path, "PNG")) {
+            if (!savePictureFile(renderThermalZoneChart(result, spec.title, spec.value, spec.axisTitle, spec.color), path, "PNG")) {
                 error = spec.saveFailedText;
                 return false;
             }
@@ -48,22 +49,22 @@ bool exportReportPngAssets(const QString& dir, const QString& baseName, const Pr
     const InjectorResult& injector = result.injector;
     const QList<QString> streams = {QStringLiteral("Oxidizer"), QStringLiteral("Fuel")};
     const QString flowSplitPath = pathFor(QStringLiteral("_injector_flow_split.png"));
-    if (!renderStreamComparisonChart(QStringLiteral("Injector Per-Element Flow Split"), streams,
-                                     {injector.oxidizer.massFlowPerElementKgS * 1000.0, injector.fuel.massFlowPerElementKgS * 1000.0},
-                                     QStringLiteral("g/s per hole"), QColor(0x11, 0x11, 0x11))
-             .save(flowSplitPath, "PNG")) {
+    const QImage flowSplit = renderStreamComparisonChart(
+        QStringLiteral("Injector Per-Element Flow Split"), streams,
+        {injector.oxidizer.massFlowPerElementKgS * 1000.0, injector.fuel.massFlowPerElementKgS * 1000.0},
+        QStringLiteral("g/s per hole"), QColor(0x11, 0x11, 0x11));
+    if (!savePictureFile(flowSplit, flowSplitPath, "PNG")) {
         error = QStringLiteral("Failed to save injector flow-split PNG.");
         return false;
     }
     const bool si = engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
     const double velocityFactor = si ? 1.0 : 3.280839895013123;
     const QString velocityPath = pathFor(QStringLiteral("_injector_velocity.png"));
-    if (!renderStreamComparisonChart(QStringLiteral("Injector Jet Velocity"), streams,
-                                     {injector.oxidizer.injectionVelocityMS * velocityFactor,
-                                      injector.fuel.injectionVelocityMS * velocityFactor},
-                                     QStringLiteral("Velocity (%1)").arg(si ? QStringLiteral("m/s") : QStringLiteral("ft/s")),
-                                     QColor(0x6E, 0x6E, 0x73))
-             .save(velocityPath, "PNG")) {
+    const QImage velocity = renderStreamComparisonChart(
+        QStringLiteral("Injector Jet Velocity"), streams,
+        {injector.oxidizer.injectionVelocityMS * velocityFactor, injector.fuel.injectionVelocityMS * velocityFactor},
+        QStringLiteral("Velocity (%1)").arg(si ? QStringLiteral("m/s") : QStringLiteral("ft/s")), QColor(0x6E, 0x6E, 0x73));
+    if (!savePictureFile(velocity, velocityPath, "PNG")) {
         error = QStringLiteral("Failed to save injector velocity PNG.");
         return false;
     }

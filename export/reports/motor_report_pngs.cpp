@@ -5,6 +5,7 @@
 #include "export/reports/motor_report_routines.h"
 #include "export/reports/solid_report.h"
 #include "project/project_data.h"
+#include "platform/picture_file.h"
 
 #include <QDir>
 #include <QImage>
@@ -35,7 +36,7 @@ bool savePictures(const QString& folder, const QString& baseName, const std::vec
         if (image.isNull())
             continue;
         const QString path = QDir(folder).filePath(QStringLiteral("%1_%2.png").arg(baseName, key));
-        if (!image.save(path)) {
+        if (!savePictureFile(image, path)) {
             error = QStringLiteral("Could not write ") + path;
             return false;
         }

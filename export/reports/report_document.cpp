@@ -1,5 +1,6 @@
 #include "export/reports/report_document.h"
 
+#include "platform/atomic_file.h"
 #include "ui/font_fallbacks.h"
 
 #include <QDateTime>
@@ -14,18 +15,6 @@
 
 namespace thlm {
 
-namespace {
-
-// Only a regular file the report wrote is removed; a device or a link is left alone.
-void removePartialFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink())
-        QFile::remove(path);
-}
-
-}  // namespace
-
 ReportDocument::ReportDocument() = default;
 ReportDocument::~ReportDocument() = default;
 
@@ -37,17 +26,22 @@ QString reportGenerationTimeText()
 bool openReportDocument(ReportDocument& document, const QString& path, QString& error)
 {
     installFontFallbacks();
-    const bool existedBefore = QFileInfo::exists(path);
     document.path = path;
-    document.writer = std::make_unique<QPdfWriter>(path);
+    document.file = std::make_unique<AtomicFileWriter>(path);
+    QString openError;
+    if (path.isEmpty() || !document.file->open(openError)) {
+        document.file.reset();
+        error = QString::fromUtf8(kReportStartFailedText);
+        return false;
+    }
+    document.writer = std::make_unique<QPdfWriter>(&document.file->device());
     document.writer->setPageSize(QPageSize(QPageSize::A4));
     document.writer->setResolution(144);
     document.painter = std::make_unique<QPainter>();
-    if (path.isEmpty() || QFileInfo(path).isDir() || !document.painter->begin(document.writer.get())) {
+    if (!document.painter->begin(document.writer.get())) {
         document.painter.reset();
         document.writer.reset();
-        if (!existedBefore)
-            removePartialFile(path);
+        document.file.reset();
         error = QString::fromUtf8(kReportStartFailedText);
         return false;
     }
@@ -71,10 +65,14 @@ bool closeReportDocument(ReportDocument& document, QString& error)
         ended = document.painter->end();
     }
     document.painter.reset();
-    document.writer.reset();  // closes the file
-    if (ended && reportPdfFileComplete(document.path))
+    document.writer.reset();
+    QString writeError;
+    // Only a document the painter finished is put in place; otherwise the earlier file stays.
+    const bool committed = ended && document.file && document.file->commit(writeError);
+    document.file.reset();
+    if (committed && (outputTargetKind(document.path) != OutputTargetKind::RegularFile ||
+                      reportPdfFileComplete(document.path)))
         return true;
-    removePartialFile(document.path);
     error = QStringLiteral("The PDF could not be written completely to %1.").arg(document.path);
     return false;
 }

@@ -15,6 +15,8 @@ class QPdfWriter;
 
 namespace thlm {
 
+class AtomicFileWriter;
+
 struct ReportDocument {
     ReportDocument();
     ~ReportDocument();
@@ -22,6 +24,9 @@ struct ReportDocument {
     ReportDocument& operator=(const ReportDocument&) = delete;
 
     QString path;
+    // The PDF is written beside the target and put in place only when whole: a failed or
+    // interrupted report keeps the earlier one. Declared first, so it outlives the writer.
+    std::unique_ptr<AtomicFileWriter> file;
     std::unique_ptr<QPdfWriter> writer;
     std::unique_ptr<QPainter> painter;
     ReportPageContext page;
@@ -31,12 +36,13 @@ inline constexpr char kReportStartFailedText[] =
     "Unable to start PDF export. Check the destination path and permissions.";
 
 // A4 at 144 dpi with the writer's default margins, antialiased, generation time now. False with
-// the start-failure text, and no file left behind, when the painter cannot start.
+// the start-failure text, and the path untouched, when the file or the painter cannot start.
 bool openReportDocument(ReportDocument& document, const QString& path, QString& error);
 
-// Draws the footer of the last page and ends the painter. A file that did not come out whole (the
-// painter could not finish, or the file is missing, empty or lacks its end-of-file marker) is
-// removed and the call returns false with "The PDF could not be written completely to %1.".
+// Draws the footer of the last page, ends the painter and puts the file in place. When it did not
+// come out whole (the painter could not finish, a write failed, or the file lacks its end-of-file
+// marker) the call returns false with "The PDF could not be written completely to %1." and the
+// earlier file at the path is kept.
 bool closeReportDocument(ReportDocument& document, QString& error);
 
 // Whether the file at path is a non-empty PDF that ends with its "%%EOF" marker.

@@ -4,6 +4,7 @@
 #include "export/video/mp4_sidecar.h"
 #include "export/video/plain_file.h"
 #include "export/video/video_encoder.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,16 @@ QString twoDecimals(double value)
 {
     return QString::number(value, 'f', 2);
 }
+
+// The hidden file a video is made in, removed unless it took the output's name.
+struct DraftFile {
+    QString path;
+    ~DraftFile()
+    {
+        if (!path.isEmpty())
+            removePlainFile(path);
+    }
+};
 
 QString frameFileName(int number)
 {
@@ -89,16 +100,24 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
         calibratedTotal += d;
     result.expectedDurationS = result.timeCalibrated ? calibratedTotal : double(frameCount) * period;
 
+    // Encoded and checked under a hidden name beside the output, which it replaces only once it has
+    // passed: a video that fails its check never takes the place of an earlier one.
+    QString draftError;
+    DraftFile draft{reserveFileBeside(outputPath, QStringLiteral(".part"), draftError)};
+    if (draft.path.isEmpty()) {
+        result.error = QStringLiteral("MP4 encode failed: %1").arg(draftError);
+        return result;
+    }
     Mp4EncodeResult encoded;
     if (frames) {
-        encoded = encodeMp4Frames(frames, durations, outputPath);
+        encoded = encodeMp4Frames(frames, durations, draft.path);
     } else {
         QList<QString> framePaths;
         framePaths.reserve(frameCount);
         const QDir folder(framesFolder);
         for (int number = 1; number <= frameCount; ++number)
             framePaths.append(folder.filePath(frameFileName(number)));
-        encoded = encodeMp4(framePaths, durations, outputPath);
+        encoded = encodeMp4(framePaths, durations, draft.path);
     }
     if (!encoded.ok) {
         result.error = QStringLiteral("MP4 encode failed: %1").arg(encoded.error);
@@ -109,24 +128,21 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
                          .arg(encoded.width)
                          .arg(encoded.height);
 
-    const QFileInfo produced(outputPath);
+    const QFileInfo produced(draft.path);
     if (!produced.isFile() || produced.size() <= 0) {
-        removePlainFile(outputPath);
-        result.error = QStringLiteral("The encoder reported success but no non-empty file was produced at %1.")
+        result.error = QStringLiteral("The encoder reported success but no non-empty file was produced for %1.")
                            .arg(outputPath);
         return result;
     }
 
-    const Mp4Inspection check = inspectMp4(outputPath);
+    const Mp4Inspection check = inspectMp4(draft.path);
     result.checkedDurationS = check.durationS;
     result.checkedFrameCount = check.sampleCount;
     if (!check.ok) {
-        removePlainFile(outputPath);
         result.error = QStringLiteral("MP4 check failed: %1. The file was removed.").arg(check.error);
         return result;
     }
     if (!flowfieldMp4ReadBackMatches(check.durationS, check.sampleCount, result.expectedDurationS, frameCount)) {
-        removePlainFile(outputPath);
         result.error = QStringLiteral("MP4 check failed: the file holds %1 s / %2 frames but the pacing expected "
                                       "%3 s / %4 frames. The file was removed.")
                            .arg(twoDecimals(check.durationS))
@@ -136,7 +152,6 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
         return result;
     }
     if (!check.boxesEndToEnd || !check.firstChunkInMediaData) {
-        removePlainFile(outputPath);
         result.error = QStringLiteral("MP4 check failed: the file's index does not point into its media data, so it "
                                       "would not play. The file was removed.");
         return result;
@@ -145,9 +160,17 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
                            .arg(twoDecimals(check.durationS))
                            .arg(check.sampleCount);
 
+    const qint64 videoBytes = produced.size();
+    QString replaceError;
+    if (!replaceFileWith(draft.path, outputPath, replaceError)) {
+        result.error = QStringLiteral("MP4 encode failed: %1").arg(replaceError);
+        return result;
+    }
+    draft.path.clear();
+
     const QString sidecar = flowfieldMp4SidecarPath(outputPath);
     const QByteArray text =
-        flowfieldMp4SidecarText(result, settings, QFileInfo(outputPath).size(), physicalTimesS, extraMetadata);
+        flowfieldMp4SidecarText(result, settings, videoBytes, physicalTimesS, extraMetadata);
     result.metadataWritten = writeSidecarFile(sidecar, text);
     result.metadataPath = result.metadataWritten ? sidecar : QString();
 

@@ -1,9 +1,9 @@
 #include "export/video/mp4_sidecar.h"
 
 #include "export/video/plain_file.h"
+#include "platform/atomic_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace thlm {
 
@@ -74,15 +74,11 @@ QByteArray flowfieldMp4SidecarText(const FlowfieldMp4Result& result, const Flowf
 
 bool writeSidecarFile(const QString& path, const QByteArray& bytes)
 {
-    // Written beside the target and renamed over it only when complete. Unbuffered, so that a
-    // short write on a full disk shows in the count instead of vanishing in a later flush.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
-                         && file.commit();
-    if (written)
+    // Written beside the target and renamed over it only when complete. A sidecar that could not
+    // be written is not left describing a video it does not belong to.
+    QString error;
+    if (writeFileAtomically(path, bytes, error))
         return true;
-    file.cancelWriting();
     removePlainFile(path);
     return false;
 }

@@ -5,12 +5,12 @@
 #include "export/video/frame_fit.h"
 #include "export/video/plain_file.h"
 #include "export/video/video_encode_plan.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <functional>
@@ -361,6 +361,56 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
     return result;
 }
 
+// Why a video cannot be written at `outputPath` at all, or an empty text.
+QString refusedVideoTarget(const QString& outputPath)
+{
+    switch (outputTargetKind(outputPath)) {
+    case OutputTargetKind::Folder:
+        return QStringLiteral("The video file could not be started: a folder is at %1.").arg(outputPath);
+    case OutputTargetKind::Special:
+        return QStringLiteral("The video file could not be started: %1 is not a regular file, and a video can only "
+                              "be written as one.")
+            .arg(outputPath);
+    case OutputTargetKind::Absent:
+    case OutputTargetKind::RegularFile:
+        break;
+    }
+    return {};
+}
+
+// The file is written beside the target under a hidden name of its own and takes the output's
+// name only once it is complete, in one rename: a clip that fails, is stopped or is killed on the
+// way leaves the earlier file as it was, and no part file behind.
+Mp4EncodeResult encodeBesideThenReplace(QImage first, QSize frameSize,
+                                        const std::function<QImage(int, QString&)>& picture,
+                                        const std::vector<double>& durationsS, const QString& outputPath)
+{
+    Mp4EncodeResult result;
+    result.error = refusedVideoTarget(outputPath);
+    if (!result.error.isEmpty())
+        return result;
+    const QFileInfo target(outputPath);
+    QString reserveError;
+    const QString writePath = reserveFileBeside(outputPath, QStringLiteral(".part"), reserveError);
+    if (writePath.isEmpty()) {
+        result.error = QStringLiteral("The video file could not be started: the folder %1 cannot be written.")
+                           .arg(target.absolutePath());
+        return result;
+    }
+    result = encodeFrom(std::move(first), frameSize, picture, durationsS, writePath);
+    if (!result.ok) {
+        removePlainFile(writePath);
+        return result;
+    }
+    QString replaceError;
+    if (!replaceFileWith(writePath, outputPath, replaceError)) {
+        result.ok = false;
+        result.error = QStringLiteral("The video file could not be finished: it could not take the name %1.")
+                           .arg(outputPath);
+    }
+    return result;
+}
+
 } // namespace
 
 Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
@@ -390,7 +440,7 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
             error = QStringLiteral("Frame %1 could not be read (%2).").arg(i + 1).arg(framePaths.at(i));
         return picture;
     };
-    return encodeFrom(std::move(first), frameSize, read, durationsS, outputPath);
+    return encodeBesideThenReplace(std::move(first), frameSize, read, durationsS, outputPath);
 }
 
 Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
@@ -401,45 +451,17 @@ Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<
         result.error = QStringLiteral("The frames and their durations do not match.");
         return result;
     }
-    const QFileInfo target(outputPath);
-    if (target.isDir()) {
-        result.error = QStringLiteral("The video file could not be started: a folder is at %1.").arg(outputPath);
+    result.error = refusedVideoTarget(outputPath);
+    if (!result.error.isEmpty())
         return result;
-    }
-    // The new file is written beside the old one under a name of its own and takes the output's
-    // name only once it is complete, so a clip stopped or failed on the way leaves what was there.
-    QString writePath;
-    {
-        QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                               + QStringLiteral(".XXXXXX.part"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) {
-            result.error = QStringLiteral("The video file could not be started: the folder %1 cannot be written.")
-                               .arg(target.absolutePath());
-            return result;
-        }
-        writePath = reserve.fileName();
-    }
     QString unreadable;
     QImage first = frames(0, unreadable);
     if (first.isNull()) {
-        removePlainFile(writePath);
         result.error = unreadable.isEmpty() ? QStringLiteral("The first frame could not be made.") : unreadable;
         return result;
     }
     const QSize frameSize = first.size();
-    result = encodeFrom(std::move(first), frameSize, frames, durationsS, writePath);
-    if (!result.ok) {
-        removePlainFile(writePath);
-        return result;
-    }
-    if ((QFileInfo::exists(outputPath) && !QFile::remove(outputPath)) || !QFile::rename(writePath, outputPath)) {
-        removePlainFile(writePath);
-        result.ok = false;
-        result.error = QStringLiteral("The video file could not be finished: it could not take the name %1.")
-                           .arg(outputPath);
-    }
-    return result;
+    return encodeBesideThenReplace(std::move(first), frameSize, frames, durationsS, outputPath);
 }
 
 } // namespace thlm

@@ -2,6 +2,7 @@
 
 #include "export/video/mp4_inspection.h"
 #include "export/video/video_encoder.h"
+#include "platform/picture_file.h"
 
 #include <QColor>
 #include <QDir>
@@ -29,7 +30,7 @@ QList<QString> saveFrames(const QDir& folder, const QString& pattern, int width,
         const QString number = fiveDigits ? QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'))
                                           : QString::number(i + 1);
         const QString path = folder.filePath(pattern.arg(number));
-        if (!picture.save(path, "PNG"))
+        if (!savePictureFile(picture, path, "PNG"))
             return {};
         paths.append(path);
     }

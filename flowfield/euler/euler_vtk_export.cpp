@@ -6,7 +6,9 @@
 #include "project/number_text.h"
 #include "project/text_blocks.h"
 
-#include <QSaveFile>
+#include "platform/atomic_file.h"
+
+#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +38,7 @@ constexpr int kVtkNumberMaxChars = kGeneralNumberMaxChars;
 // per-cell lines are made in blocks on several threads (`rows`) and written in order.
 class VtkWriter {
 public:
-    explicit VtkWriter(QSaveFile& file) : file_(file) { buffer_.reserve(kChunk + 4096); }
+    explicit VtkWriter(QIODevice& file) : file_(file) { buffer_.reserve(kChunk + 4096); }
 
     void text(const char* s) { buffer_.append(s); }
     void text(const QByteArray& s) { buffer_.append(s); }
@@ -88,7 +90,7 @@ private:
         if (buffer_.size() >= kChunk)
             flush();
     }
-    QSaveFile& file_;
+    QIODevice& file_;
     QByteArray buffer_;
     bool failed_ = false;
 };
@@ -254,12 +256,14 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
                           && r.omegaField.size() == cells;
     const bool writeScalar = r.passiveScalarAvailable && r.passiveScalarField.size() == cells;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        out.message = QStringLiteral("Could not open '%1' for writing: %2").arg(path, file.errorString());
+    // Written beside the target and renamed over it when whole: a failure keeps the earlier field.
+    AtomicFileWriter file(path);
+    QString writeError;
+    if (!file.open(writeError)) {
+        out.message = QStringLiteral("Could not open '%1' for writing: %2").arg(path, file.failureReason());
         return out;
     }
-    VtkWriter v(file);
+    VtkWriter v(file.device());
     v.text("# vtk DataFile Version 3.0");
     v.line();
     v.text(flowfieldVtkTitle(r, options.note));
@@ -402,8 +406,10 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
                                    .arg(cells)
                                    .arg(kNonFiniteReplacement)
                                    .arg(QLatin1String(kValidityArray)));
-    if (!v.flush() || v.failed() || !file.commit()) {
-        out.message = QStringLiteral("Write error on '%1': %2").arg(path, file.errorString());
+    const bool written = v.flush() && !v.failed();
+    const QString shortWrite = written ? QString() : file.device().errorString();
+    if (!written || !file.commit(writeError)) {
+        out.message = QStringLiteral("Write error on '%1': %2").arg(path, written ? file.failureReason() : shortWrite);
         out.ok = false;
         return out;
     }

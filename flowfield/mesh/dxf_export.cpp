@@ -3,11 +3,11 @@
 #include "engine/engine_profile.h"
 #include "motors/files/motor_section_drawing.h"
 #include "motors/solid/port_shape.h"
+#include "platform/atomic_file.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 
 #include <cmath>
 #include <utility>
@@ -332,8 +332,11 @@ DxfExportResult exportGeometryDxf(const QString& path, const ProjectData& projec
     if (std::fabs(areaRatio - solvedRatio) > 0.02 * std::max(solvedRatio, 1.0))
         report.warnings.push_back(QStringLiteral("Exported expansion ratio differs from the solved geometry."));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The drawing is made in memory and written whole at the end, so a failure never leaves part of
+    // it over an earlier file.
+    AtomicFileWriter file(path);
+    QString writeError;
+    if (!file.open(writeError))
         return refusal(report, QStringLiteral("Unable to open DXF file for writing."));
     if (options.entityMode == DxfEntityMode::NativeCurves)
         report.warnings.push_back(QStringLiteral("Native SPLINE export is disabled pending a validated R2000 writer; the "
@@ -418,9 +421,12 @@ DxfExportResult exportGeometryDxf(const QString& path, const ProjectData& projec
     dxf.group(0, "ENDSEC");
     dxf.group(0, "EOF");
 
-    if (file.write(dxf.text()) != dxf.text().size() || !file.commit())
-        return refusal(report, QStringLiteral("Unable to write the DXF file completely; any earlier file at that path "
-                                              "was kept unchanged."));
+    const bool written = file.device().write(dxf.text()) == dxf.text().size();
+    const QString shortWrite = written ? QString() : file.device().errorString();
+    if (!written || !file.commit(writeError))
+        return refusal(report, QStringLiteral("Unable to write the DXF file completely (%1); any earlier file at that "
+                                              "path was kept unchanged.")
+                                   .arg(written ? file.failureReason() : shortWrite));
     report.ok = true;
     return report;
 }

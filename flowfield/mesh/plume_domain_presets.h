@@ -25,6 +25,13 @@ enum class FlowfieldPlumeDomainPreset : qint32 {
     ShearLayerPlume = 8,
 };
 
+// The plume-domain sizes a custom domain may take, in exit diameters: they span every preset's
+// (4 to 10 De long, 3 to 10 De wide) with room either side, as the page's mesh controls do.
+inline constexpr double kPlumeLengthMinExitDiam = 0.5;
+inline constexpr double kPlumeLengthMaxExitDiam = 30.0;
+inline constexpr double kPlumeRadiusMinExitDiam = 1.0;
+inline constexpr double kPlumeRadiusMaxExitDiam = 30.0;
+
 // Display name; a value outside 0..8 is "Standard plume".
 QString flowfieldPlumeDomainPresetName(FlowfieldPlumeDomainPreset preset);
 // All nine, in value order.

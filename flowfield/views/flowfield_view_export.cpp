@@ -2,11 +2,11 @@
 #include "flowfield/views/flowfield_view.h"
 
 #include "flowfield/euler/euler_quality_badge.h"
+#include "platform/picture_file.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -233,10 +233,9 @@ bool FlowfieldView::exportPng(const QString& path, QString& error, int w, int h,
         painter.setPen(QColor(0x33, 0x33, 0x33));
         painter.drawText(band.adjusted(9, 0, -9, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
-    // Through a save file, so that a failed save leaves the earlier picture in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        file.cancelWriting();
+    // Written whole or not at all, so that a failed save leaves the earlier picture in place.
+    QString reason;
+    if (!savePictureFile(image, path, reason, "PNG")) {
         error = QStringLiteral("Failed to save the flowfield PNG to: ") + path;
         return false;
     }

@@ -1,10 +1,11 @@
 #include "motors/catalog/catalog_listing_cache.h"
 
+#include "platform/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace thlm {
 
@@ -61,12 +62,8 @@ bool writeCatalogListingCache(const QString& folder, const QByteArray& bytes)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
-    QSaveFile file(catalogListingCachePath(folder));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    QString error;
+    return writeFileAtomically(catalogListingCachePath(folder), bytes, error);
 }
 
 }  // namespace thlm

@@ -4,6 +4,7 @@
 #include "project/flight_result.h"
 #include "project/motor_file_data.h"
 #include "project/units.h"
+#include "platform/picture_file.h"
 
 #include <QImage>
 
@@ -47,7 +48,7 @@ void CaptureRun::saved(bool written, const QString& file)
 void CaptureRun::save(const QImage& image, const QString& name)
 {
     const QString file = prefix + name;
-    saved(!image.isNull() && image.save(folder.filePath(file)), file);
+    saved(!image.isNull() && savePictureFile(image, folder.filePath(file)), file);
 }
 
 void CaptureRun::noteFlight(const QString& file, const FlightResult& flight) const

@@ -21,6 +21,7 @@
 #include "vehicle/build_drawing.h"
 #include "vehicle/vehicle_build.h"
 #include "vehicle/vehicle_layout.h"
+#include "platform/picture_file.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -137,11 +138,11 @@ void captureFlightTab(MainWindow& w, CaptureRun& run, const QString& name, const
                 flightTabs->setCurrentIndex(i);
     deliverPostedEvents();
     const QString file = run.prefix + name + QStringLiteral(".png");
-    run.saved(w.grab().save(run.folder.filePath(file)), file);
+    run.saved(savePictureFile(w.grab(), run.folder.filePath(file)), file);
     if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
         if (QWidget* inner = area->widget()) {
             const QString full = run.prefix + name + QStringLiteral("_full.png");
-            run.saved(inner->grab().save(run.folder.filePath(full)), full);
+            run.saved(savePictureFile(inner->grab(), run.folder.filePath(full)), full);
         }
     }
 }

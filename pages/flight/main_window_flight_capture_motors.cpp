@@ -8,6 +8,7 @@
 #include "pages/catalog/motor_catalog_dialog.h"
 #include "pages/flight/capture_steps.h"
 #include "project/project_json.h"
+#include "platform/picture_file.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,7 +54,7 @@ MotorFileData captureCatalogueDialog(MainWindow& w, CaptureRun& run, const QStri
     deliverPostedEvents();
     if (!file.isEmpty()) {
         const QString name = run.prefix + file;
-        run.saved(dialog.grab().save(run.folder.filePath(name)), name);
+        run.saved(savePictureFile(dialog.grab(), run.folder.filePath(name)), name);
     }
     if (dialog.canChoose())
         dialog.choose();
@@ -83,7 +84,7 @@ void captureDefinePage(MainWindow& w, CaptureRun& run, const QString& file, cons
     w.resize(size);
     w.showMainSection(QStringLiteral("Define"), 1);
     deliverPostedEvents();
-    run.saved(w.grab().save(run.folder.filePath(file)), file);
+    run.saved(savePictureFile(w.grab(), run.folder.filePath(file)), file);
 }
 
 }  // namespace
@@ -127,13 +128,13 @@ bool MainWindow::captureCommercialMotorPages(const QString& outputDir, const QSt
                 flightTabs->setCurrentIndex(i);
     deliverPostedEvents();
     const QString picture = prefix + QStringLiteral("_flight_commercial_motor.png");
-    run.saved(grab().save(run.folder.filePath(picture)), picture);
+    run.saved(savePictureFile(grab(), run.folder.filePath(picture)), picture);
     run.noteFlight(QStringLiteral("_flight_commercial_motor.png"), lastResult.flight);
     run.check(lastResult.flight.solved, QStringLiteral("the minimal rocket flown on the C6-5"));
     if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
         if (area->widget()) {
             const QString full = prefix + QStringLiteral("_flight_commercial_motor_full.png");
-            run.saved(area->widget()->grab().save(run.folder.filePath(full)), full);
+            run.saved(savePictureFile(area->widget()->grab(), run.folder.filePath(full)), full);
         }
     }
 

@@ -6,6 +6,8 @@
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "platform/atomic_file.h"
+#include "platform/picture_file.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
@@ -42,7 +43,7 @@ void note(const QString& text)
 bool grabTo(QWidget* widget, const QString& path)
 {
     QApplication::processEvents();
-    const bool ok = widget->grab().save(path);
+    const bool ok = savePictureFile(widget->grab().toImage(), path);
     if (!ok)
         note(QStringLiteral("could not write %1").arg(path));
     return ok;
@@ -289,13 +290,10 @@ bool MainWindow::captureFlowfieldPages(const QString& folder)
         } else {
             ok = false;
         }
-        QSaveFile json(folder + QStringLiteral("/flowfield_capture_result.json"));
-        if (json.open(QIODevice::WriteOnly)) {
-            json.write(QJsonDocument(eulerSolverResultToJson(f.result)).toJson());
-            ok = json.commit() && ok;
-        } else {
-            ok = false;
-        }
+        QString error;
+        ok = writeFileAtomically(folder + QStringLiteral("/flowfield_capture_result.json"),
+                                 QJsonDocument(eulerSolverResultToJson(f.result)).toJson(), error) &&
+             ok;
     }
     if (ok && solved) {
         ok = captureFlowfieldLayouts(*this, f, folder) && ok;

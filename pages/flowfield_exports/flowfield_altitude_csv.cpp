@@ -3,9 +3,9 @@
 #include "pages/flowfield_exports/flowfield_csv_writer.h"
 
 #include "flowfield/euler/euler_result_adapters.h"
+#include "platform/atomic_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -97,13 +97,13 @@ FlowfieldAmbientStudyCsvOutcome writeFlowfieldAmbientStudyCsv(const QString& pat
     for (const QStringList& row : flowfieldAmbientStudyCsvRows(rows))
         text += csvLine(row).toUtf8() + '\n';
     // Through a save file, so a failed write keeps the earlier table.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter file(path);
+    QString writeError;
+    if (!file.open(writeError)) {
         out.statusText = QStringLiteral("Could not open the CSV file for writing.");
         return out;
     }
-    if (file.write(text) != text.size() || !file.commit()) {
-        file.cancelWriting();
+    if (file.device().write(text) != text.size() || !file.commit(writeError)) {
         out.statusText = QStringLiteral("Failed while writing the altitude-study CSV.");
         return out;
     }

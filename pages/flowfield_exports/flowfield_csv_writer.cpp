@@ -1,8 +1,9 @@
 #include "pages/flowfield_exports/flowfield_csv_writer.h"
 
+#include "platform/atomic_file.h"
 #include "project/text_blocks.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 
 namespace thlm {
 
@@ -66,11 +67,13 @@ bool writeCsvRows(const QString& path, const QStringList& header, qsizetype rowC
                   const std::function<void(QByteArray&, qsizetype)>& appendRow, QString& error,
                   const QStringList& commentLines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter out(path);
+    QString writeError;
+    if (!out.open(writeError)) {
         error = QStringLiteral("Failed to open CSV for writing: ") + path;
         return false;
     }
+    QIODevice& file = out.device();
     QByteArray head;
     for (const QString& comment : commentLines) {
         head += "# ";
@@ -90,35 +93,15 @@ bool writeCsvRows(const QString& path, const QStringList& header, qsizetype rowC
                      appendRow(block, k);
              },
              [&](const QByteArray& block) { return file.write(block) == block.size(); });
-    ok = ok && file.flush();
-    if (!ok || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
+    if (!ok) {
+        out.cancel();
         error = QStringLiteral("Failed while writing CSV: ") + path;
         return false;
     }
-    if (!file.commit()) {
-        error = QStringLiteral("Failed to finalize CSV: ") + path;
-        return false;
-    }
-    error.clear();
-    return true;
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Could not open %1 for writing: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        error = QStringLiteral("Could not write %1: %2").arg(path, reason);
-        return false;
-    }
-    if (!file.commit()) {
-        error = QStringLiteral("Could not put %1 in place: %2").arg(path, file.errorString());
+    if (!out.commit(writeError)) {
+        error = (out.failedStage() == AtomicFileWriter::Stage::Write ? QStringLiteral("Failed while writing CSV: ")
+                                                                      : QStringLiteral("Failed to finalize CSV: ")) +
+                path;
         return false;
     }
     error.clear();

@@ -40,8 +40,4 @@ bool writeCsvRows(const QString& path, const QStringList& header, qsizetype rowC
                   const std::function<void(QByteArray&, qsizetype)>& appendRow, QString& error,
                   const QStringList& commentLines = {});
 
-// Writes bytes through a save file; false with a full-sentence `error` when the file could not be
-// opened, written or put in place (the earlier file then stays).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& error);
-
 }  // namespace thlm

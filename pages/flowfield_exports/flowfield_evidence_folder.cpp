@@ -10,6 +10,7 @@
 #include "flowfield/euler/euler_result_adapters.h"
 #include "flowfield/euler/euler_vtk_export.h"
 #include "flowfield/mesh/mesh_trust_report.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 
 #include "export/mesh_trust_json.h"
 #include "flowfield/mesh/mesh_trust_report.h"
+#include "platform/atomic_file.h"
 
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace thlm {
 namespace {
@@ -19,14 +19,14 @@ QString yesNo(bool v)
 FlowfieldMeshTrustExportOutcome writeBytes(const QString& path, const QByteArray& bytes, const QString& success)
 {
     FlowfieldMeshTrustExportOutcome out;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFileWriter file(path);
+    QString writeError;
+    if (!file.open(writeError)) {
         out.warningText = QStringLiteral("Could not open ") + path + QStringLiteral(" for writing.");
         return out;
     }
     // Only a complete file replaces an earlier export.
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    if (file.device().write(bytes) != bytes.size() || !file.commit(writeError)) {
         out.warningText = QStringLiteral("Could not write ") + path + QStringLiteral("; the earlier file, if any, is unchanged.");
         return out;
     }

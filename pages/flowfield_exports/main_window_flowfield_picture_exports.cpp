@@ -7,6 +7,7 @@
 #include "pages/flowfield_exports/flowfield_export_paths.h"
 #include "pages/flowfield_exports/flowfield_picture_sizes.h"
 #include "project/units.h"
+#include "platform/picture_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -96,7 +97,7 @@ void MainWindow::exportFlowfieldTraceFrames()
     for (int i = 0; i < kFlowfieldTraceFrameCount; ++i) {
         const QImage frame = f->view->renderTraceFrame(static_cast<double>(i) / kFlowfieldTraceFrameCount,
                                                        kFlowfieldTraceFrameWidth, kFlowfieldTraceFrameHeight);
-        if (!frame.isNull() && frame.save(dir.filePath(flowfieldTraceFrameFileName(i))))
+        if (!frame.isNull() && savePictureFile(frame, dir.filePath(flowfieldTraceFrameFileName(i))))
             ++saved;
     }
     setStatus(QStringLiteral("Exported %1 trace frame(s) to %2.").arg(saved).arg(dir.absolutePath()));

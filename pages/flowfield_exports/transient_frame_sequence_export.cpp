@@ -1,10 +1,10 @@
 #include "pages/flowfield_exports/transient_frame_sequence_export.h"
 
 #include "flowfield/transient/transient_diagnostics.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -60,9 +60,9 @@ TransientFrameSequenceOutcome runTransientFrameSequenceExport(const TransientSol
         const QString text = transientFrameSequenceMetadataText(result, q.fieldLabel, q.firstIndex + 1, q.lastIndex + 1,
                                                                 stride, q.fps, q.width, q.height, q.fixedRange, q.rangeMin,
                                                                 q.rangeMax, out.canceled, out.stopText, out.written);
-        QSaveFile manifest(folder.filePath(QStringLiteral("flowfield_frame_sequence_metadata.txt")));
-        const QByteArray bytes = text.toUtf8();
-        out.manifestWritten = manifest.open(QIODevice::WriteOnly) && manifest.write(bytes) == bytes.size() && manifest.commit();
+        QString error;
+        out.manifestWritten = writeFileAtomically(folder.filePath(QStringLiteral("flowfield_frame_sequence_metadata.txt")),
+                                                  text.toUtf8(), error);
     } else {
         out.resultChanged = true;
     }

@@ -6,7 +6,7 @@
 
 #include "ui/material_library_ui.h"
 #include "pages/hybrid/material_library_texts.h"
-#include "pages/solid/solid_curve_export.h"
+#include "platform/atomic_file.h"
 #include "project/hybrid_materials.h"
 #include "project/material_import.h"
 #include "project/material_library_file.h"
@@ -252,9 +252,9 @@ void MainWindow::exportMaterialLibraryFile(MaterialKind kind)
         return;
     const QString name = QFileInfo(path).fileName();
     QString error;
-    // Unbuffered through a temporary file beside the target: a short write on a full disk fails
-    // here and the earlier file stays as it was.
-    if (!writeFileWhole(path, materialLibraryFileBytes(list), error)) {
+    // Through a temporary file beside the target: a full disk fails here and the earlier file
+    // stays as it was.
+    if (!writeFileAtomically(path, materialLibraryFileBytes(list), error)) {
         runLibraryBox(*this, QMessageBox::Warning, QStringLiteral("Not exported"),
                       QStringLiteral("%1 could not be written.").arg(name), QMessageBox::Ok, error);
         return;

@@ -2,6 +2,7 @@
 #include "pages/solid/page_capture.h"
 
 #include "app/window/main_window.h"
+#include "platform/picture_file.h"
 
 #include <QApplication>
 #include <QImage>
@@ -33,7 +34,7 @@ void PageCapture::countService(bool passed, const QString& message, const QStrin
 
 void PageCapture::save(const QImage& image, const QString& file)
 {
-    count(!image.isNull() && image.save(folder.filePath(file)), file);
+    count(!image.isNull() && savePictureFile(image, folder.filePath(file)), file);
 }
 
 void PageCapture::shot(const QString& section, int subPage, const QString& file)

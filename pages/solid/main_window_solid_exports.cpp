@@ -9,6 +9,7 @@
 #include "pages/solid/solid_curve_export.h"
 #include "pages/solid/solid_pages.h"
 #include "pages/solid/solid_review_texts.h"
+#include "platform/atomic_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,8 +55,8 @@ void MainWindow::exportMotorCurve(bool eng, const QString& kind, const std::func
         return;
     path = withExtension(path, extension);
     QString error;
-    if (!writeFileWhole(path, contents.toUtf8(), error)) {
-        QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Could not write %1: %2").arg(path, error),
+    if (!writeFileAtomically(path, contents.toUtf8(), error)) {
+        QMessageBox box(QMessageBox::Warning, title, error,
                         QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         solidPages->dialogs.messageBox(box);

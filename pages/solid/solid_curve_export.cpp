@@ -4,7 +4,6 @@
 #include "project/project_data.h"
 #include "project/solve_result.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -107,28 +106,6 @@ QString reportBaseName(const QString& projectName, const QString& fallback)
 {
     const QString trimmed = projectName.trimmed();
     return QString(trimmed.isEmpty() ? fallback : trimmed).replace(QLatin1Char('/'), QLatin1Char('_'));
-}
-
-bool writeFileWhole(const QString& path, const QByteArray& bytes, QString& error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = file.errorString();
-        return false;
-    }
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
-        error = file.error() != QFileDevice::NoError
-                    ? file.errorString()
-                    : QStringLiteral("only %1 of %2 bytes were written").arg(std::max<qint64>(written, 0)).arg(bytes.size());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace thlm

@@ -34,9 +34,4 @@ QString withExtension(const QString& path, const QString& extension);
 // The base name of the report files: the trimmed project name, or `fallback`, "/" made "_".
 QString reportBaseName(const QString& projectName, const QString& fallback);
 
-// Writes the bytes to a temporary file beside `path` unbuffered, so a short write shows, and
-// renames it over `path` only when all were written: a failure leaves any old file unchanged.
-// False with the reason in `error`.
-bool writeFileWhole(const QString& path, const QByteArray& bytes, QString& error);
-
 } // namespace thlm

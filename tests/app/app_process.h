@@ -1,13 +1,16 @@
 #pragma once
 
 // Runs the built executable as a script would: a fresh home folder, the offscreen platform, the
-// given arguments and standard input; returns the exit code and both output streams.
+// given arguments and standard input; returns the exit code (-1 when it was killed) and both
+// output streams.
 
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace thlm::test {
 
@@ -17,15 +20,29 @@ struct ToolRun {
     QByteArray err;
 };
 
-inline ToolRun runTool(const QStringList& args, const QByteArray& input = {})
+// How a run departs from the plain one: a home folder of the test's (kept between runs), standard
+// output into a file or device (its bytes are then not read back), and a change made in the child
+// before the program starts (a file-size limit).
+struct ToolRunSetup {
+    QString home;
+    QString standardOutputFile;
+    std::function<void()> inChild;
+};
+
+inline ToolRun runTool(const QStringList& args, const QByteArray& input, const ToolRunSetup& setup)
 {
-    QTemporaryDir home;
+    QTemporaryDir scratch;
+    const QString home = setup.home.isEmpty() ? scratch.path() : setup.home;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     process.setProcessEnvironment(env);
+    if (!setup.standardOutputFile.isEmpty())
+        process.setStandardOutputFile(setup.standardOutputFile);
+    if (setup.inChild)
+        process.setChildProcessModifier(setup.inChild);
     process.start(QStringLiteral(THLM_APP_BINARY), args);
     process.waitForStarted();
     process.write(input);
@@ -33,7 +50,13 @@ inline ToolRun runTool(const QStringList& args, const QByteArray& input = {})
     // A loaded machine can slow a long self-test several times over; stay inside the test runner's
     // own five-minute limit so a hung run still fails here with its output.
     process.waitForFinished(240000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    const int code = process.exitStatus() == QProcess::CrashExit ? -1 : process.exitCode();
+    return {code, process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+inline ToolRun runTool(const QStringList& args, const QByteArray& input = {})
+{
+    return runTool(args, input, ToolRunSetup{});
 }
 
 }  // namespace thlm::test

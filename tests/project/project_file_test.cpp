@@ -3,6 +3,8 @@
 #include "project/project_json.h"
 #include "project/repository.h"
 
+#include "tests/support/write_failures.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -367,6 +369,66 @@ TEST_F(ProjectFileTest, FailedWriteKeepsTheEarlierFile)
         << error.toStdString();
     EXPECT_EQ(readBytes(file), earlier);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("engine.kvrproj")});
+}
+
+class ProjectFileWriteFailure : public ::testing::TestWithParam<test::WriteFailure> {};
+
+// A full disk and a read-only folder, as the file-size limit above: the earlier file stays and
+// the failure is said, and no temporary file is left beside it.
+TEST_P(ProjectFileWriteFailure, KeepsTheEarlierFile)
+{
+    test::FailingFolder folder(GetParam());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const QString file = folder.path(QStringLiteral("engine.kvrproj"));
+    ProjectDocument document;
+    document.project.projectName = QStringLiteral("Earlier");
+    QString error;
+    ASSERT_TRUE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error)) << error.toStdString();
+    const QByteArray earlier = test::fileBytesOf(file);
+    document.project.notes = QString(150000, QLatin1Char('n'));  // more than the 200 KiB disk holds
+    folder.arm();
+    const bool written = writeProjectFile(file, document, QStringLiteral("2.1.1"), error);
+    folder.disarm();
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write the project file: ")) ||
+                error.startsWith(QStringLiteral("Could not open the project file for writing: ")))
+        << error.toStdString();
+    EXPECT_EQ(test::fileBytesOf(file), earlier);
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("engine.kvrproj")});
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectFile, ProjectFileWriteFailure,
+                         ::testing::Values(test::WriteFailure::FullDisk, test::WriteFailure::ReadOnlyFolder),
+                         [](const auto& info) { return test::writeFailureTestName(info.param); });
+
+TEST_F(ProjectFileTest, AKillPartWayThroughASaveKeepsTheEarlierFile)
+{
+    const QString file = path(QStringLiteral("engine.kvrproj"));
+    ProjectDocument document;
+    document.project.projectName = QStringLiteral("Earlier");
+    QString error;
+    ASSERT_TRUE(writeProjectFile(file, document, QStringLiteral("2.1.1"), error));
+    const QByteArray earlier = readBytes(file);
+    document.project.projectName = QStringLiteral("Later");
+    ASSERT_TRUE(test::killedPartWay([&] {
+        QString ignored;
+        writeProjectFile(file, document, QStringLiteral("2.1.1"), ignored);
+    }));
+    EXPECT_EQ(readBytes(file), earlier);
+}
+
+TEST_F(ProjectFileTest, ADeviceIsWrittenToNotReplaced)
+{
+    QString error;
+    EXPECT_TRUE(writeProjectFile(QStringLiteral("/dev/null"), ProjectDocument{}, QStringLiteral("2.1.1"), error))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        EXPECT_FALSE(writeProjectFile(QStringLiteral("/dev/full"), ProjectDocument{}, QStringLiteral("2.1.1"), error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write the project file: "))) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    }
 }
 
 TEST_F(ProjectFileTest, ProjectTooLargeToReopenIsNotWritten)

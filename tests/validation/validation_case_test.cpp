@@ -100,5 +100,51 @@ TEST(ValidationCaseFile, FlowInstantFractionWinsOverTheSolidKey)
     EXPECT_LT(loaded.flowInstantFraction, 0.0);
 }
 
+// A count asks for work or memory: a small file must not be able to ask for days or terabytes of it
+// (2147483647 load stations were 15 GB), so the reader refuses it before anything runs.
+TEST(ValidationCaseFile, CountsOutOfTheirRangeRefuseTheCase)
+{
+    const QByteArray checks = R"("checks": [{"metric": "m", "absoluteTolerance": 1}])";
+    struct Case { const char* body; const char* error; };
+    const Case refused[] = {
+        {R"("freeBody": {"lengthM": 2, "stations": 2147483647})",
+         "freeBody.stations must be a whole number from 2 to 100000 (got 2147483647)."},
+        {R"("freeBody": {"stations": 1e17})", "freeBody.stations must be a whole number from 2 to 100000 (got 1e+17)."},
+        {R"("freeBody": {"stations": 1})", "freeBody.stations must be a whole number from 2 to 100000 (got 1)."},
+        {R"("freeBody": {"stations": 240.5})", "freeBody.stations must be a whole number from 2 to 100000 (got 240.5)."},
+        {R"("portFlow": {"axialCells": 1e9})", "portFlow.axialCells must be a whole number from 2 to 5000 (got 1000000000)."},
+        {R"("bodyFlow": {"mesh": {"radialCells": -5}})",
+         "bodyFlow.mesh.radialCells must be a whole number from 2 to 5000 (got -5)."},
+        {R"("aero3d": {"flightRun": {"instants": 100000}})",
+         "aero3d.flightRun.instants must be a whole number from 1 to 2000 (got 100000)."},
+    };
+    for (const Case& c : refused) {
+        ValidationCase loaded;
+        QString error;
+        EXPECT_FALSE(validationCaseFromBytes("{" + QByteArray(c.body) + ", " + checks + "}", QStringLiteral("x.json"),
+                                             loaded, error))
+            << c.body;
+        EXPECT_EQ(error, QStringLiteral("Validation case count out of range in x.json: ") + QString::fromUtf8(c.error));
+    }
+    QByteArray sweep = R"("aero3d": {"sweep": {"mach": [)";
+    for (int i = 0; i < 201; ++i)
+        sweep += QByteArray::number(0.5 + 0.01 * i) + (i < 200 ? "," : "");
+    sweep += "]}}";
+    ValidationCase loaded;
+    QString error;
+    EXPECT_FALSE(validationCaseFromBytes("{" + sweep + ", " + checks + "}", QStringLiteral("x.json"), loaded, error));
+    EXPECT_EQ(error, QStringLiteral("Validation case count out of range in x.json: aero3d.sweep.mach holds 201 values; "
+                                    "a sweep takes at most 200."));
+    // The counts of the published cases, and the ends of each range, pass.
+    EXPECT_TRUE(validationCaseFromBytes(R"({"freeBody": {"lengthM": 2, "stations": 241}, )" + checks + "}",
+                                        QStringLiteral("x.json"), loaded, error))
+        << error.toStdString();
+    EXPECT_EQ(loaded.freeBody.value(QStringLiteral("stations")).toInt(), 241);
+    EXPECT_TRUE(validationCaseFromBytes(R"({"freeBody": {"stations": 100000}, "portFlow": {"axialCells": 2}, )" + checks +
+                                            "}",
+                                        QStringLiteral("x.json"), loaded, error))
+        << error.toStdString();
+}
+
 }  // namespace
 }  // namespace thlm

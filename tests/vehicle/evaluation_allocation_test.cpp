@@ -10,19 +10,34 @@
 #include <cmath>
 #include <cstddef>
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
 
+namespace {
+thread_local bool counting = false;
+thread_local long allocations = 0;
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer owns the heap functions (replacing them hands its blocks to the C library's
+// free); it calls hooks on every allocation instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+void countAllocation(const volatile void*, size_t)
+{
+    if (counting)
+        ++allocations;
+}
+void ignoreRelease(const volatile void*) {}
+[[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreRelease);
+}  // namespace
+#else
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* pointer, size_t size);
 void __libc_free(void* pointer);
 }
-
-namespace {
-thread_local bool counting = false;
-thread_local long allocations = 0;
-}  // namespace
 
 extern "C" {
 void* malloc(size_t size)
@@ -45,6 +60,7 @@ void* realloc(void* pointer, size_t size)
 }
 void free(void* pointer) { __libc_free(pointer); }
 }
+#endif
 
 namespace {
 

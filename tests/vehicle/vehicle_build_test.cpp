@@ -547,3 +547,82 @@ TEST(VehicleBuild, ManyFinSetsAndMassItemsBuild)
     EXPECT_EQ(b.massPoints.size(), 3 + 1000 + 10002);
     EXPECT_EQ(b.warnings.size(), 1);  // several sets, none overlapping
 }
+
+// 50,000 fin sets (3,000 took 43 s and 4 GB when every pair was compared), or as many body
+// sections or masses, are refused with one sentence before any part is measured.
+TEST(VehicleBuild, MorePartsThanAnyVehicleHasAreRefusedFirst)
+{
+    struct Case {
+        const char* sentence;
+        std::function<void(VehicleInputs&)> grow;
+    };
+    const Case cases[] = {
+        {"flight.vehicle.fins: a vehicle may have at most 1000 fin sets (got 50000)",
+         [](VehicleInputs& v) { v.fins = QList<VehicleFinSet>(50000, v.fins[0]); }},
+        {"flight.vehicle.body: a vehicle may have at most 1000 body sections (got 1001)",
+         [](VehicleInputs& v) { v.body = QList<VehicleBodySection>(1001, v.body[0]); }},
+        {"flight.vehicle.masses: a vehicle may have at most 20000 mass items (got 20001)",
+         [](VehicleInputs& v) { v.masses = QList<VehicleMassItem>(20001, VehicleMassItem{QString(), 0.01, 0.3, 0.0}); }},
+    };
+    for (const Case& c : cases) {
+        const VehicleBuild b = buildWith([&](ProjectData& p) { c.grow(p.flight.vehicle); });
+        EXPECT_FALSE(b.ok);
+        EXPECT_EQ(b.errors, QList<QString>{QString::fromUtf8(c.sentence)});
+        EXPECT_TRUE(b.geometry.fins.isEmpty() && b.geometry.sections.isEmpty());
+    }
+}
+
+// The sorted pass finds exactly the pairs the pairwise test defines, in the order i then j, and
+// names at most fifty of them.
+TEST(VehicleBuild, OverlappingFinSetsAreThePairsWhoseRootsShareLength)
+{
+    const auto overlaps = [](const VehicleBuild& b) {
+        QList<QString> found;
+        for (const QString& w : b.warnings)
+            if (w.startsWith(QStringLiteral("FIN SETS OVERLAP — ")))
+                found.append(w);
+        return found;
+    };
+    // Twelve sets at uneven offsets along a 1.6 m tube: root chords of 0.13 m.
+    const double offsets[] = {0.0, 0.5, 0.1, 0.62, 0.05, 0.9, 0.2, 0.13, 1.0, 0.3, 1.1, 0.74};
+    const VehicleBuild spread = buildWith([&](ProjectData& p) {
+        VehicleInputs& v = p.flight.vehicle;
+        v.body[0].lengthM = 1.6;
+        const VehicleFinSet base = v.fins[0];
+        v.fins.clear();
+        for (double offset : offsets) {
+            VehicleFinSet set = base;
+            set.aftOffsetM = offset;
+            v.fins.append(set);
+        }
+    });
+    ASSERT_TRUE(spread.ok) << spread.errors.join('\n').toStdString();
+    QList<QString> expected;
+    const qsizetype n = qsizetype(std::size(offsets));
+    for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype j = i + 1; j < n; ++j) {
+            const double a = spread.geometry.fins[i].rootLeadingEdgeM;
+            const double b = spread.geometry.fins[j].rootLeadingEdgeM;
+            const double chord = spread.geometry.fins[i].rootChordM;
+            if (a < b + chord && b < a + chord)
+                expected.append(QStringLiteral("FIN SETS OVERLAP — fins, set %1 and fins, set %2 share part of the "
+                                               "body's length. Where each set's fins sit around the body is not "
+                                               "modelled, so their fins may meet.")
+                                    .arg(i + 1)
+                                    .arg(j + 1));
+        }
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(overlaps(spread), expected);
+
+    // Sixty sets in one place: 1770 pairs, fifty named and one line for the rest.
+    const VehicleBuild stacked = buildWith([](ProjectData& p) {
+        p.flight.vehicle.fins = QList<VehicleFinSet>(60, p.flight.vehicle.fins[0]);
+    });
+    ASSERT_TRUE(stacked.ok);
+    const QList<QString> named = overlaps(stacked);
+    ASSERT_EQ(named.size(), 51);
+    EXPECT_TRUE(named[0].startsWith(QStringLiteral("FIN SETS OVERLAP — fins, set 1 and fins, set 2 share")));
+    EXPECT_TRUE(named[49].startsWith(QStringLiteral("FIN SETS OVERLAP — fins, set 1 and fins, set 51 share")));
+    EXPECT_EQ(named[50], QStringLiteral("FIN SETS OVERLAP — more pairs of fin sets than the 50 named above share part of "
+                                        "the body's length."));
+}

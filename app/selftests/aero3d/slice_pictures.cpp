@@ -12,6 +12,7 @@
 #include "aero3d/viewer/cfd_panel.h"
 #include "aero3d/viewer/flow_view_bar.h"
 #include "aero3d/viewer/slice_controls.h"
+#include "platform/picture_file.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -111,10 +112,10 @@ void writeSlicePictures(const QString& folder, const ProjectData& project, const
     const auto writeScene = [&](const QString& name, const ViewOptions& o) {
         const QImage image = c.scene->render(QSize(3200, 2000), o, nullptr, nullptr, nullptr, nullptr, 1)
                                  .scaled(QSize(1600, 1000), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        allWritten = image.save(dir.filePath(name)) && allWritten;
+        allWritten = savePictureFile(image, dir.filePath(name)) && allWritten;
     };
     const auto writeWidget = [&](QWidget* widget, const QString& name) {
-        allWritten = widget->grab().save(dir.filePath(name)) && allWritten;
+        allWritten = savePictureFile(widget->grab(), dir.filePath(name)) && allWritten;
     };
     for (int a : {0, 60, 90}) {
         ViewOptions o = options;
@@ -229,11 +230,11 @@ void writeSlicePictures(const QString& folder, const ProjectData& project, const
 
     QMenu* menu = bar->buildContextMenu(clickPoint);
     menu->adjustSize();
-    allWritten = menu->grab().save(dir.filePath(QStringLiteral("context_menu.png"))) && allWritten;
+    allWritten = savePictureFile(menu->grab(), dir.filePath(QStringLiteral("context_menu.png"))) && allWritten;
     if (auto* chooser = bar->findChild<QComboBox*>()) {
         chooser->showPopup();
         QCoreApplication::sendPostedEvents();
-        allWritten = chooser->view()->window()->grab().save(dir.filePath(QStringLiteral("bar_field_open.png"))) && allWritten;
+        allWritten = savePictureFile(chooser->view()->window()->grab(), dir.filePath(QStringLiteral("bar_field_open.png"))) && allWritten;
         chooser->hidePopup();
     }
     host->hide();
@@ -251,7 +252,7 @@ void writeSlicePictures(const QString& folder, const ProjectData& project, const
         panel.show();
         panel.layout()->activate();
         QCoreApplication::sendPostedEvents();
-        allWritten = panel.grabWithView().save(dir.filePath(QStringLiteral("panel_%1x%2.png").arg(size.width()).arg(size.height()))) &&
+        allWritten = savePictureFile(panel.grabWithView(), dir.filePath(QStringLiteral("panel_%1x%2.png").arg(size.width()).arg(size.height()))) &&
                      allWritten;
         panel.hide();
     }

@@ -11,6 +11,8 @@
 #include "flowfield/turbulence/viscous_transport.h"
 #include "flowfield/mesh/flowfield_colormaps.h"
 #include "flowfield/views/flowfield_view.h"
+#include "platform/atomic_file.h"
+#include "platform/picture_file.h"
 #include "project/mass_budget_result.h"
 
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -65,11 +66,8 @@ struct OutputFolder {
 
 bool saveJson(const QString& path, const QJsonObject& object)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    return file.commit();
+    QString error;
+    return writeFileAtomically(path, QJsonDocument(object).toJson(QJsonDocument::Indented), error);
 }
 
 int countDifferingPixels(const QImage& a, const QImage& b)
@@ -306,8 +304,8 @@ int runFlowfieldSelftestMode(const CliContext& context)
     const QImage omegaImage = sstView.snapshotImage(640, 360, false);
     check("steady SST omega colormap renders (non-null snapshot)", !omegaImage.isNull());
     if (out.kept) {
-        kImage.save(out.file(QStringLiteral("sst-k.png")));
-        omegaImage.save(out.file(QStringLiteral("sst-omega.png")));
+        savePictureFile(kImage, out.file(QStringLiteral("sst-k.png")));
+        savePictureFile(omegaImage, out.file(QStringLiteral("sst-omega.png")));
     }
     const FlowfieldProbeSample sstSample = sstView.probeSampleAt(middle.x, middle.r);
     check("steady SST field probe surfaces k/omega (hasKOmega + finite + physical)",
@@ -415,14 +413,14 @@ int runFlowfieldSelftestMode(const CliContext& context)
     for (int k = 0; k < 4; ++k) {
         const QString framePath = out.file(QStringLiteral("trace_frame_%1.png").arg(k));
         const QImage frame = view.renderTraceFrame(0.25 * k, 320, 200);
-        framesOk = framesOk && !frame.isNull() && frame.save(framePath, "PNG") && QFileInfo::exists(framePath);
+        framesOk = framesOk && !frame.isNull() && savePictureFile(frame, framePath, "PNG") && QFileInfo::exists(framePath);
     }
     check("Trace frame-sequence export writes PNG frames", framesOk);
 
     if (out.kept) {
         // The pictures a person looks at: the Mach snapshot, and the inspection view at its own size
         // so that the probe callouts and traces are drawn.
-        machSnapshot.save(out.file(QStringLiteral("mach-snapshot.png")), "PNG");
+        savePictureFile(machSnapshot, out.file(QStringLiteral("mach-snapshot.png")), "PNG");
         view.setToolMode(FlowfieldToolMode::Probe);
         view.addProbe(middle.x + 0.38 * (mx1 - mx0), -0.5 * middle.r);
         view.exportPng(out.file(QStringLiteral("flowfield-probes-traces.png")), error, view.width(), view.height(), false);

@@ -16,6 +16,7 @@
 #include "studio/viewport.h"
 #include "vehicle/vehicle_build.h"
 #include "vehicle/vehicle_geometry.h"
+#include "platform/picture_file.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -86,10 +87,10 @@ void writePictures(const QString& folder, const ProjectData& fixture, const Pres
                              studio::buildSceneMesh(build, project.flight.vehicle, options)),
                          QString());
             view.setStandardView(studio::standardViews()[0]);
-            view.renderImage({1100, 620}, 1.0).save(dir.filePath(QStringLiteral("studio_%1_three_quarter.png").arg(name)));
+            savePictureFile(view.renderImage({1100, 620}, 1.0), dir.filePath(QStringLiteral("studio_%1_three_quarter.png").arg(name)));
             view.setStandardView(studio::standardViews()[1]);
             view.fitPart({static_cast<qint32>(studio::PartKind::FinSet), 0});
-            view.renderImage({1100, 620}, 1.0).save(dir.filePath(QStringLiteral("studio_%1_side.png").arg(name)));
+            savePictureFile(view.renderImage({1100, 620}, 1.0), dir.filePath(QStringLiteral("studio_%1_side.png").arg(name)));
         }
         VehicleView cutaway;
         VehicleScene scene;
@@ -97,7 +98,7 @@ void writePictures(const QString& folder, const ProjectData& fixture, const Pres
         scene.build = build;
         scene.vehicle = project.flight.vehicle;
         cutaway.setScene(scene);
-        cutaway.renderToImage({1400, 360}).save(dir.filePath(QStringLiteral("cutaway_%1.png").arg(name)));
+        savePictureFile(cutaway.renderToImage({1400, 360}), dir.filePath(QStringLiteral("cutaway_%1.png").arg(name)));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "vehicle/atmosphere.h"
 #include "vehicle/build_drawing.h"
 #include "vehicle/vehicle_build.h"
+#include "platform/picture_file.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -82,7 +83,7 @@ std::vector<PresetOutline> editorPresets(const VehicleFinSet& set, const QString
             VehicleFinSet shown = set;
             shown.outline = QList<QPointF>(recorded.begin(), recorded.end());
             editor->setFinSet(shown);
-            editor->grab().save(QDir(folder).filePath(pictureName(name)));
+            savePictureFile(editor->grab(), QDir(folder).filePath(pictureName(name)));
         }
     }
     return presets;

@@ -12,6 +12,7 @@
 #include "studio/vehicle_studio.h"
 #include "studio/viewport.h"
 #include "studio/viewport_camera.h"
+#include "platform/picture_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ void grabWindowPicture(CaptureTarget& target, const QString& name)
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, 0);
     const QPixmap picture = target.window.grab(target.window.rect());
-    target.allSaved = picture.save(target.folder.filePath(name)) && target.allSaved;
+    target.allSaved = savePictureFile(picture, target.folder.filePath(name)) && target.allSaved;
 }
 
 QScrollArea* sideScroll(VehicleStudio& page)
@@ -245,7 +246,7 @@ int runStudioCapture(const QString& folderPath)
     page->setReferenceOpen(false);
     if (page->viewport()) {
         const QImage view = page->viewport()->renderImage(QSize(1600, 900), 2.0);
-        allSaved = view.save(folder.filePath(QStringLiteral("studio_view_2x.png"))) && allSaved;
+        allSaved = savePictureFile(view, folder.filePath(QStringLiteral("studio_view_2x.png"))) && allSaved;
     } else {
         allSaved = false;
     }

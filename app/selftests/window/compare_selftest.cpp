@@ -10,6 +10,7 @@
 #include "app/window/main_window.h"
 #include "pages/compare/compare_pages.h"
 #include "pages/compare/compare_panel.h"
+#include "platform/picture_file.h"
 #include "project/project_json.h"
 #include "studio/vehicle_studio.h"
 
@@ -117,7 +118,7 @@ void CompareRun::pagePicture(const QString& name, int index)
         return;
     deliverPostedEvents(3);
     QWidget* content = areas[index]->widget();
-    check(QStringLiteral("picture: ") + name, content->grab().save(QDir(outputDirectory).filePath(name)));
+    check(QStringLiteral("picture: ") + name, savePictureFile(content->grab(), QDir(outputDirectory).filePath(name)));
 }
 
 bool CompareRun::solveStudioFlow()

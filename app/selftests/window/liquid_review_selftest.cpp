@@ -13,6 +13,7 @@
 #include "pages/liquid_review/review_texts.h"
 #include "pages/liquid_review/sweep_study.h"
 #include "project/solve_key.h"
+#include "platform/picture_file.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -258,7 +259,7 @@ int Driver::run()
                         window_->testStatusText().startsWith(QLatin1String("2D contour: 5 x 4 grid  |  Isp_vac (s) min="));
     if (!out_.isEmpty())
         checks_.report(QStringLiteral("file: contour_of_pc_isp_vac.png"),
-                       map.save(QDir(out_).filePath(QStringLiteral("contour_of_pc_isp_vac.png"))));
+                       savePictureFile(map, QDir(out_).filePath(QStringLiteral("contour_of_pc_isp_vac.png"))));
     picture(QStringLiteral("liquid_08_studies_contour.png"));
     checks_.report(QStringLiteral("contour: O/F 0.8 to 3.0 by 0.55 against Pc 1 to 4 MPa by 1, a 5 x 4 map"), mapped,
                    window_->testStatusText());

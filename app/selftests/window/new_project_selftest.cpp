@@ -5,6 +5,7 @@
 #include "app/selftests/window_selftest_report.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "project/project_json.h"
+#include "platform/picture_file.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -165,7 +166,7 @@ int runNewProjectSelftest(const QString& outputDirectory)
                               dialogShot);
         }
         const QString name = QStringLiteral("new_01_chooser_over_solid_project.png");
-        const bool saved = shot.save(QDir(outputDirectory).filePath(name));
+        const bool saved = savePictureFile(shot, QDir(outputDirectory).filePath(name));
         std::printf("    picture %s: window %d x %d, dialog %d x %d\n", name.toUtf8().constData(), window->width(),
                     window->height(), dialogShot.width(), dialogShot.height());
         checks.report(QStringLiteral("picture: ") + name, saved);

@@ -2,6 +2,7 @@
 
 #include "app/window/main_window.h"
 #include "app/selftests/window_selftest_report.h"
+#include "platform/atomic_file.h"
 #include "project/units.h"
 
 #include <QAbstractButton>
@@ -29,9 +30,6 @@ QString csvField(const QString& text)
 
 bool writeSelftestCsv(const QString& path, const QList<QStringList>& rows)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     QByteArray bytes;
     for (const QStringList& row : rows) {
         QStringList fields;
@@ -39,7 +37,8 @@ bool writeSelftestCsv(const QString& path, const QList<QStringList>& rows)
             fields << csvField(field);
         bytes += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
-    return file.write(bytes) == bytes.size();
+    QString error;
+    return writeFileAtomically(path, bytes, error);
 }
 
 void typeInto(QLineEdit* edit, const QString& text)

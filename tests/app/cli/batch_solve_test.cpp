@@ -127,7 +127,8 @@ TEST(BatchSolve, RefusedInputsPrintTheErrorObject)
     // Small text, but more values than a project may hold.
     const QByteArray manyValues = "{\"notes\":[" + QByteArray("0,").repeated(2000000) + "0]}";
     const Case cases[] = {
-        {"too many values", {QStringLiteral("--solve")}, manyValues, errorLine("Invalid JSON input")},
+        {"too many values", {QStringLiteral("--solve")}, manyValues,
+         errorLine("Input holds more than the 2000000 JSON values a project may hold; it was not read.")},
         {"empty input", {QStringLiteral("--solve")}, {}, errorLine("Invalid JSON input")},
         {"invalid JSON", {QStringLiteral("--solve")}, "{\"engineType\": ", errorLine("Invalid JSON input")},
         {"array", {QStringLiteral("--solve")}, "[1,2]", errorLine("Invalid JSON input")},

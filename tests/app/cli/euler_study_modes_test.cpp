@@ -1,9 +1,11 @@
 // The steady-solver study modes of the executable, run as a user would run them.
 #include "tests/app/app_process.h"
+#include "tests/support/write_failures.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QJsonArray>
@@ -36,6 +38,11 @@ TEST(LargeSolveLadderMode, BadArgumentsStopBeforeAnySolve)
         {{mode, QStringLiteral("--iters")}, "option --iters requires a value"},
         {{mode, QStringLiteral("--converge"), QStringLiteral("--tol"), QStringLiteral("1")}, "invalid --tol '1' (need 0..1)"},
         {{mode, QStringLiteral("--turb"), QStringLiteral("euler")}, "unknown --turb 'euler' (expected: laminar | sa | sst)"},
+        // A plume domain of 1e20 exit diameters is no domain: refused here, not failed later as a mass balance.
+        {{mode, QStringLiteral("--plume-len"), QStringLiteral("1e20")}, "invalid --plume-len '1e20' (need 0.5..30)"},
+        {{mode, QStringLiteral("--plume-len"), QStringLiteral("0.4")}, "invalid --plume-len '0.4' (need 0.5..30)"},
+        {{mode, QStringLiteral("--plume-rad"), QStringLiteral("30.5")}, "invalid --plume-rad '30.5' (need 1..30)"},
+        {{mode, QStringLiteral("--plume-rad"), QStringLiteral("nan")}, "invalid --plume-rad 'nan' (need 1..30)"},
     };
     for (const Case& c : cases) {
         const thlm::test::ToolRun run = runTool(c.args);
@@ -74,6 +81,49 @@ TEST(LargeSolveLadderMode, SmallRungRunsAndWritesJson)
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.out.contains("  JSON write FAILED: "));
     EXPECT_TRUE(missing.out.endsWith("RESULT: ERROR (JSON write failed)\n"));
+}
+
+class LadderJsonFailure : public ::testing::TestWithParam<thlm::test::WriteFailure> {};
+
+// A report that cannot be written whole is a failed run ("JSON write FAILED", exit 2), never
+// "JSON written" over an empty file, and the earlier report stays.
+TEST_P(LadderJsonFailure, KeepsTheEarlierReport)
+{
+    thlm::test::FailingFolder folder(GetParam());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const QString json = folder.path(QStringLiteral("ladder.json"));
+    const QByteArray earlier = "{\"harness\": \"an earlier run\"}\n";
+    ASSERT_TRUE(thlm::test::writeBytesTo(json, earlier));
+    folder.arm();
+    const thlm::test::ToolRun run =
+        runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QStringLiteral("1000"),
+                 QStringLiteral("--iters"), QStringLiteral("2"), QStringLiteral("--json"), json});
+    folder.disarm();
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("  JSON write FAILED: " + json.toUtf8())) << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("RESULT: ERROR (JSON write failed)\n"));
+    EXPECT_FALSE(run.err.isEmpty()) << "the reason is said on standard error";
+    EXPECT_EQ(thlm::test::fileBytesOf(json), earlier);
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("ladder.json")});
+}
+
+INSTANTIATE_TEST_SUITE_P(LargeSolveLadderMode, LadderJsonFailure, ::testing::ValuesIn(thlm::test::kAllWriteFailures),
+                         [](const auto& info) { return thlm::test::writeFailureTestName(info.param); });
+
+// A device at the report's path is written to, never replaced (as root a rename over /dev/full
+// would put a regular file where the device was).
+TEST(LargeSolveLadderMode, AReportToADeviceIsWrittenToIt)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        GTEST_SKIP() << "no /dev/full on this system";
+    const thlm::test::ToolRun run =
+        runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QStringLiteral("1000"),
+                 QStringLiteral("--iters"), QStringLiteral("2"), QStringLiteral("--json"), QStringLiteral("/dev/full")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.contains("  JSON write FAILED: /dev/full\n")) << run.out.toStdString();
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists());
 }
 
 TEST(LargeSolveLadderMode, SolidProjectIsRefused)

@@ -46,13 +46,14 @@ TEST(ReportModes, SmokeTestWritesTheReportOfTheSolvedReferenceEngine)
     EXPECT_EQ(code, 0);
     const QString data = home.path() + QStringLiteral("/.thlm_native");
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 5) << out.toStdString();
+    ASSERT_EQ(lines.size(), 6) << out.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("thrust=15568"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("tank_pressure=")));
     EXPECT_EQ(lines[2], QStringLiteral("pdf=") + data + QStringLiteral("/smoke_test_report.pdf"));
     EXPECT_EQ(lines[3], QStringLiteral("dxf=") + data + QStringLiteral("/smoke_test_geometry.dxf"));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("dxf_ok=1 lines="))) << lines[4].toStdString();
     EXPECT_TRUE(lines[4].contains(QStringLiteral(" splines=0 total=")));
+    EXPECT_EQ(lines[5], QStringLiteral("pdf_ok=1"));
     EXPECT_GT(QFileInfo(data + QStringLiteral("/smoke_test_geometry.dxf")).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/projects.sqlite3")));
 

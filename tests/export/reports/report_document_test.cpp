@@ -1,5 +1,7 @@
 #include "export/reports/report_document.h"
 
+#include "tests/support/write_failures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,59 @@ TEST(ReportDocument, AWriteErrorAfterTheStartIsReportedAndTheDeviceLeftAlone)
     EXPECT_FALSE(closeReportDocument(document, error));
     EXPECT_EQ(error, QStringLiteral("The PDF could not be written completely to /dev/full."));
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+}
+
+// One page with a heading, the smallest whole report.
+bool writeReport(const QString& path, const QString& heading, QString& error)
+{
+    ReportDocument document;
+    if (!openReportDocument(document, path, error))
+        return false;
+    drawReportHeading(document.page, heading);
+    return closeReportDocument(document, error);
+}
+
+class ReportDocumentWriteFailure : public ::testing::TestWithParam<test::WriteFailure> {};
+
+// A report that cannot be written whole (full disk, read-only folder, file-size limit) says so and
+// keeps the complete report that was there; no temporary file is left beside it.
+TEST_P(ReportDocumentWriteFailure, KeepsTheEarlierReport)
+{
+    test::FailingFolder folder(GetParam());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const QString path = folder.path(QStringLiteral("engine_report.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReport(path, QStringLiteral("Earlier"), error)) << error.toStdString();
+    const QByteArray earlier = test::fileBytesOf(path);
+    folder.arm();
+    const bool written = writeReport(path, QStringLiteral("Later"), error);
+    folder.disarm();
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error == QStringLiteral("The PDF could not be written completely to %1.").arg(path) ||
+                error == QStringLiteral("Unable to start PDF export. Check the destination path and permissions."))
+        << error.toStdString();
+    EXPECT_EQ(test::fileBytesOf(path), earlier);
+    EXPECT_TRUE(reportPdfFileComplete(path));
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("engine_report.pdf")});
+}
+
+INSTANTIATE_TEST_SUITE_P(ReportDocument, ReportDocumentWriteFailure, ::testing::ValuesIn(test::kAllWriteFailures),
+                         [](const auto& info) { return test::writeFailureTestName(info.param); });
+
+TEST(ReportDocument, AKillPartWayKeepsTheEarlierReport)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("engine_report.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReport(path, QStringLiteral("Earlier"), error)) << error.toStdString();
+    const QByteArray earlier = test::fileBytesOf(path);
+    ASSERT_TRUE(test::killedPartWay([&] {
+        QString ignored;
+        writeReport(path, QStringLiteral("Later"), ignored);
+    }));
+    EXPECT_EQ(test::fileBytesOf(path), earlier);
+    EXPECT_TRUE(reportPdfFileComplete(path));
 }
 
 TEST(ReportDocument, CompleteFileCheckNeedsTheEndMarker)

@@ -2,6 +2,7 @@
 #include "export/video/video_encoder.h"
 
 #include "tests/export/video/video_test_support.h"
+#include "tests/support/write_failures.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,7 @@ TEST_F(VideoEncoder, RefusalsBeforeWritingLeaveThePathAlone)
     EXPECT_EQ(fileBytes(out), QByteArray("keep"));
 }
 
-TEST_F(VideoEncoder, FailuresDuringTheClipLeaveNoFile)
+TEST_F(VideoEncoder, FailuresDuringTheClipKeepTheEarlierFile)
 {
     const QList<QString> frames = saveColourFrames(dir.path(), 64, 64, kThreeColours);
     const QByteArray secondFrame = fileBytes(frames[1]);
@@ -247,7 +248,9 @@ TEST_F(VideoEncoder, FailuresDuringTheClipLeaveNoFile)
         const Mp4EncodeResult result = encodeMp4(frames, c.durations, out);
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, c.error);
-        EXPECT_FALSE(QFileInfo::exists(out)) << c.error.toStdString();
+        // The clip is made beside the earlier video, which it would replace only when whole.
+        EXPECT_EQ(fileBytes(out), QByteArray("an earlier video")) << c.error.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")).isEmpty());
     }
 
     // A corrupt frame in the middle of the clip.
@@ -255,7 +258,7 @@ TEST_F(VideoEncoder, FailuresDuringTheClipLeaveNoFile)
     writeFile(corrupt, secondFrame.left(secondFrame.size() / 2));
     const Mp4EncodeResult broken = encodeMp4({frames[0], corrupt, frames[2]}, {0.5, 0.5, 0.5}, out);
     EXPECT_EQ(broken.error, QStringLiteral("Frame 2 could not be read (%1).").arg(corrupt));
-    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(fileBytes(out), QByteArray("an earlier video"));
     EXPECT_EQ(fileBytes(frames[1]), secondFrame);  // frame files are only read
 }
 
@@ -292,6 +295,61 @@ TEST_F(VideoEncoder, FullDiskWhileFinishingRemovesTheFile)
     // The file may grow to one byte short of its final size: the last write of the index fails.
     EXPECT_EXIT(encodeUnderFileSizeLimit(frames, out, finalBytes - 1), ::testing::ExitedWithCode(0),
                 "could not be finished");
+}
+
+namespace {
+
+// Pictures of noise, which compress badly: a clip of a few tens of kilobytes.
+Mp4FrameSource noiseFrames()
+{
+    return [](int index, QString&) {
+        QImage picture(160, 120, QImage::Format_RGB32);
+        quint32 seed = 2654435761u * quint32(index + 1);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                picture.setPixel(x, y, seed >> 8);
+            }
+        return picture;
+    };
+}
+
+const std::vector<double> kTenFrames(10, 0.1);
+
+}  // namespace
+
+class VideoEncoderWriteFailure : public ::testing::TestWithParam<thlm::test::WriteFailure> {};
+
+// A full disk, a read-only folder or a file-size limit: the encode fails with its sentence, the
+// earlier video stays as it was and no part file is left.
+TEST_P(VideoEncoderWriteFailure, KeepsTheEarlierVideo)
+{
+    thlm::test::FailingFolder folder(GetParam());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const QString out = folder.path(QStringLiteral("clip.mp4"));
+    const Mp4EncodeResult earlier = encodeMp4Frames(noiseFrames(), {0.1, 0.1}, out);
+    ASSERT_TRUE(earlier.ok) << earlier.error.toStdString();
+    const QByteArray earlierBytes = fileBytes(out);
+    folder.arm();
+    const Mp4EncodeResult later = encodeMp4Frames(noiseFrames(), kTenFrames, out);
+    folder.disarm();
+    EXPECT_FALSE(later.ok);
+    EXPECT_TRUE(later.error.startsWith(QStringLiteral("The video "))) << later.error.toStdString();
+    EXPECT_EQ(fileBytes(out), earlierBytes);
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("clip.mp4")});
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoEncoder, VideoEncoderWriteFailure, ::testing::ValuesIn(thlm::test::kAllWriteFailures),
+                         [](const auto& info) { return thlm::test::writeFailureTestName(info.param); });
+
+TEST_F(VideoEncoder, AnEncodeKilledPartWayKeepsTheEarlierVideo)
+{
+    const QString out = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(encodeMp4Frames(noiseFrames(), {0.1, 0.1}, out).ok);
+    const QByteArray earlier = fileBytes(out);
+    ASSERT_TRUE(thlm::test::killedPartWay([&] { encodeMp4Frames(noiseFrames(), kTenFrames, out); }, 8192));
+    EXPECT_EQ(fileBytes(out), earlier);
 }
 
 TEST_F(VideoEncoder, PicturesHandedOverInMemoryMakeTheSameClipAsTheirFiles)

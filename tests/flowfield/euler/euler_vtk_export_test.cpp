@@ -3,6 +3,7 @@
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
 #include "flowfield/euler/euler_vtk_export.h"
+#include "tests/support/write_failures.h"
 
 #include <QFile>
 #include <QProcess>
@@ -177,6 +178,35 @@ TEST_F(EulerVtkExport, NonConvergedIsRefusedUnlessAllowed)
     EXPECT_EQ(out.warnings.back(),
               QStringLiteral("NON-CONVERGED solution (iteration cap reached) — preliminary, not validated CFD."));
 }
+
+class EulerVtkWriteFailure : public ::testing::TestWithParam<test::WriteFailure> {};
+
+// A small field fits the write buffer, so its failure shows only when the buffer reaches the disk:
+// the export says so and the earlier field file stays whole.
+TEST_P(EulerVtkWriteFailure, KeepsTheEarlierField)
+{
+    test::FailingFolder folder(GetParam());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const FlowfieldMesh mesh = test::rectangleMesh(3, 2, 0.0, 1.0, 0.0, 0.5);
+    const QString path = folder.path(QStringLiteral("field.vtk"));
+    ASSERT_TRUE(exportFlowfieldVtk(mesh, marchedResult(mesh), path, {}).ok);
+    const QByteArray earlier = test::fileBytesOf(path);
+    VtkExportOptions noted;
+    noted.note = QStringLiteral("second export");
+    folder.arm();
+    const VtkExportResult out = exportFlowfieldVtk(mesh, marchedResult(mesh), path, noted);
+    folder.disarm();
+    EXPECT_FALSE(out.ok);
+    EXPECT_TRUE(out.message.startsWith(QStringLiteral("Write error on '")) ||
+                out.message.startsWith(QStringLiteral("Could not open '")))
+        << out.message.toStdString();
+    EXPECT_EQ(test::fileBytesOf(path), earlier);
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("field.vtk")});
+}
+
+INSTANTIATE_TEST_SUITE_P(EulerVtkExport, EulerVtkWriteFailure, ::testing::ValuesIn(test::kAllWriteFailures),
+                         [](const auto& info) { return test::writeFailureTestName(info.param); });
 
 TEST_F(EulerVtkExport, NonPhysicalCellsAreWrittenAsIs)
 {

@@ -1,6 +1,7 @@
 #include "flowfield/views/flowfield_view.h"
 
 #include "view_fixtures.h"
+#include "tests/support/write_failures.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,33 @@ TEST(FlowfieldViewExport, FailedSaveKeepsTheEarlierPicture)
     EXPECT_FALSE(view.exportPng(missing, error, 320, 200, true));
     EXPECT_EQ(error, QStringLiteral("Failed to save the flowfield PNG to: ") + missing);
 }
+
+class FlowfieldViewPngFailure : public ::testing::TestWithParam<test::WriteFailure> {};
+
+// A picture that cannot reach the disk whole (a full disk, a read-only folder, a size limit) fails
+// the export and keeps the earlier picture, even where the encoder's writes all went to the buffer.
+TEST_P(FlowfieldViewPngFailure, KeepsTheEarlierPicture)
+{
+    test::FailingFolder folder(GetParam());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    FlowfieldView view;
+    view.setSolution(test::ductSolution(1.0, 0.1));
+    const QString path = folder.path(QStringLiteral("mach.png"));
+    QString error;
+    ASSERT_TRUE(view.exportPng(path, error, 160, 100, true)) << error.toStdString();
+    const QByteArray earlier = test::fileBytesOf(path);
+    folder.arm();
+    const bool saved = view.exportPng(path, error, 320, 200, true);
+    folder.disarm();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, QStringLiteral("Failed to save the flowfield PNG to: ") + path);
+    EXPECT_EQ(test::fileBytesOf(path), earlier);
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("mach.png")});
+}
+
+INSTANTIATE_TEST_SUITE_P(FlowfieldViewExport, FlowfieldViewPngFailure, ::testing::ValuesIn(test::kAllWriteFailures),
+                         [](const auto& info) { return test::writeFailureTestName(info.param); });
 
 TEST(FlowfieldViewExport, SnapshotBeforeLayoutAndTraceFrames)
 {

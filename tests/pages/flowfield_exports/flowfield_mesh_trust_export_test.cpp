@@ -3,6 +3,7 @@
 #include "tests/pages/flowfield_exports/csv_test_reader.h"
 
 #include "pages/flowfield_exports/flowfield_mesh_trust_export.h"
+#include "tests/support/write_failures.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,6 +66,39 @@ TEST(FlowfieldMeshTrustExport, AnUnwritablePathIsAWarning)
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.warningText, QStringLiteral("Could not open ") + path + QStringLiteral(" for writing."));
 }
+
+class FlowfieldMeshTrustWriteFailure : public ::testing::TestWithParam<test::WriteFailure> {};
+
+// A table of a few kilobytes fits the write buffer: its failure shows only when the buffer goes to
+// the disk, and that failure must still keep the earlier export, for the CSV and the JSON alike.
+TEST_P(FlowfieldMeshTrustWriteFailure, KeepsTheEarlierExport)
+{
+    test::FailingFolder folder(GetParam());
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const std::vector<MeshTrustLevel> levels = {level("coarse", 40, 10, 15800.0), level("medium", 80, 20, 15950.0),
+                                                level("fine", 160, 40, 16010.0)};
+    for (const char* name : {"trust.csv", "trust.json"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.path(QString::fromLatin1(name));
+        const bool csv = path.endsWith(QStringLiteral(".csv"));
+        const auto write = [&](const std::vector<MeshTrustLevel>& l) {
+            return csv ? writeFlowfieldMeshTrustCsv(path, l) : writeFlowfieldMeshTrustJson(path, l);
+        };
+        ASSERT_TRUE(write({levels[0], levels[1]}).ok);
+        const QByteArray earlier = test::fileBytesOf(path);
+        folder.arm();
+        const FlowfieldMeshTrustExportOutcome out = write(levels);
+        folder.disarm();
+        EXPECT_FALSE(out.ok);
+        EXPECT_FALSE(out.warningText.isEmpty());
+        EXPECT_EQ(test::fileBytesOf(path), earlier);
+    }
+    EXPECT_EQ(folder.entries(), (QStringList{QStringLiteral("trust.csv"), QStringLiteral("trust.json")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(FlowfieldMeshTrustExport, FlowfieldMeshTrustWriteFailure, ::testing::ValuesIn(test::kAllWriteFailures),
+                         [](const auto& info) { return test::writeFailureTestName(info.param); });
 
 }  // namespace
 }  // namespace thlm

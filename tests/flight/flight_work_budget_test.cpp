@@ -1,0 +1,95 @@
+// A flight's work is bounded whatever its inputs: an input no vehicle has (a body 1e17 m long, a
+// parachute of kilometres, a millimetre value typed into a metre field) ends as not converged with
+// a sentence once the flight has spent its evaluations, instead of halving its steps for minutes.
+// The budget is checked by counting the work, never by a clock.
+#include "flight/flight_solve.h"
+#include "flight_fixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace thlm;
+using namespace thlm::test;
+
+namespace {
+
+struct Flown {
+    FlightResult flight;
+    FlightIntegrationStats stats;
+};
+
+Flown fly(const ProjectData& project)
+{
+    EngineSolveResult result = motorSolveOf(project);
+    Flown flown;
+    solveFlight(project, result, FlightVariation{}, flown.stats);
+    flown.flight = result.flight;
+    return flown;
+}
+
+bool mentionsTheBudget(const FlightResult& r)
+{
+    for (const QString& error : r.errors)
+        if (error.startsWith(QStringLiteral("The flight was stopped after 8000000 evaluations of its equations")))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(FlightWorkBudget, AbsurdSizesEndAsNotConvergedWithinTheBudget)
+{
+    struct Case {
+        const char* name;
+        void (*change)(ProjectData&);
+    };
+    const Case cases[] = {
+        {"a body section of 1e17 m", [](ProjectData& p) { p.flight.vehicle.body[0].lengthM = 1e17; }},
+        {"a 12 km parachute (millimetres in a metre field)",
+         [](ProjectData& p) { p.flight.parachuteDiameterM = 12000.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData project = exampleProject("hybrid_rocket_nitrous.json");
+        ASSERT_FALSE(project.flight.vehicle.body.isEmpty());
+        c.change(project);
+        const Flown flown = fly(project);
+        const FlightResult& r = flown.flight;
+        EXPECT_FALSE(r.solved);
+        // The work stayed within the budget (a refused step still costs the evaluation at its start).
+        EXPECT_LE(flown.stats.evaluations, kFlightEvaluationBudget + 1000);
+        EXPECT_TRUE(flown.stats.budgetSpent);
+        EXPECT_EQ(r.termination_reason, QStringLiteral("integration_not_converged"));
+        EXPECT_TRUE(mentionsTheBudget(r)) << r.errors.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// Stack and sustainer count into one budget (the booster's fall has its own): a 1e17 m body ends
+// the stack's flight near lift-off, with the integration sentence first.
+TEST(FlightWorkBudget, ATwoStageStackEndsWithTheBudgetSentence)
+{
+    ProjectData project = exampleProject("two_stage_rocket.json");
+    project.flight.vehicle.body[0].lengthM = 1e17;
+    const Flown flown = fly(project);
+    EXPECT_TRUE(flown.stats.budgetSpent);
+    EXPECT_LE(flown.stats.evaluations, kFlightEvaluationBudget + 1000);
+    EXPECT_EQ(flown.flight.termination_reason, QStringLiteral("integration_not_converged"));
+    ASSERT_GE(flown.flight.errors.size(), 2);
+    EXPECT_TRUE(flown.flight.errors[0].startsWith(QStringLiteral("The flight integration did not converge near t = ")));
+    EXPECT_TRUE(mentionsTheBudget(flown.flight));
+}
+
+// Sound vehicles are nowhere near it: the budget never cuts a real flight short.
+TEST(FlightWorkBudget, TheExampleFlightsTakeAFractionOfIt)
+{
+    for (const char* example : {"solid_rocket_knsb.json", "hybrid_rocket_nitrous.json", "two_stage_rocket.json"}) {
+        SCOPED_TRACE(example);
+        const ProjectData project = exampleProject(example);
+        EngineSolveResult result = motorSolveOf(project);
+        FlightIntegrationStats stats;
+        solveFlight(project, result, FlightVariation{}, stats);
+        EXPECT_TRUE(result.flight.solved) << result.flight.errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(stats.budgetSpent);
+        EXPECT_LT(stats.evaluations, kFlightEvaluationBudget / 4);
+    }
+}
+

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer in a build
+# folder of its own (build-sanitize, -O1 with line tables), then runs the whole test suite with them.
+# A developer tool, not part of CI: the build takes about twice as long as the Release one.
+#
+#   bash tools/sanitize.sh            # configure, build, run every test
+#   bash tools/sanitize.sh -R Flight  # only the tests whose names match (ctest arguments)
+#
+# THLM_JOBS sets the parallel jobs (default: all cores); THLM_SANITIZE_BUILD the build folder.
+# Every report, of a test program or of an executable a test starts, is written to the build
+# folder's sanitizer-logs/ (one file per process) and listed at the end; any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${THLM_SANITIZE_BUILD:-$root/build-sanitize}
+jobs=${THLM_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd .. && pwd)}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+
+# -O1 with line tables only: what the sanitizers' reports need, and far quicker to build and link
+# than full debug information.
+linker=()
+if command -v ld.lld >/dev/null 2>&1; then
+  linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
+  "${linker[@]}" -DTHLM_SANITIZE=ON -DTHLM_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$jobs"
+
+logs="$build/sanitizer-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+# Leaks of the libraries below the program (fonts, GPU drivers, Qt's own caches kept until exit)
+# are theirs, not ours: tools/sanitize.supp names them.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:log_path=$logs/asan"
+export LSAN_OPTIONS="suppressions=$root/tools/sanitize.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan"
+status=0
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 2700 "$@" ||
+  status=$?
+reports=$(find "$logs" -type f -size +0 | sort)
+if [ -n "$reports" ]; then
+  echo "sanitize.sh: sanitizer reports:" >&2
+  for report in $reports; do
+    echo "---- $report" >&2
+    head -n 60 "$report" >&2
+  done
+  status=1
+else
+  echo "sanitize.sh: no sanitizer reports."
+fi
+exit "$status"
