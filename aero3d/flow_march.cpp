@@ -10,6 +10,9 @@ namespace thlm::aero3d {
 
 namespace {
 
+// Two doubles in one register.
+using Pair = double __attribute__((vector_size(16)));
+
 inline double dot3(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -213,16 +216,17 @@ void March::setUp()
     grad.assign(cells, {});
     limiter.assign(cells, Vec5{1, 1, 1, 1, 1});
     R.resize(cells);
-    dU.resize(cells);
-    dUprev.resize(cells);
     D.resize(cells);
     sweepBase.resize(cells);
-    sweepMoved.resize(cells);
-    sweepMovedNext.resize(cells);
+    sweepCell.assign(cells, SweepCell{});
+    sweepCellNext.assign(cells, SweepCell{});
+    sweepOk.assign(cells, 0);
+    sweepOkNext.assign(cells, 0);
     rmsFlow.assign(cells, 0.0);
     flux.assign(nf, Vec5{});
     lamC.assign(nf, 0.0);
     lamV.assign(nf, 0.0);
+    sweepDamping.assign(nf, 0.0);
     if (viscous) {
         mu.assign(cells, 0.0);
         muNew.assign(cells, 0.0);
@@ -233,11 +237,8 @@ void March::setUp()
         Y.assign(cells, 0.0);
         Ynew.assign(cells, 0.0);
         RY.assign(cells, 0.0);
-        dY.assign(cells, 0.0);
-        dYprev.assign(cells, 0.0);
         fluxY.assign(nf, 0.0);
         firstOrder.assign(cells, 0);
-        rhoYBase.assign(cells, 0.0);
         rmsExhaust.assign(cells, 0.0);
     }
     if (timeAccurate) {
@@ -292,9 +293,11 @@ void March::gradients(bool recomputeLimiter)
     fan->run(cells, [&, this](size_t begin, size_t end, int) {
         for (size_t c = begin; c < end; ++c) {
             const Vec5& w = W[c];
-            std::array<double, 15> g{};
-            Vec5 lo = w;
-            Vec5 hi = w;
+            // Green-Gauss over the faces, the variables in pairs as in the limiter below.
+            const Pair wp[3] = {{w[0], w[1]}, {w[2], w[3]}, {w[4], 0.0}};
+            Pair gp[3][3] = {};
+            Pair lo[3] = {wp[0], wp[1], wp[2]};
+            Pair hi[3] = {wp[0], wp[1], wp[2]};
             bool edge = false;
             for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
                 const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
@@ -304,13 +307,18 @@ void March::gradients(bool recomputeLimiter)
                 const bool inner = f.neighbour >= 0;
                 const size_t other = inner ? static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner) : 0;
                 const Vec5 nb = inner ? W[other] : ghost(f, w, noSlipWalls);
-                for (int k = 0; k < 5; ++k) {
-                    const double mean = 0.5 * (w[k] + nb[k]) * s * f.area;
-                    g[static_cast<size_t>(3 * k)] += mean * f.n[0];
-                    g[static_cast<size_t>(3 * k + 1)] += mean * f.n[1];
-                    g[static_cast<size_t>(3 * k + 2)] += mean * f.n[2];
-                    lo[k] = std::min(lo[k], nb[k]);
-                    hi[k] = std::max(hi[k], nb[k]);
+                const Pair np[3] = {{nb[0], nb[1]}, {nb[2], nb[3]}, {nb[4], 0.0}};
+                const double sa = s * f.area;
+                const Pair nx = {f.n[0], f.n[0]};
+                const Pair ny = {f.n[1], f.n[1]};
+                const Pair nz = {f.n[2], f.n[2]};
+                for (size_t p = 0; p < 3; ++p) {
+                    const Pair mean = 0.5 * (wp[p] + np[p]) * sa;
+                    gp[0][p] += mean * nx;
+                    gp[1][p] += mean * ny;
+                    gp[2][p] += mean * nz;
+                    lo[p] = np[p] < lo[p] ? np[p] : lo[p];
+                    hi[p] = hi[p] < np[p] ? np[p] : hi[p];
                 }
                 if (flagEdges) {
                     const double yNb = inner ? Y[other]
@@ -320,8 +328,10 @@ void March::gradients(bool recomputeLimiter)
                 }
             }
             const double inv = 1.0 / volume[c];
-            for (double& v : g)
-                v *= inv;
+            Gradient g;
+            for (size_t a = 0; a < 3; ++a)
+                for (size_t k = 0; k < 5; ++k)
+                    g[a][k] = gp[a][k / 2][k % 2] * inv;
             grad[c] = g;
             if (flagEdges)
                 firstOrder[c] = edge;
@@ -329,27 +339,47 @@ void March::gradients(bool recomputeLimiter)
                 turb->gradientAt(*this, c);
             if (!recomputeLimiter)
                 continue;
-            const double scale3 = limiterScale[c];
-            Vec5 psi{1, 1, 1, 1, 1};
+            // Venkatakrishnan's limiter; a face along which a variable does not change leaves it.
+            // The variables go in three pairs (the sixth lane idle), as the compiler would not.
+            double lanes[6][6] = {};  // per lane: ∂/∂x, ∂/∂y, ∂/∂z, up, down, ε²
+            for (size_t k = 0; k < 6; ++k) {
+                const bool used = k < 5;
+                for (size_t a = 0; a < 3; ++a)
+                    lanes[a][k] = used ? g[a][k] : 0.0;
+                lanes[3][k] = used ? hi[k / 2][k % 2] - w[k] : 0.0;
+                lanes[4][k] = used ? lo[k / 2][k % 2] - w[k] : 0.0;
+                lanes[5][k] = used ? limiterScale[c] * refs[k] * refs[k] : 1.0;
+            }
+            Pair gx[3], gy[3], gz[3], up[3], down[3], eps2[3];
+            Pair psi[3] = {{1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}};
+            for (size_t p = 0; p < 3; ++p) {
+                gx[p] = Pair{lanes[0][2 * p], lanes[0][2 * p + 1]};
+                gy[p] = Pair{lanes[1][2 * p], lanes[1][2 * p + 1]};
+                gz[p] = Pair{lanes[2][2 * p], lanes[2][2 * p + 1]};
+                up[p] = Pair{lanes[3][2 * p], lanes[3][2 * p + 1]};
+                down[p] = Pair{lanes[4][2 * p], lanes[4][2 * p + 1]};
+                eps2[p] = Pair{lanes[5][2 * p], lanes[5][2 * p + 1]};
+            }
             for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
                 const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
                 if (!(f.area > 0.0))
                     continue;
-                const double dx[3] = {f.centre[0] - centre[c][0], f.centre[1] - centre[c][1], f.centre[2] - centre[c][2]};
-                for (int k = 0; k < 5; ++k) {
-                    const double d2 = g[static_cast<size_t>(3 * k)] * dx[0] + g[static_cast<size_t>(3 * k + 1)] * dx[1] +
-                                      g[static_cast<size_t>(3 * k + 2)] * dx[2];
-                    if (std::abs(d2) < 1e-300)
-                        continue;
-                    const double d1 = (d2 > 0.0 ? hi[k] : lo[k]) - w[k];
-                    const double eps2 = scale3 * refs[k] * refs[k];
-                    const double value = (d1 * d1 + eps2 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2);
-                    psi[k] = std::min(psi[k], value);
+                const Pair dx = {f.centre[0] - centre[c][0], f.centre[0] - centre[c][0]};
+                const Pair dy = {f.centre[1] - centre[c][1], f.centre[1] - centre[c][1]};
+                const Pair dz = {f.centre[2] - centre[c][2], f.centre[2] - centre[c][2]};
+                for (size_t p = 0; p < 3; ++p) {
+                    const Pair d2 = gx[p] * dx + gy[p] * dy + gz[p] * dz;
+                    const Pair d1 = d2 > 0.0 ? up[p] : down[p];
+                    const Pair value = (d1 * d1 + eps2[p] + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2[p]);
+                    const Pair size = d2 < 0.0 ? -d2 : d2;
+                    const Pair least = value < psi[p] ? value : psi[p];
+                    psi[p] = size < 1e-300 ? psi[p] : least;
                 }
             }
-            for (double& v : psi)
-                v = std::min(v, 1.0);
-            limiter[c] = psi;
+            Vec5 out;
+            for (size_t k = 0; k < 5; ++k)
+                out[k] = std::min(psi[k / 2][k % 2], 1.0);
+            limiter[c] = out;
         }
     });
 }
@@ -368,12 +398,11 @@ struct FaceFlux {
         if (!second || (m.jet && m.timeAccurate && m.firstOrder[c]))
             return w;
         const double dx[3] = {f.centre[0] - m.centre[c][0], f.centre[1] - m.centre[c][1], f.centre[2] - m.centre[c][2]};
-        const auto& g = m.grad[c];
+        const Gradient& g = m.grad[c];
         const Vec5& psi = m.limiter[c];
         Vec5 r;
-        for (int k = 0; k < 5; ++k)
-            r[k] = w[k] + psi[k] * (g[static_cast<size_t>(3 * k)] * dx[0] + g[static_cast<size_t>(3 * k + 1)] * dx[1] +
-                                    g[static_cast<size_t>(3 * k + 2)] * dx[2]);
+        for (size_t k = 0; k < 5; ++k)
+            r[k] = w[k] + psi[k] * (g[0][k] * dx[0] + g[1][k] * dx[1] + g[2][k] * dx[2]);
         if (!(r[0] > 0.0) || !(r[4] > 0.0))
             return w;
         return r;
@@ -459,16 +488,16 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
     const auto& go = m.grad[o];
     const double rMixO = jet ? Y[o] * m.jetR + (1.0 - Y[o]) * kAirGasConstant : kAirGasConstant;
     const double rMixN = inner && jet ? Y[nbc] * m.jetR + (1.0 - Y[nbc]) * kAirGasConstant : rMixO;
-    auto tempGrad = [&](const std::array<double, 15>& g, const Vec5& w, double rm, double* out) {
-        for (int a = 0; a < 3; ++a)
-            out[a] = (g[static_cast<size_t>(12 + a)] - (w[4] / w[0]) * g[static_cast<size_t>(a)]) / (w[0] * rm);
+    auto tempGrad = [&](const Gradient& g, const Vec5& w, double rm, double* out) {
+        for (size_t a = 0; a < 3; ++a)
+            out[a] = (g[a][4] - (w[4] / w[0]) * g[a][0]) / (w[0] * rm);
     };
     double gbar[4][3];  // u, v, w, T
     double gT[3];
     tempGrad(go, wo, rMixO, gT);
-    for (int a = 0; a < 3; ++a) {
-        for (int k = 0; k < 3; ++k)
-            gbar[k][a] = go[static_cast<size_t>(3 * (k + 1) + a)];
+    for (size_t a = 0; a < 3; ++a) {
+        for (size_t k = 0; k < 3; ++k)
+            gbar[k][a] = go[a][k + 1];
         gbar[3][a] = gT[a];
     }
     double t[3] = {0, 0, 0};
@@ -476,9 +505,9 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
         const auto& gn = m.grad[nbc];
         double gTn[3];
         tempGrad(gn, wv, rMixN, gTn);
-        for (int a = 0; a < 3; ++a) {
-            for (int k = 0; k < 3; ++k)
-                gbar[k][a] = 0.5 * (gbar[k][a] + gn[static_cast<size_t>(3 * (k + 1) + a)]);
+        for (size_t a = 0; a < 3; ++a) {
+            for (size_t k = 0; k < 3; ++k)
+                gbar[k][a] = 0.5 * (gbar[k][a] + gn[a][k + 1]);
             gbar[3][a] = 0.5 * (gbar[3][a] + gTn[a]);
         }
         const double dx[3] = {m.centre[nbc][0] - m.centre[o][0], m.centre[nbc][1] - m.centre[o][1],
@@ -548,36 +577,56 @@ void March::faceFluxes()
             face(fi, flux[fi], lamC[fi], lamV[fi], jet ? &fluxY[fi] : nullptr);
             if (turb)
                 turb->faceTermsAt(*this, fi);
+            sweepDamping[fi] = 0.5 * lamC[fi] + lamV[fi];
         }
     });
 }
 
-// Velocity and pressure of U with the cell's γ, as the sweeps' flux differences take them.
+// Velocity and pressure of U with the cell's γ.
 void March::baseOf(size_t c)
 {
     const Vec5& u = U[c];
     const double g = gamma[c];
     sweepBase[c] = {u[1] / u[0], u[2] / u[0], u[3] / u[0],
                     (g - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0])};
-    if (jet)
-        rhoYBase[c] = u[0] * Y[c];
 }
 
-// The same of U + ΔU; a pressure of 0 marks a state of no positive density or pressure, which the
-// sweeps leave out.
-void March::movedOf(size_t c, const Vec5& du, std::array<double, 4>& out) const
+// The flux difference F(U + ΔU) − F(U) along each axis, from the correction in out.delta: mass
+// ρu, momentum ρu·u + pI, energy (ρE + p)u and exhaust ρY·u. The neighbours leave the cell out
+// when U + ΔU has no positive density or pressure.
+void March::sweepCellOf(size_t c, SweepCell& out, char& ok) const
 {
+    const std::array<double, 6>& du = out.delta;
     const Vec5& u0 = U[c];
     Vec5 u;
     for (int v = 0; v < 5; ++v)
-        u[v] = u0[v] + du[v];
-    out = {0.0, 0.0, 0.0, 0.0};
+        u[v] = u0[v] + du[static_cast<size_t>(v)];
+    ok = 0;
     if (!(u[0] > 0.0))
         return;
     const double p = (gamma[c] - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0]);
     if (!(p > 0.0))
         return;
-    out = {u[1] / u[0], u[2] / u[0], u[3] / u[0], p};
+    ok = 1;
+    const std::array<double, 4>& base = sweepBase[c];
+    const double v1[3] = {u[1] / u[0], u[2] / u[0], u[3] / u[0]};
+    const double p0 = base[3];
+    const double dp = p - p0;
+    const double h1 = u[4] + p;
+    const double h0 = u0[4] + p0;
+    const double y0 = jet ? u0[0] * Y[c] : 0.0;
+    const double y1 = y0 + du[5];
+    for (size_t j = 0; j < 3; ++j) {
+        std::array<double, 6>& col = out.flux[j];
+        const double a = v1[j];
+        const double b = base[j];
+        col[0] = du[1 + j];
+        for (size_t i = 0; i < 3; ++i)
+            col[1 + i] = u[1 + i] * a - u0[1 + i] * b;
+        col[1 + j] += dp;
+        col[4] = h1 * a - h0 * b;
+        col[5] = y1 * a - y0 * b;
+    }
 }
 
 void March::residuals(bool finish)
@@ -624,18 +673,20 @@ void March::residuals(bool finish)
             }
             R[cell] = r;
             D[cell] = d;
+            SweepCell& sc = sweepCell[cell];
             for (int v = 0; v < 5; ++v)
-                dU[cell][v] = -r[v] / d;
+                sc.delta[static_cast<size_t>(v)] = -r[v] / d;
+            sc.delta[5] = 0.0;
             if (jet) {
                 RY[cell] = ry;
-                dY[cell] = -ry / d;
+                sc.delta[5] = -ry / d;
             }
             const double dNu = turb ? turb->residualAt(*this, cell) : 0.0;
             if (finish) {
-                finishCell(cell, dU[cell], jet ? dY[cell] : 0.0, dNu, failed);
+                finishCell(cell, sc.delta, dNu, failed);
             } else {
                 baseOf(cell);
-                movedOf(cell, dU[cell], sweepMoved[cell]);
+                sweepCellOf(cell, sc, sweepOk[cell]);
             }
         }
         if (failed)
@@ -650,8 +701,10 @@ void March::sweep(bool finish)
     fan->run(cells, [&, this](size_t begin, size_t end, int) {
         long long failed = 0;
         for (size_t cell = begin; cell < end; ++cell) {
-            Vec5 r = R[cell];
-            double ry = jet ? RY[cell] : 0.0;
+            std::array<double, 6> r;
+            for (size_t v = 0; v < 5; ++v)
+                r[v] = R[cell][v];
+            r[5] = jet ? RY[cell] : 0.0;
             for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
                 const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
                 const MarchFace& f = faces[fi];
@@ -659,68 +712,43 @@ void March::sweep(bool finish)
                     continue;
                 const double s = cellFaceSign[static_cast<size_t>(k)];
                 const size_t nb = static_cast<size_t>(s > 0 ? f.neighbour : f.owner);
-                const std::array<double, 4>& moved = sweepMoved[nb];
-                if (!(moved[3] > 0.0))
+                if (!sweepOk[nb])
                     continue;
-                const std::array<double, 4>& base = sweepBase[nb];
-                const Vec5& u0 = U[nb];
-                const Vec5& du = dU[nb];
-                Vec5 u1;
-                for (int v = 0; v < 5; ++v)
-                    u1[v] = u0[v] + du[v];
+                const SweepCell& n = sweepCell[nb];
                 const double sn[3] = {s * f.n[0], s * f.n[1], s * f.n[2]};
-                auto outFlux = [&](const Vec5& u, const std::array<double, 4>& vp, Vec5& out) {
-                    const double vx = vp[0];
-                    const double vy = vp[1];
-                    const double vz = vp[2];
-                    const double p = vp[3];
-                    const double ur = s * (vx * f.n[0] + vy * f.n[1] + vz * f.n[2] - f.vgn);
-                    out = {u[0] * ur, u[1] * ur + p * sn[0], u[2] * ur + p * sn[1], u[3] * ur + p * sn[2],
-                           u[4] * ur + p * (vx * sn[0] + vy * sn[1] + vz * sn[2])};
-                    return ur;
-                };
-                Vec5 f1;
-                Vec5 f0;
-                const double ur1 = outFlux(u1, moved, f1);
-                const double ur0 = outFlux(u0, base, f0);
-                const double lc = lamC[fi];
-                const double lv = lamV[fi];
-                for (int v = 0; v < 5; ++v)
-                    r[v] += 0.5 * (f.area * (f1[v] - f0[v]) - lc * du[v]) - lv * du[v];
-                if (jet) {
-                    const double ry0 = rhoYBase[nb];
-                    const double dry = dY[nb];
-                    ry += 0.5 * (f.area * ((ry0 + dry) * ur1 - ry0 * ur0) - lc * dry) - lv * dry;
+                const double svgn = s * f.vgn;
+                const double half = 0.5 * f.area;
+                const double damping = sweepDamping[fi];
+                for (size_t v = 0; v < 6; ++v) {
+                    const double df =
+                        n.flux[0][v] * sn[0] + n.flux[1][v] * sn[1] + n.flux[2][v] * sn[2] - n.delta[v] * svgn;
+                    r[v] += half * df - damping * n.delta[v];
                 }
             }
             const double d = D[cell];
-            Vec5& next = dUprev[cell];
-            for (int v = 0; v < 5; ++v)
-                next[v] = -r[v] / d;
-            if (jet)
-                dYprev[cell] = -ry / d;
+            SweepCell& next = sweepCellNext[cell];
+            for (size_t v = 0; v < 6; ++v)
+                next.delta[v] = -r[v] / d;
             const double dNu = turb ? turb->sweepAt(*this, cell) : 0.0;
             if (finish)
-                finishCell(cell, next, jet ? dYprev[cell] : 0.0, dNu, failed);
+                finishCell(cell, next.delta, dNu, failed);
             else
-                movedOf(cell, next, sweepMovedNext[cell]);
+                sweepCellOf(cell, next, sweepOkNext[cell]);
         }
         if (failed)
             stuck.fetch_add(failed);
     });
-    std::swap(dU, dUprev);
-    if (jet)
-        std::swap(dY, dYprev);
-    if (!finish)
-        std::swap(sweepMoved, sweepMovedNext);
+    std::swap(sweepCell, sweepCellNext);
+    std::swap(sweepOk, sweepOkNext);
     if (turb)
         turb->swapSweepBuffers();
 }
 
 // The cell's update-RMS terms and its updated state with the positivity safeguard: the largest of
 // 1, 1/2, ... 1/32 of the correction that keeps density and pressure positive, else the old state.
-void March::finishCell(size_t c, const Vec5& du, double dy, double dNu, long long& failed)
+void March::finishCell(size_t c, const std::array<double, 6>& du, double dNu, long long& failed)
 {
+    const double dy = du[5];
     const Vec5& u = U[c];
     {
         const size_t at = static_cast<size_t>(meshCell[c]);

@@ -17,8 +17,19 @@
 namespace thlm::aero3d {
 
 using Vec5 = std::array<double, 5>;
+// The gradient of the five primitives, axis by axis: g[a][k] = ∂W_k/∂x_a.
+using Gradient = std::array<Vec5, 3>;
 
 class Turbulence;
+
+// The relaxation's view of a cell's correction ΔU (with Δ(ρY) as a sixth entry). Through a face
+// of unit normal n (out of the cell that takes the difference) and normal grid speed v_gn, the
+// correction changes the cell's convective flux by flux·n − ΔU·v_gn, where column j of flux is
+// the change of the flux along axis j: mass, the three momenta, energy and exhaust.
+struct SweepCell {
+    std::array<std::array<double, 6>, 3> flux;
+    std::array<double, 6> delta;
+};
 
 // How a boundary face is treated.
 enum class FaceRole : unsigned char { Interior, FarField, Jet, Wall, Symmetry, Axis, None };
@@ -76,25 +87,27 @@ struct March {
     std::vector<double> sound, soundNew;
     std::vector<double> Y, Ynew;
     std::vector<double> mu, muNew, muT, muTNew;
-    std::vector<std::array<double, 15>> grad;
+    std::vector<Gradient> grad;
     std::vector<Vec5> limiter;
     std::vector<char> firstOrder;
-    std::vector<Vec5> R, dU, dUprev;
+    std::vector<Vec5> R;
     std::vector<double> D;
-    std::vector<double> RY, dY, dYprev;
+    std::vector<double> RY;
     std::vector<Vec5> Un, Unm1;
     std::vector<double> rhoYn, rhoYnm1;
     double a0 = 0, a1 = 0, a2 = 0;
-    // The sweeps' view of each cell: velocity and pressure of U (fixed in an iteration) and of
-    // U + ΔU (each sweep; pressure 0 where that state is not admissible), and ρY.
-    std::vector<std::array<double, 4>> sweepBase, sweepMoved, sweepMovedNext;
-    std::vector<double> rhoYBase;
+    // The sweeps' view of each cell: its correction and what the correction does to the flux
+    // through a face, in the current and the next sweep's buffer; velocity and pressure of U.
+    std::vector<SweepCell> sweepCell, sweepCellNext;
+    std::vector<char> sweepOk, sweepOkNext;  // U + ΔU has a positive density and pressure
+    std::vector<std::array<double, 4>> sweepBase;
     // The update-RMS terms of each cell, kept in mesh order and summed in it whatever the threads.
     std::vector<double> rmsFlow, rmsExhaust;
 
     // Per face.
     std::vector<Vec5> flux;
     std::vector<double> lamC, lamV, fluxY;
+    std::vector<double> sweepDamping;  // ½λ_c + λ_v, what a neighbour's correction takes back
     std::vector<double> faceMuT;  // turbulent runs: the eddy viscosity of a face next to a wall cell, or -1
 
     struct Sums {
@@ -127,9 +140,9 @@ struct March {
     double dt() const { return settings.timeStepS; }
 
 private:
-    void finishCell(std::size_t c, const Vec5& du, double dy, double dNu, long long& failed);
+    void finishCell(std::size_t c, const std::array<double, 6>& du, double dNu, long long& failed);
     void baseOf(std::size_t c);
-    void movedOf(std::size_t c, const Vec5& du, std::array<double, 4>& out) const;
+    void sweepCellOf(std::size_t c, SweepCell& out, char& ok) const;
 };
 
 // Primitive from conserved with the cell's γ, and back.

@@ -344,9 +344,9 @@ double Turbulence::residualAt(const March& m, size_t c)
     const double nuL = m.mu[c] / rho;
     const double nt = nu_[c];
     const double d = dw_[c];
-    const double wx = g[10] - g[8];  // ∂w/∂y − ∂v/∂z
-    const double wy = g[5] - g[9];   // ∂u/∂z − ∂w/∂x
-    const double wz = g[6] - g[4];   // ∂v/∂x − ∂u/∂y
+    const double wx = g[1][3] - g[2][2];  // ∂w/∂y − ∂v/∂z
+    const double wy = g[2][1] - g[0][3];  // ∂u/∂z − ∂w/∂x
+    const double wz = g[0][2] - g[1][1];  // ∂v/∂x − ∂u/∂y
     const double omega = std::sqrt(wx * wx + wy * wy + wz * wz);
     const double chi = nt / nuL;
     const double fv = fv1(chi);
@@ -356,7 +356,7 @@ double Turbulence::residualAt(const March& m, size_t c)
     const double fn = nt < 0.0 ? fnOf(chi) : 1.0;
     const auto& gn = gradNu_[c];
     const double gn2 = gn[0] * gn[0] + gn[1] * gn[1] + gn[2] * gn[2];
-    const double grhoGn = g[0] * gn[0] + g[1] * gn[1] + g[2] * gn[2];
+    const double grhoGn = g[0][0] * gn[0] + g[1][0] * gn[1] + g[2][0] * gn[2];
     const double extra = 0.933 * rho * gn2 - (nuL + nt * fn) / (2.0 / 3.0) * grhoGn;
     double source = 0.0;
     double slope = 0.0;
