@@ -130,4 +130,30 @@ void SpawnPerPhase::run(std::size_t count, const PhaseBody& body)
         t.join();
 }
 
+void runBlocks(int blocks, int threads, const std::function<void(int)>& body)
+{
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1))
+            body(b);
+    };
+    std::vector<std::thread> helpers;
+    const int wanted = std::min(std::max(threads, 1), std::max(blocks, 1)) - 1;
+    try {
+        for (int t = 0; t < wanted; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // The threads started and the calling thread share the blocks.
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+int oneOffThreads()
+{
+    const int h = static_cast<int>(std::thread::hardware_concurrency());
+    return h >= 4 ? h - 2 : 1;
+}
+
 }  // namespace thlm::aero3d

@@ -71,4 +71,14 @@ private:
     int threads_ = 1;
 };
 
+// Runs body(b) for every block b in [0, blocks) on up to `threads` threads, each taking the next
+// block from a shared counter, and returns when all are done. Blocks write disjoint data, so the
+// result does not depend on which thread ran which block. Where threads cannot be started the
+// calling thread runs the rest.
+void runBlocks(int blocks, int threads, const std::function<void(int block)>& body);
+
+// The threads a mesh build or another one-off pass takes: the hardware threads less two, at
+// least one.
+int oneOffThreads();
+
 }  // namespace thlm::aero3d
