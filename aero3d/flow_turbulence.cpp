@@ -194,6 +194,8 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
     faceA_.assign(m.faces.size(), 0.0);
     faceUTau_.assign(m.faces.size(), 0.0);
     m.faceMuT.assign(m.faces.size(), -1.0);
+    sweepCoefficient_.assign(m.cellFaces.size(), 0.0);
+    sweepNeighbour_.assign(m.cellFaces.size(), -1);
     if (m.timeAccurate) {
         rhoNun_.resize(n);
         for (size_t c = 0; c < n; ++c)
@@ -380,10 +382,14 @@ double Turbulence::residualAt(const March& m, size_t c)
     double faceDiag = 0.0;
     for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
         const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
+        const MarchFace& f = m.faces[fi];
         const double s = m.cellFaceSign[static_cast<size_t>(q)];
         res += s * faceFlux_[fi];
         sumLam += m.lamC[fi] + m.lamV[fi];
-        faceDiag += std::max(s * m.flux[fi][0] * m.faces[fi].area, 0.0) + faceA_[fi];
+        faceDiag += std::max(s * m.flux[fi][0] * f.area, 0.0) + faceA_[fi];
+        const bool relaxed = f.neighbour >= 0 && f.area > 0.0;
+        sweepNeighbour_[static_cast<size_t>(q)] = relaxed ? (s > 0 ? f.neighbour : f.owner) : -1;
+        sweepCoefficient_[static_cast<size_t>(q)] = relaxed ? std::min(s * m.flux[fi][0] * f.area, 0.0) - faceA_[fi] : 0.0;
     }
     const double V = m.volume[c];
     res -= V * source;
@@ -404,13 +410,9 @@ double Turbulence::sweepAt(const March& m, size_t c)
         return dNuPrev_[c] = dNu_[c];
     double sum = res_[c];
     for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
-        const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
-        const MarchFace& f = m.faces[fi];
-        if (f.neighbour < 0 || !(f.area > 0.0))
-            continue;
-        const double s = m.cellFaceSign[static_cast<size_t>(q)];
-        const size_t nb = static_cast<size_t>(s > 0 ? f.neighbour : f.owner);
-        sum += (std::min(s * m.flux[fi][0] * f.area, 0.0) - faceA_[fi]) * dNu_[nb];
+        const int nb = sweepNeighbour_[static_cast<size_t>(q)];
+        if (nb >= 0)
+            sum += sweepCoefficient_[static_cast<size_t>(q)] * dNu_[static_cast<size_t>(nb)];
     }
     return dNuPrev_[c] = -sum / diag_[c];
 }

@@ -88,6 +88,10 @@ private:
     std::vector<double> rhoNun_, rhoNunm1_;
     std::vector<double> faceFlux_, faceA_, faceUTau_;
     std::vector<int> wallFaces_;  // the wall-function faces, in face order
+    // Per entry of the cells' face lists: what a neighbour's ν̃ correction adds to the residual in
+    // a sweep, fixed within an iteration, and that neighbour (-1 for none).
+    std::vector<double> sweepCoefficient_;
+    std::vector<int> sweepNeighbour_;
 };
 
 }  // namespace thlm::aero3d

@@ -15,9 +15,10 @@ packages=(
   ocl-icd-opencl-dev opencl-headers pocl-opencl-icd clinfo
 )
 # Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
-# (rocketcea) for tools/time_cea2.py, and xdotool to drive the window under Xvfb by hand.
+# (rocketcea) for tools/time_cea2.py, xdotool to drive the window under Xvfb by hand, and perf
+# (linux-perf) to profile the solvers.
 if [ "${THLM_DEV_TOOLS:-0}" = "1" ]; then
-  packages+=(rocketcea xdotool)
+  packages+=(rocketcea xdotool linux-perf)
 fi
 
 missing=()
