@@ -100,7 +100,6 @@ void March::setUp()
 {
     const Mesh& m = *mesh;
     cells = m.cells.size();
-    const double xRef = settings.momentReferenceXM;
     meshCell = marchCellOrder(m);
     marchCell.assign(cells, 0);
     for (size_t c = 0; c < cells; ++c)
@@ -151,10 +150,8 @@ void March::setUp()
             mf.centre[0] = src.centre.x;
             mf.centre[1] = src.centre.y;
             mf.centre[2] = src.centre.z;
-            mf.vg[0] = pitchRate * src.centre.y;
-            mf.vg[1] = -pitchRate * (src.centre.x - xRef);
-            mf.vg[2] = 0.0;
-            mf.vgn = dot3(mf.n, mf.vg);
+            const std::array<double, 3> vg = gridVelocity(mf);
+            mf.vgn = dot3(mf.n, vg.data());
             const Vec3& co = m.cells[static_cast<size_t>(src.owner)].centre;
             double d = 0.0;
             if (src.neighbour >= 0) {
@@ -179,15 +176,19 @@ void March::setUp()
         cellFaceStart[c + 1] += cellFaceStart[c];
     cellFaces.resize(static_cast<size_t>(cellFaceStart[cells]));
     cellFaceSign.resize(cellFaces.size());
+    cellFaceOther.assign(cellFaces.size(), -1);
     std::vector<int> fill(cellFaceStart.begin(), cellFaceStart.end() - 1);
     for (size_t f = 0; f < m.faces.size(); ++f) {
-        const size_t o = static_cast<size_t>(own(m.faces[f].owner));
-        cellFaces[static_cast<size_t>(fill[o])] = marchFace[f];
-        cellFaceSign[static_cast<size_t>(fill[o]++)] = 1;
-        if (m.faces[f].neighbour >= 0) {
-            const size_t nb = static_cast<size_t>(own(m.faces[f].neighbour));
-            cellFaces[static_cast<size_t>(fill[nb])] = marchFace[f];
-            cellFaceSign[static_cast<size_t>(fill[nb]++)] = -1;
+        const bool across = m.faces[f].neighbour >= 0 && m.faces[f].areaMagnitude > 0.0;
+        const int o = own(m.faces[f].owner);
+        const int nb = m.faces[f].neighbour >= 0 ? own(m.faces[f].neighbour) : -1;
+        cellFaces[static_cast<size_t>(fill[static_cast<size_t>(o)])] = marchFace[f];
+        cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(o)])] = across ? nb : -1;
+        cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(o)]++)] = 1;
+        if (nb >= 0) {
+            cellFaces[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = marchFace[f];
+            cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = across ? o : -1;
+            cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
         }
     }
     volume.resize(cells);
@@ -217,15 +218,14 @@ void March::setUp()
     limiter.assign(cells, Vec5{1, 1, 1, 1, 1});
     R.resize(cells);
     D.resize(cells);
-    sweepBase.resize(cells);
-    sweepCell.assign(cells, SweepCell{});
-    sweepCellNext.assign(cells, SweepCell{});
+    sweepRows = jet ? 6 : 5;
+    sweepData.assign(cells * 4 * static_cast<size_t>(sweepRows), 0.0);
+    sweepDataNext.assign(sweepData.size(), 0.0);
     sweepOk.assign(cells, 0);
     sweepOkNext.assign(cells, 0);
     rmsFlow.assign(cells, 0.0);
     flux.assign(nf, Vec5{});
-    lamC.assign(nf, 0.0);
-    lamV.assign(nf, 0.0);
+    lamSum.assign(nf, 0.0);
     sweepDamping.assign(nf, 0.0);
     if (viscous) {
         mu.assign(cells, 0.0);
@@ -259,8 +259,10 @@ Vec5 March::ghost(const MarchFace& f, const Vec5& w, bool noSlip) const
     case FaceRole::Jet:
         return jetState;
     case FaceRole::Wall:
-        if (noSlip)
-            return {w[0], 2.0 * f.vg[0] - w[1], 2.0 * f.vg[1] - w[2], 2.0 * f.vg[2] - w[3], w[4]};
+        if (noSlip) {
+            const std::array<double, 3> vg = gridVelocity(f);
+            return {w[0], 2.0 * vg[0] - w[1], 2.0 * vg[1] - w[2], 2.0 * vg[2] - w[3], w[4]};
+        }
         [[fallthrough]];
     default: {
         const double un = w[1] * f.n[0] + w[2] * f.n[1] + w[3] * f.n[2] - f.vgn;
@@ -538,8 +540,9 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
         for (int a = 0; a < 3; ++a)
             gf[3][a] -= gn * f.n[a];
         mt = 0.0;
-        for (int a = 0; a < 3; ++a)
-            uf[a] = f.vg[a];
+        const std::array<double, 3> vg = m.gridVelocity(f);
+        for (size_t a = 0; a < 3; ++a)
+            uf[a] = vg[a];
     } else if (inner) {
         mv = 0.5 * (mu[o] + mu[nbc]);
         mt = muT.empty() ? 0.0 : 0.5 * (muT[o] + muT[nbc]);
@@ -574,33 +577,28 @@ void March::faceFluxes()
         for (size_t fi = begin; fi < end; ++fi) {
             if (turb)
                 turb->nearWallAt(*this, fi);
-            face(fi, flux[fi], lamC[fi], lamV[fi], jet ? &fluxY[fi] : nullptr);
+            double lamC = 0.0;
+            double lamV = 0.0;
+            face(fi, flux[fi], lamC, lamV, jet ? &fluxY[fi] : nullptr);
             if (turb)
-                turb->faceTermsAt(*this, fi);
-            sweepDamping[fi] = 0.5 * lamC[fi] + lamV[fi];
+                turb->faceTermsAt(*this, fi, lamV);
+            lamSum[fi] = lamC + lamV;
+            sweepDamping[fi] = 0.5 * lamC + lamV;
         }
     });
 }
 
-// Velocity and pressure of U with the cell's γ.
-void March::baseOf(size_t c)
+// The flux difference F(U + ΔU) − F(U) along each axis, from the correction at the end of the
+// record: mass ρu, momentum ρu·u + pI, energy (ρE + p)u and exhaust ρY·u. The neighbours leave
+// the cell out when U + ΔU has no positive density or pressure.
+template <size_t Rows>
+void March::sweepCellOf(size_t c, double* record, char& ok) const
 {
-    const Vec5& u = U[c];
-    const double g = gamma[c];
-    sweepBase[c] = {u[1] / u[0], u[2] / u[0], u[3] / u[0],
-                    (g - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0])};
-}
-
-// The flux difference F(U + ΔU) − F(U) along each axis, from the correction in out.delta: mass
-// ρu, momentum ρu·u + pI, energy (ρE + p)u and exhaust ρY·u. The neighbours leave the cell out
-// when U + ΔU has no positive density or pressure.
-void March::sweepCellOf(size_t c, SweepCell& out, char& ok) const
-{
-    const std::array<double, 6>& du = out.delta;
+    const double* du = record + 3 * Rows;
     const Vec5& u0 = U[c];
     Vec5 u;
-    for (int v = 0; v < 5; ++v)
-        u[v] = u0[v] + du[static_cast<size_t>(v)];
+    for (size_t v = 0; v < 5; ++v)
+        u[v] = u0[v] + du[v];
     ok = 0;
     if (!(u[0] > 0.0))
         return;
@@ -608,16 +606,14 @@ void March::sweepCellOf(size_t c, SweepCell& out, char& ok) const
     if (!(p > 0.0))
         return;
     ok = 1;
-    const std::array<double, 4>& base = sweepBase[c];
     const double v1[3] = {u[1] / u[0], u[2] / u[0], u[3] / u[0]};
-    const double p0 = base[3];
+    const double base[3] = {u0[1] / u0[0], u0[2] / u0[0], u0[3] / u0[0]};
+    const double p0 = (gamma[c] - 1.0) * (u0[4] - 0.5 * (u0[1] * u0[1] + u0[2] * u0[2] + u0[3] * u0[3]) / u0[0]);
     const double dp = p - p0;
     const double h1 = u[4] + p;
     const double h0 = u0[4] + p0;
-    const double y0 = jet ? u0[0] * Y[c] : 0.0;
-    const double y1 = y0 + du[5];
     for (size_t j = 0; j < 3; ++j) {
-        std::array<double, 6>& col = out.flux[j];
+        double* col = record + j * Rows;
         const double a = v1[j];
         const double b = base[j];
         col[0] = du[1 + j];
@@ -625,7 +621,10 @@ void March::sweepCellOf(size_t c, SweepCell& out, char& ok) const
             col[1 + i] = u[1 + i] * a - u0[1 + i] * b;
         col[1 + j] += dp;
         col[4] = h1 * a - h0 * b;
-        col[5] = y1 * a - y0 * b;
+        if constexpr (Rows > 5) {
+            const double y0 = u0[0] * Y[c];
+            col[5] = (y0 + du[5]) * a - y0 * b;
+        }
     }
 }
 
@@ -636,6 +635,7 @@ void March::residuals(bool finish)
     const double rv = rhoInf * freeStream[2];
     const double c = cfl;
     const double invDt = timeAccurate ? 1.0 / dt() : 0.0;
+    const size_t stride = 4 * static_cast<size_t>(sweepRows);
     if (finish)
         stuck.store(0);
     fan->run(cells, [&, this](size_t begin, size_t end, int) {
@@ -643,8 +643,8 @@ void March::residuals(bool finish)
         for (size_t cell = begin; cell < end; ++cell) {
             Vec5 r{};
             double ry = 0.0;
-            double sumC = 0.0;
-            double sumV = 0.0;
+            double sumLam = 0.0;
+            double sumDamping = 0.0;
             for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
                 const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
                 const double s = cellFaceSign[static_cast<size_t>(k)] * faces[fi].area;
@@ -653,8 +653,8 @@ void March::residuals(bool finish)
                     r[v] += s * F[v];
                 if (jet)
                     ry += s * fluxY[fi];
-                sumC += lamC[fi];
-                sumV += lamV[fi];
+                sumLam += lamSum[fi];
+                sumDamping += sweepDamping[fi];
             }
             const double V = volume[cell];
             const Vec5& u = U[cell];
@@ -663,7 +663,8 @@ void March::residuals(bool finish)
                 r[2] -= V * q * (u[1] - ru);
                 r[4] += V * q * (freeStream[1] * (u[2] - rv) - freeStream[2] * (u[1] - ru));
             }
-            double d = (sumC + sumV) / c + 0.5 * sumC + sumV;
+            // (Σλ_c + Σλ_v)/c is the local pseudo-time step's V/Δτ.
+            double d = sumLam / c + sumDamping;
             if (timeAccurate) {
                 for (int v = 0; v < 5; ++v)
                     r[v] += V * invDt * (a0 * u[v] + a1 * Un[cell][v] + a2 * Unm1[cell][v]);
@@ -673,21 +674,21 @@ void March::residuals(bool finish)
             }
             R[cell] = r;
             D[cell] = d;
-            SweepCell& sc = sweepCell[cell];
+            double* record = sweepData.data() + cell * stride;
+            double* du = record + 3 * static_cast<size_t>(sweepRows);
             for (int v = 0; v < 5; ++v)
-                sc.delta[static_cast<size_t>(v)] = -r[v] / d;
-            sc.delta[5] = 0.0;
+                du[v] = -r[v] / d;
             if (jet) {
                 RY[cell] = ry;
-                sc.delta[5] = -ry / d;
+                du[5] = -ry / d;
             }
             const double dNu = turb ? turb->residualAt(*this, cell) : 0.0;
-            if (finish) {
-                finishCell(cell, sc.delta, dNu, failed);
-            } else {
-                baseOf(cell);
-                sweepCellOf(cell, sc, sweepOk[cell]);
-            }
+            if (finish)
+                finishCell(cell, du, dNu, failed);
+            else if (jet)
+                sweepCellOf<6>(cell, record, sweepOk[cell]);
+            else
+                sweepCellOf<5>(cell, record, sweepOk[cell]);
         }
         if (failed)
             stuck.fetch_add(failed);
@@ -696,49 +697,59 @@ void March::residuals(bool finish)
 
 void March::sweep(bool finish)
 {
+    if (jet)
+        sweepPass<6>(finish);
+    else
+        sweepPass<5>(finish);
+}
+
+template <size_t Rows>
+void March::sweepPass(bool finish)
+{
+    constexpr size_t kStride = 4 * Rows;
     if (finish)
         stuck.store(0);
     fan->run(cells, [&, this](size_t begin, size_t end, int) {
         long long failed = 0;
         for (size_t cell = begin; cell < end; ++cell) {
-            std::array<double, 6> r;
+            std::array<double, Rows> r;
             for (size_t v = 0; v < 5; ++v)
                 r[v] = R[cell][v];
-            r[5] = jet ? RY[cell] : 0.0;
+            if constexpr (Rows > 5)
+                r[5] = RY[cell];
             for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
+                const int other = cellFaceOther[static_cast<size_t>(k)];
+                if (other < 0 || !sweepOk[static_cast<size_t>(other)])
+                    continue;
+                const double* n = sweepData.data() + static_cast<size_t>(other) * kStride;
                 const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
                 const MarchFace& f = faces[fi];
-                if (f.neighbour < 0 || !(f.area > 0.0))
-                    continue;
                 const double s = cellFaceSign[static_cast<size_t>(k)];
-                const size_t nb = static_cast<size_t>(s > 0 ? f.neighbour : f.owner);
-                if (!sweepOk[nb])
-                    continue;
-                const SweepCell& n = sweepCell[nb];
                 const double sn[3] = {s * f.n[0], s * f.n[1], s * f.n[2]};
                 const double svgn = s * f.vgn;
                 const double half = 0.5 * f.area;
                 const double damping = sweepDamping[fi];
-                for (size_t v = 0; v < 6; ++v) {
-                    const double df =
-                        n.flux[0][v] * sn[0] + n.flux[1][v] * sn[1] + n.flux[2][v] * sn[2] - n.delta[v] * svgn;
-                    r[v] += half * df - damping * n.delta[v];
+                const double* delta = n + 3 * Rows;
+                for (size_t v = 0; v < Rows; ++v) {
+                    const double df = n[v] * sn[0] + n[Rows + v] * sn[1] + n[2 * Rows + v] * sn[2] - delta[v] * svgn;
+                    r[v] += half * df - damping * delta[v];
                 }
             }
             const double d = D[cell];
-            SweepCell& next = sweepCellNext[cell];
-            for (size_t v = 0; v < 6; ++v)
-                next.delta[v] = -r[v] / d;
+            double* next = sweepDataNext.data() + cell * kStride;
+            double* du = next + 3 * Rows;
+            for (size_t v = 0; v < Rows; ++v)
+                du[v] = -r[v] / d;
             const double dNu = turb ? turb->sweepAt(*this, cell) : 0.0;
             if (finish)
-                finishCell(cell, next.delta, dNu, failed);
+                finishCell(cell, du, dNu, failed);
             else
-                sweepCellOf(cell, next, sweepOkNext[cell]);
+                sweepCellOf<Rows>(cell, next, sweepOkNext[cell]);
         }
         if (failed)
             stuck.fetch_add(failed);
     });
-    std::swap(sweepCell, sweepCellNext);
+    std::swap(sweepData, sweepDataNext);
     std::swap(sweepOk, sweepOkNext);
     if (turb)
         turb->swapSweepBuffers();
@@ -746,9 +757,9 @@ void March::sweep(bool finish)
 
 // The cell's update-RMS terms and its updated state with the positivity safeguard: the largest of
 // 1, 1/2, ... 1/32 of the correction that keeps density and pressure positive, else the old state.
-void March::finishCell(size_t c, const std::array<double, 6>& du, double dNu, long long& failed)
+void March::finishCell(size_t c, const double* du, double dNu, long long& failed)
 {
-    const double dy = du[5];
+    const double dy = jet ? du[5] : 0.0;
     const Vec5& u = U[c];
     {
         const size_t at = static_cast<size_t>(meshCell[c]);

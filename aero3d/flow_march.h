@@ -22,20 +22,10 @@ using Gradient = std::array<Vec5, 3>;
 
 class Turbulence;
 
-// The relaxation's view of a cell's correction ΔU (with Δ(ρY) as a sixth entry). Through a face
-// of unit normal n (out of the cell that takes the difference) and normal grid speed v_gn, the
-// correction changes the cell's convective flux by flux·n − ΔU·v_gn, where column j of flux is
-// the change of the flux along axis j: mass, the three momenta, energy and exhaust.
-struct SweepCell {
-    std::array<std::array<double, 6>, 3> flux;
-    std::array<double, 6> delta;
-};
-
 // How a boundary face is treated.
 enum class FaceRole : unsigned char { Interior, FarField, Jet, Wall, Symmetry, Axis, None };
 
-// The residual and the sweeps read only the first cache line: the cells, area, normal and v_gn.
-struct alignas(64) MarchFace {
+struct MarchFace {
     int owner = 0;
     int neighbour = -1;
     double area = 0.0;
@@ -44,7 +34,6 @@ struct alignas(64) MarchFace {
     FaceRole role = FaceRole::Interior;
     double d = 1e-12;
     double centre[3] = {0, 0, 0};
-    double vg[3] = {0, 0, 0};
 };
 
 struct March {
@@ -75,6 +64,7 @@ struct March {
     std::vector<int> cellFaceStart;  // cells + 1
     std::vector<int> cellFaces;
     std::vector<signed char> cellFaceSign;
+    std::vector<int> cellFaceOther;  // the cell across, or -1 where a sweep takes nothing (boundary, no area)
     std::vector<double> volume;
     std::vector<double> limiterScale;  // (5·V^(1/3)/L)³ of the limiter's ε²
     std::vector<std::array<double, 3>> centre;
@@ -96,18 +86,23 @@ struct March {
     std::vector<Vec5> Un, Unm1;
     std::vector<double> rhoYn, rhoYnm1;
     double a0 = 0, a1 = 0, a2 = 0;
-    // The sweeps' view of each cell: its correction and what the correction does to the flux
-    // through a face, in the current and the next sweep's buffer; velocity and pressure of U.
-    std::vector<SweepCell> sweepCell, sweepCellNext;
+    // The sweeps' view of each cell, in the current and the next sweep's buffer: its correction
+    // ΔU (with Δ(ρY) in jet runs, `sweepRows` entries) after the three columns of the change the
+    // correction makes to the convective flux along x, y and z (mass, momenta, energy, exhaust).
+    // Through a face of unit normal n and normal grid speed v_gn the cell's flux changes by
+    // flux·n − ΔU·v_gn.
+    int sweepRows = 5;
+    std::vector<double> sweepData, sweepDataNext;
     std::vector<char> sweepOk, sweepOkNext;  // U + ΔU has a positive density and pressure
-    std::vector<std::array<double, 4>> sweepBase;
     // The update-RMS terms of each cell, kept in mesh order and summed in it whatever the threads.
     std::vector<double> rmsFlow, rmsExhaust;
 
     // Per face.
     std::vector<Vec5> flux;
-    std::vector<double> lamC, lamV, fluxY;
-    std::vector<double> sweepDamping;  // ½λ_c + λ_v, what a neighbour's correction takes back
+    // The spectral radii λ_c + λ_v (already times the area), and ½λ_c + λ_v, what a neighbour's
+    // correction takes back in a sweep.
+    std::vector<double> lamSum, sweepDamping;
+    std::vector<double> fluxY;
     std::vector<double> faceMuT;  // turbulent runs: the eddy viscosity of a face next to a wall cell, or -1
 
     struct Sums {
@@ -137,12 +132,19 @@ struct March {
 
     // The state on the far side of a boundary face (primitive), and its γ and Y.
     Vec5 ghost(const MarchFace& f, const Vec5& w, bool noSlip) const;
+    // The face centre's velocity as the grid turns about z through the moment station.
+    std::array<double, 3> gridVelocity(const MarchFace& f) const
+    {
+        return {pitchRate * f.centre[1], -pitchRate * (f.centre[0] - settings.momentReferenceXM), 0.0};
+    }
     double dt() const { return settings.timeStepS; }
 
 private:
-    void finishCell(std::size_t c, const std::array<double, 6>& du, double dNu, long long& failed);
-    void baseOf(std::size_t c);
-    void sweepCellOf(std::size_t c, SweepCell& out, char& ok) const;
+    template <std::size_t Rows>
+    void sweepPass(bool finish);
+    template <std::size_t Rows>
+    void sweepCellOf(std::size_t c, double* record, char& ok) const;
+    void finishCell(std::size_t c, const double* du, double dNu, long long& failed);
 };
 
 // Primitive from conserved with the cell's γ, and back.

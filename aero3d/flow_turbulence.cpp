@@ -194,8 +194,7 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
     faceA_.assign(m.faces.size(), 0.0);
     faceUTau_.assign(m.faces.size(), 0.0);
     m.faceMuT.assign(m.faces.size(), -1.0);
-    sweepCoefficient_.assign(m.cellFaces.size(), 0.0);
-    sweepNeighbour_.assign(m.cellFaces.size(), -1);
+    faceMass_.assign(m.faces.size(), 0.0);
     if (m.timeAccurate) {
         rhoNun_.resize(n);
         for (size_t c = 0; c < n; ++c)
@@ -269,18 +268,20 @@ void Turbulence::nearWallAt(March& m, size_t fi) const
         m.faceMuT[fi] = std::max((yFar - yNear) * rho * ut / du - mu, 0.0);
 }
 
-void Turbulence::faceTermsAt(March& m, size_t fi)
+void Turbulence::faceTermsAt(March& m, size_t fi, double& lamV)
 {
     const MarchFace& f = m.faces[fi];
     faceUTau_[fi] = 0.0;
     faceFlux_[fi] = 0.0;
     faceA_[fi] = 0.0;
+    faceMass_[fi] = 0.0;
     if (!(f.area > 0.0))
         return;
     const size_t o = static_cast<size_t>(f.owner);
     const Vec5& w = m.W[o];
     if (f.role == FaceRole::Wall) {
-        double ut[3] = {w[1] - f.vg[0], w[2] - f.vg[1], w[3] - f.vg[2]};
+        const std::array<double, 3> vg = m.gridVelocity(f);
+        double ut[3] = {w[1] - vg[0], w[2] - vg[1], w[3] - vg[2]};
         const double un = ut[0] * f.n[0] + ut[1] * f.n[1] + ut[2] * f.n[2];
         for (int a = 0; a < 3; ++a)
             ut[a] -= un * f.n[a];
@@ -294,21 +295,21 @@ void Turbulence::faceTermsAt(March& m, size_t fi)
             double work = 0.0;
             for (int a = 0; a < 3; ++a) {
                 F[1 + a] += tau * ut[a] / speed;
-                work += ut[a] / speed * f.vg[a];
+                work += ut[a] / speed * vg[static_cast<size_t>(a)];
             }
             F[4] += tau * work;
         }
-        m.lamV[fi] = f.area * 2.8 * (m.mu[o] + m.muT[o]) / (w[0] * f.d);
+        lamV = f.area * 2.8 * (m.mu[o] + m.muT[o]) / (w[0] * f.d);
     }
     const bool inner = f.neighbour >= 0;
     const size_t nbc = inner ? static_cast<size_t>(f.neighbour) : 0;
     const double own = nu_[o];
     const double nb = inner ? nu_[nbc] : ghostNu(f, own);
+    const double mA = m.flux[fi][0] * f.area;
+    faceMass_[fi] = mA;
     double conv = 0.0;
-    if (inner || f.role == FaceRole::FarField || f.role == FaceRole::Jet) {
-        const double mA = m.flux[fi][0] * f.area;
+    if (inner || f.role == FaceRole::FarField || f.role == FaceRole::Jet)
         conv = mA * (mA >= 0.0 ? own : nb);
-    }
     double a = 0.0;
     if (f.role != FaceRole::Symmetry && f.role != FaceRole::FarField && f.role != FaceRole::Jet) {
         const double rho = inner ? 0.5 * (w[0] + m.W[nbc][0]) : w[0];
@@ -382,14 +383,10 @@ double Turbulence::residualAt(const March& m, size_t c)
     double faceDiag = 0.0;
     for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
         const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
-        const MarchFace& f = m.faces[fi];
         const double s = m.cellFaceSign[static_cast<size_t>(q)];
         res += s * faceFlux_[fi];
-        sumLam += m.lamC[fi] + m.lamV[fi];
-        faceDiag += std::max(s * m.flux[fi][0] * f.area, 0.0) + faceA_[fi];
-        const bool relaxed = f.neighbour >= 0 && f.area > 0.0;
-        sweepNeighbour_[static_cast<size_t>(q)] = relaxed ? (s > 0 ? f.neighbour : f.owner) : -1;
-        sweepCoefficient_[static_cast<size_t>(q)] = relaxed ? std::min(s * m.flux[fi][0] * f.area, 0.0) - faceA_[fi] : 0.0;
+        sumLam += m.lamSum[fi];
+        faceDiag += std::max(s * faceMass_[fi], 0.0) + faceA_[fi];
     }
     const double V = m.volume[c];
     res -= V * source;
@@ -410,9 +407,12 @@ double Turbulence::sweepAt(const March& m, size_t c)
         return dNuPrev_[c] = dNu_[c];
     double sum = res_[c];
     for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
-        const int nb = sweepNeighbour_[static_cast<size_t>(q)];
-        if (nb >= 0)
-            sum += sweepCoefficient_[static_cast<size_t>(q)] * dNu_[static_cast<size_t>(nb)];
+        const int nb = m.cellFaceOther[static_cast<size_t>(q)];
+        if (nb < 0)
+            continue;
+        const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
+        const double s = m.cellFaceSign[static_cast<size_t>(q)];
+        sum += (std::min(s * faceMass_[fi], 0.0) - faceA_[fi]) * dNu_[static_cast<size_t>(nb)];
     }
     return dNuPrev_[c] = -sum / diag_[c];
 }

@@ -59,7 +59,8 @@ public:
     // Face pass, before the face's mean-flow flux: the corrected eddy viscosity of a face next to
     // a wall-function cell; after it: the wall function and the ν̃ flux.
     void nearWallAt(March& m, std::size_t face) const;
-    void faceTermsAt(March& m, std::size_t face);
+    // lamV: the face's viscous spectral radius, which the wall function sets on wall faces.
+    void faceTermsAt(March& m, std::size_t face, double& lamV);
     // On the calling thread after the face pass: the wall-cell targets.
     void targets(const March& m);
     // Residual pass and sweeps: each returns the cell's ν̃ correction.
@@ -88,10 +89,7 @@ private:
     std::vector<double> rhoNun_, rhoNunm1_;
     std::vector<double> faceFlux_, faceA_, faceUTau_;
     std::vector<int> wallFaces_;  // the wall-function faces, in face order
-    // Per entry of the cells' face lists: what a neighbour's ν̃ correction adds to the residual in
-    // a sweep, fixed within an iteration, and that neighbour (-1 for none).
-    std::vector<double> sweepCoefficient_;
-    std::vector<int> sweepNeighbour_;
+    std::vector<double> faceMass_;  // the face's mass flux ṁA, out of its owner
 };
 
 }  // namespace thlm::aero3d
