@@ -105,19 +105,13 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     double normalCoefficient = stability.cnAlpha;
     double cpM = stability.cpM;
     double bodyLift = 0.0;
-    AeroTablePoint table;
-    if (withTable && aeroTableAt(geometry.aeroTable, mach, alpha, table)) {
-        if (sinAlpha > 1e-6) {
-            normalCoefficient = table.cn / sinAlpha;
-        } else {
-            const double firstAngle = geometry.aeroTable.alphaDeg.front() / kDegreesPerRadian;
-            AeroTablePoint first;
-            if (aeroTableAt(geometry.aeroTable, mach, firstAngle, first))
-                normalCoefficient = first.cn / std::sin(firstAngle);
-            else
-                normalCoefficient = table.cn / std::max(std::asin(std::min(sinAlpha, 1.0)), 1e-9);
-        }
-        cpM = table.xcpM;
+    // The table holds past its last angle and Mach number: falling back to the build-up there
+    // would put a step in the forces that the integration's step halving cannot settle.
+    double tableCn = 0.0;
+    double tableCp = 0.0;
+    if (withTable && aeroTableFlightAt(geometry.aeroTable, mach, alpha, tableCn, tableCp)) {
+        normalCoefficient = tableCn;
+        cpM = tableCp;
     } else {
         bodyLift = 1.1 * dynamicPressure * model.bodyPlanformAreaM2 * sinAlpha;
     }
@@ -134,7 +128,8 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     Vec3 dampingForce;
     double cmq = 0.0;
     double cnq = 0.0;
-    if (speedMS > 0.0 && aeroTableDampingAt(geometry.aeroTable, mach, cgM, referenceDiameter, cmq, &cnq)) {
+    const double dampingMach = withTable ? std::min(mach, geometry.aeroTable.mach.back()) : mach;
+    if (speedMS > 0.0 && aeroTableDampingAt(geometry.aeroTable, dampingMach, cgM, referenceDiameter, cmq, &cnq)) {
         tableDamping = true;
         dampingForce = (dynamicPressure * area * cnq * referenceDiameter / (2.0 * speedMS)) * cross(omega, a);
         dampingMoment = air.densityKgM3 * speedMS * area * referenceDiameter * referenceDiameter * cmq / 4.0;

@@ -80,6 +80,11 @@ FlowfieldMesh bodyMesh(const BodyProfile& profile, const BodyMeshSettings& s)
     if (!(length > 0.0) || profile.x.size() < 2 || profile.radius.size() != profile.x.size() || s.bodyCells < 8 ||
         s.radialCells < 8 || s.upstreamCells < 2 || s.downstreamCells < 2)
         return refused(mesh, QStringLiteral("The body or the mesh settings are not usable."));
+    // A body of no thickness (a cone of 0°) would mesh as open air that no flow solve accepts.
+    const double largest = *std::max_element(profile.radius.begin(), profile.radius.end());
+    if (!(largest > 0.0) || !(profile.referenceArea > 0.0))
+        return refused(mesh, QStringLiteral("The body has no cross-section: its largest radius is 0 (a cone of 0° has none), "
+                                            "so there is no body for the air to flow round."));
     const double outer = s.outerRadius * length;
     if (!(outer > 2.0 * std::sqrt(profile.referenceArea / M_PI)))
         return refused(mesh, QStringLiteral("The outer boundary is inside two body radii."));

@@ -212,8 +212,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     if (hasPort && !startBurnVideoPortWorkers(project, result, settings, points, ports, portsDone, workers))
         return failJoined(QString::fromUtf8(FlowWorkers::startFailureText()));
 
-    // 10. The memory rule for the kept nozzle-and-plume solutions.
-    const int total = 2 * n;
+    // 10. The memory rule for the kept nozzle-and-plume solutions. The progress counts the solves
+    // and the frames still to come, with the time they are likely to take.
+    const int frameCountPlanned = n + std::max(settings.startUpFrames, 0);
+    const int total = kBurnVideoSolveUnits * n + frameCountPlanned;
     if (needNozzle) {
         const int kept = n + std::max(settings.startUpFrames, 0);
         const double gb = double(kept) * double(mesh.cells.size()) * 32.0 / 1e9;
@@ -233,6 +235,15 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     bool anyConverged = false;
     std::vector<FlowfieldSolution> firstReference(1);
     EulerSolverSettings firstSteady;
+    bool stopped = false;
+    double solvedSeconds = 0.0;
+    long long solvedIterations = 0;
+    // ", about 3 min left" of the solves, once one is done and while some are left.
+    const auto solveText = [&](int k, double seconds) {
+        const QString left =
+            k >= 1 && k < n ? burnVideoTimeLeftText(std::max(solvedSeconds / k * (n - k) - seconds, 0.0)) : QString();
+        return left.isEmpty() ? QString() : QStringLiteral(", ") + left;
+    };
     if (needNozzle) {
         out.nozzlePlumeCells = int(mesh.cells.size());
         for (int k = 0; k < n; ++k) {
@@ -251,15 +262,45 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             if (k > 0)
                 s.initialState = nozzleCells[size_t(k - 1)];
             const auto t0 = std::chrono::steady_clock::now();
+            int iterations = 0;
+            // Inside a solve, once a second: the iterations, the share of the instant by the
+            // iterations the instants before took, and Cancel without waiting for the solve's end.
+            double reportedAt = -1.0;
+            s.progressCallback = [&](int iteration, double, double, double) {
+                if (!progress)
+                    return true;
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                if (reportedAt >= 0.0 && seconds - reportedAt < 1.0)
+                    return true;
+                reportedAt = seconds;
+                const double expected = k > 0 ? double(solvedIterations) / k : 0.0;
+                const int share = expected > 0.0 ? std::min(kBurnVideoSolveUnits - 1,
+                                                            int(kBurnVideoSolveUnits * (iterations + iteration) / expected))
+                                                 : 0;
+                const bool goOn = progress(kBurnVideoSolveUnits * k + share, total,
+                                           QStringLiteral("nozzle and plume t = %1 s (instant %2 of %3)  iteration %4%5")
+                                               .arg(f.timeS, 0, 'f', 3)
+                                               .arg(k + 1)
+                                               .arg(n)
+                                               .arg(iterations + iteration)
+                                               .arg(solveText(k, seconds)));
+                stopped = !goOn;
+                return goOn;
+            };
             EulerSolverResult r = solveEuler(mesh, reference, s);
-            int iterations = r.residualHistory.iterations;
-            for (int again = k == 0 ? 3 : 1; again > 0 && r.valid && !r.converged && r.cellStates.size() == mesh.cells.size();
+            iterations = r.residualHistory.iterations;
+            for (int again = k == 0 ? 3 : 1; again > 0 && !stopped && r.valid && !r.converged &&
+                                              r.cellStates.size() == mesh.cells.size();
                  --again) {
                 s.initialState = r.cellStates;
                 r = solveEuler(mesh, reference, s);
                 iterations += r.residualHistory.iterations;
             }
+            if (stopped)
+                return failJoined(QStringLiteral("Stopped."));
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            solvedSeconds += seconds;
+            solvedIterations += iterations;
             if (!r.valid || r.cellStates.size() != mesh.cells.size())
                 return failJoined(QStringLiteral("The flow solve failed at t = %1 s: %2").arg(f.timeS, 0, 'f', 3).arg(r.status));
             f.nozzlePlumeIterations = iterations;
@@ -284,27 +325,31 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             nozzleCells[size_t(k)] = std::move(r.cellStates);
             if (progress) {
                 const QString ports = hasPort ? QStringLiteral("   ports %1/%2").arg(portsDone.load()).arg(n) : QString();
-                const QString text = QStringLiteral("nozzle and plume t = %1 s  Pc %2 MPa  %3 iterations  %4  %5 s%6")
+                const QString text = QStringLiteral("nozzle and plume t = %1 s  Pc %2 MPa  %3 iterations  %4  %5 s%6%7")
                                          .arg(f.timeS, 0, 'f', 3)
                                          .arg(f.chamberPressurePa / 1e6, 0, 'f', 3)
                                          .arg(iterations)
                                          .arg(f.nozzlePlumeReason)
                                          .arg(seconds, 0, 'f', 1)
-                                         .arg(ports);
-                if (!progress(k + 1, total, text))
+                                         .arg(ports, solveText(k + 1, 0.0));
+                if (!progress(kBurnVideoSolveUnits * (k + 1), total, text))
                     return failJoined(QStringLiteral("Stopped."));
             }
         }
     }
 
-    // 12. Waiting for the ports.
+    // 12. Waiting for the ports, asking about Cancel at least once a second.
     if (hasPort) {
         int reported = -1;
+        auto reportedAt = std::chrono::steady_clock::now();
         for (;;) {
             const int done = portsDone.load();
-            if (done != reported) {
+            const auto now = std::chrono::steady_clock::now();
+            if (done != reported || now - reportedAt >= std::chrono::seconds(1)) {
                 reported = done;
-                if (progress && !progress(needNozzle ? n : done, total, QStringLiteral("ports %1/%2").arg(done).arg(n)))
+                reportedAt = now;
+                if (progress && !progress(kBurnVideoSolveUnits * (needNozzle ? n : done), total,
+                                          QStringLiteral("ports %1/%2").arg(done).arg(n)))
                     return failJoined(QStringLiteral("Stopped."));
             }
             if (done >= n)
@@ -355,7 +400,8 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         const double duration = settings.startUpDurationS;
         startUp = solveBurnVideoStartUp(mesh, firstReference[0], steady, settings.startUpFrames, duration,
                                         [&](double time, long long step) {
-                                            return !progress || progress(n, total, QStringLiteral("start-up t = %1 ms of %2 ms, step %3")
+                                            return !progress || progress(kBurnVideoSolveUnits * n, total,
+                                                                         QStringLiteral("start-up t = %1 ms of %2 ms, step %3")
                                                                                        .arg(time * 1000.0, 0, 'f', 3)
                                                                                        .arg(duration * 1000.0, 0, 'f', 2)
                                                                                        .arg(step));
@@ -463,7 +509,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         const QString path = dir.filePath(QStringLiteral("frame_%1.png").arg(f, 5, 10, QLatin1Char('0')));
         if (!image.save(path, "PNG"))
             return fail(QStringLiteral("A frame could not be saved: ") + path);
-        if (progress && !progress(n + r + 1, total,
+        if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
                                   QStringLiteral("rendered %1 %2 of %3")
                                       .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
                                       .arg(f)

@@ -117,4 +117,10 @@ BurnVideoInstants burnVideoInstants(const ProjectData& project, const EngineSolv
 // max(⌈2·M⌉/2, 1.5), or the given top when it is above 1.
 double burnVideoMachScaleTop(double givenTop, double largestMach);
 
+// The progress the exporter reports counts every instant's solve as kBurnVideoSolveUnits and every
+// frame drawn as one: a frame takes a small part of a solve's time.
+inline constexpr int kBurnVideoSolveUnits = 10;
+// "about 40 s left", "about 12 min left", "about 1.5 h left"; empty for a time not known.
+QString burnVideoTimeLeftText(double seconds);
+
 } // namespace thlm

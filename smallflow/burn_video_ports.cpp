@@ -36,6 +36,8 @@ bool startBurnVideoPortWorkers(const ProjectData& project, const EngineSolveResu
                         PortFlowSettings s = record.instant.settings;
                         s.maxIterations = settings.portMaxIterations;
                         s.initialState = previous;
+                        // A stop ends the solve under way, not only the next one.
+                        s.progress = [&workers](int, double) { return !workers.stopRequested(); };
                         record.result = solvePortFlow(record.mesh, s);
                         if (record.result.ok) {
                             previous.clear();

@@ -124,12 +124,13 @@ double sectionsPressureCd(const VehicleGeometry& g, double mach)
 double bodyPressureCd(const VehicleGeometry& g, double mach, double alphaRad)
 {
     double cd = 0.0;
-    AeroTablePoint point;
+    double tableCd = 0.0;
     const std::vector<double>& machs = g.pressureDragMach;
     const std::vector<double>& cds = g.pressureDragCd;
-    if (g.aeroTable.viscous && aeroTableAt(g.aeroTable, mach, alphaRad, point) && point.hasCaBody &&
-        !point.belowTableMach) {
-        cd = point.caBody;
+    // A viscous table's body drag holds past its edges: a step back to the build-up there would
+    // stop the flight's integration.
+    if (g.aeroTable.viscous && aeroTableBodyDragAt(g.aeroTable, mach, alphaRad, tableCd)) {
+        cd = tableCd;
     } else if (machs.size() >= 2 && cds.size() == machs.size() && machs.front() <= mach && mach <= machs.back()) {
         size_t i = 0;
         while (i + 2 < machs.size() && machs[i + 1] < mach)

@@ -46,7 +46,7 @@ int refuseInvalidInput()
 }
 
 // What --solve solves: a project body, or a saved project file read as File > Open reads it, with
-// the custom propellants it carries. A file of a newer schema is refused rather than solved with
+// the custom propellants it carries; the empty object is the default project. A file of a newer schema is refused rather than solved with
 // what this build leaves out of it. Nothing when refused, with the sentence in `error`.
 std::optional<ProjectData> solveInput(const QByteArray& bytes, const QJsonObject& object,
                                       std::vector<CustomPropellant>& carried, QString& error)
@@ -65,6 +65,10 @@ std::optional<ProjectData> solveInput(const QByteArray& bytes, const QJsonObject
         carried = document.customPropellants;
         return document.project;
     }
+    // The empty object is the default project, as --export-dxf and --auto-eps read it; an object
+    // whose members are all unknown is refused, as it is most likely some other file.
+    if (object.isEmpty())
+        return projectFromJson(object);
     if (!hasProjectBodyMember(object)) {
         error = QStringLiteral("The input is neither a project body nor a project file: it has no member that either "
                                "of them holds.");

@@ -90,6 +90,41 @@ bool densityResidualsAgree(const EulerSolverResult& a, const EulerSolverResult& 
     return std::isfinite(rs) && std::isfinite(rp) && std::fabs(rs - rp) <= 1e-6 * std::max(std::fabs(rs), 1e-12);
 }
 
+QString actualBackend(const EulerSolverResult& r)
+{
+    return r.gpuResidentMarchUsed ? QStringLiteral("Metal resident GPU") : computePath(r);
+}
+
+// How far the Metal run's Spalart-Allmaras field is from the serial one, cell by cell, up to the first
+// cell that is not physical in either; complete only when every cell was reached.
+struct SaParity {
+    double rho = 0.0, p = 0.0, muT = 0.0;
+    bool complete = false;
+};
+
+SaParity saParity(const EulerSolverResult& metal, const EulerSolverResult& serial)
+{
+    SaParity out;
+    const std::size_t n = serial.cellStates.size();
+    if (n == 0 || metal.cellStates.size() != n || metal.eddyViscosityField.size() != serial.eddyViscosityField.size())
+        return out;
+    std::size_t c = 0;
+    for (; c < n; ++c) {
+        const EulerPrimitiveState a = conservedToPrimitive(metal.cellStates[c], metal.gamma);
+        const EulerPrimitiveState b = conservedToPrimitive(serial.cellStates[c], serial.gamma);
+        out.rho = std::max(out.rho, std::fabs(a.rho - b.rho) / std::max(std::fabs(b.rho), 1e-9));
+        out.p = std::max(out.p, std::fabs(a.p - b.p) / std::max(std::fabs(b.p), 1.0));
+        if (c < serial.eddyViscosityField.size()) {
+            const double mb = serial.eddyViscosityField[c];
+            out.muT = std::max(out.muT, std::fabs(metal.eddyViscosityField[c] - mb) / std::max(std::fabs(mb), 1e-12));
+        }
+        if (!eulerStatePhysical(a) || !eulerStatePhysical(b))
+            break;
+    }
+    out.complete = c == n;
+    return out;
+}
+
 void runBenchmarkCase(bool& allCasesOk, const FlowfieldSolution& reference, const QString& label, const FlowfieldMesh& mesh,
                       const EulerSolverSettings& settings)
 {
@@ -107,38 +142,49 @@ void runBenchmarkCase(bool& allCasesOk, const FlowfieldSolution& reference, cons
         printBenchmarkTiming(c, QStringLiteral("Parallel CPU"), EulerExecutionBackend::ParallelCpu);
     const EulerSolverResult metal = printBenchmarkTiming(c, QStringLiteral("Metal GPU   "), EulerExecutionBackend::MetalGpu);
     const EulerSolverResult autoRun = printBenchmarkTiming(c, QStringLiteral("Auto        "), EulerExecutionBackend::Auto);
-    struct Timed {
-        const char* name;
-        double ms;
+    // The first candidate stands until a later one with a positive, smaller time replaces it.
+    const std::pair<QString, double> candidates[] = {
+        {QStringLiteral("Serial CPU"), serial.profile.totalSolveMs},
+        {QStringLiteral("Parallel CPU"), parallel.profile.totalSolveMs},
+        {actualBackend(metal), metal.profile.totalSolveMs},
+        {QStringLiteral("Auto (") + actualBackend(autoRun) + QLatin1Char(')'), autoRun.profile.totalSolveMs},
     };
-    const Timed timed[] = {{"Serial CPU", serial.profile.totalSolveMs},
-                           {"Parallel CPU", parallel.profile.totalSolveMs},
-                           {"Metal GPU", metal.profile.totalSolveMs},
-                           {"Auto", autoRun.profile.totalSolveMs}};
-    const Timed* fastest = std::min_element(std::begin(timed), std::end(timed),
-                                            [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
-    printText(QStringLiteral("    fastest observed: %1 (%2 ms)\n").arg(QLatin1String(fastest->name), defaultNumber(fastest->ms)));
+    const std::pair<QString, double>* fastest = &candidates[0];
+    for (const auto& candidate : candidates)
+        if (candidate.second > 0.0 && candidate.second < fastest->second)
+            fastest = &candidate;
+    printText(QStringLiteral("    fastest observed: %1 (%2 ms)\n").arg(fastest->first, defaultNumber(fastest->second)));
     printText(QStringLiteral("    expected fastest: %1; Auto actual %2\n")
-                  .arg(eulerExecutionBackendName(autoRun.backendExpectedFastest),
-                       autoRun.gpuResidentMarchUsed ? QStringLiteral("Metal resident GPU") : computePath(autoRun)));
-    const QString fallback = !metal.gpuFallbackReason.isEmpty() ? metal.gpuFallbackReason : metal.backendFallbackReason;
+                  .arg(eulerExecutionBackendName(autoRun.backendExpectedFastest), actualBackend(autoRun)));
+    QString fallback = metal.backendFallbackReason;
+    if (fallback.isEmpty())
+        fallback = metal.gpuFallbackReason;
+    if (fallback.isEmpty() && !metal.gpuResidentMarchUsed)
+        fallback = metal.gpuInviscidAccelerationStatus;
     printText(QStringLiteral("    GPU supported: %1; fallback reason: %2\n")
-                  .arg(yesNo(metal.executionSummary.gpuEligible && metal.executionSummary.gpuDeviceAvailable),
-                       fallback.isEmpty() ? QStringLiteral("--") : fallback));
+                  .arg(yesNo(metal.gpuResidentMarchUsed), fallback.isEmpty() ? QStringLiteral("--") : fallback));
     const double s = serial.profile.totalSolveMs;
     const double p = parallel.profile.totalSolveMs;
-    printText(QStringLiteral("    speedup vs Serial CPU:   parallel %1x, metal %2x, auto %3x\n")
+    printText(QStringLiteral("    speedup vs Serial CPU: parallel %1x, metal %2x, auto %3x\n")
                   .arg(ratio(s, p), ratio(s, metal.profile.totalSolveMs), ratio(s, autoRun.profile.totalSolveMs)));
     printText(QStringLiteral("    speedup vs Parallel CPU: metal %1x, auto %2x\n")
                   .arg(ratio(p, metal.profile.totalSolveMs), ratio(p, autoRun.profile.totalSolveMs)));
     if (metal.gpuResidentMarchUsed)
-        printText(QStringLiteral("    Metal resident march: %1 ms (%2 iters, batch %3)\n")
+        printText(QStringLiteral("    Metal resident march: %1 ms, iters %2, gate maxRel %3\n")
                       .arg(defaultNumber(metal.gpuResidentMarchMs))
-                      .arg(metal.residualHistory.iterations)
-                      .arg(metal.gpuResidentBatchSize));
+                      .arg(metal.gpuInviscidAccelerationIterations)
+                      .arg(defaultNumber(metal.inviscidFluxMaxRelError)));
+    bool parityOk = true;
+    if (settings.turbulenceModel == FlowfieldTurbulenceModel::SpalartAllmaras) {
+        const SaParity parity = saParity(metal, serial);
+        printText(QStringLiteral("    SA parity vs Serial CPU: maxRelRho %1, maxRelP %2, maxRelMuT %3, SA residual %4\n")
+                      .arg(defaultNumber(parity.rho), defaultNumber(parity.p), defaultNumber(parity.muT),
+                           defaultNumber(metal.residualHistory.finalTurbulence)));
+        parityOk = parity.complete && parity.muT < 0.75 && parity.p < 0.3 && parity.rho < 0.3;
+    }
     const bool metalAccounted = metal.gpuResidentMarchUsed || !fallback.isEmpty();
-    if (!(serial.valid && parallel.valid && metal.valid && autoRun.valid) || serial.converged != parallel.converged
-        || !metalAccounted)
+    if (!parityOk || !(serial.valid && parallel.valid && metal.valid && autoRun.valid)
+        || serial.converged != parallel.converged || !metalAccounted)
         allCasesOk = false;
 }
 

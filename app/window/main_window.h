@@ -57,6 +57,7 @@ struct SolidPages;
 struct HybridPages;
 struct FlightPages;
 struct FlowfieldPages;
+struct FlowfieldPlumeDomainAdequacy;
 struct FlowfieldReportExtras;
 struct EulerSolverResult;
 struct FlowfieldSolverPreset;
@@ -443,8 +444,14 @@ public:
     void applyFlowfieldTransientPreset(int preset);
     void applyFlowfieldMeshControls();
     void updateFlowfieldMeshEstimate();
+    FlowfieldPlumeDomainAdequacy currentFlowfieldPlumeDomainAdequacy() const;
     void updateFlowfieldRunStrip();
     void updateFlowfieldSolveModeUi();
+    void updateFlowfieldEddyCoupleEnabled();
+    void updateFlowfieldFieldAvailability();
+    // The setup returns to the page's defaults for a project that enters the window; the user's
+    // preferences (execution path, playback pacing) stay.
+    void resetFlowfieldSetupForNewProject();
     void markFlowfieldEulerSettingsChanged();
     void updateFlowfieldEulerStatus();
     void updateFlowfieldInspectorPlots();
@@ -512,6 +519,9 @@ public:
     // The report's steady flowfield (null unless current and no time-accurate result is shown) and
     // the viewer's extras; `extrasCarryContent` says whether the extras are worth passing.
     const EulerSolverResult* flowfieldReportAttachments(FlowfieldReportExtras& extras, bool& extrasCarryContent) const;
+    // The report's notes on what it leaves out of the Flowfield Studio: a shown time-accurate
+    // result's fields, a stale 2-D result; in the order they are put in front of the warnings.
+    QList<QString> flowfieldReportNotes() const;
     // Stand-ins for tests: the pacing and frame-sequence dialogs call these instead of exec() and
     // take their answer (true for OK); the frame hook runs before every exported frame, after the
     // events, and cancels the export when it returns true.

@@ -47,7 +47,8 @@ QWidget* MainWindow::buildOverviewTab()
     connect(homeStartCommercialButton, &QPushButton::clicked, this, [this]() { newVehicleProject(); });
     auto* example = new QPushButton(QStringLiteral("Open an example"));
     example->setObjectName(QStringLiteral("homeStartExample"));
-    example->setToolTip(QStringLiteral("File > Open Example: a solid rocket, a hybrid rocket and a two-stage rocket."));
+    example->setToolTip(QStringLiteral("File > Open Example: a solid rocket, a hybrid rocket, a two-stage rocket and the "
+                                       "liquid reference engine."));
     connect(example, &QPushButton::clicked, this, [this, example]() {
         if (openExampleMenu)
             openExampleMenu->exec(example->mapToGlobal(QPoint(0, example->height())));
@@ -102,7 +103,8 @@ QWidget* MainWindow::buildOverviewTab()
         caseBody->addWidget(*label);
     }
     auto* examples = new QLabel(
-        QStringLiteral("Examples: File \u2192 Open Example has a solid rocket, a hybrid rocket and a two-stage rocket."));
+        QStringLiteral("Examples: File \u2192 Open Example has a solid rocket, a hybrid rocket, a two-stage rocket and the "
+                       "liquid reference engine."));
     examples->setObjectName(QStringLiteral("cardSubtitle"));
     examples->setWordWrap(true);
     caseBody->addWidget(examples);

@@ -1,5 +1,6 @@
 #include "app/window/main_window.h"
 
+#include "app/window/example_projects.h"
 #include "identity/build_identity.h"
 #include "app/window/project_document.h"
 #include "project/project_file.h"
@@ -151,9 +152,12 @@ void MainWindow::openProjectFile(const QString& path)
     QString error;
     QList<QString> warnings;
     if (!readProjectFile(path, document, error, warnings)) {
+        // The status line keeps the refusal short; the box says how to open a project body.
+        const QString advice = projectBodyLoadAdvice(path);
         headerStatusLabel->setText(QStringLiteral("Open could not complete at ") + clockStamp());
         statusLabel->setText(error);
-        showPlainWarning(this, QStringLiteral("Could not open project"), error);
+        showPlainWarning(this, QStringLiteral("Could not open project"),
+                         advice.isEmpty() ? error : error + QLatin1Char(' ') + advice);
         return;
     }
     project = document.project;

@@ -1,5 +1,6 @@
 #include "app/window/main_window.h"
 
+#include "app/window/example_projects.h"
 #include "identity/build_identity.h"
 
 #include <QAction>
@@ -15,17 +16,6 @@
 namespace thlm {
 
 namespace {
-
-struct ExampleEntry {
-    const char* text;
-    const char* resource;
-};
-
-constexpr ExampleEntry kExamples[] = {
-    {"Solid rocket: KNSB motor, dual deployment", ":/examples/solid_rocket_knsb.json"},
-    {"Hybrid rocket: nitrous oxide and HTPB", ":/examples/hybrid_rocket_nitrous.json"},
-    {"Two-stage rocket", ":/examples/two_stage_rocket.json"},
-};
 
 QUrl siteUrl(const QString& path)
 {
@@ -84,10 +74,10 @@ void MainWindow::buildMenuBar()
     saveAs->setShortcut(QKeySequence::SaveAs);
     connect(saveAs, &QAction::triggered, this, &MainWindow::saveProjectAs);
     openExampleMenu = file->addMenu(QStringLiteral("Open Example"));
-    for (const ExampleEntry& example : kExamples) {
-        QAction* action = openExampleMenu->addAction(QString::fromUtf8(example.text));
-        action->setData(QString::fromLatin1(example.resource));
-        const QString resource = QString::fromLatin1(example.resource);
+    for (const ExampleProject& example : shippedExampleProjects()) {
+        QAction* action = openExampleMenu->addAction(example.text);
+        action->setData(example.resource);
+        const QString resource = example.resource;
         connect(action, &QAction::triggered, this, [this, resource]() { openExample(resource); });
     }
     file->addSeparator();

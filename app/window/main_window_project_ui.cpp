@@ -134,6 +134,7 @@ void MainWindow::noteProjectReplaced()
     // The flowfield of the previous project ends with it.
     stopFlowfieldSolveAndWait(30000);
     clearFlowfieldResults();
+    resetFlowfieldSetupForNewProject();
 }
 
 } // namespace thlm

@@ -41,7 +41,7 @@ EulerExecutionBackend metalSolveUnsupportedReason(const EulerConnectivity& conne
         "viscous turbulence solves are CPU-only: the GPU eddy-viscosity kernels do not yet apply the face-normal "
         "gradient correction the CPU path uses; laminar viscous, SA-noft2, and k-omega SST run on Metal");
     if (!device.available) {
-        reason = device.description.isEmpty() ? QStringLiteral("no Metal device available") : device.description;
+        reason = device.description.isEmpty() ? QStringLiteral("no GPU device") : device.description;
     } else if (model == FlowfieldTurbulenceModel::AlgebraicEddyViscosity) {
         if (settings.eddyCoupled)
             reason = QStringLiteral("coupled eddy-viscosity momentum terms are CPU-only");
@@ -216,14 +216,11 @@ void decideEulerResidentMarch(EulerSolveContext& ctx)
             ctx.residentGatePassed = true;
             return;
         }
-        // A caller that did not hand in the device layer's resident operations marches on the CPU:
-        // say so instead of claiming the GPU.
-        const QString f = QStringLiteral("GPU march not used: the steady solver marches on the CPU; the Metal GPU "
-                                         "(%1) runs the time-accurate march and the verification kernels.")
-                              .arg(ctx.device.deviceName);
-        r.gpuFallbackReason = f;
-        r.backendFallbackReason = f;
-        r.backendStatus = QStringLiteral("Execution path: %1 — %2").arg(eulerExecutionBackendName(ctx.used), f);
+        // A caller that did not hand in the device layer's operations marches on the CPU; the GPU
+        // texts after the march say so instead of claiming the GPU.
+        ctx.gpuUnusedReason = QStringLiteral("this solve was started without the GPU layer, so it marched on the CPU");
+        r.backendStatus = QStringLiteral("Execution path: %1 — Metal GPU not used: %2.")
+                              .arg(eulerExecutionBackendName(ctx.used), ctx.gpuUnusedReason);
         return;
     }
     if (reason.isEmpty())

@@ -155,6 +155,7 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     EulerOutletMonitors monitors{kNaN, kNaN, kNaN, kNaN};
     double previousSmoothed = 0.0;
 
+    prepareEulerGpuAssist(ctx);
     // After a failed GPU check the CPU march resumes from the last state the CPU confirmed.
     for (int i = std::max(ctx.cpuStartIteration, 0);; ++i) {
         SectionClock clock;
@@ -166,14 +167,19 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             o.iterations = i;
             break;
         }
-        // 3 to 6. Residual.
+        // 2. The GPU conversion check beside the CPU's.
+        runGpuConversionCheck(ctx, i);
+        clock.lap(prof.primitiveConversionMs);
+        // 3 to 6. Residual; the inviscid face fluxes from the GPU when it serves this iteration.
         clearEulerResidual(m, fan);
         clock.lap(prof.rhsAccumulationMs);
-        if (m.secondOrder) {
-            computeMusclSlopes(m, fan);
-            clock.lap(prof.gradientReconstructionMs);
+        if (!addGpuInviscidFluxes(ctx, i)) {
+            if (m.secondOrder) {
+                computeMusclSlopes(m, fan);
+                clock.lap(prof.gradientReconstructionMs);
+            }
+            accumulateInviscidFaceFluxes(m, fan);
         }
-        accumulateInviscidFaceFluxes(m, fan);
         clock.lap(prof.faceFluxLoopMs);
         addAxisymmetricPressureSource(m, fan);
         clock.lap(prof.rhsAccumulationMs);
@@ -193,8 +199,9 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             addViscousMarchFluxes(m, ctx.viscous, fan);
             clock.lap(prof.viscousFluxMs);
         }
-        // 8. Norms.
+        // 8. Norms, and the GPU reduction check beside them.
         const EulerResidualNorms sums = computeEulerResidualNorms(m, fan);
+        runGpuReductionCheck(ctx, i);
         const double rhoRaw = rms(sums.sumSqDensity);
         const double momRaw = rms(sums.sumSqMomentum);
         const double eRaw = rms(sums.sumSqEnergy);
@@ -416,7 +423,8 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             clock.lap(prof.residualCalculationMs);
             break;
         }
-        // 16. Monitors and callbacks.
+        // 16. The GPU flux check while the residual is substantial, the monitors and callbacks.
+        runGpuFluxCheck(ctx, i, rhoN);
         const bool monitorIteration = i % 500 == 0 || i + 1 == N || testPassed;
         if (monitorIteration) {
             monitors = computeEulerLiveOutletMonitors(ctx.connectivity, m.W, m.gamma, m.settings);

@@ -50,6 +50,7 @@ FlowfieldLargeSolvePreflightResult flowfieldLargeSolvePreflight(const FlowfieldM
     const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
     const AxisymmetricMeshSizeEstimate estimate = estimateAxisymmetricMeshSize(settings);
     const std::int64_t cells = estimate.cellCount;
+    p.gpuDevicePresent = device.available;
     p.estimatedCells = cells;
     p.estimatedFaces = cells > 0 ? 2 * cells + estimate.boundaryEdgeCount : 0;
     const bool sa = model == FlowfieldTurbulenceModel::SpalartAllmaras;
@@ -76,8 +77,8 @@ FlowfieldLargeSolvePreflightResult flowfieldLargeSolvePreflight(const FlowfieldM
     if (!metal)
         p.backendNote = eulerExecutionBackendName(backend);
     else if (!device.available)
-        p.backendNote = transient ? QStringLiteral("Metal requested for a transient solve, but no Metal device is present.")
-                                  : QStringLiteral("Metal requested; no Metal device present — will run on CPU.");
+        p.backendNote = transient ? QStringLiteral("Metal requested for a transient solve, but there is no GPU device.")
+                                  : QStringLiteral("Metal requested; no GPU device — will run on CPU.");
     else if (rans && secondOrder)
         p.backendNote = QStringLiteral("Metal requested; SA-noft2 and k-omega SST on Metal are first-order only, so this "
                                        "second-order RANS solve runs on the CPU.");

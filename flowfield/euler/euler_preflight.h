@@ -17,6 +17,7 @@ namespace thlm {
 struct FlowfieldLargeSolvePreflightResult {
     std::int64_t estimatedCells = 0;
     std::int64_t estimatedFaces = 0;  // 2·cells + the boundary edges; 0 without cells
+    bool gpuDevicePresent = false;  // without a device the two GPU figures mean nothing
     double gpuMemoryMB = 0.0;
     double gpuBudgetMB = 0.0;
     bool gpuWithinBudget = false;

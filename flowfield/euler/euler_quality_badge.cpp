@@ -19,6 +19,12 @@ EulerQualityBadge eulerResultQualityBadge(const EulerSolverResult& result)
         badge.text = QStringLiteral("Not converged");
         return badge;
     }
+    if (result.plumeOutletBackflow) {
+        // The march settled, but on a regime the plume model does not describe.
+        badge.level = 2;
+        badge.text = QStringLiteral("Converged · invalid regime (outlet backflow)");
+        return badge;
+    }
     const QString& quality = result.residualQuality;
     if (quality.contains(QLatin1String("good"), Qt::CaseInsensitive)) {
         badge.level = 1;

@@ -24,22 +24,6 @@ namespace {
 constexpr int kBatch = 16;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-QString fallbackText(const QString& reason)
-{
-    return QStringLiteral("Metal requested but CPU fallback used: ") + reason;
-}
-
-// Destroys the context on every path out of the march.
-struct ContextGuard {
-    const FlowfieldGpuResidentOps& ops;
-    FlowfieldMetalFluxContext* context = nullptr;
-    ~ContextGuard()
-    {
-        if (context != nullptr)
-            ops.destroy(context);
-    }
-};
-
 struct ResidentRun {
     EulerSolveContext& ctx;
     const FlowfieldGpuResidentOps& ops;
@@ -147,7 +131,7 @@ bool verifyGpuStateAgainstCpu(ResidentRun& run, const QString& label, const std:
     const bool pass = sized && nonPhysical == 0 && maxRel <= run.stateTolerance
                       && (!compareResiduals || residualRel <= run.residualTolerance);
     if (!pass)
-        recordGpuFallback(run, fallbackText(QStringLiteral("GPU GPU %1 verification failed (state max rel %2, residual "
+        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU GPU %1 verification failed (state max rel %2, residual "
                                                            "max rel %3; tolerances %4 / %5). Restarting the CPU from "
                                                            "iteration %6, the last GPU state that passed the check.")
                                                 .arg(label, sciText(maxRel, 2), sciText(residualRel, 2),
@@ -162,12 +146,12 @@ bool verifyGpuSaField(ResidentRun& run, const QString& label, const std::vector<
 {
     constexpr double kTolerance = 0.05;
     if (gpu.empty() || gpu.size() != cpu.size()) {
-        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA nu_tilde verification size mismatch.").arg(label)));
+        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU %1 SA nu_tilde verification size mismatch.").arg(label)));
         return false;
     }
     for (double v : gpu)
         if (!std::isfinite(v) || v < 0.0) {
-            recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA nu_tilde field is non-physical (non-finite "
+            recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU %1 SA nu_tilde field is non-physical (non-finite "
                                                                "or negative).")
                                                     .arg(label)));
             return false;
@@ -175,7 +159,7 @@ bool verifyGpuSaField(ResidentRun& run, const QString& label, const std::vector<
     const double difference = run.ctx.settings.forceGpuSaCheckFailure ? 1000.0 : nuTildeMaxRel(gpu, cpu);
     if (difference <= kTolerance)
         return true;
-    recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA nu_tilde field differs from the CPU (field-scale %2 > "
+    recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU %1 SA nu_tilde field differs from the CPU (field-scale %2 > "
                                                        "tol %3). Restarting the CPU from iteration %4, the last GPU "
                                                        "state that passed the check.")
                                             .arg(label, sciText(difference, 2), sciText(kTolerance, 2))
@@ -197,14 +181,14 @@ bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const
                            std::vector<EulerConservedState>& gpu)
 {
     if (!downloadState(run, gpu)) {
-        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 verification download failed.")
+        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU %1 verification download failed.")
                                                 .arg(label == QLatin1String("final") ? QStringLiteral("final-state")
                                                                                       : label)));
         return false;
     }
     std::vector<double> gpuNuTilde;
     if (run.ctx.saActive && !run.ops.downloadNuTilde(run.gpu, gpuNuTilde, nullptr, nullptr)) {
-        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 SA verification download failed.").arg(label)));
+        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU %1 SA verification download failed.").arg(label)));
         return false;
     }
     const int steps = it - run.lastVerified;
@@ -216,7 +200,7 @@ bool checkAgainstReference(ResidentRun& run, const QString& label, int it, const
         in.nuTilde = &cpuNuTilde;
     const CpuReferenceStepResult step = advanceCpuReferenceStep(cpu, in);
     if (!step.ok) {
-        recordGpuFallback(run, fallbackText(QStringLiteral("GPU %1 CPU reference could not be advanced (%2).")
+        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU %1 CPU reference could not be advanced (%2).")
                                                 .arg(label, step.message)));
         return false;
     }
@@ -285,58 +269,6 @@ bool fieldPhysical(const std::vector<EulerConservedState>& u, double gamma)
     return true;
 }
 
-// The GPU-work sentence and the execution path of a march the GPU ran whole.
-void describeResidentWork(EulerSolveContext& ctx)
-{
-    EulerSolverResult& r = ctx.result;
-    const QString physics = ctx.sstActive       ? QStringLiteral("k-omega SST RANS")
-                            : ctx.saActive      ? QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2)")
-                            : ctx.viscousActive ? QStringLiteral("laminar viscous")
-                                                : QStringLiteral("inviscid");
-    const QString checks =
-        r.gpuVerificationStatus.isEmpty() ? QStringLiteral("GPU check status unavailable.") : r.gpuVerificationStatus;
-    r.gpuInviscidAccelerationStatus =
-        QStringLiteral("Metal GPU, whole march: conserved state, %1 flux/terms (interior + Inlet/Outlet/Wall boundary "
-                       "incl. plume Farfield), primitive conversion, pressure/hoop source, explicit update, and residual "
-                       "reduction all on the GPU; state U kept on the GPU (float32), batched %2 iters/command-buffer, "
-                       "fixed CFL, start-of-run flux worst-cell rel error %3, %4 ms. %5 Agrees with the CPU to float32 "
-                       "precision; convergence is decided on the CPU, which is the reference and automatic alternate "
-                       "path.")
-            .arg(physics)
-            .arg(r.gpuResidentBatchSize)
-            .arg(sciText(r.inviscidFluxMaxRelError, 2), fixedText(r.gpuResidentMarchMs, 1), checks);
-    const QString order = ctx.secondOrder ? QStringLiteral("second-order") : QStringLiteral("first-order");
-    QString model, numerics, checked, tail;
-    if (ctx.sstActive) {
-        model = QStringLiteral("k-omega SST RANS");
-        numerics = QStringLiteral("face-normal-corrected viscous and k/omega diffusion gradients matching the SST kernels");
-        checked = QStringLiteral("checked against the CPU at the start of the run on the field-wide RMS of the flux "
-                                 "difference, with whole-march agreement checked by the app's own tests (the periodic "
-                                 "and final checks do not cover SST)");
-        tail = QStringLiteral("k and omega run on the GPU with the CPU's blended closure, clamps and wall omega; any "
-                              "viscous algebraic eddy-viscosity solve stays CPU-only.");
-    } else if (ctx.saActive) {
-        model = QStringLiteral("SA-noft2 RANS");
-        numerics = QStringLiteral("face-normal-corrected viscous + nu_tilde-diffusion gradients matching the SA kernels");
-        checked = QStringLiteral("checked against the CPU at the start of the run (one mean-flow step), with whole-march "
-                                 "agreement checked by the app's own tests; the nu_tilde field is always checked for "
-                                 "physical values, and also compared cell by cell with the corrected CPU reference "
-                                 "(falling back to the CPU on a mismatch) when periodic and final checks are on");
-        tail = QStringLiteral("SA-noft2 nu_tilde runs on the GPU with the corrected diffusion flux (first-order only); any "
-                              "viscous algebraic eddy-viscosity solve stays CPU-only.");
-    } else {
-        model = ctx.viscousActive ? QStringLiteral("laminar viscous") : QStringLiteral("inviscid");
-        numerics = QStringLiteral("face-normal-corrected viscous gradients for laminar viscous");
-        checked = QStringLiteral("checked against the CPU");
-        tail = QStringLiteral("Any viscous algebraic eddy-viscosity solve stays CPU-only (only the inviscid algebraic "
-                              "preview runs on the GPU).");
-    }
-    r.backendStatus = QStringLiteral("Execution path: Metal GPU, whole march (flux + update + primitive + residual; %1 %2 "
-                                     "internal/plume solve), using the same numerics as the CPU (distance-aware MUSCL; "
-                                     "%3), %4. %5 The CPU is the reference and alternate path.")
-                          .arg(order, model, numerics, checked, tail);
-}
-
 }  // namespace
 
 bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
@@ -375,16 +307,20 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     else if (ops.createWithGeometry != nullptr)
         made = ops.createWithGeometry(ctx.connectivity, cells, s, ctx.recon.axialCells, ctx.recon.radialCells,
                                       ctx.recon.reconDistF, ctx.recon.faceReconTF, faceCorrection, false);
-    ContextGuard guard{ops, made};
-    if (guard.context == nullptr) {
+    // The context outlives this march: a CPU march that takes over may still use it for its fluxes.
+    ctx.gpuContext.ops = &ops;
+    ctx.gpuContext.context = made;
+    FlowfieldMetalFluxContext* const context = made;
+    if (context == nullptr) {
         if (r.gpuInviscidAccelerationStatus.isEmpty()) {
-            const QString text = fallbackText(QStringLiteral("GPU flux context could not be created."));
+            const QString text = eulerGpuFallbackText(QStringLiteral("GPU flux context could not be created."));
             r.gpuInviscidAccelerationStatus = text;
             r.backendFallbackReason = text;
         }
         return false;
     }
-    ResidentRun run{ctx, ops, guard.context};
+    ctx.residentContextMade = true;
+    ResidentRun run{ctx, ops, context};
     run.stateTolerance = ctx.viscousActive ? 0.1 : 0.05;
     run.residualTolerance = ctx.viscousActive ? 0.3 : 0.2;
     run.reference.connectivity = &ctx.connectivity;
@@ -401,14 +337,14 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         run.reference.reconDist = &ctx.recon.reconDistF;
         run.reference.faceReconT = &ctx.recon.faceReconTF;
     }
-    if (!ops.setGeometry(guard.context, m.areaPlanar, m.cellRadius)) {
+    if (!ops.setGeometry(context, m.areaPlanar, m.cellRadius)) {
         // Without a transported turbulence model nothing is recorded: the CPU march simply runs.
         return false;
     }
     if (ctx.sstActive) {
         if (ops.setSst == nullptr || ops.downloadSst == nullptr || ops.downloadSstRhs == nullptr
-            || !ops.setSst(guard.context, ctx.turbulence.wallDistance, ctx.turbulence.k, ctx.turbulence.omega)) {
-            recordPlainFallback(r, fallbackText(QStringLiteral("k-omega SST geometry/state upload to the GPU failed "
+            || !ops.setSst(context, ctx.turbulence.wallDistance, ctx.turbulence.k, ctx.turbulence.omega)) {
+            recordPlainFallback(r, eulerGpuFallbackText(QStringLiteral("k-omega SST geometry/state upload to the GPU failed "
                                                                "(wall distance or k/omega buffer unavailable).")));
             return false;
         }
@@ -424,8 +360,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     if (ctx.saActive) {
         run.reference.wallDistance = &ctx.turbulence.wallDistance;
         if (ops.setTurbulence == nullptr || ops.marchBatchTurbulent == nullptr || ops.downloadNuTilde == nullptr
-            || !ops.setTurbulence(guard.context, ctx.turbulence.wallDistance, ctx.turbulence.nuTilde)) {
-            recordPlainFallback(r, fallbackText(QStringLiteral("the Spalart-Allmaras fields could not be placed on the "
+            || !ops.setTurbulence(context, ctx.turbulence.wallDistance, ctx.turbulence.nuTilde)) {
+            recordPlainFallback(r, eulerGpuFallbackText(QStringLiteral("the Spalart-Allmaras fields could not be placed on the "
                                                                "GPU.")));
             return false;
         }
@@ -436,7 +372,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     double fluxMax = 0.0, fluxRms = 0.0;
     QString fluxMessage;
     const bool stepped = ops.checkFluxErrors != nullptr
-                         && ops.checkFluxErrors(guard.context, m.U, fluxMax, fluxRms, fluxMessage);
+                         && ops.checkFluxErrors(context, m.U, fluxMax, fluxRms, fluxMessage);
     r.inviscidFluxMaxRelError = std::max(r.inviscidFluxMaxRelError, fluxMax);
     r.inviscidFluxRmsRelError = fluxRms;
     QString startReason;
@@ -451,13 +387,13 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         startReason = QStringLiteral("start-of-run GPU flux differs from the CPU beyond tolerance (worst-cell max rel "
                                      "%1 vs tol %2; field RMS rel %3)")
                           .arg(sciText(fluxMax, 2), sciText(fluxTolerance, 2), sciText(fluxRms, 2));
-    else if (!ops.uploadU(guard.context, m.U))
+    else if (!ops.uploadU(context, m.U))
         startReason = QStringLiteral("state/geometry upload to the GPU failed");
     if (!startReason.isEmpty()) {
         // A step's own message may already end in a full stop.
         if (!startReason.endsWith(QLatin1Char('.')))
             startReason += QLatin1Char('.');
-        recordPlainFallback(r, fallbackText(startReason));
+        recordPlainFallback(r, eulerGpuFallbackText(startReason));
         return false;
     }
     r.gpuSolveKernelsUsed = true;
@@ -466,7 +402,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     const auto marchStart = std::chrono::steady_clock::now();
     std::vector<EulerConservedState> gpu;
     if (!downloadState(run, gpu)) {
-        recordGpuFallback(run, fallbackText(QStringLiteral("GPU start-state verification download failed.")));
+        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU start-state verification download failed.")));
         return false;
     }
     const double none[3] = {0.0, 0.0, 0.0};
@@ -490,7 +426,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     // that a tolerance asks the same convergence of both marches. (The first batch ends 16
     // iterations in, where the residual may already be several times smaller or larger.)
     double startSums[3] = {0.0, 0.0, 0.0};
-    if (ops.residualSums != nullptr && ops.residualSums(guard.context, startSums[0], startSums[1], startSums[2])
+    if (ops.residualSums != nullptr && ops.residualSums(context, startSums[0], startSums[1], startSums[2])
         && std::isfinite(startSums[0] + startSums[1] + startSums[2])) {
         EulerResidualNormalisers& nz = ctx.normalisers;
         const double total = startSums[0] + startSums[1] + startSums[2];
@@ -532,7 +468,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     // so the march stops at the iteration where the CPU march stops, not at the end of the batch.
     const bool stepMode = !ctx.saActive && !ctx.sstActive && !stateScaled && ops.prepareStepBatch != nullptr
                           && ops.marchStepBatch != nullptr && ops.rewindStepBatch != nullptr
-                          && ops.prepareStepBatch(guard.context);
+                          && ops.prepareStepBatch(context);
     bool stagnationStop = false;  // the state stands before the update of the stopping iteration
     std::vector<double> stepSums;
     while (it < N && run.active) {
@@ -541,7 +477,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         bool ran = false;
         double lastUpdateSums[3] = {kNaN, kNaN, kNaN};
         if (stepMode) {
-            ran = ops.marchStepBatch(guard.context, C, batch, stepSums);
+            ran = ops.marchStepBatch(context, C, batch, stepSums);
             if (ran) {
                 EulerResidualNormalisers& nz = ctx.normalisers;
                 if (!nz.set) {
@@ -560,8 +496,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                     const int keep = stop.stagnation ? stop.step : stop.step + 1;
                     double x0, x1, x2;
                     if (keep < batch)
-                        ran = ops.rewindStepBatch(guard.context)
-                              && (keep == 0 || ops.marchBatch(guard.context, C, keep, x0, x1, x2));
+                        ran = ops.rewindStepBatch(context)
+                              && (keep == 0 || ops.marchBatch(context, C, keep, x0, x1, x2));
                     batch = keep;
                     stagnationStop = stop.stagnation;
                 }
@@ -575,8 +511,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                 e = stepSums[3 * static_cast<std::size_t>(last) + 2];
             }
         } else {
-            ran = ctx.saActive ? ops.marchBatchTurbulent(guard.context, C, batch, d, mo, e, turbulenceSum)
-                               : ops.marchBatch(guard.context, C, batch, d, mo, e);
+            ran = ctx.saActive ? ops.marchBatchTurbulent(context, C, batch, d, mo, e, turbulenceSum)
+                               : ops.marchBatch(context, C, batch, d, mo, e);
         }
         if (!ran) {
             kernelFailed = true;
@@ -655,7 +591,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             if (it - lastEvaluation > 255 || it >= N) {
                 if (lastDownloadIteration != it) {
                     if (!downloadState(run, lastDownload)) {
-                        recordGpuFallback(run, fallbackText(QStringLiteral("GPU state download for the update-norm "
+                        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU state download for the update-norm "
                                                                            "check failed.")));
                         break;
                     }
@@ -670,7 +606,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                 if (ctx.saActive) {
                     if (!run.ops.downloadNuTilde(run.gpu, probeNuTilde, nullptr, nullptr)
                         || probeNuTilde.size() != lastDownload.size()) {
-                        recordGpuFallback(run, fallbackText(QStringLiteral("GPU nu_tilde download for the "
+                        recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU nu_tilde download for the "
                                                                            "update-norm check failed.")));
                         break;
                     }
@@ -678,7 +614,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                 }
                 const CpuReferenceStepResult step = advanceCpuReferenceStep(probe, in);
                 if (!step.ok) {
-                    recordGpuFallback(run, fallbackText(QStringLiteral("GPU update-norm evaluation on the CPU failed "
+                    recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU update-norm evaluation on the CPU failed "
                                                                        "(%1).")
                                                             .arg(step.message)));
                     break;
@@ -723,7 +659,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         if (p.plumeDomain && (!stateScaled || ctx.sstActive)
             && (it - lastMassCheck >= 256 || it >= N || (measureMet && !std::isfinite(o.latestMassImbalance)))) {
             if (!downloadState(run, lastDownload)) {
-                recordGpuFallback(run, fallbackText(QStringLiteral("GPU state download for the update-norm check "
+                recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU state download for the update-norm check "
                                                                    "failed.")));
                 break;
             }
@@ -771,8 +707,8 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
             // its tolerance), not every batch.
             if (it - lastSstCheck > 255 || it >= N || measureMet || (std::isfinite(sstT) && sstT < tau)) {
                 std::vector<double> kRhs, omegaRhs;
-                if (!ops.downloadSstRhs(guard.context, kRhs, omegaRhs)) {
-                    recordGpuFallback(run, fallbackText(QStringLiteral("GPU SST turbulence RHS download for the "
+                if (!ops.downloadSstRhs(context, kRhs, omegaRhs)) {
+                    recordGpuFallback(run, eulerGpuFallbackText(QStringLiteral("GPU SST turbulence RHS download for the "
                                                                        "convergence check failed.")));
                     break;
                 }
@@ -825,25 +761,25 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
 
     // 7. Take-over.
     if (nonFinite || kernelFailed) {
-        recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
+        recordPlainFallback(r, eulerGpuFallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
                                                            "residual.")));
         return handOver();
     }
     if (lastDownloadIteration != it && !downloadState(run, lastDownload)) {
-        recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
+        recordPlainFallback(r, eulerGpuFallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
                                                            "residual.")));
         return handOver();
     }
     if (lastDownload.size() != static_cast<size_t>(cells) || !fieldPhysical(lastDownload, m.gamma)) {
-        recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march produced a non-physical state.")));
+        recordPlainFallback(r, eulerGpuFallbackText(QStringLiteral("GPU GPU march produced a non-physical state.")));
         return handOver();
     }
     std::vector<double> nuTilde;
     std::uint64_t lowClamps = 0, highClamps = 0;
     if (ctx.saActive) {
-        if (!ops.downloadNuTilde(guard.context, nuTilde, &lowClamps, &highClamps)
+        if (!ops.downloadNuTilde(context, nuTilde, &lowClamps, &highClamps)
             || nuTilde.size() != static_cast<size_t>(cells)) {
-            recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
+            recordPlainFallback(r, eulerGpuFallbackText(QStringLiteral("GPU GPU march kernel failed or produced a non-finite "
                                                                "residual.")));
             return handOver();
         }
@@ -851,12 +787,12 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
     std::vector<double> sstK, sstOmega;
     std::uint64_t kClamps = 0, omegaClamps = 0;
     if (ctx.sstActive) {
-        bool physical = ops.downloadSst(guard.context, sstK, sstOmega, kClamps, omegaClamps)
+        bool physical = ops.downloadSst(context, sstK, sstOmega, kClamps, omegaClamps)
                         && sstK.size() == static_cast<size_t>(cells) && sstOmega.size() == static_cast<size_t>(cells);
         for (size_t c = 0; physical && c < sstK.size(); ++c)
             physical = std::isfinite(sstK[c]) && sstK[c] >= 0.0 && std::isfinite(sstOmega[c]) && sstOmega[c] > 0.0;
         if (!physical) {
-            recordPlainFallback(r, fallbackText(QStringLiteral("GPU GPU march produced a non-physical state.")));
+            recordPlainFallback(r, eulerGpuFallbackText(QStringLiteral("GPU GPU march produced a non-physical state.")));
             return handOver();
         }
     }
@@ -877,7 +813,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
         MarchTurbulenceStep last = residentSstProbe(ctx, m.U, muT);
         ctx.viscous.eddyViscosity = std::move(muT);
         std::vector<double> kRhs, omegaRhs;
-        if (ops.downloadSstRhs(guard.context, kRhs, omegaRhs)) {
+        if (ops.downloadSstRhs(context, kRhs, omegaRhs)) {
             residentSstResidualSums(ctx, kRhs, omegaRhs, last.residualSquareSum);
             rec.last = last;
             rec.normaliser[0] = sstNormaliser[0];
@@ -941,7 +877,7 @@ bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan)
                                       .arg(r.gpuFullFieldDownloads)
                                       .arg(sciText(r.gpuStateMaxRelError, 2), sciText(r.gpuResidualMaxRelError, 2));
     r.profile.faceFluxLoopMs += r.gpuResidentMarchMs;
-    describeResidentWork(ctx);
+    ctx.gpuContext.reset();  // the field is taken over: nothing more runs on the device
     return true;
 }
 

@@ -124,6 +124,34 @@ struct MarchTurbulenceRecords {
     double bestSecond = 0.0;
 };
 
+// The GPU flux context one march keeps from the resident march (or opens for the CPU march's flux
+// acceleration) until the march is over; destroyed through the device layer's operations.
+struct EulerGpuContextHolder {
+    const FlowfieldGpuResidentOps* ops = nullptr;
+    FlowfieldMetalFluxContext* context = nullptr;
+    EulerGpuContextHolder() = default;
+    EulerGpuContextHolder(const EulerGpuContextHolder&) = delete;
+    EulerGpuContextHolder& operator=(const EulerGpuContextHolder&) = delete;
+    ~EulerGpuContextHolder() { reset(); }
+    void reset()
+    {
+        if (context != nullptr && ops != nullptr && ops->destroy != nullptr)
+            ops->destroy(context);
+        context = nullptr;
+    }
+};
+
+// What the CPU march still asks of the device when the Metal backend is in force (flux
+// acceleration and the three verification checks), switched off at a check's first failure.
+struct EulerGpuAssist {
+    bool acceleration = false;
+    bool conversionCheck = false;
+    bool reductionCheck = false;
+    bool fluxCheck = false;
+    bool fluxCheckFailed = false;
+    double fluxTolerance = 0.01;
+};
+
 struct EulerSolveContext {
     EulerSolveContext(const FlowfieldMesh& m, const FlowfieldSolution& q, const EulerSolverSettings& s,
                       const EulerFanOutOptions& f)
@@ -162,7 +190,13 @@ struct EulerSolveContext {
     // resident-march gate passed, and where a CPU march that takes over from it starts.
     const FlowfieldGpuResidentOps* residentOps = nullptr;
     bool residentGatePassed = false;
+    bool residentContextMade = false;  // the resident march opened its context
     int cpuStartIteration = 0;
+    EulerGpuContextHolder gpuContext;
+    EulerGpuAssist gpuAssist;
+    // Why a Metal-chosen march could not use the device though the case is eligible (a caller
+    // without the device layer's operations); empty otherwise.
+    QString gpuUnusedReason;
 
     EulerMarchParameters params;
     EulerMarchOutcome outcome;
@@ -172,6 +206,12 @@ struct EulerSolveContext {
     MarchTurbulenceFields turbulence;
     MarchTurbulenceRecords turbulenceRecords;
 };
+
+// Every GPU fallback text begins with these words.
+inline QString eulerGpuFallbackText(const QString& reason)
+{
+    return QStringLiteral("Metal requested but CPU fallback used: ") + reason;
+}
 
 // Milliseconds since a time point.
 inline double eulerElapsedMs(std::chrono::steady_clock::time_point since)
@@ -194,6 +234,18 @@ void runEulerCpuMarch(EulerSolveContext& ctx, EulerFanOut& fan);
 // state in ctx.march.U.
 bool runEulerResidentMarch(EulerSolveContext& ctx, EulerFanOut& fan);
 void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan);
+
+// The CPU march's use of the device (euler_gpu_assist.cpp). Set up once before the CPU march; then,
+// per iteration i, the conversion check after the primitive recovery, the GPU inviscid fluxes in
+// place of the CPU face loop (true when they were added to R and the spectral sums), the reduction
+// check after the norms and the flux check before the update (`densityResidual` normalised).
+void prepareEulerGpuAssist(EulerSolveContext& ctx);
+void runGpuConversionCheck(EulerSolveContext& ctx, int i);
+bool addGpuInviscidFluxes(EulerSolveContext& ctx, int i);
+void runGpuReductionCheck(EulerSolveContext& ctx, int i);
+void runGpuFluxCheck(EulerSolveContext& ctx, int i, double densityResidual);
+// The provenance sentences of the GPU work after the march (euler_gpu_texts.cpp).
+void writeEulerGpuTexts(EulerSolveContext& ctx);
 
 // The Auto rule: Metal GPU when the GPU march can run the case (reason left empty), else Parallel
 // CPU with the reason.

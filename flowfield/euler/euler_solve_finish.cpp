@@ -535,7 +535,9 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     r.cellCount = static_cast<int>(m.U.size());
     recoverEulerPrimitives(m, fan);
     if (s.passiveScalar) {
-        PassiveScalarOutcome scalar = relaxPassiveExhaustScalar(ctx.connectivity, m.W, s, ctx.metalChosen);
+        PassiveScalarOutcome scalar = relaxPassiveExhaustScalar(ctx.connectivity, m.W, s,
+                                                                ctx.metalChosen ? ctx.residentOps : nullptr,
+                                                                ctx.metalChosen);
         r.passiveScalarField = std::move(scalar.phi);
         r.passiveScalarAvailable = !r.passiveScalarField.empty();
         r.passiveScalarConverged = scalar.converged;
@@ -569,6 +571,7 @@ void finishEulerSolve(EulerSolveContext& ctx, EulerFanOut& fan)
     writeEulerPlumeDiagnostics(r, ctx.mesh, ctx.reference, m.W, s, ctx.saActive);
     writeWallStations(ctx);
     writeAlgebraicEddyViscosityPreview(ctx, fan);
+    writeEulerGpuTexts(ctx);
     describeExecutionPath(ctx);
     // 8. The final reason and the classification.
     r.convergenceReason = finalReason(ctx, g);

@@ -58,6 +58,7 @@ EulerSolverResult runSolve(EulerSolveContext& ctx)
         prepareEulerMarch(ctx, *fan);
         if (!runEulerResidentMarch(ctx, *fan))
             runEulerCpuMarch(ctx, *fan);
+        ctx.gpuContext.reset();
         finishEulerSolve(ctx, *fan);
     } catch (const std::bad_alloc&) {
         failWith(ctx, QStringLiteral("The steady march could not allocate its working memory for %1 cells; the solve was "

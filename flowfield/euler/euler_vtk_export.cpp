@@ -50,6 +50,20 @@ private:
     bool failed_ = false;
 };
 
+// VTK's legacy reader parses no "nan" or "inf": a value that is not a finite number is written as
+// this, named in the field data, and its cell is marked 0 in the validity array.
+constexpr double kNonFiniteReplacement = 0.0;
+constexpr char kValidityArray[] = "values_finite";
+
+// The value to write, clearing `finite` when it had to be replaced.
+double writable(double value, char& finite)
+{
+    if (std::isfinite(value))
+        return value;
+    finite = 0;
+    return kNonFiniteReplacement;
+}
+
 double distance(const FlowfieldMeshNode& a, const FlowfieldMeshNode& b)
 {
     return std::hypot(b.x - a.x, b.r - a.r);
@@ -79,6 +93,25 @@ QByteArray utf8Prefix(const QString& text, int maxBytes)
         --cut;
     bytes.truncate(cut);
     return bytes;
+}
+
+// "SCALARS values_finite int 1": 1 for a cell whose every value is written as computed; the count
+// of cells marked 0.
+int writeValidityArray(VtkWriter& v, const std::vector<char>& finite)
+{
+    v.text("SCALARS ");
+    v.text(kValidityArray);
+    v.text(" int 1");
+    v.line();
+    v.text("LOOKUP_TABLE default");
+    v.line();
+    int replaced = 0;
+    for (char ok : finite) {
+        v.text(ok ? "1" : "0");
+        v.line();
+        replaced += ok ? 0 : 1;
+    }
+    return replaced;
 }
 
 }  // namespace
@@ -194,7 +227,7 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     v.line();
     // The provenance values belong to the dataset, not to its cells: the legacy format places
     // dataset field data right after the DATASET line, where readers take it as one value each.
-    v.text("FIELD ProvenanceMetadata 16");
+    v.text("FIELD ProvenanceMetadata 17");
     v.line();
     auto fieldDouble = [&](const char* name, double value) {
         v.text(name);
@@ -210,8 +243,9 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
         v.integer(value);
         v.line();
     };
-    fieldDouble("gamma", gamma);
-    fieldDouble("gas_constant_J_per_kgK", gas);
+    char gasFinite = 1;
+    fieldDouble("gamma", writable(gamma, gasFinite));
+    fieldDouble("gas_constant_J_per_kgK", writable(gas, gasFinite));
     fieldInt("converged", r.converged ? 1 : 0);
     fieldInt("marched", r.marched ? 1 : 0);
     fieldInt("cell_count", static_cast<long long>(cells));
@@ -226,14 +260,19 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     fieldInt("turbulence_used_code", static_cast<qint32>(r.turbulenceModelUsed));
     fieldInt("convergence_metric_requested_code", static_cast<qint32>(r.metricRequested));
     fieldInt("convergence_metric_used_code", static_cast<qint32>(r.metricUsed));
+    fieldDouble("non_finite_replacement", kNonFiniteReplacement);
     v.text("POINTS ");
     v.integer(nodeCount);
     v.text(" double");
     v.line();
-    for (const FlowfieldMeshNode& n : mesh.nodes) {
-        v.number(n.x);
+    // A cell with a corner that is not a finite point is not valid either.
+    std::vector<char> finite(cells, 1);
+    std::vector<char> nodeFinite(mesh.nodes.size(), 1);
+    for (size_t k = 0; k < mesh.nodes.size(); ++k) {
+        const FlowfieldMeshNode& n = mesh.nodes[k];
+        v.number(writable(n.x, nodeFinite[k]));
         v.text(" ");
-        v.number(n.r);
+        v.number(writable(n.r, nodeFinite[k]));
         v.text(" 0");
         v.line();
     }
@@ -243,11 +282,13 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     v.text(" ");
     v.integer(5 * static_cast<long long>(cells));
     v.line();
-    for (const FlowfieldMeshCell& cell : mesh.cells) {
+    for (size_t c = 0; c < cells; ++c) {
         v.text("4");
-        for (int n : cell.nodes) {
+        for (int n : mesh.cells[c].nodes) {
             v.text(" ");
             v.integer(n);
+            if (!nodeFinite[static_cast<size_t>(n)])
+                finite[c] = 0;
         }
         v.line();
     }
@@ -270,7 +311,7 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
         v.text("LOOKUP_TABLE default");
         v.line();
         for (size_t c = 0; c < cells; ++c) {
-            v.number(valueOf(c));
+            v.number(writable(valueOf(c), finite[c]));
             v.line();
         }
         ++out.scalarArrayCount;
@@ -290,9 +331,9 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
     v.text("VECTORS velocity_m_s double");
     v.line();
     for (size_t c = 0; c < cells; ++c) {
-        v.number(w[c].ux);
+        v.number(writable(w[c].ux, finite[c]));
         v.text(" ");
-        v.number(w[c].ur);
+        v.number(writable(w[c].ur, finite[c]));
         v.text(" 0");
         v.line();
     }
@@ -308,6 +349,15 @@ VtkExportResult exportFlowfieldVtk(const FlowfieldMesh& mesh, const EulerSolverR
             scalars("sst_mu_t_Pa_s", [&](size_t c) { return r.eddyViscosityField[c]; });
         out.sstFieldsWritten = true;
     }
+    out.nonFiniteCells = writeValidityArray(v, finite);
+    ++out.scalarArrayCount;
+    if (out.nonFiniteCells > 0)
+        out.warnings.push_back(QStringLiteral("%1 of %2 cells hold a value that is not a finite number; it is written as %3 "
+                                              "and the cell is marked 0 in %4.")
+                                   .arg(out.nonFiniteCells)
+                                   .arg(cells)
+                                   .arg(kNonFiniteReplacement)
+                                   .arg(QLatin1String(kValidityArray)));
     if (!v.flush() || v.failed() || !file.commit()) {
         out.message = QStringLiteral("Write error on '%1': %2").arg(path, file.errorString());
         out.ok = false;

@@ -2,7 +2,9 @@
 
 // A marched flowfield as one legacy VTK 3.0 ASCII unstructured grid in the x-r plane: the flow
 // variables as cell data, the turbulence variables when present, and a field block recording the
-// provenance of the result. The title line says the result is preliminary and what was requested
+// provenance of the result. Every number written is finite, as VTK's own reader needs: a value
+// that is not is written as the replacement the field block names, and the cell array
+// "values_finite" marks its cell 0. The title line says the result is preliminary and what was requested
 // and used. A result that did not converge is refused unless the caller allows it.
 
 #include "flowfield/euler/euler_solver_result.h"
@@ -27,6 +29,7 @@ struct VtkExportResult {
     int pointCount = 0;
     int cellCount = 0;
     int nonPhysicalCells = 0;
+    int nonFiniteCells = 0;  // cells with a replaced value
     int scalarArrayCount = 0;
     bool velocityWritten = false;
     bool saFieldsWritten = false;

@@ -20,6 +20,20 @@ struct EulerSolverSettings;
 struct FlowfieldMetalFluxContext;  // opaque here
 struct FlowfieldGpuTransientOps;
 
+// One device evaluation beside the CPU march: the inviscid right-hand side and spectral sums of a
+// state, or a one-shot check kernel, with its differences from the CPU when it compared.
+struct FlowfieldGpuAssistOutcome {
+    bool ran = false;  // the device produced its answer
+    QString message;   // why it did not, or what ran
+    std::vector<EulerConservedState> residual;  // flux step: per cell
+    std::vector<double> spectralSum;            // flux step: per cell
+    double maxAbsError = 0.0;
+    double maxRelError = 0.0;
+    double rmsRelError = 0.0;
+    double gpuMs = 0.0;
+    double cpuMs = 0.0;
+};
+
 struct FlowfieldGpuResidentOps {
     // A first-order context; `transient` marks a time-accurate one. Null when none can be made.
     FlowfieldMetalFluxContext* (*create)(const EulerConnectivity& connectivity, int cells,
@@ -84,6 +98,21 @@ struct FlowfieldGpuResidentOps {
     bool (*marchStepBatch)(FlowfieldMetalFluxContext* context, double cfl, int iterations,
                            std::vector<double>& stepSums) = nullptr;
     bool (*rewindStepBatch)(FlowfieldMetalFluxContext* context) = nullptr;
+    // The CPU march's use of the device. The inviscid face fluxes of a state through a context (of
+    // any physics: only its inviscid kernels run), compared with the CPU's when `compare` is set.
+    void (*inviscidFluxStep)(FlowfieldMetalFluxContext* context, const std::vector<EulerConservedState>& u,
+                             bool compare, FlowfieldGpuAssistOutcome& out) = nullptr;
+    // The one-shot checks, each against its own CPU computation; their values are never used.
+    void (*conversionCheck)(const std::vector<EulerConservedState>& u, double gamma,
+                            FlowfieldGpuAssistOutcome& out) = nullptr;
+    void (*reductionCheck)(const std::vector<EulerConservedState>& residual, FlowfieldGpuAssistOutcome& out) = nullptr;
+    void (*fluxCheck)(const std::vector<EulerConservedState>& u, const EulerConnectivity& connectivity, double gamma,
+                      FlowfieldGpuAssistOutcome& out) = nullptr;
+    // The passive exhaust scalar's sweeps repeated on the device from phi = 0; true with one value
+    // per cell, else false with a text that begins "passive scalar GPU: ".
+    bool (*relaxPassiveScalar)(const EulerConnectivity& connectivity, const std::vector<EulerPrimitiveState>& w,
+                               const std::vector<double>& spectral, double relaxation, int sweeps,
+                               std::vector<float>& phi, QString& text) = nullptr;
 };
 
 }  // namespace thlm

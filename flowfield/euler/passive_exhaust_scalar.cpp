@@ -1,7 +1,8 @@
 #include "flowfield/euler/passive_exhaust_scalar.h"
 
-#include "flowfield/mesh/flowfield_numbers.h"
+#include "flowfield/euler/gpu_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
+#include "flowfield/mesh/flowfield_numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,8 @@ namespace thlm {
 
 PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connectivity,
                                                const std::vector<EulerPrimitiveState>& w,
-                                               const EulerSolverSettings& s, bool useGpu)
+                                               const EulerSolverSettings& s, const FlowfieldGpuResidentOps* ops,
+                                               bool useGpu)
 {
     PassiveScalarOutcome out;
     const size_t n = w.size();
@@ -44,6 +46,12 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
 
     std::vector<double> phi(n, 0.0);
     std::vector<double> b(n);
+    // The face mass fluxes here are the means of the cell states, not the march's own fluxes, so
+    // they do not balance cell by cell. Relaxing their divergence of rho*phi would hold a closed
+    // nozzle below phi = 1 wherever they do not; the advective form rho*u.grad(phi) removes the
+    // cell's own imbalance, phi*div(rho*u), so that an all-exhaust field is a steady state and
+    // every update is a blend of upwind values.
+    std::vector<double> outflow(n);
     double r0 = 0.0;
     double ratio = 0.0;
     int sweeps = cap;
@@ -51,6 +59,7 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
     std::int64_t invalid = 0;
     for (int j = 1; j <= cap; ++j) {
         std::fill(b.begin(), b.end(), 0.0);
+        std::fill(outflow.begin(), outflow.end(), 0.0);
         for (const EulerFace& f : connectivity.faces) {
             const double area = f.length * f.rMid;
             if (!(area > 0.0) || f.label == FlowfieldBoundaryLabel::Wall || !isCell(f.owner))
@@ -79,9 +88,14 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
             const double un = ux * f.nx + ur * f.nr;
             const double flux = rho * un * (un >= 0.0 ? std::clamp(phi[o], 0.0, 1.0) : outside);
             b[o] -= area * flux;
-            if (interior)
+            outflow[o] += area * rho * un;
+            if (interior) {
                 b[static_cast<size_t>(f.neighbor)] += area * flux;
+                outflow[static_cast<size_t>(f.neighbor)] -= area * rho * un;
+            }
         }
+        for (size_t c = 0; c < n; ++c)
+            b[c] += std::clamp(phi[c], 0.0, 1.0) * outflow[c];
         double sum = 0.0;
         for (size_t c = 0; c < n; ++c) {
             const double rhoStar = std::max(w[c].rho, 1e-12);
@@ -122,11 +136,43 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
     const QString clampText = invalid == 0 ? QStringLiteral("round-off clamps %1").arg(clamps)
                                            : QStringLiteral("round-off clamps %1, invalid cells %2").arg(clamps).arg(invalid);
     out.phi = std::move(phi);
-    if (useGpu && !flowfieldMetalBackendInfo().available)
-        out.status = QStringLiteral("CPU reference: %1 (Metal GPU path unavailable: %2); %3")
-                         .arg(relaxation, QStringLiteral("passive scalar GPU: no Metal device"), clampText);
-    else
+    if (!useGpu) {
         out.status = QStringLiteral("CPU reference: %1; %2").arg(relaxation, clampText);
+        return out;
+    }
+    // The same sweeps on the device, from phi = 0; its field is used only where it agrees.
+    std::vector<float> gpu;
+    QString gpuText;
+    bool ran = false;
+    if (!flowfieldMetalBackendInfo().available)
+        gpuText = QStringLiteral("passive scalar GPU: no Metal device");
+    else if (ops == nullptr || ops->relaxPassiveScalar == nullptr)
+        gpuText = QStringLiteral("passive scalar GPU: this solve was started without the GPU layer");
+    else
+        ran = ops->relaxPassiveScalar(connectivity, w, lambda, omega, sweeps, gpu, gpuText);
+    if (!ran || gpu.size() != n) {
+        out.status = QStringLiteral("CPU reference: %1 (Metal GPU path unavailable: %2); %3")
+                         .arg(relaxation, gpuText, clampText);
+        return out;
+    }
+    double worst = 0.0;
+    for (size_t c = 0; c < n; ++c) {
+        if (!std::isfinite(gpu[c]) || !std::isfinite(out.phi[c])) {
+            out.status = QStringLiteral("CPU reference: %1 (Metal GPU produced non-finite values; kept CPU); %2")
+                             .arg(relaxation, clampText);
+            return out;
+        }
+        worst = std::max(worst, std::fabs(static_cast<double>(gpu[c]) - out.phi[c]));
+    }
+    constexpr double kAgreement = 0.005;
+    if (worst <= kAgreement) {
+        out.phi.assign(gpu.begin(), gpu.end());
+        out.status = QStringLiteral("Metal GPU: %1, checked against the CPU (max |dphi|=%2); %3")
+                         .arg(relaxation, sciText(worst, 2), clampText);
+    } else {
+        out.status = QStringLiteral("CPU reference: %1 (Metal GPU disagreed, max |dphi|=%2 > tol %3; kept CPU); %4")
+                         .arg(relaxation, sciText(worst, 2), sciText(kAgreement, 1), clampText);
+    }
     return out;
 }
 

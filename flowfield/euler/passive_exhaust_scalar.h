@@ -20,10 +20,14 @@ struct PassiveScalarOutcome {
     QString status;
 };
 
-// `useGpu` asks the Metal device to repeat the sweeps; its field replaces the CPU one only when it
-// agrees within 0.005 everywhere. Without a device the CPU field stands and the text says why.
+struct FlowfieldGpuResidentOps;
+
+// `useGpu` asks the device, through the device layer's `ops`, to repeat the sweeps; its field
+// replaces the CPU one only when it agrees within 0.005 everywhere. Without a device (or `ops`) the
+// CPU field stands and the text says why.
 PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connectivity,
                                                const std::vector<EulerPrimitiveState>& w,
-                                               const EulerSolverSettings& settings, bool useGpu);
+                                               const EulerSolverSettings& settings, const FlowfieldGpuResidentOps* ops,
+                                               bool useGpu);
 
 }  // namespace thlm

@@ -327,7 +327,7 @@ void addCpuViscousReference(const FlowfieldMetalFluxContext& c, const std::vecto
 // and face reconstruction from the same single-precision geometry.
 void cpuReferenceRhs(const FlowfieldMetalFluxContext& c, const std::vector<EulerPrimitiveState>& w,
                      const std::vector<double>& nuTilde, std::vector<EulerConservedState>& reference,
-                     std::vector<double>& referenceSpec)
+                     std::vector<double>& referenceSpec, bool withViscous = true)
 {
     const std::size_t n = w.size();
     reference.assign(n, EulerConservedState{0.0, 0.0, 0.0, 0.0});
@@ -400,8 +400,46 @@ void cpuReferenceRhs(const FlowfieldMetalFluxContext& c, const std::vector<Euler
             referenceSpec[b] += a * (std::fabs(w[b].ux * nx + w[b].ur * nr) + eulerSoundSpeed(w[b], c.gamma));
         }
     }
-    if (c.viscous)
+    if (c.viscous && withViscous)
         addCpuViscousReference(c, w, nuTilde, reference, referenceSpec);
+}
+
+// The largest absolute, largest component-relative and RMS component-relative differences of a GPU
+// right-hand side from its CPU reference; each component is scaled by its largest CPU magnitude.
+void compareRhs(const std::vector<EulerConservedState>& gpu, const std::vector<EulerConservedState>& reference,
+                FlowfieldMetalFluxStepResult& r)
+{
+    const std::size_t n = gpu.size();
+    double sq = 0.0;
+    for (int q = 0; q < 4; ++q) {
+        auto comp = [q](const EulerConservedState& s) { return q == 0 ? s.rho : q == 1 ? s.rhoUx : q == 2 ? s.rhoUr : s.rhoE; };
+        double scale = 1e-300, worst = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            scale = std::max(scale, std::fabs(comp(reference[i])));
+        for (std::size_t i = 0; i < n; ++i) {
+            const double e = std::fabs(comp(gpu[i]) - comp(reference[i]));
+            worst = std::max(worst, e);
+            sq += (e / scale) * (e / scale);
+        }
+        r.maxAbsError = std::max(r.maxAbsError, worst);
+        r.maxRelError = std::max(r.maxRelError, worst / scale);
+    }
+    r.rmsRelError = std::sqrt(sq / std::max(4.0 * static_cast<double>(n), 1.0));
+}
+
+// Runs the encoded right-hand side and reads it back with its spectral sums.
+bool readRhs(FlowfieldMetalFluxContext& c, std::vector<EulerConservedState>& gpu, std::vector<double>& spectral)
+{
+    const std::size_t n = static_cast<std::size_t>(c.cellCount);
+    std::vector<float> rhs(4 * n), spec(n);
+    if (!flowfieldMetalReadBuffer(c.rhs, rhs.size() * sizeof(float), rhs.data(), c.lastError)
+        || !flowfieldMetalReadBuffer(c.spec, spec.size() * sizeof(float), spec.data(), c.lastError))
+        return false;
+    gpu.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        gpu[i] = {rhs[4 * i], rhs[4 * i + 1], rhs[4 * i + 2], rhs[4 * i + 3]};
+    spectral.assign(spec.begin(), spec.end());
+    return true;
 }
 
 }  // namespace
@@ -997,37 +1035,17 @@ FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxCon
         r.message = QStringLiteral("Flux context step: command encoder unavailable; CPU reference used.");
         return r;
     }
-    std::vector<float> rhs(4 * n), spec(n);
-    if (!flowfieldMetalReadBuffer(c.rhs, rhs.size() * sizeof(float), rhs.data(), c.lastError)
-        || !flowfieldMetalReadBuffer(c.spec, spec.size() * sizeof(float), spec.data(), c.lastError)) {
+    std::vector<EulerConservedState> gpu;
+    std::vector<double> gpuSpec;
+    if (!readRhs(c, gpu, gpuSpec)) {
         r.message = QStringLiteral("Flux context step: command failed; CPU reference used.");
         return r;
     }
     r.gpuMs = msSince(g0);
-    std::vector<EulerConservedState> gpu(n);
-    for (std::size_t i = 0; i < n; ++i)
-        gpu[i] = {rhs[4 * i], rhs[4 * i + 1], rhs[4 * i + 2], rhs[4 * i + 3]};
-    if (compare) {
-        double sq = 0.0;
-        for (int q = 0; q < 4; ++q) {
-            auto comp = [q](const EulerConservedState& s) {
-                return q == 0 ? s.rho : q == 1 ? s.rhoUx : q == 2 ? s.rhoUr : s.rhoE;
-            };
-            double scale = 1e-300, worst = 0.0;
-            for (std::size_t i = 0; i < n; ++i)
-                scale = std::max(scale, std::fabs(comp(reference[i])));
-            for (std::size_t i = 0; i < n; ++i) {
-                const double e = std::fabs(comp(gpu[i]) - comp(reference[i]));
-                worst = std::max(worst, e);
-                sq += (e / scale) * (e / scale);
-            }
-            r.maxAbsError = std::max(r.maxAbsError, worst);
-            r.maxRelError = std::max(r.maxRelError, worst / scale);
-        }
-        r.rmsRelError = std::sqrt(sq / std::max(4.0 * static_cast<double>(n), 1.0));
-    }
+    if (compare)
+        compareRhs(gpu, reference, r);
     r.residual = std::move(gpu);
-    r.spectralSum.assign(spec.begin(), spec.end());
+    r.spectralSum = std::move(gpuSpec);
     r.usedGpu = true;
     r.message = QStringLiteral("Metal %1 %2 %3 flux context step (persistent buffers).")
                     .arg(c.secondOrder ? QStringLiteral("second-order MUSCL") : QStringLiteral("first-order"),
@@ -1038,6 +1056,54 @@ FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxCon
     (void)u;
     (void)compare;
     r.message = QStringLiteral("Flux context step skipped: null context or size mismatch.");
+#endif
+    return r;
+}
+
+FlowfieldMetalFluxStepResult flowfieldMetalInviscidFluxStep(FlowfieldMetalFluxContext* context,
+                                                             const std::vector<EulerConservedState>& u, bool compare)
+{
+    FlowfieldMetalFluxStepResult r;
+#if THLM_HAVE_OPENCL
+    if (context == nullptr || u.size() != static_cast<std::size_t>(context->cellCount)) {
+        r.message = QStringLiteral("GPU inviscid flux step skipped: no flux context, or a state of another size.");
+        return r;
+    }
+    FlowfieldMetalFluxContext& c = *context;
+    r.valid = true;
+    std::vector<EulerConservedState> reference;
+    std::vector<double> referenceSpec;
+    if (compare) {
+        std::vector<EulerPrimitiveState> w(u.size());
+        for (std::size_t i = 0; i < u.size(); ++i)
+            w[i] = conservedToPrimitive(u[i], c.gamma);
+        const auto t0 = Clock::now();
+        cpuReferenceRhs(c, w, {}, reference, referenceSpec, false);
+        r.cpuMs = msSince(t0);
+    }
+    const std::vector<float> prim = primitiveFloats(u, c.gamma);
+    const auto g0 = Clock::now();
+    std::vector<EulerConservedState> gpu;
+    std::vector<double> gpuSpec;
+    if (!flowfieldMetalWriteBuffer(c.prim, prim.size() * sizeof(float), prim.data(), c.lastError)
+        || !flowfieldMetalEncodeInviscid(c) || !readRhs(c, gpu, gpuSpec)) {
+        r.message = QStringLiteral("GPU inviscid flux step failed: %1.")
+                        .arg(c.lastError.isEmpty() ? QStringLiteral("the command did not complete") : c.lastError);
+        return r;
+    }
+    r.gpuMs = msSince(g0);
+    if (compare)
+        compareRhs(gpu, reference, r);
+    r.residual = std::move(gpu);
+    r.spectralSum = std::move(gpuSpec);
+    r.usedGpu = true;
+    r.message = QStringLiteral("GPU %1 inviscid interior+boundary flux step.")
+                    .arg(c.secondOrder ? QStringLiteral("second-order MUSCL") : QStringLiteral("first-order"));
+#else
+    (void)context;
+    (void)u;
+    (void)compare;
+    r.message = QStringLiteral("GPU inviscid flux step skipped: no flux context, or a state of another size.");
 #endif
     return r;
 }

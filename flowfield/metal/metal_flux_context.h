@@ -86,4 +86,10 @@ FlowfieldMetalFluxStepResult flowfieldMetalFluxContextStep(FlowfieldMetalFluxCon
                                                            const std::vector<double>& nuTilde,
                                                            const std::vector<double>& second);
 
+// The inviscid face fluxes alone (interior and boundary faces, first or second order as the context
+// is built) of `u` on the GPU, whatever physics the context carries; with `compare`, the double CPU
+// reference of the same fluxes and their differences. The CPU march's flux acceleration.
+FlowfieldMetalFluxStepResult flowfieldMetalInviscidFluxStep(FlowfieldMetalFluxContext* context,
+                                                             const std::vector<EulerConservedState>& u, bool compare);
+
 }  // namespace thlm

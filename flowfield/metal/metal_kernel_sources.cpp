@@ -8,13 +8,47 @@
 namespace thlm {
 namespace {
 
-// Sound speed, physical flux and HLL flux of a primitive state (rho, ux, ur, p).
-const char* const kFluxHelpers = R"CLC(
+// The helpers every program shares, put in front of each one: the primitive state (rho, ux, ur, p)
+// of a conserved one, its sound speed and temperature, the side of a face a cell gathers from, and
+// the work-group sum of the reductions. It is a program of its own too, so it compiles alone.
+const char* const kSharedHelpers = R"CLC(
+inline float4 primitive_of(float4 u, float g)
+{
+    const float inv = 1.0f / fmax(u.x, 1e-20f);
+    const float ux = u.y * inv, ur = u.z * inv;
+    return (float4)(u.x, ux, ur, (g - 1.0f) * (u.w - 0.5f * u.x * (ux * ux + ur * ur)));
+}
+
 inline float sound_speed(float4 w, float g)
 {
     return sqrt(fmax(g * w.w / fmax(w.x, 1e-20f), 0.0f));
 }
 
+inline float cell_temperature(float4 w, float R)
+{
+    return (w.x > 0.0f && R > 0.0f) ? w.w / (w.x * R) : 0.0f;
+}
+
+// +1 for the owner of a face, -1 for its neighbour: face terms leave the owner and enter the neighbour.
+inline float face_sign(int owner, int c)
+{
+    return owner == c ? 1.0f : -1.0f;
+}
+
+// Sums s[0 .. size) into s[0] by halving; size is a power of two, every work-item of the group calls it.
+inline void group_sum(__local float* s, uint lane, uint size)
+{
+    barrier(CLK_LOCAL_MEM_FENCE);
+    for (uint h = size / 2; h > 0; h >>= 1) {
+        if (lane < h)
+            s[lane] += s[lane + h];
+        barrier(CLK_LOCAL_MEM_FENCE);
+    }
+}
+)CLC";
+
+// Physical flux and HLL flux of a primitive state.
+const char* const kFluxHelpers = R"CLC(
 inline float4 physical_flux(float4 w, float nx, float nr, float g)
 {
     const float un = w.y * nx + w.z * nr;
@@ -140,10 +174,7 @@ __kernel void pressure_field_kernel(__global const float4* state, __global float
     const uint i = get_global_id(0);
     if (i >= n)
         return;
-    const float4 u = state[i];
-    const float inv = 1.0f / fmax(u.x, 1e-20f);
-    const float ux = u.y * inv, ur = u.z * inv;
-    pressure[i] = (gamma - 1.0f) * (u.w - 0.5f * u.x * (ux * ux + ur * ur));
+    pressure[i] = primitive_of(state[i], gamma).w;
 }
 )CLC";
 
@@ -154,10 +185,7 @@ __kernel void conserved_to_primitive(__global const float4* state, __global floa
     const uint i = get_global_id(0);
     if (i >= n)
         return;
-    const float4 u = state[i];
-    const float inv = 1.0f / fmax(u.x, 1e-20f);
-    const float ux = u.y * inv, ur = u.z * inv;
-    prim[i] = (float4)(u.x, ux, ur, (gamma - 1.0f) * (u.w - 0.5f * u.x * (ux * ux + ur * ur)));
+    prim[i] = primitive_of(state[i], gamma);
 }
 )CLC";
 
@@ -168,21 +196,18 @@ __kernel void scalar_field(__global const float4* state, __global float* out, co
     const uint i = get_global_id(0);
     if (i >= n)
         return;
-    const float4 u = state[i];
-    const float inv = 1.0f / fmax(u.x, 1e-20f);
-    const float ux = u.y * inv, ur = u.z * inv;
-    const float speed = sqrt(ux * ux + ur * ur);
-    const float p = (gamma - 1.0f) * (u.w - 0.5f * u.x * (ux * ux + ur * ur));
+    const float4 w = primitive_of(state[i], gamma);
+    const float speed = sqrt(w.y * w.y + w.z * w.z);
     float v;
     if (code == 0) {
-        const float a = sqrt(fmax(gamma * p * inv, 0.0f));
+        const float a = sound_speed(w, gamma);
         v = a > 0.0f ? speed / a : NAN;
     } else if (code == 1) {
-        v = p;
+        v = w.w;
     } else if (code == 2) {
-        v = p * inv / fmax(R, 1e-20f);
+        v = w.w / fmax(w.x, 1e-20f) / fmax(R, 1e-20f);
     } else if (code == 3) {
-        v = u.x;
+        v = w.x;
     } else {
         v = speed;
     }
@@ -206,15 +231,9 @@ __kernel void residual_reduce(__global const float4* rhs, __global float* partia
     sr[lane] = r.x * r.x;
     sm[lane] = r.y * r.y + r.z * r.z;
     se[lane] = r.w * r.w;
-    barrier(CLK_LOCAL_MEM_FENCE);
-    for (uint s = size / 2; s > 0; s >>= 1) {
-        if (lane < s) {
-            sr[lane] += sr[lane + s];
-            sm[lane] += sm[lane + s];
-            se[lane] += se[lane + s];
-        }
-        barrier(CLK_LOCAL_MEM_FENCE);
-    }
+    group_sum(sr, lane, size);
+    group_sum(sm, lane, size);
+    group_sum(se, lane, size);
     if (lane == 0) {
         const uint gId = get_group_id(0);
         partial[3 * gId] = sr[0];
@@ -243,7 +262,7 @@ __kernel void inviscid_rhs(__global const float4* prim, __global const int* face
         const float nx = faceNx[f], nr = faceNr[f], A = faceArea[f];
         const int o = faceOwner[f];
         const float4 F = hll_flux(prim[o], prim[faceNeighbor[f]], nx, nr, gamma) * A;
-        sum += (o == c) ? -F : F;
+        sum -= face_sign(o, c) * F;
         spec += (fabs(wc.y * nx + wc.z * nr) + ac) * A;
     }
     out[c] = sum;
@@ -265,6 +284,7 @@ __kernel void phi_update(__global const float4* prim, __global const float* phiI
     const float rhoC = fmax(prim[c].x, 1e-12f);
     const float phiC = clamp(phiIn[c], 0.0f, 1.0f);
     float sum = 0.0f;
+    float outflow = 0.0f;  // the cell's own mass imbalance, removed as on the CPU (advective form)
     for (int k = cellFaceStart[c]; k < cellFaceStart[c + 1]; ++k) {
         const int f = cellFaceList[k];
         const float A = faceArea[f];
@@ -286,8 +306,10 @@ __kernel void phi_update(__global const float4* prim, __global const float* phiI
             phiR = label == 1 ? 1.0f : (label == 5 ? 0.0f : phiL);
         const float un = wF.y * faceNx[f] + wF.z * faceNr[f];
         const float flux = wF.x * un * (un >= 0.0f ? phiL : phiR) * A;
-        sum += (o == c) ? -flux : flux;
+        sum -= face_sign(o, c) * flux;
+        outflow += face_sign(o, c) * wF.x * un * A;
     }
+    sum += phiC * outflow;
     float next = (rhoC * phiC + sum * cflEff / fmax(spec[c], 1e-30f)) / rhoC;
     if (!isfinite(next))
         next = 0.0f;
@@ -319,7 +341,7 @@ __kernel void inviscid_rhs_bc(__global const float4* prim, __global const int* f
         spec += (fabs(wc.y * nx + wc.z * nr) + ac) * A;
         if (nb >= 0) {
             const float4 F = hll_flux(prim[o], prim[nb], nx, nr, g) * A;
-            sum += (o == c) ? -F : F;
+            sum -= face_sign(o, c) * F;
         } else {
             sum -= hll_flux(wc, ghost_state(faceLabel[f], wc, nx, nr, bc), nx, nr, g) * A;
         }
@@ -450,7 +472,7 @@ __kernel void inviscid_rhs_bc_muscl(__global const float4* prim, __global const 
             }
         }
         const float4 F = hll_flux(left, right, nx, nr, g) * A;
-        sum += (o == c) ? -F : F;
+        sum -= face_sign(o, c) * F;
     }
     out[c] = sum;
     outSpec[c] = spec;
@@ -484,11 +506,7 @@ __kernel void cons_to_prim(__global const float4* U, __global float4* prim, __gl
     const uint c = get_global_id(0);
     if (c >= nCells)
         return;
-    const float g = bc[0];
-    const float4 u = U[c];
-    const float inv = 1.0f / fmax(u.x, 1e-20f);
-    const float ux = u.y * inv, ur = u.z * inv;
-    prim[c] = (float4)(u.x, ux, ur, (g - 1.0f) * (u.w - 0.5f * u.x * (ux * ux + ur * ur)));
+    prim[c] = primitive_of(U[c], bc[0]);
 }
 )CLC";
 
@@ -522,11 +540,6 @@ typedef struct {
     float turbulentPrandtl;
     int transient;
 } ViscParams;
-
-inline float cell_temperature(float4 w, float R)
-{
-    return (w.x > 0.0f && R > 0.0f) ? w.w / (w.x * R) : 0.0f;
-}
 
 // The primitive state of a conserved one after a time-accurate update, its density floored as the
 // turbulence updates floor it.
@@ -595,7 +608,7 @@ __kernel void visc_gradients(__global const float4* prim, __global const int* fa
         } else if (faceLabel[f] == 4) {
             ur = 0.0f;
         }
-        const float sign = (o == c) ? 1.0f : -1.0f;
+        const float sign = face_sign(o, c);
         const float2 S = sign * faceLength[f] * (float2)(faceNx[f], faceNr[f]);
         gux += ux * S;
         gur += ur * S;
@@ -698,7 +711,7 @@ __kernel void viscous_flux(__global const float4* prim, __global const int* face
         const float4 F = (float4)(0.0f, txx * nx + txr * nr, txr * nx + trr * nr,
                                   (kc * gt.x + ux * txx + ur * txr) * nx + (kc * gt.y + ux * txr + ur * trr) * nr)
                          * A;
-        sum += (o == c) ? F : -F;
+        sum += face_sign(o, c) * F;
         const float alpha = cv > 0.0f ? kc / (rhoC * cv) : 0.0f;
         specAdd += 2.0f * fmax(muM / rhoC, alpha) * A * A / volC;
     }
@@ -781,7 +794,7 @@ __kernel void sa_gradients(__global const float* sa, __global const int* faceOwn
             v = 0.5f * (sa[o] + sa[nb]);
         else
             v = faceLabel[f] == 3 ? 0.0f : fmax(sa[o], 0.0f);
-        const float sign = (o == c) ? 1.0f : -1.0f;
+        const float sign = face_sign(o, c);
         g += sign * v * faceLength[f] * (float2)(faceNx[f], faceNr[f]);
     }
     gradSa[c] = g / fmax(areaPlanar[c], 1e-30f);
@@ -834,7 +847,7 @@ __kernel void sa_update(__global const float4* prim, __global const float* sa, _
         if (!(muF > 0.0f) || !(rhoF > 0.0f))
             continue;
         const float nx = faceNx[f], nr = faceNr[f];
-        const float sign = (o == c) ? 1.0f : -1.0f;
+        const float sign = face_sign(o, c);
         if (!wall) {
             const float vn = ux * nx + ur * nr;
             const float up = fmax((interior && vn < 0.0f) ? phiB : phiO, 0.0f);
@@ -905,12 +918,7 @@ __kernel void sa_residual_reduce(__global const float* saRhs, __global float* pa
     if (i < n)
         v = saRhs[i];
     s[lane] = v * v;
-    barrier(CLK_LOCAL_MEM_FENCE);
-    for (uint h = get_local_size(0) / 2; h > 0; h >>= 1) {
-        if (lane < h)
-            s[lane] += s[lane + h];
-        barrier(CLK_LOCAL_MEM_FENCE);
-    }
+    group_sum(s, lane, get_local_size(0));
     if (lane == 0)
         partial[get_group_id(0)] = s[0];
 }
@@ -933,10 +941,18 @@ std::array<std::string, 15> buildSources()
     s[12] = std::string(kViscousHelpers) + kViscousSource;
     s[13] = std::string(kViscousHelpers) + kSaSource + flowfieldMetalSaTransientKernelText();
     s[14] = std::string(kViscousHelpers) + flowfieldMetalSstKernelText();
+    for (std::size_t i = 1; i < s.size(); ++i)
+        s[i].insert(0, kSharedHelpers);
     return s;
 }
 
 }  // namespace
+
+const std::string& flowfieldMetalSharedKernelHelpers()
+{
+    static const std::string helpers = kSharedHelpers;
+    return helpers;
+}
 
 const std::string& flowfieldMetalKernelSource(int number)
 {

@@ -12,4 +12,8 @@ namespace thlm {
 // other number.
 const std::string& flowfieldMetalKernelSource(int number);
 
+// The helpers put in front of every source (primitive state, sound speed, temperature, face side,
+// work-group sum); a program of its own that compiles alone.
+const std::string& flowfieldMetalSharedKernelHelpers();
+
 }  // namespace thlm

@@ -1,6 +1,7 @@
 #include "flowfield/metal/metal_resident_ops.h"
 
 #include "flowfield/metal/metal_flux_context.h"
+#include "flowfield/metal/metal_one_shot_kernels.h"
 #include "flowfield/metal/metal_resident_step_batch.h"
 #include "flowfield/metal/metal_sst_resident.h"
 #include "flowfield/metal/metal_transient_ops.h"
@@ -80,6 +81,59 @@ bool residualSums(FlowfieldMetalFluxContext* context, double& densitySum, double
            && flowfieldMetalResidentResidual(context, densitySum, momentumSum, energySum);
 }
 
+void inviscidFluxStep(FlowfieldMetalFluxContext* context, const std::vector<EulerConservedState>& u, bool compare,
+                      FlowfieldGpuAssistOutcome& out)
+{
+    FlowfieldMetalFluxStepResult r = flowfieldMetalInviscidFluxStep(context, u, compare);
+    out = FlowfieldGpuAssistOutcome{};
+    out.ran = r.usedGpu;
+    out.message = r.message;
+    out.residual = std::move(r.residual);
+    out.spectralSum = std::move(r.spectralSum);
+    out.maxAbsError = r.maxAbsError;
+    out.maxRelError = r.maxRelError;
+    out.rmsRelError = r.rmsRelError;
+    out.gpuMs = r.gpuMs;
+    out.cpuMs = r.cpuMs;
+}
+
+void conversionCheck(const std::vector<EulerConservedState>& u, double gamma, FlowfieldGpuAssistOutcome& out)
+{
+    const FlowfieldMetalPrimitiveResult r = flowfieldMetalConservedToPrimitive(u, gamma);
+    out = FlowfieldGpuAssistOutcome{};
+    out.ran = r.usedGpu;
+    out.message = r.message;
+    out.maxAbsError = r.maxAbsError;
+    out.maxRelError = r.maxRelError;
+    out.gpuMs = r.gpuMs;
+    out.cpuMs = r.cpuMs;
+}
+
+void reductionCheck(const std::vector<EulerConservedState>& residual, FlowfieldGpuAssistOutcome& out)
+{
+    const FlowfieldMetalResidualResult r = flowfieldMetalResidualReduction(residual);
+    out = FlowfieldGpuAssistOutcome{};
+    out.ran = r.usedGpu;
+    out.message = r.message;
+    out.maxRelError = r.maxRelError;
+    out.gpuMs = r.gpuMs;
+    out.cpuMs = r.cpuMs;
+}
+
+void fluxCheck(const std::vector<EulerConservedState>& u, const EulerConnectivity& connectivity, double gamma,
+               FlowfieldGpuAssistOutcome& out)
+{
+    const FlowfieldMetalFluxPrototypeResult r = flowfieldMetalInviscidFluxPrototype(u, connectivity, gamma, true);
+    out = FlowfieldGpuAssistOutcome{};
+    out.ran = r.usedGpu;
+    out.message = r.message;
+    out.maxAbsError = r.maxAbsError;
+    out.maxRelError = r.maxRelError;
+    out.rmsRelError = r.rmsError;
+    out.gpuMs = r.gpuMs;
+    out.cpuMs = r.cpuMs;
+}
+
 FlowfieldGpuResidentOps makeOps()
 {
     FlowfieldGpuResidentOps ops;
@@ -108,6 +162,11 @@ FlowfieldGpuResidentOps makeOps()
     ops.prepareStepBatch = flowfieldMetalResidentPrepareStepBatch;
     ops.marchStepBatch = flowfieldMetalResidentMarchStepBatch;
     ops.rewindStepBatch = flowfieldMetalResidentRewindStepBatch;
+    ops.inviscidFluxStep = inviscidFluxStep;
+    ops.conversionCheck = conversionCheck;
+    ops.reductionCheck = reductionCheck;
+    ops.fluxCheck = fluxCheck;
+    ops.relaxPassiveScalar = flowfieldMetalRelaxPassiveScalar;
     return ops;
 }
 

@@ -199,13 +199,13 @@ __kernel void sst_gradients(__global const float* k, __global const float* omega
         const int nb = faceNeighbor[f];
         float vk, vw;
         if (nb >= 0) {
-            vk = 0.5f * (k[o] + k[nb]);
-            vw = 0.5f * (omega[o] + omega[nb]);
+            vk = 0.5f * (fmax(k[o], 0.0f) + fmax(k[nb], 0.0f));
+            vw = 0.5f * (fmax(omega[o], SST_OMEGA_FLOOR) + fmax(omega[nb], SST_OMEGA_FLOOR));
         } else {
             vk = faceLabel[f] == 3 ? 0.0f : fmax(k[o], 0.0f);
             vw = fmax(omega[o], SST_OMEGA_FLOOR);
         }
-        const float sign = (o == c) ? 1.0f : -1.0f;
+        const float sign = face_sign(o, c);
         const float2 s = sign * faceLength[f] * (float2)(faceNx[f], faceNr[f]);
         gk += vk * s;
         gw += vw * s;
@@ -285,7 +285,7 @@ __kernel void sst_rhs(__global const float4* prim, __global const float* k, __gl
         if (!(muF > 0.0f) || !(rhoF > 0.0f))
             continue;
         const float nx = faceNx[f], nr = faceNr[f];
-        const float sign = (o == c) ? 1.0f : -1.0f;
+        const float sign = face_sign(o, c);
         if (!wall) {
             const float vn = ux * nx + ur * nr;
             const int up = (interior && vn < 0.0f) ? nb : o;
@@ -314,8 +314,9 @@ __kernel void sst_rhs(__global const float4* prim, __global const float* k, __gl
         sw = 0.0f;
     Rk += sk * Vc;
     Rw += sw * Vc;
-    // The linearised sinks carry the density; the diagonal sits beside the spectral radii (volume
-    // rates), so it takes the per-second rates.
+    // The diagonal sits beside the spectral radii, volume rates (m³/s), so the linearised sinks
+    // (β*ρω, 2βρω, which carry the density) enter as rates per second: kLin/ρ × V. kLin × V would
+    // scale the destruction's damping with the density.
     dK += cl.kLin / rho * Vc;
     dW += cl.wLin / rho * Vc;
     kRhsOut[c] = Rk;

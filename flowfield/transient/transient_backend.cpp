@@ -14,7 +14,7 @@ QString transientAutoFallbackReason(const FlowfieldMetalBackendInfo& device)
                ? QStringLiteral("Auto uses the Serial CPU reference path for transient. The Metal GPU transient (with "
                                 "step rollback/retry) can be chosen explicitly; Auto stays on the CPU until the GPU's "
                                 "retry speed has been measured. Steady Auto uses Metal.")
-               : QStringLiteral("Auto resolved to Serial CPU for transient (no Metal device available).");
+               : QStringLiteral("Auto resolved to Serial CPU for transient (no GPU device).");
 }
 
 void fillTransientBackendReport(EulerBackendReport& r, EulerExecutionBackend requested, EulerExecutionBackend resolved,
@@ -46,7 +46,7 @@ void fillTransientBackendReport(EulerBackendReport& r, EulerExecutionBackend req
                                         "(the GPU's retry speed has not been measured yet); choosing Metal GPU runs the "
                                         "transient on the GPU.");
     else
-        r.note = device.description.isEmpty() ? QStringLiteral("no Metal device available") : device.description;
+        r.note = device.description.isEmpty() ? QStringLiteral("no GPU device") : device.description;
     if (!reason.isEmpty())
         r.fallbackReason = reason;
     else if (requested == EulerExecutionBackend::Auto)

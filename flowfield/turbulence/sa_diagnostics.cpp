@@ -33,6 +33,17 @@ void writeSaConvergence(EulerSolveContext& ctx)
                             .arg(sciText(r.saFinalResidual), sciText(r.saConvergenceTol))
                       : QStringLiteral("SA turbulence equation not converged (nu_tilde residual %1, tol %2).")
                             .arg(sciText(r.saFinalResidual), sciText(r.saConvergenceTol));
+    // The resident GPU march keeps its clamp counters on the device; the CPU's last-step records
+    // were never filled, so there are no per-step counts to state.
+    if (r.gpuResidentMarchUsed) {
+        r.saClampCountsAvailable = false;
+        r.saClampedLowCells = r.saClampedHighCells = r.saInvalidCellsDetected = 0;
+        r.saClampingSignificant = false;
+        r.saClampStatus = QStringLiteral("SA clamp/invalid counts are not read back from the GPU march; the same "
+                                         "floor/ceiling/finite guards are applied on the GPU (field checked against the "
+                                         "CPU). Run on the CPU for per-step clamp counts.");
+        return;
+    }
     // The CPU march steps the model itself, so the counts of its last step are at hand.
     const std::int64_t n = ctx.march.cells;
     r.saClampCountsAvailable = true;

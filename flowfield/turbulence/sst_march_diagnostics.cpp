@@ -72,6 +72,15 @@ void writeSstConvergence(EulerSolveContext& ctx)
                   .arg(sciText(r.kFinalResidual), sciText(r.omegaFinalResidual), sciText(tol))
             : QStringLiteral("k-omega SST not converged (k residual %1, omega residual %2, tol %3).")
                   .arg(sciText(r.kFinalResidual), sciText(r.omegaFinalResidual), sciText(tol));
+    // The resident SST march tests its mean flow on the raw residual whatever was asked for.
+    if (r.gpuResidentMarchUsed && ctx.settings.convergenceMetric == EulerConvergenceMetric::StateScaledUpdate) {
+        const QString note = QStringLiteral(
+            "Metal GPU SST: the state-scaled-update convergence measure was requested but is not evaluated on the GPU "
+            "march (the CPU update-norm reference is not SST-coupled); the SST mean-flow convergence test used the GPU "
+            "raw-RHS residual. Run on the CPU backend for the state-scaled-update measure.");
+        r.sstConvergenceStatus += QLatin1Char(' ') + note;
+        appendEulerWarning(r, note, false);
+    }
 
     if (r.gpuResidentMarchUsed && rec.gpuClampTotals) {
         // The resident march's counters, drained after every batch into 64-bit totals.

@@ -116,6 +116,52 @@ void sstInitialFields(const std::vector<EulerConservedState>& U, const EulerSolv
     }
 }
 
+void sstFaceGradients(const EulerConnectivity& connectivity, const std::vector<double>& k,
+                      const std::vector<double>& omega, const std::vector<double>& areaPlanar, double omegaFloor,
+                      std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega)
+{
+    // k ≥ 0 and ω ≥ its floor are the fields' own bounds (the updates clamp to them): a face never
+    // carries a value outside them, as the convective terms never read one.
+    const std::size_t n = k.size();
+    gradK.assign(n, Vec2{});
+    gradOmega.assign(n, Vec2{});
+    auto kOf = [&k](int c) { return std::max(k[static_cast<std::size_t>(c)], 0.0); };
+    auto wOf = [&omega, omegaFloor](int c) { return std::max(omega[static_cast<std::size_t>(c)], omegaFloor); };
+    for (const EulerFace& f : connectivity.faces) {
+        if (!(f.length > 0.0) || f.owner < 0 || static_cast<std::size_t>(f.owner) >= n)
+            continue;
+        const bool interior = f.neighbor >= 0 && static_cast<std::size_t>(f.neighbor) < n;
+        double vk, vw;
+        if (interior) {
+            vk = 0.5 * (kOf(f.owner) + kOf(f.neighbor));
+            vw = 0.5 * (wOf(f.owner) + wOf(f.neighbor));
+        } else {
+            vk = f.label == FlowfieldBoundaryLabel::Wall ? 0.0 : kOf(f.owner);
+            vw = wOf(f.owner);
+        }
+        const double sx = f.nx * f.length, sr = f.nr * f.length;
+        const std::size_t o = static_cast<std::size_t>(f.owner);
+        gradK[o].x += sx * vk;
+        gradK[o].r += sr * vk;
+        gradOmega[o].x += sx * vw;
+        gradOmega[o].r += sr * vw;
+        if (interior) {
+            const std::size_t b = static_cast<std::size_t>(f.neighbor);
+            gradK[b].x -= sx * vk;
+            gradK[b].r -= sr * vk;
+            gradOmega[b].x -= sx * vw;
+            gradOmega[b].r -= sr * vw;
+        }
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        const double inv = 1.0 / std::max(areaPlanar[c], 1e-30);
+        gradK[c].x *= inv;
+        gradK[c].r *= inv;
+        gradOmega[c].x *= inv;
+        gradOmega[c].r *= inv;
+    }
+}
+
 SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, const std::vector<EulerPrimitiveState>& W,
                                        const std::vector<Vec2>& gradUx, const std::vector<Vec2>& gradUr,
                                        const EulerSolverSettings& settings, const std::vector<double>& areaPlanar,
@@ -142,20 +188,8 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
     const SstConstants c;
     const ViscousTransportModel& tm = settings.transport;
     const double Rgas = settings.gasConstantJKgK;
-    const int cells = static_cast<int>(n);
 
-    greenGaussScalarGradient(connectivity, k, areaPlanar, gradK, [&](const EulerFace& f) {
-        if (f.label == FlowfieldBoundaryLabel::Wall || f.owner < 0 || f.owner >= cells)
-            return 0.0;
-        return std::max(k[static_cast<std::size_t>(f.owner)], 0.0);
-    });
-    // Two words of capture fit std::function's inline storage, so this boundary rule allocates nothing.
-    const double omegaFloor = c.omegaFloor;
-    greenGaussScalarGradient(connectivity, omega, areaPlanar, gradOmega, [&omega, omegaFloor](const EulerFace& f) {
-        if (f.owner < 0 || static_cast<std::size_t>(f.owner) >= omega.size())
-            return omegaFloor;
-        return std::max(omega[static_cast<std::size_t>(f.owner)], omegaFloor);
-    });
+    sstFaceGradients(connectivity, k, omega, areaPlanar, c.omegaFloor, gradK, gradOmega);
 
     // resize/assign keep the capacity of earlier steps. The first cell loop writes mu, rhoC, sigK,
     // sigW and the closure of every cell (sstBlendedClosure sets all its members) before any read;

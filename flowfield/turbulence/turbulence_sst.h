@@ -105,6 +105,14 @@ double sstStrainRateMagnitude(const Vec2& gradUx, const Vec2& gradUr, double ur,
 // ω in a wall-adjacent cell: 60ν/(β1 d²) with d floored at 1e-9, at most 1e10; 0 without viscosity.
 double sstWallOmega(double nu, double d);
 
+// Green-Gauss gradients of k and ω (planar areas) from the face values the SST terms read: the
+// mean of the two cells' k floored at 0 and ω floored at `omegaFloor` on an interior face; on a
+// boundary face k = 0 at a wall, else the owner's floored k, and the owner's floored ω everywhere.
+// Resized here; nothing is allocated once the vectors have the cell count.
+void sstFaceGradients(const EulerConnectivity& connectivity, const std::vector<double>& k,
+                      const std::vector<double>& omega, const std::vector<double>& areaPlanar, double omegaFloor,
+                      std::vector<Vec2>& gradK, std::vector<Vec2>& gradOmega);
+
 // The fields a steady solve starts from: 2 % turbulence intensity for k (within [1e-8, 1000]) and
 // an eddy-to-laminar viscosity ratio of 10 for ω (within [1e-6, 1e7]). Resized here.
 void sstInitialFields(const std::vector<EulerConservedState>& U, const EulerSolverSettings& settings,

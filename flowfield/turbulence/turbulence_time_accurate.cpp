@@ -286,20 +286,10 @@ TransientSstRhsResult assembleTransientSstCoupledRhs(const FlowfieldMesh& mesh, 
     const SstConstants c;
     const ViscousTransportModel& tm = settings.transport;
     const double Rgas = settings.gasConstantJKgK;
-    const int cells = static_cast<int>(n);
 
     std::vector<Vec2> gux, gur, gT, gk, gw;
     greenGaussViscousGradients(mesh.cells, connectivity, W, settings, areaPlanar, Rgas, gux, gur, gT);
-    greenGaussScalarGradient(connectivity, k, areaPlanar, gk, [&](const EulerFace& f) {
-        if (f.label == FlowfieldBoundaryLabel::Wall || f.owner < 0 || f.owner >= cells)
-            return 0.0;
-        return std::max(k[static_cast<std::size_t>(f.owner)], 0.0);
-    });
-    greenGaussScalarGradient(connectivity, omega, areaPlanar, gw, [&](const EulerFace& f) {
-        if (f.owner < 0 || f.owner >= cells)
-            return c.omegaFloor;
-        return std::max(omega[static_cast<std::size_t>(f.owner)], c.omegaFloor);
-    });
+    sstFaceGradients(connectivity, k, omega, areaPlanar, c.omegaFloor, gk, gw);
 
     std::vector<double> mu(n), sigK(n), sigW(n);
     std::vector<SstClosure> closure(n);

@@ -204,14 +204,16 @@ bool FlowfieldView::exportPng(const QString& path, QString& error, int w, int h,
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        renderScene(painter, QRectF(0, 0, w, h), fit);
         painter.setRenderHint(QPainter::Antialiasing, true);
         QFont font(QStringLiteral("Menlo"));
         font.setPointSize(std::max(8, h / 120));
-        painter.setFont(font);
         const QFontMetrics fm(font);
         const QString text = fm.elidedText(exportMetadataText(), Qt::ElideRight, std::max(80, w - 32));
         const QRectF band(12, 12, std::min<double>(fm.horizontalAdvance(text) + 18, w - 24), fm.height() + 10);
+        // The metadata band stands above the picture, not over its title and frame.
+        const double sceneTop = band.bottom() + 4.0;
+        renderScene(painter, QRectF(0, sceneTop, w, h - sceneTop), fit);
+        painter.setFont(font);
         painter.setPen(QPen(QColor(0xd2, 0xd2, 0xd7, 210), 1.0));
         painter.setBrush(QColor(255, 255, 255, 230));
         painter.drawRoundedRect(band, 5, 5);

@@ -316,42 +316,74 @@ void FlowfieldView::drawOverlayProbes(QPainter& painter, const PlotTransform& t,
 
 void FlowfieldView::drawMeshLines(QPainter& painter, const PlotTransform& t) const
 {
-    const int ni = mesh.axialNodes;
-    const int nj = mesh.radialNodes;
-    if (!mesh.valid || ni <= 1 || nj <= 1 || static_cast<long long>(ni) * nj != static_cast<long long>(mesh.nodes.size()))
+    // Over a solved field the overlay is the mesh the field lives on; elsewhere the preview mesh.
+    const bool overField = viewMode == FlowfieldViewMode::Field2D && hasRenderableEulerField();
+    const FlowfieldMesh& shown = overField ? eulerMesh : mesh;
+    if (!shown.valid || shown.nodes.empty())
         return;
+    const int ni = shown.axialNodes;
+    const int nj = shown.radialNodes;
+    const auto& nodes = shown.nodes;
+    const int nodeCount = static_cast<int>(nodes.size());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(themeColor(theme, 17), 0.5));
+    // On a colour map the theme's grid colour can vanish; a dark translucent line reads on any map.
+    painter.setPen(QPen(overField ? QColor(0, 0, 0, 110) : themeColor(theme, 17), overField ? 0.6 : 0.5));
     painter.setBrush(Qt::NoBrush);
-    const auto node = [&](int i, int j) { return mesh.nodes[static_cast<std::size_t>(i) * nj + j]; };
-    const auto pathOf = [&](bool radial, int k, double sign) {
-        QPainterPath path;
-        const int n = radial ? nj : ni;
-        for (int m = 0; m < n; ++m) {
-            const FlowfieldMeshNode& nd = radial ? node(k, m) : node(m, k);
-            const QPointF pt(t.sx(nd.x), t.sy(sign * nd.r));
-            if (m == 0)
-                path.moveTo(pt);
-            else
-                path.lineTo(pt);
+    if (ni > 1 && nj > 1 && static_cast<long long>(ni) * nj == static_cast<long long>(nodes.size())) {
+        const auto node = [&](int i, int j) { return nodes[static_cast<std::size_t>(i) * nj + j]; };
+        const auto pathOf = [&](bool radial, int k, double sign) {
+            QPainterPath path;
+            const int n = radial ? nj : ni;
+            for (int m = 0; m < n; ++m) {
+                const FlowfieldMeshNode& nd = radial ? node(k, m) : node(m, k);
+                const QPointF pt(t.sx(nd.x), t.sy(sign * nd.r));
+                if (m == 0)
+                    path.moveTo(pt);
+                else
+                    path.lineTo(pt);
+            }
+            return path;
+        };
+        int s = (ni - 1) / 48;
+        s = s < 2 ? 1 : s;
+        for (int i = 0; i < ni; i += s) {
+            painter.drawPath(pathOf(true, i, 1.0));
+            painter.drawPath(pathOf(true, i, -1.0));
         }
-        return path;
-    };
-    int s = (ni - 1) / 48;
-    s = s < 2 ? 1 : s;
-    for (int i = 0; i < ni; i += s) {
-        painter.drawPath(pathOf(true, i, 1.0));
-        painter.drawPath(pathOf(true, i, -1.0));
+        s = (nj - 1) / 20;
+        s = s < 2 ? 1 : s;
+        for (int j = 0; j < nj; j += s) {
+            painter.drawPath(pathOf(false, j, 1.0));
+            painter.drawPath(pathOf(false, j, -1.0));
+        }
+    } else {
+        // A multiblock mesh has no single node grid: its cells are outlined, thinned to a few
+        // thousand on a large mesh.
+        const std::size_t cellCount = shown.cells.size();
+        const std::size_t stride = std::max<std::size_t>(1, cellCount / 6000);
+        QPainterPath path;
+        for (std::size_t c = 0; c < cellCount; c += stride) {
+            const FlowfieldMeshCell& cell = shown.cells[c];
+            bool inside = true;
+            for (int k = 0; k < 4; ++k)
+                inside = inside && cell.nodes[k] >= 0 && cell.nodes[k] < nodeCount;
+            if (!inside)
+                continue;
+            for (const double sign : {1.0, -1.0}) {
+                for (int k = 0; k <= 4; ++k) {
+                    const FlowfieldMeshNode& nd = nodes[static_cast<std::size_t>(cell.nodes[k % 4])];
+                    const QPointF pt(t.sx(nd.x), t.sy(sign * nd.r));
+                    if (k == 0)
+                        path.moveTo(pt);
+                    else
+                        path.lineTo(pt);
+                }
+            }
+        }
+        painter.drawPath(path);
     }
-    s = (nj - 1) / 20;
-    s = s < 2 ? 1 : s;
-    for (int j = 0; j < nj; j += s) {
-        painter.drawPath(pathOf(false, j, 1.0));
-        painter.drawPath(pathOf(false, j, -1.0));
-    }
-    const int nodeCount = static_cast<int>(mesh.nodes.size());
-    for (const FlowfieldBoundaryEdge& e : mesh.boundaryEdges) {
+    for (const FlowfieldBoundaryEdge& e : shown.boundaryEdges) {
         QColor c;
         switch (e.label) {
         case FlowfieldBoundaryLabel::Inlet: c = QColor(0x25, 0x63, 0xeb); break;
@@ -362,8 +394,8 @@ void FlowfieldView::drawMeshLines(QPainter& painter, const PlotTransform& t) con
         if (e.node0 < 0 || e.node1 < 0 || e.node0 >= nodeCount || e.node1 >= nodeCount)
             continue;
         painter.setPen(QPen(c, 1.6));
-        const FlowfieldMeshNode& a = mesh.nodes[e.node0];
-        const FlowfieldMeshNode& b = mesh.nodes[e.node1];
+        const FlowfieldMeshNode& a = nodes[e.node0];
+        const FlowfieldMeshNode& b = nodes[e.node1];
         painter.drawLine(QPointF(t.sx(a.x), t.sy(a.r)), QPointF(t.sx(b.x), t.sy(b.r)));
         painter.drawLine(QPointF(t.sx(a.x), t.sy(-a.r)), QPointF(t.sx(b.x), t.sy(-b.r)));
     }
@@ -818,6 +850,10 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
     QElapsedTimer overlay;
     overlay.start();
 
+    // Everything drawn in domain coordinates stays inside the plot frame: zoomed in, the wall,
+    // the mesh and the traces would otherwise run over the legend and the caption.
+    painter.save();
+    painter.setClipRect(t.plotRect);
     drawOutline();
     if (showPlumeGuides && mode2 && eulerMesh.valid && eulerResult.plumeDiagnosticsAvailable && !solution.stations.empty()) {
         const FlowfieldStation& exitSt = solution.stations.back();
@@ -890,6 +926,7 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
                          QStringLiteral("Exit"));
     }
     painter.restore();
+    painter.restore();  // the plot-frame clip
     if (showLegend)
         drawLegend(painter, t, cr.usable, effectiveLo, hi, cr.log);
 

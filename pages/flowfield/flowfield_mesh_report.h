@@ -5,10 +5,13 @@
 // strip's lines are the status pages' (pages/flowfield_status/run_strip.h).
 
 #include "flowfield/mesh/mesh_settings.h"
+#include "pages/flowfield/flowfield_plume_domain_tools.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <cmath>
 
 namespace thlm {
 
@@ -21,6 +24,9 @@ struct FlowfieldMeshReportInputs {
     int turbulence = 0;
     int backend = 0;
     int savedFrames = 200;
+    // The nozzle exit the plume screening judges the domain against; NaN where it is not known.
+    FlowfieldExitOperatingPoint exit{NAN, NAN, NAN, NAN, NAN};
+    double expansionRatio = 0.0;
 };
 
 // "small"/"preview" below 20,000 cells, "medium"/"moderate" below 120,000, "large"/"heavy" below

@@ -35,6 +35,9 @@ struct FlowfieldPageHosts {
     std::function<void(MainWindow&, const FlowfieldCardSlots&)> buildCards;
     // Refreshes every hosted card from the window's current flowfield state.
     std::function<void(MainWindow&)> refreshCards;
+    // Refreshes the status panels and cards only (capability, boundary conditions, verification,
+    // guidance, monitor, mission control, mesh trust), not the analysis charts and tables.
+    std::function<void(MainWindow&)> refreshStatus;
     // The exports, by the name of the menu entry that runs them.
     std::function<void(MainWindow&)> exportPng;
     std::function<void(MainWindow&)> exportFieldCsv;

@@ -7,12 +7,15 @@
 
 #include <QList>
 
+class QWidget;
+
 class QVBoxLayout;
 
 namespace thlm {
 
 class MainWindow;
 struct FlowfieldPageBuilder;
+struct FlowfieldPages;
 
 void buildFlowfieldSolveControls(MainWindow& window, FlowfieldPageBuilder& builder);
 void buildFlowfieldViewerCard(MainWindow& window, FlowfieldPageBuilder& builder, QVBoxLayout* body);
@@ -29,6 +32,14 @@ void buildFlowfieldPlumeDomainControls(MainWindow& window, FlowfieldPageBuilder&
 // The plume tools are usable with a quasi-1D field and no solve running; the guides need a solved
 // plume domain.
 void updateFlowfieldPlumeDomainControls(MainWindow& window);
+// The "Physics" group of the Setup section, its handlers, and its enabled states: the page is idle
+// ready with a quasi-1D field, a preview mesh and no solve running.
+void buildFlowfieldPhysicsControls(MainWindow& window, FlowfieldPageBuilder& builder);
+void connectFlowfieldPhysicsHandlers(MainWindow& window);
+void updateFlowfieldPhysicsControls(MainWindow& window, bool idleReady, bool steady);
+// Remembers the setup controls of `sections` as they stand, for the reset of a project that enters
+// the window (the execution path, a preference, is left out).
+void rememberFlowfieldSetupDefaults(FlowfieldPages& page, const QList<QWidget*>& sections);
 // The quantities the probe callout chooser offers: every one but the exhaust fraction.
 const QList<FlowfieldProbeValue>& flowfieldProbeOfferedValues();
 

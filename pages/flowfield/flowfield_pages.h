@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QButtonGroup;
@@ -129,7 +130,11 @@ struct FlowfieldPages {
     QComboBox* plumeStudyCombo = nullptr;
     QPushButton* plumeAutoSizeButton = nullptr;
     QCheckBox* viscousCheck = nullptr;
+    QComboBox* wallThermalCombo = nullptr;  // 0 adiabatic, 1 fixed temperature
+    QLineEdit* wallTemperatureEdit = nullptr;
     QComboBox* turbulenceCombo = nullptr;
+    QCheckBox* eddyCoupleCheck = nullptr;
+    QCheckBox* exhaustTracerCheck = nullptr;
 
     // Mesh & Preflight.
     QSpinBox* axialCellsSpin = nullptr;
@@ -209,6 +214,11 @@ struct FlowfieldPages {
     EngineProfile profile;
     FlowfieldSolution solution;
     FlowfieldMeshSettings meshSettings;
+    // The mesh the page stands ready to solve on: built after every engine solve from the settings
+    // the page was built with, whatever the controls say since.
+    FlowfieldMeshSettings previewMeshSettings;
+    FlowfieldMesh previewMesh;
+    QTextEdit* sourceSummaryText = nullptr;  // the quasi-1D source summary, in the Provenance tab
 
     // The background solve.
     bool solveRunning = false;
@@ -249,6 +259,9 @@ struct FlowfieldPages {
     bool presentationMeshWas = false;
     bool presentationLegendWas = true;
     bool presentationCompactHudWas = true;
+
+    // The setup controls as the page was built, restored when another project enters the window.
+    std::vector<std::function<void()>> setupDefaults;
 
     // The cards and exports this page hosts; empty until their code is in the build.
     FlowfieldPageHosts hosts;

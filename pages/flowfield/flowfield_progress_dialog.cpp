@@ -1,5 +1,7 @@
 #include "pages/flowfield/flowfield_progress_dialog.h"
 
+#include "ui/solve_progress_share.h"
+
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/views/flowfield_plots.h"
 
@@ -32,7 +34,7 @@ double drift(double current, double previous)
 
 FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max, bool isTransient,
                                                  const QString& convergenceLabel, QWidget* parent, double tolerance)
-    : QDialog(parent), transient(isTransient), maximum(std::max(0, max))
+    : QDialog(parent), transient(isTransient), maximum(std::max(0, max)), convergenceTolerance(tolerance)
 {
     setWindowTitle(QStringLiteral("Flowfield Studio"));
     setWindowModality(Qt::WindowModal);
@@ -73,13 +75,15 @@ FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max
         turbulenceSeries = plot1->addSeries(QStringLiteral("turbulence"), QColor(0xc7, 0xa0, 0x18), true);
         if (tolerance > 0.0)
             plot1->setReferenceY(tolerance, QStringLiteral("tolerance %1").arg(tolerance, 0, 'e', 1));
-        plot2 = new FlowfieldLiveSeriesPlot(QStringLiteral("Balance and monitor drift"), QStringLiteral("iteration"),
-                                            QStringLiteral("relative value"), true);
-        imbalanceSeries = plot2->addSeries(QStringLiteral("mass imbalance"), QColor(0xd0, 0x5b, 0x2f), false);
-        momentumDriftSeries = plot2->addSeries(QStringLiteral("momentum flux drift"), QColor(0x1f, 0x6f, 0xeb), false);
-        massFlowDriftSeries = plot2->addSeries(QStringLiteral("mass flow drift"), QColor(0x2f, 0x9d, 0x5b), true);
-        pressureDriftSeries = plot2->addSeries(QStringLiteral("outlet p drift"), QColor(0x8a, 0x5b, 0xd0), true);
-        machDriftSeries = plot2->addSeries(QStringLiteral("peak Mach drift"), QColor(0xc7, 0xa0, 0x18), true);
+        plot2 = new FlowfieldLiveSeriesPlot(QStringLiteral("Balance & monitor stability (dimensionless)"),
+                                            QStringLiteral("iteration"), QStringLiteral("fraction / rel change"), true);
+        imbalanceSeries = plot2->addSeries(QStringLiteral("mass imbalance"), QColor(0xd0, 0x45, 0x45), false);
+        momentumDriftSeries = plot2->addSeries(QStringLiteral("momentum-flux drift"), QColor(0x2f, 0x9d, 0x5b), false);
+        massFlowDriftSeries = plot2->addSeries(QStringLiteral("mass-flow drift"), QColor(0x8a, 0x5b, 0xd0), false);
+        pressureDriftSeries = plot2->addSeries(QStringLiteral("outlet-p drift"), QColor(0xc7, 0xa0, 0x18), false);
+        machDriftSeries = plot2->addSeries(QStringLiteral("peak-Mach drift"), QColor(0x2f, 0xa3, 0xb8), false);
+        // A balance or drift below 1 % is what a settled run shows.
+        plot2->setReferenceY(0.01, QStringLiteral("1%"));
     }
     plot1->setMinimumHeight(150);
     plot2->setMinimumHeight(150);
@@ -138,9 +142,12 @@ void FlowfieldProgressDialog::addSample(const FlowfieldSolveProgress& s)
             previousPeakMach = s.peakMach;
         }
     }
+    if (!transient && !std::isfinite(firstMeasure) && s.iteration >= 1 && s.residual > 0.0)
+        firstMeasure = s.residual;
     if (maximum >= 1) {
-        const qint64 at = transient ? s.physicalStep : s.iteration;
-        bar->setValue(static_cast<int>(std::clamp<qint64>(at, 0, maximum)));
+        const double done = transient ? timeMarchProgressShare(s.physicalStep, maximum, s.physicalTime, finalTimeS)
+                                      : steadySolveProgressShare(s.iteration, maximum, firstMeasure, s.residual, convergenceTolerance);
+        bar->setValue(std::max(bar->value(), static_cast<int>(std::lround(done * maximum))));
     }
     if (textClock.isValid() && textClock.elapsed() < 65)
         return;

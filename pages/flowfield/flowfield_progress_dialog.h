@@ -28,6 +28,8 @@ public:
     void addSample(const FlowfieldSolveProgress& sample);
     // Shows that Stop was asked for and keeps it from being asked twice.
     void showStopping();
+    // The physical time a time-accurate run stops at, when it stops at a time rather than a step count.
+    void setFinalTime(double seconds) { finalTimeS = seconds; }
 
     QPushButton* stopButton() const { return stop; }
     QLabel* statusLabel() const { return status; }
@@ -47,6 +49,10 @@ private:
     QPushButton* stop = nullptr;
     bool transient = false;
     int maximum = 0;
+    // The bar shows the share of the run done (never less than it showed before).
+    double convergenceTolerance = 0.0;
+    double firstMeasure = kNaN;
+    double finalTimeS = 0.0;
     int convergenceSeries = -1, massSeries = -1, momentumSeries = -1, energySeries = -1, turbulenceSeries = -1;
     int imbalanceSeries = -1, momentumDriftSeries = -1, massFlowDriftSeries = -1, pressureDriftSeries = -1,
         machDriftSeries = -1;

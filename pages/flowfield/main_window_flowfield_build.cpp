@@ -208,18 +208,15 @@ QWidget* MainWindow::buildFlowfieldTab()
     compactCombo(f.sceneCombo, 120);
     b.addLabeledRow(QStringLiteral("Mode"))->addWidget(f.sceneCombo, 1);
     buildFlowfieldPlumeDomainControls(*this, b);
-    b.addSectionHeader(QStringLiteral("Physics"));
-    f.turbulenceCombo = dataCombo({{QStringLiteral("None (laminar)"), 0},
-                                   {QStringLiteral("Algebraic eddy-viscosity preview"), 1},
-                                   {QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2)"), 2},
-                                   {QStringLiteral("k-omega SST RANS"), 3}});
-    compactCombo(f.turbulenceCombo, 120);
-    b.addLabeledRow(QStringLiteral("Turbulence"))->addWidget(f.turbulenceCombo, 1);
-    f.viscousCheck = new QCheckBox(QStringLiteral("Laminar viscous"));
-    f.viscousCheck->setToolTip(QStringLiteral("Add laminar viscous and thermal terms to the solve (no-slip wall)."));
-    setupSection->addWidget(f.viscousCheck);
+    buildFlowfieldPhysicsControls(*this, b);
 
     // ---- Mesh & Preflight ----
+    // The page opens on a lighter mesh than the record's default; the preview mesh keeps these
+    // construction-time settings whatever the controls say later.
+    f.meshSettings.axialCells = 100;
+    f.meshSettings.radialCells = 24;
+    f.meshSettings.ambientTemperatureK = 288.15;
+    f.previewMeshSettings = f.meshSettings;
     b.current = meshSection;
     b.addSectionHeader(QStringLiteral("Mesh resolution"));
     auto* meshNote = new QLabel(QStringLiteral("Structured 2D axisymmetric mesh. The preflight below updates live; changing "
@@ -227,9 +224,13 @@ QWidget* MainWindow::buildFlowfieldTab()
     meshNote->setWordWrap(true);
     meshNote->setStyleSheet(QStringLiteral("color:%1; font-size:11px;").arg(b.colour(4)));
     meshSection->addWidget(meshNote);
+    // One label and its field to a grid line: two pairs side by side do not fit the setup column
+    // of a 1280-pixel window, whose right-hand fields they cut off. The fields keep their order.
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
-    const auto gridLabel = [&](const QString& text, int row, int column) {
+    const auto gridLabel = [&](const QString& text, int& row, int& column) {
+        row = 2 * row + column / 2;
+        column = 0;
         auto* label = new QLabel(text);
         label->setStyleSheet(QStringLiteral("color:#6e6e73;"));
         label->setWordWrap(true);
@@ -281,13 +282,13 @@ QWidget* MainWindow::buildFlowfieldTab()
     realSpin(f.lipClearanceSpin, QStringLiteral("Nozzle-lip ambient clearance"), 4, 2, 0, 10, 0.25, 0.75,
              QStringLiteral("Minimum open ambient clearance around the nozzle lip for the full external domain, in exit "
                             "diameters. Wired only for plume-safe/custom full-plane domains."));
-    f.moveAmbientBoundaryCheck = new QCheckBox(QStringLiteral("Move entire ambient boundary behind nozzle/chamber exit"));
+    // On two lines: a check box does not wrap, and on one line it is wider than the setup column.
+    f.moveAmbientBoundaryCheck = new QCheckBox(QStringLiteral("Move entire ambient boundary\nbehind nozzle/chamber exit"));
     f.moveAmbientBoundaryCheck->setToolTip(
         QStringLiteral("When enabled with a nonzero offset and plume domain, the mesh uses a full external ambient plane "
                        "behind the exit/lip, not a local strip. Leave off for compact preview."));
-    grid->addWidget(f.moveAmbientBoundaryCheck, 5, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(f.moveAmbientBoundaryCheck, 10, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
     meshSection->addLayout(grid);
     b.addSectionHeader(QStringLiteral("Preflight"));
     f.meshPreflightText = new QTextEdit;
@@ -438,7 +439,10 @@ QWidget* MainWindow::buildFlowfieldTab()
         else
             setStatus(flowfieldHostMissingText(QStringLiteral("The results folder export")));
     });
+    rememberFlowfieldSetupDefaults(f, {presetsSection->parentWidget(), setupSection->parentWidget(),
+                                       meshSection->parentWidget(), solveSection->parentWidget()});
     connectFlowfieldSetupHandlers(*this);
+    connectFlowfieldPhysicsHandlers(*this);
     connectFlowfieldDisplayControls(*this);
     applyFlowfieldMeshControls();
     updateFlowfieldLimiterEnabled();

@@ -3,6 +3,7 @@
 #include "app/window/main_window.h"
 
 #include "export/flowfield_result_json.h"
+#include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_pages.h"
 
@@ -10,12 +11,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 
 #include <algorithm>
@@ -97,6 +105,137 @@ void captureFlowfieldTransient(MainWindow& w, FlowfieldPages& f, const QString& 
                  .arg(f.transientResult.frames.back().physicalTimeS, 0, 'e', 3));
 }
 
+void settle()
+{
+    for (int k = 0; k < 4; ++k)
+        QApplication::processEvents();
+}
+
+void scrollPageTo(FlowfieldPages& f, QWidget* target);
+
+// Opens the named accordion sections, closes the others, and scrolls the accordion and the page to
+// `target`.
+void openSections(FlowfieldPages& f, const QStringList& titles, QWidget* target)
+{
+    for (QToolButton* button : f.accordion->findChildren<QToolButton*>())
+        if (button->isCheckable() && !button->text().contains(QLatin1String("Advanced")))
+            button->setChecked(titles.contains(button->text()));
+    settle();
+    if (auto* scroll = qobject_cast<QScrollArea*>(f.accordion->parentWidget()->parentWidget())) {
+        // The opened sections' layout is settled only now; scroll so the target's line ends the view.
+        f.accordion->layout()->activate();
+        const int bottom = target->mapTo(f.accordion, QPoint(0, target->height())).y();
+        scroll->verticalScrollBar()->setValue(bottom + 12 - scroll->viewport()->height());
+    }
+    settle();
+    scrollPageTo(f, target);
+}
+
+void scrollPageTo(FlowfieldPages& f, QWidget* target)
+{
+    for (QWidget* p = f.viewerCard->parentWidget(); p; p = p->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(p)) {
+            page->ensureWidgetVisible(target, 0, 8);
+            break;
+        }
+    settle();
+}
+
+// The setup column with its mesh grid and physics rows, the probe panel and the two exported
+// pictures of the solved field: what a 1280 x 800 window shows of each.
+bool captureFlowfieldLayouts(MainWindow& w, FlowfieldPages& f, const QString& folder)
+{
+    bool ok = true;
+    openSections(f, {QStringLiteral("Mesh && Preflight")}, f.lipClearanceSpin);
+    ok = grabTo(&w, folder + QStringLiteral("/flowfield_5_mesh_column.png")) && ok;
+    openSections(f, {QStringLiteral("Setup")}, f.exhaustTracerCheck);
+    ok = grabTo(&w, folder + QStringLiteral("/flowfield_6_physics_column.png")) && ok;
+    openSections(f, {QStringLiteral("Solver presets")}, f.presetCombo);
+    f.inspectionTabs->setCurrentIndex(0);
+    scrollPageTo(f, f.inspectionTabs);
+    ok = grabTo(&w, folder + QStringLiteral("/flowfield_7_probes.png")) && ok;
+    const auto previousHook = w.exportFileDialogHook;
+    QString name;
+    w.exportFileDialogHook = [&folder, &name](const QString&, const QString&, const QString&) { return folder + name; };
+    name = QStringLiteral("/flowfield_8_export_view.png");
+    w.exportFlowfieldPng();
+    name = QStringLiteral("/flowfield_8_export_full_domain.png");
+    w.exportFlowfieldFullDomainPng();
+    w.exportFileDialogHook = previousHook;
+    ok = QFileInfo::exists(folder + QStringLiteral("/flowfield_8_export_view.png")) && ok;
+    scrollPageTo(f, f.viewerCard);
+    return ok;
+}
+
+// Runs the page's own Run path and waits for it; false with a note when it gave no result.
+bool runAndWait(MainWindow& w, FlowfieldPages& f, const QString& what)
+{
+    w.runFlowfieldEuler();
+    if (!f.solveRunning || !waitForFlowfieldSolve(f, 300000) || !(f.result.valid && f.result.marched)) {
+        note(QStringLiteral("the %1 gave no marched result: %2").arg(what, w.testStatusText()));
+        return false;
+    }
+    return true;
+}
+
+// A laminar run into a plume with the wall held at 500 K and the exhaust tracer, its exhaust
+// fraction shown; the same run on a finer mesh, each captured for the mesh-trust card, whose CSV
+// and JSON are written from the card's own buttons.
+bool captureFlowfieldTracerRun(MainWindow& w, FlowfieldPages& f, const QString& folder)
+{
+    const auto applyPreset = [&w, &f](const QString& name) {
+        const int index = f.presetCombo->findText(name);
+        f.presetCombo->setCurrentIndex(index);
+        w.applyFlowfieldSolverPreset(index);
+    };
+    applyPreset(QStringLiteral("Preview Solve"));
+    f.plumeDomainCheck->setChecked(true);
+    f.viscousCheck->setChecked(true);
+    f.wallThermalCombo->setCurrentIndex(f.wallThermalCombo->findData(1));
+    f.wallTemperatureEdit->setText(QStringLiteral("500"));
+    f.exhaustTracerCheck->setChecked(true);
+    if (!runAndWait(w, f, QStringLiteral("tracer run")))
+        return false;
+    f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(static_cast<int>(FlowfieldField::ExhaustFraction)));
+    scrollPageTo(f, f.view);
+    bool ok = grabTo(&w, folder + QStringLiteral("/flowfield_9_exhaust_fraction.png"));
+    double heatIn = 0.0;
+    for (const EulerWallStation& station : f.result.wallStations)
+        heatIn = std::max(heatIn, station.qW);
+    note(QStringLiteral("tracer run: %1; %2 wall stations, largest wall heat flux %3 W/m^2; %4")
+             .arg(f.result.resultState)
+             .arg(f.result.wallStations.size())
+             .arg(heatIn, 0, 'g', 4)
+             .arg(f.result.passiveScalarStatus));
+    const auto click = [&w](const char* name) {
+        if (auto* button = w.findChild<QPushButton*>(QString::fromLatin1(name)))
+            button->click();
+    };
+    click("flowfieldMeshTrustCapture");
+    f.axialCellsSpin->setValue(2 * f.axialCellsSpin->value());
+    f.radialCellsSpin->setValue(2 * f.radialCellsSpin->value());
+    f.plumeAxialCellsSpin->setValue(2 * f.plumeAxialCellsSpin->value());
+    if (runAndWait(w, f, QStringLiteral("finer tracer run")))
+        click("flowfieldMeshTrustCapture");
+    const auto previousHook = w.exportFileDialogHook;
+    w.exportFileDialogHook = [&folder](const QString&, const QString& proposed, const QString&) {
+        return folder + QStringLiteral("/flowfield_11_mesh_trust.") + QFileInfo(proposed).suffix();
+    };
+    click("flowfieldMeshTrustCsv");
+    click("flowfieldMeshTrustJson");
+    w.exportFileDialogHook = previousHook;
+    if (auto* trust = w.findChild<QWidget*>(QStringLiteral("flowfieldMeshTrust")))
+        scrollPageTo(f, trust);
+    ok = grabTo(&w, folder + QStringLiteral("/flowfield_10_mesh_trust.png")) && ok;
+    f.plumeDomainCheck->setChecked(false);
+    f.viscousCheck->setChecked(false);
+    f.exhaustTracerCheck->setChecked(false);
+    f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(static_cast<int>(FlowfieldField::Mach)));
+    applyPreset(QStringLiteral("Engineering Solve"));
+    scrollPageTo(f, f.viewerCard);
+    return ok;
+}
+
 }  // namespace
 
 bool MainWindow::captureFlowfieldPages(const QString& folder)
@@ -158,8 +297,11 @@ bool MainWindow::captureFlowfieldPages(const QString& folder)
             ok = false;
         }
     }
-    if (ok && solved)
+    if (ok && solved) {
+        ok = captureFlowfieldLayouts(*this, f, folder) && ok;
+        ok = captureFlowfieldTracerRun(*this, f, folder) && ok;
         captureFlowfieldTransient(*this, f, folder);
+    }
     flowfieldMessageBoxHook = previousHook;
     return ok && solved;
 }

@@ -132,11 +132,21 @@ void addTrustAndStudyButtons(MainWindow& window, const FlowfieldCardSlots& cardS
         auto* row = new QHBoxLayout;
         auto* capture = new QPushButton(QStringLiteral("Capture this solve"));
         capture->setObjectName(QStringLiteral("flowfieldMeshTrustCapture"));
+        capture->setToolTip(QStringLiteral("Snapshot the current converged solve's QoIs at its mesh resolution. Refine the "
+                                           "mesh, re-solve, and capture again to measure how the answer moves with the "
+                                           "grid."));
         auto* clear = new QPushButton(QStringLiteral("Clear"));
         clear->setObjectName(QStringLiteral("flowfieldMeshTrustClear"));
-        row->addWidget(capture);
-        row->addWidget(clear);
+        clear->setToolTip(QStringLiteral("Discard all captured mesh-trust levels."));
+        auto* csv = new QPushButton(QStringLiteral("Mesh Trust CSV\u2026"));
+        csv->setObjectName(QStringLiteral("flowfieldMeshTrustCsv"));
+        auto* json = new QPushButton(QStringLiteral("Mesh Trust JSON\u2026"));
+        json->setObjectName(QStringLiteral("flowfieldMeshTrustJson"));
+        for (QPushButton* button : {capture, clear, csv, json})
+            row->addWidget(button);
         row->addStretch(1);
+        QObject::connect(csv, &QPushButton::clicked, csv, [w] { w->exportFlowfieldMeshTrustCsv(); });
+        QObject::connect(json, &QPushButton::clicked, json, [w] { w->exportFlowfieldMeshTrustJson(); });
         cardSlots.meshTrust->addLayout(row);
         QObject::connect(capture, &QPushButton::clicked, capture, [w, views] { captureMeshTrust(*w, *views); });
         QObject::connect(clear, &QPushButton::clicked, clear, [w, views] {
@@ -147,6 +157,9 @@ void addTrustAndStudyButtons(MainWindow& window, const FlowfieldCardSlots& cardS
     if (cardSlots.monitor) {
         auto* study = new QPushButton(QStringLiteral("Ambient / Altitude Study…"));
         study->setObjectName(QStringLiteral("flowfieldAmbientStudyButton"));
+        study->setToolTip(QStringLiteral("Sea-level \u2192 vacuum thrust, Cf, Isp, expansion regime and a separation screen "
+                                         "vs altitude \u2014 an off-design estimate from the solved exit-plane integrals (no "
+                                         "CFD re-run)."));
         cardSlots.monitor->addWidget(study);
         QObject::connect(study, &QPushButton::clicked, study, [w] { showAmbientStudy(*w); });
     }
@@ -224,20 +237,18 @@ FlowfieldDiagnosticsWidgets addAnalysisWorkspace(QVBoxLayout* slot)
     w.diagnostics = addTable(row, "flowfieldDiagnosticsTable", {QStringLiteral("Diagnostic"), QStringLiteral("Value")});
     w.fieldRange = addTable(row, "flowfieldFieldRangeTable", {QStringLiteral("Field"), QStringLiteral("Minimum"), QStringLiteral("Maximum")});
     w.meshQuality = addTable(row, "flowfieldMeshQualityTable", {QStringLiteral("Mesh quality"), QStringLiteral("Value")});
+    // The quasi-1D source summary, written by the page refresh after every engine solve.
     auto* provenance = new QTextEdit;
+    provenance->setObjectName(QStringLiteral("flowfieldProvenanceText"));
     provenance->setReadOnly(true);
-    provenance->setPlainText(QStringLiteral("Every chart and table is rebuilt from the displayed result; nothing here is solved "
-                                            "again. Preliminary engineering analysis; not validated CFD."));
+    provenance->setMinimumHeight(150);
     tabs->addTab(provenance, QStringLiteral("Provenance"));
     return w;
 }
 
-bool usableSolution(const FlowfieldSolution& s)
-{
-    return s.valid && !s.stations.empty();
-}
-
-void refreshDiagnostics(MainWindow& window, const FlowfieldDiagnosticsViews& views)
+// The capability, boundary-condition and verification panels: they follow every change of the
+// settings, not only a solve.
+void refreshStatusPanels(MainWindow& window, const FlowfieldDiagnosticsViews& views)
 {
     if (!window.flowfieldPage)
         return;
@@ -255,14 +266,12 @@ void refreshDiagnostics(MainWindow& window, const FlowfieldDiagnosticsViews& vie
         in.cache.entries = static_cast<int>(f.frameScalarCache.entries.size());
         in.cache.hits = f.frameScalarCache.hits;
         in.cache.builds = f.frameScalarCache.builds;
-        FlowfieldMesh preview;
         if (!playback) {
-            // Without a solved mesh the setup is judged on the mesh the settings would build.
-            if (!f.mesh.valid && window.hasResult && usableSolution(f.solution))
-                preview = generateAxisymmetricMesh(window.solvedProject, window.lastResult, f.profile, f.meshSettings);
+            // Without a solved mesh the setup is judged on the page's preview mesh, built once per
+            // engine solve, so that a change of a setting never waits for a mesh to be generated.
             FlowfieldSetupInputs setup;
             setup.solution = &f.solution;
-            setup.meshPreview = f.mesh.valid ? &f.mesh : &preview;
+            setup.meshPreview = f.mesh.valid ? &f.mesh : &f.previewMesh;
             setup.meshSettings = f.meshSettings;
             setup.ambientPressurePa = ambientPa;
             setup.engineResult = window.hasResult ? &window.lastResult : nullptr;
@@ -309,10 +318,19 @@ void refreshDiagnostics(MainWindow& window, const FlowfieldDiagnosticsViews& vie
         in.stale = f.resultStale;
         setFlowfieldHtmlIfChanged(views.capability, flowfieldCapabilityHtml(f.result, in));
     }
+}
+
+void refreshAnalysis(MainWindow& window, const FlowfieldDiagnosticsViews& views)
+{
+    if (!window.flowfieldPage)
+        return;
+    const FlowfieldPages& f = *window.flowfieldPage;
+    const bool eulerShown = f.view && f.view->currentViewMode() == FlowfieldViewMode::Field2D;
+    const bool playback = f.transientResultLoaded && !f.transientResult.frames.empty();
     FlowfieldDiagnosticsInputs in;
     in.solution = &f.solution;
     in.mesh = &f.mesh;
-    in.previewMesh = &f.mesh;
+    in.previewMesh = &f.previewMesh;
     in.result = &f.result;
     in.stale = f.resultStale;
     in.eulerViewShown = eulerShown;
@@ -339,7 +357,7 @@ void installFlowfieldDiagnosticsHosts(FlowfieldPageHosts& hosts)
 {
     auto views = std::make_shared<FlowfieldDiagnosticsViews>();
     auto buildCards = hosts.buildCards;
-    auto refreshCards = hosts.refreshCards;
+    auto refreshStatus = hosts.refreshStatus;
     hosts.buildCards = [views, buildCards](MainWindow& window, const FlowfieldCardSlots& cardSlots) {
         if (buildCards)
             buildCards(window, cardSlots);
@@ -350,12 +368,19 @@ void installFlowfieldDiagnosticsHosts(FlowfieldPageHosts& hosts)
         views->boundary = addTextView(cardSlots.boundary, "flowfieldBoundarySummary");
         views->capability = addTextView(cardSlots.capability, "flowfieldCapabilityText");
         views->analysis = addAnalysisWorkspace(cardSlots.analysis);
+        if (cardSlots.analysis && window.flowfieldPage)
+            window.flowfieldPage->sourceSummaryText =
+                cardSlots.analysis->parentWidget()->findChild<QTextEdit*>(QStringLiteral("flowfieldProvenanceText"));
     };
-    hosts.refreshCards = [views, refreshCards](MainWindow& window) {
-        if (refreshCards)
-            refreshCards(window);
+    hosts.refreshStatus = [views, refreshStatus](MainWindow& window) {
+        if (refreshStatus)
+            refreshStatus(window);
         refreshTrustCards(window, *views);
-        refreshDiagnostics(window, *views);
+        refreshStatusPanels(window, *views);
+    };
+    hosts.refreshCards = [views, refresh = hosts.refreshStatus](MainWindow& window) {
+        refresh(window);
+        refreshAnalysis(window, *views);
     };
     // The mesh-trust exports and the results folder write the levels the card shows.
     hosts.meshTrustLevels = [views](MainWindow&) { return views->levels; };

@@ -66,12 +66,6 @@ void connectFlowfieldSetupHandlers(MainWindow& w)
             w.showTransientFrame(f.transientFrameIndex, true);
     });
 
-    // Every mesh and domain control re-estimates the mesh and marks a shown result stale.
-    const auto meshChanged = [&w]() {
-        w.applyFlowfieldMeshControls();
-        w.markFlowfieldEulerSettingsChanged();
-        w.updateFlowfieldMeshEstimate();
-    };
     // An edit of the mesh itself leaves any named plume-domain preset: the plume tools write their
     // name after they have set the controls.
     const auto meshEdited = [&w, &f]() {
@@ -86,15 +80,14 @@ void connectFlowfieldSetupHandlers(MainWindow& w)
     for (QDoubleSpinBox* spin : {f.throatRefinementSpin, f.wallRefinementSpin, f.exitRefinementSpin, f.plumeLengthSpin,
                                  f.farfieldRadiusSpin, f.upstreamOffsetSpin, f.lipClearanceSpin})
         QObject::connect(spin, &QDoubleSpinBox::valueChanged, &w, meshEdited);
-    for (QCheckBox* box : {f.moveAmbientBoundaryCheck, f.plumeDomainCheck})
-        QObject::connect(box, &QCheckBox::toggled, &w, meshEdited);
-    QObject::connect(f.viscousCheck, &QCheckBox::toggled, &w, meshChanged);
+    QObject::connect(f.moveAmbientBoundaryCheck, &QCheckBox::toggled, &w, meshEdited);
+    // The plume switch is a setting of the domain, not an edit of the mesh: a preset's name stays.
+    QObject::connect(f.plumeDomainCheck, &QCheckBox::toggled, &w, [&w]() { w.markFlowfieldEulerSettingsChanged(); });
     if (f.plumeGuidesCheck)
         QObject::connect(f.plumeGuidesCheck, &QCheckBox::toggled, &w, [&f](bool on) {
             if (f.view)
                 f.view->setShowPlumeGuides(on);
         });
-    QObject::connect(f.turbulenceCombo, &QComboBox::currentIndexChanged, &w, meshChanged);
 }
 
 }  // namespace thlm

@@ -22,7 +22,7 @@ void installFlowfieldPageHosts(FlowfieldPageHosts& hosts)
         cards->missionControl = addFlowfieldStatusCard(cardSlots.missionControl, "flowfieldMissionControl");
         cards->meshTrust = addFlowfieldStatusCard(cardSlots.meshTrust, "flowfieldMeshTrust");
     };
-    hosts.refreshCards = [cards](MainWindow& window) {
+    hosts.refreshStatus = [cards](MainWindow& window) {
         if (!window.flowfieldPage)
             return;
         const FlowfieldPages& f = *window.flowfieldPage;
@@ -30,6 +30,7 @@ void installFlowfieldPageHosts(FlowfieldPageHosts& hosts)
         const FlowfieldCardFlags flags = flowfieldCardFlags(eulerShown, f.result, f.resultStale, f.transientResultLoaded);
         updateFlowfieldStatusCards(*cards, f.result, f.mesh, flags, {});
     };
+    hosts.refreshCards = hosts.refreshStatus;
     installFlowfieldDiagnosticsHosts(hosts);
 }
 

@@ -97,13 +97,16 @@ void buildProbesTab(MainWindow& w, FlowfieldPages& f)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
+    // The hint has a line of its own: beside the count and the buttons it is cut at 1280 pixels.
+    QLabel* hint = hintLabel(QStringLiteral("Probe tool: click the field to place a probe; drag a callout to move it; "
+                                            "right-click a probe to delete."));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(hintLabel(QStringLiteral("Probe tool: click the field to place a probe; drag a callout to move it; "
-                                               "right-click a probe to delete.")));
-    header->addStretch(1);
     f.probeCountLabel = hintLabel(QStringLiteral("0 probes"));
     header->addWidget(f.probeCountLabel);
+    header->addStretch(1);
     QPushButton* fields = ghostButton(QStringLiteral("Fields\u2026"));
     QPushButton* copy = ghostButton(QStringLiteral("Copy values"));
     QPushButton* remove = ghostButton(QStringLiteral("Delete"));

@@ -139,7 +139,7 @@ void updateFlowfieldPlumeDomainControls(MainWindow& w)
     FlowfieldPages& f = *w.flowfieldPage;
     if (!f.plumePresetCombo)
         return;
-    const bool editable = f.solution.valid && !f.solution.stations.empty() && !f.solveRunning;
+    const bool editable = f.solution.valid && !f.solution.stations.empty() && f.previewMesh.valid && !f.solveRunning;
     for (QWidget* control : {static_cast<QWidget*>(f.plumePresetApplyButton), static_cast<QWidget*>(f.plumeAutoSizeButton),
                              static_cast<QWidget*>(f.plumePresetCombo), static_cast<QWidget*>(f.plumeStudyCombo),
                              static_cast<QWidget*>(f.plumeDomainCheck)})

@@ -8,6 +8,7 @@
 #include "flowfield/euler/euler_preflight.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
+#include "flowfield/mesh/plume_domain_adequacy.h"
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/transient/transient_eligibility.h"
 #include "flowfield/transient/transient_initial_state.h"
@@ -85,6 +86,13 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
     const bool rans = model == 2 || model == 3;
     const bool viscous = rans || (f.viscousCheck && f.viscousCheck->isEnabled() && f.viscousCheck->isChecked());
     if (viscous) {
+        const int wallThermal = comboValue(f.wallThermalCombo, 0) == 1 ? 1 : 0;
+        double wallTemperatureK = 0.0;
+        if (wallThermal == 1 &&
+            !(f.wallTemperatureEdit && parseFinite(f.wallTemperatureEdit->text(), wallTemperatureK) && wallTemperatureK > 0.0)) {
+            error = QStringLiteral("Enter a positive wall temperature (K) for the fixed-temperature wall.");
+            return false;
+        }
         const ViscousTransportModel transport = buildViscousTransportModel(lastResult, 0.66);
         if (!transport.valid) {
             error = (model == 2   ? QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2) unavailable \u2014 ")
@@ -94,8 +102,8 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
             return false;
         }
         s.viscous = true;
-        s.wallThermal = 0;
-        s.wallTemperatureK = 0.0;
+        s.wallThermal = wallThermal;
+        s.wallTemperatureK = wallThermal == 1 ? wallTemperatureK : 0.0;
         s.transport = transport;
     }
     const int metric = comboValue(f.convergenceMetricCombo, 1);
@@ -225,8 +233,9 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
     if (f.limiterCombo)
         s.limiter = static_cast<EulerLimiter>(std::clamp(comboValue(f.limiterCombo, 0), 0, 2));
     s.turbulenceModel = static_cast<FlowfieldTurbulenceModel>(model);
-    s.eddyCoupled = false;
-    s.passiveScalar = false;
+    // A disabled coupling box counts as off, whatever its check mark.
+    s.eddyCoupled = f.eddyCoupleCheck && f.eddyCoupleCheck->isEnabled() && f.eddyCoupleCheck->isChecked();
+    s.passiveScalar = f.exhaustTracerCheck && f.exhaustTracerCheck->isChecked();
     if (model == 1 && !s.transport.valid)
         s.transport = buildViscousTransportModel(lastResult, 0.66);
     return true;
@@ -309,6 +318,28 @@ void MainWindow::runFlowfieldEuler()
                               "single-block plume preset."));
         return;
     }
+    // The plume-domain check: a setup it finds likely invalid is not run at all.
+    QString plumeNote;
+    if (m.includePlume) {
+        const FlowfieldPlumeDomainAdequacy adequacy = currentFlowfieldPlumeDomainAdequacy();
+        if (adequacy.readiness == FlowfieldPlumeDomainReadiness::Blocked) {
+            QString text = QStringLiteral("This plume setup is likely invalid and was not run.\n\n");
+            for (const QString& problem : adequacy.blockingIssues)
+                text += QStringLiteral("- ") + problem + QLatin1Char('\n');
+            if (!adequacy.recommendation.isEmpty())
+                text += QLatin1Char('\n') + adequacy.recommendation;
+            warn(QStringLiteral("Plume domain check"), text.trimmed());
+            refuse(QStringLiteral("Plume solve blocked \u2014 likely invalid open-boundary/domain setup."));
+            return;
+        }
+        if (adequacy.readiness == FlowfieldPlumeDomainReadiness::ReadyWithWarnings) {
+            plumeNote = QStringLiteral(" Pre-run plume domain check: Ready with warnings.");
+            if (!adequacy.warnings.empty())
+                plumeNote += QLatin1Char(' ') + adequacy.warnings.front();
+        } else {
+            plumeNote = QStringLiteral(" Pre-run plume domain check: Ready.");
+        }
+    }
     const int strategy = comboValue(f.strategyCombo, 0);
     const AxisymmetricMeshSizeEstimate estimate = estimateAxisymmetricMeshSize(m);
     const int model = comboValue(f.turbulenceCombo, 0);
@@ -321,12 +352,13 @@ void MainWindow::runFlowfieldEuler()
         viscousBox, secondOrder, transient, framesOk && framesText > 0 ? framesText : 200);
     if (preflight.readiness == FlowfieldSolveReadiness::Refused) {
         warn(QStringLiteral("Flowfield solve refused"),
-             QStringLiteral("This configuration cannot run as requested:\n\n%1\n\n(%2 estimated cells; GPU memory %3 MB of %4 "
-                            "MB available.)")
+             QStringLiteral("This configuration cannot run as requested:\n\n%1\n\n(%2 estimated cells; %3.)")
                  .arg(preflight.message)
                  .arg(preflight.estimatedCells)
-                 .arg(preflight.gpuMemoryMB, 0, 'f', 0)
-                 .arg(preflight.gpuBudgetMB, 0, 'f', 0));
+                 .arg(preflight.gpuDevicePresent ? QStringLiteral("GPU memory %1 MB of %2 MB available")
+                                                       .arg(preflight.gpuMemoryMB, 0, 'f', 0)
+                                                       .arg(preflight.gpuBudgetMB, 0, 'f', 0)
+                                                 : QStringLiteral("no GPU device")));
         refuse(QStringLiteral("Flowfield solve refused \u2014 ") + preflight.message);
         return;
     }
@@ -445,8 +477,7 @@ void MainWindow::runFlowfieldEuler()
                       .arg(modelLabel, domain, length,
                            transientInitialConditionModeName(transientSettings.initialConditionMode), step);
     }
-    if (m.includePlume)
-        runText += QStringLiteral(" Pre-run plume domain check: Ready.");
+    runText += plumeNote;
 
     f.runButton->setObjectName(QStringLiteral("danger"));
     f.runButton->setEnabled(true);
@@ -497,6 +528,8 @@ void MainWindow::runFlowfieldEuler()
             ? (model == 3 ? QStringLiteral("state-scaled update (raw RHS for SST on the GPU)") : QStringLiteral("state-scaled update"))
             : QStringLiteral("raw RHS (rel)");
     auto* dialog = new FlowfieldProgressDialog(runText, maximum, transient, convergenceLabel, this, settings.tolerance);
+    if (transient)
+        dialog->setFinalTime(transientSettings.finalTimeS);
     dialog->show();
     f.progressDialog = dialog;
 

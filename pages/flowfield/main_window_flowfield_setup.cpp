@@ -6,6 +6,7 @@
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_preflight.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
+#include "flowfield/mesh/plume_domain_adequacy.h"
 #include "flowfield/mesh/plume_domain_presets.h"
 #include "flowfield/transient/transient_settings.h"
 #include "flowfield/views/flowfield_plots.h"
@@ -16,6 +17,7 @@
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield/flowfield_plume_domain_tools.h"
 #include "pages/flowfield/flowfield_solver_presets.h"
+#include "pages/flowfield/flowfield_source_summary.h"
 #include "pages/flowfield_status/euler_status_line.h"
 #include "pages/flowfield_status/html_view_update.h"
 #include "pages/flowfield_status/run_strip.h"
@@ -255,12 +257,30 @@ void MainWindow::applyFlowfieldMeshControls()
     m.shockCellSpacingEstimateExitDiam = 0.0;
     m.minCellsPerShockCellSpacing = 0;
     m.plumeSeamFlareTangentOverride = 0.0;
+    const FlowfieldExitOperatingPoint exit =
+        flowfieldExitOperatingPoint(f.solution, hasResult ? solvedProject.ambientPressurePa : std::nan(""));
     // The shear-layer preset keeps its seam flaring with the operating point.
-    if (m.presetName == flowfieldPlumeDomainPresetName(FlowfieldPlumeDomainPreset::ShearLayerPlume)) {
-        const FlowfieldExitOperatingPoint exit =
-            flowfieldExitOperatingPoint(f.solution, hasResult ? solvedProject.ambientPressurePa : std::nan(""));
+    if (m.presetName == flowfieldPlumeDomainPresetName(FlowfieldPlumeDomainPreset::ShearLayerPlume))
         m.plumeSeamFlareTangentOverride = flowfieldPlumeFlareTangent(exit.mach, exit.pressureRatio);
+    // An underexpanded plume meshes toward its shock cells; a deep second-order study asks for 32
+    // cells per cell spacing.
+    if (m.includePlume && exit.ambientPressurePa > 0.0 && std::isfinite(exit.pressureRatio) && exit.pressureRatio > 1.1) {
+        const double spacing = flowfieldExpectedShockCellSpacingExitDiam(exit.mach);
+        if (std::isfinite(spacing) && spacing > 0.0) {
+            m.shockCellSpacingEstimateExitDiam = spacing;
+            if (f.strategyCombo && comboData(f.strategyCombo, 0) == 2 && f.accuracyCombo && comboData(f.accuracyCombo, 0) == 1)
+                m.minCellsPerShockCellSpacing = 32;
+        }
     }
+}
+
+FlowfieldPlumeDomainAdequacy MainWindow::currentFlowfieldPlumeDomainAdequacy() const
+{
+    const FlowfieldPages& f = *flowfieldPage;
+    const FlowfieldExitOperatingPoint exit =
+        flowfieldExitOperatingPoint(f.solution, hasResult ? solvedProject.ambientPressurePa : std::nan(""));
+    return assessFlowfieldPlumeDomainAdequacy(f.meshSettings, exit.mach, exit.exitPressurePa, exit.ambientPressurePa,
+                                              exit.exitDiameterM);
 }
 
 void MainWindow::updateFlowfieldMeshEstimate()
@@ -278,6 +298,8 @@ void MainWindow::updateFlowfieldMeshEstimate()
     in.turbulence = comboData(f.turbulenceCombo, 0);
     in.backend = comboData(f.backendCombo, 0);
     in.savedFrames = maxFramesBudget(f.transient.maxFramesEdit);
+    in.exit = flowfieldExitOperatingPoint(f.solution, hasResult ? solvedProject.ambientPressurePa : std::nan(""));
+    in.expansionRatio = flowfieldExpansionRatio();
     setFlowfieldHtmlIfChanged(f.meshPreflightText, flowfieldMeshReportHtml(in));
     updateFlowfieldRunStrip();
 }
@@ -307,117 +329,38 @@ void MainWindow::updateFlowfieldRunStrip()
     showFlowfieldRunStrip({f.stripEngine, f.stripMesh, f.stripBackend, f.stripReadiness, f.stripState}, flowfieldRunStripTexts(in));
 }
 
-void MainWindow::updateFlowfieldSolveModeUi()
-{
-    FlowfieldPages& f = *flowfieldPage;
-    FlowfieldTransientControls& t = f.transient;
-    if (!t.solveModeCombo)
-        return;
-    const bool transient = comboData(t.solveModeCombo, 0) == 1;
-    const bool fixedDt = comboData(t.dtModeCombo, 0) == 0;
-    const bool byTime = comboData(t.stopByCombo, 0) == 1;
-    t.settingsBox->setVisible(transient);
-    for (QWidget* steadyOnly : {static_cast<QWidget*>(f.maxItersCombo), static_cast<QWidget*>(f.strategyCombo),
-                                static_cast<QWidget*>(f.accuracyCombo), static_cast<QWidget*>(f.residualPointsCombo)})
-        if (steadyOnly)
-            steadyOnly->setEnabled(!transient && !f.solveRunning);
-    if (f.limiterCombo && transient)
-        f.limiterCombo->setEnabled(false);
-    else
-        updateFlowfieldLimiterEnabled();
-    if (f.backendCombo)
-        f.backendCombo->setEnabled(!f.solveRunning);
-    t.stepsEdit->setEnabled(!byTime);
-    t.finalTimeEdit->setEnabled(byTime);
-    t.initialConditionCombo->setEnabled(transient);
-    t.dtEdit->setEnabled(transient && fixedDt && !f.solveRunning);
-    t.suggestButton->setEnabled(transient && fixedDt);
-    t.targetCflEdit->setEnabled(transient && !fixedDt);
-    t.noteLabel->setText(
-        fixedDt ? QStringLiteral("First-order inviscid, explicit forward Euler with a fixed dt. For engineering review only; "
-                                 "not validated unsteady CFD.")
-                : QStringLiteral("First-order inviscid, explicit forward Euler with a CFL-limited global dt. For engineering "
-                                 "review only; not validated unsteady CFD."));
-    if (!f.solveRunning && f.runButton) {
-        f.runButton->setObjectName(QStringLiteral("ghost"));
-        f.runButton->setText(transient ? QStringLiteral("Run transient") : QStringLiteral("Run 2D solve"));
-        f.runButton->setToolTip(QStringLiteral("Run the preliminary 2D axisymmetric inviscid Euler solve on the mesh. "
-                                               "First-order analysis; not validated CFD."));
-        f.runButton->style()->unpolish(f.runButton);
-        f.runButton->style()->polish(f.runButton);
-    }
-    updateFlowfieldMeshEstimate();
-}
-
 void MainWindow::markFlowfieldEulerSettingsChanged()
 {
     FlowfieldPages& f = *flowfieldPage;
-    if (f.transientResultLoaded) {
+    if (f.transientAvailable || f.transientResultLoaded) {
+        // The view lets go of the frames before they are freed; the steady field (or none) returns.
         setTransientPlaying(false);
-        if (f.view && !f.result.valid)
-            f.view->setEulerField(EulerSolverResult(), FlowfieldMesh());  // the frames go, the quasi-1D field stays
-        f.transientResult = TransientSolveResult();
-        f.transientResultLoaded = false;
+        if (f.view) {
+            f.view->clearTransientFrameContext();
+            f.view->setEulerField(f.result.valid && f.result.marched ? f.result : EulerSolverResult(), f.mesh);
+        }
         f.transientAvailable = false;
+        f.transientResultLoaded = false;
+        f.transientResult = TransientSolveResult();
         f.frameScalarCache.clear();
         if (f.playbackBar)
             f.playbackBar->hide();
-        if (f.view) {
-            f.view->clearTransientFrameContext();
-            if (f.result.valid && f.result.marched)
-                f.view->setEulerField(f.result, f.mesh);
-            else
-                f.view->setSolution(f.solution);
-        }
     }
-    if (f.view && f.result.valid && f.result.marched) {
+    if (f.result.valid && f.result.marched) {
+        // A marched field stays on screen, marked as no longer the result of these settings.
         f.resultStale = true;
-        f.view->setStale(true);
+        if (f.view)
+            f.view->setStale(true);
+        updateFlowfieldEulerStatus();
+        return;
+    }
+    if (!f.result.status.isEmpty()) {
+        f.result = EulerSolverResult();
+        f.resultStale = false;
+        if (f.view)
+            f.view->setEulerField(f.result, f.mesh);
     }
     updateFlowfieldEulerStatus();
-}
-
-void MainWindow::updateFlowfieldEulerStatus()
-{
-    FlowfieldPages& f = *flowfieldPage;
-    if (!f.runButton)
-        return;
-    const bool ready = f.solution.valid && !f.solution.stations.empty() && f.view;
-    if (f.solveRunning) {
-        f.runButton->setEnabled(true);
-    } else {
-        f.runButton->setEnabled(ready);
-    }
-    updateFlowfieldLimiterEnabled();
-    updateFlowfieldPlumeDomainControls(*this);
-    updateFlowfieldOverlayControls(*this);
-    // A new or cleared field changes what the probes read and whether traces can run.
-    refreshFlowfieldProbeTable();
-    refreshFlowfieldTraces();
-    if (f.eulerStatusLabel) {
-        // The mesh is generated, and its faults reported, when Run starts; until then the controls
-        // stand for a mesh whenever there is a quasi-1D field to mesh.
-        FlowfieldMesh meshReady;
-        meshReady.valid = ready;
-        FlowfieldEulerStatusInputs in;
-        in.solution = &f.solution;
-        in.meshPreview = f.mesh.valid ? &f.mesh : &meshReady;
-        in.result = &f.result;
-        in.stale = f.resultStale;
-        in.eulerView = f.view && f.view->currentViewMode() == FlowfieldViewMode::Field2D;
-        in.solveRunning = f.solveRunning;
-        in.stopRequested = f.stopRequested;
-        in.transient = f.transientAvailable ? &f.transientResult : nullptr;
-        in.transientFrameIndex = f.transientFrameIndex;
-        in.maxIterations = f.maxIterations;
-        const FlowfieldEulerStatusLine line = flowfieldEulerStatusLine(in);
-        f.eulerStatusLabel->setText(line.text);
-        f.eulerStatusLabel->setStyleSheet(line.style);
-        f.eulerStatusLabel->setVisible(!line.text.isEmpty());
-        if (f.eulerStatusBox)
-            f.eulerStatusBox->setVisible(!line.text.isEmpty());
-    }
-    updateFlowfieldRunStrip();
 }
 
 void MainWindow::updateFlowfieldInspectorPlots()
@@ -447,6 +390,7 @@ void MainWindow::updateFlowfieldInspectorPlots()
 void MainWindow::updateFlowfieldDiagnostics()
 {
     FlowfieldPages& f = *flowfieldPage;
+    updateFlowfieldFieldAvailability();
     if (f.hosts.refreshCards)
         f.hosts.refreshCards(*this);
 }
@@ -456,40 +400,89 @@ void MainWindow::updateFlowfieldUi()
     FlowfieldPages& f = *flowfieldPage;
     if (!f.view)
         return;
-    if (f.solveRunning)
-        return;  // the reference field of a running solve stays as it was launched
-    if (hasResult) {
-        f.profile = buildEngineProfile(solvedProject, lastResult);
-        f.solution = generateQuasi1DFlowfield(solvedProject, lastResult, f.profile, FlowfieldVisualizationSettings{});
-    } else {
+    const auto dropTransient = [&f, this]() {
+        if (!f.transientResultLoaded && !f.transientAvailable)
+            return;
+        setTransientPlaying(false);
+        f.view->clearTransientFrameContext();
+        f.view->setEulerField(EulerSolverResult(), FlowfieldMesh());
+        f.transientResult = TransientSolveResult();
+        f.transientAvailable = false;
+        f.transientResultLoaded = false;
+        f.frameScalarCache.clear();
+        if (f.playbackBar)
+            f.playbackBar->hide();
+        updateTransientPlaybackUi();
+    };
+    if (!hasResult) {
+        dropTransient();
         f.profile = EngineProfile();
         f.solution = FlowfieldSolution();
-    }
-    const bool valid = f.solution.valid && !f.solution.stations.empty();
-    if (f.infoLabel) {
-        if (valid)
-            f.infoLabel->setText(QStringLiteral("Quasi-1D mapped flowfield of %1: %2 stations, throat area %3 m^2, chamber "
-                                                "%4 MPa. Mesh it and Run for the 2D field.")
-                                     .arg(flowfieldEngineName())
-                                     .arg(f.solution.stations.size())
-                                     .arg(f.solution.throatAreaM2, 0, 'g', 4)
-                                     .arg(f.solution.chamberPressurePa / 1e6, 0, 'f', 3));
-        else if (hasResult)
-            f.infoLabel->setText(QStringLiteral("No quasi-1D flowfield for this solve: %1").arg(f.solution.message));
-        else
+        f.previewMesh = FlowfieldMesh();
+        f.mesh = FlowfieldMesh();
+        f.result = EulerSolverResult();
+        f.resultStale = false;
+        f.resultKey.clear();
+        f.view->clear();
+        f.view->setMesh(f.previewMesh);
+        f.view->setEulerField(f.result, f.mesh);
+        f.view->setShowMesh(false);
+        if (f.infoLabel) {
             f.infoLabel->setText(QStringLiteral("Solve an engine case to generate a quasi-1D mapped flowfield."));
+            f.infoLabel->setStyleSheet(QStringLiteral("color:#6e6e73;"));
+        }
+        if (f.sourceSummaryText)
+            f.sourceSummaryText->clear();
+        for (QWidget* control : {static_cast<QWidget*>(f.exportButton), static_cast<QWidget*>(f.runButton)})
+            if (control)
+                control->setEnabled(false);
+        updateFlowfieldEulerStatus();
+        updateFlowfieldDiagnostics();
+        return;
     }
-    // A new engine state makes any shown 2-D result stale; frames of a transient result stop.
-    if (f.result.valid && f.result.marched) {
-        f.resultStale = true;
-        f.view->setStale(true);
-    } else if (!f.transientResultLoaded) {
-        f.view->setSolution(f.solution);
-        f.view->setStale(false);  // a fresh reference field of the engine just solved
+    f.profile = buildEngineProfile(solvedProject, lastResult);
+    FlowfieldVisualizationSettings visualization;
+    visualization.field = static_cast<FlowfieldField>(f.currentField);
+    f.solution = generateQuasi1DFlowfield(solvedProject, lastResult, f.profile, visualization);
+    f.view->setSolution(f.solution);
+    f.view->setField(static_cast<FlowfieldField>(f.currentField));
+    f.view->setStale(resultsStale);
+    const bool ready = f.solution.valid && !f.solution.stations.empty();
+    if (f.exportButton)
+        f.exportButton->setEnabled(ready);
+    f.previewMesh = generateAxisymmetricMesh(solvedProject, lastResult, f.profile, f.previewMeshSettings);
+    f.view->setMesh(f.previewMesh);
+    // A 2-D field of other inputs is never shown for this engine.
+    if (f.resultKey != lastSolveKey) {
+        dropTransient();
+        f.mesh = FlowfieldMesh();
+        f.result = EulerSolverResult();
+        f.resultStale = false;
+        f.resultKey.clear();
     }
-    updateFlowfieldMeshEstimate();
+    if (f.transientResultLoaded && !f.transientResult.frames.empty()) {
+        showTransientFrame(f.transientFrameIndex, false);
+    } else {
+        f.view->setEulerField(f.result, f.mesh);
+        if (f.result.valid && f.result.marched)
+            f.view->setStale(f.resultStale || resultsStale);
+    }
+    if (f.sceneCombo && f.sceneCombo->currentData().toInt() == static_cast<int>(FlowfieldViewMode::MeshPreview)) {
+        // The preview scene shows the mesh the next Run builds.
+        applyFlowfieldMeshControls();
+        f.view->setMesh(generateAxisymmetricMesh(solvedProject, lastResult, f.profile, f.meshSettings));
+    }
     updateFlowfieldEulerStatus();
     updateFlowfieldDiagnostics();
+    if (f.infoLabel) {
+        f.infoLabel->setText((resultsStale ? QStringLiteral("STALE \u2014 re-solve to refresh. ") : QString()) +
+                             f.solution.message);
+        f.infoLabel->setStyleSheet(ready ? QStringLiteral("color:#6e6e73;") : QStringLiteral("color:#b3261e;"));
+    }
+    if (f.sourceSummaryText)
+        f.sourceSummaryText->setPlainText(flowfieldSourceSummaryText(f.solution, lastResult, f.previewMesh));
+    refreshFlowfieldProbeTable();
+    refreshFlowfieldTraces();
 }
 
 void MainWindow::markFlowResultsStale()
@@ -501,9 +494,13 @@ void MainWindow::markFlowResultsStale()
         f.infoLabel->setText(QStringLiteral("STALE \u2014 re-solve to refresh. ") + f.infoLabel->text());
     if (f.view)
         f.view->setStale(true);
-    if (f.result.valid && f.result.marched)
+    if (f.result.valid) {
         f.resultStale = true;
-    updateFlowfieldRunStrip();
+        updateFlowfieldEulerStatus();
+        updateFlowfieldDiagnostics();
+    } else {
+        updateFlowfieldRunStrip();
+    }
 }
 
 }  // namespace thlm

@@ -48,9 +48,14 @@ void disableItem(QComboBox* combo, int index, const QString& toolTip)
         }
 }
 
-// A caption beside its control, as the transient box's rows stand.
+// A caption beside its control, as the transient box's rows stand. A selector's long items are
+// cut in the narrow setup column rather than widening it.
 QHBoxLayout* besideRow(QVBoxLayout* box, const QString& caption, QWidget* control)
 {
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(10);
+    }
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(caption);
     label->setMinimumWidth(74);
@@ -362,7 +367,9 @@ void buildFlowfieldSolveControls(MainWindow& w, FlowfieldPageBuilder& b)
         "Spalart-Allmaras (SA-noft2) and k-omega SST RANS models (on the CPU or the GPU); other turbulence models and "
         "second order are refused before the run. Preliminary, not validated CFD."));
     b.addLabeledRow(QStringLiteral("Mode"))->addWidget(f.transient.solveModeCombo, 1);
-    QObject::connect(f.transient.solveModeCombo, &QComboBox::currentIndexChanged, &w, [&w]() { w.updateFlowfieldSolveModeUi(); });
+    // The mode decides the Run button, the steady-only controls and the physics a run can use: the
+    // whole status refresh follows it (it runs the mode's own refresh).
+    QObject::connect(f.transient.solveModeCombo, &QComboBox::currentIndexChanged, &w, [&w]() { w.updateFlowfieldEulerStatus(); });
     buildTransientBox(w, f, section);
 
     f.maxItersCombo = itemsCombo({{QStringLiteral("20k iters"), 20000},

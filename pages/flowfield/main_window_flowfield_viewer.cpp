@@ -122,14 +122,16 @@ void MainWindow::openFlowfieldFullscreenViewer()
         }
         grid->addLayout(line, index, 0);
     };
+    // The selectors show their whole choice ("2D Euler / laminar", "Turbo (high-contrast)"): the
+    // bar takes three rows rather than cut them at 1280 pixels.
     for (QComboBox* combo : {mode, field, colormap}) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(8);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setMinimumWidth(combo->sizeHint().width());
     }
     row(0,
         {new QLabel(QStringLiteral("View")), mode, new QLabel(QStringLiteral("Field")), field,
-         new QLabel(QStringLiteral("Map")), colormap, reverse, log, legend, details, fit, exportPng, close},
-        9);
+         new QLabel(QStringLiteral("Map")), colormap, fit, exportPng, close},
+        5);
 
     auto* mesh = box(QStringLiteral("Mesh"), view->meshLinesShown());
     mesh->setEnabled(view->currentViewMode() != FlowfieldViewMode::MeshPreview);
@@ -154,7 +156,8 @@ void MainWindow::openFlowfieldFullscreenViewer()
                          [](double v) { return QStringLiteral("%1x").arg(QString::number(v, 'g', 2)); });
     auto* trail = choice({24, 40, 64, 96, 140}, view->currentParticleTrailLength(), 40,
                          [](double v) { return QStringLiteral("trail %1").arg(static_cast<int>(v)); });
-    row(1, {mesh, vectors, streamlines, seeds, guides, play, resetParticles, speed, trail}, 8);
+    row(1, {reverse, log, legend, details, mesh, vectors, streamlines, guides}, 7);
+    row(2, {seeds, play, resetParticles, speed, trail}, 4);
     layout->addWidget(bar);
     layout->addWidget(view, 1);
 

@@ -2,6 +2,7 @@
 // inspector, the transient playback bar and the inspection tabs.
 #include "app/window/main_window.h"
 
+#include "export/video/flowfield_mp4.h"
 #include "flowfield/views/flowfield_plots.h"
 #include "flowfield/views/flowfield_view.h"
 #include "flowfield/views/flowfield_view_vocabulary.h"
@@ -256,13 +257,15 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
     f.playbackExportButton->setToolTip(QStringLiteral("Export the current transient view or a frame sequence."));
     row2->addWidget(f.playbackExportButton);
     row2->addStretch(1);
+    layout->addLayout(row2);
+    // The caption runs to a few hundred characters: under the controls it wraps across the whole
+    // bar instead of running past the card's right edge beside them.
     f.playbackStatusLabel = new QLabel(QStringLiteral("No transient frames."));
     f.playbackStatusLabel->setStyleSheet(QStringLiteral("color:%1; font-size:12px;").arg(b.colour(4)));
     f.playbackStatusLabel->setWordWrap(true);
     f.playbackStatusLabel->setMinimumWidth(260);
     f.playbackStatusLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    row2->addWidget(f.playbackStatusLabel);
-    layout->addLayout(row2);
+    layout->addWidget(f.playbackStatusLabel);
 
     // One timer drives playback: made at 100 ms and stopped, it ticks every 16 ms while playing.
     f.playbackTimer = new QTimer(&w);
@@ -322,6 +325,10 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
         QAction* png = menu.addAction(QStringLiteral("Current View PNG"));
         QAction* frames = menu.addAction(QStringLiteral("Frame Image Sequence..."));
         QAction* mp4 = menu.addAction(QStringLiteral("MP4 Video..."));
+        QString reason;
+        const bool encoder = flowfieldMp4EncoderAvailable(&reason);
+        mp4->setEnabled(encoder);
+        mp4->setToolTip(encoder ? QStringLiteral("Export the frames as an MP4 video.") : reason);
         QAction* chosen = menu.exec(f.playbackExportButton->mapToGlobal(QPoint(0, f.playbackExportButton->height())));
         if (chosen == png)
             runHostedExport(w, f.hosts.exportPng, QStringLiteral("The flowfield PNG export"));

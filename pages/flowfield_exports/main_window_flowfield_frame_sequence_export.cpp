@@ -3,9 +3,8 @@
 // back afterwards.
 #include "app/window/main_window.h"
 
-#include "flowfield/euler/euler_reference_check.h"
-#include "flowfield/turbulence/viscous_transport.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_clip_color_range.h"
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield/flowfield_transient_frame_scalars.h"
 #include "pages/flowfield_exports/transient_frame_sequence_export.h"
@@ -28,27 +27,6 @@
 namespace thlm {
 
 namespace {
-
-// The scalars of one saved frame for the fixed colour range, as playback draws them: gradient
-// and vorticity need the mesh, the rest come from the frame's states and stored arrays.
-std::vector<double> frameScalars(const FlowfieldPages& f, const TransientFrame& frame, FlowfieldField field,
-                                 const ViscousTransportModel& transport)
-{
-    const double gamma = f.transientResult.gamma > 0.0 ? f.transientResult.gamma : f.solution.gamma;
-    const double gasConstant =
-        f.transientResult.gasConstant > 0.0 ? f.transientResult.gasConstant : f.solution.gasConstantJKgK;
-    if (field == FlowfieldField::DensityGradient || field == FlowfieldField::Vorticity) {
-        EulerSolverResult shell;
-        shell.valid = true;
-        shell.marched = true;
-        shell.gamma = gamma;
-        shell.gasConstantJKgK = gasConstant;
-        shell.cellStates = frame.state;
-        return field == FlowfieldField::DensityGradient ? eulerDensityGradientMagnitude(f.mesh, shell)
-                                                        : eulerVorticityMagnitude(f.mesh, shell);
-    }
-    return transientFrameFieldValues(frame, field, gamma, gasConstant, transport);
-}
 
 void selectField(FlowfieldPages& f, FlowfieldField field)
 {
@@ -150,14 +128,8 @@ void MainWindow::exportFlowfieldTransientFrameSequence()
     const int savedIndex = f.transientFrameIndex;
 
     if (fixed->isChecked()) {
-        FixedColorRange range;
-        const ViscousTransportModel transport =
-            flowfieldTurbulenceField(field) ? buildViscousTransportModel(lastResult, 0.66) : ViscousTransportModel();
-        for (int index = q.firstIndex; index <= q.lastIndex; index += q.stride)
-            range.add(frameScalars(f, f.transientResult.frames[static_cast<std::size_t>(index)], field, transport));
+        const FixedColorRange range = flowfieldPageClipColorRange(f, lastResult, field, q.firstIndex, q.lastIndex, q.stride);
         if (range.inForce()) {
-            if (flowfieldFieldIsSigned(field))
-                range.makeSymmetric();
             q.fixedRange = true;
             q.rangeMin = range.minimum;
             q.rangeMax = range.maximum;

@@ -5,7 +5,9 @@
 
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_clip_color_range.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "pages/flowfield/flowfield_playback_clock.h"
 #include "pages/flowfield_exports/transient_mp4_export.h"
 
 #include <QCheckBox>
@@ -40,8 +42,10 @@ std::vector<double> savedFrameTimes(const TransientSolveResult& r)
     return times;
 }
 
-// Asks for the pacing; false when the dialog is not accepted.
-bool askMp4Pacing(MainWindow& w, const TransientSolveResult& r, double span, int& fps, bool& calibrated, double& timeScale)
+// Asks for the pacing and the colour range; false when the dialog is not accepted. The dialog opens
+// on the values given.
+bool askMp4Pacing(MainWindow& w, const TransientSolveResult& r, double span, int& fps, bool& calibrated, double& timeScale,
+                  bool& fixedRange)
 {
     const int frames = static_cast<int>(r.frames.size());
     QDialog dialog(&w);
@@ -64,6 +68,7 @@ bool askMp4Pacing(MainWindow& w, const TransientSolveResult& r, double span, int
     fpsSpin->setToolTip(QStringLiteral("Playback frame rate of the MP4 (presentation only; does not encode physical time)."));
     form->addRow(QStringLiteral("Playback fps"), fpsSpin);
     auto* calibratedCheck = new QCheckBox(QStringLiteral("Time-calibrated pacing"));
+    calibratedCheck->setChecked(calibrated);
     calibratedCheck->setToolTip(QStringLiteral("Encode each video frame with a duration equal to its physical time gap scaled "
                                                "by the rate below. Frames saved at uneven intervals then play at a uniform "
                                                "physical rate."));
@@ -72,11 +77,17 @@ bool askMp4Pacing(MainWindow& w, const TransientSolveResult& r, double span, int
     scaleSpin->setDecimals(9);
     scaleSpin->setRange(1e-9, 1.0);
     scaleSpin->setSuffix(QStringLiteral(" s(phys)/s(video)"));
-    scaleSpin->setValue(transientMp4DefaultTimeScale(span));
-    scaleSpin->setEnabled(false);
+    scaleSpin->setValue(timeScale);
+    scaleSpin->setEnabled(calibrated);
     scaleSpin->setToolTip(QStringLiteral("Physical seconds of solver time per second of video. The default plays the whole "
                                          "transient in about 10 seconds of video."));
     form->addRow(QStringLiteral("Time scale"), scaleSpin);
+    auto* fixedCheck = new QCheckBox(QStringLiteral("Fixed color scale over the clip"));
+    fixedCheck->setChecked(fixedRange);
+    fixedCheck->setToolTip(QStringLiteral("Uses one scalar min/max for every frame of the clip, so that a colour means "
+                                          "the same value throughout. Disable for per-frame auto range. A manual range "
+                                          "set on the page is kept either way."));
+    form->addRow(QString(), fixedCheck);
     layout->addLayout(form);
     auto* expected = new QLabel;
     expected->setObjectName(QStringLiteral("flowfieldMp4ExpectedDurationLabel"));
@@ -112,6 +123,7 @@ bool askMp4Pacing(MainWindow& w, const TransientSolveResult& r, double span, int
     fps = fpsSpin->value();
     calibrated = calibratedCheck->isChecked();
     timeScale = scaleSpin->value();
+    fixedRange = fixedCheck->isChecked();
     return true;
 }
 
@@ -161,8 +173,19 @@ void MainWindow::exportFlowfieldTransientMp4()
     int fps = 24;
     bool calibratedChecked = false;
     double timeScale = transientMp4DefaultTimeScale(span);
-    if (!unattended && !askMp4Pacing(*this, f.transientResult, span, fps, calibratedChecked, timeScale))
-        return;
+    bool fixedRange = true;
+    if (!unattended) {
+        // The dialog proposes the pace the page plays the clip at, so that the video lasts as long
+        // as the page says it plays.
+        const int code = f.playbackSpeedCombo ? f.playbackSpeedCombo->currentData().toInt() : kFlowfieldDefaultPlaybackSpeedCode;
+        const double pageRate = flowfieldPlaybackPhysRatePerWallSecond(span, code);
+        if (span > 0.0 && pageRate >= 1e-9 && pageRate <= 1.0) {
+            calibratedChecked = true;
+            timeScale = pageRate;
+        }
+        if (!askMp4Pacing(*this, f.transientResult, span, fps, calibratedChecked, timeScale, fixedRange))
+            return;
+    }
     QString outputPath = testOutput;
     if (!unattended) {
         const QString proposed = mp4StartFolder(defaultExportDirectory) + QStringLiteral("/flowfield_transient.mp4");
@@ -196,6 +219,28 @@ void MainWindow::exportFlowfieldTransientMp4()
     }
     const QSize size = transientMp4PictureSize(f.view->width(), f.view->height());
     const int savedIndex = f.transientFrameIndex;
+    // One colour range for the whole clip, unless per-frame ranges were asked for or the page holds
+    // a manual range of the user's; the page's own range comes back afterwards.
+    const bool pageAutoRange = f.view->autoRangeOn();
+    double pageMin = 0.0;
+    double pageMax = 0.0;
+    const bool pageManualRange = f.view->manualRange(pageMin, pageMax);
+    if (fixedRange && pageAutoRange) {
+        const FixedColorRange range = flowfieldPageClipColorRange(f, lastResult, f.view->displayedField(), 0,
+                                                                  static_cast<int>(frames.size()) - 1, 1);
+        if (range.inForce())
+            f.view->setManualRange(range.minimum, range.maximum);
+    } else if (!fixedRange) {
+        f.view->setAutoRange(true);
+    }
+    const auto restoreRange = [&]() {
+        if (!flowfieldPage || !f.view)
+            return;
+        if (pageAutoRange)
+            f.view->setAutoRange(true);
+        else if (pageManualRange)
+            f.view->setManualRange(pageMin, pageMax);
+    };
     auto progress = std::make_unique<QProgressDialog>(QStringLiteral("Rendering frames for MP4..."), QStringLiteral("Cancel"),
                                                       0, static_cast<int>(frames.size()), this);
     progress->setWindowModality(Qt::WindowModal);
@@ -216,6 +261,7 @@ void MainWindow::exportFlowfieldTransientMp4()
     const TransientMp4RenderOutcome rendered = renderTransientMp4Frames(framesDir.path(), savedIndex, host);
     progress->setValue(static_cast<int>(f.transientResult.frames.size()));
     progress.reset();
+    restoreRange();
     if (rendered.framesCleared) {
         inform(QMessageBox::Warning, QStringLiteral("MP4 export aborted"), rendered.statusText);
         setStatus(rendered.statusText);

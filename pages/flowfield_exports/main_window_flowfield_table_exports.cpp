@@ -102,6 +102,7 @@ void MainWindow::exportFlowfieldFieldVtk()
         fields << QStringLiteral("sa_nu_tilde_m2_s");
     if (f.result.passiveScalarAvailable)
         fields << QStringLiteral("passive_exhaust_fraction");
+    fields << QStringLiteral("values_finite (0 for a cell with a value that was not a finite number)");
     QString summary = first + QStringLiteral("\n\nCell fields: ") + fields.join(QStringLiteral(", ")) +
                       QStringLiteral("\nRequested-vs-actual backend/turbulence/convergence are in the file header + Field "
                                      "Data.");

@@ -23,28 +23,6 @@ int transientFrameSequencePlannedCount(int firstIndex, int lastIndex, int stride
     return (lastIndex - firstIndex) / std::max(stride, 1) + 1;
 }
 
-void FixedColorRange::add(const std::vector<double>& values)
-{
-    for (double v : values) {
-        if (!std::isfinite(v))
-            continue;
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-    }
-}
-
-bool FixedColorRange::inForce() const
-{
-    return std::isfinite(minimum) && std::isfinite(maximum) && maximum > minimum;
-}
-
-void FixedColorRange::makeSymmetric()
-{
-    const double m = std::max(std::abs(minimum), std::abs(maximum));
-    minimum = -m;
-    maximum = m;
-}
-
 QString transientFrameSequenceChangedBeforeText()
 {
     return QStringLiteral("Transient frame export canceled: the transient results changed while the dialog was open.");

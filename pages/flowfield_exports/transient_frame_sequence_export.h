@@ -9,6 +9,7 @@
 // writes no manifest and leaves the page on the new result.
 
 #include "flowfield/transient/transient_records.h"
+#include "pages/flowfield/flowfield_clip_color_range.h"
 
 #include <QString>
 
@@ -55,16 +56,6 @@ void transientFrameSequenceRange(int firstFrame, int lastFrame, int frameCount, 
 
 // (last − first) / stride + 1.
 int transientFrameSequencePlannedCount(int firstIndex, int lastIndex, int stride);
-
-// One colour range for all exported frames: the extremes of the finite values seen, in force only
-// when at least two distinct finite values were seen; symmetric about zero for a signed field.
-struct FixedColorRange {
-    double minimum = std::numeric_limits<double>::max();
-    double maximum = -std::numeric_limits<double>::max();
-    void add(const std::vector<double>& values);
-    bool inForce() const;
-    void makeSymmetric();
-};
 
 // The loop, the manifest and the status text (the restore is the page's, when `resultChanged` is
 // false).

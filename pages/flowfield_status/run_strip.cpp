@@ -47,7 +47,8 @@ QString stateLine(const FlowfieldRunStripInputs& in)
     if (s && s->valid && s->marched) {
         if (in.stale)
             return line(kStripAmber, QStringLiteral("STALE — inputs changed since this result"));
-        return line(s->converged ? kStripGreen : kStripAmber, s->resultState);
+        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged) is no green result.
+        return line(s->converged && s->engineeringUsable ? kStripGreen : kStripAmber, s->resultState);
     }
     return line(kStatusGrey, QStringLiteral("No solve yet"));
 }
@@ -84,9 +85,12 @@ FlowfieldRunStripTexts flowfieldRunStripTexts(const FlowfieldRunStripInputs& in)
     const FlowfieldLargeSolvePreflightResult preflight = flowfieldLargeSolvePreflight(
         in.meshSettings, static_cast<FlowfieldTurbulenceModel>(in.turbulenceModel), backend, in.viscous, in.secondOrder,
         in.transient, runStripSavedFrames(in.hasSavedFramesEdit, in.savedFramesText));
-    out.mesh = QStringLiteral("Mesh: <b>%1</b> cells (%2 × %3) · est. GPU working set <b>%4</b> of <b>%5 MB</b>")
-                   .arg(groupedCount(size.cellCount), QString::number(size.axialCells), QString::number(size.radialCells),
-                        fixedText(preflight.gpuMemoryMB, 0), fixedText(preflight.gpuBudgetMB, 0));
+    out.mesh = QStringLiteral("Mesh: <b>%1</b> cells (%2 × %3) · ")
+                   .arg(groupedCount(size.cellCount), QString::number(size.axialCells), QString::number(size.radialCells));
+    // Without a device there is no budget to hold a working set against.
+    out.mesh += preflight.gpuDevicePresent ? QStringLiteral("est. GPU working set <b>%1</b> of <b>%2 MB</b>")
+                                                 .arg(fixedText(preflight.gpuMemoryMB, 0), fixedText(preflight.gpuBudgetMB, 0))
+                                           : QStringLiteral("no GPU device");
 
     out.backend = QStringLiteral("Backend: <b>%1</b> requested").arg(eulerExecutionBackendName(backend));
     if (in.steady && in.steady->valid && in.steady->marched)

@@ -109,10 +109,14 @@ void MainWindow::exportReport()
     FlowfieldReportExtras extras;
     bool extrasCarryContent = false;
     const EulerSolverResult* flowfield = flowfieldReportAttachments(extras, extrasCarryContent);
+    // Each note goes in front of the warnings, so the last one put there reads first.
+    QList<QString> notes;
     if (stale)
-        result.summary.warnings.insert(result.summary.warnings.begin(),
-                                       QStringLiteral("STALE RESULT \u2014 input values changed after this solve. "
-                                                      "Re-solve for a report that matches the current inputs."));
+        notes << QStringLiteral("STALE RESULT \u2014 input values changed after this solve. Re-solve for a report that "
+                                "matches the current inputs.");
+    notes << flowfieldReportNotes();
+    for (const QString& note : notes)
+        result.summary.warnings.insert(result.summary.warnings.begin(), note);
     QString error;
     if (exportPdfReport(path, solvedProject, result, reportMassBudget(*this), uiAssetPath(QStringLiteral("kvr-logo-app.png")),
                         error, flowfield, extrasCarryContent ? &extras : nullptr)) {

@@ -1,5 +1,6 @@
 #include "pages/solid/burn_video_texts.h"
 
+#include "flowfield/mesh/mesh_size_estimate.h"
 #include "smallflow/burn_video.h"
 
 #include <QFileInfo>
@@ -34,6 +35,22 @@ QString burnVideoSavedText(const BurnVideoResult& r)
     if (r.portCells > 0)
         text += QStringLiteral(", port converged at %1").arg(r.portFramesConverged);
     return text + QLatin1Char('.');
+}
+
+QString burnVideoPageFlowSummary(const EulerSolverSettings& solver, const FlowfieldMeshSettings& mesh)
+{
+    const QString model = solver.turbulenceModel == FlowfieldTurbulenceModel::KOmegaSst         ? QStringLiteral("k-omega SST")
+                          : solver.turbulenceModel == FlowfieldTurbulenceModel::SpalartAllmaras ? QStringLiteral("Spalart-Allmaras")
+                          : solver.viscous                                                     ? QStringLiteral("laminar")
+                                                                                               : QStringLiteral("inviscid");
+    const QString domain = mesh.includePlume ? QStringLiteral(", plume %1 \u00d7 %2 exit diameters")
+                                                   .arg(QString::number(mesh.plumeLengthExitDiam, 'g', QLocale::FloatingPointShortest),
+                                                        QString::number(mesh.plumeRadiusExitDiam, 'g', QLocale::FloatingPointShortest))
+                                             : QStringLiteral(", nozzle only");
+    return QStringLiteral("%1, %2 cells%3, %4")
+        .arg(model)
+        .arg(estimateAxisymmetricMeshSize(mesh).cellCount)
+        .arg(domain, eulerExecutionBackendName(solver.backend));
 }
 
 } // namespace thlm

@@ -5,6 +5,8 @@
 namespace thlm {
 
 struct BurnVideoResult;
+struct EulerSolverSettings;
+struct FlowfieldMeshSettings;
 
 // The twelve colour maps of the flow pictures, by number.
 QString burnVideoPaletteName(int palette);
@@ -15,5 +17,8 @@ inline constexpr int kBurnVideoPaletteCount = 12;
 QString burnVideoFileName(const QString& projectName);
 // The status line after a video was made.
 QString burnVideoSavedText(const BurnVideoResult& result);
+// The note under the dialog's flow choice when the Nozzle and plume page's flow is used: "<model>,
+// <cells> cells, plume L × R exit diameters (or nozzle only), <backend>".
+QString burnVideoPageFlowSummary(const EulerSolverSettings& solver, const FlowfieldMeshSettings& mesh);
 
 } // namespace thlm

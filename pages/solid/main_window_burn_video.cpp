@@ -6,6 +6,7 @@
 #include "export/video/video_encoder.h"
 #include "pages/solid/burn_video_texts.h"
 #include "aero3d/viewer/cfd_panel.h"
+#include "pages/flowfield/flowfield_pages.h"
 #include "pages/solid/one_shot_worker.h"
 #include "pages/solid/solid_pages.h"
 
@@ -37,6 +38,40 @@ bool ignitionComputed(const EngineSolveResult& r)
 {
     return r.summary.engineType == EngineType::Hybrid ? r.hybrid.transients.ignitionComputed
                                                       : r.solid.grainBurn.transients.ignitionComputed;
+}
+
+// The flow set up on the Nozzle and plume page, as the video would take it, or why it cannot.
+struct PageFlow {
+    bool usable = false;
+    QString note;  // the summary when usable, else the reason
+    FlowfieldMeshSettings mesh;
+    EulerSolverSettings solver;
+};
+
+PageFlow pageFlowOf(MainWindow& w)
+{
+    PageFlow out;
+    FlowfieldPages* f = w.flowfieldPage.get();
+    if (!f || !f->solution.valid || f->solution.stations.empty()) {
+        out.note = QStringLiteral("The Nozzle and plume page has no flow set up yet for this motor.");
+        return out;
+    }
+    w.applyFlowfieldMeshControls();
+    out.mesh = f->meshSettings;
+    out.solver = eulerSettingsFromQuasi1D(f->solution);
+    QString error;
+    if (!w.flowfieldSteadySolverSettings(out.solver, out.mesh.includePlume, error)) {
+        out.note = error;
+        return out;
+    }
+    if (out.mesh.includePlume && out.mesh.allowUpstreamBoundaryExtension && out.mesh.upstreamBoundaryOffsetExitDiam > 0.0) {
+        out.note = QStringLiteral("The Nozzle and plume page is set up on its full external ambient domain, where steady "
+                                  "solves are blocked; choose a single-block plume preset there, or the quick setup here.");
+        return out;
+    }
+    out.usable = true;
+    out.note = burnVideoPageFlowSummary(out.solver, out.mesh);
+    return out;
 }
 
 } // namespace
@@ -92,13 +127,16 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     note->setObjectName(QStringLiteral("muted"));
     note->setWordWrap(true);
     form->addRow(note);
-    // The Nozzle and plume page sets up no flow in this build: only the quick setup can be used.
-    const bool pageFlowUsable = false;
-    note->setText(QStringLiteral("The Nozzle and plume page has no flow set up yet for this motor."));
-    if (auto* model = qobject_cast<QStandardItemModel*>(flow->model()))
-        if (QStandardItem* item = model->item(0))
-            item->setEnabled(false);
-    flow->setCurrentIndex(1);
+    const PageFlow page = pageFlowOf(*this);
+    note->setText(page.note);
+    if (page.usable) {
+        flow->setCurrentIndex(0);
+    } else {
+        if (auto* model = qobject_cast<QStandardItemModel*>(flow->model()))
+            if (QStandardItem* item = model->item(0))
+                item->setEnabled(false);
+        flow->setCurrentIndex(1);
+    }
     auto* port = new QCheckBox(QStringLiteral("Solve the port too, with the mesh and solver of the Port and nozzle page"));
     port->setChecked(settings.solvePort && solid);
     port->setEnabled(solid);
@@ -146,7 +184,12 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     settings.ignitionInstants = ignitionInstants->isEnabled() ? ignitionInstants->value() : 0;
     settings.startUpFrames = startupFrames->value();
     settings.startUpDurationS = startupDuration->value() * 0.001;
-    settings.usePageSetup = pageFlowUsable && flow->currentIndex() == 0;
+    settings.usePageSetup = page.usable && flow->currentIndex() == 0;
+    if (settings.usePageSetup) {
+        settings.pageMesh = page.mesh;
+        settings.pageSolver = page.solver;
+        settings.plume = page.mesh.includePlume;
+    }
     settings.solvePort = port->isChecked();
     if (settings.solvePort && solidPages->solidPortFlowPanel) {
         const CfdPanel* panel = solidPages->solidPortFlowPanel;
@@ -184,10 +227,13 @@ void MainWindow::exportBurnVideoFromUi()
         sp.dialogs.messageBox(box);
         return;
     }
+    // The quick setup solves as the command line's burn video does: on the record's mesh (its 40
+    // radial and 300 plume cells take an eighth of the work of 120 and 400) and on the serial CPU
+    // path, which on a mesh this small finishes sooner than the parallel one Auto picks without a
+    // GPU, and leaves the other cores to the port solves.
     BurnVideoSettings settings;
+    settings.quickBackend = int(EulerExecutionBackend::SerialCpu);
     settings.frames = 120;
-    settings.quickRadialCells = 120;
-    settings.quickPlumeCells = 400;
     settings.ignitionInstants = ignitionComputed(lastResult) ? 24 : 0;
     settings.fps = 24;
     if (!burnVideoDialog(settings, nullptr))

@@ -6,10 +6,13 @@
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/solid/one_shot_worker.h"
 #include "pages/solid/solid_pages.h"
+#include "ui/solve_progress_share.h"
 #include "project/units.h"
 
 #include <QSlider>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace thlm {
@@ -44,10 +47,18 @@ void MainWindow::solveSolidPortFlowFromUi()
     std::unique_ptr<QProgressDialog> dialog(makeWorkerProgressDialog(
         this, QStringLiteral("Port flow"), QStringLiteral("Solving the port flow\u2026"), settings.maxIterations));
     WorkerProgress progress(dialog.get());
-    settings.progress = [&progress](int iteration, double rms) {
+    // The bar shows how far the update has fallen toward the tolerance, or the iterations against
+    // the limit when those are further; never less than before.
+    const int limit = settings.maxIterations;
+    const double tolerance = settings.tolerance;
+    double firstRms = 0.0;
+    settings.progress = [&progress, &firstRms, limit, tolerance](int iteration, double rms) {
+        if (!(firstRms > 0.0) && rms > 0.0)
+            firstRms = rms;
+        const int value = int(std::lround(limit * steadySolveProgressShare(iteration, limit, firstRms, rms, tolerance)));
         const QString label = QStringLiteral("Iteration %1, update RMS %2").arg(iteration).arg(QString::number(rms, 'g', 2));
-        return progress.report([iteration, label](QProgressDialog& d) {
-            d.setValue(iteration);
+        return progress.report([value, label](QProgressDialog& d) {
+            d.setValue(std::max(d.value(), value));
             d.setLabelText(label);
         });
     };

@@ -214,6 +214,10 @@ TEST(BodyMesh, Refusals)
         {"outer at two radii",
          [](BodyProfile& p, BodyMeshSettings& m) { m.outerRadius = 2.0 * std::sqrt(p.referenceArea / M_PI) / p.length; },
          QStringLiteral("The outer boundary is inside two body radii.")},
+        // A cone of 0° is a line: no body, nothing for a flow solve to take.
+        {"cone of 0 degrees", [](BodyProfile& p, BodyMeshSettings&) { p = coneCylinder(0.0); },
+         QStringLiteral("The body has no cross-section: its largest radius is 0 (a cone of 0° has none), so there is no "
+                        "body for the air to flow round.")},
         // Two equal joints make an interval of no width: its columns stand on one another.
         {"repeated joint", [](BodyProfile& p, BodyMeshSettings&) { p.joints = {0.3, 0.3}; },
          QStringLiteral("Cell (160, 0) has no area: the body is too steep for columns of constant x there.")},

@@ -94,6 +94,14 @@ TEST(BurnVideoClosedForms, MachScaleTopAndWorkerCount)
     } pools[] = {{0, 8, 90, 6}, {0, 2, 90, 1}, {0, 3, 90, 1}, {4, 2, 90, 4}, {4, 8, 2, 2}, {0, 8, 0, 1}, {-1, 16, 90, 14}};
     for (const auto& c : pools)
         EXPECT_EQ(burnVideoPortWorkerCount(c.threads, c.hardware, c.instants), c.workers);
+    const struct {
+        double seconds;
+        const char* text;
+    } left[] = {{0.2, "about 1 s left"},       {42.0, "about 40 s left"},      {89.0, "about 90 s left"},
+                {90.0, "about 2 min left"},     {725.0, "about 12 min left"},   {5400.0, "about 1.5 h left"},
+                {3.0 * 3600.0, "about 3 h left"}, {-1.0, ""},               {std::nan(""), ""}};
+    for (const auto& c : left)
+        EXPECT_EQ(burnVideoTimeLeftText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
 }
 
 // A small video: 3 instants, a coarse nozzle with its plume and a coarse port.
@@ -175,9 +183,14 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
     EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
     const int n = int(r.frames.size());
     ASSERT_EQ(n, 3);
-    for (const auto& st : steps)
-        EXPECT_EQ(st.second, 2 * n);
-    EXPECT_EQ(steps.back().first, 2 * n);
+    // The progress never goes back, keeps one total and ends at it.
+    ASSERT_FALSE(steps.empty());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].second, steps.front().second);
+        if (i > 0)
+            EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
+    }
+    EXPECT_EQ(steps.back().first, steps.back().second);
     EXPECT_GT(r.nozzlePlumeCells, 0);
     EXPECT_GT(r.portCells, 0);
     EXPECT_EQ(r.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
@@ -292,10 +305,17 @@ TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
         const char* stage;
         std::function<void(BurnVideoSettings&)> change;
         int startable;
-        const char* stopAt;  // the progress text that answers false; null: never
+        const char* stopAt;  // a part of the progress text that answers false; null: never
         const char* error;   // the start of the error
     } cases[] = {
         {"a nozzle-and-plume instant", {}, -1, "nozzle and plume t = ", "Stopped."},
+        // A solve that cannot converge is stopped while it runs, not at its iteration limit.
+        {"inside a solve",
+         [](BurnVideoSettings& s) {
+             s.quickTolerance = 1e-12;
+             s.quickMaxIterations = 200000;
+         },
+         -1, "(instant 1 of 3)  iteration ", "Stopped."},
         {"waiting for the ports",
          [](BurnVideoSettings& s) {
              s.threads = 1;
@@ -316,7 +336,7 @@ TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
         std::atomic<int> running{0};
         bool reached = c.stopAt == nullptr;
         const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int, int, const QString& text) {
-            if (c.stopAt && text.startsWith(QString::fromUtf8(c.stopAt))) {
+            if (c.stopAt && text.contains(QString::fromUtf8(c.stopAt))) {
                 reached = true;
                 return false;
             }

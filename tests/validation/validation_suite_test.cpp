@@ -118,7 +118,7 @@ TEST(ValidationSuite, ABadCaseFileStopsTheSuiteWithItsMessage)
 
 // The flow actions run, and their report lines stand under the case's name and source. A port
 // flow asked of the liquid reference project is refused by the instant, a body of unknown nose
-// shape is not meshed and a cone of no angle is not solved: the lines say why, and the checks on
+// shape is not meshed and neither is a cone of no angle: the lines say why, and the checks on
 // them pass or fail on the values the families give.
 TEST(ValidationSuite, FlowActionsReportWhyNothingWasSolved)
 {
@@ -146,9 +146,11 @@ TEST(ValidationSuite, FlowActionsReportWhyNothingWasSolved)
     EXPECT_TRUE(report.contains(QStringLiteral("portflow.meanMach  expected=0  actual=nan "))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("[nose]\nBody flow: 0 cells, Unknown nose shape. (0.0 s)\n")))
         << report.toStdString();
-    // The zero-radius body is meshed, but not solved.
+    // The zero-radius body is not meshed, in the mesher's words.
     const QString flat = report.section(QStringLiteral("[flat cone]\n"), 1).section(QStringLiteral("Case result:"), 0, 0);
-    EXPECT_TRUE(flat.startsWith(QStringLiteral("Body flow: "))) << report.toStdString();
+    EXPECT_TRUE(flat.startsWith(QStringLiteral("Body flow: 0 cells, Mesh: The body has no cross-section: its largest "
+                                               "radius is 0")))
+        << report.toStdString();
     EXPECT_TRUE(flat.contains(QStringLiteral("\n  bodyflow.valid  expected=0  actual=0 "))) << report.toStdString();
 }
 

@@ -79,3 +79,45 @@ TEST(AeroTable, DampingMovesToTheCentreOfGravity)
     undamped.cnq.clear();
     EXPECT_FALSE(aeroTableDampingAt(undamped, 1.5, 0.7, 0.066, cmq, nullptr));
 }
+
+// The flight's view of the table has no step anywhere: approaching an edge from inside and stepping
+// past it give the same normal force per sin α, centre of pressure and body drag.
+TEST(AeroTable, TheFlightsViewHoldsPastEveryEdge)
+{
+    VehicleAeroTable t = table();
+    t.caBody = {0.10, 0.12, 0.20, 0.24, 0.15, 0.18};
+    const double eps = 1e-9;
+    const struct {
+        const char* edge;
+        double machIn, alphaInDeg, machOut, alphaOutDeg;
+    } edges[] = {
+        {"last angle", 1.0, 6.0 - eps, 1.0, 9.0},
+        {"last Mach", 2.0 - eps, 4.0, 3.5, 4.0},
+        {"last Mach and angle", 2.0 - eps, 6.0 - eps, 2.4, 30.0},
+        {"least Mach", 0.5 + eps, 4.0, 0.05, 4.0},
+        {"zero angle", 1.0, 1e-4, 1.0, 0.0},
+    };
+    for (const auto& e : edges) {
+        double cnIn = 0.0, xIn = 0.0, cnOut = 0.0, xOut = 0.0, dragIn = 0.0, dragOut = 0.0;
+        ASSERT_TRUE(aeroTableFlightAt(t, e.machIn, e.alphaInDeg * kRadiansPerDegree, cnIn, xIn)) << e.edge;
+        ASSERT_TRUE(aeroTableFlightAt(t, e.machOut, e.alphaOutDeg * kRadiansPerDegree, cnOut, xOut)) << e.edge;
+        ASSERT_TRUE(aeroTableBodyDragAt(t, e.machIn, e.alphaInDeg * kRadiansPerDegree, dragIn)) << e.edge;
+        ASSERT_TRUE(aeroTableBodyDragAt(t, e.machOut, e.alphaOutDeg * kRadiansPerDegree, dragOut)) << e.edge;
+        EXPECT_NEAR(cnOut, cnIn, 1e-6 * cnIn) << e.edge;
+        EXPECT_NEAR(xOut, xIn, 1e-6) << e.edge;
+        EXPECT_NEAR(dragOut, dragIn, 1e-6) << e.edge;
+    }
+    // Past the last angle the normal force grows as sin α at the last angle's slope.
+    double slope = 0.0, x = 0.0;
+    ASSERT_TRUE(aeroTableFlightAt(t, 1.0, 20.0 * kRadiansPerDegree, slope, x));
+    EXPECT_NEAR(slope, 0.9 / std::sin(6.0 * kRadiansPerDegree), 1e-12);
+    EXPECT_NEAR(x, 1.3, 1e-12);
+    // Without a body-drag column there is none to hold; an unusable table or Mach gives nothing.
+    double drag = 0.0;
+    EXPECT_FALSE(aeroTableBodyDragAt(table(), 1.0, 0.0, drag));
+    EXPECT_FALSE(aeroTableFlightAt(t, -0.1, 0.0, slope, x));
+    EXPECT_FALSE(aeroTableFlightAt(t, std::nan(""), 0.0, slope, x));
+    VehicleAeroTable broken = t;
+    broken.xcpM.pop_back();
+    EXPECT_FALSE(aeroTableFlightAt(broken, 1.0, 0.0, slope, x));
+}

@@ -5,6 +5,8 @@
 #include "app/modekit/flowfield_study_support.h"
 
 #include "export/flowfield_result_json.h"
+#include "flowfield/euler/euler_boundary.h"
+#include "flowfield/euler/euler_flux.h"
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/flowfield_gpu_buffers.h"
@@ -13,8 +15,11 @@
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/euler/metal_device_info.h"
 
+#include <QJsonObject>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace thlm {
 namespace {
@@ -30,6 +35,132 @@ EulerSolverResult run(const EulerSelftestFixture& fx, EulerExecutionBackend back
     s.accuracy = accuracy;
     // With the device layer's resident operations, so that a device request can march resident.
     return solveEulerResident(fx.mesh1, fx.reference, s, flowfieldMetalResidentOps());
+}
+
+EulerSolverResult runWith(const EulerSelftestFixture& fx, int cap, int interval, bool finalCheck, bool forceFailure)
+{
+    EulerSolverSettings s = fx.settings1;
+    s.backend = EulerExecutionBackend::MetalGpu;
+    s.maxIterations = cap;
+    s.gpuCheckInterval = interval;
+    s.gpuFinalCheck = finalCheck;
+    s.forceGpuCheckFailure = forceFailure;
+    return solveEulerResident(fx.mesh1, fx.reference, s, flowfieldMetalResidentOps());
+}
+
+// The CPU's inviscid right-hand side of a field with every boundary's ghost state and the
+// axisymmetric pressure source: the reference of the resident flux.
+std::vector<EulerConservedState> cpuResidentRhs(const FlowfieldMesh& mesh, const EulerConnectivity& connectivity,
+                                                const std::vector<EulerConservedState>& u, const EulerSolverSettings& s)
+{
+    std::vector<EulerPrimitiveState> w(u.size());
+    for (size_t c = 0; c < u.size(); ++c)
+        w[c] = conservedToPrimitive(u[c], s.gamma);
+    std::vector<EulerConservedState> rhs(u.size(), EulerConservedState{0.0, 0.0, 0.0, 0.0});
+    auto add = [&rhs](size_t c, const EulerFlux& f, double scale) {
+        rhs[c].rho += scale * f[0];
+        rhs[c].rhoUx += scale * f[1];
+        rhs[c].rhoUr += scale * f[2];
+        rhs[c].rhoE += scale * f[3];
+    };
+    for (const EulerFace& f : connectivity.faces) {
+        const double area = f.length * f.rMid;
+        if (!(area > 0.0))
+            continue;
+        const size_t o = static_cast<size_t>(f.owner);
+        if (f.neighbor >= 0) {
+            const EulerFlux flux = eulerHllFlux(w[o], w[static_cast<size_t>(f.neighbor)], f.nx, f.nr, s.gamma);
+            add(o, flux, -area);
+            add(static_cast<size_t>(f.neighbor), flux, area);
+        } else {
+            add(o, eulerHllFlux(w[o], eulerBoundaryGhost(f.label, w[o], f.nx, f.nr, s), f.nx, f.nr, s.gamma), -area);
+        }
+    }
+    for (size_t c = 0; c < u.size() && c < mesh.cells.size(); ++c)
+        rhs[c].rhoUr += w[c].p * mesh.cells[c].area;
+    return rhs;
+}
+
+double component(const EulerConservedState& q, int k)
+{
+    return k == 0 ? q.rho : k == 1 ? q.rhoUx : k == 2 ? q.rhoUr : q.rhoE;
+}
+
+// The largest per-component error norm over the reference's norm (floor 1e-300).
+double componentNormError(const std::vector<EulerConservedState>& a, const std::vector<EulerConservedState>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return std::numeric_limits<double>::infinity();
+    double worst = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        double err = 0.0, norm = 0.0;
+        for (size_t c = 0; c < a.size(); ++c) {
+            const double d = component(a[c], k) - component(b[c], k);
+            err += d * d;
+            norm += component(b[c], k) * component(b[c], k);
+        }
+        worst = std::max(worst, std::sqrt(err) / std::max(std::sqrt(norm), 1e-300));
+    }
+    return worst;
+}
+
+// The persistent flux context with its resident buffers (checks 171 to 177).
+void runFluxContextRows(EulerSelftestReport& t, const EulerSelftestFixture& fx, const EulerSolverResult& serial5,
+                        FlowfieldMetalFluxContext* context)
+{
+    const size_t n = fx.mesh1.cells.size();
+    const std::vector<EulerConservedState>& u = serial5.cellStates;
+    t.check("G9: persistent flux context created", context != nullptr);
+    const FlowfieldMetalFluxStepResult first = flowfieldMetalFluxContextStep(context, u, true, {}, {});
+    t.check("G9: context step matches CPU within tolerance",
+            first.usedGpu && first.maxRelError < 1e-2 && first.residual.size() == n);
+    const FlowfieldMetalFluxStepResult second = flowfieldMetalFluxContextStep(context, u, true, {}, {});
+    t.check("G9: repeated context step (reused buffers) stays correct",
+            second.usedGpu && second.maxRelError < 1e-2 && std::fabs(second.maxRelError - first.maxRelError) <= 1e-6);
+    std::vector<EulerConservedState> back;
+    bool roundTrip = flowfieldMetalResidentUploadU(context, u) && flowfieldMetalResidentDownloadU(context, back)
+                     && back.size() == u.size();
+    for (size_t c = 0; roundTrip && c < n; ++c)
+        for (int k = 0; k < 4; ++k)
+            roundTrip = roundTrip
+                        && std::fabs(component(back[c], k) - component(u[c], k))
+                               < 1e-4 * std::max(std::fabs(component(u[c], k)), 1.0);
+    t.check("R2: resident U upload/download round-trips within float32", roundTrip);
+    // The explicit pseudo-time update at CFL 0.5 from the context step's right-hand side: U += 0.5·R/Λ.
+    std::vector<EulerConservedState> updated;
+    bool update = flowfieldMetalResidentUpdate(context, 0.5) && flowfieldMetalResidentDownloadU(context, updated)
+                  && updated.size() == n && second.residual.size() == n && second.spectralSum.size() == n;
+    for (size_t c = 0; update && c < n; ++c) {
+        const double k = 0.5 / std::max(second.spectralSum[c], 1e-30);
+        const double rho = u[c].rho + k * second.residual[c].rho;
+        const double energy = u[c].rhoE + k * second.residual[c].rhoE;
+        update = std::fabs(updated[c].rho - rho) <= 1e-3 * std::max(std::fabs(rho), 1e-9)
+                 && std::fabs(updated[c].rhoE - energy) <= 1e-3 * std::max(std::fabs(energy), 1.0);
+    }
+    t.check("R3: GPU explicit update matches CPU update within float32 tolerance", update);
+    std::vector<double> area, radius;
+    for (const FlowfieldMeshCell& cell : fx.mesh1.cells) {
+        area.push_back(cell.area);
+        radius.push_back(cell.r);
+    }
+    std::vector<EulerConservedState> rhs;
+    const bool fluxed = flowfieldMetalResidentUploadU(context, u) && flowfieldMetalResidentSetAreaPlanar(context, area, radius)
+                        && flowfieldMetalResidentFlux(context) && flowfieldMetalResidentDownloadRhs(context, rhs);
+    const double r4 = fluxed ? componentNormError(rhs, cpuResidentRhs(fx.mesh1, fx.connectivity1, u, fx.settings1))
+                             : std::numeric_limits<double>::infinity();
+    t.check("R4: resident flux (prim-from-U + pressure source) matches CPU", fluxed && r4 < 1e-2);
+    t.info(QStringLiteral("r4 resident flux maxRel=%1").arg(defaultNumber(r4)));
+    double sums[3] = {0.0, 0.0, 0.0};
+    double cpuSums[3] = {0.0, 0.0, 0.0};
+    for (const EulerConservedState& q : rhs) {
+        cpuSums[0] += q.rho * q.rho;
+        cpuSums[1] += q.rhoUx * q.rhoUx + q.rhoUr * q.rhoUr;
+        cpuSums[2] += q.rhoE * q.rhoE;
+    }
+    bool reduced = fluxed && flowfieldMetalResidentResidual(context, sums[0], sums[1], sums[2]);
+    for (int k = 0; reduced && k < 3; ++k)
+        reduced = std::fabs(sums[k] - cpuSums[k]) / std::max(std::fabs(cpuSums[k]), 1e-9) <= 1e-2;
+    t.check("R5: GPU residual reduction matches CPU sum-of-squares", reduced);
 }
 
 bool mentionsSecondOrder(const EulerSolverResult& r)
@@ -113,8 +244,16 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
             pressure.valid && pressure.pressure.size() == r1.cellStates.size() && !pressure.message.isEmpty()
                 && std::all_of(pressure.pressure.begin(), pressure.pressure.end(),
                                [](double p) { return std::isfinite(p) && p >= 0.0; }));
-    if (!device)
+    if (device) {
+        t.info(QStringLiteral("pressure kernel: usedGpu=%1 maxRel=%2 (vs float64 CPU reference)")
+                   .arg(pressure.usedGpu ? 1 : 0)
+                   .arg(defaultNumber(pressure.maxRelError)));
+        t.check("Metal GPU pressure-field kernel matches CPU reference",
+                pressure.usedGpu && pressure.message.contains(QLatin1String("pressure-field"))
+                    && pressure.message.contains(QLatin1String("CPU reference")) && pressure.maxRelError < 2e-5);
+    } else {
         t.check("Metal GPU pressure-field kernel falls back to CPU when unavailable", !pressure.usedGpu);
+    }
 
     const FlowfieldGpuBuffers buffers = buildFlowfieldGpuBuffers(fx.mesh1, fx.connectivity1, r1.cellStates, r1.gamma);
     t.check("GPU buffers built from solved field",
@@ -148,7 +287,11 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
                 && std::fabs(conversion.p[c] - w.p) <= (1.0 + std::fabs(w.p)) * 1e-9;
     }
     t.check("GPU conversion CPU reference values are exact (authoritative)", exact);
-    if (!device)
+    if (device)
+        t.check("GPU conversion matches CPU within float32 tolerance",
+                conversion.usedGpu && conversion.maxRelError < 2e-5
+                    && conversion.message.contains(QLatin1String("verification")));
+    else
         t.check("GPU conversion falls back to CPU when no device", !conversion.usedGpu);
     const EulerSolverResult metal = run(fx, EulerExecutionBackend::MetalGpu, fx.settings1.maxIterations);
     t.check("Metal-selected solve converges like Serial CPU (float32-close, GPU flux accel)",
@@ -185,6 +328,15 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
     const FlowfieldMetalScalarResult declined =
         flowfieldMetalScalarField(r1.cellStates, r1.gamma, r1.gasConstantJKgK, static_cast<FlowfieldField>(6));
     t.check("GPU scalar extraction declines non-basic fields (CPU path)", declined.values.empty() && !declined.usedGpu);
+    if (device) {
+        const FlowfieldMetalScalarResult mach =
+            flowfieldMetalScalarField(r1.cellStates, r1.gamma, r1.gasConstantJKgK, static_cast<FlowfieldField>(0));
+        t.check("GPU scalar extraction runs on GPU when device present",
+                mach.usedGpu && mach.maxRelError < 1e-3 && mach.message.contains(QLatin1String("GPU")));
+        t.info(QStringLiteral("gpu field extraction: usedGpu=%1 maxRel=%2")
+                   .arg(mach.usedGpu ? 1 : 0)
+                   .arg(defaultNumber(mach.maxRelError)));
+    }
     std::vector<EulerConservedState> rhs = r1.cellStates;
     const FlowfieldMetalResidualResult reduction = flowfieldMetalResidualReduction(rhs);
     double sd = 0, sm = 0, se = 0;
@@ -196,7 +348,12 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
     t.check("GPU residual reduction CPU reference matches independent CPU sum",
             withinTolerance(reduction.cpuSums[0], sd, 1e-9) && withinTolerance(reduction.cpuSums[1], sm, 1e-9)
                 && withinTolerance(reduction.cpuSums[2], se, 1e-9));
-    if (!device)
+    if (device)
+        t.check("GPU residual reduction matches CPU within float32 tolerance",
+                reduction.usedGpu && withinTolerance(reduction.sums[0], reduction.cpuSums[0], 1e-2)
+                    && withinTolerance(reduction.sums[1], reduction.cpuSums[1], 1e-2)
+                    && withinTolerance(reduction.sums[2], reduction.cpuSums[2], 1e-2));
+    else
         t.check("GPU residual reduction falls back to CPU when no device", !reduction.usedGpu);
     const EulerSolverResult metalAgain = run(fx, EulerExecutionBackend::MetalGpu, fx.settings1.maxIterations);
     t.check("Metal-selected solve: convergence classification unchanged vs Serial CPU",
@@ -213,13 +370,20 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
         flowfieldMetalInviscidFluxPrototype(serial5.cellStates, fx.connectivity1, serial5.gamma, true);
     t.check("inviscid flux prototype produced a CPU reference RHS sized to cells",
             flux.valid && flux.rhsRho.size() == serial5.cellStates.size());
-    if (!device)
+    if (device)
+        t.check("inviscid flux prototype: GPU interior RHS matches CPU within tolerance",
+                flux.usedGpu && flux.maxRelError < 1e-2 && flux.message.contains(QLatin1String("PROTOTYPE")));
+    else
         t.check("inviscid flux prototype falls back to CPU when no device", !flux.usedGpu);
     t.info(QStringLiteral("gpu flux prototype: usedGpu=%1 maxRel=%2").arg(flux.usedGpu ? 1 : 0).arg(defaultNumber(flux.maxRelError)));
+    EulerSolverSettings contextSettings = fx.settings1;
+    contextSettings.maxIterations = 5;
     FlowfieldMetalFluxContext* context = flowfieldMetalCreateFluxContext(
-        fx.connectivity1, static_cast<int>(fx.mesh1.cells.size()), fx.settings1, fx.mesh1.axialCells, fx.mesh1.radialCells, 0,
-        nullptr, nullptr, nullptr);
-    if (!device)
+        fx.connectivity1, static_cast<int>(fx.mesh1.cells.size()), contextSettings, fx.mesh1.axialCells,
+        fx.mesh1.radialCells, 0, nullptr, nullptr, nullptr);
+    if (device)
+        runFluxContextRows(t, fx, serial5, context);
+    else
         t.check("G9: no Metal device -> context is null", context == nullptr);
     flowfieldMetalDestroyFluxContext(context);
 
@@ -251,12 +415,45 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
                .arg(device ? 1 : 0)
                .arg(metalSecond.gpuResidentMarchUsed ? 1 : 0)
                .arg(defaultNumber(maxRho), defaultNumber(maxP), defaultNumber(metalSecond.inviscidFluxMaxRelError)));
-    if (!device)
+    double resident = 0.0;
+    if (device) {
+        const EulerSolverResult r6 = run(fx, EulerExecutionBackend::MetalGpu, fx.settings1.maxIterations);
+        t.check("R6: first-order Metal solve uses the resident GPU march",
+                r6.gpuResidentMarchUsed && r6.gpuInviscidAccelerationUsed && r6.gpuInviscidAccelerationIterations >= 1
+                    && r6.gpuSolveKernelsUsed && r6.backendStatus.contains(QLatin1String("whole march")));
+        resident = maxRelativeDensityDifference(r6, r1, 1e-9);
+        t.check("R6: resident solve float32-close to Serial CPU; convergence unchanged",
+                r6.valid && r6.converged == r1.converged && r6.convergenceReason == r1.convergenceReason && resident < 0.01
+                    && std::fabs(r6.massImbalanceFraction - r1.massImbalanceFraction) < 0.01);
+        t.check("G8: accelerated field stays physical (no negative rho/p/T)", solutionIsPhysical(r6));
+        t.check("R8: start-only resident verification passes",
+                r6.gpuCheckSchedule.contains(QLatin1String("start-only")) && r6.gpuChecksDone >= 1
+                    && r6.gpuFallbackCount == 0 && r6.gpuVerificationStatus.contains(QLatin1String("accepted")));
+        const EulerSolverResult periodic = runWith(fx, 128, 64, false, false);
+        t.check("R8: periodic resident verification passes",
+                periodic.gpuCheckSchedule.contains(QLatin1String("periodic")) && periodic.gpuChecksDone >= 2
+                    && periodic.gpuStateMaxRelError < 0.05 && periodic.gpuFallbackCount == 0);
+        const EulerSolverResult finalRun = runWith(fx, 96, 0, true, false);
+        t.check("R8: final resident verification passes",
+                finalRun.gpuCheckSchedule.contains(QLatin1String("final")) && finalRun.gpuChecksDone >= 2
+                    && finalRun.gpuFallbackCount == 0);
+        const EulerSolverResult forced = runWith(fx, 64, 16, false, true);
+        t.check("R8: forced resident verification mismatch falls back to CPU",
+                forced.valid && !forced.gpuResidentMarchUsed && forced.gpuFallbackCount >= 1
+                    && forced.gpuFallbackReason.contains(QLatin1String("verification"))
+                    && forced.backendStatus.contains(QLatin1String("Metal")));
+        const QJsonObject cfl = eulerSolverResultToJson(forced).value(QStringLiteral("cfl_history")).toObject();
+        const qsizetype samples = static_cast<qsizetype>(forced.residualHistory.densityResidualHistory.size());
+        t.check("R8: fallback clears rejected resident CFL history",
+                static_cast<qsizetype>(forced.residualHistory.cflHistory.size()) == samples
+                    && cfl.value(QStringLiteral("history_sample_count")).toInteger(-1) == samples);
+    } else {
         t.check("G8: no Metal device -> CPU fallback, no acceleration", !metal.gpuInviscidAccelerationUsed);
+    }
     t.info(QStringLiteral("g8 accel: used=%1 iters=%2 maxRelRho=%3 | second-order resident=%4")
                .arg(metal.gpuInviscidAccelerationUsed ? 1 : 0)
                .arg(metal.gpuInviscidAccelerationIterations)
-               .arg(defaultNumber(maxRelativeDensityDifference(metal, r1, 1e-9)))
+               .arg(defaultNumber(device ? resident : maxRelativeDensityDifference(metal, r1, 1e-9)))
                .arg(metalSecond.gpuResidentMarchUsed ? 1 : 0));
     FlowfieldMeshSettings plume;
     plume.includePlume = true;
@@ -270,8 +467,15 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
     s3.ambientTemperatureK = 288.15;
     FlowfieldMetalFluxContext* plumeContext = flowfieldMetalCreateFluxContext(
         c3, static_cast<int>(m3.cells.size()), s3, m3.axialCells, m3.radialCells, 0, nullptr, nullptr, nullptr);
-    if (!device)
+    if (device) {
+        t.check("G11: flux context supports plume/farfield boundary", plumeContext != nullptr && farfield);
+        const EulerSolverResult initialized = initializeEulerSolver(m3, fx.reference, s3);
+        const FlowfieldMetalFluxStepResult step =
+            flowfieldMetalFluxContextStep(plumeContext, initialized.cellStates, true, {}, {});
+        t.check("G11: plume/farfield boundary flux matches CPU reference", step.usedGpu && step.maxRelError < 1e-2);
+    } else {
         t.check("G11: no Metal device -> plume/farfield context is unavailable", plumeContext == nullptr && farfield);
+    }
     flowfieldMetalDestroyFluxContext(plumeContext);
 }
 

@@ -5,11 +5,14 @@
 #include "app/selftests/selftest_report.h"
 
 #include "export/transient_result_json.h"
+#include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/transient/transient_diagnostics.h"
 #include "flowfield/transient/transient_march.h"
+#include "flowfield/turbulence/turbulence_sst.h"
+#include "flowfield/turbulence/viscous_gradients.h"
 
 #include <QJsonObject>
 
@@ -45,6 +48,51 @@ std::vector<double> component(const TransientFrame& f, double gamma, bool pressu
     for (const EulerConservedState& u : f.state)
         v.push_back(pressure ? conservedToPrimitive(u, gamma).p : u.rho);
     return v;
+}
+
+// The strain-rate magnitude of every cell of a frame, as the SST closure takes it.
+std::vector<double> strainOf(const TransientFrame& f, const FlowfieldMesh& mesh, const EulerConnectivity& conn,
+                             const EulerSolverSettings& s)
+{
+    std::vector<EulerPrimitiveState> w;
+    std::vector<double> area;
+    for (const EulerConservedState& u : f.state)
+        w.push_back(conservedToPrimitive(u, s.gamma));
+    for (const FlowfieldMeshCell& c : mesh.cells)
+        area.push_back(c.area);
+    std::vector<Vec2> gux, gur, gT;
+    greenGaussViscousGradients(mesh.cells, conn, w, s, area, s.gasConstantJKgK, gux, gur, gT);
+    std::vector<double> S(w.size(), 0.0);
+    for (std::size_t i = 0; i < w.size() && i < mesh.cells.size(); ++i)
+        S[i] = sstStrainRateMagnitude(gux[i], gur[i], w[i].ur, mesh.cells[i].r);
+    return S;
+}
+
+// μ_t of the two runs compared only where both see the same, resolved strain: the device's
+// single-precision state is not at rest to the last digit where the double one is, and where ω is
+// seeded small (k at its floor) that round-off strain alone switches the eddy-viscosity limiter.
+// The noise is the largest device strain over the cells the CPU keeps at rest; cells whose CPU
+// strain is a hundred times that are compared. Returns the largest relative difference and the count.
+std::pair<double, int> resolvedStrainMuTParity(const TransientFrame& g, const TransientFrame& c,
+                                               const FlowfieldMesh& mesh, const EulerSolverSettings& s)
+{
+    const EulerConnectivity conn = buildEulerConnectivity(mesh);
+    const std::vector<double> sg = strainOf(g, mesh, conn, s), sc = strainOf(c, mesh, conn, s);
+    double noise = 0.0;
+    for (std::size_t i = 0; i < c.state.size(); ++i) {
+        const EulerPrimitiveState w = conservedToPrimitive(c.state[i], s.gamma);
+        if (std::hypot(w.ux, w.ur) < 1e-9)
+            noise = std::max(noise, sg[i]);
+    }
+    double worst = 0.0;
+    int cells = 0;
+    for (std::size_t i = 0; i < sc.size() && i < g.muT.size() && i < c.muT.size(); ++i) {
+        if (!(sc[i] > 100.0 * noise) || !(c.muT[i] > 0.0))
+            continue;
+        ++cells;
+        worst = std::max(worst, std::fabs(g.muT[i] - c.muT[i]) / c.muT[i]);
+    }
+    return {worst, cells};
 }
 
 double mean(const std::vector<double>& v)
@@ -175,6 +223,13 @@ int runTransientSstGpuSelftestMode(const CliContext&)
                                  "near-rest strains)\n")
                       .arg(QString::number(mean(g.muT), 'e', 3), QString::number(mean(c.muT), 'e', 3),
                            QString::number(fieldScale(g.muT, c.muT), 'e', 2)));
+        // Both runs take μ_t from the same closure; where the strain is resolved they agree.
+        const std::pair<double, int> resolved = resolvedStrainMuTParity(g, c, mesh, gpuS);
+        printText(QStringLiteral("    resolved-strain cells %1: mu_t maxRel=%2\n")
+                      .arg(resolved.second)
+                      .arg(QString::number(resolved.first, 'e', 2)));
+        check("CPU<->GPU mu_t parity where the strain is resolved above float32 round-off",
+              resolved.second > 0 && resolved.first < 0.01);
     }
     printText(QStringLiteral("  SST clamp provenance: complete=%1 k=%2 omega=%3 source=%4\n")
                   .arg(flag(gpu.sstClampCountsComplete))

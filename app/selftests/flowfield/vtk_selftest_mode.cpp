@@ -158,7 +158,7 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
     check("parsed cell density matches in-memory result (screen == file, correct ordering)", ordered);
     check("FIELD provenance block present (gamma, R, converged, cell_count)",
           // as the dataset's field data: right after the DATASET line, ahead of the points
-          lines.size() > 4 && lines[4] == QLatin1String("FIELD ProvenanceMetadata 16")
+          lines.size() > 4 && lines[4] == QLatin1String("FIELD ProvenanceMetadata 17")
               && vtkLineIndexStartingWith(lines, QStringLiteral("cell_count 1 1 int")) > 4
               && vtkLineIndexStartingWith(lines, QStringLiteral("cell_count 1 1 int")) < pointsAt);
     bool codes = true;

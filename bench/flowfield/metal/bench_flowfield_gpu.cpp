@@ -1,7 +1,8 @@
 // The OpenCL backend's speed: resident first-order steady batches and whole resident steady solves
-// against the Parallel CPU march (cell updates per second), the cost of one 16-step batch on a tiny mesh (dispatch overhead), a
-// time-accurate step with its download, and the flux check with its CPU reference. Run with
-// THLM_OPENCL_DEVICE=cpu on a machine without a GPU; without a device every case is skipped.
+// against the Parallel CPU march (cell updates per second), a CPU march with its inviscid fluxes from
+// the device against the CPU alone, the cost of one 16-step batch on a tiny mesh (dispatch
+// overhead), a time-accurate step with its download, and the flux check with its CPU reference. Run
+// with THLM_OPENCL_DEVICE=cpu on a machine without a GPU; without a device the device cases skip.
 #include "tests/flowfield/euler/euler_solve_cases.h"
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
@@ -204,6 +205,50 @@ BENCHMARK(residentSteadySolve)
     ->Args({160, 80, 144})
     ->Args({520, 254, 16})
     ->Args({520, 254, 80})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A march the resident GPU march cannot take (second-order Spalart-Allmaras) on the Serial CPU alone
+// (0) and with its inviscid face fluxes from the device (1), at 12,800 and 132,000 cells; two
+// iteration counts each, so the difference of their times is the march without the set-up.
+void acceleratedCpuMarch(benchmark::State& state)
+{
+    const bool device = state.range(3) == 1;
+    if (device && !flowfieldMetalBackendInfo().available) {
+        state.SkipWithError("no OpenCL device");
+        return;
+    }
+    const test::ConicalCase& c = nozzle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    EulerSolverSettings s = test::turbulentMarchSettings(c, FlowfieldTurbulenceModel::SpalartAllmaras,
+                                                         static_cast<int>(state.range(2)), 1e-30);
+    s.accuracy = EulerAccuracy::SecondOrderMuscl;
+    s.backend = device ? EulerExecutionBackend::MetalGpu : EulerExecutionBackend::SerialCpu;
+    double faceFluxMs = 0.0, deviceMs = 0.0;
+    for (auto _ : state) {
+        const EulerSolverResult r = solveEulerResident(c.mesh, c.reference, s, flowfieldMetalResidentOps());
+        if (device && r.gpuInviscidAccelerationIterations != r.residualHistory.iterations) {
+            state.SkipWithError("the device did not serve every iteration's fluxes");
+            return;
+        }
+        faceFluxMs += r.profile.faceFluxLoopMs;
+        deviceMs += r.gpuInviscidAccelerationMs;
+        benchmark::DoNotOptimize(r);
+    }
+    // The face-flux phase, and of it the device's share from upload to read-back.
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["face_flux_ms"] = faceFluxMs / runs;
+    state.counters["device_flux_ms"] = deviceMs / runs;
+    state.counters["cell_updates_per_s"] = benchmark::Counter(
+        static_cast<double>(c.mesh.cells.size()) * static_cast<double>(s.maxIterations)
+            * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(acceleratedCpuMarch)
+    ->ArgsProduct({{160}, {80}, {4, 36}, {0, 1}})
+    ->Args({440, 300, 2, 0})
+    ->Args({440, 300, 10, 0})
+    ->Args({440, 300, 2, 1})
+    ->Args({440, 300, 10, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,7 @@
 // The Flowfield Studio page's hot paths on a shown window: building the page, installing a steady
-// 12,800-cell result, playing a 200-frame clip with the frame-scalar cache warm (and one frame of
-// a 132k-cell mesh), and taking progress samples into the dialog.
+// 12,800-cell result, editing a mesh field with it on show, playing a 200-frame clip with the
+// frame-scalar cache warm (and one frame of a 132k-cell mesh), and taking progress samples into
+// the dialog.
 #include "app/window/main_window.h"
 #include "bench/support/widget_bench_main.h"
 #include "flowfield/euler/euler_solver.h"
@@ -10,6 +11,7 @@
 #include "pages/flowfield/flowfield_progress_dialog.h"
 
 #include <QApplication>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -81,6 +83,19 @@ static void BM_RefreshAfterSteadySolve12800(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(out.mesh.cells.size());
 }
 BENCHMARK(BM_RefreshAfterSteadySolve12800)->Unit(benchmark::kMillisecond);
+
+// One edit of a mesh field with a 12,800-cell result on show: the result is marked stale and the
+// status, the preflight, the status panels and the cards are refreshed.
+static void BM_MeshEditWithSteadyResult12800(benchmark::State& state)
+{
+    FlowWindow w;
+    w.window->finishFlowfieldSolve(w.steadyOutput(320, 40));
+    QSpinBox* radial = w.page().radialCellsSpin;
+    int step = 0;
+    for (auto _ : state)
+        radial->setValue(24 + (++step % 2));
+}
+BENCHMARK(BM_MeshEditWithSteadyResult12800)->Unit(benchmark::kMillisecond);
 
 namespace {
 

@@ -207,8 +207,6 @@ TEST(BatchSolve, ProjectFilesAreCheckedAsOpenChecksThem)
         {"no schema", noSchema, "This project file is missing a schema version and cannot be opened safely."},
         {"unrelated object", QJsonObject{{QStringLiteral("hello"), 1}, {QStringLiteral("items"), QJsonArray{1, 2}}},
          "The input is neither a project body nor a project file: it has no member that either of them holds."},
-        {"empty object", QJsonObject{},
-         "The input is neither a project body nor a project file: it has no member that either of them holds."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +217,16 @@ TEST(BatchSolve, ProjectFilesAreCheckedAsOpenChecksThem)
             EXPECT_TRUE(run.out.isEmpty());
             EXPECT_EQ(run.err, errorLine(c.error));
         }
+    }
+    // The empty object is the default project, solved as its full body is, from either source.
+    const ToolRun reference = runTool({QStringLiteral("--solve")}, body(referenceBody()));
+    ASSERT_EQ(reference.exitCode, 0) << reference.err.toStdString();
+    for (const ToolRun& run : {runTool({QStringLiteral("--solve")}, QByteArray("{}")),
+                               runTool({QStringLiteral("--solve"), writeFile(dir, QStringLiteral("empty.json"), "{}")})}) {
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        QStringList differences;
+        solveDifferences(onlyLine(run.out), onlyLine(reference.out), QString(), differences);
+        EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
     }
     // The file as written solves: a solid motor, not the liquid default.
     const ToolRun run = runTool({QStringLiteral("--solve")}, QJsonDocument(file).toJson());

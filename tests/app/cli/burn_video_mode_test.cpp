@@ -99,7 +99,7 @@ TEST(BurnVideoMode, BatesVideoEndToEnd)
                                            "--colormaps", "Viridis"});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.startsWith(QStringLiteral("[burn-video] solid motor, 3 frames, burn "))) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("  [6/6] rendered frame 3 of 3\n"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("  [33/33] rendered frame 3 of 3\n"))) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("[burn-video] ") + out + QStringLiteral("  cells ")));
     EXPECT_TRUE(run.output.endsWith(QStringLiteral("RESULT: DONE\n")));
     EXPECT_TRUE(QFile::exists(out + QStringLiteral(".frames.csv")));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -368,6 +370,94 @@ TEST(MainWindowLifecycle, SaveOpenAndTheFilesSaveMustNotOverwrite)
 
     window->openExample(QStringLiteral(":/examples/does_not_exist.json"));
     EXPECT_EQ(window->testStatusText(), QStringLiteral("The example could not be read."));
+}
+
+// File › Load keeps its refusal of a project body, the form the shipped examples are in, and says
+// after it what the file is and how to open it; Open Example lists every shipped example.
+TEST(MainWindowLifecycle, LoadOfAShippedExampleSaysHowToOpenIt)
+{
+    clearSettings();
+    removeRecoveryFiles();
+    QTemporaryDir folder;
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
+    ASSERT_NE(window->openExampleMenu, nullptr);
+    QStringList entries;
+    QStringList resources;
+    for (QAction* action : window->openExampleMenu->actions()) {
+        entries << action->text();
+        resources << action->data().toString();
+    }
+    // The source tree's examples, each listed once.
+    QStringList shipped = QDir(QStringLiteral(THLM_SOURCE_DIR "/examples"))
+                              .entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    ASSERT_GE(shipped.size(), 4);
+    QStringList listed;
+    for (const QString& r : resources)
+        listed << QFileInfo(r).fileName();
+    listed.sort();
+    EXPECT_EQ(listed, shipped);
+    EXPECT_TRUE(resources.contains(QStringLiteral(":/examples/reference_case.json")));
+
+    const QString refusal = QStringLiteral("This file is not an KVR Thrustloom project (missing or unexpected format tag).");
+    for (int i = 0; i < resources.size(); ++i) {
+        SCOPED_TRACE(resources[i].toStdString());
+        const QString path = folder.filePath(QFileInfo(resources[i]).fileName());
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(resources[i], path));
+        QString boxText;
+        answerNextBox(QStringLiteral("OK"), &boxText);
+        window->openProjectFile(path);
+        EXPECT_TRUE(boxText.startsWith(refusal + QStringLiteral(" This file is a project body"))) << boxText.toStdString();
+        EXPECT_TRUE(boxText.contains(QStringLiteral("File \u203a Open Example \u203a ") + entries[i])) << boxText.toStdString();
+        EXPECT_EQ(window->statusLabel->text(), refusal);
+    }
+    // A body of another name is pointed to the command line; a file that is no body gets the
+    // refusal alone.
+    const QString body = folder.filePath(QStringLiteral("my_motor.json"));
+    ASSERT_TRUE(QFile::copy(resources.first(), body));
+    QString boxText;
+    answerNextBox(QStringLiteral("OK"), &boxText);
+    window->openProjectFile(body);
+    EXPECT_TRUE(boxText.contains(QStringLiteral("solves on the command line with thrustloom --solve my_motor.json")))
+        << boxText.toStdString();
+    const QString other = folder.filePath(QStringLiteral("other.json"));
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"hello": 1})");
+    file.close();
+    answerNextBox(QStringLiteral("OK"), &boxText);
+    window->openProjectFile(other);
+    EXPECT_EQ(boxText.trimmed(), refusal);
+
+    // The reference case opens from its entry as the liquid reference engine.
+    window->openExampleMenu->actions()[int(resources.indexOf(QStringLiteral(":/examples/reference_case.json")))]->trigger();
+    EXPECT_EQ(window->project.engineType, EngineType::Liquid);
+    EXPECT_EQ(window->project.projectName, QStringLiteral("Apollo LMAE Reference Case"));
+}
+
+// Open Example replaces the project only after the save question, as Close, Load and New do.
+TEST(MainWindowLifecycle, OpenExampleOverUnsavedWorkAsksFirst)
+{
+    clearSettings();
+    removeRecoveryFiles();
+    QTemporaryDir folder;
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
+    window->project.projectName = QStringLiteral("Work in progress");
+    window->applyProjectToUi();
+    window->markCaseDirty();
+    ASSERT_TRUE(window->projectModified);
+    QAction* solid = window->openExampleMenu->actions().first();
+    QString asked;
+    answerNextBox(QStringLiteral("Cancel"), &asked);
+    solid->trigger();
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("This project has unsaved changes. Save before continuing?")))
+        << asked.toStdString();
+    EXPECT_EQ(window->project.projectName, QStringLiteral("Work in progress"));
+    EXPECT_TRUE(window->projectModified);
+    answerNextBox(QStringLiteral("Discard"), &asked);
+    solid->trigger();
+    EXPECT_EQ(window->project.engineType, EngineType::Solid);
+    EXPECT_FALSE(window->projectModified);
 }
 
 TEST(MainWindowLifecycle, StartUpReopenDropsThePathOfAFileSaveMustNotOverwrite)

@@ -102,7 +102,7 @@ TEST(MainWindowShell, StartsWithTenPagesInOrderAndTheUntitledTitle)
         menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
     ASSERT_NE(window->openExampleMenu, nullptr);
-    ASSERT_EQ(window->openExampleMenu->actions().size(), 3);
+    ASSERT_EQ(window->openExampleMenu->actions().size(), 4);
     EXPECT_EQ(window->openExampleMenu->actions()[1]->data().toString(), QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
 }
 

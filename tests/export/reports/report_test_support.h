@@ -9,9 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/qt_print.h"
 
 namespace thlm::test {
 

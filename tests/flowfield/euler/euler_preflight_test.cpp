@@ -1,6 +1,7 @@
 // The large-solve preflight: refusals in their order, warnings, and the memory a march needs
 // against the memory the machine has.
 #include "flowfield/euler/euler_preflight.h"
+#include "flowfield/euler/metal_device_info.h"
 #include "flowfield/transient/transient_frame_storage.h"
 
 #include <gtest/gtest.h>
@@ -78,10 +79,18 @@ TEST(EulerPreflight, HundredMillionCellsDoNotFitSixteenGigabytes)
     EXPECT_TRUE(p.message.startsWith(QStringLiteral("Estimated working set ")));
     EXPECT_TRUE(p.message.contains(QStringLiteral("exceeds this machine's ~16384 MB memory budget")));
     EXPECT_GT(p.cpuWorkingSetMB, 16384.0);
-    // The same request on a machine whose memory is unknown is judged by nothing and passes.
+    // The same request on a machine whose memory is unknown: without a device it is judged by
+    // nothing and passes; with one, the device's budget is the machine's memory reading.
     const auto unknown = flowfieldLargeSolvePreflight(cells(20000, 5000), FlowfieldTurbulenceModel::None,
                                                       EulerExecutionBackend::SerialCpu, false, false, false, 1, 0, 8);
-    EXPECT_NE(unknown.readiness, FlowfieldSolveReadiness::Refused);
+    if (!flowfieldMetalBackendInfo().available) {
+        EXPECT_EQ(unknown.machineMemoryMB, 0.0);
+        EXPECT_NE(unknown.readiness, FlowfieldSolveReadiness::Refused);
+    } else {
+        EXPECT_DOUBLE_EQ(unknown.machineMemoryMB, unknown.gpuBudgetMB * 4.0 / 3.0);
+        EXPECT_EQ(unknown.readiness == FlowfieldSolveReadiness::Refused,
+                  unknown.cpuWorkingSetMB > unknown.machineMemoryMB);
+    }
 }
 
 TEST(TransientFrameStorage, CeilingIsHalfTheMemoryWithinBounds)

@@ -48,6 +48,9 @@ TEST(EulerQualityBadge, GradesAResultByItsFailureConvergenceAndQuality)
          "Converged · marginal"},
         {"other quality", [](EulerSolverResult& r) { r.residualQuality = QStringLiteral("poor"); }, 2, "Converged · check quality"},
         {"good in capitals", [](EulerSolverResult& r) { r.residualQuality = QStringLiteral("GOOD"); }, 1, "Converged"},
+        // A settled march on a regime the plume model does not describe is no green result.
+        {"outlet backflow", [](EulerSolverResult& r) { r.plumeOutletBackflow = true; }, 2,
+         "Converged · invalid regime (outlet backflow)"},
     };
     for (const Case& c : cases) {
         EulerSolverResult r = marchedResult();

@@ -4,6 +4,7 @@
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
 #include "flowfield/euler/euler_solver.h"
+#include "flowfield/euler/metal_device_info.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,8 @@ TEST(EulerSetup, DegenerateWallDistanceBlocksRans)
 
 TEST(EulerBackend, AutoWithoutDeviceRunsParallelWithTheReason)
 {
+    if (flowfieldMetalBackendInfo().available)
+        GTEST_SKIP() << "an OpenCL device is present: Auto's no-device answer does not apply";
     EulerSolverSettings s = quick(2);
     s.backend = EulerExecutionBackend::Auto;
     const EulerSolverResult r = solveEuler(smallCase().mesh, smallCase().reference, s, {8, false});
@@ -250,9 +253,21 @@ TEST(EulerBackend, ExplicitRequests)
     EulerSolverResult r = solveEuler(smallCase().mesh, smallCase().reference, s);
     EXPECT_EQ(r.backendUsed, EulerExecutionBackend::SerialCpu);
     EXPECT_EQ(r.profile.threadCount, 1);
-    EXPECT_TRUE(r.backendFallbackReason.startsWith(QStringLiteral("Metal GPU unavailable on this system")));
-    EXPECT_EQ(countContaining(r, QStringLiteral("Metal GPU chosen")), 0);
     EXPECT_EQ(r.gpuCheckSchedule, QStringLiteral("start-only"));
+    EXPECT_FALSE(r.gpuSolveKernelsUsed);
+    if (!flowfieldMetalBackendInfo().available) {
+        EXPECT_TRUE(r.backendFallbackReason.startsWith(QStringLiteral("Metal GPU unavailable on this system")));
+        EXPECT_EQ(countContaining(r, QStringLiteral("Metal GPU chosen")), 0);
+        EXPECT_EQ(r.gpuInviscidAccelerationStatus,
+                  QStringLiteral("Metal GPU not used: no GPU device was found. The CPU path was used."));
+    } else {
+        // A device, but a caller without the GPU layer: the march is the CPU's, and says so.
+        EXPECT_EQ(countContaining(r, QStringLiteral("Metal GPU chosen")), 1);
+        EXPECT_EQ(r.gpuInviscidAccelerationStatus,
+                  QStringLiteral("Metal GPU not used: this solve was started without the GPU layer, so it marched on "
+                                 "the CPU. The CPU path was used."));
+        EXPECT_EQ(r.executionSummary.actualBackend, QStringLiteral("Serial CPU"));
+    }
 
     // Three cells on eight hardware threads: three threads.
     const FlowfieldMesh tiny = test::rectangleMesh(3, 1, 0.0, 1.0, 0.0, 0.5);

@@ -1,4 +1,5 @@
-// The legacy VTK writer: refusals, the title line, values written as-is and read back exactly.
+// The legacy VTK writer: refusals, the title line, values written as-is and read back exactly, and
+// values that are not finite numbers replaced and marked so that VTK's own reader reads the file.
 #include "tests/flowfield/euler/euler_test_meshes.h"
 
 #include "flowfield/euler/euler_vtk_export.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace thlm {
 namespace {
@@ -39,14 +41,70 @@ QStringList readLines(const QString& path)
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
 }
 
+// The `count` lines that follow the header line and `skip` lines more.
+std::vector<QString> block(const QStringList& lines, const QString& header, int count, int skip = 0)
+{
+    std::vector<QString> values;
+    const int at = lines.indexOf(header);
+    for (int k = at + 1 + skip; at >= 0 && k < at + 1 + skip + count && k < lines.size(); ++k)
+        values.push_back(lines[k]);
+    return values;
+}
+
 // The values that follow "SCALARS <name> double 1" and its lookup-table line.
 std::vector<QString> scalarBlock(const QStringList& lines, const QString& name, int count)
 {
-    std::vector<QString> values;
-    const int at = lines.indexOf(QStringLiteral("SCALARS %1 double 1").arg(name));
-    for (int k = at + 2; at >= 0 && k < at + 2 + count && k < lines.size(); ++k)
-        values.push_back(lines[k]);
-    return values;
+    return block(lines, QStringLiteral("SCALARS %1 double 1").arg(name), count, 1);
+}
+
+// Every number of the file's data blocks (points, cells, cell arrays, vectors and field values),
+// found by the counts the headers give, as a reader of the format walks them; `ok` false when a
+// header or a count does not fit.
+std::vector<QString> dataTokens(const QStringList& lines, bool& ok)
+{
+    ok = true;
+    std::vector<QString> tokens;
+    const auto take = [&](int from, int count) {
+        for (int k = from; k < from + count; ++k) {
+            if (k >= lines.size()) {
+                ok = false;
+                return;
+            }
+            for (const QString& t : lines[k].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                tokens.push_back(t);
+        }
+    };
+    int cells = 0;
+    for (int k = 4; k < lines.size(); ++k) {
+        const QStringList h = lines[k].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (h.isEmpty())
+            continue;
+        if (h[0] == QLatin1String("POINTS") || h[0] == QLatin1String("CELLS") || h[0] == QLatin1String("CELL_TYPES")) {
+            if (h[0] != QLatin1String("POINTS"))
+                cells = h[1].toInt();
+            take(k + 1, h[1].toInt());
+            k += h[1].toInt();
+        } else if (h[0] == QLatin1String("SCALARS")) {
+            take(k + 2, cells);
+            k += 1 + cells;
+        } else if (h[0] == QLatin1String("VECTORS")) {
+            take(k + 1, cells);
+            k += cells;
+        } else if (h.size() == 4 && h[1] == QLatin1String("1") && h[2] == QLatin1String("1")) {
+            take(k + 1, 1);  // one field value
+            k += 1;
+        } else if (h[0] != QLatin1String("FIELD") && h[0] != QLatin1String("CELL_DATA")) {
+            ok = false;  // a line the walk does not expect: a value where a header should be
+        }
+    }
+    return tokens;
+}
+
+bool finiteNumber(const QString& token)
+{
+    bool parsed = false;
+    const double v = token.toDouble(&parsed);
+    return parsed && std::isfinite(v);
 }
 
 class EulerVtkExport : public ::testing::Test {
@@ -63,7 +121,7 @@ TEST_F(EulerVtkExport, WritesTheLayoutAndReadsBackExactly)
     ASSERT_TRUE(out.ok) << out.message.toStdString();
     EXPECT_EQ(out.pointCount, 12);
     EXPECT_EQ(out.cellCount, 6);
-    EXPECT_EQ(out.scalarArrayCount, 8);
+    EXPECT_EQ(out.scalarArrayCount, 9);  // eight fields and the validity array
     EXPECT_TRUE(out.velocityWritten);
     const QStringList lines = readLines(path());
     EXPECT_EQ(lines[0], QStringLiteral("# vtk DataFile Version 3.0"));
@@ -73,16 +131,19 @@ TEST_F(EulerVtkExport, WritesTheLayoutAndReadsBackExactly)
     ASSERT_GE(converged, 0);
     EXPECT_EQ(lines[converged + 1], QStringLiteral("1"));
     // The provenance block is dataset field data: after the DATASET line, before the points, so
-    // readers take its sixteen values as one tuple each, not as cell arrays.
+    // readers take its seventeen values as one tuple each, not as cell arrays.
     EXPECT_EQ(lines[3], QStringLiteral("DATASET UNSTRUCTURED_GRID"));
-    EXPECT_EQ(lines[4], QStringLiteral("FIELD ProvenanceMetadata 16"));
-    for (int k = 0; k < 16; ++k)
+    EXPECT_EQ(lines[4], QStringLiteral("FIELD ProvenanceMetadata 17"));
+    for (int k = 0; k < 17; ++k)
         EXPECT_TRUE(lines[5 + 2 * k].endsWith(QStringLiteral(" 1 1 double")) || lines[5 + 2 * k].endsWith(QStringLiteral(" 1 1 int")))
             << lines[5 + 2 * k].toStdString();
-    EXPECT_EQ(lines[5 + 2 * 16], QStringLiteral("POINTS 12 double"));
+    EXPECT_EQ(lines[5 + 2 * 17], QStringLiteral("POINTS 12 double"));
     EXPECT_LT(lines.indexOf(QStringLiteral("converged 1 1 int")), lines.indexOf(QStringLiteral("CELL_DATA 6")));
     EXPECT_TRUE(lines.contains(QStringLiteral("CELLS 6 30")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("FIELD ProvenanceMetadata 16")));
+    // A field with no value to replace marks every cell valid.
+    const std::vector<QString> valid = block(lines, QStringLiteral("SCALARS values_finite int 1"), 6, 1);
+    EXPECT_EQ(valid, std::vector<QString>(6, QStringLiteral("1")));
+    EXPECT_EQ(out.nonFiniteCells, 0);
     const std::vector<QString> rho = scalarBlock(lines, QStringLiteral("density_kg_m3"), 6);
     ASSERT_EQ(rho.size(), 6u);
     for (size_t c = 0; c < 6; ++c) {
@@ -121,16 +182,71 @@ TEST_F(EulerVtkExport, NonPhysicalCellsAreWrittenAsIs)
 {
     EulerSolverResult r = marchedResult(mesh);
     r.cellStates[2].rho = -1.0;
-    r.cellStates[4] = {1.0, 0.0, 0.0, 0.0};  // zero pressure: no sound speed
     const VtkExportResult out = exportFlowfieldVtk(mesh, r, path(), {});
     ASSERT_TRUE(out.ok);
-    EXPECT_EQ(out.nonPhysicalCells, 2);
+    EXPECT_EQ(out.nonPhysicalCells, 1);
     const QStringList lines = readLines(path());
     EXPECT_EQ(scalarBlock(lines, QStringLiteral("density_kg_m3"), 6)[2], QStringLiteral("-1"));
-    EXPECT_EQ(scalarBlock(lines, QStringLiteral("mach"), 6)[4], QStringLiteral("nan"));
     const int at = lines.indexOf(QStringLiteral("non_physical_cells 1 1 int"));
     ASSERT_GE(at, 0);
-    EXPECT_EQ(lines[at + 1], QStringLiteral("2"));
+    EXPECT_EQ(lines[at + 1], QStringLiteral("1"));
+}
+
+// A long strip of 8 x 2 cells whose first three cells failed: no pressure (so no sound speed and a
+// NaN Mach number), an infinite density, a NaN momentum.
+FlowfieldMesh stripMesh() { return test::rectangleMesh(8, 2, 0.0, 4.0, 0.0, 0.5); }
+
+EulerSolverResult failedAtTheStart(const FlowfieldMesh& mesh)
+{
+    EulerSolverResult r = marchedResult(mesh);
+    r.cellStates[0] = {1.0, 0.0, 0.0, 0.0};
+    r.cellStates[1].rho = std::numeric_limits<double>::infinity();
+    r.cellStates[2].rhoUx = std::nan("");
+    return r;
+}
+
+// Every number of the file is finite; each bad value reads back as the replacement the field block
+// names; the failed cells (and the neighbours whose gradients they spoil) are marked invalid, the
+// far end of the strip valid, and the arrays after the first bad value are whole.
+TEST_F(EulerVtkExport, NonFiniteValuesAreReplacedAndTheirCellsMarked)
+{
+    mesh = stripMesh();
+    const EulerSolverResult r = failedAtTheStart(mesh);
+    const VtkExportResult out = exportFlowfieldVtk(mesh, r, path(), {});
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    const QStringList lines = readLines(path());
+    bool walked = false;
+    const std::vector<QString> tokens = dataTokens(lines, walked);
+    EXPECT_TRUE(walked);
+    EXPECT_GT(tokens.size(), 27u * 3 + 16 * 5 + 16 * 10);
+    for (const QString& t : tokens)
+        EXPECT_TRUE(finiteNumber(t)) << t.toStdString();
+    const int replacement = lines.indexOf(QStringLiteral("non_finite_replacement 1 1 double"));
+    ASSERT_GT(replacement, 4);
+    EXPECT_LT(replacement, lines.indexOf(QStringLiteral("POINTS 27 double")));
+    EXPECT_EQ(lines[replacement + 1], QStringLiteral("0"));
+    EXPECT_EQ(scalarBlock(lines, QStringLiteral("mach"), 16)[0], QStringLiteral("0"));
+    EXPECT_EQ(scalarBlock(lines, QStringLiteral("density_kg_m3"), 16)[1], QStringLiteral("0"));
+    EXPECT_EQ(block(lines, QStringLiteral("VECTORS velocity_m_s double"), 16)[2].split(QLatin1Char(' '))[0], QStringLiteral("0"));
+    const std::vector<QString> valid = block(lines, QStringLiteral("SCALARS values_finite int 1"), 16, 1);
+    ASSERT_EQ(valid.size(), 16u);
+    int marked = 0;
+    for (size_t c = 0; c < valid.size(); ++c) {
+        if (c < 3)
+            EXPECT_EQ(valid[c], QStringLiteral("0")) << c;
+        if (c >= 8)  // columns 4 to 7: two columns clear of any failed cell
+            EXPECT_EQ(valid[c], QStringLiteral("1")) << c;
+        marked += valid[c] == QLatin1String("0") ? 1 : 0;
+    }
+    EXPECT_EQ(out.nonFiniteCells, marked);
+    ASSERT_FALSE(out.warnings.empty());
+    EXPECT_EQ(out.warnings.back(), QStringLiteral("%1 of 16 cells hold a value that is not a finite number; it is written as "
+                                                  "0 and the cell is marked 0 in values_finite.")
+                                       .arg(marked));
+    // The healthy cells keep their values: the pressure of the state written, to round-off.
+    const std::vector<QString> p = scalarBlock(lines, QStringLiteral("pressure_Pa"), 16);
+    for (size_t c = 3; c < 16; ++c)
+        EXPECT_NEAR(p[c].toDouble(), 1e5 + 7.0 * static_cast<double>(c), 1e-6) << c;
 }
 
 TEST_F(EulerVtkExport, RefusesCorruptConnectivityAndNamesTheIndex)
@@ -154,9 +270,12 @@ TEST_F(EulerVtkExport, NanNodesAndTheInitialisedOnlyWarning)
     const QStringList lines = readLines(path());
     const int first = static_cast<int>(lines.indexOf(QStringLiteral("POINTS 12 double"))) + 1;
     ASSERT_GT(first, 0);
-    EXPECT_EQ(lines[first], QStringLiteral("nan 0 0"));
+    EXPECT_EQ(lines[first], QStringLiteral("0 0 0"));
     for (int k = first; k < first + 12; ++k)
         EXPECT_TRUE(lines[k].endsWith(QStringLiteral(" 0")));
+    // Node 0 is a corner of the first cell only.
+    EXPECT_EQ(block(lines, QStringLiteral("SCALARS values_finite int 1"), 6, 1),
+              (std::vector<QString>{"0", "1", "1", "1", "1", "1"}));
 }
 
 // A long note is cut at 255 bytes, and never inside a multi-byte character.
@@ -177,9 +296,10 @@ TEST(EulerVtkTitle, CutAt255BytesOnACharacterBoundary)
 }
 
 // VTK's own legacy reader, where the developer machine has it (Debian's python3-vtk9; not a build
-// dependency): every cell array has one tuple per cell, the sixteen provenance values are dataset
-// field data, and the surface and cell-to-point filters see the whole grid.
-TEST_F(EulerVtkExport, VtksOwnReaderTakesTheProvenanceAsFieldData)
+// dependency), on the strip with its failed cells: every cell array has one tuple per cell, the
+// validity array reads as ours does, the seventeen provenance
+// values are dataset field data, and the surface and cell-to-point filters see the whole grid.
+TEST_F(EulerVtkExport, VtksOwnReaderReadsTheWholeFileWithNonFiniteValues)
 {
     // Debian's module sits with the system interpreter, which another python3 on the path may hide.
     QString python;
@@ -192,9 +312,14 @@ TEST_F(EulerVtkExport, VtksOwnReaderTakesTheProvenanceAsFieldData)
         }
     }
     if (python.isEmpty())
-        GTEST_SKIP() << "python3-vtk9 is not installed";
-    const EulerSolverResult r = marchedResult(mesh);
-    ASSERT_TRUE(exportFlowfieldVtk(mesh, r, path(), {}).ok);
+        GTEST_SKIP() << "VTK's reader is not here to check the file with (python3-vtk9 is not installed); the writer's "
+                        "own checks above still ran";
+    mesh = stripMesh();
+    const VtkExportResult written = exportFlowfieldVtk(mesh, failedAtTheStart(mesh), path(), {});
+    ASSERT_TRUE(written.ok);
+    QString ours;  // the validity array as our own reading gives it
+    for (const QString& v : block(readLines(path()), QStringLiteral("SCALARS values_finite int 1"), 16, 1))
+        ours += v;
     const char* script = R"(
 import sys, vtk
 reader = vtk.vtkUnstructuredGridReader()
@@ -214,24 +339,32 @@ points.SetInputData(grid)
 points.Update()
 rho = points.GetOutput().GetPointData().GetArray("density_kg_m3").GetRange()
 cellRho = cd.GetArray("density_kg_m3").GetRange()
+valid = cd.GetArray("values_finite")
+marked = "".join(str(int(valid.GetValue(k))) for k in range(valid.GetNumberOfTuples()))
 print(grid.GetNumberOfCells(), cd.GetNumberOfArrays(), len(short), fd.GetNumberOfArrays(),
       fd.GetArray("cell_count").GetValue(0), surface.GetOutput().GetNumberOfCells(),
-      int(rho[0] >= cellRho[0] - 1e-12 and rho[1] <= cellRho[1] + 1e-12))
+      int(rho[0] >= cellRho[0] - 1e-12 and rho[1] <= cellRho[1] + 1e-12), marked,
+      fd.GetArray("non_finite_replacement").GetValue(0), cd.GetArray("mach").GetValue(0))
 )";
     QProcess run;
     run.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path()});
     ASSERT_TRUE(run.waitForFinished(60000));
     const QString err = QString::fromUtf8(run.readAllStandardError());
     const QStringList out = QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ASSERT_EQ(out.size(), 7) << err.toStdString();
-    EXPECT_EQ(out[0].toInt(), 6);          // cells
-    EXPECT_EQ(out[1].toInt(), 9) << err.toStdString();  // eight scalars and the velocity vectors
+    ASSERT_EQ(out.size(), 10) << err.toStdString();
+    EXPECT_EQ(out[0].toInt(), 16);         // cells
+    EXPECT_EQ(out[1].toInt(), 10) << err.toStdString();  // eight fields, the validity array and the velocity
     EXPECT_EQ(out[2].toInt(), 0);          // no cell array short of tuples
-    EXPECT_EQ(out[3].toInt(), 16);         // provenance values
-    EXPECT_EQ(out[4].toInt(), 6);          // cell_count read as field data
-    EXPECT_EQ(out[5].toInt(), 6);          // the surface filter keeps every quad
-    EXPECT_EQ(out[6].trimmed().toInt(), 1);  // interpolated values stay within the cell values
+    EXPECT_EQ(out[3].toInt(), 17);         // provenance values
+    EXPECT_EQ(out[4].toInt(), 16);         // cell_count read as field data
+    EXPECT_EQ(out[5].toInt(), 16);         // the surface filter keeps every quad
+    EXPECT_EQ(out[6].toInt(), 1);          // interpolated values stay within the cell values
+    EXPECT_EQ(out[7], ours);               // the same cells marked
+    EXPECT_EQ(ours.count(QLatin1Char('0')), written.nonFiniteCells);
+    EXPECT_EQ(out[8].toDouble(), 0.0);     // the replacement named
+    EXPECT_EQ(out[9].trimmed().toDouble(), 0.0);  // the failed cell's Mach number as the replacement
     EXPECT_FALSE(err.contains(QStringLiteral("has only"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Unsupported"))) << err.toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace thlm {
@@ -265,6 +266,36 @@ TEST(MetalSteadyResidentMarch, KOmegaSstMarchesResidentAndFollowsTheSerialCpu)
     EXPECT_LE(worst, 1e-3);
     EXPECT_LE(kWorst / kScale, 1e-3);
     EXPECT_LE(wWorst / wScale, 1e-3);
+    EXPECT_TRUE(gpu.gpuInviscidAccelerationStatus.startsWith(
+        QStringLiteral("Metal GPU, whole march: conserved state, k-omega SST RANS flux/terms")));
+    EXPECT_TRUE(gpu.backendStatus.startsWith(QStringLiteral("Execution path: Metal GPU, whole march (flux + update + "
+                                                            "primitive + residual; first-order k-omega SST RANS")))
+        << gpu.backendStatus.toStdString();
+}
+
+// The resident SST march tests its mean flow on the raw residual: a state-scaled-update request is
+// reported as not evaluated there, in the SST status and as a warning.
+TEST(MetalSteadyResidentMarch, KOmegaSstSaysTheStateScaledUpdateWasNotEvaluated)
+{
+    if (!haveDevice())
+        GTEST_SKIP() << "no OpenCL device (THLM_OPENCL_DEVICE=cpu allows a CPU device)";
+    test::ConicalCase c = nozzle(32);
+    c.settings = test::turbulentMarchSettings(c, FlowfieldTurbulenceModel::KOmegaSst, 32, 1e-12);
+    c.settings.backend = EulerExecutionBackend::MetalGpu;
+    c.settings.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
+    const EulerSolverResult gpu = solveEulerResident(c.mesh, c.reference, c.settings, flowfieldMetalResidentOps());
+    ASSERT_TRUE(gpu.valid && gpu.gpuResidentMarchUsed) << gpu.status.toStdString();
+    const QString note = QStringLiteral(
+        "Metal GPU SST: the state-scaled-update convergence measure was requested but is not evaluated on the GPU march "
+        "(the CPU update-norm reference is not SST-coupled); the SST mean-flow convergence test used the GPU raw-RHS "
+        "residual. Run on the CPU backend for the state-scaled-update measure.");
+    EXPECT_EQ(gpu.metricUsed, EulerConvergenceMetric::RawRhsL2);
+    EXPECT_TRUE(gpu.sstConvergenceStatus.endsWith(QLatin1Char(' ') + note)) << gpu.sstConvergenceStatus.toStdString();
+    EXPECT_TRUE(std::any_of(gpu.warnings.begin(), gpu.warnings.end(),
+                            [&note](const EulerSolverWarning& w) { return w.message == note && !w.blocking; }));
+    c.settings.backend = EulerExecutionBackend::SerialCpu;
+    const EulerSolverResult cpu = solveEuler(c.mesh, c.reference, c.settings);
+    EXPECT_FALSE(cpu.sstConvergenceStatus.contains(QStringLiteral("Metal GPU SST")));
 }
 
 // Second order and laminar viscous terms march resident too, pass every check, and end on the
@@ -358,6 +389,14 @@ TEST(MetalSteadyResidentMarch, SpalartAllmarasMarchesResidentAndFollowsTheSerial
     }
     EXPECT_LE(worst, 5e-6);
     EXPECT_LE(ntWorst / ntScale, 1e-4);
+    // The device keeps its clamp counters to itself: no per-step counts are claimed for it.
+    EXPECT_FALSE(gpu.saClampCountsAvailable);
+    EXPECT_EQ(gpu.saClampStatus,
+              QStringLiteral("SA clamp/invalid counts are not read back from the GPU march; the same floor/ceiling/finite "
+                             "guards are applied on the GPU (field checked against the CPU). Run on the CPU for per-step "
+                             "clamp counts."));
+    EXPECT_TRUE(cpu.saClampCountsAvailable);
+    EXPECT_TRUE(cpu.saClampStatus.startsWith(QStringLiteral("Last SA step: "))) << cpu.saClampStatus.toStdString();
 }
 
 // The state-scaled update measure of a Spalart-Allmaras march is worked out on the CPU from the
@@ -401,8 +440,12 @@ TEST(MetalSteadyResidentMarch, WithoutTheDeviceOperationsTheSolveStaysOnTheCpu)
         EXPECT_EQ(r.residualHistory.densityResidualHistory, plain.residualHistory.densityResidualHistory);
         return;
     }
-    EXPECT_TRUE(plain.gpuFallbackReason.startsWith(QStringLiteral("GPU march not used:")))
-        << plain.gpuFallbackReason.toStdString();
+    // The device is there but this caller brought no GPU layer: the CPU marched, and the result says so.
+    EXPECT_EQ(plain.gpuInviscidAccelerationStatus,
+              QStringLiteral("Metal GPU not used: this solve was started without the GPU layer, so it marched on the "
+                             "CPU. The CPU path was used."));
+    EXPECT_TRUE(plain.backendStatus.contains(QStringLiteral("Metal GPU not used"))) << plain.backendStatus.toStdString();
+    EXPECT_FALSE(plain.gpuSolveKernelsUsed);
 }
 
 TEST(MetalSteadyResidentMarch, TheBudgetGuardKeepsTheMarchOffTheDevice)

@@ -35,7 +35,7 @@ TEST(TransientBackend, ResolutionAndReportTexts)
     EulerBackendReport r;
     fillTransientBackendReport(r, B::Auto, B::SerialCpu, noDevice(), false, false, {});
     EXPECT_EQ(r.actual, QStringLiteral("Serial CPU"));
-    EXPECT_EQ(r.fallbackReason, QStringLiteral("Auto resolved to Serial CPU for transient (no Metal device available)."));
+    EXPECT_EQ(r.fallbackReason, QStringLiteral("Auto resolved to Serial CPU for transient (no GPU device)."));
     EXPECT_EQ(r.note, QStringLiteral("Metal GPU unavailable on this system."));
     EXPECT_FALSE(r.metalChosen);
     fillTransientBackendReport(r, B::Auto, B::SerialCpu, aDevice(), false, false, {});

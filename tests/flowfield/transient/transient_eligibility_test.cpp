@@ -1,6 +1,7 @@
 // The pre-launch verdict, row by row, and the saved-frame memory estimate against its closed form.
 
 #include "flowfield/transient/transient_eligibility.h"
+#include "flowfield/euler/metal_device_info.h"
 
 #include "flowfield/transient/transient_frame_storage.h"
 #include "tests/flowfield/transient/transient_test_cases.h"
@@ -197,7 +198,11 @@ TEST(TransientEligibility, EachCheckRefusesWithItsReasonAndSentence)
          },
          R::ExcessiveFrameStorage, "Estimated saved-frame storage ("},
     };
+    const bool device = flowfieldMetalBackendInfo().available;
     for (const Row& row : rows) {
+        // With a device an explicit Metal request passes this check (its context is the march's business).
+        if (device && row.reason == R::UnsupportedExecutionPath && row.name == std::string("Metal without a device"))
+            continue;
         EulerSolverSettings s = test::transientAirSettings();
         TransientSolveSettings t = fixedRun();
         std::vector<BcProfileBinding> bindings;

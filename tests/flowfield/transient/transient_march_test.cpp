@@ -2,6 +2,7 @@
 // controller's rollback and exhaustion, cancellation, and bit-for-bit repeatability.
 
 #include "flowfield/transient/transient_march.h"
+#include "flowfield/euler/metal_device_info.h"
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/transient/transient_diagnostics.h"
@@ -118,7 +119,14 @@ TEST(TransientMarch, BlockedRunsSayWhyAndNeverMarch)
     EXPECT_TRUE(r.blockedBeforeLaunch);
     EXPECT_EQ(r.eligibility.reason, TransientBlockReason::UnsupportedExecutionPath);
     EXPECT_EQ(r.backend.actual, QStringLiteral("None (solve not started)"));
-    EXPECT_TRUE(r.status.startsWith(QStringLiteral("Transient solve blocked before launch: Metal GPU transient was requested")));
+    // Without a device the request is refused for want of one; with a device, for want of the GPU
+    // layer's operations, which this caller does not hand in. Either way nothing runs on the CPU.
+    const bool device = flowfieldMetalBackendInfo().available;
+    EXPECT_TRUE(r.status.startsWith(QStringLiteral("Transient solve blocked before launch: ")));
+    if (!device)
+        EXPECT_TRUE(r.status.contains(QStringLiteral("Metal GPU transient was requested"))) << r.status.toStdString();
+    else
+        EXPECT_TRUE(r.status.endsWith(QStringLiteral("nothing ran on the CPU."))) << r.status.toStdString();
     EXPECT_TRUE(r.frames.empty());
     EXPECT_TRUE(transientGpuResidencyRowText(r).startsWith(QStringLiteral("not run")));
 
@@ -136,9 +144,10 @@ TEST(TransientMarch, BlockedRunsSayWhyAndNeverMarch)
     EXPECT_TRUE(r.valid);
     EXPECT_EQ(r.backendUsed, EulerExecutionBackend::SerialCpu);
     EXPECT_EQ(r.backend.actual, QStringLiteral("Serial CPU"));
-    EXPECT_NE(std::find(r.warnings.begin(), r.warnings.end(),
-                        QStringLiteral("Auto resolved to Serial CPU for transient (no Metal device available).")),
-              r.warnings.end());
+    const QString autoNote = device ? QStringLiteral("Auto uses the Serial CPU reference path for transient.")
+                                    : QStringLiteral("Auto resolved to Serial CPU for transient (no GPU device).");
+    EXPECT_TRUE(std::any_of(r.warnings.begin(), r.warnings.end(),
+                            [&autoNote](const QString& w) { return w.startsWith(autoNote); }));
 }
 
 // The largest dt whose single update from the Sod state is physical, by bisection on the public

@@ -286,6 +286,42 @@ TEST(KOmegaSst, WallCellsEndAtTheNearWallOmega)
     EXPECT_EQ(omega, before);
 }
 
+// Values outside the fields' bounds (k < 0, ω below its floor) count as the bound on the faces too:
+// a field with no turbulent energy anywhere has none to diffuse, so at rest it ends the step at
+// exactly k = 0 with no clamp, and uniform ω carries no gradient.
+TEST(KOmegaSst, FieldsBelowTheirBoundsCarryNoGradient)
+{
+    const FlowfieldMesh mesh = test::rectangleMesh(4, 4, 0.0, 0.04, 0.1, 0.14);
+    const EulerConnectivity conn = buildEulerConnectivity(mesh);
+    const std::size_t n = mesh.cells.size();
+    const EulerSolverSettings s = airSettings();
+    const std::vector<EulerPrimitiveState> W(n, kRest);
+    std::vector<double> area, volume, radius, distance, spec(n, 1.0);
+    for (const FlowfieldMeshCell& c : mesh.cells) {
+        area.push_back(c.area);
+        volume.push_back(c.area * c.r);
+        radius.push_back(c.r);
+        distance.push_back(0.14 - c.r);
+    }
+    std::vector<Vec2> gux(n), gur(n), gk(n), gw(n);
+    std::vector<double> k(n, -1.0), omega(n, -5.0), mut(n, 0.0);
+    sstFaceGradients(conn, k, omega, area, 1e-6, gk, gw);
+    for (std::size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(gk[i].x, 0.0) << i;
+        EXPECT_EQ(gk[i].r, 0.0) << i;
+        EXPECT_NEAR(gw[i].x, 0.0, 1e-18) << i;
+        EXPECT_NEAR(gw[i].r, 0.0, 1e-18) << i;
+    }
+    std::fill(omega.begin(), omega.end(), 500.0);
+    SstStepWorkspace work;
+    const SstStepResult r = advanceKOmegaSstEquation(conn, W, gux, gur, s, area, volume, 0.5, radius, distance, spec, k,
+                                                     omega, mut, gk, gw, work);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_EQ(k[i], 0.0) << i;
+    EXPECT_EQ(r.kClampedCells, 0);
+}
+
 TEST(KOmegaSst, CorrectedDiffusionFeedsTheNeighbourOfAHighKCell)
 {
     // A column of four cells at rest under a wall, k high in the wall cell only. Diffusion can only

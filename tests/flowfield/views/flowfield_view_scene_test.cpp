@@ -78,6 +78,48 @@ TEST(FlowfieldViewScene, DataPixelsFollowTheColormap)
     expectFieldPixels(p.view, p.view.snapshotImage(640, 360, true), true);
 }
 
+int differingPixels(const QImage& a, const QImage& b, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += channelDistance(a.pixel(x, y), b.pixel(x, y)) > 8 ? 1 : 0;
+    return count;
+}
+
+// The Mesh box over a solved field draws the field's own mesh, also when no preview mesh was
+// ever handed to the picture.
+TEST(FlowfieldViewScene, MeshOverlayDrawsTheSolvedMesh)
+{
+    Picture p;
+    const QImage plain = p.view.snapshotImage(640, 360, true);
+    p.view.setShowMesh(true);
+    ASSERT_TRUE(p.view.meshLinesShown());
+    const QImage meshed = p.view.snapshotImage(640, 360, true);
+    double x0 = 0, x1 = 0, rm = 0;
+    ASSERT_TRUE(p.view.domainBounds(x0, x1, rm));
+    const FlowfieldView::PlotTransform t = p.view.makePlotTransform(QRectF(0, 0, 640, 360), x0, x1, rm, true);
+    // 41 axial and 9 radial lines on each half cross the field: thousands of pixels change.
+    EXPECT_GT(differingPixels(plain, meshed, t.dataRect.toRect()), 1000);
+}
+
+// Zoomed in, the wall and the mesh stay inside the plot frame: the legend and the caption under
+// it are drawn exactly as in the whole-domain picture.
+TEST(FlowfieldViewScene, ZoomedPictureKeepsItsLinesInsideThePlotFrame)
+{
+    Picture p;
+    p.view.setShowMesh(true);
+    const QImage whole = p.view.snapshotImage(640, 360, false);
+    for (int k = 0; k < 6; ++k)
+        p.view.zoomInStep();
+    const QImage zoomed = p.view.snapshotImage(640, 360, false);
+    double x0 = 0, x1 = 0, rm = 0;
+    ASSERT_TRUE(p.view.domainBounds(x0, x1, rm));
+    const FlowfieldView::PlotTransform t = p.view.makePlotTransform(QRectF(0, 0, 640, 360), x0, x1, rm, false);
+    const QRect below(0, static_cast<int>(t.plotRect.bottom()) + 2, 640, 360 - static_cast<int>(t.plotRect.bottom()) - 2);
+    EXPECT_EQ(differingPixels(whole, zoomed, below), 0);
+}
+
 TEST(FlowfieldViewScene, LegendBarEndsAreTheColormapEnds)
 {
     Picture p;

@@ -3,11 +3,15 @@
 // exports with their cancel and their re-checks when the result changes between frames.
 #include "tests/pages/flowfield/flowfield_page_window.h"
 
+#include "tests/export/reports/report_test_support.h"
+
 #include "app/selftests/flowfield/flowfield_mp4_gui_selftest.h"
 #include "export/reports/engine_report.h"
 #include "flowfield/views/flowfield_view.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -19,7 +23,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace thlm::test {
 namespace {
@@ -220,7 +228,7 @@ TEST_F(FlowfieldExportsWindow, TheReportTakesACurrentSteadyResultAndTheViewersEx
     EXPECT_FALSE(extras.viewerScreenshot.isNull());
     EXPECT_FALSE(extras.transientActive);
 
-    page().resultStale = true;  // a stale flowfield is left out, the picture still goes
+    page().resultStale = true;  // a stale flowfield is left out, and so are its picture and extras
     EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), nullptr);
     page().resultStale = false;
 
@@ -228,7 +236,83 @@ TEST_F(FlowfieldExportsWindow, TheReportTakesACurrentSteadyResultAndTheViewersEx
     EXPECT_EQ(window->flowfieldReportAttachments(extras, carry), nullptr);
     EXPECT_TRUE(carry);
     EXPECT_TRUE(extras.transientActive);
-    EXPECT_TRUE(extras.timeStorage.startsWith(QStringLiteral("frame 1 of "))) << extras.timeStorage.toStdString();
+    EXPECT_TRUE(extras.timeStorage.startsWith(QStringLiteral("displayed frame 1/"))) << extras.timeStorage.toStdString();
+    EXPECT_FALSE(extras.frameZeroGuard.isEmpty());
+    EXPECT_TRUE(extras.executionPath.startsWith(QStringLiteral("requested "))) << extras.executionPath.toStdString();
+}
+
+// A liquid report made while the Studio shows a clip, or a 2-D field it has since changed the
+// settings of, says in front of its warnings what it left out; the current steady field goes in.
+TEST_F(FlowfieldExportsWindow, TheLiquidReportSaysWhatOfTheFlowfieldItLeftOut)
+{
+    solveDefaultEngine();
+    const QString transientNote = QStringLiteral("TRANSIENT FIELD DATA NOT INCLUDED");
+    const QString staleNote = QStringLiteral("STALE FLOWFIELD");
+    const auto report = [this](const QString& name) {
+        answer = name;
+        window->exportReport();
+        EXPECT_EQ(status(), QStringLiteral("Report exported.")) << name.toStdString();
+        return spacedText(pdfText(temp.filePath(name)));
+    };
+
+    install(microSolve());
+    const QString clip = report(QStringLiteral("clip.pdf"));
+    ASSERT_FALSE(clip.isEmpty()) << "pdftotext read nothing";
+    EXPECT_TRUE(clip.contains(transientNote + QStringLiteral(" \u2014 this report includes transient provenance")))
+        << clip.left(2000).toStdString();
+    EXPECT_FALSE(clip.contains(staleNote));
+    EXPECT_TRUE(clip.contains(QStringLiteral("A transient Flowfield Studio result was active.")));
+
+    install(steadyFromMicroSolve());
+    EXPECT_FALSE(report(QStringLiteral("current.pdf")).contains(staleNote));
+    page().radialCellsSpin->setValue(page().radialCellsSpin->value() + 2);  // the field no longer fits its settings
+    ASSERT_TRUE(page().resultStale);
+    const QString stale = report(QStringLiteral("stale.pdf"));
+    EXPECT_TRUE(stale.contains(staleNote + QStringLiteral(" \u2014 Flowfield Studio inputs changed after the last 2D solve.")));
+    EXPECT_FALSE(stale.contains(transientNote));
+}
+
+// At 1280 x 800 the viewer's texts stand whole: the full-screen bar's selectors show their
+// choice, the playback caption stays inside its bar, and the probe hint does not run into the count.
+TEST_F(FlowfieldExportsWindow, ViewerTextsStandWholeAt1280By800)
+{
+    solveDefaultEngine();
+    install(microSolve());
+    window->resize(1280, 800);
+    window->show();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    FlowfieldPages& f = page();
+    const auto insideOf = [](QWidget* w, QWidget* frame) {
+        const QRect r(w->mapTo(frame, QPoint(0, 0)), w->size());
+        return r.left() >= 0 && r.right() <= frame->width();
+    };
+    ASSERT_TRUE(f.playbackBar->isVisible());
+    EXPECT_TRUE(insideOf(f.playbackStatusLabel, f.playbackBar));
+    EXPECT_LE(f.playbackStatusLabel->sizeHint().width(), f.playbackBar->width());
+    QLabel* hint = nullptr;
+    for (QLabel* label : f.inspectionTabs->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Probe tool:")))
+            hint = label;
+    ASSERT_NE(hint, nullptr);
+    const QRect hintRect(hint->mapTo(window.get(), QPoint(0, 0)), hint->size());
+    const QRect countRect(f.probeCountLabel->mapTo(window.get(), QPoint(0, 0)), f.probeCountLabel->size());
+    EXPECT_FALSE(hintRect.intersects(countRect));
+    EXPECT_GE(hint->width() * hint->height(), hint->fontMetrics().horizontalAdvance(hint->text()) * hint->fontMetrics().height() * 9 / 10);
+
+    // The full-screen bar fits a 1280-pixel screen with every selector at its whole width.
+    window->openFlowfieldFullscreenViewer();
+    auto* viewer = window->findChild<QDialog*>(QStringLiteral("flowfieldFullscreenViewer"));
+    ASSERT_NE(viewer, nullptr);
+    QWidget* bar = viewer->findChild<QWidget*>(QStringLiteral("cardBody"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->minimumSizeHint().width(), 1280 - 12);
+    for (QComboBox* combo : viewer->findChildren<QComboBox*>()) {
+        SCOPED_TRACE(combo->currentText().toStdString());
+        EXPECT_GE(std::max(combo->minimumWidth(), combo->minimumSizeHint().width()), combo->sizeHint().width());
+    }
+    viewer->close();
 }
 
 TEST_F(FlowfieldExportsWindow, TheFullscreenViewerExportsItsOwnPicture)
@@ -285,6 +369,102 @@ TEST_F(FlowfieldExportsWindow, TheMp4HookWritesWithoutDialogsAndNeverBelowAFile)
     qputenv("THLM_TEST_MP4_OUT", temp.path().toLocal8Bit());
     window->exportFlowfieldTransientMp4();
     EXPECT_TRUE(status().contains(QStringLiteral("names the folder")));
+}
+
+// The Mach number range over every cell of every saved frame, from the conserved states.
+std::pair<double, double> clipMachRange(const TransientSolveResult& r)
+{
+    double low = 1e300;
+    double high = -1e300;
+    for (const TransientFrame& frame : r.frames)
+        for (const EulerConservedState& c : frame.state) {
+            const double ux = c.rhoUx / c.rho;
+            const double ur = c.rhoUr / c.rho;
+            const double p = (r.gamma - 1.0) * (c.rhoE - 0.5 * c.rho * (ux * ux + ur * ur));
+            const double mach = std::hypot(ux, ur) / std::sqrt(r.gamma * p / c.rho);
+            low = std::min(low, mach);
+            high = std::max(high, mach);
+        }
+    return {low, high};
+}
+
+// Every frame of the clip is drawn on one colour range, the extremes of the whole clip, and the
+// page's automatic range comes back afterwards; with per-frame ranges asked for, each frame is
+// scaled by itself.
+TEST_F(FlowfieldExportsWindow, TheMp4HoldsOneColourRangeUnlessPerFrameRangesAreChosen)
+{
+    qputenv("THLM_TEST_MP4_OUT", temp.filePath(QStringLiteral("clip.mp4")).toLocal8Bit());
+    install(microSolve());
+    ASSERT_EQ(page().view->displayedField(), FlowfieldField::Mach);
+    ASSERT_TRUE(page().view->autoRangeOn());
+    // The range each frame is drawn on, read as it is about to be drawn; the last frame is not
+    // drawn (Cancel), which spares the encoding.
+    const int frames = static_cast<int>(page().transientResult.frames.size());
+    std::vector<std::pair<double, double>> ranges;
+    std::vector<bool> automatic;
+    window->flowfieldExportFrameHook = [&](int index) {
+        double low = 0.0;
+        double high = 0.0;
+        automatic.push_back(page().view->autoRangeOn());
+        ranges.push_back(page().view->manualRange(low, high) ? std::make_pair(low, high) : std::make_pair(0.0, 0.0));
+        return index == frames - 1;
+    };
+    window->exportFlowfieldTransientMp4();
+    ASSERT_TRUE(status().startsWith(QStringLiteral("MP4 export canceled after %1 of").arg(frames - 1))) << status().toStdString();
+    const auto [low, high] = clipMachRange(page().transientResult);
+    ASSERT_LT(low, high);
+    ASSERT_EQ(ranges.size(), page().transientResult.frames.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        EXPECT_FALSE(automatic[i]) << i;
+        EXPECT_NEAR(ranges[i].first, low, 1e-9 * std::max(1.0, high)) << i;
+        EXPECT_NEAR(ranges[i].second, high, 1e-9 * std::max(1.0, high)) << i;
+    }
+    EXPECT_TRUE(page().view->autoRangeOn());
+
+    // Through the dialog, per-frame ranges chosen.
+    qunsetenv("THLM_TEST_MP4_OUT");
+    answer = QStringLiteral("per_frame.mp4");
+    window->flowfieldMp4PacingDialogHook = [](QDialog& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text() == QLatin1String("Fixed color scale over the clip"))
+                box->setChecked(false);
+        return true;
+    };
+    ranges.clear();
+    automatic.clear();
+    window->exportFlowfieldTransientMp4();
+    ASSERT_EQ(automatic.size(), std::size_t(frames)) << status().toStdString();
+    for (bool on : automatic)
+        EXPECT_TRUE(on);
+}
+
+// The pacing dialog proposes the page's own pace, so the video lasts what the page says the clip
+// plays in: the default fits the clip into 8 s.
+TEST_F(FlowfieldExportsWindow, TheMp4LastsWhatThePageSaysTheClipPlaysIn)
+{
+    install(microSolve());
+    const TransientSolveResult& r = page().transientResult;
+    const double span = r.frames.back().physicalTimeS - r.frames.front().physicalTimeS;
+    ASSERT_GT(span, 0.0);
+    ASSERT_TRUE(page().playbackStatusLabel->text().contains(QStringLiteral("plays in ~8.0 s")))
+        << page().playbackStatusLabel->text().toStdString();
+    bool calibrated = false;
+    double scale = 0.0;
+    window->flowfieldMp4PacingDialogHook = [&](QDialog& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+            if (box->text() == QLatin1String("Time-calibrated pacing"))
+                calibrated = box->isChecked();
+        for (QDoubleSpinBox* spin : dialog.findChildren<QDoubleSpinBox*>())
+            scale = spin->value();
+        return true;
+    };
+    answer = QStringLiteral("paced.mp4");
+    window->exportFlowfieldTransientMp4();
+    EXPECT_TRUE(calibrated);
+    EXPECT_NEAR(scale, span / 8.0, 1e-9 + 1e-6 * span);
+    ASSERT_TRUE(status().startsWith(QStringLiteral("Transient MP4 saved to paced.mp4 (TIME-CALIBRATED, "))) << status().toStdString();
+    const double seconds = status().section(QStringLiteral("TIME-CALIBRATED, "), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_NEAR(seconds, 8.0, 0.1) << status().toStdString();
 }
 
 TEST_F(FlowfieldExportsWindow, Mp4CancelAndClearedFramesStopTheRender)

@@ -45,10 +45,13 @@ TEST(FlowfieldMeshReport, UpstreamOffsetNeedsItsToggle)
     in.settings.radialCells = 32;
     in.settings.exitRefinement = 2.0;
     in.settings.upstreamBoundaryOffsetExitDiam = 1.5;
+    in.exit = {3.0, 1e5, 1e5, 0.5, 1.0};  // a matched exit, so that only the offset is in question
     QStringList warnings, errors;
     flowfieldMeshScreening(in, 10000, warnings, errors);
-    ASSERT_EQ(errors.size(), 1);
+    // The screening's own line, then the plume-domain check's, which says it its own way.
+    ASSERT_EQ(errors.size(), 2) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("allow toggle is off")));
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("explicit allow toggle is off")));
     const QString html = flowfieldMeshReportHtml(in);
     EXPECT_TRUE(html.contains(QStringLiteral("color:#9b1c1c;")));
     EXPECT_FALSE(html.contains(QStringLiteral("No mesh-resolution warnings")));

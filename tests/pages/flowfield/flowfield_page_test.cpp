@@ -109,6 +109,37 @@ TEST_F(FlowfieldPageFrame, TheColourRangeControlsFitTheSetupColumnAt1280)
     }
 }
 
+// The setup column of a 1280-pixel window does not scroll sideways: every mesh field, the plume
+// and physics rows stand whole inside it, and the accordion is no wider than its view.
+TEST_F(FlowfieldPageFrame, TheMeshAndPhysicsRowsFitTheSetupColumnAt1280)
+{
+    solveDefaultEngine();
+    window->resize(1280, 800);
+    window->show();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    for (QToolButton* button : page().accordion->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Mesh && Preflight") || button->text() == QStringLiteral("Setup"))
+            button->setChecked(true);
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
+    auto* scroll = qobject_cast<QScrollArea*>(page().accordion->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    const int width = scroll->viewport()->width();
+    EXPECT_LE(page().accordion->width(), width);
+    FlowfieldPages& f = page();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.axialCellsSpin, f.radialCellsSpin, f.throatRefinementSpin, f.wallRefinementSpin, f.exitRefinementSpin,
+             f.plumeAxialCellsSpin, f.plumeLengthSpin, f.farfieldRadiusSpin, f.upstreamOffsetSpin, f.lipClearanceSpin,
+             f.moveAmbientBoundaryCheck, f.plumePresetApplyButton, f.plumeAutoSizeButton, f.wallThermalCombo,
+             f.wallTemperatureEdit, f.turbulenceCombo, f.eddyCoupleCheck, f.exhaustTracerCheck}) {
+        SCOPED_TRACE(w->toolTip().left(40).toStdString());
+        const QRect r(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_GE(r.left(), 0);
+        EXPECT_LE(r.right(), width);
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    }
+}
+
 TEST_F(FlowfieldPageFrame, WallOutputFieldItemsCannotBeChosen)
 {
     QComboBox* combo = page().fieldCombo;
@@ -134,6 +165,10 @@ TEST_F(FlowfieldPageFrame, PresetDescriptionAndLimiterRules)
         window->showFlowfieldPresetDescription(index);
         EXPECT_TRUE(f.presetDescriptionLabel->text().isEmpty()) << index;
     }
+    // Before an engine solve nothing can be solved, so no solver control is offered.
+    EXPECT_FALSE(f.accuracyCombo->isEnabled());
+    EXPECT_FALSE(f.limiterCombo->isEnabled());
+    solveDefaultEngine();
     f.accuracyCombo->setCurrentIndex(f.accuracyCombo->findData(0));
     EXPECT_FALSE(f.limiterCombo->isEnabled());
     f.accuracyCombo->setCurrentIndex(f.accuracyCombo->findData(1));

@@ -3,6 +3,7 @@
 // clip played back by physical time.
 #include "tests/pages/flowfield/flowfield_page_window.h"
 
+#include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/views/flowfield_view.h"
 
 #include <QCheckBox>
@@ -140,13 +141,80 @@ TEST_F(FlowfieldPageSolve, ClosingMidSolveJoinsTheThread)
     openWindow(QStringLiteral("again.sqlite3"));
 }
 
+// A laminar run with a wall held at 500 K: the hot gas gives its heat to the cold wall
+// everywhere, and the result records the wall it was solved with. A wall of 0 K is refused.
+TEST_F(FlowfieldPageSolve, FixedTemperatureWallTakesHeatFromTheGas)
+{
+    solveDefaultEngine();
+    FlowfieldPages& f = page();
+    ASSERT_TRUE(f.solution.valid);
+    window->applyFlowfieldSolverPreset(f.presetCombo->findText(QStringLiteral("Preview Solve")));
+    f.viscousCheck->setChecked(true);
+    f.wallThermalCombo->setCurrentIndex(f.wallThermalCombo->findData(1));
+    f.wallTemperatureEdit->setText(QStringLiteral("500"));
+    f.runButton->click();
+    ASSERT_TRUE(f.solveRunning) << status().toStdString();
+    ASSERT_TRUE(waitForSolve(240000));
+    const EulerSolverResult& r = f.result;
+    ASSERT_TRUE(r.valid && r.marched) << r.status.toStdString();
+    EXPECT_EQ(r.wallThermalUsed, 1);
+    EXPECT_EQ(f.solvedSettings.wallTemperatureK, 500.0);
+    ASSERT_TRUE(r.converged) << r.status.toStdString();
+    ASSERT_FALSE(r.wallStations.empty());
+    for (const EulerWallStation& w : r.wallStations)
+        EXPECT_GT(w.qW, 0.0) << "x " << w.x;
+
+    f.wallTemperatureEdit->setText(QStringLiteral("0"));
+    window->runFlowfieldEuler();
+    EXPECT_FALSE(f.solveRunning);
+    EXPECT_EQ(status(), QStringLiteral("Enter a positive wall temperature (K) for the fixed-temperature wall."));
+}
+
+// The exhaust tracer of an inviscid run: a closed nozzle holds nothing but the gas its inlet
+// feeds, so the fraction is 1 throughout to the tolerance of its relaxation, and never leaves
+// [0, 1]; the field is then offered and shown.
+TEST_F(FlowfieldPageSolve, ExhaustTracerFillsAClosedNozzle)
+{
+    solveDefaultEngine();
+    FlowfieldPages& f = page();
+    ASSERT_TRUE(f.solution.valid);
+    window->applyFlowfieldSolverPreset(f.presetCombo->findText(QStringLiteral("Preview Solve")));
+    f.exhaustTracerCheck->setChecked(true);
+    f.runButton->click();
+    ASSERT_TRUE(f.solveRunning) << status().toStdString();
+    ASSERT_TRUE(waitForSolve(240000));
+    const EulerSolverResult& r = f.result;
+    ASSERT_TRUE(r.valid && r.marched) << r.status.toStdString();
+    ASSERT_TRUE(r.passiveScalarAvailable) << r.passiveScalarStatus.toStdString();
+    ASSERT_EQ(r.passiveScalarField.size(), f.mesh.cells.size());
+    double lowest = 1.0;
+    double inletLowest = 1.0;
+    for (std::size_t c = 0; c < f.mesh.cells.size(); ++c) {
+        const double phi = r.passiveScalarField[c];
+        EXPECT_GE(phi, 0.0);
+        EXPECT_LE(phi, 1.0);
+        lowest = std::min(lowest, phi);
+        if (f.mesh.cells[c].i == 0)
+            inletLowest = std::min(inletLowest, phi);
+    }
+    EXPECT_NEAR(inletLowest, 1.0, 2e-3);
+    EXPECT_GT(lowest, 0.99) << r.passiveScalarStatus.toStdString();
+    const int tracer = f.fieldCombo->findData(static_cast<int>(FlowfieldField::ExhaustFraction));
+    f.fieldCombo->setCurrentIndex(tracer);
+    EXPECT_EQ(f.view->displayedField(), FlowfieldField::ExhaustFraction);
+}
+
 TEST_F(FlowfieldPageSolve, TransientClipPlaysByPhysicalTime)
 {
     solveDefaultEngine();
     FlowfieldPages& f = page();
     ASSERT_TRUE(f.solution.valid);
-    window->applyFlowfieldSolverPreset(0);  // a small mesh
+    // A second-order preset (a small mesh) does not keep a transient run from starting: the
+    // time-accurate march is first order, and the page says so by its choice.
+    window->applyFlowfieldSolverPreset(f.presetCombo->findText(QStringLiteral("Engineering Solve")));
+    ASSERT_EQ(f.accuracyCombo->currentData().toInt(), 1);
     f.transient.solveModeCombo->setCurrentIndex(1);
+    EXPECT_EQ(f.accuracyCombo->currentData().toInt(), 0);
     f.transient.dtModeCombo->setCurrentIndex(f.transient.dtModeCombo->findData(1));
     f.transient.targetCflEdit->setText(QStringLiteral("0.4"));
     f.transient.stopByCombo->setCurrentIndex(f.transient.stopByCombo->findData(0));

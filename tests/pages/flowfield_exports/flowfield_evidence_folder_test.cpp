@@ -97,9 +97,9 @@ TEST_F(FlowfieldEvidenceFolder, AStaleResultIsMarkedInEveryFileAndTheFieldNote)
     // The provenance block is the dataset's field data: right after the DATASET line, before POINTS.
     ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[3], QStringLiteral("DATASET UNSTRUCTURED_GRID"));
-    EXPECT_EQ(lines[4], QStringLiteral("FIELD ProvenanceMetadata 16"));
+    EXPECT_EQ(lines[4], QStringLiteral("FIELD ProvenanceMetadata 17"));
     const int points = static_cast<int>(lines.indexOf(QStringLiteral("POINTS 20 double")));
-    EXPECT_EQ(points, 4 + 1 + 2 * 16);
+    EXPECT_EQ(points, 4 + 1 + 2 * 17);
     // The level label typed by the user stays as typed in a comment line.
     EXPECT_TRUE(test::readCsvTable(file("mesh_trust.csv")).comments.join('\n').contains(QStringLiteral("level =coarse,cells=800")));
 }

@@ -1,4 +1,5 @@
 #include "pages/flowfield_status/run_strip.h"
+#include "flowfield/euler/metal_device_info.h"
 #include "tests/pages/flowfield_status/status_card_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,20 @@ TEST(FlowfieldRunStrip, MeshLineGroupsDigitsTheSameUnderEveryLocale)
     const QString german = flowfieldRunStripTexts(in).mesh;
     QLocale::setDefault(before);
     EXPECT_TRUE(german.startsWith(QStringLiteral("Mesh: <b>384,000</b> cells (1200 × 320)")));
-    EXPECT_TRUE(german.contains(QLatin1String(" MB</b>")));
+}
+
+// A working set is held against a device's budget: without a device the line says there is none
+// and shows no figures.
+TEST(FlowfieldRunStrip, MeshLineNamesTheGpuWorkingSetOnlyWithADevice)
+{
+    const QString mesh = flowfieldRunStripTexts(inputs()).mesh;
+    if (flowfieldMetalBackendInfo().available) {
+        EXPECT_TRUE(mesh.contains(QStringLiteral("est. GPU working set <b>"))) << mesh.toStdString();
+        EXPECT_TRUE(mesh.endsWith(QLatin1String(" MB</b>"))) << mesh.toStdString();
+    } else {
+        EXPECT_TRUE(mesh.endsWith(QStringLiteral(" · no GPU device"))) << mesh.toStdString();
+        EXPECT_FALSE(mesh.contains(QLatin1String("MB"))) << mesh.toStdString();
+    }
 }
 
 TEST(FlowfieldRunStrip, StateLineTakesTheFirstRuleThatApplies)
@@ -73,6 +87,14 @@ TEST(FlowfieldRunStrip, StateLineTakesTheFirstRuleThatApplies)
     FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
     EXPECT_TRUE(t.state.contains(QLatin1String("color:#1d7a46;'>Converged steady solution")));
     EXPECT_TRUE(t.backend.contains(QLatin1String("last solve used <b>Parallel CPU (multi-thread)</b>")));
+    // A settled march the solver itself finds unusable (here an outlet-backflow plume) is amber.
+    EulerSolverResult backflow = good;
+    backflow.resultState = QString::fromUtf8("Converged — invalid regime (outlet backflow)");
+    backflow.plumeOutletBackflow = true;
+    backflow.engineeringUsable = false;
+    in.steady = &backflow;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>Converged — invalid regime")));
+    in.steady = &good;
     in.stale = true;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>STALE — inputs changed")));
     in.solveRunning = true;

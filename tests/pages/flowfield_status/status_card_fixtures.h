@@ -13,6 +13,7 @@ inline EulerSolverResult goodResult()
     r.valid = true;
     r.marched = true;
     r.converged = true;
+    r.engineeringUsable = true;
     r.physical = true;
     r.convergenceReason = EulerConvergenceReason::Converged;
     r.residualQuality = QStringLiteral("good for broad trends");

@@ -3,6 +3,7 @@
 
 #include "export/video/flowfield_mp4.h"
 #include "aero3d/viewer/cfd_panel.h"
+#include "pages/flowfield/flowfield_pages.h"
 #include "tests/pages/solid/solid_window.h"
 
 #include <QCheckBox>
@@ -11,15 +12,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <functional>
 
 namespace thlm {
 namespace {
@@ -70,8 +77,11 @@ TEST_F(SolidWorkers, PortFlowIsShownWithItsDetailAndMarkedWhenTheInstantMoves)
     const Qt::HANDLE gui = QThread::currentThreadId();
     pages().workers.portFlowSolver = [&](const FlowfieldMesh& mesh, const PortFlowSettings& s) {
         onWorker = QThread::currentThreadId() != gui;
-        for (int i = 1; i <= 50; ++i)
+        for (int i = 1; i <= 50; ++i) {
+            if (i == 50)
+                QThread::msleep(80);  // past the dialog's 50 ms between updates: the last one is shown
             s.progress(i * 10, 1e-3 / i);
+        }
         PortFlowResult r;
         r.ok = r.converged = true;
         r.cells.resize(mesh.cells.size());
@@ -83,8 +93,20 @@ TEST_F(SolidWorkers, PortFlowIsShownWithItsDetailAndMarkedWhenTheInstantMoves)
         r.outletMassFlow = s.massFlow;
         return r;
     };
+    // The bar follows the update's fall toward the tolerance, not the 500 iterations of a limit of
+    // thousands.
+    int shown = 0;
+    int limit = 0;
+    pages().dialogs.progressShown = [&](QProgressDialog& dialog) {
+        limit = dialog.maximum();
+        if (auto* bar = dialog.findChild<QProgressBar*>())
+            QObject::connect(bar, &QProgressBar::valueChanged, bar, [&shown](int v) { shown = std::max(shown, v); });
+    };
     const int point = pages().solidInstantSlider->value();
     window->solveSolidPortFlowFromUi();
+    const double decades = std::log10(1e-3 / (1e-3 / 50)) / std::log10(1e-3 / panel()->tolerance());
+    EXPECT_GT(limit, 500);
+    EXPECT_GE(shown, int(0.9 * std::min(decades, 1.0) * limit)) << shown << " of " << limit;
     EXPECT_TRUE(onWorker);
     EXPECT_EQ(window->solidPortFlowInstant, point);
     EXPECT_TRUE(panel()->hasFlow());
@@ -185,21 +207,39 @@ protected:
         pages().dialogs.dialog = [this](QDialog& dialog) {
             for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
                 portBox = {box->isChecked(), box->isEnabled()};
-            for (QSpinBox* spin : dialog.findChildren<QSpinBox*>())
+            for (QSpinBox* spin : dialog.findChildren<QSpinBox*>()) {
                 if (spin->toolTip().startsWith(QStringLiteral("Instants over the chamber filling")))
                     ignitionBox = {spin->value() > 0, spin->isEnabled()};
+                if (spin->toolTip().startsWith(QStringLiteral("Instants through the burn")) && instants > 0)
+                    spin->setValue(instants);
+            }
+            for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+                if (combo->itemText(0) == QLatin1String("As set up on the Nozzle and plume page")) {
+                    const auto* model = qobject_cast<const QStandardItemModel*>(combo->model());
+                    pageFlow = {model && model->item(0)->isEnabled(), combo->currentIndex() == 0};
+                    if (flowChoice >= 0)
+                        combo->setCurrentIndex(flowChoice);
+                }
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->objectName() == QLatin1String("muted"))
+                    flowNote = label->text();
             return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
         answerFile = folder.filePath(QStringLiteral("clip"));
     }
     bool accept = true;
+    int instants = 0;     // typed into the dialog when above 0
+    int flowChoice = -1;  // the "Nozzle and plume" item chosen when 0 or more
     std::pair<bool, bool> portBox{false, false};      // checked, enabled
     std::pair<bool, bool> ignitionBox{false, false};  // non-zero, enabled
+    std::pair<bool, bool> pageFlow{false, false};     // first item enabled, first item current
+    QString flowNote;
     BurnVideoSettings used;
 };
 
 TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
 {
+    flowChoice = 1;  // the quick setup
     pages().workers.burnVideoExporter = [this](const ProjectData&, const EngineSolveResult&, const BurnVideoSettings& s,
                                                const BurnVideoProgress& progress) {
         used = s;
@@ -222,6 +262,13 @@ TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
     EXPECT_EQ(used.outputPath, answerFile);  // no extension added
     EXPECT_EQ(used.frames, 120);
     EXPECT_EQ(used.fps, 24);
+    // The quick setup solves on the command line's mesh, not on one that takes eight times as long.
+    const BurnVideoSettings mode;
+    EXPECT_EQ(used.quickAxialCells, mode.quickAxialCells);
+    EXPECT_EQ(used.quickRadialCells, mode.quickRadialCells);
+    EXPECT_EQ(used.quickPlumeCells, mode.quickPlumeCells);
+    EXPECT_EQ(used.quickMaxIterations, mode.quickMaxIterations);
+    EXPECT_EQ(used.quickBackend, int(EulerExecutionBackend::SerialCpu));  // the command line's "--backend cpu"
     // The example computes ignition: its instants are offered and kept.
     EXPECT_EQ(ignitionBox, std::make_pair(true, true));
     EXPECT_EQ(used.ignitionInstants, 24);
@@ -281,6 +328,85 @@ TEST_F(BurnVideo, TheDialogIsPicturedWithoutBeingRun)
     EXPECT_GT(picture.width(), 200);
     EXPECT_GT(picture.height(), 200);
     EXPECT_EQ(settings.frames, 120);
+}
+
+// The Nozzle and plume page's flow, once the motor is solved, is the dialog's first choice: the
+// video gets the page's mesh and solver, and its nozzle-and-plume solves run on the page's cells.
+TEST_F(BurnVideo, TheVideoFromThePagesFlowUsesThePagesMeshAndSolver)
+{
+    FlowfieldPages& f = *window->flowfieldPage;
+    ASSERT_TRUE(f.solution.valid);
+    f.axialCellsSpin->setValue(30);
+    f.radialCellsSpin->setValue(8);
+    f.plumeDomainCheck->setChecked(false);
+    BurnVideoResult made;
+    pages().workers.burnVideoExporter = [&](const ProjectData& project, const EngineSolveResult& result,
+                                            const BurnVideoSettings& s, const BurnVideoProgress& progress) {
+        used = s;
+        // The real exporter on the settings as given, made small where the mesh is not concerned.
+        BurnVideoSettings small = s;
+        small.frames = 2;
+        small.ignitionInstants = 0;
+        small.solvePort = false;
+        small.width = 640;
+        small.height = 360;
+        small.pageSolver.maxIterations = 4000;
+        made = exportBurnVideo(project, result, small, progress);
+        return made;
+    };
+    window->exportBurnVideoFromUi();
+    EXPECT_EQ(pageFlow, std::make_pair(true, true));
+    const qint64 cells = 30 * 8;
+    EXPECT_TRUE(flowNote.startsWith(QStringLiteral("inviscid, %1 cells, nozzle only, ").arg(cells))) << flowNote.toStdString();
+    EXPECT_TRUE(used.usePageSetup);
+    EXPECT_FALSE(used.plume);
+    EXPECT_EQ(used.pageMesh.axialCells, 30);
+    EXPECT_EQ(used.pageMesh.radialCells, 8);
+    EXPECT_FALSE(used.pageMesh.includePlume);
+    EXPECT_GT(used.pageSolver.gamma, 1.0);  // completed from the page's reference flow
+    ASSERT_TRUE(made.ok) << made.error.toStdString();
+    EXPECT_EQ(made.nozzlePlumeCells, cells);
+    EXPECT_TRUE(window->testStatusText().startsWith(QStringLiteral("Burn video saved to clip: 2 instants"))) << window->testStatusText().toStdString();
+}
+
+// When the page's flow cannot be used the first item cannot be chosen, the note says why, and the
+// video keeps the quick setup.
+TEST_F(BurnVideo, APageFlowThatCannotBeUsedSaysWhy)
+{
+    pages().workers.burnVideoExporter = [&](const ProjectData&, const EngineSolveResult&, const BurnVideoSettings& s,
+                                            const BurnVideoProgress&) {
+        used = s;
+        return BurnVideoResult();
+    };
+    FlowfieldPages& f = *window->flowfieldPage;
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        const char* note;
+    } cases[] = {
+        {"a CFL cap the page refuses", [&] { f.cflCapEdit->setText(QStringLiteral("5")); },
+         "Enter a CFL cap from 0.01 to 1.0, or leave it blank for Auto."},
+        {"the full external ambient domain",
+         [&] {
+             f.cflCapEdit->clear();
+             f.plumeDomainCheck->setChecked(true);
+             f.moveAmbientBoundaryCheck->setChecked(true);
+             f.upstreamOffsetSpin->setValue(1.5);
+         },
+         "The Nozzle and plume page is set up on its full external ambient domain, where steady solves are blocked; "
+         "choose a single-block plume preset there, or the quick setup here."},
+        {"no flow set up", [&] { f.solution = FlowfieldSolution(); },
+         "The Nozzle and plume page has no flow set up yet for this motor."},
+    };
+    for (const auto& c : cases) {
+        c.set();
+        used = BurnVideoSettings();
+        used.usePageSetup = true;
+        window->exportBurnVideoFromUi();
+        EXPECT_EQ(pageFlow, std::make_pair(false, false)) << c.what;
+        EXPECT_EQ(flowNote, QString::fromUtf8(c.note)) << c.what;
+        EXPECT_FALSE(used.usePageSetup) << c.what;
+    }
 }
 
 TEST_F(BurnVideo, AHybridResultHasNoPortAndNoIgnitionOffered)
