@@ -124,9 +124,16 @@ CfdPanel::CfdPanel(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind)
     resolution_ = new QComboBox;
     resolution_->addItems({QStringLiteral("Coarse"), QStringLiteral("Standard"), QStringLiteral("Fine"),
                            QStringLiteral("Very fine"), QStringLiteral("Custom")});
-    resolution_->setToolTip(QStringLiteral("Cells in each direction: coarse is half of standard, very fine twice. Finer meshes "
+    QString resolutionTip = QStringLiteral("Cells in each direction: coarse is half of standard, very fine twice. Finer meshes "
                                            "resolve shocks more sharply and take longer (the time grows faster than the cell "
-                                           "count)."));
+                                           "count).");
+    // Measured on the solid example by the mesh-ladder study (inviscid, 2 degrees, grid-convergence
+    // index over the three finest of six meshes): a user picking a preset should know its error.
+    if (kind_ == Body)
+        resolutionTip += QStringLiteral(" On the solid example (inviscid, 2\u00b0) the normal-force slope on Coarse is 15 % "
+                                        "above the mesh-converged value at Mach 0.5 and 10 % at Mach 2; on Standard about "
+                                        "3 % and 6 %, on Fine and Very fine less.");
+    resolution_->setToolTip(resolutionTip);
     resolution_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     resolutionRow->addWidget(resolution_);
     advancedButton_ = new QToolButton;

@@ -3,9 +3,9 @@
 // thread and on eight.
 
 #include "aero3d/aero3d_mesh.h"
-#include "bench/aero3d/aero3d_bench_body.h"
 #include "aero3d/flow_march.h"
 #include "aero3d/flow_solve_internal.h"
+#include "bench/aero3d/aero3d_bench_body.h"
 #include "vehicle/atmosphere.h"
 
 #include <benchmark/benchmark.h>
