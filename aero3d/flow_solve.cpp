@@ -11,7 +11,6 @@
 #include <cmath>
 #include <limits>
 #include <new>
-#include <thread>
 
 namespace thlm::aero3d {
 
@@ -549,7 +548,7 @@ FlowResult solveFlowWith(const Mesh& mesh, const FlowSettings& settings, const F
     r.speedMS = freeStreamSpeedMS(settings.mach, settings.temperatureK);
     r.dynamicPressurePa = 0.5 * rho * r.speedMS * r.speedMS;
     r.referencePressurePa = settings.pressurePa;
-    const int threads = solveThreads(settings.threads, std::thread::hardware_concurrency());
+    const int threads = solveThreads(settings.threads, usableHardwareThreads());
     try {
         std::unique_ptr<Fanout> fan = makeFanout(threads);
         if (!fan) {

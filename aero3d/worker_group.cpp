@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace thlm::aero3d {
 
 namespace {
@@ -172,9 +176,24 @@ void runBlocks(int blocks, int threads, const std::function<void(int)>& body)
         t.join();
 }
 
+unsigned usableHardwareThreads()
+{
+    const unsigned hardware = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const unsigned allowed = static_cast<unsigned>(CPU_COUNT(&set));
+        if (allowed > 0)
+            return hardware > 0 ? std::min(allowed, hardware) : allowed;
+    }
+#endif
+    return hardware;
+}
+
 int oneOffThreads()
 {
-    const int h = static_cast<int>(std::thread::hardware_concurrency());
+    const int h = static_cast<int>(usableHardwareThreads());
     return h >= 4 ? h - 2 : 1;
 }
 

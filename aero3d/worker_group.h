@@ -87,8 +87,14 @@ private:
 // calling thread runs the rest.
 void runBlocks(int blocks, int threads, const std::function<void(int block)>& body);
 
-// The threads a mesh build or another one-off pass takes: the hardware threads less two, at
-// least one.
+// The processors this process may run on: on Linux its affinity set, so that a solve pinned to a
+// few cores (taskset, a container's cpuset) starts no thread for every core of the machine,
+// which on a march of short passes costs more than the extra threads give; elsewhere, or when
+// the set cannot be read, the hardware thread count.
+unsigned usableHardwareThreads();
+
+// The threads a mesh build or another one-off pass takes: the usable hardware threads less two,
+// at least one.
 int oneOffThreads();
 
 }  // namespace thlm::aero3d

@@ -8,7 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 using namespace thlm;
 using namespace thlm::aero3d;
@@ -240,6 +246,38 @@ TEST(Aero3dFlowSolve, EveryThreadCountGivesTheSameBits)
         EXPECT_TRUE(same(one.updateRms, spawned.updateRms));
     }
 }
+
+#if defined(__linux__)
+TEST(Aero3dFlowSolve, ASolvePinnedToOneCoreTakesOneThread)
+{
+    // Pinned to one core (as by taskset or a container's cpuset), the solver's own choice of
+    // threads must not start a worker for every core of the machine.
+    std::string outcome;
+    std::thread pinned([&] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) != 0) {
+            outcome = "no affinity";
+            return;
+        }
+        int first = 0;
+        while (!CPU_ISSET(first, &set))
+            ++first;
+        CPU_ZERO(&set);
+        CPU_SET(first, &set);
+        if (sched_setaffinity(0, sizeof(set), &set) != 0) {
+            outcome = "cannot pin";
+            return;
+        }
+        const FlowResult r = solveFlow(stingMesh(), quick(101, 0));
+        outcome = std::to_string(usableHardwareThreads()) + " " + std::to_string(oneOffThreads()) + " " +
+                  r.message.toStdString();
+    });
+    pinned.join();
+    EXPECT_EQ(outcome.substr(0, 4), "1 1 ") << outcome;
+    EXPECT_NE(outcome.find(" on 1 threads."), std::string::npos) << outcome;
+}
+#endif
 
 TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
 {
