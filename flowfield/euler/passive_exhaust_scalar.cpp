@@ -20,8 +20,12 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
         out.status = QStringLiteral("passive scalar: empty field");
         return out;
     }
-    const double gamma = s.gamma;
-    const double omega = positiveFinite(s.cfl) ? s.cfl : 0.5;
+    // The tracer only moves with the flow, so its pseudo-time step is set by the mass flux through
+    // each cell's faces, not by the sound speed: with the acoustic term a slow plume (Mach 0.03)
+    // took a hundred times more sweeps than the cap allows, and the exhaust never left the nozzle.
+    // lambda is the cell's through-face mass flux over its density, so that an update is
+    // omega times a blend of its upwind neighbours' values; omega above 1 would overshoot.
+    const double omega = positiveFinite(s.cfl) ? std::min(s.cfl, 1.0) : 0.5;
     const int cap = std::clamp(s.maxIterations, 100, 8000);
     const double tolerance = s.tolerance > 0.0 ? s.tolerance : 1e-4;
     auto isCell = [n](int c) { return c >= 0 && static_cast<size_t>(c) < n; };
@@ -29,7 +33,7 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
     std::vector<double> lambda(n, 0.0);
     for (const EulerFace& f : connectivity.faces) {
         const double area = f.length * f.rMid;
-        if (!(area > 0.0) || !isCell(f.owner))
+        if (!(area > 0.0) || f.label == FlowfieldBoundaryLabel::Wall || !isCell(f.owner))
             continue;
         EulerPrimitiveState face = w[static_cast<size_t>(f.owner)];
         const bool interior = isCell(f.neighbor);
@@ -37,12 +41,15 @@ PassiveScalarOutcome relaxPassiveExhaustScalar(const EulerConnectivity& connecti
             const EulerPrimitiveState& b = w[static_cast<size_t>(f.neighbor)];
             face = {0.5 * (face.rho + b.rho), 0.5 * (face.ux + b.ux), 0.5 * (face.ur + b.ur), 0.5 * (face.p + b.p)};
         }
-        const double a = (face.rho > 0.0 && face.p > 0.0) ? std::sqrt(gamma * face.p / face.rho) : 0.0;
-        const double term = area * (a + std::fabs(face.ux * f.nx + face.ur * f.nr));
+        if (!(face.rho > 0.0))
+            continue;
+        const double term = area * face.rho * std::fabs(face.ux * f.nx + face.ur * f.nr);
         lambda[static_cast<size_t>(f.owner)] += term;
         if (interior)
             lambda[static_cast<size_t>(f.neighbor)] += term;
     }
+    for (size_t c = 0; c < n; ++c)
+        lambda[c] /= std::max(w[c].rho, 1e-12);
 
     std::vector<double> phi(n, 0.0);
     std::vector<double> b(n);

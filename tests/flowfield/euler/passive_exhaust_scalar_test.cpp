@@ -42,6 +42,22 @@ TEST(PassiveExhaustScalar, ADuctFedOnlyByItsInletHoldsExhaustThroughout)
     }
 }
 
+// A slow jet (Mach 0.03, as in the far part of a plume domain) along a long duct, relaxed to the
+// coarse tolerance of a preview solve: the exhaust still reaches the far end.
+TEST(PassiveExhaustScalar, ASlowFlowCarriesTheExhaustToTheFarEnd)
+{
+    const FlowfieldMesh mesh = test::rectangleMesh(100, 4, 0.0, 1.0, 0.0, 0.1);
+    const EulerConnectivity conn = buildEulerConnectivity(mesh);
+    std::vector<EulerPrimitiveState> w;
+    for (const FlowfieldMeshCell& c : mesh.cells)
+        w.push_back({1.0 + 4.0 * (1.0 - c.x), 10.0 / (1.0 + 4.0 * (1.0 - c.x)), 0.0, 1e5});
+    EulerSolverSettings s = scalarSettings();
+    s.tolerance = 1e-3;
+    const PassiveScalarOutcome out = relaxPassiveExhaustScalar(conn, w, s, nullptr, false);
+    ASSERT_EQ(out.phi.size(), mesh.cells.size());
+    EXPECT_GT(*std::min_element(out.phi.begin(), out.phi.end()), 0.99) << out.status.toStdString();
+}
+
 // A duct whose upstream end is open farfield carries air in: the fraction is 0 everywhere.
 TEST(PassiveExhaustScalar, AirFromTheFarfieldIsNoExhaust)
 {
