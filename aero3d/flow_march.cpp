@@ -1,5 +1,6 @@
 #include "aero3d/flow_march.h"
 
+#include "aero3d/flow_turbulence.h"
 #include "vehicle/atmosphere.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 namespace thlm::aero3d {
 
 namespace {
+
+// Two doubles in one register.
+using Pair = double __attribute__((vector_size(16)));
 
 inline double dot3(const double* a, const double* b)
 {
@@ -68,87 +72,136 @@ Vec5 conservedOf(const Vec5& w, double gamma)
             w[4] / (gamma - 1.0) + 0.5 * w[0] * (w[1] * w[1] + w[2] * w[2] + w[3] * w[3])};
 }
 
+namespace {
+
+// The march's own cell order: along the axis slowest, then out from the axis (the wake core's
+// rows before the outer block's), then around the body. A cell's neighbours then lie within one
+// column's cells of it, where the structured order puts the next slice a whole block away.
+std::vector<int> marchCellOrder(const Mesh& m)
+{
+    const long long rows = static_cast<long long>(m.coreRows) + m.rows;
+    const long long slices = std::max(m.azimuthalCells, 1);
+    std::vector<std::pair<long long, int>> keys(m.cells.size());
+    for (size_t c = 0; c < m.cells.size(); ++c) {
+        const Mesh::Cell& cell = m.cells[c];
+        const long long radial = cell.block == 1 ? cell.j : m.coreRows + cell.j;
+        keys[c] = {(static_cast<long long>(cell.i) * rows + radial) * slices + cell.k, static_cast<int>(c)};
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<int> order(keys.size());
+    for (size_t c = 0; c < keys.size(); ++c)
+        order[c] = keys[c].second;
+    return order;
+}
+
+}  // namespace
+
 void March::setUp()
 {
     const Mesh& m = *mesh;
     cells = m.cells.size();
-    const double xRef = settings.momentReferenceXM;
-    faces.resize(m.faces.size());
-    for (size_t f = 0; f < m.faces.size(); ++f) {
-        const Mesh::Face& src = m.faces[f];
-        MarchFace& mf = faces[f];
-        mf.owner = src.owner;
-        mf.neighbour = src.neighbour;
-        switch (src.kind) {
-        case FaceKind::Interior:
-            mf.role = FaceRole::Interior;
-            break;
-        case FaceKind::FarField:
-            mf.role = FaceRole::FarField;
-            break;
-        case FaceKind::Wall:
-            mf.role = (src.nozzleExit && jet) ? FaceRole::Jet : FaceRole::Wall;
-            break;
-        case FaceKind::Symmetry:
-            mf.role = FaceRole::Symmetry;
-            break;
-        case FaceKind::Axis:
-            mf.role = FaceRole::Axis;
-            break;
-        }
-        mf.area = src.areaMagnitude;
-        if (mf.area > 0.0) {
-            mf.n[0] = src.area.x / mf.area;
-            mf.n[1] = src.area.y / mf.area;
-            mf.n[2] = src.area.z / mf.area;
-        }
-        mf.centre[0] = src.centre.x;
-        mf.centre[1] = src.centre.y;
-        mf.centre[2] = src.centre.z;
-        mf.vg[0] = pitchRate * src.centre.y;
-        mf.vg[1] = -pitchRate * (src.centre.x - xRef);
-        mf.vg[2] = 0.0;
-        mf.vgn = dot3(mf.n, mf.vg);
-        const Vec3& co = m.cells[static_cast<size_t>(src.owner)].centre;
-        double d = 0.0;
-        if (src.neighbour >= 0) {
-            const Vec3& cn = m.cells[static_cast<size_t>(src.neighbour)].centre;
-            const double dx[3] = {cn.x - co.x, cn.y - co.y, cn.z - co.z};
-            d = std::abs(dot3(dx, mf.n));
-        } else {
-            const double dx[3] = {src.centre.x - co.x, src.centre.y - co.y, src.centre.z - co.z};
-            d = 2.0 * std::abs(dot3(dx, mf.n));
-        }
-        mf.d = std::max(d, 1e-12);
+    meshCell = marchCellOrder(m);
+    marchCell.assign(cells, 0);
+    for (size_t c = 0; c < cells; ++c)
+        marchCell[static_cast<size_t>(meshCell[c])] = static_cast<int>(c);
+    auto own = [&](int meshIndex) { return marchCell[static_cast<size_t>(meshIndex)]; };
+    // Faces in the order of their owner cells (mesh order among those of one owner), so that the
+    // face pass reads the cells in order and a thread's faces are mostly those of its own cells.
+    marchFace.assign(m.faces.size(), 0);
+    {
+        std::vector<int> start(cells + 1, 0);
+        for (const Mesh::Face& f : m.faces)
+            ++start[static_cast<size_t>(own(f.owner)) + 1];
+        for (size_t c = 0; c < cells; ++c)
+            start[c + 1] += start[c];
+        for (size_t f = 0; f < m.faces.size(); ++f)
+            marchFace[f] = start[static_cast<size_t>(own(m.faces[f].owner))]++;
     }
+    faces.resize(m.faces.size());
+    fan->run(m.faces.size(), [&, this](size_t begin, size_t end, int) {
+        for (size_t f = begin; f < end; ++f) {
+            const Mesh::Face& src = m.faces[f];
+            MarchFace& mf = faces[static_cast<size_t>(marchFace[f])];
+            mf.owner = own(src.owner);
+            mf.neighbour = src.neighbour >= 0 ? own(src.neighbour) : -1;
+            switch (src.kind) {
+            case FaceKind::Interior:
+                mf.role = FaceRole::Interior;
+                break;
+            case FaceKind::FarField:
+                mf.role = FaceRole::FarField;
+                break;
+            case FaceKind::Wall:
+                mf.role = (src.nozzleExit && jet) ? FaceRole::Jet : FaceRole::Wall;
+                break;
+            case FaceKind::Symmetry:
+                mf.role = FaceRole::Symmetry;
+                break;
+            case FaceKind::Axis:
+                mf.role = FaceRole::Axis;
+                break;
+            }
+            mf.area = src.areaMagnitude;
+            if (mf.area > 0.0) {
+                mf.n[0] = src.area.x / mf.area;
+                mf.n[1] = src.area.y / mf.area;
+                mf.n[2] = src.area.z / mf.area;
+            }
+            mf.centre[0] = src.centre.x;
+            mf.centre[1] = src.centre.y;
+            mf.centre[2] = src.centre.z;
+            const std::array<double, 3> vg = gridVelocity(mf);
+            mf.vgn = dot3(mf.n, vg.data());
+            const Vec3& co = m.cells[static_cast<size_t>(src.owner)].centre;
+            double d = 0.0;
+            if (src.neighbour >= 0) {
+                const Vec3& cn = m.cells[static_cast<size_t>(src.neighbour)].centre;
+                const double dx[3] = {cn.x - co.x, cn.y - co.y, cn.z - co.z};
+                d = std::abs(dot3(dx, mf.n));
+            } else {
+                const double dx[3] = {src.centre.x - co.x, src.centre.y - co.y, src.centre.z - co.z};
+                d = 2.0 * std::abs(dot3(dx, mf.n));
+            }
+            mf.d = std::max(d, 1e-12);
+        }
+    });
+    // Each cell's faces in mesh order, which fixes the order of every sum over them.
     cellFaceStart.assign(cells + 1, 0);
-    for (const MarchFace& f : faces) {
-        ++cellFaceStart[static_cast<size_t>(f.owner) + 1];
+    for (const Mesh::Face& f : m.faces) {
+        ++cellFaceStart[static_cast<size_t>(own(f.owner)) + 1];
         if (f.neighbour >= 0)
-            ++cellFaceStart[static_cast<size_t>(f.neighbour) + 1];
+            ++cellFaceStart[static_cast<size_t>(own(f.neighbour)) + 1];
     }
     for (size_t c = 0; c < cells; ++c)
         cellFaceStart[c + 1] += cellFaceStart[c];
     cellFaces.resize(static_cast<size_t>(cellFaceStart[cells]));
     cellFaceSign.resize(cellFaces.size());
+    cellFaceOther.assign(cellFaces.size(), -1);
     std::vector<int> fill(cellFaceStart.begin(), cellFaceStart.end() - 1);
-    for (size_t f = 0; f < faces.size(); ++f) {
-        const int o = faces[f].owner;
-        cellFaces[static_cast<size_t>(fill[static_cast<size_t>(o)])] = static_cast<int>(f);
+    for (size_t f = 0; f < m.faces.size(); ++f) {
+        const bool across = m.faces[f].neighbour >= 0 && m.faces[f].areaMagnitude > 0.0;
+        const int o = own(m.faces[f].owner);
+        const int nb = m.faces[f].neighbour >= 0 ? own(m.faces[f].neighbour) : -1;
+        cellFaces[static_cast<size_t>(fill[static_cast<size_t>(o)])] = marchFace[f];
+        cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(o)])] = across ? nb : -1;
         cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(o)]++)] = 1;
-        const int nb = faces[f].neighbour;
         if (nb >= 0) {
-            cellFaces[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = static_cast<int>(f);
+            cellFaces[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = marchFace[f];
+            cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = across ? o : -1;
             cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
         }
     }
     volume.resize(cells);
+    limiterScale.resize(cells);
     centre.resize(cells);
-    core.resize(cells);
+    coreByMesh.resize(cells);
     for (size_t c = 0; c < cells; ++c) {
-        volume[c] = m.cells[c].volume;
-        centre[c] = {m.cells[c].centre.x, m.cells[c].centre.y, m.cells[c].centre.z};
-        core[c] = m.cells[c].block == 1;
+        const Mesh::Cell& cell = m.cells[static_cast<size_t>(meshCell[c])];
+        volume[c] = cell.volume;
+        const double scale = 5.0 * std::cbrt(volume[c]) / refLength;
+        limiterScale[c] = scale * scale * scale;
+        centre[c] = {cell.centre.x, cell.centre.y, cell.centre.z};
+        coreByMesh[static_cast<size_t>(meshCell[c])] = cell.block == 1;
     }
     const size_t nf = faces.size();
     U.resize(cells);
@@ -157,27 +210,36 @@ void March::setUp()
     Wnew.resize(cells);
     gamma.assign(cells, kAirGamma);
     gammaNew.assign(cells, kAirGamma);
+    sound.assign(cells, 0.0);
+    soundNew.assign(cells, 0.0);
+    soundInf = std::sqrt(kAirGamma * freeStream[4] / freeStream[0]);
+    soundJet = jet ? std::sqrt(jetGamma * jetState[4] / jetState[0]) : 0.0;
     grad.assign(cells, {});
     limiter.assign(cells, Vec5{1, 1, 1, 1, 1});
     R.resize(cells);
-    dU.resize(cells);
-    dUprev.resize(cells);
     D.resize(cells);
+    sweepRows = jet ? 6 : 5;
+    sweepData.assign(cells * 4 * static_cast<size_t>(sweepRows), 0.0);
+    sweepDataNext.assign(sweepData.size(), 0.0);
+    sweepOk.assign(cells, 0);
+    sweepOkNext.assign(cells, 0);
+    rmsFlow.assign(cells, 0.0);
     flux.assign(nf, Vec5{});
-    lamC.assign(nf, 0.0);
-    lamV.assign(nf, 0.0);
+    lamSum.assign(nf, 0.0);
+    sweepDamping.assign(nf, 0.0);
     if (viscous) {
         mu.assign(cells, 0.0);
+        muNew.assign(cells, 0.0);
         muT.assign(cells, 0.0);
+        muTNew.assign(cells, 0.0);
     }
     if (jet) {
         Y.assign(cells, 0.0);
         Ynew.assign(cells, 0.0);
         RY.assign(cells, 0.0);
-        dY.assign(cells, 0.0);
-        dYprev.assign(cells, 0.0);
         fluxY.assign(nf, 0.0);
         firstOrder.assign(cells, 0);
+        rmsExhaust.assign(cells, 0.0);
     }
     if (timeAccurate) {
         Un.resize(cells);
@@ -187,7 +249,6 @@ void March::setUp()
             rhoYnm1.assign(cells, 0.0);
         }
     }
-    partials.assign(static_cast<size_t>(fan->threads()) + 1, Sums{});
 }
 
 Vec5 March::ghost(const MarchFace& f, const Vec5& w, bool noSlip) const
@@ -198,8 +259,10 @@ Vec5 March::ghost(const MarchFace& f, const Vec5& w, bool noSlip) const
     case FaceRole::Jet:
         return jetState;
     case FaceRole::Wall:
-        if (noSlip)
-            return {w[0], 2.0 * f.vg[0] - w[1], 2.0 * f.vg[1] - w[2], 2.0 * f.vg[2] - w[3], w[4]};
+        if (noSlip) {
+            const std::array<double, 3> vg = gridVelocity(f);
+            return {w[0], 2.0 * vg[0] - w[1], 2.0 * vg[1] - w[2], 2.0 * vg[2] - w[3], w[4]};
+        }
         [[fallthrough]];
     default: {
         const double un = w[1] * f.n[0] + w[2] * f.n[1] + w[3] * f.n[2] - f.vgn;
@@ -208,12 +271,18 @@ Vec5 March::ghost(const MarchFace& f, const Vec5& w, bool noSlip) const
     }
 }
 
-void March::viscosity()
+
+void March::deriveStartValues()
 {
     fan->run(cells, [this](size_t begin, size_t end, int) {
         for (size_t c = begin; c < end; ++c) {
+            sound[c] = std::sqrt(gamma[c] * W[c][4] / W[c][0]);
+            if (!viscous)
+                continue;
             const double rMix = jet ? Y[c] * jetR + (1.0 - Y[c]) * kAirGasConstant : kAirGasConstant;
             mu[c] = airViscosityPaS(W[c][4] / (W[c][0] * rMix));
+            if (turb)
+                muT[c] = eddyViscosityOf(W[c][0], mu[c], turb->nuTilde()[c]);
         }
     });
 }
@@ -226,9 +295,11 @@ void March::gradients(bool recomputeLimiter)
     fan->run(cells, [&, this](size_t begin, size_t end, int) {
         for (size_t c = begin; c < end; ++c) {
             const Vec5& w = W[c];
-            std::array<double, 15> g{};
-            Vec5 lo = w;
-            Vec5 hi = w;
+            // Green-Gauss over the faces, the variables in pairs as in the limiter below.
+            const Pair wp[3] = {{w[0], w[1]}, {w[2], w[3]}, {w[4], 0.0}};
+            Pair gp[3][3] = {};
+            Pair lo[3] = {wp[0], wp[1], wp[2]};
+            Pair hi[3] = {wp[0], wp[1], wp[2]};
             bool edge = false;
             for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
                 const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
@@ -238,13 +309,18 @@ void March::gradients(bool recomputeLimiter)
                 const bool inner = f.neighbour >= 0;
                 const size_t other = inner ? static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner) : 0;
                 const Vec5 nb = inner ? W[other] : ghost(f, w, noSlipWalls);
-                for (int k = 0; k < 5; ++k) {
-                    const double mean = 0.5 * (w[k] + nb[k]) * s * f.area;
-                    g[static_cast<size_t>(3 * k)] += mean * f.n[0];
-                    g[static_cast<size_t>(3 * k + 1)] += mean * f.n[1];
-                    g[static_cast<size_t>(3 * k + 2)] += mean * f.n[2];
-                    lo[k] = std::min(lo[k], nb[k]);
-                    hi[k] = std::max(hi[k], nb[k]);
+                const Pair np[3] = {{nb[0], nb[1]}, {nb[2], nb[3]}, {nb[4], 0.0}};
+                const double sa = s * f.area;
+                const Pair nx = {f.n[0], f.n[0]};
+                const Pair ny = {f.n[1], f.n[1]};
+                const Pair nz = {f.n[2], f.n[2]};
+                for (size_t p = 0; p < 3; ++p) {
+                    const Pair mean = 0.5 * (wp[p] + np[p]) * sa;
+                    gp[0][p] += mean * nx;
+                    gp[1][p] += mean * ny;
+                    gp[2][p] += mean * nz;
+                    lo[p] = np[p] < lo[p] ? np[p] : lo[p];
+                    hi[p] = hi[p] < np[p] ? np[p] : hi[p];
                 }
                 if (flagEdges) {
                     const double yNb = inner ? Y[other]
@@ -254,219 +330,321 @@ void March::gradients(bool recomputeLimiter)
                 }
             }
             const double inv = 1.0 / volume[c];
-            for (double& v : g)
-                v *= inv;
+            Gradient g;
+            for (size_t a = 0; a < 3; ++a)
+                for (size_t k = 0; k < 5; ++k)
+                    g[a][k] = gp[a][k / 2][k % 2] * inv;
             grad[c] = g;
             if (flagEdges)
                 firstOrder[c] = edge;
+            if (turb)
+                turb->gradientAt(*this, c);
             if (!recomputeLimiter)
                 continue;
-            const double scale = 5.0 * std::cbrt(volume[c]) / refLength;
-            const double scale3 = scale * scale * scale;
-            Vec5 psi{1, 1, 1, 1, 1};
+            // Venkatakrishnan's limiter; a face along which a variable does not change leaves it.
+            // The variables go in three pairs (the sixth lane idle), as the compiler would not.
+            double lanes[6][6] = {};  // per lane: ∂/∂x, ∂/∂y, ∂/∂z, up, down, ε²
+            for (size_t k = 0; k < 6; ++k) {
+                const bool used = k < 5;
+                for (size_t a = 0; a < 3; ++a)
+                    lanes[a][k] = used ? g[a][k] : 0.0;
+                lanes[3][k] = used ? hi[k / 2][k % 2] - w[k] : 0.0;
+                lanes[4][k] = used ? lo[k / 2][k % 2] - w[k] : 0.0;
+                lanes[5][k] = used ? limiterScale[c] * refs[k] * refs[k] : 1.0;
+            }
+            Pair gx[3], gy[3], gz[3], up[3], down[3], eps2[3];
+            Pair psi[3] = {{1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}};
+            for (size_t p = 0; p < 3; ++p) {
+                gx[p] = Pair{lanes[0][2 * p], lanes[0][2 * p + 1]};
+                gy[p] = Pair{lanes[1][2 * p], lanes[1][2 * p + 1]};
+                gz[p] = Pair{lanes[2][2 * p], lanes[2][2 * p + 1]};
+                up[p] = Pair{lanes[3][2 * p], lanes[3][2 * p + 1]};
+                down[p] = Pair{lanes[4][2 * p], lanes[4][2 * p + 1]};
+                eps2[p] = Pair{lanes[5][2 * p], lanes[5][2 * p + 1]};
+            }
             for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
                 const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
                 if (!(f.area > 0.0))
                     continue;
-                const double dx[3] = {f.centre[0] - centre[c][0], f.centre[1] - centre[c][1], f.centre[2] - centre[c][2]};
-                for (int k = 0; k < 5; ++k) {
-                    const double d2 = g[static_cast<size_t>(3 * k)] * dx[0] + g[static_cast<size_t>(3 * k + 1)] * dx[1] +
-                                      g[static_cast<size_t>(3 * k + 2)] * dx[2];
-                    if (std::abs(d2) < 1e-300)
-                        continue;
-                    const double d1 = (d2 > 0.0 ? hi[k] : lo[k]) - w[k];
-                    const double eps2 = scale3 * refs[k] * refs[k];
-                    const double value = (d1 * d1 + eps2 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2);
-                    psi[k] = std::min(psi[k], value);
+                const Pair dx = {f.centre[0] - centre[c][0], f.centre[0] - centre[c][0]};
+                const Pair dy = {f.centre[1] - centre[c][1], f.centre[1] - centre[c][1]};
+                const Pair dz = {f.centre[2] - centre[c][2], f.centre[2] - centre[c][2]};
+                for (size_t p = 0; p < 3; ++p) {
+                    const Pair d2 = gx[p] * dx + gy[p] * dy + gz[p] * dz;
+                    const Pair d1 = d2 > 0.0 ? up[p] : down[p];
+                    const Pair value = (d1 * d1 + eps2[p] + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2[p]);
+                    const Pair size = d2 < 0.0 ? -d2 : d2;
+                    const Pair least = value < psi[p] ? value : psi[p];
+                    psi[p] = size < 1e-300 ? psi[p] : least;
                 }
             }
-            for (double& v : psi)
-                v = std::min(v, 1.0);
-            limiter[c] = psi;
+            Vec5 out;
+            for (size_t k = 0; k < 5; ++k)
+                out[k] = std::min(psi[k / 2][k % 2], 1.0);
+            limiter[c] = out;
         }
     });
 }
+
+namespace {
+
+// The convective, exhaust and viscous flux of one face with its spectral radii.
+struct FaceFlux {
+    const March& m;
+    bool second;
+    bool noSlipWalls;
+
+    Vec5 reconstruct(size_t c, const MarchFace& f) const
+    {
+        const Vec5& w = m.W[c];
+        if (!second || (m.jet && m.timeAccurate && m.firstOrder[c]))
+            return w;
+        const double dx[3] = {f.centre[0] - m.centre[c][0], f.centre[1] - m.centre[c][1], f.centre[2] - m.centre[c][2]};
+        const Gradient& g = m.grad[c];
+        const Vec5& psi = m.limiter[c];
+        Vec5 r;
+        for (size_t k = 0; k < 5; ++k)
+            r[k] = w[k] + psi[k] * (g[0][k] * dx[0] + g[1][k] * dx[1] + g[2][k] * dx[2]);
+        if (!(r[0] > 0.0) || !(r[4] > 0.0))
+            return w;
+        return r;
+    }
+
+    void operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double* fluxY) const;
+};
+
+void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double* fluxY) const
+{
+    const MarchFace& f = m.faces[fi];
+    if (!(f.area > 0.0)) {
+        F = Vec5{};
+        lamC = 0.0;
+        lamV = 0.0;
+        if (fluxY)
+            *fluxY = 0.0;
+        return;
+    }
+    const std::vector<Vec5>& W = m.W;
+    const std::vector<double>& gamma = m.gamma;
+    const size_t o = static_cast<size_t>(f.owner);
+    const Vec5 wl = reconstruct(o, f);
+    const bool inner = f.neighbour >= 0;
+    const size_t nbc = inner ? static_cast<size_t>(f.neighbour) : 0;
+    const Vec5& wo = W[o];
+    const Vec5 wnb = inner ? W[nbc] : m.ghost(f, wo, false);
+    if (f.role == FaceRole::Wall || f.role == FaceRole::Symmetry) {
+        F = {0.0, wl[4] * f.n[0], wl[4] * f.n[1], wl[4] * f.n[2], wl[4] * f.vgn};
+    } else {
+        Vec5 wr;
+        double gr = gamma[o];
+        if (inner) {
+            wr = reconstruct(nbc, f);
+            gr = gamma[nbc];
+        } else if (f.role == FaceRole::FarField) {
+            wr = m.freeStream;
+            gr = kAirGamma;
+        } else if (f.role == FaceRole::Jet) {
+            wr = m.jetState;
+            gr = m.jetGamma;
+        } else {
+            wr = m.ghost(f, wl, false);
+        }
+        Vec5 l = wl;
+        Vec5 r = wr;
+        if (f.vgn != 0.0)
+            for (int k = 0; k < 3; ++k) {
+                l[1 + k] -= f.vgn * f.n[k];
+                r[1 + k] -= f.vgn * f.n[k];
+            }
+        F = hllc(l, gamma[o], r, gr, f.n);
+        if (f.vgn != 0.0) {
+            const double mn = F[1] * f.n[0] + F[2] * f.n[1] + F[3] * f.n[2];
+            F[4] += f.vgn * mn + 0.5 * f.vgn * f.vgn * F[0];
+            for (int k = 0; k < 3; ++k)
+                F[1 + k] += f.vgn * f.n[k] * F[0];
+        }
+    }
+    // The far side's speed of sound: the neighbour's, the free stream's or the jet's; a mirror
+    // keeps the cell's density and pressure, so its own.
+    const double co = m.sound[o];
+    const double cnb = inner ? m.sound[nbc]
+                             : (f.role == FaceRole::FarField ? m.soundInf : f.role == FaceRole::Jet ? m.soundJet : co);
+    const double un = 0.5 * ((wo[1] + wnb[1]) * f.n[0] + (wo[2] + wnb[2]) * f.n[1] + (wo[3] + wnb[3]) * f.n[2]);
+    lamC = f.area * (std::abs(un - f.vgn) + 0.5 * (co + cnb));
+    if (fluxY) {
+        const std::vector<double>& Y = m.Y;
+        double yUp = Y[o];
+        if (F[0] < 0.0)
+            yUp = inner ? Y[nbc] : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[o]);
+        *fluxY = F[0] * yUp;
+    }
+    lamV = 0.0;
+    if (!m.viscous || f.role == FaceRole::FarField || f.role == FaceRole::Jet || f.role == FaceRole::Axis)
+        return;
+    if (m.turbulent && f.role == FaceRole::Wall)
+        return;  // the wall function's shear is added by the turbulence terms
+    // Viscous flux from averaged gradients with a correction along the normal.
+    const std::vector<double>& Y = m.Y;
+    const bool jet = m.jet;
+    const Vec5 wv = inner ? W[nbc] : m.ghost(f, wo, noSlipWalls);
+    const auto& go = m.grad[o];
+    const double rMixO = jet ? Y[o] * m.jetR + (1.0 - Y[o]) * kAirGasConstant : kAirGasConstant;
+    const double rMixN = inner && jet ? Y[nbc] * m.jetR + (1.0 - Y[nbc]) * kAirGasConstant : rMixO;
+    auto tempGrad = [&](const Gradient& g, const Vec5& w, double rm, double* out) {
+        for (size_t a = 0; a < 3; ++a)
+            out[a] = (g[a][4] - (w[4] / w[0]) * g[a][0]) / (w[0] * rm);
+    };
+    double gbar[4][3];  // u, v, w, T
+    double gT[3];
+    tempGrad(go, wo, rMixO, gT);
+    for (size_t a = 0; a < 3; ++a) {
+        for (size_t k = 0; k < 3; ++k)
+            gbar[k][a] = go[a][k + 1];
+        gbar[3][a] = gT[a];
+    }
+    double t[3] = {0, 0, 0};
+    if (inner) {
+        const auto& gn = m.grad[nbc];
+        double gTn[3];
+        tempGrad(gn, wv, rMixN, gTn);
+        for (size_t a = 0; a < 3; ++a) {
+            for (size_t k = 0; k < 3; ++k)
+                gbar[k][a] = 0.5 * (gbar[k][a] + gn[a][k + 1]);
+            gbar[3][a] = 0.5 * (gbar[3][a] + gTn[a]);
+        }
+        const double dx[3] = {m.centre[nbc][0] - m.centre[o][0], m.centre[nbc][1] - m.centre[o][1],
+                              m.centre[nbc][2] - m.centre[o][2]};
+        const double along = dot3(dx, f.n);
+        for (int a = 0; a < 3; ++a)
+            t[a] = dx[a] - along * f.n[a];
+    }
+    const double To = wo[4] / (wo[0] * rMixO);
+    const double Tn = wv[4] / (wv[0] * rMixN);
+    const double phi[4] = {wo[1], wo[2], wo[3], To};
+    const double phiNb[4] = {wv[1], wv[2], wv[3], Tn};
+    double gf[4][3];
+    for (int k = 0; k < 4; ++k) {
+        const double corr = (phiNb[k] - phi[k] - dot3(gbar[k], t)) / f.d - dot3(gbar[k], f.n);
+        for (int a = 0; a < 3; ++a)
+            gf[k][a] = gbar[k][a] + corr * f.n[a];
+    }
+    const std::vector<double>& mu = m.mu;
+    const std::vector<double>& muT = m.muT;
+    double mv = mu[o];
+    double mt = muT.empty() ? 0.0 : muT[o];
+    double rhoF = wo[0];
+    double Tf = To;
+    double uf[3] = {0.5 * (wo[1] + wv[1]), 0.5 * (wo[2] + wv[2]), 0.5 * (wo[3] + wv[3])};
+    if (f.role == FaceRole::Wall) {
+        const double gn = dot3(gf[3], f.n);
+        for (int a = 0; a < 3; ++a)
+            gf[3][a] -= gn * f.n[a];
+        mt = 0.0;
+        const std::array<double, 3> vg = m.gridVelocity(f);
+        for (size_t a = 0; a < 3; ++a)
+            uf[a] = vg[a];
+    } else if (inner) {
+        mv = 0.5 * (mu[o] + mu[nbc]);
+        mt = muT.empty() ? 0.0 : 0.5 * (muT[o] + muT[nbc]);
+        if (!m.faceMuT.empty() && m.faceMuT[fi] >= 0.0)
+            mt = m.faceMuT[fi];
+        rhoF = 0.5 * (wo[0] + wv[0]);
+        Tf = 0.5 * (To + Tn);
+    }
+    const double div = gf[0][0] + gf[1][1] + gf[2][2];
+    const double me = mv + mt;
+    double tau[3][3];
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+            tau[a][b] = me * (gf[a][b] + gf[b][a] - (a == b ? 2.0 / 3.0 * div : 0.0));
+    double tn[3];
+    for (int a = 0; a < 3; ++a)
+        tn[a] = tau[a][0] * f.n[0] + tau[a][1] * f.n[1] + tau[a][2] * f.n[2];
+    const double k = airConductivityWmK(Tf);
+    F[1] -= tn[0];
+    F[2] -= tn[1];
+    F[3] -= tn[2];
+    F[4] -= dot3(tn, uf) + (k + mt * kAirCp / 0.9) * dot3(gf[3], f.n);
+    lamV = f.area * 2.8 * me / (rhoF * f.d);
+}
+
+}  // namespace
 
 void March::faceFluxes()
 {
-    const bool second = secondOrderNow;
-    const bool noSlipWalls = viscous && !turbulent;
+    const FaceFlux face{*this, secondOrderNow, viscous && !turbulent};
     fan->run(faces.size(), [&, this](size_t begin, size_t end, int) {
-        auto reconstruct = [&](size_t c, const MarchFace& f) {
-            const Vec5& w = W[c];
-            if (!second || (jet && timeAccurate && firstOrder[c]))
-                return w;
-            const double dx[3] = {f.centre[0] - centre[c][0], f.centre[1] - centre[c][1], f.centre[2] - centre[c][2]};
-            const auto& g = grad[c];
-            const Vec5& psi = limiter[c];
-            Vec5 r;
-            for (int k = 0; k < 5; ++k)
-                r[k] = w[k] + psi[k] * (g[static_cast<size_t>(3 * k)] * dx[0] + g[static_cast<size_t>(3 * k + 1)] * dx[1] +
-                                        g[static_cast<size_t>(3 * k + 2)] * dx[2]);
-            if (!(r[0] > 0.0) || !(r[4] > 0.0))
-                return w;
-            return r;
-        };
         for (size_t fi = begin; fi < end; ++fi) {
-            const MarchFace& f = faces[fi];
-            Vec5& F = flux[fi];
-            if (!(f.area > 0.0)) {
-                F = Vec5{};
-                lamC[fi] = 0.0;
-                lamV[fi] = 0.0;
-                if (jet)
-                    fluxY[fi] = 0.0;
-                continue;
-            }
-            const size_t o = static_cast<size_t>(f.owner);
-            const Vec5 wl = reconstruct(o, f);
-            const bool inner = f.neighbour >= 0;
-            const size_t nbc = inner ? static_cast<size_t>(f.neighbour) : 0;
-            const Vec5& wo = W[o];
-            const Vec5 wnb = inner ? W[nbc] : ghost(f, wo, false);
-            if (f.role == FaceRole::Wall || f.role == FaceRole::Symmetry) {
-                F = {0.0, wl[4] * f.n[0], wl[4] * f.n[1], wl[4] * f.n[2], wl[4] * f.vgn};
-            } else {
-                Vec5 wr;
-                double gr = gamma[o];
-                if (inner) {
-                    wr = reconstruct(nbc, f);
-                    gr = gamma[nbc];
-                } else if (f.role == FaceRole::FarField) {
-                    wr = freeStream;
-                    gr = kAirGamma;
-                } else if (f.role == FaceRole::Jet) {
-                    wr = jetState;
-                    gr = jetGamma;
-                } else {
-                    wr = ghost(f, wl, false);
-                }
-                Vec5 l = wl;
-                Vec5 r = wr;
-                if (f.vgn != 0.0)
-                    for (int k = 0; k < 3; ++k) {
-                        l[1 + k] -= f.vgn * f.n[k];
-                        r[1 + k] -= f.vgn * f.n[k];
-                    }
-                F = hllc(l, gamma[o], r, gr, f.n);
-                if (f.vgn != 0.0) {
-                    const double mn = F[1] * f.n[0] + F[2] * f.n[1] + F[3] * f.n[2];
-                    F[4] += f.vgn * mn + 0.5 * f.vgn * f.vgn * F[0];
-                    for (int k = 0; k < 3; ++k)
-                        F[1 + k] += f.vgn * f.n[k] * F[0];
-                }
-            }
-            const double co = std::sqrt(gamma[o] * wo[4] / wo[0]);
-            const double gnb = inner ? gamma[nbc] : (f.role == FaceRole::FarField ? kAirGamma : f.role == FaceRole::Jet ? jetGamma : gamma[o]);
-            const double cnb = std::sqrt(gnb * wnb[4] / wnb[0]);
-            const double un = 0.5 * ((wo[1] + wnb[1]) * f.n[0] + (wo[2] + wnb[2]) * f.n[1] + (wo[3] + wnb[3]) * f.n[2]);
-            lamC[fi] = f.area * (std::abs(un - f.vgn) + 0.5 * (co + cnb));
-            if (jet) {
-                double yUp = Y[o];
-                if (F[0] < 0.0)
-                    yUp = inner ? Y[nbc] : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[o]);
-                fluxY[fi] = F[0] * yUp;
-            }
-            lamV[fi] = 0.0;
-            if (!viscous || f.role == FaceRole::FarField || f.role == FaceRole::Jet || f.role == FaceRole::Axis)
-                continue;
-            if (turbulent && f.role == FaceRole::Wall)
-                continue;  // the wall function's shear is added by the turbulence terms
-            // Viscous flux from averaged gradients with a correction along the normal.
-            const Vec5 wv = inner ? W[nbc] : ghost(f, wo, noSlipWalls);
-            const auto& go = grad[o];
-            const double rMixO = jet ? Y[o] * jetR + (1.0 - Y[o]) * kAirGasConstant : kAirGasConstant;
-            const double rMixN = inner && jet ? Y[nbc] * jetR + (1.0 - Y[nbc]) * kAirGasConstant : rMixO;
-            auto tempGrad = [&](const std::array<double, 15>& g, const Vec5& w, double rm, double* out) {
-                for (int a = 0; a < 3; ++a)
-                    out[a] = (g[static_cast<size_t>(12 + a)] - (w[4] / w[0]) * g[static_cast<size_t>(a)]) / (w[0] * rm);
-            };
-            double gbar[4][3];  // u, v, w, T
-            double gT[3];
-            tempGrad(go, wo, rMixO, gT);
-            for (int a = 0; a < 3; ++a) {
-                for (int k = 0; k < 3; ++k)
-                    gbar[k][a] = go[static_cast<size_t>(3 * (k + 1) + a)];
-                gbar[3][a] = gT[a];
-            }
-            double t[3] = {0, 0, 0};
-            if (inner) {
-                const auto& gn = grad[nbc];
-                double gTn[3];
-                tempGrad(gn, wv, rMixN, gTn);
-                for (int a = 0; a < 3; ++a) {
-                    for (int k = 0; k < 3; ++k)
-                        gbar[k][a] = 0.5 * (gbar[k][a] + gn[static_cast<size_t>(3 * (k + 1) + a)]);
-                    gbar[3][a] = 0.5 * (gbar[3][a] + gTn[a]);
-                }
-                const double dx[3] = {centre[nbc][0] - centre[o][0], centre[nbc][1] - centre[o][1],
-                                      centre[nbc][2] - centre[o][2]};
-                const double along = dot3(dx, f.n);
-                for (int a = 0; a < 3; ++a)
-                    t[a] = dx[a] - along * f.n[a];
-            }
-            const double To = wo[4] / (wo[0] * rMixO);
-            const double Tn = wv[4] / (wv[0] * rMixN);
-            const double phi[4] = {wo[1], wo[2], wo[3], To};
-            const double phiNb[4] = {wv[1], wv[2], wv[3], Tn};
-            double gf[4][3];
-            for (int k = 0; k < 4; ++k) {
-                const double corr = (phiNb[k] - phi[k] - dot3(gbar[k], t)) / f.d - dot3(gbar[k], f.n);
-                for (int a = 0; a < 3; ++a)
-                    gf[k][a] = gbar[k][a] + corr * f.n[a];
-            }
-            double m = mu[o];
-            double mt = muT.empty() ? 0.0 : muT[o];
-            double rhoF = wo[0];
-            double Tf = To;
-            double uf[3] = {0.5 * (wo[1] + wv[1]), 0.5 * (wo[2] + wv[2]), 0.5 * (wo[3] + wv[3])};
-            if (f.role == FaceRole::Wall) {
-                const double gn = dot3(gf[3], f.n);
-                for (int a = 0; a < 3; ++a)
-                    gf[3][a] -= gn * f.n[a];
-                mt = 0.0;
-                for (int a = 0; a < 3; ++a)
-                    uf[a] = f.vg[a];
-            } else if (inner) {
-                m = 0.5 * (mu[o] + mu[nbc]);
-                mt = muT.empty() ? 0.0 : 0.5 * (muT[o] + muT[nbc]);
-                if (!faceMuT.empty() && faceMuT[fi] >= 0.0)
-                    mt = faceMuT[fi];
-                rhoF = 0.5 * (wo[0] + wv[0]);
-                Tf = 0.5 * (To + Tn);
-            }
-            const double div = gf[0][0] + gf[1][1] + gf[2][2];
-            const double me = m + mt;
-            double tau[3][3];
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b)
-                    tau[a][b] = me * (gf[a][b] + gf[b][a] - (a == b ? 2.0 / 3.0 * div : 0.0));
-            double tn[3];
-            for (int a = 0; a < 3; ++a)
-                tn[a] = tau[a][0] * f.n[0] + tau[a][1] * f.n[1] + tau[a][2] * f.n[2];
-            const double k = airConductivityWmK(Tf);
-            F[1] -= tn[0];
-            F[2] -= tn[1];
-            F[3] -= tn[2];
-            F[4] -= dot3(tn, uf) + (k + mt * kAirCp / 0.9) * dot3(gf[3], f.n);
-            lamV[fi] = f.area * 2.8 * me / (rhoF * f.d);
+            if (turb)
+                turb->nearWallAt(*this, fi);
+            double lamC = 0.0;
+            double lamV = 0.0;
+            face(fi, flux[fi], lamC, lamV, jet ? &fluxY[fi] : nullptr);
+            if (turb)
+                turb->faceTermsAt(*this, fi, lamV);
+            lamSum[fi] = lamC + lamV;
+            sweepDamping[fi] = 0.5 * lamC + lamV;
         }
     });
 }
 
-void March::residuals()
+// The flux difference F(U + ΔU) − F(U) along each axis, from the correction at the end of the
+// record: mass ρu, momentum ρu·u + pI, energy (ρE + p)u and exhaust ρY·u. The neighbours leave
+// the cell out when U + ΔU has no positive density or pressure.
+template <size_t Rows>
+void March::sweepCellOf(size_t c, double* record, char& ok) const
+{
+    const double* du = record + 3 * Rows;
+    const Vec5& u0 = U[c];
+    Vec5 u;
+    for (size_t v = 0; v < 5; ++v)
+        u[v] = u0[v] + du[v];
+    ok = 0;
+    if (!(u[0] > 0.0))
+        return;
+    const double p = (gamma[c] - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0]);
+    if (!(p > 0.0))
+        return;
+    ok = 1;
+    const double v1[3] = {u[1] / u[0], u[2] / u[0], u[3] / u[0]};
+    const double base[3] = {u0[1] / u0[0], u0[2] / u0[0], u0[3] / u0[0]};
+    const double p0 = (gamma[c] - 1.0) * (u0[4] - 0.5 * (u0[1] * u0[1] + u0[2] * u0[2] + u0[3] * u0[3]) / u0[0]);
+    const double dp = p - p0;
+    const double h1 = u[4] + p;
+    const double h0 = u0[4] + p0;
+    for (size_t j = 0; j < 3; ++j) {
+        double* col = record + j * Rows;
+        const double a = v1[j];
+        const double b = base[j];
+        col[0] = du[1 + j];
+        for (size_t i = 0; i < 3; ++i)
+            col[1 + i] = u[1 + i] * a - u0[1 + i] * b;
+        col[1 + j] += dp;
+        col[4] = h1 * a - h0 * b;
+        if constexpr (Rows > 5) {
+            const double y0 = u0[0] * Y[c];
+            col[5] = (y0 + du[5]) * a - y0 * b;
+        }
+    }
+}
+
+void March::residuals(bool finish)
 {
     const double q = pitchRate;
     const double ru = rhoInf * freeStream[1];
     const double rv = rhoInf * freeStream[2];
     const double c = cfl;
     const double invDt = timeAccurate ? 1.0 / dt() : 0.0;
+    const size_t stride = 4 * static_cast<size_t>(sweepRows);
+    if (finish)
+        stuck.store(0);
     fan->run(cells, [&, this](size_t begin, size_t end, int) {
+        long long failed = 0;
         for (size_t cell = begin; cell < end; ++cell) {
             Vec5 r{};
             double ry = 0.0;
-            double sumC = 0.0;
-            double sumV = 0.0;
+            double sumLam = 0.0;
+            double sumDamping = 0.0;
             for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
                 const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
                 const double s = cellFaceSign[static_cast<size_t>(k)] * faces[fi].area;
@@ -475,8 +653,8 @@ void March::residuals()
                     r[v] += s * F[v];
                 if (jet)
                     ry += s * fluxY[fi];
-                sumC += lamC[fi];
-                sumV += lamV[fi];
+                sumLam += lamSum[fi];
+                sumDamping += sweepDamping[fi];
             }
             const double V = volume[cell];
             const Vec5& u = U[cell];
@@ -485,7 +663,8 @@ void March::residuals()
                 r[2] -= V * q * (u[1] - ru);
                 r[4] += V * q * (freeStream[1] * (u[2] - rv) - freeStream[2] * (u[1] - ru));
             }
-            double d = (sumC + sumV) / c + 0.5 * sumC + sumV;
+            // (Σλ_c + Σλ_v)/c is the local pseudo-time step's V/Δτ.
+            double d = sumLam / c + sumDamping;
             if (timeAccurate) {
                 for (int v = 0; v < 5; ++v)
                     r[v] += V * invDt * (a0 * u[v] + a1 * Un[cell][v] + a2 * Unm1[cell][v]);
@@ -495,148 +674,177 @@ void March::residuals()
             }
             R[cell] = r;
             D[cell] = d;
+            double* record = sweepData.data() + cell * stride;
+            double* du = record + 3 * static_cast<size_t>(sweepRows);
             for (int v = 0; v < 5; ++v)
-                dU[cell][v] = -r[v] / d;
+                du[v] = -r[v] / d;
             if (jet) {
                 RY[cell] = ry;
-                dY[cell] = -ry / d;
+                du[5] = -ry / d;
             }
-        }
-    });
-}
-
-void March::sweep()
-{
-    fan->run(cells, [this](size_t begin, size_t end, int) {
-        for (size_t cell = begin; cell < end; ++cell) {
-            Vec5 r = R[cell];
-            double ry = jet ? RY[cell] : 0.0;
-            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
-                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
-                const MarchFace& f = faces[fi];
-                if (f.neighbour < 0 || !(f.area > 0.0))
-                    continue;
-                const double s = cellFaceSign[static_cast<size_t>(k)];
-                const size_t nb = static_cast<size_t>(s > 0 ? f.neighbour : f.owner);
-                const Vec5& u0 = U[nb];
-                const Vec5& du = dU[nb];
-                Vec5 u1;
-                for (int v = 0; v < 5; ++v)
-                    u1[v] = u0[v] + du[v];
-                if (!(u1[0] > 0.0))
-                    continue;
-                const double g = gamma[nb];
-                auto pressure = [g](const Vec5& u) {
-                    return (g - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0]);
-                };
-                const double p1 = pressure(u1);
-                if (!(p1 > 0.0))
-                    continue;
-                const double p0 = pressure(u0);
-                const double sn[3] = {s * f.n[0], s * f.n[1], s * f.n[2]};
-                auto outFlux = [&](const Vec5& u, double p, Vec5& out) {
-                    const double vx = u[1] / u[0];
-                    const double vy = u[2] / u[0];
-                    const double vz = u[3] / u[0];
-                    const double ur = s * (vx * f.n[0] + vy * f.n[1] + vz * f.n[2] - f.vgn);
-                    out = {u[0] * ur, u[1] * ur + p * sn[0], u[2] * ur + p * sn[1], u[3] * ur + p * sn[2],
-                           u[4] * ur + p * (vx * sn[0] + vy * sn[1] + vz * sn[2])};
-                    return ur;
-                };
-                Vec5 f1;
-                Vec5 f0;
-                const double ur1 = outFlux(u1, p1, f1);
-                const double ur0 = outFlux(u0, p0, f0);
-                const double lc = lamC[fi];
-                const double lv = lamV[fi];
-                for (int v = 0; v < 5; ++v)
-                    r[v] += 0.5 * (f.area * (f1[v] - f0[v]) - lc * du[v]) - lv * du[v];
-                if (jet) {
-                    const double ry0 = u0[0] * Y[nb];
-                    const double dry = dY[nb];
-                    ry += 0.5 * (f.area * ((ry0 + dry) * ur1 - ry0 * ur0) - lc * dry) - lv * dry;
-                }
-            }
-            const double d = D[cell];
-            for (int v = 0; v < 5; ++v)
-                dUprev[cell][v] = -r[v] / d;
-            if (jet)
-                dYprev[cell] = -ry / d;
-        }
-    });
-    std::swap(dU, dUprev);
-    if (jet)
-        std::swap(dY, dYprev);
-}
-
-void March::rmsSums()
-{
-    for (Sums& s : partials)
-        s = Sums{};
-    fan->run(cells, [this](size_t begin, size_t end, int slot) {
-        Sums sums;
-        for (size_t c = begin; c < end; ++c) {
-            const double a = dU[c][0] / U[c][0];
-            const double b = dU[c][4] / U[c][4];
-            const double s = a * a + b * b;
-            if (core[c])
-                sums.core += s;
+            const double dNu = turb ? turb->residualAt(*this, cell) : 0.0;
+            if (finish)
+                finishCell(cell, du, dNu, failed);
+            else if (jet)
+                sweepCellOf<6>(cell, record, sweepOk[cell]);
             else
-                sums.main += s;
-            if (jet) {
-                const double y = dY[c] / U[c][0];
-                sums.y += y * y;
-            }
-        }
-        partials[static_cast<size_t>(slot)] = sums;
-    });
-}
-
-void March::update()
-{
-    stuck.store(0);
-    fan->run(cells, [this](size_t begin, size_t end, int) {
-        long long failed = 0;
-        for (size_t c = begin; c < end; ++c) {
-            const Vec5& u = U[c];
-            const Vec5& du = dU[c];
-            bool done = false;
-            double factor = 1.0;
-            for (int tries = 0; tries < 6 && !done; ++tries, factor *= 0.5) {
-                const double rho = u[0] + factor * du[0];
-                double y = 0.0;
-                double g = kAirGamma;
-                if (jet) {
-                    y = rho > 0.0 ? std::clamp((u[0] * Y[c] + factor * dY[c]) / rho, 0.0, 1.0) : 0.0;
-                    g = mixtureGas(y, jetGamma, jetR).first;
-                }
-                if (!(rho > 0.0))
-                    continue;
-                Vec5 un;
-                for (int v = 0; v < 5; ++v)
-                    un[v] = u[v] + factor * du[v];
-                const double p = (g - 1.0) * (un[4] - 0.5 * (un[1] * un[1] + un[2] * un[2] + un[3] * un[3]) / un[0]);
-                if (!(p > 0.0))
-                    continue;
-                Unew[c] = un;
-                Wnew[c] = {un[0], un[1] / un[0], un[2] / un[0], un[3] / un[0], p};
-                gammaNew[c] = g;
-                if (jet)
-                    Ynew[c] = y;
-                done = true;
-            }
-            if (!done) {
-                Unew[c] = u;
-                Wnew[c] = W[c];
-                gammaNew[c] = gamma[c];
-                if (jet)
-                    Ynew[c] = Y[c];
-                ++failed;
-            }
+                sweepCellOf<5>(cell, record, sweepOk[cell]);
         }
         if (failed)
             stuck.fetch_add(failed);
     });
+}
+
+void March::sweep(bool finish)
+{
+    if (jet)
+        sweepPass<6>(finish);
+    else
+        sweepPass<5>(finish);
+}
+
+template <size_t Rows>
+void March::sweepPass(bool finish)
+{
+    constexpr size_t kStride = 4 * Rows;
+    if (finish)
+        stuck.store(0);
+    fan->run(cells, [&, this](size_t begin, size_t end, int) {
+        long long failed = 0;
+        for (size_t cell = begin; cell < end; ++cell) {
+            std::array<double, Rows> r;
+            for (size_t v = 0; v < 5; ++v)
+                r[v] = R[cell][v];
+            if constexpr (Rows > 5)
+                r[5] = RY[cell];
+            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
+                const int other = cellFaceOther[static_cast<size_t>(k)];
+                if (other < 0 || !sweepOk[static_cast<size_t>(other)])
+                    continue;
+                const double* n = sweepData.data() + static_cast<size_t>(other) * kStride;
+                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
+                const MarchFace& f = faces[fi];
+                const double s = cellFaceSign[static_cast<size_t>(k)];
+                const double sn[3] = {s * f.n[0], s * f.n[1], s * f.n[2]};
+                const double svgn = s * f.vgn;
+                const double half = 0.5 * f.area;
+                const double damping = sweepDamping[fi];
+                const double* delta = n + 3 * Rows;
+                for (size_t v = 0; v < Rows; ++v) {
+                    const double df = n[v] * sn[0] + n[Rows + v] * sn[1] + n[2 * Rows + v] * sn[2] - delta[v] * svgn;
+                    r[v] += half * df - damping * delta[v];
+                }
+            }
+            const double d = D[cell];
+            double* next = sweepDataNext.data() + cell * kStride;
+            double* du = next + 3 * Rows;
+            for (size_t v = 0; v < Rows; ++v)
+                du[v] = -r[v] / d;
+            const double dNu = turb ? turb->sweepAt(*this, cell) : 0.0;
+            if (finish)
+                finishCell(cell, du, dNu, failed);
+            else
+                sweepCellOf<Rows>(cell, next, sweepOkNext[cell]);
+        }
+        if (failed)
+            stuck.fetch_add(failed);
+    });
+    std::swap(sweepData, sweepDataNext);
+    std::swap(sweepOk, sweepOkNext);
+    if (turb)
+        turb->swapSweepBuffers();
+}
+
+// The cell's update-RMS terms and its updated state with the positivity safeguard: the largest of
+// 1, 1/2, ... 1/32 of the correction that keeps density and pressure positive, else the old state.
+void March::finishCell(size_t c, const double* du, double dNu, long long& failed)
+{
+    const double dy = jet ? du[5] : 0.0;
+    const Vec5& u = U[c];
+    {
+        const size_t at = static_cast<size_t>(meshCell[c]);
+        const double a = du[0] / u[0];
+        const double b = du[4] / u[4];
+        rmsFlow[at] = a * a + b * b;
+        if (jet) {
+            const double y = dy / u[0];
+            rmsExhaust[at] = y * y;
+        }
+    }
+    bool done = false;
+    double factor = 1.0;
+    for (int tries = 0; tries < 6 && !done; ++tries, factor *= 0.5) {
+        const double rho = u[0] + factor * du[0];
+        double y = 0.0;
+        double g = kAirGamma;
+        if (jet) {
+            y = rho > 0.0 ? std::clamp((u[0] * Y[c] + factor * dy) / rho, 0.0, 1.0) : 0.0;
+            g = mixtureGas(y, jetGamma, jetR).first;
+        }
+        if (!(rho > 0.0))
+            continue;
+        Vec5 un;
+        for (int v = 0; v < 5; ++v)
+            un[v] = u[v] + factor * du[v];
+        const double p = (g - 1.0) * (un[4] - 0.5 * (un[1] * un[1] + un[2] * un[2] + un[3] * un[3]) / un[0]);
+        if (!(p > 0.0))
+            continue;
+        Unew[c] = un;
+        Wnew[c] = {un[0], un[1] / un[0], un[2] / un[0], un[3] / un[0], p};
+        gammaNew[c] = g;
+        if (jet)
+            Ynew[c] = y;
+        done = true;
+    }
+    if (!done) {
+        Unew[c] = u;
+        Wnew[c] = W[c];
+        gammaNew[c] = gamma[c];
+        if (jet)
+            Ynew[c] = Y[c];
+        ++failed;
+    }
+    const Vec5& w = Wnew[c];
+    soundNew[c] = std::sqrt(gammaNew[c] * w[4] / w[0]);
+    if (viscous) {
+        const double rMix = jet ? Ynew[c] * jetR + (1.0 - Ynew[c]) * kAirGasConstant : kAirGasConstant;
+        muNew[c] = airViscosityPaS(w[4] / (w[0] * rMix));
+    }
+    if (turb)
+        turb->finishAt(*this, c, dNu);
+}
+
+March::Sums March::sums() const
+{
+    Sums s;
+    for (size_t c = 0; c < cells; ++c) {
+        if (coreByMesh[c])
+            s.core += rmsFlow[c];
+        else
+            s.main += rmsFlow[c];
+    }
+    if (jet)
+        for (size_t c = 0; c < cells; ++c)
+            s.y += rmsExhaust[c];
+    if (turb)
+        s.nu = turb->rmsSum();
+    return s;
+}
+
+void March::accept()
+{
+    std::swap(U, Unew);
+    std::swap(W, Wnew);
+    std::swap(gamma, gammaNew);
+    std::swap(sound, soundNew);
+    if (jet)
+        std::swap(Y, Ynew);
+    if (viscous)
+        std::swap(mu, muNew);
+    if (turb) {
+        std::swap(muT, muTNew);
+        turb->accept();
+    }
 }
 
 }  // namespace thlm::aero3d

@@ -44,7 +44,7 @@ void fillSolution(const March& m, const Turbulence* turbulence, FlowResult& r)
     const Mesh& mesh = *m.mesh;
     r.cellStates.resize(m.cells);
     for (size_t c = 0; c < m.cells; ++c)
-        r.cellStates[c] = m.W[c];
+        r.cellStates[static_cast<size_t>(m.meshCell[c])] = m.W[c];
     r.sweeps = m.settings.sweeps;
     int largestTag = 1;
     for (const Mesh::Face& f : mesh.faces)
@@ -60,9 +60,10 @@ void fillSolution(const March& m, const Turbulence* turbulence, FlowResult& r)
     double areaSum = 0.0;
     r.wallSamples.clear();
     r.jetMassFlowKgS = r.jetThrustN = r.exhaustOutflowKgS = 0.0;
-    for (size_t fi = 0; fi < m.faces.size(); ++fi) {
+    for (size_t mi = 0; mi < mesh.faces.size(); ++mi) {
+        const size_t fi = static_cast<size_t>(m.marchFace[mi]);
         const MarchFace& f = m.faces[fi];
-        const Mesh::Face& src = mesh.faces[fi];
+        const Mesh::Face& src = mesh.faces[mi];
         const Vec5& F = m.flux[fi];
         if (f.role == FaceRole::Jet) {
             r.jetMassFlowKgS += -2.0 * F[0] * f.area;
@@ -120,7 +121,9 @@ void fillSolution(const March& m, const Turbulence* turbulence, FlowResult& r)
     r.xcpM = (n != 0.0 && std::isfinite(n)) ? xRef - mo / n : std::numeric_limits<double>::quiet_NaN();
     if (m.jet) {
         r.jetOn = true;
-        r.exhaustFraction = m.Y;
+        r.exhaustFraction.resize(m.cells);
+        for (size_t c = 0; c < m.cells; ++c)
+            r.exhaustFraction[static_cast<size_t>(m.meshCell[c])] = m.Y[c];
         r.jetGamma = m.jetGamma;
         r.jetGasConstant = m.jetR;
     }
@@ -166,14 +169,14 @@ public:
     {
         setUp(fan);
         m_.secondOrderNow = secondOrder;
-        if (secondOrder || m_.viscous) {
-            if (m_.viscous)
-                m_.viscosity();
+        if (secondOrder || m_.viscous)
             m_.gradients(secondOrder);
-        }
         m_.faceFluxes();
-        m_.residuals();
-        return m_.R;
+        m_.residuals(false);
+        std::vector<Vec5> byMesh(m_.cells);
+        for (size_t c = 0; c < m_.cells; ++c)
+            byMesh[static_cast<size_t>(m_.meshCell[c])] = m_.R[c];
+        return byMesh;
     }
 
 private:
@@ -239,20 +242,22 @@ void Solve::setUp(Fanout& fan)
     const size_t n = m_.cells;
     const bool startGiven = s_.initialState.size() == n;
     for (size_t c = 0; c < n; ++c) {
-        const Vec5 w = startGiven ? s_.initialState[c] : m_.freeStream;
+        const Vec5 w = startGiven ? s_.initialState[static_cast<size_t>(m_.meshCell[c])] : m_.freeStream;
         m_.W[c] = w;
         m_.U[c] = {w[0], w[0] * w[1], w[0] * w[2], w[0] * w[3],
                    w[4] / kAirGammaMinusOne + 0.5 * w[0] * (w[1] * w[1] + w[2] * w[2] + w[3] * w[3])};
     }
     if (m_.jet && s_.initialExhaustFraction.size() == n)
         for (size_t c = 0; c < n; ++c) {
-            const double y = std::clamp(s_.initialExhaustFraction[c], 0.0, 1.0);
+            const double y = std::clamp(s_.initialExhaustFraction[static_cast<size_t>(m_.meshCell[c])], 0.0, 1.0);
             m_.Y[c] = y;
             m_.gamma[c] = mixtureGas(y, m_.jetGamma, m_.jetR).first;
             m_.U[c] = conservedOf(m_.W[c], m_.gamma[c]);
         }
-    if (m_.turbulent)
+    if (m_.turbulent) {
         turb_ = std::make_unique<Turbulence>(m_, s_.initialNuTilde);
+        m_.turb = turb_.get();
+    }
     if (m_.timeAccurate) {
         m_.Un = m_.U;
         m_.Unm1 = m_.U;
@@ -263,46 +268,23 @@ void Solve::setUp(Fanout& fan)
         m_.a1 = -1.0;
         m_.a2 = 0.0;
     }
+    m_.deriveStartValues();
 }
 
-// One iteration up to the update-RMS; false when the RMS could not be formed.
+// One iteration up to the update-RMS, with the updated state formed but not yet taken; false
+// when the RMS could not be formed.
 bool Solve::iterate(int j, double& rms, double& flowRms, Vec5*)
 {
-    if (m_.viscous) {
-        m_.viscosity();
-        if (turb_)
-            turb_->eddyViscosity(m_);
-    }
     m_.secondOrderNow = s_.secondOrder && (m_.timeAccurate || j > s_.firstOrderIterations);
-    if (m_.secondOrderNow || m_.viscous) {
+    if (m_.secondOrderNow || m_.viscous)
         m_.gradients(m_.secondOrderNow && !m_.limiterFrozen);
-        if (turb_)
-            turb_->gradients(m_);
-    }
-    if (turb_)
-        turb_->nearWallViscosity(m_);
     m_.faceFluxes();
-    if (turb_) {
-        turb_->faceTerms(m_);
+    if (turb_)
         turb_->targets(m_);
-    }
-    m_.residuals();
-    if (turb_)
-        turb_->residuals(m_);
-    for (int s = 1; s < s_.sweeps; ++s) {
-        m_.sweep();
-        if (turb_)
-            turb_->sweep(m_);
-    }
-    m_.rmsSums();
-    if (turb_)
-        turb_->rmsSums(m_);
-    March::Sums sum;
-    for (const March::Sums& s : m_.partials) {
-        sum.main += s.main;
-        sum.core += s.core;
-        sum.y += s.y;
-    }
+    m_.residuals(s_.sweeps == 1);
+    for (int s = 1; s < s_.sweeps; ++s)
+        m_.sweep(s == s_.sweeps - 1);
+    const March::Sums sum = m_.sums();
     const double n = static_cast<double>(m_.cells);
     const double nCore = static_cast<double>((m_.mesh->columns - m_.mesh->baseColumn)) * m_.mesh->coreRows *
                          m_.mesh->azimuthalCells;
@@ -311,7 +293,7 @@ bool Solve::iterate(int j, double& rms, double& flowRms, Vec5*)
     const double l = f * std::sqrt(sum.main / (2.0 * std::max(n - nCore, 1.0))) / c;
     const double lCore = f * std::sqrt(sum.core / (2.0 * std::max(nCore, 1.0))) / c;
     flowRms = m_.viscous ? std::max(l, lCore) : l;
-    lNu_ = turb_ ? std::sqrt(turb_->rmsSum(m_) / n) / c : 0.0;
+    lNu_ = turb_ ? std::sqrt(sum.nu / n) / c : 0.0;
     lY_ = m_.jet ? std::sqrt(sum.y / n) / c : 0.0;
     rms = std::max({flowRms, lNu_, lY_});
     if (!std::isfinite(flowRms) || !std::isfinite(lNu_) || !std::isfinite(lY_))
@@ -321,13 +303,7 @@ bool Solve::iterate(int j, double& rms, double& flowRms, Vec5*)
 
 void Solve::accept()
 {
-    std::swap(m_.U, m_.Unew);
-    std::swap(m_.W, m_.Wnew);
-    std::swap(m_.gamma, m_.gammaNew);
-    if (m_.jet)
-        std::swap(m_.Y, m_.Ynew);
-    if (turb_)
-        turb_->update(m_);
+    m_.accept();
 }
 
 void Solve::steady(int threads)
@@ -345,7 +321,6 @@ void Solve::steady(int threads)
             r_.converged = j > 100 && rms < s_.tolerance;
             break;
         }
-        m_.update();
         const long long bad = m_.stuck.load();
         if (!std::isfinite(flowRms) || !std::isfinite(lY_)) {
             r_.message = failure(j, bad);
@@ -445,7 +420,6 @@ void Solve::timeAccurate(int threads)
             r0 = rms;
         const bool relaxed = rms < s_.innerTolerance || (k > 0 && rms < r0 * s_.innerDrop);
         if (!relaxed && k < s_.innerIterations) {
-            m_.update();
             ++k;
             const long long bad = m_.stuck.load();
             if (!std::isfinite(flowRms) || !std::isfinite(lY_)) {

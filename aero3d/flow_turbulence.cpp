@@ -136,6 +136,26 @@ double WallDistance::to(const std::array<double, 3>& p) const
     return std::max(best, 1e-12);
 }
 
+std::vector<double> wallDistancesTo(std::vector<WallDistance::Disc> discs,
+                                    const std::vector<std::array<double, 3>>& points, Fanout& fan)
+{
+    const WallDistance tree(std::move(discs));
+    std::vector<double> distances(points.size(), 0.0);
+    fan.run(points.size(), [&](size_t begin, size_t end, int) {
+        for (size_t c = begin; c < end; ++c)
+            distances[c] = tree.to(points[c]);
+    });
+    return distances;
+}
+
+double eddyViscosityOf(double rho, double mu, double nuTilde)
+{
+    if (!(nuTilde > 0.0 && mu > 0.0))
+        return 0.0;
+    const double chi = rho * nuTilde / mu;
+    return rho * nuTilde * fv1(chi);
+}
+
 Turbulence::Turbulence(March& m, const std::vector<double>& start)
 {
     const size_t n = m.cells;
@@ -143,36 +163,38 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
     nuJet_ = m.jetNuTilde;
     nu_.assign(n, nuInf_);
     if (start.size() == n)
-        nu_ = start;
+        for (size_t c = 0; c < n; ++c)
+            nu_[c] = start[static_cast<size_t>(m.meshCell[c])];
+    nuNew_ = nu_;
     std::vector<WallDistance::Disc> discs;
-    for (const MarchFace& f : m.faces) {
+    for (int face : m.marchFace) {
+        const size_t fi = static_cast<size_t>(face);
+        const MarchFace& f = m.faces[fi];
         if (f.role != FaceRole::Wall)
             continue;
+        if (f.area > 0.0)
+            wallFaces_.push_back(static_cast<int>(fi));
         WallDistance::Disc d;
         d.centre = {f.centre[0], f.centre[1], f.centre[2]};
         d.normal = {f.n[0], f.n[1], f.n[2]};
         d.radius = 0.6 * std::sqrt(f.area);
         discs.push_back(d);
     }
-    const WallDistance tree(std::move(discs));
-    dw_.assign(n, 0.0);
-    m.fan->run(n, [&](size_t begin, size_t end, int) {
-        for (size_t c = begin; c < end; ++c)
-            dw_[c] = tree.to(m.centre[c]);
-    });
+    dw_ = wallDistancesTo(std::move(discs), m.centre, *m.fan);
     res_.assign(n, 0.0);
     diag_.assign(n, 0.0);
     dNu_.assign(n, 0.0);
     dNuPrev_.assign(n, 0.0);
     target_.assign(n, -1.0);
     uTauMax_.assign(n, 0.0);
+    rmsTerm_.assign(n, 0.0);
     gradNu_.assign(n, {});
     wallNormal_.assign(n, {});
     faceFlux_.assign(m.faces.size(), 0.0);
     faceA_.assign(m.faces.size(), 0.0);
     faceUTau_.assign(m.faces.size(), 0.0);
     m.faceMuT.assign(m.faces.size(), -1.0);
-    slotSums_.assign(m.partials.size(), 0.0);
+    faceMass_.assign(m.faces.size(), 0.0);
     if (m.timeAccurate) {
         rhoNun_.resize(n);
         for (size_t c = 0; c < n; ++c)
@@ -195,146 +217,119 @@ double Turbulence::ghostNu(const MarchFace& f, double own) const
     }
 }
 
-void Turbulence::eddyViscosity(March& m)
+void Turbulence::gradientAt(const March& m, size_t c)
 {
-    m.fan->run(m.cells, [&](size_t begin, size_t end, int) {
-        for (size_t c = begin; c < end; ++c) {
-            const double rho = m.W[c][0];
-            const double mu = m.mu[c];
-            double mt = 0.0;
-            if (nu_[c] > 0.0 && mu > 0.0) {
-                const double chi = rho * nu_[c] / mu;
-                mt = rho * nu_[c] * fv1(chi);
-            }
-            m.muT[c] = mt;
-        }
-    });
+    std::array<double, 3> g{};
+    for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
+        const MarchFace& f = m.faces[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
+        if (!(f.area > 0.0))
+            continue;
+        const double s = m.cellFaceSign[static_cast<size_t>(q)];
+        double nb = 0.0;
+        if (f.neighbour >= 0)
+            nb = nu_[static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner)];
+        else
+            nb = ghostNu(f, nu_[c]);
+        const double mean = 0.5 * (nu_[c] + nb) * s * f.area;
+        for (int a = 0; a < 3; ++a)
+            g[static_cast<size_t>(a)] += mean * f.n[a];
+    }
+    for (double& v : g)
+        v /= m.volume[c];
+    gradNu_[c] = g;
 }
 
-void Turbulence::gradients(March& m)
+void Turbulence::nearWallAt(March& m, size_t fi) const
 {
-    m.fan->run(m.cells, [&](size_t begin, size_t end, int) {
-        for (size_t c = begin; c < end; ++c) {
-            std::array<double, 3> g{};
-            for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
-                const MarchFace& f = m.faces[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
-                if (!(f.area > 0.0))
-                    continue;
-                const double s = m.cellFaceSign[static_cast<size_t>(q)];
-                double nb = 0.0;
-                if (f.neighbour >= 0)
-                    nb = nu_[static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner)];
-                else
-                    nb = ghostNu(f, nu_[c]);
-                const double mean = 0.5 * (nu_[c] + nb) * s * f.area;
-                for (int a = 0; a < 3; ++a)
-                    g[static_cast<size_t>(a)] += mean * f.n[a];
-            }
-            for (double& v : g)
-                v /= m.volume[c];
-            gradNu_[c] = g;
-        }
-    });
+    const MarchFace& f = m.faces[fi];
+    m.faceMuT[fi] = -1.0;
+    if (f.neighbour < 0 || !(f.area > 0.0))
+        return;
+    const size_t a = static_cast<size_t>(f.owner);
+    const size_t b = static_cast<size_t>(f.neighbour);
+    const bool wa = uTauMax_[a] > 0.0;
+    const bool wb = uTauMax_[b] > 0.0;
+    if (wa == wb)
+        return;
+    const size_t wall = wa ? a : b;
+    const size_t other = wa ? b : a;
+    const auto& nw = wallNormal_[wall];
+    if (!(std::abs(f.n[0] * nw[0] + f.n[1] * nw[1] + f.n[2] * nw[2]) > 0.5))
+        return;
+    const double yNear = dw_[wall];
+    const double yFar = dw_[other];
+    if (!(yNear < yFar))
+        return;
+    const double rho = 0.5 * (m.W[a][0] + m.W[b][0]);
+    const double mu = 0.5 * (m.mu[a] + m.mu[b]);
+    const double ut = uTauMax_[wall];
+    const double du = lawOfTheWall(yFar * ut * rho / mu) - lawOfTheWall(yNear * ut * rho / mu);
+    if (du > 0.0)
+        m.faceMuT[fi] = std::max((yFar - yNear) * rho * ut / du - mu, 0.0);
 }
 
-void Turbulence::nearWallViscosity(March& m)
+void Turbulence::faceTermsAt(March& m, size_t fi, double& lamV)
 {
-    m.fan->run(m.faces.size(), [&](size_t begin, size_t end, int) {
-        for (size_t fi = begin; fi < end; ++fi) {
-            const MarchFace& f = m.faces[fi];
-            m.faceMuT[fi] = -1.0;
-            if (f.neighbour < 0 || !(f.area > 0.0))
-                continue;
-            const size_t a = static_cast<size_t>(f.owner);
-            const size_t b = static_cast<size_t>(f.neighbour);
-            const bool wa = uTauMax_[a] > 0.0;
-            const bool wb = uTauMax_[b] > 0.0;
-            if (wa == wb)
-                continue;
-            const size_t wall = wa ? a : b;
-            const size_t other = wa ? b : a;
-            const auto& nw = wallNormal_[wall];
-            if (!(std::abs(f.n[0] * nw[0] + f.n[1] * nw[1] + f.n[2] * nw[2]) > 0.5))
-                continue;
-            const double yNear = dw_[wall];
-            const double yFar = dw_[other];
-            if (!(yNear < yFar))
-                continue;
-            const double rho = 0.5 * (m.W[a][0] + m.W[b][0]);
-            const double mu = 0.5 * (m.mu[a] + m.mu[b]);
-            const double ut = uTauMax_[wall];
-            const double du = lawOfTheWall(yFar * ut * rho / mu) - lawOfTheWall(yNear * ut * rho / mu);
-            if (du > 0.0)
-                m.faceMuT[fi] = std::max((yFar - yNear) * rho * ut / du - mu, 0.0);
+    const MarchFace& f = m.faces[fi];
+    faceUTau_[fi] = 0.0;
+    faceFlux_[fi] = 0.0;
+    faceA_[fi] = 0.0;
+    faceMass_[fi] = 0.0;
+    if (!(f.area > 0.0))
+        return;
+    const size_t o = static_cast<size_t>(f.owner);
+    const Vec5& w = m.W[o];
+    if (f.role == FaceRole::Wall) {
+        const std::array<double, 3> vg = m.gridVelocity(f);
+        double ut[3] = {w[1] - vg[0], w[2] - vg[1], w[3] - vg[2]};
+        const double un = ut[0] * f.n[0] + ut[1] * f.n[1] + ut[2] * f.n[2];
+        for (int a = 0; a < 3; ++a)
+            ut[a] -= un * f.n[a];
+        const double speed = std::sqrt(ut[0] * ut[0] + ut[1] * ut[1] + ut[2] * ut[2]);
+        const double nu = m.mu[o] / w[0];
+        const double uTau = frictionVelocityFor(speed, 0.5 * f.d, nu);
+        faceUTau_[fi] = uTau;
+        if (uTau > 0.0) {
+            const double tau = w[0] * uTau * uTau;
+            Vec5& F = m.flux[fi];
+            double work = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                F[1 + a] += tau * ut[a] / speed;
+                work += ut[a] / speed * vg[static_cast<size_t>(a)];
+            }
+            F[4] += tau * work;
         }
-    });
+        lamV = f.area * 2.8 * (m.mu[o] + m.muT[o]) / (w[0] * f.d);
+    }
+    const bool inner = f.neighbour >= 0;
+    const size_t nbc = inner ? static_cast<size_t>(f.neighbour) : 0;
+    const double own = nu_[o];
+    const double nb = inner ? nu_[nbc] : ghostNu(f, own);
+    const double mA = m.flux[fi][0] * f.area;
+    faceMass_[fi] = mA;
+    double conv = 0.0;
+    if (inner || f.role == FaceRole::FarField || f.role == FaceRole::Jet)
+        conv = mA * (mA >= 0.0 ? own : nb);
+    double a = 0.0;
+    if (f.role != FaceRole::Symmetry && f.role != FaceRole::FarField && f.role != FaceRole::Jet) {
+        const double rho = inner ? 0.5 * (w[0] + m.W[nbc][0]) : w[0];
+        const double mu = inner ? 0.5 * (m.mu[o] + m.mu[nbc]) : m.mu[o];
+        const double nuBar = mu / rho;
+        const double nuT = 0.5 * (own + nb);
+        const double fn = nuT < 0.0 ? fnOf(nuT / nuBar) : 1.0;
+        a = f.area * rho * (nuBar + nuT * fn) / (2.0 / 3.0 * f.d);
+    }
+    faceA_[fi] = a;
+    faceFlux_[fi] = conv - a * (nb - own);
 }
 
-void Turbulence::faceTerms(March& m)
-{
-    m.fan->run(m.faces.size(), [&](size_t begin, size_t end, int) {
-        for (size_t fi = begin; fi < end; ++fi) {
-            const MarchFace& f = m.faces[fi];
-            faceUTau_[fi] = 0.0;
-            faceFlux_[fi] = 0.0;
-            faceA_[fi] = 0.0;
-            if (!(f.area > 0.0))
-                continue;
-            const size_t o = static_cast<size_t>(f.owner);
-            const Vec5& w = m.W[o];
-            if (f.role == FaceRole::Wall) {
-                double ut[3] = {w[1] - f.vg[0], w[2] - f.vg[1], w[3] - f.vg[2]};
-                const double un = ut[0] * f.n[0] + ut[1] * f.n[1] + ut[2] * f.n[2];
-                for (int a = 0; a < 3; ++a)
-                    ut[a] -= un * f.n[a];
-                const double speed = std::sqrt(ut[0] * ut[0] + ut[1] * ut[1] + ut[2] * ut[2]);
-                const double nu = m.mu[o] / w[0];
-                const double uTau = frictionVelocityFor(speed, 0.5 * f.d, nu);
-                faceUTau_[fi] = uTau;
-                if (uTau > 0.0) {
-                    const double tau = w[0] * uTau * uTau;
-                    Vec5& F = m.flux[fi];
-                    double work = 0.0;
-                    for (int a = 0; a < 3; ++a) {
-                        F[1 + a] += tau * ut[a] / speed;
-                        work += ut[a] / speed * f.vg[a];
-                    }
-                    F[4] += tau * work;
-                }
-                m.lamV[fi] = f.area * 2.8 * (m.mu[o] + m.muT[o]) / (w[0] * f.d);
-            }
-            const bool inner = f.neighbour >= 0;
-            const size_t nbc = inner ? static_cast<size_t>(f.neighbour) : 0;
-            const double own = nu_[o];
-            const double nb = inner ? nu_[nbc] : ghostNu(f, own);
-            double conv = 0.0;
-            if (inner || f.role == FaceRole::FarField || f.role == FaceRole::Jet) {
-                const double mA = m.flux[fi][0] * f.area;
-                conv = mA * (mA >= 0.0 ? own : nb);
-            }
-            double a = 0.0;
-            if (f.role != FaceRole::Symmetry && f.role != FaceRole::FarField && f.role != FaceRole::Jet) {
-                const double rho = inner ? 0.5 * (w[0] + m.W[nbc][0]) : w[0];
-                const double mu = inner ? 0.5 * (m.mu[o] + m.mu[nbc]) : m.mu[o];
-                const double nuBar = mu / rho;
-                const double nuT = 0.5 * (own + nb);
-                const double fn = nuT < 0.0 ? fnOf(nuT / nuBar) : 1.0;
-                a = f.area * rho * (nuBar + nuT * fn) / (2.0 / 3.0 * f.d);
-            }
-            faceA_[fi] = a;
-            faceFlux_[fi] = conv - a * (nb - own);
-        }
-    });
-}
-
-void Turbulence::targets(March& m)
+void Turbulence::targets(const March& m)
 {
     std::fill(target_.begin(), target_.end(), -1.0);
     std::fill(uTauMax_.begin(), uTauMax_.end(), 0.0);
-    for (size_t fi = 0; fi < m.faces.size(); ++fi) {
+    for (int face : wallFaces_) {
+        const size_t fi = static_cast<size_t>(face);
         const MarchFace& f = m.faces[fi];
-        if (f.role != FaceRole::Wall || !(f.area > 0.0))
-            continue;
         const size_t o = static_cast<size_t>(f.owner);
         target_[o] = std::max(target_[o], kKappa * faceUTau_[fi] * dw_[o]);
         if (faceUTau_[fi] > uTauMax_[o]) {
@@ -344,120 +339,98 @@ void Turbulence::targets(March& m)
     }
 }
 
-void Turbulence::residuals(March& m)
+double Turbulence::residualAt(const March& m, size_t c)
 {
     const double invDt = m.timeAccurate ? 1.0 / m.dt() : 0.0;
-    m.fan->run(m.cells, [&](size_t begin, size_t end, int) {
-        for (size_t c = begin; c < end; ++c) {
-            const auto& g = m.grad[c];
-            const double rho = m.W[c][0];
-            const double nuL = m.mu[c] / rho;
-            const double nt = nu_[c];
-            const double d = dw_[c];
-            const double wx = g[10] - g[8];  // ∂w/∂y − ∂v/∂z
-            const double wy = g[5] - g[9];   // ∂u/∂z − ∂w/∂x
-            const double wz = g[6] - g[4];   // ∂v/∂x − ∂u/∂y
-            const double omega = std::sqrt(wx * wx + wy * wy + wz * wz);
-            const double chi = nt / nuL;
-            const double fv = fv1(chi);
-            double sBar = nt / (kKappa2 * d * d) * (1.0 - chi / (1.0 + chi * fv));
-            if (sBar < -0.7 * omega)
-                sBar = omega * (0.49 * omega + 0.9 * sBar) / (-0.5 * omega - sBar);
-            const double fn = nt < 0.0 ? fnOf(chi) : 1.0;
-            const auto& gn = gradNu_[c];
-            const double gn2 = gn[0] * gn[0] + gn[1] * gn[1] + gn[2] * gn[2];
-            const double grhoGn = g[0] * gn[0] + g[1] * gn[1] + g[2] * gn[2];
-            const double extra = 0.933 * rho * gn2 - (nuL + nt * fn) / (2.0 / 3.0) * grhoGn;
-            double source = 0.0;
-            double slope = 0.0;
-            if (nt >= 0.0) {
-                const double sTilde = omega + sBar;
-                const double ft2 = 1.2 * std::exp(-0.5 * chi * chi);
-                double r = sTilde > 0.0 ? nt / (sTilde * kKappa2 * d * d) : 10.0;
-                r = std::min(r, 10.0);
-                const double gg = r + 0.3 * (std::pow(r, 6) - r);
-                const double fw = gg * std::pow(65.0 / (std::pow(gg, 6) + 64.0), 1.0 / 6.0);
-                source = rho * (0.1355 * (1.0 - ft2) * sTilde * nt -
-                                (3.2390678167757287 * fw - 0.8060678167757289 * ft2) * (nt / d) * (nt / d)) +
-                         extra;
-                slope = 6.4781356335514575 * fw * nt / (d * d) - 0.1355 * (1.0 - ft2) * sTilde;
-            } else {
-                source = rho * (-0.027099999999999996 * omega * nt + 3.2390678167757287 * (nt / d) * (nt / d)) + extra;
-                slope = 0.027099999999999996 * omega - 6.4781356335514575 * nt / (d * d);
-            }
-            double res = 0.0;
-            double sumLam = 0.0;
-            double faceDiag = 0.0;
-            for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
-                const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
-                const double s = m.cellFaceSign[static_cast<size_t>(q)];
-                res += s * faceFlux_[fi];
-                sumLam += m.lamC[fi] + m.lamV[fi];
-                faceDiag += std::max(s * m.flux[fi][0] * m.faces[fi].area, 0.0) + faceA_[fi];
-            }
-            const double V = m.volume[c];
-            res -= V * source;
-            double diag = V * rho * std::max(slope, 0.0) + 4.0 * rho * sumLam / m.cfl + faceDiag;
-            if (m.timeAccurate) {
-                res += V * invDt * (m.a0 * rho * nt + m.a1 * rhoNun_[c] + m.a2 * rhoNunm1_[c]);
-                diag += rho * V * m.a0 * invDt;
-            }
-            res_[c] = res;
-            diag_[c] = diag;
-            dNu_[c] = target_[c] >= 0.0 ? 0.5 * (target_[c] - nt) : -res / diag;
-        }
-    });
+    const auto& g = m.grad[c];
+    const double rho = m.W[c][0];
+    const double nuL = m.mu[c] / rho;
+    const double nt = nu_[c];
+    const double d = dw_[c];
+    const double wx = g[1][3] - g[2][2];  // ∂w/∂y − ∂v/∂z
+    const double wy = g[2][1] - g[0][3];  // ∂u/∂z − ∂w/∂x
+    const double wz = g[0][2] - g[1][1];  // ∂v/∂x − ∂u/∂y
+    const double omega = std::sqrt(wx * wx + wy * wy + wz * wz);
+    const double chi = nt / nuL;
+    const double fv = fv1(chi);
+    double sBar = nt / (kKappa2 * d * d) * (1.0 - chi / (1.0 + chi * fv));
+    if (sBar < -0.7 * omega)
+        sBar = omega * (0.49 * omega + 0.9 * sBar) / (-0.5 * omega - sBar);
+    const double fn = nt < 0.0 ? fnOf(chi) : 1.0;
+    const auto& gn = gradNu_[c];
+    const double gn2 = gn[0] * gn[0] + gn[1] * gn[1] + gn[2] * gn[2];
+    const double grhoGn = g[0][0] * gn[0] + g[1][0] * gn[1] + g[2][0] * gn[2];
+    const double extra = 0.933 * rho * gn2 - (nuL + nt * fn) / (2.0 / 3.0) * grhoGn;
+    double source = 0.0;
+    double slope = 0.0;
+    if (nt >= 0.0) {
+        const double sTilde = omega + sBar;
+        const double ft2 = 1.2 * std::exp(-0.5 * chi * chi);
+        double r = sTilde > 0.0 ? nt / (sTilde * kKappa2 * d * d) : 10.0;
+        r = std::min(r, 10.0);
+        const double gg = r + 0.3 * (std::pow(r, 6) - r);
+        const double fw = gg * std::pow(65.0 / (std::pow(gg, 6) + 64.0), 1.0 / 6.0);
+        source = rho * (0.1355 * (1.0 - ft2) * sTilde * nt -
+                        (3.2390678167757287 * fw - 0.8060678167757289 * ft2) * (nt / d) * (nt / d)) +
+                 extra;
+        slope = 6.4781356335514575 * fw * nt / (d * d) - 0.1355 * (1.0 - ft2) * sTilde;
+    } else {
+        source = rho * (-0.027099999999999996 * omega * nt + 3.2390678167757287 * (nt / d) * (nt / d)) + extra;
+        slope = 0.027099999999999996 * omega - 6.4781356335514575 * nt / (d * d);
+    }
+    double res = 0.0;
+    double sumLam = 0.0;
+    double faceDiag = 0.0;
+    for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
+        const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
+        const double s = m.cellFaceSign[static_cast<size_t>(q)];
+        res += s * faceFlux_[fi];
+        sumLam += m.lamSum[fi];
+        faceDiag += std::max(s * faceMass_[fi], 0.0) + faceA_[fi];
+    }
+    const double V = m.volume[c];
+    res -= V * source;
+    double diag = V * rho * std::max(slope, 0.0) + 4.0 * rho * sumLam / m.cfl + faceDiag;
+    if (m.timeAccurate) {
+        res += V * invDt * (m.a0 * rho * nt + m.a1 * rhoNun_[c] + m.a2 * rhoNunm1_[c]);
+        diag += rho * V * m.a0 * invDt;
+    }
+    res_[c] = res;
+    diag_[c] = diag;
+    dNu_[c] = target_[c] >= 0.0 ? 0.5 * (target_[c] - nt) : -res / diag;
+    return dNu_[c];
 }
 
-void Turbulence::sweep(March& m)
+double Turbulence::sweepAt(const March& m, size_t c)
 {
-    m.fan->run(m.cells, [&](size_t begin, size_t end, int) {
-        for (size_t c = begin; c < end; ++c) {
-            if (target_[c] >= 0.0) {
-                dNuPrev_[c] = dNu_[c];
-                continue;
-            }
-            double sum = res_[c];
-            for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
-                const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
-                const MarchFace& f = m.faces[fi];
-                if (f.neighbour < 0 || !(f.area > 0.0))
-                    continue;
-                const double s = m.cellFaceSign[static_cast<size_t>(q)];
-                const size_t nb = static_cast<size_t>(s > 0 ? f.neighbour : f.owner);
-                sum += (std::min(s * m.flux[fi][0] * f.area, 0.0) - faceA_[fi]) * dNu_[nb];
-            }
-            dNuPrev_[c] = -sum / diag_[c];
-        }
-    });
-    std::swap(dNu_, dNuPrev_);
+    if (target_[c] >= 0.0)
+        return dNuPrev_[c] = dNu_[c];
+    double sum = res_[c];
+    for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
+        const int nb = m.cellFaceOther[static_cast<size_t>(q)];
+        if (nb < 0)
+            continue;
+        const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
+        const double s = m.cellFaceSign[static_cast<size_t>(q)];
+        sum += (std::min(s * faceMass_[fi], 0.0) - faceA_[fi]) * dNu_[static_cast<size_t>(nb)];
+    }
+    return dNuPrev_[c] = -sum / diag_[c];
 }
 
-void Turbulence::rmsSums(March& m)
+void Turbulence::finishAt(March& m, size_t c, double dNu)
 {
-    std::fill(slotSums_.begin(), slotSums_.end(), 0.0);
-    m.fan->run(m.cells, [&](size_t begin, size_t end, int slot) {
-        double sum = 0.0;
-        for (size_t c = begin; c < end; ++c) {
-            const double t = dNu_[c] / std::max(std::abs(nu_[c] + dNu_[c]), nuInf_);
-            sum += t * t;
-        }
-        slotSums_[static_cast<size_t>(slot)] = sum;
-    });
+    const double t = dNu / std::max(std::abs(nu_[c] + dNu), nuInf_);
+    rmsTerm_[static_cast<size_t>(m.meshCell[c])] = t * t;
+    nuNew_[c] = nu_[c] + dNu;
+    m.muTNew[c] = eddyViscosityOf(m.Wnew[c][0], m.muNew[c], nuNew_[c]);
 }
 
-double Turbulence::rmsSum(const March&) const
+double Turbulence::rmsSum() const
 {
     double sum = 0.0;
-    for (double s : slotSums_)
-        sum += s;
+    for (double t : rmsTerm_)
+        sum += t;
     return sum;
-}
-
-void Turbulence::update(March&)
-{
-    for (size_t c = 0; c < nu_.size(); ++c)
-        nu_[c] += dNu_[c];
 }
 
 void Turbulence::advanceTime(March& m)
@@ -469,13 +442,15 @@ void Turbulence::advanceTime(March& m)
 
 void Turbulence::fill(const March& m, FlowResult& r) const
 {
-    r.nuTilde = nu_;
+    r.nuTilde.assign(nu_.size(), 0.0);
     r.eddyViscosityRatio.assign(nu_.size(), 0.0);
     for (size_t c = 0; c < nu_.size(); ++c) {
+        const size_t at = static_cast<size_t>(m.meshCell[c]);
+        r.nuTilde[at] = nu_[c];
         const double mu = m.mu[c];
         const double rho = m.W[c][0];
         if (nu_[c] > 0.0 && mu > 0.0)
-            r.eddyViscosityRatio[c] = rho * nu_[c] * fv1(rho * nu_[c] / mu) / mu;
+            r.eddyViscosityRatio[at] = rho * nu_[c] * fv1(rho * nu_[c] / mu) / mu;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "aero3d/flow_march.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace thlm::aero3d {
@@ -40,20 +41,37 @@ private:
     double rMax_ = 0.0;
 };
 
+// The wall distance of every point: one tree over the discs, the queries spread over the fan-out.
+std::vector<double> wallDistancesTo(std::vector<WallDistance::Disc> discs,
+                                    const std::vector<std::array<double, 3>>& points, Fanout& fan);
+
+// μ_t of the negative-ν̃ form: 0 where ν̃ or μ is not above 0.
+double eddyViscosityOf(double rho, double mu, double nuTilde);
+
+// The turbulence terms of one solve, item by item: the march's passes call them for their own
+// cells or faces.
 class Turbulence {
 public:
     Turbulence(March& m, const std::vector<double>& start);
 
-    void eddyViscosity(March& m);
-    void gradients(March& m);
-    void nearWallViscosity(March& m);
-    void faceTerms(March& m);
-    void targets(March& m);
-    void residuals(March& m);
-    void sweep(March& m);
-    void rmsSums(March& m);
-    double rmsSum(const March& m) const;
-    void update(March& m);
+    // Gradient pass: the ν̃ gradient of a cell.
+    void gradientAt(const March& m, std::size_t c);
+    // Face pass, before the face's mean-flow flux: the corrected eddy viscosity of a face next to
+    // a wall-function cell; after it: the wall function and the ν̃ flux.
+    void nearWallAt(March& m, std::size_t face) const;
+    // lamV: the face's viscous spectral radius, which the wall function sets on wall faces.
+    void faceTermsAt(March& m, std::size_t face, double& lamV);
+    // On the calling thread after the face pass: the wall-cell targets.
+    void targets(const March& m);
+    // Residual pass and sweeps: each returns the cell's ν̃ correction.
+    double residualAt(const March& m, std::size_t c);
+    double sweepAt(const March& m, std::size_t c);
+    void swapSweepBuffers() { std::swap(dNu_, dNuPrev_); }
+    // Last pass: the cell's RMS term, its new ν̃ and the new state's eddy viscosity.
+    void finishAt(March& m, std::size_t c, double dNu);
+    // The ν̃ RMS sum, in cell order.
+    double rmsSum() const;
+    void accept() { std::swap(nu_, nuNew_); }
     void advanceTime(March& m);
     void fill(const March& m, FlowResult& r) const;
     double frictionVelocity(std::size_t face) const { return faceUTau_[face]; }
@@ -66,11 +84,12 @@ private:
 
     double nuInf_ = 0.0;
     double nuJet_ = 0.0;
-    std::vector<double> nu_, dw_, res_, diag_, dNu_, dNuPrev_, target_, uTauMax_;
+    std::vector<double> nu_, nuNew_, dw_, res_, diag_, dNu_, dNuPrev_, target_, uTauMax_, rmsTerm_;
     std::vector<std::array<double, 3>> gradNu_, wallNormal_;
     std::vector<double> rhoNun_, rhoNunm1_;
     std::vector<double> faceFlux_, faceA_, faceUTau_;
-    std::vector<double> slotSums_;
+    std::vector<int> wallFaces_;  // the wall-function faces, in face order
+    std::vector<double> faceMass_;  // the face's mass flux ṁA, out of its owner
 };
 
 }  // namespace thlm::aero3d

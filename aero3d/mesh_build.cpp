@@ -3,6 +3,7 @@
 #include "aero3d/mesh_fins.h"
 #include "aero3d/mesh_spacing.h"
 #include "aero3d/run_memory.h"
+#include "aero3d/worker_group.h"
 #include "project/fin_outline.h"
 #include "smallflow/body_flow.h"
 #include "vehicle/vehicle_geometry.h"
@@ -117,7 +118,7 @@ private:
     int outerCell(int i, int j, int k) const { return i + nx_ * (j + nr_ * k); }
     int coreCell(int i, int j, int k) const { return nx_ * nr_ * nphi_ + (i - ib_) + nb_ * (j + nc_ * k); }
     double eta(int i, int j) const { return heights_[static_cast<size_t>(i) * (nr_ + 1) + j]; }
-    void addFace(std::array<int, 4> nodes, int owner, int neighbour, FaceKind kind, int tag, bool exit = false);
+    Mesh::Face face(std::array<int, 4> nodes, int owner, int neighbour, FaceKind kind, int tag, bool exit = false) const;
 
     const BodyProfile& body_;
     const std::vector<VehicleFinPlaced>& fins_;
@@ -137,6 +138,7 @@ private:
     std::vector<double> core_;  // core radii
     int nozzleRows_ = 0;
     int nx_ = 0, nr_ = 0, nc_ = 0, nphi_ = 0, ib_ = 0, in_ = 0, nb_ = 0, outerNodes_ = 0;
+    int threads_ = oneOffThreads();
 };
 
 bool Builder::checkInput()
@@ -474,7 +476,10 @@ void Builder::nodes()
 {
     outerNodes_ = (nx_ + 1) * (nr_ + 1) * (nphi_ + 1);
     mesh_.nodes.resize(static_cast<size_t>(outerNodes_) + static_cast<size_t>(nphi_ + 1) * nc_ * (nb_ + 1));
-    for (int m = 0; m <= nphi_; ++m) {
+    std::vector<double> radii(xs_.size());
+    for (size_t i = 0; i < xs_.size(); ++i)
+        radii[i] = radiusAt(body_, xs_[i]);
+    runBlocks(nphi_ + 1, threads_, [&](int m) {
         const double c = std::cos(mesh_.azimuths[static_cast<size_t>(m)]);
         const double sn = std::sin(mesh_.azimuths[static_cast<size_t>(m)]);
         for (int j = 0; j <= nr_; ++j)
@@ -482,7 +487,7 @@ void Builder::nodes()
                 const double xi = xs_[static_cast<size_t>(i)];
                 const double e = eta(i, j);
                 const double x = xi + shift_[static_cast<size_t>(i)] * std::min(1.0, e / shiftSpan_[static_cast<size_t>(i)]);
-                const double r = radiusAt(body_, xi) + e;
+                const double r = radii[static_cast<size_t>(i)] + e;
                 mesh_.nodes[static_cast<size_t>(outerNode(i, j, m))] = {x, r * c, r * sn};
             }
         for (int j = 0; j < nc_; ++j)
@@ -490,7 +495,7 @@ void Builder::nodes()
                 const double r = core_[static_cast<size_t>(j)];
                 mesh_.nodes[static_cast<size_t>(coreNode(i, j, m))] = {xs_[static_cast<size_t>(i)], r * c, r * sn};
             }
-    }
+    });
 }
 
 void Builder::cells()
@@ -510,7 +515,7 @@ void Builder::cells()
     };
     auto outer = [&](int i, int j, int m) { return outerNode(i, j, m); };
     auto core = [&](int i, int j, int m) { return coreNode(i, j, m); };
-    for (int k = 0; k < nphi_; ++k) {
+    runBlocks(nphi_, threads_, [&](int k) {
         for (int j = 0; j < nr_; ++j)
             for (int i = 0; i < nx_; ++i) {
                 Mesh::Cell& cell = mesh_.cells[static_cast<size_t>(outerCell(i, j, k))];
@@ -529,10 +534,10 @@ void Builder::cells()
                 cell.j = j;
                 cell.k = k;
             }
-    }
+    });
 }
 
-void Builder::addFace(std::array<int, 4> nodes, int owner, int neighbour, FaceKind kind, int tag, bool exit)
+Mesh::Face Builder::face(std::array<int, 4> nodes, int owner, int neighbour, FaceKind kind, int tag, bool exit) const
 {
     Mesh::Face f;
     f.owner = owner;
@@ -553,18 +558,13 @@ void Builder::addFace(std::array<int, 4> nodes, int owner, int neighbour, FaceKi
     const Vec3 ref = neighbour >= 0 ? mesh_.cells[static_cast<size_t>(neighbour)].centre : f.centre;
     if (dot(f.area, ref - mesh_.cells[static_cast<size_t>(owner)].centre) < 0.0)
         f.area = {-f.area.x, -f.area.y, -f.area.z};
-    if (exit)
-        mesh_.nozzleExitArea += 2.0 * f.areaMagnitude;
-    mesh_.faces.push_back(f);
+    return f;
 }
 
+// The faces in their fixed order, made in blocks (each azimuthal slice, each azimuth node, then the
+// same for the wake core) whose places in the list are known before any is made.
 void Builder::faces()
 {
-    const long long estimate = static_cast<long long>(nphi_) * (nr_ * (nx_ + 1) + (nr_ + 1) * nx_) +
-                               static_cast<long long>(nphi_ + 1) * nr_ * nx_ +
-                               static_cast<long long>(nphi_) * (nc_ * (nb_ + 1) + nc_ * nb_) +
-                               static_cast<long long>(nphi_ + 1) * nc_ * nb_;
-    mesh_.faces.reserve(static_cast<size_t>(estimate));
     // The fin sets whose plates lie at each azimuth node.
     std::vector<std::vector<const FinRecord*>> finsAt(static_cast<size_t>(nphi_) + 1);
     for (size_t f = 0; f < mesh_.finAzimuths.size(); ++f) {
@@ -584,37 +584,60 @@ void Builder::faces()
         return nullptr;
     };
 
-    for (int k = 0; k < nphi_; ++k) {
+    // Where each block starts: a fin face between two slices is two walls.
+    const size_t slice = static_cast<size_t>(nr_) * (nx_ + 1) + static_cast<size_t>(nr_ + 1) * nx_;
+    const size_t coreSlice = static_cast<size_t>(nc_) * (nb_ + 1) + static_cast<size_t>(nc_) * nb_;
+    const size_t corePhi = static_cast<size_t>(nc_) * nb_;
+    std::vector<size_t> phiStart(static_cast<size_t>(nphi_) + 2, 0);
+    phiStart[0] = static_cast<size_t>(nphi_) * slice;
+    for (int m = 0; m <= nphi_; ++m) {
+        size_t count = static_cast<size_t>(nr_) * nx_;
+        if (m > 0 && m < nphi_ && !finsAt[static_cast<size_t>(m)].empty())
+            for (int j = 0; j < nr_; ++j)
+                for (int i = 0; i < nx_; ++i)
+                    if (finAt(m, i, j))
+                        ++count;
+        phiStart[static_cast<size_t>(m) + 1] = phiStart[static_cast<size_t>(m)] + count;
+    }
+    const size_t coreStart = phiStart.back();
+    const size_t corePhiStart = coreStart + static_cast<size_t>(nphi_) * coreSlice;
+    const size_t total = nc_ > 0 ? corePhiStart + static_cast<size_t>(nphi_ + 1) * corePhi : coreStart;
+    mesh_.faces.resize(total);
+
+    auto outerSlice = [&](int k) {
+        size_t at = static_cast<size_t>(k) * slice;
         for (int j = 0; j < nr_; ++j)
             for (int i = 0; i <= nx_; ++i) {
                 const std::array<int, 4> n{outerNode(i, j, k), outerNode(i, j + 1, k), outerNode(i, j + 1, k + 1),
                                            outerNode(i, j, k + 1)};
                 if (i == 0)
-                    addFace(n, outerCell(0, j, k), -1, FaceKind::FarField, kTagNone);
+                    mesh_.faces[at++] = face(n, outerCell(0, j, k), -1, FaceKind::FarField, kTagNone);
                 else if (i == nx_)
-                    addFace(n, outerCell(nx_ - 1, j, k), -1, FaceKind::FarField, kTagNone);
+                    mesh_.faces[at++] = face(n, outerCell(nx_ - 1, j, k), -1, FaceKind::FarField, kTagNone);
                 else
-                    addFace(n, outerCell(i - 1, j, k), outerCell(i, j, k), FaceKind::Interior, kTagNone);
+                    mesh_.faces[at++] = face(n, outerCell(i - 1, j, k), outerCell(i, j, k), FaceKind::Interior, kTagNone);
             }
         for (int j = 0; j <= nr_; ++j)
             for (int i = 0; i < nx_; ++i) {
                 const std::array<int, 4> n{outerNode(i, j, k), outerNode(i + 1, j, k), outerNode(i + 1, j, k + 1),
                                            outerNode(i, j, k + 1)};
+                Mesh::Face& f = mesh_.faces[at++];
                 if (j == nr_)
-                    addFace(n, outerCell(i, nr_ - 1, k), -1, FaceKind::FarField, kTagNone);
+                    f = face(n, outerCell(i, nr_ - 1, k), -1, FaceKind::FarField, kTagNone);
                 else if (j > 0)
-                    addFace(n, outerCell(i, j - 1, k), outerCell(i, j, k), FaceKind::Interior, kTagNone);
+                    f = face(n, outerCell(i, j - 1, k), outerCell(i, j, k), FaceKind::Interior, kTagNone);
                 else if (i < in_)
-                    addFace(n, outerCell(i, 0, k), -1, FaceKind::Axis, kTagNone);
+                    f = face(n, outerCell(i, 0, k), -1, FaceKind::Axis, kTagNone);
                 else if (i < ib_)
-                    addFace(n, outerCell(i, 0, k), -1, FaceKind::Wall, kTagBody);
+                    f = face(n, outerCell(i, 0, k), -1, FaceKind::Wall, kTagBody);
                 else if (nc_ == 0)
-                    addFace(n, outerCell(i, 0, k), -1, FaceKind::Wall, kTagSting);
+                    f = face(n, outerCell(i, 0, k), -1, FaceKind::Wall, kTagSting);
                 else
-                    addFace(n, coreCell(i, nc_ - 1, k), outerCell(i, 0, k), FaceKind::Interior, kTagNone);
+                    f = face(n, coreCell(i, nc_ - 1, k), outerCell(i, 0, k), FaceKind::Interior, kTagNone);
             }
-    }
-    for (int m = 0; m <= nphi_; ++m)
+    };
+    auto outerAzimuth = [&](int m) {
+        size_t at = phiStart[static_cast<size_t>(m)];
         for (int j = 0; j < nr_; ++j)
             for (int i = 0; i < nx_; ++i) {
                 const std::array<int, 4> n{outerNode(i, j, m), outerNode(i + 1, j, m), outerNode(i + 1, j + 1, m),
@@ -623,52 +646,73 @@ void Builder::faces()
                 if (m == 0 || m == nphi_) {
                     const int owner = outerCell(i, j, m == 0 ? 0 : nphi_ - 1);
                     if (fin)
-                        addFace(n, owner, -1, FaceKind::Wall, 2 + fin->set);
+                        mesh_.faces[at++] = face(n, owner, -1, FaceKind::Wall, 2 + fin->set);
                     else
-                        addFace(n, owner, -1, FaceKind::Symmetry, kTagNone);
+                        mesh_.faces[at++] = face(n, owner, -1, FaceKind::Symmetry, kTagNone);
                 } else if (fin) {
-                    addFace(n, outerCell(i, j, m - 1), -1, FaceKind::Wall, 2 + fin->set);
-                    addFace(n, outerCell(i, j, m), -1, FaceKind::Wall, 2 + fin->set);
+                    mesh_.faces[at++] = face(n, outerCell(i, j, m - 1), -1, FaceKind::Wall, 2 + fin->set);
+                    mesh_.faces[at++] = face(n, outerCell(i, j, m), -1, FaceKind::Wall, 2 + fin->set);
                 } else {
-                    addFace(n, outerCell(i, j, m - 1), outerCell(i, j, m), FaceKind::Interior, kTagNone);
+                    mesh_.faces[at++] = face(n, outerCell(i, j, m - 1), outerCell(i, j, m), FaceKind::Interior, kTagNone);
                 }
             }
-    if (nc_ == 0)
-        return;
-    for (int k = 0; k < nphi_; ++k) {
+    };
+    auto coreSliceFaces = [&](int k) {
+        size_t at = coreStart + static_cast<size_t>(k) * coreSlice;
         for (int j = 0; j < nc_; ++j)
             for (int i = ib_; i <= nx_; ++i) {
                 const std::array<int, 4> n{coreNode(i, j, k), coreNode(i, j + 1, k), coreNode(i, j + 1, k + 1),
                                            coreNode(i, j, k + 1)};
                 if (i == ib_)
-                    addFace(n, coreCell(ib_, j, k), -1, FaceKind::Wall, kTagBase, j < nozzleRows_);
+                    mesh_.faces[at++] = face(n, coreCell(ib_, j, k), -1, FaceKind::Wall, kTagBase, j < nozzleRows_);
                 else if (i == nx_)
-                    addFace(n, coreCell(nx_ - 1, j, k), -1, FaceKind::FarField, kTagNone);
+                    mesh_.faces[at++] = face(n, coreCell(nx_ - 1, j, k), -1, FaceKind::FarField, kTagNone);
                 else
-                    addFace(n, coreCell(i - 1, j, k), coreCell(i, j, k), FaceKind::Interior, kTagNone);
+                    mesh_.faces[at++] = face(n, coreCell(i - 1, j, k), coreCell(i, j, k), FaceKind::Interior, kTagNone);
             }
         for (int j = 0; j < nc_; ++j)
             for (int i = ib_; i < nx_; ++i) {
                 const std::array<int, 4> n{coreNode(i, j, k), coreNode(i + 1, j, k), coreNode(i + 1, j, k + 1),
                                            coreNode(i, j, k + 1)};
                 if (j == 0)
-                    addFace(n, coreCell(i, 0, k), -1, FaceKind::Axis, kTagNone);
+                    mesh_.faces[at++] = face(n, coreCell(i, 0, k), -1, FaceKind::Axis, kTagNone);
                 else
-                    addFace(n, coreCell(i, j - 1, k), coreCell(i, j, k), FaceKind::Interior, kTagNone);
+                    mesh_.faces[at++] = face(n, coreCell(i, j - 1, k), coreCell(i, j, k), FaceKind::Interior, kTagNone);
             }
-    }
-    for (int m = 0; m <= nphi_; ++m)
+    };
+    auto coreAzimuth = [&](int m) {
+        size_t at = corePhiStart + static_cast<size_t>(m) * corePhi;
         for (int j = 0; j < nc_; ++j)
             for (int i = ib_; i < nx_; ++i) {
                 const std::array<int, 4> n{coreNode(i, j, m), coreNode(i + 1, j, m), coreNode(i + 1, j + 1, m),
                                            coreNode(i, j + 1, m)};
                 if (m == 0)
-                    addFace(n, coreCell(i, j, 0), -1, FaceKind::Symmetry, kTagNone);
+                    mesh_.faces[at++] = face(n, coreCell(i, j, 0), -1, FaceKind::Symmetry, kTagNone);
                 else if (m == nphi_)
-                    addFace(n, coreCell(i, j, nphi_ - 1), -1, FaceKind::Symmetry, kTagNone);
+                    mesh_.faces[at++] = face(n, coreCell(i, j, nphi_ - 1), -1, FaceKind::Symmetry, kTagNone);
                 else
-                    addFace(n, coreCell(i, j, m - 1), coreCell(i, j, m), FaceKind::Interior, kTagNone);
+                    mesh_.faces[at++] = face(n, coreCell(i, j, m - 1), coreCell(i, j, m), FaceKind::Interior, kTagNone);
             }
+    };
+    const int outerBlocks = nphi_ + (nphi_ + 1);
+    const int blocks = nc_ > 0 ? 2 * outerBlocks : outerBlocks;
+    runBlocks(blocks, threads_, [&](int b) {
+        if (b < nphi_)
+            outerSlice(b);
+        else if (b < outerBlocks)
+            outerAzimuth(b - nphi_);
+        else if (b < outerBlocks + nphi_)
+            coreSliceFaces(b - outerBlocks);
+        else
+            coreAzimuth(b - outerBlocks - nphi_);
+    });
+    // The nozzle exit's area, summed in face order.
+    for (int k = 0; k < nphi_ && nc_ > 0; ++k)
+        for (int j = 0; j < nozzleRows_; ++j) {
+            const Mesh::Face& f = mesh_.faces[coreStart + static_cast<size_t>(k) * coreSlice +
+                                              static_cast<size_t>(j) * (nb_ + 1)];
+            mesh_.nozzleExitArea += 2.0 * f.areaMagnitude;
+        }
 }
 
 bool Builder::volumes()

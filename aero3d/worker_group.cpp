@@ -1,14 +1,18 @@
 #include "aero3d/worker_group.h"
 
+#include "platform/processor_count.h"
+
 #include <algorithm>
 #include <system_error>
+
 
 namespace thlm::aero3d {
 
 namespace {
 
-// Polls before sleeping: a phase follows the last one within microseconds while the march runs.
-constexpr int kSpins = 4000;
+// Polls before sleeping: a phase follows the last one within microseconds while the march runs,
+// and a loaded machine should not lose much more to the polling.
+constexpr int kSpins = 2000;
 
 inline void relax()
 {
@@ -60,11 +64,32 @@ void WorkerGroup::stop()
     workers_.clear();
 }
 
+void WorkerGroup::takeBlocks(unsigned phase, int slot)
+{
+    unsigned long long c = claim_.load(std::memory_order_acquire);
+    for (;;) {
+        if (static_cast<unsigned>(c >> 32) != phase)
+            return;
+        const unsigned b = static_cast<unsigned>(c & 0xffffffffULL);
+        if (b >= blocks_.load(std::memory_order_relaxed))
+            return;
+        if (!claim_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        // The phase cannot end while this block is unfinished, so its settings still hold.
+        const std::size_t begin = static_cast<std::size_t>(b) * block_;
+        const std::size_t end = std::min(begin + block_, count_);
+        (*body_)(begin, end, slot);
+        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks_.load(std::memory_order_relaxed))
+            done_.notify_one();
+        c = claim_.load(std::memory_order_acquire);
+    }
+}
+
 void WorkerGroup::work(int index)
 {
-    unsigned long long seen = 0;
+    unsigned seen = 0;
     for (;;) {
-        unsigned long long now = generation_.load(std::memory_order_acquire);
+        unsigned now = generation_.load(std::memory_order_acquire);
         for (int spin = 0; now == seen && spin < kSpins; ++spin) {
             relax();
             now = generation_.load(std::memory_order_acquire);
@@ -76,12 +101,7 @@ void WorkerGroup::work(int index)
         seen = now;
         if (quit_.load(std::memory_order_acquire))
             return;
-        const std::size_t begin = static_cast<std::size_t>(index) * chunk_;
-        const std::size_t end = std::min(begin + chunk_, count_);
-        if (begin < end)
-            (*body_)(begin, end, index + 1);
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            pending_.notify_one();
+        takeBlocks(now, index + 1);
     }
 }
 
@@ -92,21 +112,26 @@ void WorkerGroup::run(std::size_t count, const PhaseBody& body)
             body(0, count, 0);
         return;
     }
+    // About eight blocks a thread, none under 256 items.
+    block_ = std::max<std::size_t>(256, phaseChunk(count, threads_ * 8));
+    const unsigned blocks = static_cast<unsigned>((count + block_ - 1) / block_);
+    blocks_.store(blocks, std::memory_order_relaxed);
     body_ = &body;
     count_ = count;
-    chunk_ = phaseChunk(count, threads_);
-    pending_.store(static_cast<int>(workers_.size()), std::memory_order_release);
-    generation_.fetch_add(1, std::memory_order_acq_rel);
+    done_.store(0, std::memory_order_relaxed);
+    const unsigned phase = ++phase_;
+    claim_.store(static_cast<unsigned long long>(phase) << 32, std::memory_order_release);
+    generation_.store(phase, std::memory_order_release);
     generation_.notify_all();
-    body(0, std::min(chunk_, count), 1);
-    int left = pending_.load(std::memory_order_acquire);
-    for (int spin = 0; left != 0 && spin < kSpins; ++spin) {
+    takeBlocks(phase, 1);
+    unsigned finished = done_.load(std::memory_order_acquire);
+    for (int spin = 0; finished != blocks && spin < kSpins; ++spin) {
         relax();
-        left = pending_.load(std::memory_order_acquire);
+        finished = done_.load(std::memory_order_acquire);
     }
-    while (left != 0) {
-        pending_.wait(left, std::memory_order_acquire);
-        left = pending_.load(std::memory_order_acquire);
+    while (finished != blocks) {
+        done_.wait(finished, std::memory_order_acquire);
+        finished = done_.load(std::memory_order_acquire);
     }
 }
 
@@ -128,6 +153,32 @@ void SpawnPerPhase::run(std::size_t count, const PhaseBody& body)
     }
     for (std::thread& t : threads)
         t.join();
+}
+
+void runBlocks(int blocks, int threads, const std::function<void(int)>& body)
+{
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1))
+            body(b);
+    };
+    std::vector<std::thread> helpers;
+    const int wanted = std::min(std::max(threads, 1), std::max(blocks, 1)) - 1;
+    try {
+        for (int t = 0; t < wanted; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // The threads started and the calling thread share the blocks.
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+int oneOffThreads()
+{
+    const int h = static_cast<int>(usableProcessorCount());
+    return h >= 4 ? h - 2 : 1;
 }
 
 }  // namespace thlm::aero3d

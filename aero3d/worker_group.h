@@ -1,9 +1,11 @@
 #pragma once
 
 // How the 3-D solver divides a phase over threads. A phase of count items runs on n threads when
-// it has 2000 items or more and n >= 2, in chunks of ceil(count/n): thread j takes
-// [j·chunk, min((j+1)·chunk, count)) and writes its partial sums into slot j + 1 (the serial path
-// uses slot 0). Every way of running the chunks gives the same numbers bit for bit.
+// it has 2000 items or more and n >= 2. The nominal division is chunks of ceil(count/n), thread j
+// taking [j·chunk, min((j+1)·chunk, count)); the solver's worker group cuts the range into
+// smaller blocks that every running thread takes in turn, so that a thread the system has not
+// scheduled holds no phase up. Every phase writes only its own items and no sum depends on the
+// division, so every way of running the blocks gives the same numbers bit for bit.
 
 #include <atomic>
 #include <cstddef>
@@ -32,7 +34,7 @@ public:
 using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
 // The solver's workers: made once per solve, woken for each phase and joined when the group goes.
-// The calling thread takes chunk 0 itself.
+// The calling thread works through the blocks too.
 class WorkerGroup final : public Fanout {
 public:
     explicit WorkerGroup(int threads, const ThreadStarter& start = {});
@@ -47,16 +49,24 @@ public:
 
 private:
     void work(int index);
+    // Takes blocks of the phase until none is left; false once the phase has moved on.
+    void takeBlocks(unsigned phase, int slot);
     void stop();
 
     int threads_ = 1;
     bool started_ = true;
     std::vector<std::thread> workers_;
+    // The phase: set before it is published, read only by a thread that holds one of its blocks.
     const PhaseBody* body_ = nullptr;
     std::size_t count_ = 0;
-    std::size_t chunk_ = 0;
-    std::atomic<unsigned long long> generation_{0};
-    std::atomic<int> pending_{0};
+    std::size_t block_ = 0;
+    std::atomic<unsigned> blocks_{0};  // also read by a thread of an earlier phase, to no effect
+    unsigned phase_ = 0;
+    // The phase number in the high half, the next block in the low half: a thread of an earlier
+    // phase can claim nothing of a later one.
+    std::atomic<unsigned long long> claim_{0};
+    std::atomic<unsigned> done_{0};
+    std::atomic<unsigned> generation_{0};
     std::atomic<bool> quit_{false};
 };
 
@@ -70,5 +80,15 @@ public:
 private:
     int threads_ = 1;
 };
+
+// Runs body(b) for every block b in [0, blocks) on up to `threads` threads, each taking the next
+// block from a shared counter, and returns when all are done. Blocks write disjoint data, so the
+// result does not depend on which thread ran which block. Where threads cannot be started the
+// calling thread runs the rest.
+void runBlocks(int blocks, int threads, const std::function<void(int block)>& body);
+
+// The threads a mesh build or another one-off pass takes: the processors this process may run
+// on less two, at least one.
+int oneOffThreads();
 
 }  // namespace thlm::aero3d

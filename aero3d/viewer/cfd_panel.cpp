@@ -3,6 +3,8 @@
 
 #include "aero3d/viewer/cfd_panel.h"
 
+#include "aero3d/mesh_presets.h"
+
 #include "aero3d/viewer/aero3d_view.h"
 #include "aero3d/viewer/flow_view_bar.h"
 #include "aero3d/viewer/slice_controls.h"
@@ -125,9 +127,16 @@ CfdPanel::CfdPanel(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind)
     resolution_ = new QComboBox;
     resolution_->addItems({QStringLiteral("Coarse"), QStringLiteral("Standard"), QStringLiteral("Fine"),
                            QStringLiteral("Very fine"), QStringLiteral("Custom")});
-    resolution_->setToolTip(QStringLiteral("Cells in each direction: coarse is half of standard, very fine twice. Finer meshes "
+    QString resolutionTip = QStringLiteral("Cells in each direction: coarse is half of standard, very fine twice. Finer meshes "
                                            "resolve shocks more sharply and take longer (the time grows faster than the cell "
-                                           "count)."));
+                                           "count).");
+    // Measured on the solid example by the mesh-ladder study (inviscid, 2 degrees, grid-convergence
+    // index over the three finest of six meshes): a user picking a preset should know its error.
+    if (kind_ == Body)
+        resolutionTip += QStringLiteral(" On the solid example (inviscid, 2\u00b0) the normal-force slope on Coarse is 15 % "
+                                        "above the mesh-converged value at Mach 0.5 and 10 % at Mach 2; on Standard about "
+                                        "3 % and 6 %, on Fine and Very fine less.");
+    resolution_->setToolTip(resolutionTip);
     resolution_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     resolutionRow->addWidget(resolution_);
     advancedButton_ = new QToolButton;
@@ -428,17 +437,18 @@ void CfdPanel::applyResolution(int index)
     const double f = kFactors[index];
     applyingResolution_ = true;
     if (kind_ == Body) {
-        along_->setValue(scaledCount(240.0, f));
-        ahead_->setValue(scaledCount(40.0, f));
-        behind_->setValue(scaledCount(60.0, f));
-        radial_->setValue(scaledCount(100.0, f));
+        const aero3d::ResolutionPreset preset = aero3d::resolutionPreset(f);
+        along_->setValue(preset.bodyColumns);
+        ahead_->setValue(preset.aheadColumns);
+        behind_->setValue(preset.wakeColumns);
+        radial_->setValue(preset.radialCells);
         domainAhead_->setValue(0.5);
         domainBehind_->setValue(0.6);
         outerRadius_->setValue(0.8);
         firstCell_->setValue(0.002 / f);
-        iterations_->setValue(scaledCount(20000.0, f));
-        around_->setValue(scaledCount(32.0, f));
-        finSpan_->setValue(scaledCount(16.0, f));
+        iterations_->setValue(preset.iterationLimit);
+        around_->setValue(preset.azimuthalCells);
+        finSpan_->setValue(preset.finSpanCells);
     } else {
         portAxial_->setValue(scaledCount(200.0, f));
         portRadial_->setValue(scaledCount(40.0, f));

@@ -1,11 +1,12 @@
-// The 3-D solver's speed: meshing, the wall-distance tree, the phase dispatch of the worker group
-// and cell-iterations per second of the march on a mesh of about 100k cells.
+// The 3-D solver's speed: meshing, the wall distances of the default mesh, the phase dispatch of
+// the worker group, and cell-iterations per second of the march on the 96,000-cell mesh for each
+// model and thread count.
 
 #include "aero3d/aero3d_mesh.h"
 #include "aero3d/flow_result.h"
 #include "aero3d/flow_turbulence.h"
 #include "aero3d/worker_group.h"
-#include "smallflow/body_flow.h"
+#include "bench/aero3d/aero3d_bench_body.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,51 +18,9 @@ using namespace thlm::aero3d;
 
 namespace {
 
-BodyProfile ogiveCylinder()
-{
-    BodyProfile b;
-    const double nose = 0.3;
-    const double radius = 0.04;
-    for (int k = 0; k <= 40; ++k) {
-        const double x = nose * k / 40.0;
-        const double t = x / nose;
-        b.x.push_back(x);
-        b.radius.push_back(radius * std::sqrt(std::max(0.0, 1.0 - (1.0 - t) * (1.0 - t))));
-    }
-    b.x.push_back(1.2);
-    b.radius.push_back(radius);
-    b.length = 1.2;
-    b.joints = {nose};
-    return b;
-}
-
-MeshSettings hundredThousand(bool sting)
-{
-    MeshSettings s;
-    s.bodyColumns = 80;
-    s.aheadColumns = 15;
-    s.wakeColumns = 25;
-    s.radialCells = 40;
-    s.wakeRadialCells = 10;
-    s.azimuthalCells = 20;
-    s.sting = sting;
-    return s;
-}
-
-const Mesh& benchMesh(bool viscous)
-{
-    static const Mesh inviscid = buildMesh(ogiveCylinder(), {}, hundredThousand(true));
-    static const Mesh wall = [] {
-        MeshSettings s = hundredThousand(true);
-        s.firstCellM = 2e-5;
-        return buildMesh(ogiveCylinder(), {}, s);
-    }();
-    return viscous ? wall : inviscid;
-}
-
 void BM_BuildDefaultMesh(benchmark::State& state)
 {
-    const BodyProfile body = ogiveCylinder();
+    const BodyProfile body = bench::ogiveCylinder();
     for (auto _ : state) {
         const Mesh mesh = buildMesh(body, {}, MeshSettings{});
         benchmark::DoNotOptimize(mesh.cells.data());
@@ -69,11 +28,13 @@ void BM_BuildDefaultMesh(benchmark::State& state)
 }
 BENCHMARK(BM_BuildDefaultMesh)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The wall distances of the default mesh (with a sting) as a turbulent solve forms them: the tree
+// over the wall faces, then one query per cell on the given threads.
 void BM_WallDistanceDefaultMesh(benchmark::State& state)
 {
     MeshSettings s;
     s.sting = true;
-    const Mesh mesh = buildMesh(ogiveCylinder(), {}, s);
+    const Mesh mesh = buildMesh(bench::ogiveCylinder(), {}, s);
     std::vector<WallDistance::Disc> discs;
     for (const Mesh::Face& f : mesh.faces)
         if (f.kind == FaceKind::Wall) {
@@ -85,16 +46,17 @@ void BM_WallDistanceDefaultMesh(benchmark::State& state)
             d.radius = 0.6 * std::sqrt(a);
             discs.push_back(d);
         }
+    std::vector<std::array<double, 3>> points;
+    for (const Mesh::Cell& c : mesh.cells)
+        points.push_back({c.centre.x, c.centre.y, c.centre.z});
+    WorkerGroup group(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const WallDistance tree(discs);
-        double sum = 0.0;
-        for (const Mesh::Cell& c : mesh.cells)
-            sum += tree.to({c.centre.x, c.centre.y, c.centre.z});
-        benchmark::DoNotOptimize(sum);
+        const std::vector<double> d = wallDistancesTo(discs, points, group);
+        benchmark::DoNotOptimize(d.data());
     }
     state.counters["cells"] = static_cast<double>(mesh.cells.size());
 }
-BENCHMARK(BM_WallDistanceDefaultMesh)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WallDistanceDefaultMesh)->ArgName("threads")->Arg(1)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PhaseDispatch(benchmark::State& state)
 {
@@ -107,12 +69,13 @@ void BM_PhaseDispatch(benchmark::State& state)
     for (auto _ : state)
         group.run(data.size(), body);
 }
-BENCHMARK(BM_PhaseDispatch)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhaseDispatch)->ArgName("threads")->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// Args: model (0 inviscid, 1 laminar, 2 Spalart-Allmaras), threads. 101 second-order iterations.
 void BM_March(benchmark::State& state)
 {
     const FlowModel model = static_cast<FlowModel>(state.range(0));
-    const Mesh& mesh = benchMesh(model != FlowModel::Inviscid);
+    const Mesh& mesh = bench::marchMesh(model != FlowModel::Inviscid);
     FlowSettings s;
     s.model = model;
     s.mach = model == FlowModel::Inviscid ? 2.0 : 0.5;
@@ -131,7 +94,8 @@ void BM_March(benchmark::State& state)
     state.counters["cells"] = static_cast<double>(mesh.cells.size());
 }
 BENCHMARK(BM_March)
-    ->ArgsProduct({{0, 1, 2}, {1, 8}})
+    ->ArgNames({"model", "threads"})
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 4, 6, 8}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,10 +1,11 @@
-// The time of each phase of one iteration of the 3-D march on a mesh of about 100k cells, second
-// order: where an iteration's time goes, per cell, on one thread and on eight.
+// The time of each pass of one iteration of the 3-D march on the 96,000-cell mesh (with its 20 µm
+// wall cells for both models), second order: where an iteration's time goes, per cell, on one
+// thread and on eight.
 
 #include "aero3d/aero3d_mesh.h"
 #include "aero3d/flow_march.h"
 #include "aero3d/flow_solve_internal.h"
-#include "smallflow/body_flow.h"
+#include "bench/aero3d/aero3d_bench_body.h"
 #include "vehicle/atmosphere.h"
 
 #include <benchmark/benchmark.h>
@@ -17,48 +18,15 @@ using namespace thlm::aero3d;
 
 namespace {
 
-const Mesh& phaseMesh()
-{
-    static const Mesh mesh = [] {
-        BodyProfile b;
-        const double nose = 0.3;
-        const double radius = 0.04;
-        for (int k = 0; k <= 40; ++k) {
-            const double t = k / 40.0;
-            b.x.push_back(nose * t);
-            b.radius.push_back(radius * std::sqrt(std::max(0.0, 1.0 - (1.0 - t) * (1.0 - t))));
-        }
-        b.x.push_back(1.2);
-        b.radius.push_back(radius);
-        b.length = 1.2;
-        b.referenceArea = 3.14159265358979323846 * radius * radius;
-        b.joints = {nose};
-        MeshSettings s;
-        s.bodyColumns = 80;
-        s.aheadColumns = 15;
-        s.wakeColumns = 25;
-        s.radialCells = 40;
-        s.azimuthalCells = 20;
-        s.sting = true;
-        s.firstCellM = 2e-5;
-        return buildMesh(b, {}, s);
-    }();
-    return mesh;
-}
-
-enum Phase { kViscosity, kGradients, kFluxes, kResiduals, kSweep, kRms, kUpdate };
+enum Phase { kGradients, kFluxes, kResiduals, kSweep, kLastSweep };
 
 // Args: phase, model (0 inviscid, 1 laminar), threads.
 void BM_MarchPhase(benchmark::State& state)
 {
-    const Mesh& mesh = phaseMesh();
+    const Mesh& mesh = bench::marchMesh(true);
     const auto phase = static_cast<Phase>(state.range(0));
     const bool viscous = state.range(1) != 0;
     const int threads = static_cast<int>(state.range(2));
-    if (phase == kViscosity && !viscous) {
-        state.SkipWithError("inviscid runs have no viscosity phase");
-        return;
-    }
     FlowSettings s;
     s.model = viscous ? FlowModel::Laminar : FlowModel::Inviscid;
     s.mach = 2.0;
@@ -82,25 +50,21 @@ void BM_MarchPhase(benchmark::State& state)
         m.W[c] = m.freeStream;
         m.U[c] = conservedOf(m.freeStream, kAirGamma);
     }
+    m.deriveStartValues();
     m.secondOrderNow = true;
-    // One whole iteration first, so that every array a phase reads holds the values it would.
-    if (viscous)
-        m.viscosity();
+    // One whole iteration first, so that every array a pass reads holds the values it would.
     m.gradients(true);
     m.faceFluxes();
-    m.residuals();
-    m.sweep();
-    m.rmsSums();
-    m.update();
+    m.residuals(false);
+    m.sweep(false);
+    m.sweep(true);
     for (auto _ : state) {
         switch (phase) {
-        case kViscosity: m.viscosity(); break;
         case kGradients: m.gradients(true); break;
         case kFluxes: m.faceFluxes(); break;
-        case kResiduals: m.residuals(); break;
-        case kSweep: m.sweep(); break;
-        case kRms: m.rmsSums(); break;
-        case kUpdate: m.update(); break;
+        case kResiduals: m.residuals(false); break;
+        case kSweep: m.sweep(false); break;
+        case kLastSweep: m.sweep(true); break;
         }
         benchmark::ClobberMemory();
     }
@@ -110,7 +74,7 @@ void BM_MarchPhase(benchmark::State& state)
 }
 BENCHMARK(BM_MarchPhase)
     ->ArgNames({"phase", "viscous", "threads"})
-    ->ArgsProduct({{kViscosity, kGradients, kFluxes, kResiduals, kSweep, kRms, kUpdate}, {0, 1}, {1, 8}})
+    ->ArgsProduct({{kGradients, kFluxes, kResiduals, kSweep, kLastSweep}, {0, 1}, {1, 2, 6, 8}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.2);
 

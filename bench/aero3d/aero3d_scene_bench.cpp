@@ -3,10 +3,10 @@
 // (flat and smooth), and concurrent renders of one scene, which hold because the scene is cache-free.
 
 #include "aero3d/aero3d_mesh.h"
+#include "bench/aero3d/aero3d_bench_body.h"
 #include "aero3d/flow_result.h"
 #include "aero3d/render_buffers.h"
 #include "aero3d/scene.h"
-#include "smallflow/body_flow.h"
 
 #include <QGuiApplication>
 
@@ -20,25 +20,6 @@ using namespace thlm;
 using namespace thlm::aero3d;
 
 namespace {
-
-BodyProfile ogiveCylinder()
-{
-    BodyProfile b;
-    const double nose = 0.3;
-    const double radius = 0.04;
-    for (int k = 0; k <= 40; ++k) {
-        const double x = nose * k / 40.0;
-        const double t = x / nose;
-        b.x.push_back(x);
-        b.radius.push_back(radius * std::sqrt(std::max(0.0, 1.0 - (1.0 - t) * (1.0 - t))));
-    }
-    b.x.push_back(1.2);
-    b.radius.push_back(radius);
-    b.length = 1.2;
-    b.referenceArea = 3.14159265358979 * radius * radius;
-    b.joints = {nose};
-    return b;
-}
 
 // The legend paints text, which needs the application object.
 void guiApplication()
@@ -64,7 +45,7 @@ const DefaultFlow& defaultFlow()
 {
     static const DefaultFlow flow = [] {
         DefaultFlow f;
-        f.mesh = std::make_shared<const Mesh>(buildMesh(ogiveCylinder(), {}, MeshSettings{}));
+        f.mesh = std::make_shared<const Mesh>(buildMesh(bench::ogiveCylinder(), {}, MeshSettings{}));
         const double p = 101325.0, t = 288.15, r = 287.05307204706463;
         const double rho = p / (r * t);
         const double v = 2.0 * std::sqrt(1.4 * r * t);

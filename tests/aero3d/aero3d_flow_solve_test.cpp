@@ -2,13 +2,20 @@
 #include "aero3d/flow_solve_internal.h"
 
 #include "aero3d_fixtures.h"
+#include "platform/processor_count.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 using namespace thlm;
 using namespace thlm::aero3d;
@@ -160,30 +167,118 @@ TEST(Aero3dFlowSolve, SymmetricInAngleOfAttack)
     EXPECT_NEAR(down.cm / -up.cm, 1.0, 1e-4);
 }
 
-TEST(Aero3dFlowSolve, WorkerGroupMatchesThreadsStartedPerPhase)
+TEST(Aero3dFlowSolve, EveryThreadCountGivesTheSameBits)
 {
-    const Mesh& mesh = leastMesh();  // 2432 cells and 7920 faces: every phase is divided
-    // A few time steps: second order from the first iteration, with the limiter, the dual time
-    // terms and the frame results in every phase.
-    FlowSettings s = quick(101);
-    s.alphaRad = 0.05;
-    s.timeStepS = 1e-5;
-    s.steps = 3;
-    s.innerIterations = 4;
-    s.innerTolerance = 1e-12;
-    for (int n : {1, 2, 3, 8}) {
-        SCOPED_TRACE(n);
-        s.threads = n;
-        const FlowResult pooled = solveFlow(mesh, s);
+    // Every cell's sums run over its faces in mesh order and the update RMS over the cells in
+    // mesh order, so the division over threads cannot change a bit: not the states, not the RMS
+    // that decides convergence and CFL cuts. Meshes of more than 2000 cells, so that every pass
+    // is divided.
+    const BodyProfile body = coneCylinder(10.0 * kPi / 180.0, 0.3, 0.5);
+    const double rb = body.radius.back();
+    MeshSettings wall = leastSettings();
+    wall.sting = true;
+    wall.firstCellM = 2e-4;
+    MeshSettings exit = leastSettings();
+    exit.wakeRadialCells = 6;
+    exit.nozzleExitRadiusM = 0.5 * rb;
+    const Mesh finned = buildMesh(body, {trapezoidFins(3, 0.62, 0.12, 0.06, 0.05, 0.04, rb)}, wall);
+    const Mesh nozzle = buildMesh(body, {}, exit);
+    ASSERT_TRUE(finned.ok) << finned.message.toStdString();
+    ASSERT_TRUE(nozzle.ok) << nozzle.message.toStdString();
+
+    struct Case {
+        const char* name;
+        const Mesh& mesh;
+        FlowSettings settings;
+    };
+    // Time steps: second order from the first iteration, the limiter and the dual time terms.
+    FlowSettings unsteady = quick(101);
+    unsteady.alphaRad = 0.05;
+    unsteady.timeStepS = 1e-5;
+    unsteady.steps = 3;
+    unsteady.innerIterations = 4;
+    unsteady.innerTolerance = 1e-12;
+    // Spalart-Allmaras with the wall function on fins, pitching, past the first-order iterations.
+    FlowSettings turbulent = quick(101);
+    turbulent.model = FlowModel::Turbulent;
+    turbulent.mach = 0.7;
+    turbulent.alphaRad = 0.07;
+    turbulent.pitchRateRadS = 2.0;
+    turbulent.momentReferenceXM = 0.5;
+    turbulent.firstOrderIterations = 60;
+    // The motor jet's exhaust fraction and mixed gas, time-accurate with first-order edge cells.
+    FlowSettings jet = unsteady;
+    jet.mach = 0.9;
+    jet.jet.on = true;
+    jet.jet.exitPressurePa = 90000.0;
+    jet.jet.exitTemperatureK = 1500.0;
+    jet.jet.exitVelocityMS = 2000.0;
+    jet.jet.gamma = 1.2;
+    jet.jet.gasConstantJKgK = 320.0;
+    const std::vector<Case> cases = {{"inviscid", leastMesh(), unsteady}, {"turbulent", finned, turbulent},
+                                     {"jet", nozzle, jet}};
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.mesh.cells.size(), 2000u);
+        FlowSettings s = c.settings;
+        s.threads = 1;
+        const FlowResult one = solveFlow(c.mesh, s);
+        ASSERT_TRUE(one.ok) << one.message.toStdString();
+        for (int n : {3, 8}) {
+            SCOPED_TRACE(n);
+            s.threads = n;
+            const FlowResult pooled = solveFlow(c.mesh, s);
+            ASSERT_TRUE(pooled.ok) << pooled.message.toStdString();
+            EXPECT_TRUE(sameBits(one.cellStates, pooled.cellStates));
+            EXPECT_TRUE(same(one.updateRms, pooled.updateRms));
+            EXPECT_TRUE(same(one.cn, pooled.cn));
+            EXPECT_TRUE(same(one.cm, pooled.cm));
+            EXPECT_EQ(one.nuTilde, pooled.nuTilde);
+            EXPECT_EQ(one.exhaustFraction, pooled.exhaustFraction);
+            EXPECT_EQ(one.iterations, pooled.iterations);
+        }
+        // Threads started for every pass give the same as the solve's worker group.
+        s.threads = 3;
         const FlowResult spawned =
-            solveFlowWith(mesh, s, [](int threads) { return std::make_unique<SpawnPerPhase>(threads); });
-        ASSERT_TRUE(pooled.ok);
+            solveFlowWith(c.mesh, s, [](int threads) { return std::make_unique<SpawnPerPhase>(threads); });
         ASSERT_TRUE(spawned.ok);
-        EXPECT_TRUE(sameBits(pooled.cellStates, spawned.cellStates));
-        EXPECT_EQ(std::memcmp(&pooled.updateRms, &spawned.updateRms, sizeof(double)), 0);
-        EXPECT_EQ(std::memcmp(&pooled.cn, &spawned.cn, sizeof(double)), 0);
+        EXPECT_TRUE(sameBits(one.cellStates, spawned.cellStates));
+        EXPECT_TRUE(same(one.updateRms, spawned.updateRms));
     }
 }
+
+#if defined(__linux__)
+TEST(Aero3dFlowSolve, ASolvePinnedToOneCoreTakesOneThread)
+{
+    // Pinned to one core (as by taskset or a container's cpuset), the solver's own choice of
+    // threads must not start a worker for every core of the machine.
+    std::string outcome;
+    std::thread pinned([&] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) != 0) {
+            outcome = "no affinity";
+            return;
+        }
+        int first = 0;
+        while (!CPU_ISSET(first, &set))
+            ++first;
+        CPU_ZERO(&set);
+        CPU_SET(first, &set);
+        if (sched_setaffinity(0, sizeof(set), &set) != 0) {
+            outcome = "cannot pin";
+            return;
+        }
+        const FlowResult r = solveFlow(stingMesh(), quick(101, 0));
+        outcome = std::to_string(usableProcessorCount()) + " " + std::to_string(oneOffThreads()) + " " +
+                  r.message.toStdString();
+    });
+    pinned.join();
+    EXPECT_EQ(outcome.substr(0, 4), "1 1 ") << outcome;
+    EXPECT_NE(outcome.find(" on 1 threads."), std::string::npos) << outcome;
+}
+#endif
 
 TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
 {

@@ -3,6 +3,7 @@
 // flight run of 12 frames on the export's worker pool, from the first render to the checked MP4.
 
 #include "aero3d/aero3d_mesh.h"
+#include "bench/aero3d/aero3d_bench_body.h"
 #include "aero3d/flight_run.h"
 #include "aero3d/scene.h"
 #include "aero3d/video/flight_frame.h"
@@ -25,25 +26,6 @@ using namespace thlm::aero3d;
 
 namespace {
 
-BodyProfile ogiveCylinder()
-{
-    BodyProfile b;
-    const double nose = 0.3;
-    const double radius = 0.04;
-    for (int k = 0; k <= 40; ++k) {
-        const double x = nose * k / 40.0;
-        const double t = x / nose;
-        b.x.push_back(x);
-        b.radius.push_back(radius * std::sqrt(std::max(0.0, 1.0 - (1.0 - t) * (1.0 - t))));
-    }
-    b.x.push_back(1.2);
-    b.radius.push_back(radius);
-    b.length = 1.2;
-    b.referenceArea = 3.14159265358979 * radius * radius;
-    b.joints = {nose};
-    return b;
-}
-
 // Text is painted over every frame, which needs the application object.
 void guiApplication()
 {
@@ -65,7 +47,7 @@ const FlightRun& flightRun()
         FlightRun r;
         r.ok = true;
         r.kind = RunKind::Flight;
-        r.mesh = std::make_shared<const Mesh>(buildMesh(ogiveCylinder(), {}, MeshSettings{}));
+        r.mesh = std::make_shared<const Mesh>(buildMesh(bench::ogiveCylinder(), {}, MeshSettings{}));
         const double p = 101325.0, t = 288.15, gas = 287.05307204706463;
         const double rho = p / (gas * t);
         const double v = 2.0 * std::sqrt(1.4 * gas * t);

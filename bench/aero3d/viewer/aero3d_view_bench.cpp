@@ -5,7 +5,7 @@
 #include "aero3d/viewer/aero3d_view.h"
 
 #include "aero3d/aero3d_mesh.h"
-#include "smallflow/body_flow.h"
+#include "bench/aero3d/aero3d_bench_body.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -36,19 +36,7 @@ QApplication& app()
 std::shared_ptr<const Scene> defaultScene()
 {
     static const std::shared_ptr<const Scene> scene = [] {
-        BodyProfile b;
-        for (int k = 0; k <= 40; ++k) {
-            const double x = 0.3 * k / 40.0;
-            const double t = x / 0.3;
-            b.x.push_back(x);
-            b.radius.push_back(0.04 * std::sqrt(std::max(0.0, 1.0 - (1.0 - t) * (1.0 - t))));
-        }
-        b.x.push_back(1.2);
-        b.radius.push_back(0.04);
-        b.length = 1.2;
-        b.referenceArea = 3.14159265358979 * 0.04 * 0.04;
-        b.joints = {0.3};
-        auto mesh = std::make_shared<const Mesh>(buildMesh(b, {}, MeshSettings{}));
+        auto mesh = std::make_shared<const Mesh>(buildMesh(bench::ogiveCylinder(), {}, MeshSettings{}));
         FlowResult r;
         r.ok = true;
         const double p = 101325.0, rho = 1.225, v = 680.0;

@@ -1,0 +1,93 @@
+// The mesh a 3-D solve needs: the normal-force slope of the solid example at Mach 0.5 and 2, 2°,
+// on the CFD panel's preset counts scaled so that each level doubles the cells, up to the finest
+// whose solves take ten minutes each, with Roache's grid-convergence index over the three finest
+// levels and the build-up beside them. A study of an hour and more, run by hand on quiet cores:
+//
+//   taskset -c 9-14 build/tests/aero3d/test_aero3d --gtest_also_run_disabled_tests \
+//       --gtest_filter='*MeshLadder*'
+//
+// THLM_MESH_STUDY_MINUTES (10) bounds each solve, THLM_MESH_STUDY_THREADS (0: the solver's own
+// choice) sets the threads.
+#include "aero3d/mesh_ladder_study.h"
+
+#include "project/project_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace thlm;
+using namespace thlm::aero3d;
+
+namespace {
+
+double environmentNumber(const char* name, double fallback)
+{
+    const char* text = std::getenv(name);
+    return text ? std::atof(text) : fallback;
+}
+
+QString percent(double value, double reference)
+{
+    return QString::number(100.0 * (value - reference) / reference, 'f', 1) + QStringLiteral(" %");
+}
+
+}  // namespace
+
+TEST(Aero3dMeshLadder, DISABLED_NormalForceSlopeOfTheSolidExample)
+{
+    QFile file(QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ProjectData project = projectFromJson(QJsonDocument::fromJson(file.readAll()).object());
+
+    MeshLadderSettings settings;
+    settings.factors = doublingFactors(0.25, 2.0);
+    settings.secondsPerSolve = 60.0 * environmentNumber("THLM_MESH_STUDY_MINUTES", 10.0);
+    settings.threads = static_cast<int>(environmentNumber("THLM_MESH_STUDY_THREADS", 0.0));
+    const MeshLadderStudy study = runMeshLadderStudy(
+        project, settings, [](const MeshLadderLevel& level, const MeshLadderPoint& p) {
+            std::printf("factor %.3f, %lld cells, Mach %.1f: C_N_alpha %.3f /rad (body %.3f, fins %.3f), "
+                        "x_cp %.4f m, %d iterations%s, %.0f s\n",
+                        level.factor, level.cells, p.mach, p.cnAlpha, p.bodyCnAlpha, p.finCnAlpha, p.xcpM, p.iterations,
+                        p.converged ? "" : " (not converged)", p.seconds);
+            std::fflush(stdout);
+            return true;
+        });
+    std::printf("%s\n", study.message.toUtf8().constData());
+    ASSERT_TRUE(study.ok) << study.message.toStdString();
+    ASSERT_GE(study.levels.size(), 4u) << "the ten-minute bound leaves fewer than four levels";
+
+    for (size_t m = 0; m < settings.machs.size(); ++m) {
+        const MeshLadderBuildUp& b = study.buildUp[m];
+        const GridConvergenceEstimate& e = study.estimates[m];
+        std::printf("\nMach %.1f, %.0f degrees: build-up C_N_alpha %.3f /rad = body %.3f + fins alone %.3f + carry-over "
+                    "%.3f, x_cp %.4f m\n",
+                    b.mach, study.alphaDeg, b.cnAlpha, b.bodyCnAlpha, b.finsAloneCnAlpha, b.carryOverCnAlpha, b.xcpM);
+        std::printf("  three finest levels (ratio %.3f): %s; apparent order %.2f, GCI %.1f %%, extrapolated %.3f /rad\n",
+                    study.ratio, e.note.toUtf8().constData(), e.apparentOrder, e.gciFinePct, e.extrapolatedValue);
+        const double converged = e.orderInRange ? e.extrapolatedValue : study.levels.back().points[m].cnAlpha;
+        for (const MeshLadderLevel& level : study.levels) {
+            const MeshLadderPoint& p = level.points[m];
+            std::printf("  factor %.3f %8lld cells: %.3f /rad, %s from the converged value, %s from the build-up "
+                        "(body %s, fins %s against fins and carry-over)\n",
+                        level.factor, level.cells, p.cnAlpha, percent(p.cnAlpha, converged).toUtf8().constData(),
+                        percent(p.cnAlpha, b.cnAlpha).toUtf8().constData(),
+                        percent(p.bodyCnAlpha, b.bodyCnAlpha).toUtf8().constData(),
+                        percent(p.finCnAlpha, b.finsAloneCnAlpha + b.carryOverCnAlpha).toUtf8().constData());
+        }
+        // Linear theory's sense: the slope is positive and of the build-up's order (within a factor
+        // of two: the build-up's body terms and the CFD's differ most on coarse meshes).
+        for (const MeshLadderLevel& level : study.levels) {
+            const MeshLadderPoint& p = level.points[m];
+            EXPECT_TRUE(p.ok) << p.message.toStdString();
+            EXPECT_GT(p.cnAlpha, 0.5 * b.cnAlpha);
+            EXPECT_LT(p.cnAlpha, 2.0 * b.cnAlpha);
+        }
+    }
+}
