@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <system_error>
 
-
 namespace thlm::aero3d {
 
 namespace {
