@@ -18,7 +18,7 @@ int runStudioSelftest()
     Checks c(false);
     printLine(QStringLiteral("[studio-selftest]"));
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    const ProjectData fixture = readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json"));
+    const ProjectData fixture = studioselftest::readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json"));
 
     documentChecks(c, fixture);
     viewChecks(c, fixture);

@@ -244,7 +244,7 @@ void solidDocumentChecks(Checks& c, const ProjectData& fixture)
 // Checks 25 to 27 on the two-stage example.
 void twoStageDocumentChecks(Checks& c)
 {
-    const ProjectData example = readProjectFixture(QStringLiteral("examples/two_stage_rocket.json"));
+    const ProjectData example = studioselftest::readProjectFixture(QStringLiteral("examples/two_stage_rocket.json"));
     Document doc;
     doc.reset(example);
     const qint32 sustainer = example.flight.stage2.sustainerBodySections;

@@ -108,7 +108,7 @@ void fileChecks(Checks& c, MainWindow& window, const QString& tempDir, const Win
 {
     const QString path = tempDir + QStringLiteral("/studio_study.json");
     const qint64 written = writeProjectFile(currentProject(window), path);
-    const ProjectData reopened = readProjectFixture(path);
+    const ProjectData reopened = studioselftest::readProjectFixture(path);
     const QList<WindTunnelStudy>& back = reopened.flight.windTunnelStudies;
     c.check(QStringLiteral("study: saved and reopened, the record comes back identical and with no read problems"),
             written > 0 && readProblems(reopened).isEmpty() && back.size() == 1 && back.front().cn == record.cn
@@ -175,7 +175,7 @@ void reopenChecks(Checks& c, MainWindow& window, VehicleStudio& page, const QStr
 
     QList<QString> messages;
     window.testProjectAfterUiRoundTrip(fixture, EngineeringUnitSystem::Si, messages);
-    const ProjectData reread = readProjectFixture(path);
+    const ProjectData reread = studioselftest::readProjectFixture(path);
     window.testProjectAfterUiRoundTrip(reread, EngineeringUnitSystem::Si, messages);
     window.showVehicleStudio();
     const ProjectData present = currentProject(window);
@@ -240,7 +240,7 @@ void keptStudyChecksGroup(Checks& c, MainWindow& window, studio::VehicleStudio& 
     const TunnelResult result = page.flowResult();
     const QList<WindTunnelStudy> studies = currentProject(window).flight.windTunnelStudies;
     const WindTunnelStudy record = studies.isEmpty() ? WindTunnelStudy{} : studies.front();
-    const ProjectData fixture = readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json"));
+    const ProjectData fixture = studioselftest::readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json"));
     historyChecks(c, window, page, result, record);
     fileChecks(c, window, tempDir, record, fixture);
     editChecks(c, window, page, record);

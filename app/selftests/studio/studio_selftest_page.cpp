@@ -290,7 +290,7 @@ void saveChecks(Checks& c, MainWindow& window, VehicleStudio& studio, const Proj
                            "undo)"),
             within(firstSpan(studio.document().vehicle()), 0.08, 1e-12) && studio.document().cursor < 1);
 
-    const ProjectData saved = readProjectFixture(savedPath);
+    const ProjectData saved = studioselftest::readProjectFixture(savedPath);
     window.testProjectAfterUiRoundTrip(saved, EngineeringUnitSystem::Si, messages);
     window.showVehicleStudio();
     c.check(QStringLiteral("reopen: the saved project comes back with the 95 mm span and no read problems"),

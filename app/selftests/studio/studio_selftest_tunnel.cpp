@@ -42,7 +42,7 @@ bool near(double a, double b, double t)
 
 void stagedChecks(Checks& c, MainWindow& window, VehicleStudio& page, const QString& tempDir)
 {
-    const ProjectData staged = roundTrip(window, readProjectFixture(QStringLiteral("examples/two_stage_rocket.json")));
+    const ProjectData staged = roundTrip(window, studioselftest::readProjectFixture(QStringLiteral("examples/two_stage_rocket.json")));
     const QString labels = page.treeLabels().join(QLatin1Char(' '));
     c.check(QStringLiteral("staged: the two-stage example opens in the studio with the vehicle the Flight page "
                            "holds, sections marked by stage"),
@@ -62,7 +62,7 @@ void stagedChecks(Checks& c, MainWindow& window, VehicleStudio& page, const QStr
 
     const QString path = tempDir + QStringLiteral("/studio_staged.json");
     const qint64 written = writeProjectFile(edited, path);
-    const ProjectData reopened = readProjectFixture(path);
+    const ProjectData reopened = studioselftest::readProjectFixture(path);
     const ProjectData back = roundTrip(window, reopened);
     c.check(QStringLiteral("staged: saved and reopened, the edit, the stages, the motor files' identity and the "
                            "recovery all come back"),
