@@ -13,6 +13,9 @@ namespace {
 // and a loaded machine should not lose much more to the polling.
 constexpr int kSpins = 2000;
 
+// A block number no phase reaches: the claim word of a phase whose settings are being set.
+constexpr unsigned long long kClosedPhase = 0xffffffffULL;
+
 inline void relax()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -111,6 +114,12 @@ void WorkerGroup::run(std::size_t count, const PhaseBody& body)
             body(0, count, 0);
         return;
     }
+    // The new phase is closed before its settings change: a thread still holding the last
+    // phase's claim word could otherwise win one more block of it against the new block count,
+    // run it with the new settings and count it done in the new phase, which then ends early or
+    // never.
+    const unsigned phase = ++phase_;
+    claim_.store((static_cast<unsigned long long>(phase) << 32) | kClosedPhase, std::memory_order_release);
     // About eight blocks a thread, none under 256 items.
     block_ = std::max<std::size_t>(256, phaseChunk(count, threads_ * 8));
     const unsigned blocks = static_cast<unsigned>((count + block_ - 1) / block_);
@@ -118,7 +127,6 @@ void WorkerGroup::run(std::size_t count, const PhaseBody& body)
     body_ = &body;
     count_ = count;
     done_.store(0, std::memory_order_relaxed);
-    const unsigned phase = ++phase_;
     claim_.store(static_cast<unsigned long long>(phase) << 32, std::memory_order_release);
     generation_.store(phase, std::memory_order_release);
     generation_.notify_all();
