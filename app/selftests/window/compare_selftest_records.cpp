@@ -46,7 +46,7 @@ void runCompareRowsAndStudyA(CompareRun& run)
     run.studio = window.testStudio();
     window.showVehicleStudio();
     if (run.studio)
-        run.tunnelMesh = studio::withTunnelCounts(run.studio->meshSettings ? run.studio->meshSettings(false)
+        run.tunnelMesh = studio::withTunnelCounts(run.studio->meshSettingsFor ? run.studio->meshSettingsFor(false)
                                                                             : aero3d::MeshSettings{});
     if (run.coarseTunnel) {
         run.tunnelMesh.bodyColumns = 24;
