@@ -23,7 +23,7 @@ class QTextEdit;
 
 namespace thlm {
 
-// What the page holds; a control or record that is not there takes the default here.
+// What the page holds, filled by its caller; a field left unset (no solve, no playback) keeps its default.
 struct FlowfieldBoundarySummaryInputs {
     FlowfieldMeshSettings meshSettings;
     bool laminarWall = false;           // "Laminar viscous" exists and is checked

@@ -10,7 +10,7 @@
 
 namespace thlm {
 
-// What the page's controls say; a control that is not built takes the default here.
+// What the page's controls say, filled by its caller; a field left unset keeps its default.
 struct FlowfieldCapabilityInputs {
     int viewMode = 0;                 // 0 quasi-1D, 1 mesh preview, 2 2-D field; 0 without a picture
     bool viscousSelected = false;     // "Laminar viscous" checked

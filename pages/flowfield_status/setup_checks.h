@@ -15,7 +15,7 @@
 
 namespace thlm {
 
-// What the page holds; a control that is not built takes the default here.
+// What the page holds, filled by its caller; a field left unset keeps its default.
 struct FlowfieldSetupInputs {
     const FlowfieldSolution* solution = nullptr;  // none counts as not usable
     const FlowfieldMesh* meshPreview = nullptr;   // none counts as not valid
