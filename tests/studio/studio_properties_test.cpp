@@ -151,7 +151,8 @@ TEST_F(StudioProperties, SheetsFollowThePartsState)
     ASSERT_TRUE(doc.setProperty({6, -1}, "kind", 2, nullptr));
     EXPECT_NE(find(doc.properties({6, -1}), "heightM"), nullptr);
 
-    const Property* shape = find(doc.properties({1, -1}), "shape");
+    const auto noseProperties = doc.properties({1, -1});  // held: find points into it
+    const Property* shape = find(noseProperties, "shape");
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape->choices.size(), 5);
     EXPECT_EQ(shape->choices.last(), "Von Kármán");

@@ -143,17 +143,25 @@ TEST_F(SolveCommand, TheCoupledDialogsCancelButtons)
               QStringLiteral("Coupled solve canceled \u2014 first-pass result shown (NON-CONVERGED)"));
 
     // Left alone it converges; the chart holds one point per iteration on a log axis.
-    SimpleLineChart* chart = nullptr;
-    window->coupledIterationHook = [&chart](QDialog& dialog, int) { chart = dialog.findChild<SimpleLineChart*>(); };
+    // The dialog and its chart are gone when the solve returns: what the chart held is read here.
+    bool chartSeen = false;
+    QStringList seriesNames;
+    window->coupledIterationHook = [&](QDialog& dialog, int) {
+        if (const auto* chart = dialog.findChild<SimpleLineChart*>()) {
+            chartSeen = true;
+            seriesNames.clear();
+            for (const auto& series : chart->series())
+                seriesNames.append(series.name);
+        }
+    };
     window->solveCase();
     ASSERT_TRUE(window->lastResult.summary.convergence.converged) << status().toStdString();
     const int n = window->lastResult.summary.convergence.iterations;
     EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Solved (coupled, %1 iters)").arg(n));
     EXPECT_EQ(status(), QStringLiteral("Coupled steady-state converged in %1 iterations").arg(n) +
                             solveWarningsEnding(window->lastResult));
-    ASSERT_NE(chart, nullptr);
-    ASSERT_EQ(chart->series().size(), 1);
-    EXPECT_EQ(chart->series()[0].name, QStringLiteral("Max residual"));
+    ASSERT_TRUE(chartSeen);
+    EXPECT_EQ(seriesNames, QStringList{QStringLiteral("Max residual")});
 }
 
 TEST_F(SolveCommand, AnEditMarksTheResultStaleAndASolveClearsIt)
