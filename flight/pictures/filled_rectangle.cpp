@@ -36,8 +36,11 @@ int repeatedPixels(double length)
 void fillRectangle(QPainter& painter, const QRectF& rect, const QColor& colour)
 {
     const QRectF r = rect.normalized();
-    const bool finite = std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width()) &&
-                        std::isfinite(r.height());
+    // Pixel arithmetic is done in int: a rectangle beyond a billion pixels (a not-finite or absurd
+    // size scaled to the view) is left to the engine, which clips it.
+    const auto pixelSized = [](double v) { return std::isfinite(v) && std::fabs(v) < 1e9; };
+    const bool finite = pixelSized(r.left()) && pixelSized(r.top()) && pixelSized(r.right()) && pixelSized(r.bottom()) &&
+                        pixelSized(painter.deviceTransform().dx()) && pixelSized(painter.deviceTransform().dy());
     const int acrossRepeated = finite ? repeatedPixels(r.width()) : 0;
     const int downRepeated = finite ? repeatedPixels(r.height()) : 0;
     if (acrossRepeated < 1 || downRepeated < 1 || !canRepeatAPiece(painter, colour)) {
