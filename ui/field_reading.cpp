@@ -1,5 +1,6 @@
 #include "ui/field_reading.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <cmath>
@@ -25,6 +26,15 @@ double lineEditValue(QLineEdit* edit, double fallback)
     bool ok = false;
     const double value = edit->text().trimmed().toDouble(&ok);
     return ok && std::isfinite(value) ? value : fallback;
+}
+
+int comboData(const QComboBox* combo, int fallback)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return fallback;
+    bool ok = false;
+    const int value = combo->currentData().toInt(&ok);
+    return ok ? value : fallback;
 }
 
 } // namespace thlm

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 
 namespace thlm {
@@ -14,5 +15,8 @@ void noteUnreadableNumber(QLineEdit* edit, const char* fieldLabel, QList<QLineEd
 // The edit's trimmed text as a finite number, or `fallback` when it is not one ("nan" and "inf"
 // included). Converts no unit.
 double lineEditValue(QLineEdit* edit, double fallback);
+// The current item's data as an int, or `fallback` with no combo, no current item or data that is
+// not a number.
+int comboData(const QComboBox* combo, int fallback);
 
 } // namespace thlm

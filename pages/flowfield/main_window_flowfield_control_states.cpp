@@ -13,6 +13,7 @@
 #include "pages/flowfield/flowfield_page_parts.h"
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield_status/euler_status_line.h"
+#include "ui/field_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,15 +31,6 @@
 namespace thlm {
 
 namespace {
-
-int comboData(const QComboBox* combo, int fallback)
-{
-    if (!combo || combo->currentIndex() < 0)
-        return fallback;
-    bool ok = false;
-    const int value = combo->currentData().toInt(&ok);
-    return ok ? value : fallback;
-}
 
 void enable(QWidget* widget, bool on)
 {

@@ -6,6 +6,7 @@
 #include "pages/flowfield/flowfield_page_builders.h"
 #include "pages/flowfield/flowfield_page_parts.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "ui/field_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,15 +16,6 @@
 namespace thlm {
 
 namespace {
-
-int comboData(const QComboBox* combo, int fallback)
-{
-    if (!combo || combo->currentIndex() < 0)
-        return fallback;
-    bool ok = false;
-    const int value = combo->currentData().toInt(&ok);
-    return ok ? value : fallback;
-}
 
 const char* const kViscousSteadyTip =
     "Run the solve as a preliminary laminar Navier-Stokes (no-slip wall) instead of inviscid Euler. Laminar, "

@@ -21,6 +21,7 @@
 #include "pages/flowfield_status/euler_status_line.h"
 #include "pages/flowfield_status/html_view_update.h"
 #include "pages/flowfield_status/run_strip.h"
+#include "ui/field_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,15 +38,6 @@
 namespace thlm {
 
 namespace {
-
-int comboData(const QComboBox* combo, int fallback)
-{
-    if (!combo || combo->currentIndex() < 0)
-        return fallback;
-    bool ok = false;
-    const int value = combo->currentData().toInt(&ok);
-    return ok ? value : fallback;
-}
 
 // Selects the item carrying `data`; false when there is none.
 bool selectData(QComboBox* combo, int data)
