@@ -20,6 +20,7 @@
 #include "pages/flowfield_exports/flowfield_export_paths.h"
 #include "export/mesh_trust_source_key.h"
 #include "flowfield/euler/euler_result_adapters.h"
+#include "ui/field_reading.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -171,15 +172,6 @@ QTextEdit* slotCard(QVBoxLayout* slot, const char* objectName)
     return holder ? holder->findChild<QTextEdit*>(QString::fromLatin1(objectName)) : nullptr;
 }
 
-int comboValue(const QComboBox* combo, int fallback)
-{
-    if (!combo || combo->currentIndex() < 0)
-        return fallback;
-    bool ok = false;
-    const int value = combo->currentData().toInt(&ok);
-    return ok ? value : fallback;
-}
-
 QTextEdit* addTextView(QVBoxLayout* slot, const char* objectName)
 {
     if (!slot)
@@ -275,9 +267,9 @@ void refreshStatusPanels(MainWindow& window, const FlowfieldDiagnosticsViews& vi
             setup.meshSettings = f.meshSettings;
             setup.ambientPressurePa = ambientPa;
             setup.engineResult = window.hasResult ? &window.lastResult : nullptr;
-            setup.extendedOfflineStrategy = comboValue(f.strategyCombo, 0) == 2;
-            setup.iterationCap = comboValue(f.maxItersCombo, 0);
-            setup.secondOrder = comboValue(f.accuracyCombo, 0) == 1;
+            setup.extendedOfflineStrategy = comboData(f.strategyCombo, 0) == 2;
+            setup.iterationCap = comboData(f.maxItersCombo, 0);
+            setup.secondOrder = comboData(f.accuracyCombo, 0) == 1;
             setup.laminarViscous = viscous;
             in.steady.setup = flowfieldSetupChecks(setup);
         }
@@ -311,7 +303,7 @@ void refreshStatusPanels(MainWindow& window, const FlowfieldDiagnosticsViews& vi
         in.viewMode = f.view ? static_cast<int>(f.view->currentViewMode()) : 0;
         in.viscousSelected = viscous;
         in.plumeDomain = f.meshSettings.includePlume;
-        in.turbulenceSelection = comboValue(f.turbulenceCombo, 0);
+        in.turbulenceSelection = comboData(f.turbulenceCombo, 0);
         in.quasi1dGamma = f.solution.gamma;
         in.meshValid = f.mesh.valid;
         in.meshQualityOk = f.mesh.qualityOk;

@@ -17,6 +17,7 @@
 #include "pages/flowfield/flowfield_history_thinning.h"
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield/flowfield_progress_dialog.h"
+#include "ui/field_reading.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,15 +37,6 @@
 namespace thlm {
 
 namespace {
-
-int comboValue(const QComboBox* combo, int fallback)
-{
-    if (!combo || combo->currentIndex() < 0)
-        return fallback;
-    bool ok = false;
-    const int v = combo->currentData().toInt(&ok);
-    return ok ? v : fallback;
-}
 
 bool parseFinite(const QString& text, double& value)
 {
@@ -72,21 +64,21 @@ int MainWindow::flowfieldMessageBox(QMessageBox& box)
 bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plumeDomain, QString& error) const
 {
     const FlowfieldPages& f = *flowfieldPage;
-    const int strategy = comboValue(f.strategyCombo, 0);
+    const int strategy = comboData(f.strategyCombo, 0);
     s.ambientPressurePa = solvedProject.ambientPressurePa;
     s.ambientTemperatureK = 288.15;
     if (f.maxItersCombo)
-        s.maxIterations = std::clamp(comboValue(f.maxItersCombo, s.maxIterations), 1000, 5000000);
+        s.maxIterations = std::clamp(comboData(f.maxItersCombo, s.maxIterations), 1000, 5000000);
     // An unavailable choice (a GPU backend without a device) runs on the reference CPU path.
-    const auto backend = static_cast<EulerExecutionBackend>(comboValue(f.backendCombo, 0));
+    const auto backend = static_cast<EulerExecutionBackend>(comboData(f.backendCombo, 0));
     s.backend = eulerExecutionBackendAvailable(backend) ? backend : EulerExecutionBackend::SerialCpu;
-    int model = comboValue(f.turbulenceCombo, 0);
+    int model = comboData(f.turbulenceCombo, 0);
     if (model < 0 || model > 3)
         model = 0;
     const bool rans = model == 2 || model == 3;
     const bool viscous = rans || (f.viscousCheck && f.viscousCheck->isEnabled() && f.viscousCheck->isChecked());
     if (viscous) {
-        const int wallThermal = comboValue(f.wallThermalCombo, 0) == 1 ? 1 : 0;
+        const int wallThermal = comboData(f.wallThermalCombo, 0) == 1 ? 1 : 0;
         double wallTemperatureK = 0.0;
         if (wallThermal == 1 &&
             !(f.wallTemperatureEdit && parseFinite(f.wallTemperatureEdit->text(), wallTemperatureK) && wallTemperatureK > 0.0)) {
@@ -106,7 +98,7 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
         s.wallTemperatureK = wallThermal == 1 ? wallTemperatureK : 0.0;
         s.transport = transport;
     }
-    const int metric = comboValue(f.convergenceMetricCombo, 1);
+    const int metric = comboData(f.convergenceMetricCombo, 1);
     s.convergenceMetric = metric == 1 ? EulerConvergenceMetric::StateScaledUpdate : EulerConvergenceMetric::RawRhsL2;
     const bool normalized = s.convergenceMetric == EulerConvergenceMetric::StateScaledUpdate;
     switch (strategy) {
@@ -185,7 +177,7 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
             s.startCfl = v;
         s.strategyLabel += QStringLiteral(" + user CFL cap %1").arg(v, 0, 'g', 3);
     }
-    const int adaptive = comboValue(f.adaptiveCflCombo, -1);
+    const int adaptive = comboData(f.adaptiveCflCombo, -1);
     if (adaptive >= 0 && (adaptive == 1) != s.adaptiveCfl) {
         s.adaptiveCfl = adaptive == 1;
         s.strategyLabel += s.adaptiveCfl ? QStringLiteral(" + user adaptive CFL on") +
@@ -201,7 +193,7 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
         s.tolerance = v;
         s.strategyLabel += QStringLiteral(" + user residual tol %1").arg(v, 0, 'g', 3);
     }
-    const int policy = comboValue(f.stagnationPolicyCombo, -1);
+    const int policy = comboData(f.stagnationPolicyCombo, -1);
     if (policy >= 0 && policy <= 2) {
         s.stagnationPolicy = static_cast<EulerStagnationPolicy>(policy);
         s.strategyLabel += QStringLiteral(" + stagnation %1").arg(eulerStagnationPolicyName(s.stagnationPolicy));
@@ -229,9 +221,9 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
         s.strategyLabel += QStringLiteral(" + stagnation factor %1").arg(v, 0, 'g', 4);
     }
     if (f.accuracyCombo)
-        s.accuracy = comboValue(f.accuracyCombo, 0) == 1 ? EulerAccuracy::SecondOrderMuscl : EulerAccuracy::FirstOrder;
+        s.accuracy = comboData(f.accuracyCombo, 0) == 1 ? EulerAccuracy::SecondOrderMuscl : EulerAccuracy::FirstOrder;
     if (f.limiterCombo)
-        s.limiter = static_cast<EulerLimiter>(std::clamp(comboValue(f.limiterCombo, 0), 0, 2));
+        s.limiter = static_cast<EulerLimiter>(std::clamp(comboData(f.limiterCombo, 0), 0, 2));
     s.turbulenceModel = static_cast<FlowfieldTurbulenceModel>(model);
     // A disabled coupling box counts as off, whatever its check mark.
     s.eddyCoupled = f.eddyCoupleCheck && f.eddyCoupleCheck->isEnabled() && f.eddyCoupleCheck->isChecked();
@@ -245,14 +237,14 @@ void MainWindow::buildTransientSolveSettings(TransientSolveSettings& t) const
 {
     const FlowfieldTransientControls& c = flowfieldPage->transient;
     t = TransientSolveSettings();
-    t.timeStepMode = static_cast<TransientTimeStepMode>(std::clamp(comboValue(c.dtModeCombo, 0), 0, 1));
+    t.timeStepMode = static_cast<TransientTimeStepMode>(std::clamp(comboData(c.dtModeCombo, 0), 0, 1));
     t.initialConditionMode = static_cast<TransientInitialConditionMode>(
-        std::clamp(comboValue(c.initialConditionCombo, static_cast<int>(t.initialConditionMode)), 0, 2));
+        std::clamp(comboData(c.initialConditionCombo, static_cast<int>(t.initialConditionMode)), 0, 2));
     double v = 0.0;
     t.fixedDtS = c.dtEdit && parseFinite(c.dtEdit->text(), v) ? v : 0.0;
     if (c.targetCflEdit)
         t.targetCfl = parseFinite(c.targetCflEdit->text(), v) ? v : 0.0;
-    if (comboValue(c.stopByCombo, 0) == 1) {
+    if (comboData(c.stopByCombo, 0) == 1) {
         t.finalTimeS = c.finalTimeEdit && parseFinite(c.finalTimeEdit->text(), v) ? v : 0.0;
         t.maxPhysicalSteps = 0;
     } else {
@@ -306,7 +298,7 @@ void MainWindow::runFlowfieldEuler()
                               "toggle is off."));
         return;
     }
-    const bool transient = comboValue(f.transient.solveModeCombo, 0) == 1;
+    const bool transient = comboData(f.transient.solveModeCombo, 0) == 1;
     if (m.includePlume && m.allowUpstreamBoundaryExtension && m.upstreamBoundaryOffsetExitDiam > 0.0 && !transient) {
         warn(QStringLiteral("Steady solve blocked"),
              QStringLiteral("Steady solves are blocked on the full external ambient domain (upstream boundary offset behind "
@@ -340,15 +332,15 @@ void MainWindow::runFlowfieldEuler()
             plumeNote = QStringLiteral(" Pre-run plume domain check: Ready.");
         }
     }
-    const int strategy = comboValue(f.strategyCombo, 0);
+    const int strategy = comboData(f.strategyCombo, 0);
     const AxisymmetricMeshSizeEstimate estimate = estimateAxisymmetricMeshSize(m);
-    const int model = comboValue(f.turbulenceCombo, 0);
+    const int model = comboData(f.turbulenceCombo, 0);
     const bool viscousBox = f.viscousCheck && f.viscousCheck->isChecked();
-    const bool secondOrder = comboValue(f.accuracyCombo, 0) == 1;
+    const bool secondOrder = comboData(f.accuracyCombo, 0) == 1;
     bool framesOk = false;
     const int framesText = f.transient.maxFramesEdit ? f.transient.maxFramesEdit->text().trimmed().toInt(&framesOk, 10) : 0;
     const FlowfieldLargeSolvePreflightResult preflight = flowfieldLargeSolvePreflight(
-        m, static_cast<FlowfieldTurbulenceModel>(model), static_cast<EulerExecutionBackend>(comboValue(f.backendCombo, 0)),
+        m, static_cast<FlowfieldTurbulenceModel>(model), static_cast<EulerExecutionBackend>(comboData(f.backendCombo, 0)),
         viscousBox, secondOrder, transient, framesOk && framesText > 0 ? framesText : 200);
     if (preflight.readiness == FlowfieldSolveReadiness::Refused) {
         warn(QStringLiteral("Flowfield solve refused"),
@@ -389,7 +381,7 @@ void MainWindow::runFlowfieldEuler()
     f.strategyText = settings.strategyLabel;
     f.maxIterations = settings.maxIterations;
     f.tolerance = settings.tolerance;
-    f.historyRetention = std::max(0, comboValue(f.residualPointsCombo, 0));
+    f.historyRetention = std::max(0, comboData(f.residualPointsCombo, 0));
 
     TransientSolveSettings transientSettings;
     double stableDt = 0.0;
