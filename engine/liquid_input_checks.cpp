@@ -3,6 +3,8 @@
 #include "engine/propellant_reference.h"
 #include "project/project_data.h"
 
+#include <QStringList>
+
 namespace thlm {
 
 namespace {
@@ -173,6 +175,27 @@ bool hasInputErrors(const std::vector<InputIssue>& issues)
         if (issue.isError)
             return true;
     return false;
+}
+
+std::optional<EngineSolveResult> liquidInputErrorRefusal(const ProjectData& project,
+                                                         const std::vector<CustomPropellant>* customPropellants)
+{
+    if (project.engineType == EngineType::Solid || project.engineType == EngineType::Hybrid ||
+        project.engineType == EngineType::Unrecognized)
+        return std::nullopt;
+    QStringList errors;
+    for (const InputIssue& issue : validateInputs(project, customPropellants))
+        if (issue.isError)
+            errors << issue.message;
+    if (errors.isEmpty())
+        return std::nullopt;
+    EngineSolveResult refused;
+    refused.summary.engineType = project.engineType;
+    refused.summary.fidelity = ResultFidelity::Invalid;
+    refused.summary.convergence.terminationReason = QStringLiteral("invalid_input");
+    refused.summary.warnings.push_back(QStringLiteral("SOLVE ABORTED — INPUT ERRORS: %1 Nothing was computed.")
+                                           .arg(errors.join(QLatin1Char(' '))));
+    return refused;
 }
 
 }  // namespace thlm

@@ -5,9 +5,11 @@
 // station state lives with the station record (project/engine_station_state.h).
 
 #include "project/custom_propellant.h"
+#include "project/solve_result.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace thlm {
@@ -28,5 +30,14 @@ std::vector<InputIssue> validateInputs(const ProjectData& project,
 
 // True when some issue is an error.
 bool hasInputErrors(const std::vector<InputIssue>& issues);
+
+// A liquid project whose inputs hold errors, refused as the liquid solve refuses what it cannot
+// solve: fidelity invalid, termination "invalid_input", and one sentence "SOLVE ABORTED — INPUT
+// ERRORS: " with every error's message. Nothing for a project without errors, nor for a solid,
+// hybrid or unrecognized one, which its own solve checks. For callers that solve without the
+// window's input dialog (the command line, the trade studies), so that an input the checks refuse
+// is never returned as a solved engine.
+std::optional<EngineSolveResult> liquidInputErrorRefusal(const ProjectData& project,
+                                                         const std::vector<CustomPropellant>* customPropellants);
 
 }  // namespace thlm

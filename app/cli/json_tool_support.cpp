@@ -1,6 +1,7 @@
 #include "app/cli/json_tool_support.h"
 
 #include "engine/engine_solve.h"
+#include "engine/liquid_input_checks.h"
 #include "project/project_data.h"
 #include "project/project_json.h"
 
@@ -80,6 +81,8 @@ std::optional<QJsonObject> parseObject(const QByteArray& bytes, QString& error)
 std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error,
                                                       const std::vector<CustomPropellant>* customPropellants)
 {
+    if (std::optional<EngineSolveResult> refused = liquidInputErrorRefusal(project, customPropellants))
+        return refused;
     try {
         return solveEngine(project, customPropellants, nullptr);
     } catch (const std::exception& e) {

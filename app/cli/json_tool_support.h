@@ -46,7 +46,8 @@ std::optional<QJsonObject> parseObject(const QByteArray& bytes, QString& error);
 QString tooManyValuesInputError();
 
 // solveEngine without hooks, with the custom propellants given (none by default); the liquid
-// solve's runtime error becomes the error text and no result.
+// solve's runtime error becomes the error text and no result. A liquid project whose inputs the
+// input checks refuse is not solved, as the window's Solve refuses it: its result is the refusal.
 std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project, QString& error,
                                                       const std::vector<CustomPropellant>* customPropellants = nullptr);
 

@@ -4,6 +4,7 @@
 
 #include "ui/field_reading.h"
 #include "ui/simple_line_chart.h"
+#include "engine/liquid_input_checks.h"
 #include "engine/liquid_solver.h"
 #include "pages/liquid_review/contour_map.h"
 #include "pages/liquid_review/liquid_review_pages.h"
@@ -37,10 +38,15 @@ QString checkedProperty(const QList<QPushButton*>& buttons, const char* name, co
     return fallback;
 }
 
-// Solves one study point on a copy of the project. A refusal comes back as its sentence, like a
-// thrown error; `error` stays empty for a usable result.
+// Solves one study point on a copy of the project. A point whose inputs the input checks refuse
+// (a swept expansion ratio of 1 or less, an O/F of 0) is not solved, and a refusal comes back as
+// its sentence, like a thrown error; `error` stays empty for a usable result.
 EngineSolveResult solveStudyPoint(const ProjectData& point, const std::vector<CustomPropellant>& custom, QString& error)
 {
+    if (const std::optional<EngineSolveResult> refused = liquidInputErrorRefusal(point, &custom)) {
+        error = solveRefusalText(*refused);
+        return *refused;
+    }
     error.clear();
     try {
         EngineSolveResult result = Solver().solve(point, &custom);

@@ -168,3 +168,50 @@ TEST(LiquidInputChecks, ReportsEveryProblemAtOnceInCheckOrder)
     custom[0].viscosityPaS = 3e-4;
     EXPECT_TRUE(issuesFor("oxidizer", validateInputs(p, &custom)).empty());
 }
+
+// The refusal that the command line and the trade studies solve behind: every error in one
+// sentence, in the liquid solve's refusal form, and nothing for warnings or for a project that
+// another solve checks.
+TEST(LiquidInputChecks, InputErrorsRefuseTheSolveInOneSentence)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProjectData&)> edit;
+        const char* errors;  // null: the project is solved
+    };
+    const Case cases[] = {
+        {"reference case", [](ProjectData&) {}, nullptr},
+        {"warnings only", [](ProjectData& p) { p.chamberPressurePa = 5e7; p.contractionRatio = 20.0; }, nullptr},
+        // An efficiency of 5 would deliver five times the ideal specific impulse.
+        {"combustion efficiency above 1", [](ProjectData& p) { p.combustionEfficiency = 5.0; },
+         "Combustion efficiency must be in the range (0, 1]."},
+        // An exit no larger than the throat expands nothing.
+        {"expansion ratio below 1", [](ProjectData& p) { p.expansionRatio = 0.5; },
+         "Expansion ratio must be greater than 1.0."},
+        // More flow than the orifice's ideal passes.
+        {"discharge coefficient above 1", [](ProjectData& p) { p.oxidizerDischargeCoefficient = 3.0; },
+         "Oxidizer discharge coefficient must be in the range (0, 1]."},
+        {"negative L*", [](ProjectData& p) { p.characteristicLengthM = -1.0; },
+         "Characteristic chamber length L* must be positive."},
+        {"two errors", [](ProjectData& p) { p.nozzleEfficiency = 0.0; p.mixtureRatio = -1.0; },
+         "Mixture ratio (O/F) must be positive. Nozzle efficiency must be in the range (0, 1]."},
+        {"solid project", [](ProjectData& p) { p.engineType = EngineType::Solid; p.expansionRatio = 0.5; }, nullptr},
+        {"hybrid project", [](ProjectData& p) { p.engineType = EngineType::Hybrid; }, nullptr},
+        {"unrecognized engine type", [](ProjectData& p) { p.engineType = EngineType::Unrecognized; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData p;
+        c.edit(p);
+        const std::optional<EngineSolveResult> refused = liquidInputErrorRefusal(p, nullptr);
+        ASSERT_EQ(refused.has_value(), c.errors != nullptr);
+        if (!refused)
+            continue;
+        EXPECT_EQ(refused->summary.fidelity, ResultFidelity::Invalid);
+        EXPECT_EQ(refused->summary.convergence.terminationReason, QStringLiteral("invalid_input"));
+        ASSERT_EQ(refused->summary.warnings.size(), 1u);
+        EXPECT_EQ(refused->summary.warnings[0],
+                  QStringLiteral("SOLVE ABORTED — INPUT ERRORS: %1 Nothing was computed.").arg(QString::fromUtf8(c.errors)));
+        EXPECT_EQ(refused->performance.thrustN, 0.0);
+    }
+}

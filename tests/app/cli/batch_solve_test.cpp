@@ -136,8 +136,6 @@ TEST(BatchSolve, RefusedInputsPrintTheErrorObject)
         {"NaN literal", {QStringLiteral("--solve")}, "{\"targetThrustN\": NaN}", errorLine("Invalid JSON input")},
         {"missing file", {QStringLiteral("--solve"), missing}, {},
          errorLine("Cannot open input file: /nonexistent/folder/project.json")},
-        {"zero thrust target", {QStringLiteral("--solve")}, "{\"targetThrustN\": 0}",
-         errorLine("Total mass flow solved to a non-physical value.")},
         {"auto-eps of a solid", {QStringLiteral("--auto-eps")}, "{\"engineType\": \"solid\"}",
          errorLine("--auto-eps supports liquid engines only in this build")},
         {"auto-eps of nothing", {QStringLiteral("--auto-eps")}, {}, errorLine("Invalid JSON input")},
@@ -148,6 +146,37 @@ TEST(BatchSolve, RefusedInputsPrintTheErrorObject)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.endsWith(c.error)) << run.err.toStdString();
+    }
+}
+
+TEST(BatchSolve, LiquidInputsTheChecksRefuseAreNotSolved)
+{
+    // Each would come back as an engine: five times the ideal specific impulse, a nozzle smaller
+    // than its throat, an orifice passing more than its ideal flow, no thrust at all.
+    struct Case {
+        const char* body;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{\"combustionEfficiency\": 5}", "Combustion efficiency must be in the range (0, 1]."},
+        {"{\"expansionRatio\": 0.5}", "Expansion ratio must be greater than 1.0."},
+        {"{\"oxidizerDischargeCoefficient\": 3}", "Oxidizer discharge coefficient must be in the range (0, 1]."},
+        {"{\"targetThrustN\": 0}", "Target thrust must be positive."},
+        {"{\"sizingMode\": \"throat_diameter\", \"knownThroatDiameterM\": -0.1}", "Known throat diameter must be positive."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const ToolRun run = runTool({QStringLiteral("--solve")}, c.body);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject o = onlyLine(run.out);
+        EXPECT_FALSE(o.value(QStringLiteral("ok")).toBool());
+        EXPECT_EQ(o.value(QStringLiteral("summary")).toObject().value(QStringLiteral("convergence")).toObject()
+                      .value(QStringLiteral("termination_reason")).toString(),
+                  QStringLiteral("invalid_input"));
+        EXPECT_EQ(o.value(QStringLiteral("warnings")).toArray(),
+                  QJsonArray{QStringLiteral("SOLVE ABORTED — INPUT ERRORS: %1 Nothing was computed.")
+                                 .arg(QString::fromUtf8(c.error))});
+        EXPECT_EQ(o.value(QStringLiteral("performance")).toObject().value(QStringLiteral("thrust_n")).toDouble(), 0.0);
     }
 }
 

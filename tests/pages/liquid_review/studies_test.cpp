@@ -215,6 +215,23 @@ TEST_F(Studies, RefusedPointsAreFailedRowsAndGreyCells)
     EXPECT_NE(map.pixelColor(72 + 10, 30 + 3 * 90 + 10), QColor(0xCC, 0xCC, 0xCC));
 }
 
+TEST_F(Studies, PointsTheInputChecksRefuseAreFailedRowsNotNumbers)
+{
+    // An exit no larger than the throat expands nothing: those points say why instead of showing a
+    // solved engine, and the points beyond solve.
+    axis(pages().sweepAxisButtons, "eps")->click();
+    range(QStringLiteral("0.5"), QStringLiteral("2.0"), QStringLiteral("0.5"));
+    window->runMixtureSweep();
+    ASSERT_EQ(pages().sweepResultsTable->rowCount(), 4);
+    for (int r : {0, 1})
+        EXPECT_EQ(cell(r, 1), QStringLiteral("solve could not complete: SOLVE ABORTED \u2014 INPUT ERRORS: Expansion ratio "
+                                             "must be greater than 1.0. Nothing was computed."))
+            << r;
+    for (int r : {2, 3})
+        EXPECT_FALSE(cell(r, 1).startsWith(QStringLiteral("solve could not complete: "))) << r;
+    EXPECT_EQ(status(), QStringLiteral("Sweep complete \u2014 2 solved, 2 could not be solved."));
+}
+
 TEST_F(Studies, ContourChecksComeInOrder)
 {
     pages().sweepModeButtons[1]->click();
