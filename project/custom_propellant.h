@@ -17,4 +17,8 @@ struct CustomPropellant {
     QString notes;
 };
 
+// A density that is a positive finite number and a viscosity that is finite and not negative (zero
+// is accepted). A project file's propellant that fails this is left out rather than solved with.
+bool customPropellantValuesUsable(const CustomPropellant& propellant);
+
 }  // namespace thlm

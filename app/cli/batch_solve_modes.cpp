@@ -10,6 +10,7 @@
 #include "engine/hotfire_reduction.h"
 #include "export/json_text.h"
 #include "export/solve_result_json.h"
+#include "project/custom_propellant.h"
 #include "project/project_data.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
@@ -58,7 +59,12 @@ std::optional<ProjectData> solveInput(const QByteArray& bytes, const QJsonObject
                                    "of the solve.");
             return std::nullopt;
         }
-        carried = document.customPropellants;
+        // As opening the file in the window does, a carried propellant whose values cannot be
+        // used is left out, so a liquid engine that names it is refused rather than solved with it.
+        carried.clear();
+        for (const CustomPropellant& propellant : document.customPropellants)
+            if (customPropellantValuesUsable(propellant))
+                carried.push_back(propellant);
         return document.project;
     }
     // The empty object is the default project, as --export-dxf and --auto-eps read it; an object

@@ -3,6 +3,7 @@
 #include "pages/liquid_review/sweep_axis_defaults.h"
 #include "engine/liquid_input_checks.h"
 #include "pages/liquid_definition/library_page.h"
+#include "project/custom_propellant.h"
 #include "project/project_file.h"
 
 #include <QAbstractButton>
@@ -13,11 +14,6 @@
 namespace thlm {
 
 namespace {
-
-bool validPropellantValues(const CustomPropellant& p)
-{
-    return std::isfinite(p.densityKgM3) && p.densityKgM3 > 0.0 && std::isfinite(p.viscosityPaS) && p.viscosityPaS >= 0.0;
-}
 
 // Values near zero compare by their absolute difference.
 bool fuzzyEqualPlusOne(double a, double b)
@@ -34,7 +30,7 @@ QString viscosity(double v) { return QString::number(v, 'g', 3); }
 void MainWindow::mergeProjectCustomPropellants(const std::vector<CustomPropellant>& carried, QList<QString>& messages)
 {
     for (const CustomPropellant& carriedEntry : carried) {
-        if (!validPropellantValues(carriedEntry)) {
+        if (!customPropellantValuesUsable(carriedEntry)) {
             messages.append(QStringLiteral("Custom propellant \"%1\" carried by the project has invalid density/viscosity "
                                            "and was skipped.")
                                 .arg(carriedEntry.name));

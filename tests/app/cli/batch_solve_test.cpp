@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace {
 
 using thlm::test::runTool;
@@ -177,6 +179,41 @@ TEST(BatchSolve, LiquidInputsTheChecksRefuseAreNotSolved)
                   QJsonArray{QStringLiteral("SOLVE ABORTED — INPUT ERRORS: %1 Nothing was computed.")
                                  .arg(QString::fromUtf8(c.error))});
         EXPECT_EQ(o.value(QStringLiteral("performance")).toObject().value(QStringLiteral("thrust_n")).toDouble(), 0.0);
+    }
+}
+
+TEST(BatchSolve, AProjectFilesPropellantWhoseValuesCannotBeUsedIsLeftOut)
+{
+    // The oxidizer is the file's own propellant, sized by its orifices: at one pressure drop the
+    // orifice passes a flow proportional to the square root of the density.
+    QTemporaryDir dir;
+    const auto solveWith = [&dir](const char* density, const char* viscosity) {
+        const QByteArray file =
+            QByteArray("{\"format\":\"kvr-thrustloom-project\",\"schemaVersion\":1,\"app\":{},\"settings\":{},"
+                       "\"resultState\":{},\"project\":{\"oxidizer\":\"MyOx\",\"sizingMode\":\"injector_geometry\"},"
+                       "\"customPropellants\":[{\"name\":\"MyOx\",\"type\":\"oxidizer\",\"densityKgM3\":") +
+            density + ",\"viscosityPaS\":" + viscosity + "}]}";
+        const ToolRun run = runTool({QStringLiteral("--solve"), writeFile(dir, QStringLiteral("p.kvrproj"), file)});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return onlyLine(run.out);
+    };
+    const QJsonObject light = solveWith("300", "0.0003");
+    const QJsonObject dense = solveWith("1200", "0.0003");
+    ASSERT_TRUE(light.value(QStringLiteral("ok")).toBool());
+    ASSERT_TRUE(dense.value(QStringLiteral("ok")).toBool());
+    const auto oxidizerFlow = [](const QJsonObject& o) {
+        return o.value(QStringLiteral("performance")).toObject().value(QStringLiteral("oxidizer_mass_flow_kg_s")).toDouble();
+    };
+    EXPECT_NEAR(oxidizerFlow(dense) / oxidizerFlow(light), 2.0, 1e-9);
+    // As the window skips it on opening the file: the engine names a propellant no one defines.
+    for (const auto& [density, viscosity] : {std::pair{"-5", "0.0003"}, std::pair{"0", "0.0003"}, std::pair{"1200", "-1"}}) {
+        SCOPED_TRACE(density);
+        const QJsonObject refused = solveWith(density, viscosity);
+        EXPECT_FALSE(refused.value(QStringLiteral("ok")).toBool());
+        EXPECT_EQ(refused.value(QStringLiteral("warnings")).toArray(),
+                  QJsonArray{QStringLiteral("SOLVE ABORTED — INPUT ERRORS: Oxidizer \"MyOx\" is not in the built-in or "
+                                            "custom propellant database. The solve will be aborted — add it as a custom "
+                                            "entry to proceed. Nothing was computed.")});
     }
 }
 
