@@ -96,6 +96,27 @@ double hybridTankLength(const ProjectData& project, double tankRadiusM)
     return 0.0;
 }
 
+// A tank length entered beside a tank feed must hold the feed's tank volume: the oxidizer the burn
+// draws from that volume cannot be carried in less.
+void checkEnteredTankHoldsFeed(const ProjectData& project, double tankRadiusM, VehicleBuild& build)
+{
+    const double length = project.flight.vehicle.motor.tankLengthM;
+    const HybridFeedMode mode = project.hybrid.feed.mode;
+    const double volume = project.hybrid.feed.tankVolumeM3;
+    const bool tankFeed = mode == HybridFeedMode::NitrousBlowdown || mode == HybridFeedMode::PressurizedLiquid;
+    if (!(tankFeed && length > 0.0 && tankRadiusM > 0.0 && std::isfinite(volume) && volume > 0.0))
+        return;
+    const double area = kPi * tankRadiusM * tankRadiusM;
+    if (area * length >= volume * (1.0 - 1e-9))
+        return;
+    build.errors.append(kPrefix + QStringLiteral(".motor.tankLengthM: a tank %1 m long and %2 m across inside holds "
+                                                 "%3 L, less than the %4 L of the oxidizer feed's tank "
+                                                 "(hybrid.feed.tankVolumeM3); make it at least %5 m long, or 0 to "
+                                                 "follow from the tank volume")
+                                      .arg(number(length), number(2.0 * tankRadiusM), number(area * length * 1000.0),
+                                           number(volume * 1000.0), number(volume / area)));
+}
+
 void placeDesignedMotor(const ProjectData& project, VehicleBuild& build)
 {
     build.hybrid = project.engineType == EngineType::Hybrid;
@@ -146,6 +167,7 @@ void placeDesignedMotor(const ProjectData& project, VehicleBuild& build)
                                                      "(%1 m) is larger than the body around it.")
                                           .arg(number(2.0 * rt)));
             forward = build.tankForwardM;
+            checkEnteredTankHoldsFeed(project, rt, build);
         } else {
             build.errors.append(kPrefix + QStringLiteral(".motor.tankLengthM: without a tank feed (nitrous blowdown or "
                                                          "pressurized liquid) the tank's length must be given; with "

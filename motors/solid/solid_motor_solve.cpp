@@ -105,6 +105,23 @@ void checkNozzle(const SolidMotorInputs& in, double ambient, QList<QString>& err
         errors << QStringLiteral("solid.convergingAngleDeg: must be from 5 to 80 degrees (got %1)").arg(plain(in.convergingAngleDeg));
 }
 
+// A described case whose bore is narrower than the largest grain cannot hold it: the motor so
+// described does not exist, so its burn is not reported as solved.
+void checkGrainFitsCase(const SolidMotorInputs& in, QList<QString>& errors)
+{
+    const MotorCaseInputs& c = in.motorCase;
+    if (!motorCaseDescribed(c) || !(std::isfinite(c.innerDiameterM) && c.innerDiameterM > 0.0))
+        return;
+    double largest = 0.0;
+    for (const SolidGrainSegment& s : in.segments)
+        if (std::isfinite(s.outerDiameterM))
+            largest = std::max(largest, s.outerDiameterM);
+    if (largest > c.innerDiameterM)
+        errors << QStringLiteral("solid.case.innerDiameterM: %1 m is smaller than the grain's outer diameter %2 m; the "
+                                 "grain must fit inside the case (0 takes the grain's outer diameter)")
+                      .arg(plain(c.innerDiameterM), plain(largest));
+}
+
 QString basisText(BurnRateCoefficientBasis basis)
 {
     switch (basis) {
@@ -209,6 +226,7 @@ EngineSolveResult solveChecked(const ProjectData& project)
     QList<QString> errors = in.problems;
     checkSegments(in.segments, errors);
     checkNozzle(in, ambient, errors);
+    checkGrainFitsCase(in, errors);
 
     // Propellant.
     const QString builtInId = in.propellant.builtInId.trimmed();

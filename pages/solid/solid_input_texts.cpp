@@ -32,6 +32,7 @@ QString fieldLabel(const QString& key)
         {QStringLiteral("nozzleHalfAngleDeg"), QStringLiteral("Nozzle half angle")},
         {QStringLiteral("convergingAngleDeg"), QStringLiteral("Converging angle")},
         {QStringLiteral("hardwareMassKg"), QStringLiteral("Hardware mass")},
+        {QStringLiteral("case.innerDiameterM"), QStringLiteral("Case inner diameter")},
     };
     return kLabels.value(key);
 }
@@ -68,7 +69,7 @@ QString solidMessageForPage(const QString& message)
 {
     // The path at the start of the message or after its "SOLVE ABORTED — ...: " heading.
     static const QRegularExpression kPath(QStringLiteral(
-        "(^|: )solid\\.(grain\\.segments(?:\\[(\\d+)\\])?\\.?)?(\\w+)?(?:\\[(\\d+)\\])?:? "));
+        "(^|: )solid\\.(grain\\.segments(?:\\[(\\d+)\\])?\\.?)?((?:case\\.)?\\w+)?(?:\\[(\\d+)\\])?:? "));
     const QRegularExpressionMatch m = kPath.match(message);
     if (!m.hasMatch())
         return lengthsForPage(message);
@@ -82,8 +83,11 @@ QString solidMessageForPage(const QString& message)
             name += QStringLiteral(", ") + (label.isEmpty() ? key : label);
         if (!m.captured(5).isEmpty())
             name += QStringLiteral(" point %1").arg(m.captured(5).toInt() + 1);
+    } else if (!label.isEmpty()) {
+        name = label;
     } else {
-        name = label.isEmpty() ? key : label;
+        // A case member the pages do not show keeps its file path.
+        name = key.startsWith(QLatin1String("case.")) ? QStringLiteral("solid.") + key : key;
     }
     QString rest = message.mid(m.capturedEnd());
     if (key.endsWith(QLatin1Char('M')))

@@ -514,6 +514,42 @@ TEST(VehicleBuild, HybridTank)
         "TANK WIDER THAN THE BODY — the oxidizer tank's inner diameter (0.09 m) is larger than the body around it.")));
 }
 
+// The oxidizer a tank feed draws from its tank volume has to fit in the tank the vehicle carries:
+// 1.2 L in a 70 mm bore needs V/(pi r^2) = 0.3118 m of tank.
+TEST(VehicleBuild, EnteredTankLengthMustHoldTheFeedsTankVolume)
+{
+    const ProjectData hybrid = test::exampleProject("hybrid_rocket_nitrous.json");
+    const double fullLength = 0.0012 / (kPi * 0.035 * 0.035);
+    const struct {
+        HybridFeedMode mode;
+        double tankLengthM;
+        bool ok;
+    } rows[] = {
+        {HybridFeedMode::NitrousBlowdown, 0.05, false},
+        {HybridFeedMode::PressurizedLiquid, 0.05, false},
+        {HybridFeedMode::NitrousBlowdown, 0.999 * fullLength, false},
+        {HybridFeedMode::NitrousBlowdown, fullLength, true},
+        {HybridFeedMode::NitrousBlowdown, 0.5, true},
+        {HybridFeedMode::NitrousBlowdown, 0.0, true},
+        {HybridFeedMode::PrescribedFlow, 0.05, true},
+    };
+    for (const auto& row : rows) {
+        ProjectData p = hybrid;
+        p.hybrid.feed.mode = row.mode;
+        p.hybrid.feed.supplyPressurePa = 6e6;
+        p.flight.vehicle.motor.tankLengthM = row.tankLengthM;
+        const VehicleBuild b = buildVehicle(p);
+        EXPECT_EQ(b.ok, row.ok) << int(row.mode) << " " << row.tankLengthM << ": " << b.errors.join("\n").toStdString();
+    }
+    ProjectData shortTank = hybrid;
+    shortTank.flight.vehicle.motor.tankLengthM = 0.05;
+    EXPECT_EQ(buildVehicle(shortTank).errors,
+              QList<QString>{QStringLiteral("flight.vehicle.motor.tankLengthM: a tank 0.05 m long and 0.07 m across "
+                                            "inside holds 0.192423 L, less than the 1.2 L of the oxidizer feed's tank "
+                                            "(hybrid.feed.tankVolumeM3); make it at least 0.311814 m long, or 0 to "
+                                            "follow from the tank volume")});
+}
+
 TEST(VehicleBuild, RadiusAtAStation)
 {
     const VehicleBuild b = buildWith([](ProjectData& p) {

@@ -425,12 +425,27 @@ TEST(SolidMotorSolve, InputLimitsAtTheirBorders)
         s.coreBurning = s.forwardEndBurning = false;
         return s;
     };
+    // A described case of the given bore around the example's 50 mm grain.
+    auto caseOf = [](double boreM) {
+        return [boreM](ProjectData& p) {
+            p.solid.motorCase.wallThicknessM = 0.002;
+            p.solid.motorCase.yieldStrengthPa = 3e8;
+            p.solid.motorCase.ultimateStrengthPa = 4e8;
+            p.solid.motorCase.innerDiameterM = boreM;
+        };
+    };
     const struct {
         const char* name;
         std::function<void(ProjectData&)> change;
         const char* error;  // the input error the change gives, or is free of
         bool refused;
     } cases[] = {
+        {"case bore below the grain", caseOf(0.049),
+         "solid.case.innerDiameterM: 0.049 m is smaller than the grain's outer diameter 0.05 m; the grain must fit "
+         "inside the case (0 takes the grain's outer diameter)", true},
+        {"case bore of the grain", caseOf(0.05), "solid.case", false},
+        {"case bore not given", caseOf(0.0), "solid.case", false},
+        {"bore without a case", [](ProjectData& p) { p.solid.motorCase.innerDiameterM = 0.03; }, "solid.case", false},
         {"end burner second", [&](ProjectData& p) { seg(p).count = 1; p.solid.segments.append(endBurner()); },
          "solid.grain.segments[1]: a segment with no port (coreDiameterM 0) is an end burner.", true},
         {"end burner forward face", [&](ProjectData& p) { p.solid.segments = {endBurner()}; seg(p).forwardEndBurning = true; },

@@ -34,6 +34,10 @@ TEST(SolidInputTexts, ModelMessagesNameTheFieldAndUseThePagesUnits)
          "Expansion ratio: must be a finite number > 1, exit area over throat area (got 0.5)"},
         {US, "solid.grain.segments: at least one grain segment is required",
          "Grain segments: at least one grain segment is required"},
+        {US, "SOLVE ABORTED — SOLID INPUT: solid.case.innerDiameterM: 0.0254 m is smaller than the grain's outer "
+             "diameter 0.1 m; the grain must fit inside the case (0 takes the grain's outer diameter)",
+         "SOLVE ABORTED — SOLID INPUT: Case inner diameter: 1.000 in is smaller than the grain's outer diameter "
+         "3.937 in; the grain must fit inside the case (0 takes the grain's outer diameter)"},
         {US, "KN OUT OF RANGE — nothing here names an input.", "KN OUT OF RANGE — nothing here names an input."},
     };
     for (const Case& c : cases) {

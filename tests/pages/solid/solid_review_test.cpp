@@ -71,6 +71,26 @@ TEST_F(SolidReview, SolvedExampleReportsTheTrapezoidOfItsAmbientThrust)
     EXPECT_TRUE(pages().solidWarningsLabel->text().contains(QStringLiteral("<p><b>Basis.</b> ")));
 }
 
+// A case typed narrower than the 50 mm grain is no motor: not solved, its bore named as the page names it.
+TEST_F(SolidReview, ACaseNarrowerThanTheGrainIsRefusedInThePagesWords)
+{
+    type(pages().caseWallEdit, QStringLiteral("2"));
+    type(pages().caseInnerDiameterEdit, QStringLiteral("40"));
+    type(pages().caseYieldEdit, QStringLiteral("300"));
+    type(pages().caseUltimateEdit, QStringLiteral("400"));
+    solve();
+    EXPECT_FALSE(result().summary.convergence.converged);
+    EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Not solved"));
+    EXPECT_TRUE(pages().solidWarningsLabel->text().contains(QStringLiteral(
+        "SOLVE ABORTED — SOLID INPUT: Case inner diameter: 40.00 mm is smaller than the grain's outer diameter "
+        "50.00 mm")))
+        << pages().solidWarningsLabel->text().toStdString();
+    // At the grain's own diameter the case holds it.
+    type(pages().caseInnerDiameterEdit, QStringLiteral("50"));
+    solve();
+    EXPECT_TRUE(result().summary.convergence.converged);
+}
+
 TEST_F(SolidReview, ChartsDrawTheInstantAndThePreviousSolveInTheUnitsShown)
 {
     solve();
