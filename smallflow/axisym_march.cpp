@@ -1,5 +1,6 @@
 #include "smallflow/axisym.h"
 #include "smallflow/axisym_flux.h"
+#include "smallflow/axisym_pairs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +8,6 @@
 namespace thlm::axisym {
 
 namespace {
-
-// Two values at once: each lane does the scalar arithmetic, so the results are the scalar ones bit
-// for bit, with half the instructions to issue.
-using Pair = double __attribute__((vector_size(16)));
-
-inline Pair pairOf(const State& s, int first)
-{
-    return Pair{s[size_t(first)], s[size_t(first + 1)]};
-}
 
 using Block = std::array<double, 16>;  // row-major 4x4
 
@@ -47,8 +39,8 @@ inline bool conservedFlux(double nx, double nr, const State& u, double gamma, St
 {
     if (!(u[0] > 0.0) || !std::isfinite(u[0] + u[1] + u[2] + u[3]))
         return false;
-    const double ux = u[1] / u[0];
-    const double ur = u[2] / u[0];
+    const Pair velocity = Pair{u[1], u[2]} / u[0];
+    const double ux = velocity[0], ur = velocity[1];
     const double p = (gamma - 1.0) * (u[3] - 0.5 * u[0] * (ux * ux + ur * ur));
     if (!(p > 0.0))
         return false;
