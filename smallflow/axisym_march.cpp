@@ -119,6 +119,37 @@ bool invert(const Block& m, InverseBlock& out)
     return true;
 }
 
+// The inverse of a cell's diagonal block D = d·I + ½A·∂G/∂U − A·∂p/∂U in the radial-momentum
+// row, from the cell's primitive state p, its ρE and planar area A; (1/d)·I where D is singular.
+InverseBlock diagonalInverse(const State& p, double rhoE, double a, double d, double gamma)
+{
+    const double gm1 = gamma - 1.0;
+    const double ux = p[1], ur = p[2];
+    const double hTotal = (rhoE + p[3]) / p[0];
+    const double q = 0.5 * gm1 * (ux * ux + ur * ur);
+    const double h = 0.5 * a;
+    const Block m{d,
+                  0.0,
+                  h,
+                  0.0,
+                  h * (-ux * ur),
+                  d + h * ur,
+                  h * ux,
+                  0.0,
+                  h * (q - ur * ur) - a * q,
+                  h * (-gm1 * ux) + a * gm1 * ux,
+                  d + h * (3.0 - gamma) * ur + a * gm1 * ur,
+                  h * gm1 - a * gm1,
+                  h * ur * (q - hTotal),
+                  h * (-gm1 * ux * ur),
+                  h * (hTotal - gm1 * ur * ur),
+                  d + h * gamma * ur};
+    InverseBlock inverse;
+    if (!invert(m, inverse))
+        inverse = scaledIdentity(1.0 / d);
+    return inverse;
+}
+
 // D⁻¹ · v, each row's sum taken from the first column to the last.
 inline void multiply(const InverseBlock& m, const State& v, Pair& upper, Pair& lower)
 {
@@ -410,36 +441,12 @@ MarchResult march(const Geometry& geometry, const Conditions& conditions, const 
             result.message = QStringLiteral("Stopped.");
             break;
         }
-        // 11. LU-SGS: exact diagonal blocks, then the forward and backward sweeps.
+        // 11. LU-SGS: the forward sweep with each cell's exact diagonal block inverted as it is
+        // reached (the inversion does not wait on the sweep, so it overlaps the sweep's chain of
+        // dependent cells), then the backward sweep.
+        const double diagonalScale = 0.5 * (1.0 + 1.0 / cfl);
         for (size_t c = 0; c < n; ++c) {
-            const State& p = w[c];
-            const double ux = p[1], ur = p[2];
-            const double hTotal = (state[c][3] + p[3]) / p[0];
-            const double q = 0.5 * gm1 * (ux * ux + ur * ur);
-            const double a = geometry.cellArea[c];
-            const double d = 0.5 * (1.0 + 1.0 / cfl) * spectral[c];
-            const double h = 0.5 * a;
-            Block m{d,
-                    0.0,
-                    h,
-                    0.0,
-                    h * (-ux * ur),
-                    d + h * ur,
-                    h * ux,
-                    0.0,
-                    h * (q - ur * ur) - a * q,
-                    h * (-gm1 * ux) + a * gm1 * ux,
-                    d + h * (3.0 - gamma) * ur + a * gm1 * ur,
-                    h * gm1 - a * gm1,
-                    h * ur * (q - hTotal),
-                    h * (-gm1 * ux * ur),
-                    h * (hTotal - gm1 * ur * ur),
-                    d + h * gamma * ur};
-            if (!invert(m, dinv[c]))
-                dinv[c] = scaledIdentity(1.0 / d);
-        }
-        // Forward sweep, cells in order.
-        for (size_t c = 0; c < n; ++c) {
+            dinv[c] = diagonalInverse(w[c], state[c][3], geometry.cellArea[c], diagonalScale * spectral[c], gamma);
             Pair r0 = pairOf(res[c], 0), r1 = pairOf(res[c], 2);
             for (int q = lowerBegin[c]; q < lowerBegin[c + 1]; ++q) {
                 const Link& link = lower[size_t(q)];
