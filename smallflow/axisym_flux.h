@@ -4,6 +4,7 @@
 // normal (nx, nr). Inline: the march evaluates them for every face of every iteration.
 
 #include "smallflow/axisym.h"
+#include "smallflow/axisym_pairs.h"
 
 #include <cmath>
 
@@ -21,10 +22,11 @@ inline State physicalFlux(double nx, double nr, const State& w, double gamma)
 // The HLLC approximate Riemann flux from left state l to right state r across normal n.
 inline State hllcFlux(double nx, double nr, const State& l, const State& r, double gamma)
 {
-    const double unL = l[1] * nx + l[2] * nr;
-    const double unR = r[1] * nx + r[2] * nr;
-    const double cL = std::sqrt(gamma * l[3] / l[0]);
-    const double cR = std::sqrt(gamma * r[3] / r[0]);
+    // Both sides' normal speed and speed of sound at once.
+    const Pair un = Pair{l[1], r[1]} * nx + Pair{l[2], r[2]} * nr;
+    const Pair c = sqrtOf(gamma * Pair{l[3], r[3]} / Pair{l[0], r[0]});
+    const double unL = un[0], unR = un[1];
+    const double cL = c[0], cR = c[1];
     const double sL = std::min(unL - cL, unR - cR);
     const double sR = std::max(unL + cL, unR + cR);
     if (sL >= 0.0)
@@ -41,8 +43,9 @@ inline State hllcFlux(double nx, double nr, const State& l, const State& r, doub
     const double factor = sK - unK;
     const double rhoStar = w[0] * factor / (sK - sStar);
     const double shift = sStar - unK;
+    const Pair ratios = Pair{e, w[3]} / Pair{w[0], w[0] * factor};
     const State uStar{rhoStar, rhoStar * (w[1] + shift * nx), rhoStar * (w[2] + shift * nr),
-                      rhoStar * (e / w[0] + shift * (sStar + w[3] / (w[0] * factor)))};
+                      rhoStar * (ratios[0] + shift * (sStar + ratios[1]))};
     const State f = physicalFlux(nx, nr, w, gamma);
     const State u{w[0], w[0] * w[1], w[0] * w[2], e};
     return {f[0] + sK * (uStar[0] - u[0]), f[1] + sK * (uStar[1] - u[1]), f[2] + sK * (uStar[2] - u[2]),

@@ -1,5 +1,6 @@
 #include "smallflow/axisym.h"
 #include "smallflow/axisym_flux.h"
+#include "smallflow/axisym_pairs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,27 @@ namespace {
 
 using Block = std::array<double, 16>;  // row-major 4x4
 
-// A neighbour in a cell's lower or upper list: the face, the other cell, and +1 where the cell
-// updated owns the face (so that sign · n points away from it).
+// An inverted diagonal block by columns, rows 0-1 and rows 2-3 of each column in one pair, so that
+// a product with it takes the scalar products' sums in their order.
+struct InverseBlock {
+    std::array<Pair, 4> upper;  // rows 0-1 of columns 0..3
+    std::array<Pair, 4> lower;  // rows 2-3 of columns 0..3
+};
+
+inline InverseBlock scaledIdentity(double s)
+{
+    return {{Pair{s, 0.0}, Pair{0.0, s}, Pair{0.0, 0.0}, Pair{0.0, 0.0}},
+            {Pair{0.0, 0.0}, Pair{0.0, 0.0}, Pair{s, 0.0}, Pair{0.0, s}}};
+}
+
+// A neighbour in a cell's lower or upper list: the face, the other cell, the face normal turned
+// to point away from the cell updated, and half the face area.
 struct Link {
     int face = 0;
     int other = 0;
-    double sign = 1.0;
+    double nx = 0.0;
+    double nr = 0.0;
+    double halfArea = 0.0;
 };
 
 // F_n of a conserved state; false when the state is not physical (no density or pressure, or not finite).
@@ -23,8 +39,8 @@ inline bool conservedFlux(double nx, double nr, const State& u, double gamma, St
 {
     if (!(u[0] > 0.0) || !std::isfinite(u[0] + u[1] + u[2] + u[3]))
         return false;
-    const double ux = u[1] / u[0];
-    const double ur = u[2] / u[0];
+    const Pair velocity = Pair{u[1], u[2]} / u[0];
+    const double ux = velocity[0], ur = velocity[1];
     const double p = (gamma - 1.0) * (u[3] - 0.5 * u[0] * (ux * ux + ur * ur));
     if (!(p > 0.0))
         return false;
@@ -34,26 +50,39 @@ inline bool conservedFlux(double nx, double nr, const State& u, double gamma, St
     return true;
 }
 
-// The increment of F_n between U and U + δ, zero when U + δ is not physical.
-inline State fluxIncrement(double nx, double nr, const State& u, const State& w, const State& delta, double gamma)
+// The increment of F_n between U and U + δ, zero when U + δ is not physical. `energy` is ρE of the
+// primitive state w, as the physical flux of w takes it.
+inline State fluxIncrement(double nx, double nr, const State& u, const State& w, double energy, const State& delta,
+                           double gamma)
 {
     const State shifted{u[0] + delta[0], u[1] + delta[1], u[2] + delta[2], u[3] + delta[3]};
     State f1;
     if (!conservedFlux(nx, nr, shifted, gamma, f1))
         return {0.0, 0.0, 0.0, 0.0};
-    const State f0 = physicalFlux(nx, nr, w, gamma);
-    return {f1[0] - f0[0], f1[1] - f0[1], f1[2] - f0[2], f1[3] - f0[3]};
+    const double un = w[1] * nx + w[2] * nr;
+    const double m = w[0] * un;
+    return {f1[0] - m, f1[1] - (m * w[1] + w[3] * nx), f1[2] - (m * w[2] + w[3] * nr), f1[3] - un * (energy + w[3])};
 }
 
-// Gauss-Jordan with partial pivoting; false on a zero or not-a-number pivot.
-bool invert(Block a, Block& inv)
+// Gauss-Jordan with partial pivoting; false on a zero or not-a-number pivot. Each row of the block
+// and of its inverse is two pairs; a row whose multiplier is zero is left as it is.
+bool invert(const Block& m, InverseBlock& out)
 {
-    inv = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    struct Row {
+        Pair a0, a1, i0, i1;
+    };
+    std::array<Row, 4> row;
+    for (int r = 0; r < 4; ++r) {
+        const size_t b = size_t(4 * r);
+        row[size_t(r)] = {Pair{m[b], m[b + 1]}, Pair{m[b + 2], m[b + 3]}, Pair{r == 0 ? 1.0 : 0.0, r == 1 ? 1.0 : 0.0},
+                          Pair{r == 2 ? 1.0 : 0.0, r == 3 ? 1.0 : 0.0}};
+    }
+    const auto at = [](const Row& r, int k) { return k < 2 ? r.a0[k] : r.a1[k - 2]; };
     for (int k = 0; k < 4; ++k) {
         int pivot = k;
-        double best = std::abs(a[size_t(4 * k + k)]);
+        double best = std::abs(at(row[size_t(k)], k));
         for (int r = k + 1; r < 4; ++r) {
-            const double v = std::abs(a[size_t(4 * r + k)]);
+            const double v = std::abs(at(row[size_t(r)], k));
             if (v > best) {
                 best = v;
                 pivot = r;
@@ -62,44 +91,77 @@ bool invert(Block a, Block& inv)
         if (!(best > 0.0))
             return false;
         if (pivot != k)
-            for (int c = 0; c < 4; ++c) {
-                std::swap(a[size_t(4 * k + c)], a[size_t(4 * pivot + c)]);
-                std::swap(inv[size_t(4 * k + c)], inv[size_t(4 * pivot + c)]);
-            }
-        const double scale = 1.0 / a[size_t(4 * k + k)];
-        for (int c = 0; c < 4; ++c) {
-            a[size_t(4 * k + c)] *= scale;
-            inv[size_t(4 * k + c)] *= scale;
-        }
+            std::swap(row[size_t(k)], row[size_t(pivot)]);
+        Row& rk = row[size_t(k)];
+        const double scale = 1.0 / at(rk, k);
+        rk.a0 *= scale;
+        rk.a1 *= scale;
+        rk.i0 *= scale;
+        rk.i1 *= scale;
         for (int r = 0; r < 4; ++r) {
             if (r == k)
                 continue;
-            const double m = a[size_t(4 * r + k)];
-            if (m == 0.0)
-                continue;
-            for (int c = 0; c < 4; ++c) {
-                a[size_t(4 * r + c)] -= m * a[size_t(4 * k + c)];
-                inv[size_t(4 * r + c)] -= m * inv[size_t(4 * k + c)];
-            }
+            Row& rr = row[size_t(r)];
+            const double f = at(rr, k);
+            const Pair mult{f, f};
+            const auto skip = mult == 0.0;
+            rr.a0 = skip ? rr.a0 : rr.a0 - mult * rk.a0;
+            rr.a1 = skip ? rr.a1 : rr.a1 - mult * rk.a1;
+            rr.i0 = skip ? rr.i0 : rr.i0 - mult * rk.i0;
+            rr.i1 = skip ? rr.i1 : rr.i1 - mult * rk.i1;
         }
+    }
+    for (int c = 0; c < 4; ++c) {
+        const auto inverseAt = [&](int r) { return c < 2 ? row[size_t(r)].i0[c] : row[size_t(r)].i1[c - 2]; };
+        out.upper[size_t(c)] = Pair{inverseAt(0), inverseAt(1)};
+        out.lower[size_t(c)] = Pair{inverseAt(2), inverseAt(3)};
     }
     return true;
 }
 
-inline State multiply(const Block& m, const State& v)
+// The inverse of a cell's diagonal block D = d·I + ½A·∂G/∂U − A·∂p/∂U in the radial-momentum
+// row, from the cell's primitive state p, its ρE and planar area A; (1/d)·I where D is singular.
+InverseBlock diagonalInverse(const State& p, double rhoE, double a, double d, double gamma)
 {
-    State out;
-    for (int r = 0; r < 4; ++r)
-        out[size_t(r)] = m[size_t(4 * r)] * v[0] + m[size_t(4 * r + 1)] * v[1] + m[size_t(4 * r + 2)] * v[2] +
-                         m[size_t(4 * r + 3)] * v[3];
-    return out;
+    const double gm1 = gamma - 1.0;
+    const double ux = p[1], ur = p[2];
+    const double hTotal = (rhoE + p[3]) / p[0];
+    const double q = 0.5 * gm1 * (ux * ux + ur * ur);
+    const double h = 0.5 * a;
+    const Block m{d,
+                  0.0,
+                  h,
+                  0.0,
+                  h * (-ux * ur),
+                  d + h * ur,
+                  h * ux,
+                  0.0,
+                  h * (q - ur * ur) - a * q,
+                  h * (-gm1 * ux) + a * gm1 * ux,
+                  d + h * (3.0 - gamma) * ur + a * gm1 * ur,
+                  h * gm1 - a * gm1,
+                  h * ur * (q - hTotal),
+                  h * (-gm1 * ux * ur),
+                  h * (hTotal - gm1 * ur * ur),
+                  d + h * gamma * ur};
+    InverseBlock inverse;
+    if (!invert(m, inverse))
+        inverse = scaledIdentity(1.0 / d);
+    return inverse;
 }
 
-// One Venkatakrishnan ratio for a reconstruction step dm against the admissible step dp.
-inline double venkatakrishnan(double dm, double dp, double eps2)
+// D⁻¹ · v, each row's sum taken from the first column to the last.
+inline void multiply(const InverseBlock& m, const State& v, Pair& upper, Pair& lower)
 {
-    const double dp2 = dp * dp;
-    const double dm2 = dm * dm;
+    upper = m.upper[0] * v[0] + m.upper[1] * v[1] + m.upper[2] * v[2] + m.upper[3] * v[3];
+    lower = m.lower[0] * v[0] + m.lower[1] * v[1] + m.lower[2] * v[2] + m.lower[3] * v[3];
+}
+
+// The Venkatakrishnan ratio for reconstruction steps dm against admissible steps dp, in both lanes.
+inline Pair venkatakrishnan(Pair dm, Pair dp, Pair eps2)
+{
+    const Pair dp2 = dp * dp;
+    const Pair dm2 = dm * dm;
     return ((dp2 + eps2) * dm + 2.0 * dm2 * dp) / (dp2 + 2.0 * dm2 + dp * dm + eps2) / dm;
 }
 
@@ -134,8 +196,8 @@ MarchResult march(const Geometry& geometry, const Conditions& conditions, const 
     // Work arrays, once per call.
     std::vector<State> w(n, zero), res(n, zero), phi(n, zero), gx(n, zero), gr(n, zero);
     std::vector<State> dUs(n, zero), dU(n, zero);
-    std::vector<double> sound(n, 0.0), spectral(n, 0.0), faceSpectral(nf, 0.0), limiterScale(n, 0.0);
-    std::vector<Block> dinv(n, Block{});
+    std::vector<double> sound(n, 0.0), energy(n, 0.0), spectral(n, 0.0), faceSpectral(nf, 0.0), limiterScale(n, 0.0);
+    std::vector<InverseBlock> dinv(n, scaledIdentity(0.0));
     std::vector<double> history;
     history.reserve(size_t(settings.maxIterations / 500 + 2));
 
@@ -172,7 +234,8 @@ MarchResult march(const Geometry& geometry, const Conditions& conditions, const 
             if (f.neighbour < 0)
                 continue;
             const int o = f.owner, nb = f.neighbour;
-            const Link toNeighbour{int(k), nb, 1.0}, toOwner{int(k), o, -1.0};
+            const double half = 0.5 * f.area;
+            const Link toNeighbour{int(k), nb, f.nx, f.nr, half}, toOwner{int(k), o, -f.nx, -f.nr, half};
             if (nb < o)
                 lower[size_t(lowerFill[size_t(o)]++)] = toNeighbour;
             else
@@ -199,6 +262,7 @@ MarchResult march(const Geometry& geometry, const Conditions& conditions, const 
         for (size_t c = 0; c < n; ++c) {
             w[c] = toPrimitive(state[c], gamma);
             sound[c] = std::sqrt(gamma * w[c][3] / w[c][0]);
+            energy[c] = w[c][3] / gm1 + 0.5 * w[c][0] * (w[c][1] * w[c][1] + w[c][2] * w[c][2]);
             res[c] = zero;
             gx[c] = zero;
             gr[c] = zero;
@@ -241,33 +305,41 @@ MarchResult march(const Geometry& geometry, const Conditions& conditions, const 
         // 3. Venkatakrishnan limiter against the bounds of the cell and its neighbours, kept once frozen.
         if (!frozen) {
             for (size_t c = 0; c < n; ++c) {
-                State lo = w[c], hi = w[c];
+                const Pair w0 = pairOf(w[c], 0), w1 = pairOf(w[c], 2);
+                Pair lo0 = w0, lo1 = w1, hi0 = w0, hi1 = w1;
                 for (int q = faceBegin[c]; q < faceBegin[c + 1]; ++q) {
                     const Face& face = faces[size_t(cellFace[size_t(q)])];
                     if (face.neighbour < 0)
                         continue;
                     const State& other = w[size_t(cellSign[size_t(q)] > 0.0 ? face.neighbour : face.owner)];
-                    for (int v = 0; v < 4; ++v) {
-                        lo[size_t(v)] = std::min(lo[size_t(v)], other[size_t(v)]);
-                        hi[size_t(v)] = std::max(hi[size_t(v)], other[size_t(v)]);
-                    }
+                    const Pair o0 = pairOf(other, 0), o1 = pairOf(other, 2);
+                    // As std::min and std::max: the other value only where it is strictly beyond.
+                    lo0 = o0 < lo0 ? o0 : lo0;
+                    lo1 = o1 < lo1 ? o1 : lo1;
+                    hi0 = hi0 < o0 ? o0 : hi0;
+                    hi1 = hi1 < o1 ? o1 : hi1;
                 }
-                State p{1.0, 1.0, 1.0, 1.0};
+                Pair p0{1.0, 1.0}, p1{1.0, 1.0};
                 const double h = limiterScale[c];
                 const double c2 = sound[c] * sound[c];
-                const State eps2{w[c][0] * w[c][0] * h, c2 * h, c2 * h, w[c][3] * w[c][3] * h};
+                const Pair eps0{w[c][0] * w[c][0] * h, c2 * h}, eps1{c2 * h, w[c][3] * w[c][3] * h};
+                const Pair g0x = pairOf(gx[c], 0), g1x = pairOf(gx[c], 2);
+                const Pair g0r = pairOf(gr[c], 0), g1r = pairOf(gr[c], 2);
                 for (int q = faceBegin[c]; q < faceBegin[c + 1]; ++q) {
                     const Face& face = faces[size_t(cellFace[size_t(q)])];
                     const double dx = face.x - geometry.cellX[c], dr = face.r - geometry.cellR[c];
-                    for (int v = 0; v < 4; ++v) {
-                        const double dm = gx[c][size_t(v)] * dx + gr[c][size_t(v)] * dr;
-                        if (std::abs(dm) < 1e-300)
-                            continue;
-                        const double dp = dm > 0.0 ? hi[size_t(v)] - w[c][size_t(v)] : lo[size_t(v)] - w[c][size_t(v)];
-                        p[size_t(v)] = std::min(p[size_t(v)], venkatakrishnan(dm, dp, eps2[size_t(v)]));
-                    }
+                    const auto lane = [&](Pair& p, Pair gxv, Pair grv, Pair wv, Pair lov, Pair hiv, Pair eps) {
+                        const Pair dm = gxv * dx + grv * dr;
+                        const Pair dp = dm > 0.0 ? hiv - wv : lov - wv;
+                        const Pair ratio = venkatakrishnan(dm, dp, eps);
+                        // A step below 1e-300 in magnitude leaves its variable's value alone.
+                        const auto live = (dm <= -1e-300) | (dm >= 1e-300);
+                        p = live ? (ratio < p ? ratio : p) : p;
+                    };
+                    lane(p0, g0x, g0r, w0, lo0, hi0, eps0);
+                    lane(p1, g1x, g1r, w1, lo1, hi1, eps1);
                 }
-                phi[c] = p;
+                phi[c] = {p0[0], p0[1], p1[0], p1[1]};
             }
         }
         // 4. Face fluxes.
@@ -369,63 +441,40 @@ MarchResult march(const Geometry& geometry, const Conditions& conditions, const 
             result.message = QStringLiteral("Stopped.");
             break;
         }
-        // 11. LU-SGS: exact diagonal blocks, then the forward and backward sweeps.
+        // 11. LU-SGS: the forward sweep with each cell's exact diagonal block inverted as it is
+        // reached (the inversion does not wait on the sweep, so it overlaps the sweep's chain of
+        // dependent cells), then the backward sweep.
+        const double diagonalScale = 0.5 * (1.0 + 1.0 / cfl);
         for (size_t c = 0; c < n; ++c) {
-            const State& p = w[c];
-            const double ux = p[1], ur = p[2];
-            const double hTotal = (state[c][3] + p[3]) / p[0];
-            const double q = 0.5 * gm1 * (ux * ux + ur * ur);
-            const double a = geometry.cellArea[c];
-            const double d = 0.5 * (1.0 + 1.0 / cfl) * spectral[c];
-            const double h = 0.5 * a;
-            Block m{d,
-                    0.0,
-                    h,
-                    0.0,
-                    h * (-ux * ur),
-                    d + h * ur,
-                    h * ux,
-                    0.0,
-                    h * (q - ur * ur) - a * q,
-                    h * (-gm1 * ux) + a * gm1 * ux,
-                    d + h * (3.0 - gamma) * ur + a * gm1 * ur,
-                    h * gm1 - a * gm1,
-                    h * ur * (q - hTotal),
-                    h * (-gm1 * ux * ur),
-                    h * (hTotal - gm1 * ur * ur),
-                    d + h * gamma * ur};
-            if (!invert(m, dinv[c])) {
-                const double s = 1.0 / d;
-                dinv[c] = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, s};
-            }
-        }
-        for (size_t c = 0; c < n; ++c) {
-            State r = res[c];
+            dinv[c] = diagonalInverse(w[c], state[c][3], geometry.cellArea[c], diagonalScale * spectral[c], gamma);
+            Pair r0 = pairOf(res[c], 0), r1 = pairOf(res[c], 2);
             for (int q = lowerBegin[c]; q < lowerBegin[c + 1]; ++q) {
                 const Link& link = lower[size_t(q)];
-                const Face& face = faces[size_t(link.face)];
                 const size_t j = size_t(link.other);
-                const State df = fluxIncrement(link.sign * face.nx, link.sign * face.nr, state[j], w[j], dUs[j], gamma);
+                const State df = fluxIncrement(link.nx, link.nr, state[j], w[j], energy[j], dUs[j], gamma);
                 const double lf = faceSpectral[size_t(link.face)];
-                for (int v = 0; v < 4; ++v)
-                    r[size_t(v)] -= 0.5 * face.area * (df[size_t(v)] - lf * dUs[j][size_t(v)]);
+                r0 -= link.halfArea * (pairOf(df, 0) - lf * pairOf(dUs[j], 0));
+                r1 -= link.halfArea * (pairOf(df, 2) - lf * pairOf(dUs[j], 2));
             }
-            dUs[c] = multiply(dinv[c], r);
+            Pair u0, u1;
+            multiply(dinv[c], {r0[0], r0[1], r1[0], r1[1]}, u0, u1);
+            dUs[c] = {u0[0], u0[1], u1[0], u1[1]};
         }
+        // Backward sweep, cells in reverse order.
         for (size_t cc = n; cc-- > 0;) {
-            State acc = zero;
+            Pair a0{0.0, 0.0}, a1{0.0, 0.0};
             for (int q = upperBegin[cc]; q < upperBegin[cc + 1]; ++q) {
                 const Link& link = upper[size_t(q)];
-                const Face& face = faces[size_t(link.face)];
                 const size_t j = size_t(link.other);
-                const State df = fluxIncrement(link.sign * face.nx, link.sign * face.nr, state[j], w[j], dU[j], gamma);
+                const State df = fluxIncrement(link.nx, link.nr, state[j], w[j], energy[j], dU[j], gamma);
                 const double lf = faceSpectral[size_t(link.face)];
-                for (int v = 0; v < 4; ++v)
-                    acc[size_t(v)] += 0.5 * face.area * (df[size_t(v)] - lf * dU[j][size_t(v)]);
+                a0 += link.halfArea * (pairOf(df, 0) - lf * pairOf(dU[j], 0));
+                a1 += link.halfArea * (pairOf(df, 2) - lf * pairOf(dU[j], 2));
             }
-            const State back = multiply(dinv[cc], acc);
-            for (int v = 0; v < 4; ++v)
-                dU[cc][size_t(v)] = dUs[cc][size_t(v)] - back[size_t(v)];
+            Pair b0, b1;
+            multiply(dinv[cc], {a0[0], a0[1], a1[0], a1[1]}, b0, b1);
+            const Pair d0 = pairOf(dUs[cc], 0) - b0, d1 = pairOf(dUs[cc], 2) - b1;
+            dU[cc] = {d0[0], d0[1], d1[0], d1[1]};
         }
         // Relaxation: no cell changes its density or energy by more than a fifth.
         bool clipped = false;
