@@ -364,6 +364,31 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                (i > first && !drawn(i - 1, j)) || (i + 1 < cellCols && !drawn(i + 1, j));
     };
 
+    // Bands of scan lines over the rows the field can reach, one per thread: each band draws both
+    // passes over its own lines, taking the quadrilaterals and the triangles in the same order, so
+    // every pixel ends as the serial passes leave it. A node off the picture's number line (not
+    // finite), or an image whose painter would scale, leaves it all to the serial passes.
+    const bool placed = numbers && std::isfinite(yMin) && std::isfinite(yMax) && yMin > -1e9 && yMax < 1e9;
+    const int top = placed ? std::clamp(int(std::floor(yMin)) - 1, 0, height) : 0;
+    const int bottom = placed ? std::clamp(int(std::ceil(yMax)) + 2, top, height) : height;
+    const int lines = bottom - top;
+    const bool banded = placed && lines >= 64 && fan->threads() >= 2 && size_t(cellCols) * size_t(cellRows) >= 2048 &&
+                        image.devicePixelRatio() == 1.0;
+    // More bands than threads, each claimed by the next free thread, so that a thread the system
+    // runs late holds up only a small band.
+    const int bands = banded ? std::clamp(lines / 16, 1, 3 * fan->threads()) : 1;
+    const auto bandOf = [&](int line) {
+        // The band holding scan line `line` of [top, bottom).
+        int b = int(static_cast<long long>(line - top) * bands / lines);
+        while (b > 0 && top + eulerChunkBegin(lines, b, bands) > line)
+            --b;
+        while (b + 1 < bands && top + eulerChunkBegin(lines, b + 1, bands) <= line)
+            ++b;
+        return b;
+    };
+    // Per band and cell column, the cell rows [first, last) whose triangles reach the band.
+    std::vector<std::pair<int, int>> bandRows(banded ? size_t(bands) * size_t(cellCols) : 0, {0, 0});
+
     // Node positions, and per cell the scan lines its two triangles can reach in each half, for a
     // band to pass over the cells outside it (a wider reach than the triangles' own only costs a
     // look); a cell not drawn reaches none. Outline cells are marked for the first pass.
@@ -405,9 +430,20 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                     low = lineOf(std::min({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), false);
                     high = lineOf(std::max({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), true);
                 };
-                std::array<int, 4>& lines = cellLines[size_t(i * cellRows + j)];
-                span(nodeYUpper, lines[0], lines[1]);
-                span(nodeYLower, lines[2], lines[3]);
+                std::array<int, 4>& reach = cellLines[size_t(i * cellRows + j)];
+                span(nodeYUpper, reach[0], reach[1]);
+                span(nodeYLower, reach[2], reach[3]);
+                if (!banded)
+                    continue;
+                for (int half = 0; half < 2; ++half) {
+                    const int low = std::max(reach[size_t(2 * half)], top), high = std::min(reach[size_t(2 * half + 1)], bottom - 1);
+                    if (low > high)
+                        continue;
+                    for (int b = bandOf(low), last = bandOf(high); b <= last; ++b) {
+                        std::pair<int, int>& r = bandRows[size_t(b) * size_t(cellCols) + size_t(i)];
+                        r = r.first == r.second ? std::pair<int, int>{j, j + 1} : std::pair<int, int>{std::min(r.first, j), j + 1};
+                    }
+                }
             }
         }
     });
@@ -444,10 +480,10 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     // Second pass: the interior shaded between node values, straight into the scan lines.
     uchar* const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const auto cellsInRows = [&](int rowBegin, int rowEnd) {
+    const auto cellsInRows = [&](int rowBegin, int rowEnd, const std::pair<int, int>* cellRowsOf) {
         const TriangleRows band{rowBegin, rowEnd, clipColumn, width, table.data(), bits, stride};
         for (int i = first; i < cellCols; ++i)
-            for (int j = 0; j < cellRows; ++j) {
+            for (int j = cellRowsOf ? cellRowsOf[i].first : 0, end = cellRowsOf ? cellRowsOf[i].second : cellRows; j < end; ++j) {
                 const std::array<int, 4>& lines = cellLines[size_t(i * cellRows + j)];
                 const int n00 = i * rows + j, n10 = (i + 1) * rows + j, n11 = (i + 1) * rows + j + 1, n01 = i * rows + j + 1;
                 for (int half = 0; half < 2; ++half) {
@@ -461,28 +497,16 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                 }
             }
     };
-    // Bands of scan lines over the rows the field can reach, one per thread: each band draws both
-    // passes over its own lines, taking the quadrilaterals and the triangles in the same order, so
-    // every pixel ends as the serial passes leave it. A node off the picture's number line (not
-    // finite), or an image whose painter would scale, leaves it all to the serial passes.
-    const bool placed = numbers && std::isfinite(yMin) && std::isfinite(yMax) && yMin > -1e9 && yMax < 1e9;
-    const int top = placed ? std::clamp(int(std::floor(yMin)) - 1, 0, height) : 0;
-    const int bottom = placed ? std::clamp(int(std::ceil(yMax)) + 2, top, height) : height;
-    const int lines = bottom - top;
-    if (!placed || lines < 64 || fan->threads() < 2 || size_t(cellCols) * size_t(cellRows) < 2048 ||
-        image.devicePixelRatio() != 1.0) {
+    if (!banded) {
         {
             QPainter painter(&image);
             if (clipped)
                 painter.setClipRect(QRect(clipColumn, 0, std::max(width - clipColumn, 0), height));
             outlinePass(painter, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max());
         }
-        cellsInRows(0, height);
+        cellsInRows(0, height, nullptr);
         return;
     }
-    // More bands than threads, each claimed by the next free thread, so that a thread the system
-    // runs late holds up only a small band.
-    const int bands = std::clamp(lines / 16, 1, 3 * fan->threads());
     std::atomic<int> nextBand{0};
     const QImage::Format format = image.format();
     const int left = clipped ? clipColumn : 0;
@@ -497,7 +521,7 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
             const int rowBegin = top + eulerChunkBegin(lines, b, bands), rowEnd = top + eulerChunkBegin(lines, b + 1, bands);
             painter.setClipRect(QRect(left, rowBegin, std::max(width - left, 0), rowEnd - rowBegin));
             outlinePass(painter, rowBegin, rowEnd);
-            cellsInRows(rowBegin, rowEnd);
+            cellsInRows(rowBegin, rowEnd, bandRows.data() + size_t(b) * size_t(cellCols));
         }
     });
 }
