@@ -307,39 +307,21 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
         fan = std::make_unique<EulerSpawnFanOut>(1);
     }
 
-    // Cell positions, and node pixels placed once per half as `px` places them; with the rows the
-    // nodes reach, gathered per chunk.
+    // Node pixels placed once per half as `px` places them, and the rows they reach.
     const auto px = [&](const FlowfieldMeshNode& n, double side) {
         return Pixel{(n.x + layer.xShift - frame.x0) * frame.scale + frame.px0, frame.axisY + side * n.r * frame.scale};
     };
-    std::vector<double> v(cells.size());
-    const bool given = layer.values && layer.values->size() == cells.size();
     std::vector<double> nodeX(m.nodes.size()), nodeYUpper(m.nodes.size()), nodeYLower(m.nodes.size());
-    struct Reach {
-        double yMin, yMax;
-        bool numbers;
-    };
-    std::vector<Reach> reach(size_t(fan->threads()), Reach{frame.axisY, frame.axisY, true});
-    fan->parallelForCells(int(std::max(cells.size(), m.nodes.size())), [&](int chunk, int from, int to) {
-        for (size_t c = size_t(from); c < std::min(size_t(to), cells.size()); ++c)
-            v[c] = given ? (*layer.values)[c] : flowPictureMachPosition(cellMach(cells[c], layer.gamma), maxMach, power);
-        Reach& r = reach[size_t(chunk)];
-        for (size_t k = size_t(from); k < std::min(size_t(to), m.nodes.size()); ++k) {
-            const Pixel upper = px(m.nodes[k], -1.0), lower = px(m.nodes[k], 1.0);
-            nodeX[k] = upper.x;
-            nodeYUpper[k] = upper.y;
-            nodeYLower[k] = lower.y;
-            r.numbers = r.numbers && !std::isnan(upper.y) && !std::isnan(lower.y);
-            r.yMin = std::min({r.yMin, upper.y, lower.y});
-            r.yMax = std::max({r.yMax, upper.y, lower.y});
-        }
-    });
     double yMin = frame.axisY, yMax = frame.axisY;
     bool numbers = true;
-    for (const Reach& r : reach) {
-        numbers = numbers && r.numbers;
-        yMin = std::min(yMin, r.yMin);
-        yMax = std::max(yMax, r.yMax);
+    for (size_t k = 0; k < m.nodes.size(); ++k) {
+        const Pixel upper = px(m.nodes[k], -1.0), lower = px(m.nodes[k], 1.0);
+        nodeX[k] = upper.x;
+        nodeYUpper[k] = upper.y;
+        nodeYLower[k] = lower.y;
+        numbers = numbers && !std::isnan(upper.y) && !std::isnan(lower.y);
+        yMin = std::min({yMin, upper.y, lower.y});
+        yMax = std::max({yMax, upper.y, lower.y});
     }
 
     // Rows drawn per node column: all, or up to the stream surface of 97 % of the mass flow.
@@ -389,9 +371,15 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     // Per band and cell column, the cell rows [first, last) whose triangles reach the band.
     std::vector<std::pair<int, int>> bandRows(banded ? size_t(bands) * size_t(cellCols) : 0, {0, 0});
 
-    // Node positions, and per cell the scan lines its two triangles can reach in each half, for a
-    // band to pass over the cells outside it (a wider reach than the triangles' own only costs a
-    // look); a cell not drawn reaches none. Outline cells are marked for the first pass.
+    // Cell positions and node values, and per cell the scan lines its two triangles can reach in
+    // each half, for a band to pass over the cells outside it (a wider reach than the triangles'
+    // own only costs a look); a cell not drawn reaches none. Outline cells are marked for the
+    // first pass.
+    std::vector<double> v(cells.size());
+    const bool given = layer.values && layer.values->size() == cells.size();
+    const auto position = [&](size_t c) {
+        return given ? (*layer.values)[c] : flowPictureMachPosition(cellMach(cells[c], layer.gamma), maxMach, power);
+    };
     std::vector<double> nodeV(size_t(cols) * size_t(rows), 0.0);
     constexpr int kNone = std::numeric_limits<int>::max();
     std::vector<std::array<int, 4>> cellLines(size_t(cellCols) * size_t(cellRows), {kNone, -kNone, kNone, -kNone});
@@ -400,48 +388,65 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
         const double line = up ? std::ceil(y) : std::floor(y);
         return line < -1e9 ? -1000000000 : (line > 1e9 ? 1000000000 : int(line));
     };
-    fan->parallelForCells(cols, [&](int, int fromColumn, int toColumn) {
-        for (int i = fromColumn; i < toColumn; ++i) {
-            for (int j = 0; j < rows; ++j) {
-                double sum = 0.0;
-                int n = 0;
-                for (int ci = i - 1; ci <= i; ++ci)
-                    for (int cj = j - 1; cj <= j; ++cj)
-                        if (ci >= 0 && ci < cellCols && cj >= 0 && cj < cellRows) {
-                            sum += v[size_t(ci * cellRows + cj)];
-                            ++n;
-                        }
-                nodeV[size_t(i * rows + j)] = n > 0 ? sum / n : 0.0;
-            }
-            if (i < first || i >= cellCols)
-                continue;
-            for (int j = 0; j < cellRows; ++j) {
-                if (!drawn(i, j))
+    // Blocks of node columns, each taken by the next free thread. A block works out the cell
+    // positions of its own columns and, for its node values, those of the column before it again.
+    constexpr int kBlock = 8;
+    const int blocks = (cols + kBlock - 1) / kBlock;
+    std::atomic<int> nextBlock{0};
+    fan->parallelForCells(cols, [&](int, int, int) {
+        std::vector<double> before(static_cast<size_t>(cellRows));
+        for (int block; (block = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            const int fromColumn = block * kBlock, toColumn = std::min(cols, fromColumn + kBlock);
+            for (int i = fromColumn; i < std::min(toColumn, cellCols); ++i)
+                for (int j = 0; j < cellRows; ++j)
+                    v[size_t(i * cellRows + j)] = position(size_t(i * cellRows + j));
+            if (fromColumn > 0)
+                for (int j = 0; j < cellRows; ++j)
+                    before[size_t(j)] = position(size_t((fromColumn - 1) * cellRows + j));
+            const auto cellV = [&](int ci, int cj) { return ci < fromColumn ? before[size_t(cj)] : v[size_t(ci * cellRows + cj)]; };
+            for (int i = fromColumn; i < toColumn; ++i)
+                for (int j = 0; j < rows; ++j) {
+                    double sum = 0.0;
+                    int n = 0;
+                    for (int ci = i - 1; ci <= i; ++ci)
+                        for (int cj = j - 1; cj <= j; ++cj)
+                            if (ci >= 0 && ci < cellCols && cj >= 0 && cj < cellRows) {
+                                sum += cellV(ci, cj);
+                                ++n;
+                            }
+                    nodeV[size_t(i * rows + j)] = n > 0 ? sum / n : 0.0;
+                }
+            for (int i = fromColumn; i < toColumn; ++i) {
+                if (i < first || i >= cellCols)
                     continue;
-                edge[size_t(i * cellRows + j)] = outline(i, j) ? 1 : 0;
-                const size_t n[4] = {size_t(i * rows + j), size_t((i + 1) * rows + j), size_t((i + 1) * rows + j + 1),
-                                     size_t(i * rows + j + 1)};
-                const auto span = [&](const std::vector<double>& ys, int& low, int& high) {
-                    low = -1000000000;
-                    high = 1000000000;
-                    for (const size_t k : n)
-                        if (std::isnan(ys[k]))
-                            return;  // reaches every line, as far as a band can tell
-                    low = lineOf(std::min({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), false);
-                    high = lineOf(std::max({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), true);
-                };
-                std::array<int, 4>& reach = cellLines[size_t(i * cellRows + j)];
-                span(nodeYUpper, reach[0], reach[1]);
-                span(nodeYLower, reach[2], reach[3]);
-                if (!banded)
-                    continue;
-                for (int half = 0; half < 2; ++half) {
-                    const int low = std::max(reach[size_t(2 * half)], top), high = std::min(reach[size_t(2 * half + 1)], bottom - 1);
-                    if (low > high)
+                for (int j = 0; j < cellRows; ++j) {
+                    if (!drawn(i, j))
                         continue;
-                    for (int b = bandOf(low), last = bandOf(high); b <= last; ++b) {
-                        std::pair<int, int>& r = bandRows[size_t(b) * size_t(cellCols) + size_t(i)];
-                        r = r.first == r.second ? std::pair<int, int>{j, j + 1} : std::pair<int, int>{std::min(r.first, j), j + 1};
+                    edge[size_t(i * cellRows + j)] = outline(i, j) ? 1 : 0;
+                    const size_t n[4] = {size_t(i * rows + j), size_t((i + 1) * rows + j), size_t((i + 1) * rows + j + 1),
+                                         size_t(i * rows + j + 1)};
+                    const auto span = [&](const std::vector<double>& ys, int& low, int& high) {
+                        low = -1000000000;
+                        high = 1000000000;
+                        for (const size_t k : n)
+                            if (std::isnan(ys[k]))
+                                return;  // reaches every line, as far as a band can tell
+                        low = lineOf(std::min({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), false);
+                        high = lineOf(std::max({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), true);
+                    };
+                    std::array<int, 4>& reach = cellLines[size_t(i * cellRows + j)];
+                    span(nodeYUpper, reach[0], reach[1]);
+                    span(nodeYLower, reach[2], reach[3]);
+                    if (!banded)
+                        continue;
+                    for (int half = 0; half < 2; ++half) {
+                        const int low = std::max(reach[size_t(2 * half)], top), high = std::min(reach[size_t(2 * half + 1)], bottom - 1);
+                        if (low > high)
+                            continue;
+                        for (int b = bandOf(low), last = bandOf(high); b <= last; ++b) {
+                            std::pair<int, int>& r = bandRows[size_t(b) * size_t(cellCols) + size_t(i)];
+                            r = r.first == r.second ? std::pair<int, int>{j, j + 1} : std::pair<int, int>{std::min(r.first, j), j + 1};
+                        }
                     }
                 }
             }
