@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -99,6 +101,97 @@ struct TriangleRows {
     qsizetype stride;
 };
 
+// One bound of a row's span: the pixel-centre column where a barycentric weight, linear in the
+// centre, reaches -1e-6 on the row through cy.
+struct SpanBound {
+    double w0, wy, reciprocal;
+    double at(double cy) const { return (-1e-6 - (w0 + wy * cy)) * reciprocal; }
+};
+
+// Fills the pixels [from, to] of one scan line, shaded linearly along it.
+inline void fillSpan(QRgb* line, int from, int to, double rowValue, double vx, const QRgb* table)
+{
+    double cx = from + 0.5;
+    for (int x = from; x <= to; ++x, cx += 1.0)
+        line[x] = table[int(unitClamp(rowValue + vx * cx) * 1023.0 + 0.5)];
+}
+
+// The columns [from, to] of pixel centres in [lo, hi], within [x0, x1]; false when there are none.
+// The ends are clamped to just outside [x0, x1] before rounding, which leaves an empty span empty
+// and lets the rounding work on small integers.
+inline bool spanColumns(double lo, double hi, int x0, int x1, int& from, int& to)
+{
+    if (lo > hi)
+        return false;
+    // ceil(lo − 0.5) and floor(hi − 0.5), both within [x0 − 1, x1 + 1].
+    const double start = std::min(lo - 0.5, x1 + 1.0), stop = std::max(hi - 0.5, x0 - 1.0);
+    from = int(start);
+    from += double(from) < start ? 1 : 0;
+    to = int(stop);
+    to -= double(to) > stop ? 1 : 0;
+    from = std::max(x0, from);
+    to = std::min(x1, to);
+    return true;
+}
+
+// The rows of a triangle bounded by `Lefts` weights rising along x and `Rights` falling, none
+// constant along a row: each row's span is the pixel centres right of every left bound and left of
+// every right bound.
+template <int Lefts, int Rights>
+void rasterRows(const TriangleRows& band, int x0, int x1, int y0, int y1, const SpanBound* left, const SpanBound* right,
+                double v00, double vx, double vy)
+{
+#if defined(__SSE2__)
+    // Two scan lines at a time, lane 0 the upper one: each lane does what one line at a time does,
+    // operation for operation.
+    const __m128d lowest = _mm_set1_pd(x0 + 0.5), highest = _mm_set1_pd(x1 + 0.5);
+    const __m128d afterLast = _mm_set1_pd(x1 + 1.0), beforeFirst = _mm_set1_pd(x0 - 1.0);
+    const __m128d half = _mm_set1_pd(0.5), tolerance = _mm_set1_pd(-1e-6);
+    const __m128d rowValue0 = _mm_set1_pd(v00), rowValueY = _mm_set1_pd(vy);
+    const auto at = [&](const SpanBound& e, __m128d cy) {
+        return _mm_mul_pd(_mm_sub_pd(tolerance, _mm_add_pd(_mm_set1_pd(e.w0), _mm_mul_pd(_mm_set1_pd(e.wy), cy))),
+                          _mm_set1_pd(e.reciprocal));
+    };
+    for (int y = y0; y <= y1; y += 2) {
+        const __m128d cy = _mm_set_pd(y + 1.5, y + 0.5);
+        __m128d lo = lowest, hi = highest;
+        // max(t, lo) and min(t, hi) keep lo and hi where t is not a number, as std::max(lo, t) does.
+        for (int e = 0; e < Lefts; ++e)
+            lo = _mm_max_pd(at(left[e], cy), lo);
+        for (int e = 0; e < Rights; ++e)
+            hi = _mm_min_pd(at(right[e], cy), hi);
+        const int empty = _mm_movemask_pd(_mm_cmpgt_pd(lo, hi));
+        const __m128d start = _mm_min_pd(afterLast, _mm_sub_pd(lo, half));
+        const __m128d stop = _mm_max_pd(beforeFirst, _mm_sub_pd(hi, half));
+        // ceil(start) and floor(stop): truncated, then moved by one where truncation went the wrong way.
+        const __m128i startDown = _mm_cvttpd_epi32(start), stopDown = _mm_cvttpd_epi32(stop);
+        const __m128i up = _mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(startDown), start));
+        const __m128i down = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(stopDown), stop));
+        alignas(16) int from[4], to[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(from), _mm_sub_epi32(startDown, _mm_shuffle_epi32(up, _MM_SHUFFLE(3, 3, 2, 0))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi32(stopDown, _mm_shuffle_epi32(down, _MM_SHUFFLE(3, 3, 2, 0))));
+        alignas(16) double rowValue[2];
+        _mm_store_pd(rowValue, _mm_add_pd(rowValue0, _mm_mul_pd(rowValueY, cy)));
+        for (int k = 0; k < 2 && y + k <= y1; ++k)
+            if (!(empty & (1 << k)))
+                fillSpan(reinterpret_cast<QRgb*>(band.bits + band.stride * (y + k)), std::max(x0, from[k]), std::min(x1, to[k]),
+                         rowValue[k], vx, band.table);
+    }
+#else
+    for (int y = y0; y <= y1; ++y) {
+        const double cy = y + 0.5;
+        double lo = x0 + 0.5, hi = x1 + 0.5;
+        for (int e = 0; e < Lefts; ++e)
+            lo = std::max(lo, left[e].at(cy));
+        for (int e = 0; e < Rights; ++e)
+            hi = std::min(hi, right[e].at(cy));
+        int from, to;
+        if (spanColumns(lo, hi, x0, x1, from, to))
+            fillSpan(reinterpret_cast<QRgb*>(band.bits + band.stride * y), from, to, v00 + vy * cy, vx, band.table);
+    }
+#endif
+}
+
 // Fills the pixel centres of triangle abc within the band, shaded linearly between its corner
 // values. Each row is the span where all three barycentric weights of the pixel centres are at
 // least -1e-6; the weights, and so the colour position, are linear in the pixel centre.
@@ -111,31 +204,24 @@ void rasterTriangle(const TriangleRows& band, Pixel a, Pixel b, Pixel c, double 
     const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (std::abs(area) < 1e-12)
         return;
-    const double inv = 1.0 / area;
     const int x0 = std::max({band.clipColumn, 0, int(std::floor(std::min({a.x, b.x, c.x})))});
     const int x1 = std::min(int(std::ceil(std::max({a.x, b.x, c.x}))), band.width - 1);
     if (x0 > x1)
         return;
+    const double inv = 1.0 / area;
     // w = w0 + wx·cx + wy·cy for each weight.
-    const std::array<double, 3> wx{(b.y - c.y) * inv, (c.y - a.y) * inv, (a.y - b.y) * inv};
-    const std::array<double, 3> wy{(c.x - b.x) * inv, (a.x - c.x) * inv, (b.x - a.x) * inv};
-    const std::array<double, 3> w0{(b.x * c.y - c.x * b.y) * inv, (c.x * a.y - a.x * c.y) * inv, (a.x * b.y - b.x * a.y) * inv};
-    std::array<double, 3> reciprocal{};
-    for (size_t k = 0; k < 3; ++k)
-        reciprocal[k] = wx[k] != 0.0 ? 1.0 / wx[k] : 0.0;
+    const double wx[3] = {(b.y - c.y) * inv, (c.y - a.y) * inv, (a.y - b.y) * inv};
+    const double wy[3] = {(c.x - b.x) * inv, (a.x - c.x) * inv, (b.x - a.x) * inv};
+    const double w0[3] = {(b.x * c.y - c.x * b.y) * inv, (c.x * a.y - a.x * c.y) * inv, (a.x * b.y - b.x * a.y) * inv};
     const double vx = va * wx[0] + vb * wx[1] + vc * wx[2];
     const double vy = va * wy[0] + vb * wy[1] + vc * wy[2];
     const double v00 = va * w0[0] + vb * w0[1] + vc * w0[2];
     // The weights that bound a row's span on the left (rising along x), on the right (falling)
     // and those constant along it, sorted once for all rows.
-    // Each kept as its line's offset, slope and reciprocal, side by side for the row loop.
-    struct Edge {
-        double w0, wy, reciprocal;
-    };
-    Edge left[3], right[3], level[3];
+    SpanBound left[3], right[3], level[3];
     int lefts = 0, rights = 0, levels = 0;
-    for (size_t k = 0; k < 3; ++k) {
-        const Edge e{w0[k], wy[k], reciprocal[k]};
+    for (int k = 0; k < 3; ++k) {
+        const SpanBound e{w0[k], wy[k], wx[k] != 0.0 ? 1.0 / wx[k] : 0.0};
         if (wx[k] > 0.0)
             left[lefts++] = e;
         else if (wx[k] < 0.0)
@@ -143,34 +229,24 @@ void rasterTriangle(const TriangleRows& band, Pixel a, Pixel b, Pixel c, double 
         else
             level[levels++] = e;
     }
-    // The span's ends are clamped to just outside [x0, x1] before rounding, which leaves an empty
-    // span empty and lets the rounding work on small integers.
-    const double beforeFirst = x0 - 1.0, afterLast = x1 + 1.0;
+    // Every triangle of some width has two bounds on one side and one on the other.
+    if (levels == 0 && lefts == 2)
+        return rasterRows<2, 1>(band, x0, x1, y0, y1, left, right, v00, vx, vy);
+    if (levels == 0 && rights == 2)
+        return rasterRows<1, 2>(band, x0, x1, y0, y1, left, right, v00, vx, vy);
     for (int y = y0; y <= y1; ++y) {
         const double cy = y + 0.5;
         double lo = x0 + 0.5, hi = x1 + 0.5;
         bool empty = false;
         for (int e = 0; e < lefts; ++e)
-            lo = std::max(lo, (-1e-6 - (left[e].w0 + left[e].wy * cy)) * left[e].reciprocal);  // w at cx = 0
+            lo = std::max(lo, left[e].at(cy));
         for (int e = 0; e < rights; ++e)
-            hi = std::min(hi, (-1e-6 - (right[e].w0 + right[e].wy * cy)) * right[e].reciprocal);
+            hi = std::min(hi, right[e].at(cy));
         for (int e = 0; e < levels; ++e)
             empty = empty || level[e].w0 + level[e].wy * cy < -1e-6;
-        if (empty || lo > hi)
-            continue;
-        // ceil(lo − 0.5) and floor(hi − 0.5), both within [x0 − 1, x1 + 1].
-        const double start = std::min(lo - 0.5, afterLast), stop = std::max(hi - 0.5, beforeFirst);
-        int from = int(start);
-        from += double(from) < start ? 1 : 0;
-        int to = int(stop);
-        to -= double(to) > stop ? 1 : 0;
-        from = std::max(x0, from);
-        to = std::min(x1, to);
-        QRgb* line = reinterpret_cast<QRgb*>(band.bits + band.stride * y);
-        const double rowValue = v00 + vy * cy;
-        double cx = from + 0.5;
-        for (int x = from; x <= to; ++x, cx += 1.0)
-            line[x] = band.table[int(unitClamp(rowValue + vx * cx) * 1023.0 + 0.5)];
+        int from, to;
+        if (!empty && spanColumns(lo, hi, x0, x1, from, to))
+            fillSpan(reinterpret_cast<QRgb*>(band.bits + band.stride * y), from, to, v00 + vy * cy, vx, band.table);
     }
 }
 
@@ -216,6 +292,7 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     const FlowfieldMesh& m = *layer.mesh;
     const std::vector<EulerCellState>& cells = *layer.cells;
     const int cols = m.axialNodes, rows = m.radialNodes, cellCols = m.axialCells, cellRows = m.radialCells;
+    const int width = image.width(), height = image.height();
 
     std::array<QRgb, 1024> table;
     for (int j = 0; j < 1024; ++j)
@@ -229,31 +306,23 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     } catch (const std::system_error&) {
         fan = std::make_unique<EulerSpawnFanOut>(1);
     }
-    const auto forItems = [&](int n, const std::function<void(int, int)>& body) {
-        fan->parallelForCells(n, [&](int, int from, int to) { body(from, to); });
+
+    // Node pixels placed once per half as `px` places them, and the rows they reach.
+    const auto px = [&](const FlowfieldMeshNode& n, double side) {
+        return Pixel{(n.x + layer.xShift - frame.x0) * frame.scale + frame.px0, frame.axisY + side * n.r * frame.scale};
     };
-    // Cell and node values.
-    std::vector<double> v(cells.size());
-    const bool given = layer.values && layer.values->size() == cells.size();
-    forItems(int(cells.size()), [&](int from, int to) {
-        for (size_t c = size_t(from); c < size_t(to); ++c)
-            v[c] = given ? (*layer.values)[c] : flowPictureMachPosition(cellMach(cells[c], layer.gamma), maxMach, power);
-    });
-    std::vector<double> nodeV(size_t(cols) * size_t(rows), 0.0);
-    forItems(cols, [&](int fromColumn, int toColumn) {
-        for (int i = fromColumn; i < toColumn; ++i)
-            for (int j = 0; j < rows; ++j) {
-                double sum = 0.0;
-                int n = 0;
-                for (int ci = i - 1; ci <= i; ++ci)
-                    for (int cj = j - 1; cj <= j; ++cj)
-                        if (ci >= 0 && ci < cellCols && cj >= 0 && cj < cellRows) {
-                            sum += v[size_t(ci * cellRows + cj)];
-                            ++n;
-                        }
-                nodeV[size_t(i * rows + j)] = n > 0 ? sum / n : 0.0;
-            }
-    });
+    std::vector<double> nodeX(m.nodes.size()), nodeYUpper(m.nodes.size()), nodeYLower(m.nodes.size());
+    double yMin = frame.axisY, yMax = frame.axisY;
+    bool numbers = true;
+    for (size_t k = 0; k < m.nodes.size(); ++k) {
+        const Pixel upper = px(m.nodes[k], -1.0), lower = px(m.nodes[k], 1.0);
+        nodeX[k] = upper.x;
+        nodeYUpper[k] = upper.y;
+        nodeYLower[k] = lower.y;
+        numbers = numbers && !std::isnan(upper.y) && !std::isnan(lower.y);
+        yMin = std::min({yMin, upper.y, lower.y});
+        yMax = std::max({yMax, upper.y, lower.y});
+    }
 
     // Rows drawn per node column: all, or up to the stream surface of 97 % of the mass flow.
     std::vector<int> limit(size_t(cols), cellRows);
@@ -268,120 +337,198 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     }
     const bool clipped = layer.clipX > -1e299;
     const int clipColumn = clipped ? int(std::ceil((layer.clipX - frame.x0) * frame.scale + frame.px0 - 0.5)) : 0;
-    const auto px = [&](const FlowfieldMeshNode& n, double side) {
-        return Pixel{(n.x + layer.xShift - frame.x0) * frame.scale + frame.px0, frame.axisY + side * n.r * frame.scale};
-    };
     const int first = std::max(layer.firstColumn, 0);
     const auto drawn = [&](int i, int j) { return j < std::max(limit[size_t(i)], limit[size_t(i + 1)]); };
-
-    // First pass: flat, antialiased quadrilaterals for smooth edges against the background. Only
-    // the cells on the outline of the drawn region need it: the second pass covers every pixel
-    // centre inside the region.
+    // The cells on the outline of the drawn region, which alone need the first pass: the second
+    // covers every pixel centre inside the region.
     const auto outline = [&](int i, int j) {
         return j == 0 || i == first || i == cellCols - 1 || !drawn(i, j + 1 < cellRows ? j + 1 : j) || j + 1 == cellRows ||
                (i > first && !drawn(i - 1, j)) || (i + 1 < cellCols && !drawn(i + 1, j));
     };
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        if (clipped)
-            painter.setClipRect(QRect(clipColumn, 0, std::max(image.width() - clipColumn, 0), image.height()));
-        for (int i = first; i < cellCols; ++i)
-            for (int j = 0; j < cellRows; ++j) {
-                if (!drawn(i, j) || !outline(i, j))
-                    continue;
-                const FlowfieldMeshCell& cell = m.cells[size_t(i * cellRows + j)];
-                painter.setBrush(QColor::fromRgb(table[size_t(tableIndex(v[size_t(i * cellRows + j)]))]));
-                for (const double side : {-1.0, 1.0}) {
-                    QPolygonF quad;
-                    for (const int node : cell.nodes) {
-                        const Pixel p = px(m.nodes[size_t(node)], side);
-                        quad << QPointF(p.x, p.y);
-                    }
-                    painter.drawPolygon(quad);
-                }
-            }
-    }
 
-    // Second pass: the interior shaded between node values, straight into the scan lines. Node
-    // pixels are placed once per half, as `px` places them.
-    const int width = image.width(), height = image.height();
-    std::vector<double> nodeX(m.nodes.size()), nodeYUpper(m.nodes.size()), nodeYLower(m.nodes.size());
-    forItems(int(m.nodes.size()), [&](int from, int to) {
-        for (size_t k = size_t(from); k < size_t(to); ++k) {
-            const Pixel upper = px(m.nodes[k], -1.0), lower = px(m.nodes[k], 1.0);
-            nodeX[k] = upper.x;
-            nodeYUpper[k] = upper.y;
-            nodeYLower[k] = lower.y;
-        }
-    });
-    double yMin = frame.axisY, yMax = frame.axisY;
-    bool numbers = true;
-    for (size_t k = 0; k < m.nodes.size(); ++k) {
-        numbers = numbers && !std::isnan(nodeYUpper[k]) && !std::isnan(nodeYLower[k]);
-        yMin = std::min({yMin, nodeYUpper[k], nodeYLower[k]});
-        yMax = std::max({yMax, nodeYUpper[k], nodeYLower[k]});
-    }
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    // The scan lines each cell's two triangles can reach in each half, for a band to pass over
-    // the cells outside it (a wider reach than the triangles' own only costs a look).
-    std::vector<std::array<int, 4>> cellLines(size_t(cellCols) * size_t(cellRows));
+    // Bands of scan lines over the rows the field can reach, one per thread: each band draws both
+    // passes over its own lines, taking the quadrilaterals and the triangles in the same order, so
+    // every pixel ends as the serial passes leave it. A node off the picture's number line (not
+    // finite), or an image whose painter would scale, leaves it all to the serial passes.
+    const bool placed = numbers && std::isfinite(yMin) && std::isfinite(yMax) && yMin > -1e9 && yMax < 1e9;
+    const int top = placed ? std::clamp(int(std::floor(yMin)) - 1, 0, height) : 0;
+    const int bottom = placed ? std::clamp(int(std::ceil(yMax)) + 2, top, height) : height;
+    const int lines = bottom - top;
+    const bool banded = placed && lines >= 64 && fan->threads() >= 2 && size_t(cellCols) * size_t(cellRows) >= 2048 &&
+                        image.devicePixelRatio() == 1.0;
+    // More bands than threads, each claimed by the next free thread, so that a thread the system
+    // runs late holds up only a small band.
+    const int bands = banded ? std::clamp(lines / 16, 1, 3 * fan->threads()) : 1;
+    const auto bandOf = [&](int line) {
+        // The band holding scan line `line` of [top, bottom).
+        int b = int(static_cast<long long>(line - top) * bands / lines);
+        while (b > 0 && top + eulerChunkBegin(lines, b, bands) > line)
+            --b;
+        while (b + 1 < bands && top + eulerChunkBegin(lines, b + 1, bands) <= line)
+            ++b;
+        return b;
+    };
+    // Per band and cell column, the cell rows [first, last) whose triangles reach the band.
+    std::vector<std::pair<int, int>> bandRows(banded ? size_t(bands) * size_t(cellCols) : 0, {0, 0});
+
+    // Cell positions and node values, and per cell the scan lines its two triangles can reach in
+    // each half, for a band to pass over the cells outside it (a wider reach than the triangles'
+    // own only costs a look); a cell not drawn reaches none. Outline cells are marked for the
+    // first pass.
+    std::vector<double> v(cells.size());
+    const bool given = layer.values && layer.values->size() == cells.size();
+    const auto position = [&](size_t c) {
+        return given ? (*layer.values)[c] : flowPictureMachPosition(cellMach(cells[c], layer.gamma), maxMach, power);
+    };
+    std::vector<double> nodeV(size_t(cols) * size_t(rows), 0.0);
+    constexpr int kNone = std::numeric_limits<int>::max();
+    std::vector<std::array<int, 4>> cellLines(size_t(cellCols) * size_t(cellRows), {kNone, -kNone, kNone, -kNone});
+    std::vector<char> edge(size_t(cellCols) * size_t(cellRows), 0);
     const auto lineOf = [](double y, bool up) {
         const double line = up ? std::ceil(y) : std::floor(y);
         return line < -1e9 ? -1000000000 : (line > 1e9 ? 1000000000 : int(line));
     };
-    forItems(cellCols, [&](int fromColumn, int toColumn) {
-    for (int i = fromColumn; i < toColumn; ++i)
-        for (int j = 0; j < cellRows; ++j) {
-            const size_t n[4] = {size_t(i * rows + j), size_t((i + 1) * rows + j), size_t((i + 1) * rows + j + 1),
-                                 size_t(i * rows + j + 1)};
-            const auto reach = [&](const std::vector<double>& ys, int& low, int& high) {
-                low = -1000000000;
-                high = 1000000000;
-                for (const size_t k : n)
-                    if (std::isnan(ys[k]))
-                        return;  // reaches every line, as far as a band can tell
-                low = lineOf(std::min({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), false);
-                high = lineOf(std::max({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), true);
-            };
-            std::array<int, 4>& lines = cellLines[size_t(i * cellRows + j)];
-            reach(nodeYUpper, lines[0], lines[1]);
-            reach(nodeYLower, lines[2], lines[3]);
+    // Blocks of node columns, each taken by the next free thread. A block works out the cell
+    // positions of its own columns and, for its node values, those of the column before it again.
+    constexpr int kBlock = 8;
+    const int blocks = (cols + kBlock - 1) / kBlock;
+    std::atomic<int> nextBlock{0};
+    fan->parallelForCells(cols, [&](int, int, int) {
+        std::vector<double> before(static_cast<size_t>(cellRows));
+        for (int block; (block = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            const int fromColumn = block * kBlock, toColumn = std::min(cols, fromColumn + kBlock);
+            for (int i = fromColumn; i < std::min(toColumn, cellCols); ++i)
+                for (int j = 0; j < cellRows; ++j)
+                    v[size_t(i * cellRows + j)] = position(size_t(i * cellRows + j));
+            if (fromColumn > 0)
+                for (int j = 0; j < cellRows; ++j)
+                    before[size_t(j)] = position(size_t((fromColumn - 1) * cellRows + j));
+            const auto cellV = [&](int ci, int cj) { return ci < fromColumn ? before[size_t(cj)] : v[size_t(ci * cellRows + cj)]; };
+            for (int i = fromColumn; i < toColumn; ++i)
+                for (int j = 0; j < rows; ++j) {
+                    double sum = 0.0;
+                    int n = 0;
+                    for (int ci = i - 1; ci <= i; ++ci)
+                        for (int cj = j - 1; cj <= j; ++cj)
+                            if (ci >= 0 && ci < cellCols && cj >= 0 && cj < cellRows) {
+                                sum += cellV(ci, cj);
+                                ++n;
+                            }
+                    nodeV[size_t(i * rows + j)] = n > 0 ? sum / n : 0.0;
+                }
+            for (int i = fromColumn; i < toColumn; ++i) {
+                if (i < first || i >= cellCols)
+                    continue;
+                for (int j = 0; j < cellRows; ++j) {
+                    if (!drawn(i, j))
+                        continue;
+                    edge[size_t(i * cellRows + j)] = outline(i, j) ? 1 : 0;
+                    const size_t n[4] = {size_t(i * rows + j), size_t((i + 1) * rows + j), size_t((i + 1) * rows + j + 1),
+                                         size_t(i * rows + j + 1)};
+                    const auto span = [&](const std::vector<double>& ys, int& low, int& high) {
+                        low = -1000000000;
+                        high = 1000000000;
+                        for (const size_t k : n)
+                            if (std::isnan(ys[k]))
+                                return;  // reaches every line, as far as a band can tell
+                        low = lineOf(std::min({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), false);
+                        high = lineOf(std::max({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), true);
+                    };
+                    std::array<int, 4>& reach = cellLines[size_t(i * cellRows + j)];
+                    span(nodeYUpper, reach[0], reach[1]);
+                    span(nodeYLower, reach[2], reach[3]);
+                    if (!banded)
+                        continue;
+                    for (int half = 0; half < 2; ++half) {
+                        const int low = std::max(reach[size_t(2 * half)], top), high = std::min(reach[size_t(2 * half + 1)], bottom - 1);
+                        if (low > high)
+                            continue;
+                        for (int b = bandOf(low), last = bandOf(high); b <= last; ++b) {
+                            std::pair<int, int>& r = bandRows[size_t(b) * size_t(cellCols) + size_t(i)];
+                            r = r.first == r.second ? std::pair<int, int>{j, j + 1} : std::pair<int, int>{std::min(r.first, j), j + 1};
+                        }
+                    }
+                }
+            }
         }
     });
-    const auto cellsInRows = [&](int rowBegin, int rowEnd) {
-        for (int i = first; i < cellCols; ++i)
-            for (int j = 0; j < cellRows; ++j) {
-                if (!drawn(i, j))
+    std::vector<int> outlineCells;
+    for (size_t c = 0; c < edge.size(); ++c)
+        if (edge[c])
+            outlineCells.push_back(int(c));
+
+    // First pass: flat, antialiased quadrilaterals for smooth edges against the background, upper
+    // half first, drawn over the scan lines [rowBegin, rowEnd) of a painter clipped to them.
+    const auto outlinePass = [&](QPainter& painter, int rowBegin, int rowEnd) {
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        QPolygonF quad(4);
+        for (const int c : outlineCells) {
+            const FlowfieldMeshCell& cell = m.cells[size_t(c)];
+            const std::array<int, 4>& lines = cellLines[size_t(c)];
+            bool brush = false;
+            for (int half = 0; half < 2; ++half) {
+                // An antialiased fill touches no line beyond the one past each end of its rows.
+                if (lines[size_t(2 * half + 1)] + 1 < rowBegin || lines[size_t(2 * half)] - 1 >= rowEnd)
                     continue;
-                const int n00 = i * rows + j, n10 = (i + 1) * rows + j, n11 = (i + 1) * rows + j + 1, n01 = i * rows + j + 1;
+                if (!brush)
+                    painter.setBrush(QColor::fromRgb(table[size_t(tableIndex(v[size_t(c)]))]));
+                brush = true;
+                const std::vector<double>& ys = half == 0 ? nodeYUpper : nodeYLower;
+                for (int k = 0; k < 4; ++k)
+                    quad[k] = QPointF(nodeX[size_t(cell.nodes[size_t(k)])], ys[size_t(cell.nodes[size_t(k)])]);
+                painter.drawPolygon(quad);
+            }
+        }
+    };
+
+    // Second pass: the interior shaded between node values, straight into the scan lines.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto cellsInRows = [&](int rowBegin, int rowEnd, const std::pair<int, int>* cellRowsOf) {
+        const TriangleRows band{rowBegin, rowEnd, clipColumn, width, table.data(), bits, stride};
+        for (int i = first; i < cellCols; ++i)
+            for (int j = cellRowsOf ? cellRowsOf[i].first : 0, end = cellRowsOf ? cellRowsOf[i].second : cellRows; j < end; ++j) {
                 const std::array<int, 4>& lines = cellLines[size_t(i * cellRows + j)];
+                const int n00 = i * rows + j, n10 = (i + 1) * rows + j, n11 = (i + 1) * rows + j + 1, n01 = i * rows + j + 1;
                 for (int half = 0; half < 2; ++half) {
                     if (lines[size_t(2 * half + 1)] < rowBegin || lines[size_t(2 * half)] >= rowEnd)
                         continue;
-                    const std::vector<double>* ys = half == 0 ? &nodeYUpper : &nodeYLower;
-                    const auto at = [&](int n) { return Pixel{nodeX[size_t(n)], (*ys)[size_t(n)]}; };
+                    const double* ys = half == 0 ? nodeYUpper.data() : nodeYLower.data();
+                    const auto at = [&](int n) { return Pixel{nodeX[size_t(n)], ys[n]}; };
                     const Pixel p00 = at(n00), p10 = at(n10), p11 = at(n11), p01 = at(n01);
-                    const TriangleRows band{rowBegin, rowEnd, clipColumn, width, table.data(), bits, stride};
                     rasterTriangle(band, p00, p10, p11, nodeV[size_t(n00)], nodeV[size_t(n10)], nodeV[size_t(n11)]);
                     rasterTriangle(band, p00, p11, p01, nodeV[size_t(n00)], nodeV[size_t(n11)], nodeV[size_t(n01)]);
                 }
             }
     };
-    // Bands of scan lines over the rows the field can reach, one per thread: each band takes the
-    // triangles in the same order, so every pixel ends as the serial pass leaves it.
-    // A node off the picture's number line (not finite) leaves it all to the serial pass.
-    const bool placed = numbers && std::isfinite(yMin) && std::isfinite(yMax) && yMin > -1e9 && yMax < 1e9;
-    const int top = placed ? std::clamp(int(std::floor(yMin)) - 1, 0, height) : 0;
-    const int bottom = placed ? std::clamp(int(std::ceil(yMax)) + 2, top, height) : height;
-    const int lines = bottom - top;
-    if (!placed || lines < 64 || fan->threads() < 2 || size_t(cellCols) * size_t(cellRows) < 2048) {
-        cellsInRows(0, height);
+    if (!banded) {
+        {
+            QPainter painter(&image);
+            if (clipped)
+                painter.setClipRect(QRect(clipColumn, 0, std::max(width - clipColumn, 0), height));
+            outlinePass(painter, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::max());
+        }
+        cellsInRows(0, height, nullptr);
         return;
     }
-    forItems(lines, [&](int firstRow, int lastRow) { cellsInRows(top + firstRow, top + lastRow); });
+    std::atomic<int> nextBand{0};
+    const QImage::Format format = image.format();
+    const int left = clipped ? clipColumn : 0;
+    fan->parallelForCells(lines, [&](int, int, int) {
+        int b = nextBand.fetch_add(1, std::memory_order_relaxed);
+        if (b >= bands)
+            return;
+        // A second image over the same pixels, so each thread has its own painter.
+        QImage view(bits, width, height, stride, format);
+        QPainter painter(&view);
+        for (; b < bands; b = nextBand.fetch_add(1, std::memory_order_relaxed)) {
+            const int rowBegin = top + eulerChunkBegin(lines, b, bands), rowEnd = top + eulerChunkBegin(lines, b + 1, bands);
+            painter.setClipRect(QRect(left, rowBegin, std::max(width - left, 0), rowEnd - rowBegin));
+            outlinePass(painter, rowBegin, rowEnd);
+            cellsInRows(rowBegin, rowEnd, bandRows.data() + size_t(b) * size_t(cellCols));
+        }
+    });
 }
 
 void paintStreamLines(QPainter& painter, const FlowPictureFrame& frame, const FlowPictureLayer& layer, const QPen& pen)

@@ -212,5 +212,99 @@ TEST(FlowPicturePaint, JetCutAndStreamLinesAtEqualMassFlow)
     }
 }
 
+// A field on a bent, unevenly spaced mesh of nx × nr cells: x from 0 to 1.8 m, the outer radius
+// growing downstream, the nodes nudged off the grid lines, Mach rising along x and falling
+// outwards.
+struct BentField {
+    FlowfieldMesh mesh;
+    std::vector<EulerCellState> cells;
+    std::vector<double> values;
+    BentField(int nx, int nr, double wobble)
+    {
+        mesh.axialCells = nx;
+        mesh.radialCells = nr;
+        mesh.axialNodes = nx + 1;
+        mesh.radialNodes = nr + 1;
+        for (int i = 0; i <= nx; ++i)
+            for (int j = 0; j <= nr; ++j) {
+                const double nudge = j == 0 ? 0.0 : wobble * std::sin(1.7 * i + 2.3 * j);
+                const double x = 1.8 * (i + 0.3 * nudge) / nx;
+                const double r = 0.5 * (j + 0.4 * nudge) / nr * (1.0 + 0.2 * i / nx);
+                mesh.nodes.push_back({x, r, i, j});
+            }
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < nr; ++j) {
+                FlowfieldMeshCell c;
+                c.nodes = {i * (nr + 1) + j, (i + 1) * (nr + 1) + j, (i + 1) * (nr + 1) + j + 1, i * (nr + 1) + j + 1};
+                c.i = i;
+                c.j = j;
+                mesh.cells.push_back(c);
+                const double mach = 3.2 * i / nx * (1.0 - 0.6 * j / nr);
+                // The outer third is slower air around the jet.
+                const double speed = j > 2 * nr / 3 ? 0.05 : mach;
+                cells.push_back(primitiveToConserved({1.0, speed * std::sqrt(1.4e5), 0.01 * j, 1e5}, 1.4));
+                values.push_back(1.3 * std::cos(0.05 * i) * std::sin(0.11 * j + 0.2) - 0.1);
+            }
+        values[values.size() / 3] = std::nan("");
+        mesh.valid = true;
+    }
+    FlowPictureLayer layer() const
+    {
+        FlowPictureLayer l;
+        l.mesh = &mesh;
+        l.cells = &cells;
+        return l;
+    }
+};
+
+// A 64-bit FNV-1a digest of the picture's pixels, row by row.
+quint64 pictureDigest(const QImage& image)
+{
+    quint64 h = 14695981039346656037ull;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (qsizetype k = 0; k < qsizetype(image.width()) * 4; ++k)
+            h = (h ^ line[k]) * 1099511628211ull;
+    }
+    return h;
+}
+
+TEST(FlowPicturePaint, PicturesStayTheSameToThePixel)
+{
+    // Digests of pictures drawn by an earlier, straightforward raster of the same rules: a faster
+    // raster must leave every pixel as it was. The cases cover cells of a few pixels (drawn in
+    // bands on several threads) and of tens of pixels, a jet cut with a clip and a shift, given
+    // positions with one that is not a number, and fields reaching past every edge of the image.
+    const BentField fine(240, 80, 0.35), coarse(30, 12, 0.45);
+    struct Case {
+        const char* name;
+        const BentField* field;
+        FlowPictureFrame frame;
+        int width, height;
+        bool jet, clip, values;
+        quint64 digest;
+    };
+    const Case cases[] = {
+        {"fine, Mach", &fine, {0.0, 160.3, 11.7, 310.0}, 600, 330, false, false, false, 10940783626202438167ull},
+        {"fine, jet cut, clipped, shifted", &fine, {0.2, 170.0, -20.25, 400.0}, 640, 340, true, true, false, 6539217530377808250ull},
+        {"fine, given positions, past the edges", &fine, {0.0, 90.6, -35.5, 420.0}, 700, 190, false, false, true, 17963894946934734903ull},
+        {"coarse, Mach", &coarse, {0.0, 200.5, 3.0, 520.0}, 960, 400, false, false, false, 2678409765124162718ull},
+        {"coarse, jet cut, given positions", &coarse, {0.1, 230.0, 40.0, 700.0}, 900, 460, true, true, true, 18181973659525198453ull},
+    };
+    for (const Case& c : cases) {
+        QImage image(c.width, c.height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(qRgb(20, 30, 40));
+        FlowPictureLayer l = c.field->layer();
+        l.xShift = c.clip ? 0.05 : 0.0;
+        l.clipX = c.clip ? 0.7 : -1e300;
+        l.firstColumn = c.clip ? 2 : 0;
+        l.jetOnly = c.jet;
+        l.massFlow = c.jet ? 0.5 * std::sqrt(1.4e5) : 0.0;
+        l.values = c.values ? &c.field->values : nullptr;
+        paintFlowField(image, c.frame, l, FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        EXPECT_EQ(pictureDigest(image), c.digest) << c.name;
+    }
+}
+
 } // namespace
 } // namespace thlm
