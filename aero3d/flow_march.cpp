@@ -13,6 +13,19 @@ namespace {
 // Two doubles in one register.
 using Pair = double __attribute__((vector_size(16)));
 
+// Loads and stores of two neighbouring doubles at any 8-byte alignment.
+inline Pair load2(const double* p)
+{
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void store2(double* p, Pair v)
+{
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
 inline double dot3(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -177,17 +190,21 @@ void March::setUp()
     cellFaces.resize(static_cast<size_t>(cellFaceStart[cells]));
     cellFaceSign.resize(cellFaces.size());
     cellFaceOther.assign(cellFaces.size(), -1);
+    cellFaceArea.assign(cellFaces.size(), 0.0);
     std::vector<int> fill(cellFaceStart.begin(), cellFaceStart.end() - 1);
     for (size_t f = 0; f < m.faces.size(); ++f) {
         const bool across = m.faces[f].neighbour >= 0 && m.faces[f].areaMagnitude > 0.0;
         const int o = own(m.faces[f].owner);
         const int nb = m.faces[f].neighbour >= 0 ? own(m.faces[f].neighbour) : -1;
+        const double area = m.faces[f].areaMagnitude > 0.0 ? m.faces[f].areaMagnitude : 0.0;
         cellFaces[static_cast<size_t>(fill[static_cast<size_t>(o)])] = marchFace[f];
         cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(o)])] = across ? nb : -1;
+        cellFaceArea[static_cast<size_t>(fill[static_cast<size_t>(o)])] = area;
         cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(o)]++)] = 1;
         if (nb >= 0) {
             cellFaces[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = marchFace[f];
             cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = across ? o : -1;
+            cellFaceArea[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = -area;
             cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
         }
     }
@@ -305,12 +322,12 @@ void March::gradients(bool recomputeLimiter)
                 const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
                 if (!(f.area > 0.0))
                     continue;
-                const double s = cellFaceSign[static_cast<size_t>(q)];
-                const bool inner = f.neighbour >= 0;
-                const size_t other = inner ? static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner) : 0;
+                const int across = cellFaceOther[static_cast<size_t>(q)];
+                const bool inner = across >= 0;
+                const size_t other = inner ? static_cast<size_t>(across) : 0;
                 const Vec5 nb = inner ? W[other] : ghost(f, w, noSlipWalls);
                 const Pair np[3] = {{nb[0], nb[1]}, {nb[2], nb[3]}, {nb[4], 0.0}};
-                const double sa = s * f.area;
+                const double sa = cellFaceArea[static_cast<size_t>(q)];
                 const Pair nx = {f.n[0], f.n[0]};
                 const Pair ny = {f.n[1], f.n[1]};
                 const Pair nz = {f.n[2], f.n[2]};
@@ -641,21 +658,25 @@ void March::residuals(bool finish)
     fan->run(cells, [&, this](size_t begin, size_t end, int) {
         long long failed = 0;
         for (size_t cell = begin; cell < end; ++cell) {
-            Vec5 r{};
+            Pair r01 = {0.0, 0.0};
+            Pair r23 = {0.0, 0.0};
+            double r4 = 0.0;
             double ry = 0.0;
             double sumLam = 0.0;
             double sumDamping = 0.0;
             for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
                 const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
-                const double s = cellFaceSign[static_cast<size_t>(k)] * faces[fi].area;
-                const Vec5& F = flux[fi];
-                for (int v = 0; v < 5; ++v)
-                    r[v] += s * F[v];
+                const double s = cellFaceArea[static_cast<size_t>(k)];
+                const double* F = flux[fi].data();
+                r01 += s * load2(F);
+                r23 += s * load2(F + 2);
+                r4 += s * F[4];
                 if (jet)
                     ry += s * fluxY[fi];
                 sumLam += lamSum[fi];
                 sumDamping += sweepDamping[fi];
             }
+            Vec5 r{r01[0], r01[1], r23[0], r23[1], r4};
             const double V = volume[cell];
             const Vec5& u = U[cell];
             if (q != 0.0) {
@@ -725,13 +746,23 @@ void March::sweepPass(bool finish)
                 const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
                 const MarchFace& f = faces[fi];
                 const double s = cellFaceSign[static_cast<size_t>(k)];
-                const double sn[3] = {s * f.n[0], s * f.n[1], s * f.n[2]};
+                const double sn0 = s * f.n[0];
+                const double sn1 = s * f.n[1];
+                const double sn2 = s * f.n[2];
                 const double svgn = s * f.vgn;
                 const double half = 0.5 * f.area;
                 const double damping = sweepDamping[fi];
                 const double* delta = n + 3 * Rows;
-                for (size_t v = 0; v < Rows; ++v) {
-                    const double df = n[v] * sn[0] + n[Rows + v] * sn[1] + n[2 * Rows + v] * sn[2] - delta[v] * svgn;
+                // The rows two at a time, each lane as it would be alone.
+                for (size_t v = 0; v + 1 < Rows; v += 2) {
+                    const Pair dv = load2(delta + v);
+                    const Pair df = load2(n + v) * sn0 + load2(n + Rows + v) * sn1 + load2(n + 2 * Rows + v) * sn2 -
+                                    dv * svgn;
+                    store2(r.data() + v, load2(r.data() + v) + (half * df - damping * dv));
+                }
+                if constexpr (Rows % 2 == 1) {
+                    constexpr size_t v = Rows - 1;
+                    const double df = n[v] * sn0 + n[Rows + v] * sn1 + n[2 * Rows + v] * sn2 - delta[v] * svgn;
                     r[v] += half * df - damping * delta[v];
                 }
             }
