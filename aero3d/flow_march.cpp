@@ -304,103 +304,142 @@ void March::deriveStartValues()
     });
 }
 
+namespace {
+
+using Quad = double __attribute__((vector_size(32)));
+
+// Taken by reference: a four-wide vector passed by value would change the calling convention
+// between the AVX2 and the plain build of one function.
+inline void load4(Quad& v, const double* p)
+{
+    __builtin_memcpy(&v, p, sizeof v);
+}
+
+struct GradientPass {
+    March& m;
+    bool recomputeLimiter;
+    bool noSlipWalls;
+    bool flagEdges;
+    double refs[5];
+};
+
+// Green-Gauss gradients, neighbour extremes and Venkatakrishnan's limiter of the cells [begin,
+// end): ρ, u, v and w in one four-wide vector, p beside them. Built for AVX2 as well where the
+// processor has it; every lane takes the same operations in the same order on either (there are
+// no fused multiply-adds), so the numbers do not depend on the processor.
+__attribute__((target_clones("avx2", "default"))) void gradientCells(const GradientPass& pass, size_t begin, size_t end)
+{
+    March& m = pass.m;
+    const std::vector<Vec5>& W = m.W;
+    for (size_t c = begin; c < end; ++c) {
+        const Vec5& w = W[c];
+        Quad wq;
+        load4(wq, w.data());
+        const double w4 = w[4];
+        Quad gq[3] = {};
+        double g4[3] = {0.0, 0.0, 0.0};
+        Quad lo = wq;
+        Quad hi = wq;
+        double lo4 = w4;
+        double hi4 = w4;
+        bool edge = false;
+        const int first = m.cellFaceStart[c];
+        const int last = m.cellFaceStart[c + 1];
+        for (int q = first; q < last; ++q) {
+            const MarchFace& f = m.faces[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
+            if (!(f.area > 0.0))
+                continue;
+            const int across = m.cellFaceOther[static_cast<size_t>(q)];
+            const bool inner = across >= 0;
+            const size_t other = inner ? static_cast<size_t>(across) : 0;
+            const Vec5 nb = inner ? W[other] : m.ghost(f, w, pass.noSlipWalls);
+            Quad nq;
+            load4(nq, nb.data());
+            const double nb4 = nb[4];
+            const double sa = m.cellFaceArea[static_cast<size_t>(q)];
+            const Quad mean = 0.5 * (wq + nq) * sa;
+            const double mean4 = 0.5 * (w4 + nb4) * sa;
+            for (size_t a = 0; a < 3; ++a) {
+                gq[a] += mean * f.n[a];
+                g4[a] += mean4 * f.n[a];
+            }
+            lo = nq < lo ? nq : lo;
+            hi = hi < nq ? nq : hi;
+            lo4 = nb4 < lo4 ? nb4 : lo4;
+            hi4 = hi4 < nb4 ? nb4 : hi4;
+            if (pass.flagEdges) {
+                const std::vector<double>& Y = m.Y;
+                const double yNb = inner ? Y[other]
+                                         : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[c]);
+                if (std::abs(yNb - Y[c]) > 0.01)
+                    edge = true;
+            }
+        }
+        const double inv = 1.0 / m.volume[c];
+        Gradient& g = m.grad[c];
+        for (size_t a = 0; a < 3; ++a) {
+            gq[a] *= inv;
+            g4[a] *= inv;
+            for (size_t k = 0; k < 4; ++k)
+                g[a][k] = gq[a][k];
+            g[a][4] = g4[a];
+        }
+        if (pass.flagEdges)
+            m.firstOrder[c] = edge;
+        if (m.turb)
+            m.turb->gradientAt(m, c);
+        if (!pass.recomputeLimiter)
+            continue;
+        // Venkatakrishnan's limiter; a face along which a variable does not change leaves it.
+        const double scale = m.limiterScale[c];
+        const Quad refq = {pass.refs[0], pass.refs[1], pass.refs[2], pass.refs[3]};
+        const Quad eps2 = scale * refq * refq;
+        const double eps24 = scale * pass.refs[4] * pass.refs[4];
+        const Quad up = hi - wq;
+        const Quad down = lo - wq;
+        const double up4 = hi4 - w4;
+        const double down4 = lo4 - w4;
+        Quad psi = {1.0, 1.0, 1.0, 1.0};
+        double psi4 = 1.0;
+        const std::array<double, 3>& at = m.centre[c];
+        for (int q = first; q < last; ++q) {
+            const MarchFace& f = m.faces[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
+            if (!(f.area > 0.0))
+                continue;
+            const double dx = f.centre[0] - at[0];
+            const double dy = f.centre[1] - at[1];
+            const double dz = f.centre[2] - at[2];
+            {
+                const Quad d2 = gq[0] * dx + gq[1] * dy + gq[2] * dz;
+                const Quad d1 = d2 > 0.0 ? up : down;
+                const Quad value = (d1 * d1 + eps2 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2);
+                const Quad size = d2 < 0.0 ? -d2 : d2;
+                const Quad least = value < psi ? value : psi;
+                psi = size < 1e-300 ? psi : least;
+            }
+            {
+                const double d2 = g4[0] * dx + g4[1] * dy + g4[2] * dz;
+                const double d1 = d2 > 0.0 ? up4 : down4;
+                const double value = (d1 * d1 + eps24 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps24);
+                const double size = d2 < 0.0 ? -d2 : d2;
+                const double least = value < psi4 ? value : psi4;
+                psi4 = size < 1e-300 ? psi4 : least;
+            }
+        }
+        Vec5& out = m.limiter[c];
+        for (size_t k = 0; k < 4; ++k)
+            out[k] = std::min(psi[k], 1.0);
+        out[4] = std::min(psi4, 1.0);
+    }
+}
+
+}  // namespace
+
 void March::gradients(bool recomputeLimiter)
 {
-    const bool noSlipWalls = viscous && !turbulent;
-    const double refs[5] = {rhoInf, speedInf, speedInf, speedInf, pInf};
-    const bool flagEdges = jet && timeAccurate && firstInnerOfStep;
-    fan->run(cells, [&, this](size_t begin, size_t end, int) {
-        for (size_t c = begin; c < end; ++c) {
-            const Vec5& w = W[c];
-            // Green-Gauss over the faces, the variables in pairs as in the limiter below.
-            const Pair wp[3] = {{w[0], w[1]}, {w[2], w[3]}, {w[4], 0.0}};
-            Pair gp[3][3] = {};
-            Pair lo[3] = {wp[0], wp[1], wp[2]};
-            Pair hi[3] = {wp[0], wp[1], wp[2]};
-            bool edge = false;
-            for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
-                const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
-                if (!(f.area > 0.0))
-                    continue;
-                const int across = cellFaceOther[static_cast<size_t>(q)];
-                const bool inner = across >= 0;
-                const size_t other = inner ? static_cast<size_t>(across) : 0;
-                const Vec5 nb = inner ? W[other] : ghost(f, w, noSlipWalls);
-                const Pair np[3] = {{nb[0], nb[1]}, {nb[2], nb[3]}, {nb[4], 0.0}};
-                const double sa = cellFaceArea[static_cast<size_t>(q)];
-                const Pair nx = {f.n[0], f.n[0]};
-                const Pair ny = {f.n[1], f.n[1]};
-                const Pair nz = {f.n[2], f.n[2]};
-                for (size_t p = 0; p < 3; ++p) {
-                    const Pair mean = 0.5 * (wp[p] + np[p]) * sa;
-                    gp[0][p] += mean * nx;
-                    gp[1][p] += mean * ny;
-                    gp[2][p] += mean * nz;
-                    lo[p] = np[p] < lo[p] ? np[p] : lo[p];
-                    hi[p] = hi[p] < np[p] ? np[p] : hi[p];
-                }
-                if (flagEdges) {
-                    const double yNb = inner ? Y[other]
-                                             : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[c]);
-                    if (std::abs(yNb - Y[c]) > 0.01)
-                        edge = true;
-                }
-            }
-            const double inv = 1.0 / volume[c];
-            Gradient g;
-            for (size_t a = 0; a < 3; ++a)
-                for (size_t k = 0; k < 5; ++k)
-                    g[a][k] = gp[a][k / 2][k % 2] * inv;
-            grad[c] = g;
-            if (flagEdges)
-                firstOrder[c] = edge;
-            if (turb)
-                turb->gradientAt(*this, c);
-            if (!recomputeLimiter)
-                continue;
-            // Venkatakrishnan's limiter; a face along which a variable does not change leaves it.
-            // The variables go in three pairs (the sixth lane idle), as the compiler would not.
-            double lanes[6][6] = {};  // per lane: ∂/∂x, ∂/∂y, ∂/∂z, up, down, ε²
-            for (size_t k = 0; k < 6; ++k) {
-                const bool used = k < 5;
-                for (size_t a = 0; a < 3; ++a)
-                    lanes[a][k] = used ? g[a][k] : 0.0;
-                lanes[3][k] = used ? hi[k / 2][k % 2] - w[k] : 0.0;
-                lanes[4][k] = used ? lo[k / 2][k % 2] - w[k] : 0.0;
-                lanes[5][k] = used ? limiterScale[c] * refs[k] * refs[k] : 1.0;
-            }
-            Pair gx[3], gy[3], gz[3], up[3], down[3], eps2[3];
-            Pair psi[3] = {{1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}};
-            for (size_t p = 0; p < 3; ++p) {
-                gx[p] = Pair{lanes[0][2 * p], lanes[0][2 * p + 1]};
-                gy[p] = Pair{lanes[1][2 * p], lanes[1][2 * p + 1]};
-                gz[p] = Pair{lanes[2][2 * p], lanes[2][2 * p + 1]};
-                up[p] = Pair{lanes[3][2 * p], lanes[3][2 * p + 1]};
-                down[p] = Pair{lanes[4][2 * p], lanes[4][2 * p + 1]};
-                eps2[p] = Pair{lanes[5][2 * p], lanes[5][2 * p + 1]};
-            }
-            for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
-                const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
-                if (!(f.area > 0.0))
-                    continue;
-                const Pair dx = {f.centre[0] - centre[c][0], f.centre[0] - centre[c][0]};
-                const Pair dy = {f.centre[1] - centre[c][1], f.centre[1] - centre[c][1]};
-                const Pair dz = {f.centre[2] - centre[c][2], f.centre[2] - centre[c][2]};
-                for (size_t p = 0; p < 3; ++p) {
-                    const Pair d2 = gx[p] * dx + gy[p] * dy + gz[p] * dz;
-                    const Pair d1 = d2 > 0.0 ? up[p] : down[p];
-                    const Pair value = (d1 * d1 + eps2[p] + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2[p]);
-                    const Pair size = d2 < 0.0 ? -d2 : d2;
-                    const Pair least = value < psi[p] ? value : psi[p];
-                    psi[p] = size < 1e-300 ? psi[p] : least;
-                }
-            }
-            Vec5 out;
-            for (size_t k = 0; k < 5; ++k)
-                out[k] = std::min(psi[k / 2][k % 2], 1.0);
-            limiter[c] = out;
-        }
-    });
+    const GradientPass pass{*this, recomputeLimiter, viscous && !turbulent, jet && timeAccurate && firstInnerOfStep,
+                            {rhoInf, speedInf, speedInf, speedInf, pInf}};
+    fan->run(cells, [&pass](size_t begin, size_t end, int) { gradientCells(pass, begin, end); });
 }
 
 namespace {
