@@ -626,22 +626,32 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
 
 }  // namespace
 
+namespace {
+
+// The face pass over the faces [begin, end), the flux of each inlined so that the AVX2 build
+// covers it too.
+__attribute__((target_clones("avx2", "default"), flatten)) void faceRange(March& m, const FaceFlux& face, size_t begin,
+                                                                         size_t end)
+{
+    for (size_t fi = begin; fi < end; ++fi) {
+        if (m.turb)
+            m.turb->nearWallAt(m, fi);
+        double lamC = 0.0;
+        double lamV = 0.0;
+        face(fi, m.flux[fi], lamC, lamV, m.jet ? &m.fluxY[fi] : nullptr);
+        if (m.turb)
+            m.turb->faceTermsAt(m, fi, lamV);
+        m.lamSum[fi] = lamC + lamV;
+        m.sweepDamping[fi] = 0.5 * lamC + lamV;
+    }
+}
+
+}  // namespace
+
 void March::faceFluxes()
 {
     const FaceFlux face{*this, secondOrderNow, viscous && !turbulent};
-    fan->run(faces.size(), [&, this](size_t begin, size_t end, int) {
-        for (size_t fi = begin; fi < end; ++fi) {
-            if (turb)
-                turb->nearWallAt(*this, fi);
-            double lamC = 0.0;
-            double lamV = 0.0;
-            face(fi, flux[fi], lamC, lamV, jet ? &fluxY[fi] : nullptr);
-            if (turb)
-                turb->faceTermsAt(*this, fi, lamV);
-            lamSum[fi] = lamC + lamV;
-            sweepDamping[fi] = 0.5 * lamC + lamV;
-        }
-    });
+    fan->run(faces.size(), [&, this](size_t begin, size_t end, int) { faceRange(*this, face, begin, end); });
 }
 
 // The flux difference F(U + ΔU) − F(U) along each axis, from the correction at the end of the
@@ -755,69 +765,91 @@ void March::residuals(bool finish)
     });
 }
 
-void March::sweep(bool finish)
-{
-    if (jet)
-        sweepPass<6>(finish);
-    else
-        sweepPass<5>(finish);
-}
+namespace {
 
+// One Jacobi sweep over the cells [begin, end): the neighbours' last corrections through the
+// flux-change columns, the first four rows in one vector.
 template <size_t Rows>
-void March::sweepPass(bool finish)
+[[gnu::always_inline]] inline void relaxCells(March& m, bool finish, size_t begin, size_t end)
 {
     constexpr size_t kStride = 4 * Rows;
+    long long failed = 0;
+    for (size_t cell = begin; cell < end; ++cell) {
+        Quad r03;
+        load4(r03, m.R[cell].data());
+        double r4 = m.R[cell][4];
+        double r5 = 0.0;
+        if constexpr (Rows > 5)
+            r5 = m.RY[cell];
+        for (int k = m.cellFaceStart[cell]; k < m.cellFaceStart[cell + 1]; ++k) {
+            const int other = m.cellFaceOther[static_cast<size_t>(k)];
+            if (other < 0 || !m.sweepOk[static_cast<size_t>(other)])
+                continue;
+            const double* n = m.sweepData.data() + static_cast<size_t>(other) * kStride;
+            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
+            const MarchFace& f = m.faces[fi];
+            const double s = m.cellFaceSign[static_cast<size_t>(k)];
+            const double sn0 = s * f.n[0];
+            const double sn1 = s * f.n[1];
+            const double sn2 = s * f.n[2];
+            const double svgn = s * f.vgn;
+            const double half = 0.5 * f.area;
+            const double damping = m.sweepDamping[fi];
+            const double* delta = n + 3 * Rows;
+            Quad c0, c1, c2, dv;
+            load4(c0, n);
+            load4(c1, n + Rows);
+            load4(c2, n + 2 * Rows);
+            load4(dv, delta);
+            const Quad df = c0 * sn0 + c1 * sn1 + c2 * sn2 - dv * svgn;
+            r03 += half * df - damping * dv;
+            const double df4 = n[4] * sn0 + n[Rows + 4] * sn1 + n[2 * Rows + 4] * sn2 - delta[4] * svgn;
+            r4 += half * df4 - damping * delta[4];
+            if constexpr (Rows > 5) {
+                const double df5 = n[5] * sn0 + n[Rows + 5] * sn1 + n[2 * Rows + 5] * sn2 - delta[5] * svgn;
+                r5 += half * df5 - damping * delta[5];
+            }
+        }
+        const double d = m.D[cell];
+        double* next = m.sweepDataNext.data() + cell * kStride;
+        double* du = next + 3 * Rows;
+        const Quad du03 = -r03 / d;
+        for (size_t v = 0; v < 4; ++v)
+            du[v] = du03[v];
+        du[4] = -r4 / d;
+        if constexpr (Rows > 5)
+            du[5] = -r5 / d;
+        const double dNu = m.turb ? m.turb->sweepAt(m, cell) : 0.0;
+        if (finish)
+            m.finishCell(cell, du, dNu, failed);
+        else
+            m.sweepCellOf<Rows>(cell, next, m.sweepOkNext[cell]);
+    }
+    if (failed)
+        m.stuck.fetch_add(failed);
+}
+
+__attribute__((target_clones("avx2", "default"))) void relaxAir(March& m, bool finish, size_t begin, size_t end)
+{
+    relaxCells<5>(m, finish, begin, end);
+}
+
+__attribute__((target_clones("avx2", "default"))) void relaxWithExhaust(March& m, bool finish, size_t begin, size_t end)
+{
+    relaxCells<6>(m, finish, begin, end);
+}
+
+}  // namespace
+
+void March::sweep(bool finish)
+{
     if (finish)
         stuck.store(0);
-    fan->run(cells, [&, this](size_t begin, size_t end, int) {
-        long long failed = 0;
-        for (size_t cell = begin; cell < end; ++cell) {
-            std::array<double, Rows> r;
-            for (size_t v = 0; v < 5; ++v)
-                r[v] = R[cell][v];
-            if constexpr (Rows > 5)
-                r[5] = RY[cell];
-            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
-                const int other = cellFaceOther[static_cast<size_t>(k)];
-                if (other < 0 || !sweepOk[static_cast<size_t>(other)])
-                    continue;
-                const double* n = sweepData.data() + static_cast<size_t>(other) * kStride;
-                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
-                const MarchFace& f = faces[fi];
-                const double s = cellFaceSign[static_cast<size_t>(k)];
-                const double sn0 = s * f.n[0];
-                const double sn1 = s * f.n[1];
-                const double sn2 = s * f.n[2];
-                const double svgn = s * f.vgn;
-                const double half = 0.5 * f.area;
-                const double damping = sweepDamping[fi];
-                const double* delta = n + 3 * Rows;
-                // The rows two at a time, each lane as it would be alone.
-                for (size_t v = 0; v + 1 < Rows; v += 2) {
-                    const Pair dv = load2(delta + v);
-                    const Pair df = load2(n + v) * sn0 + load2(n + Rows + v) * sn1 + load2(n + 2 * Rows + v) * sn2 -
-                                    dv * svgn;
-                    store2(r.data() + v, load2(r.data() + v) + (half * df - damping * dv));
-                }
-                if constexpr (Rows % 2 == 1) {
-                    constexpr size_t v = Rows - 1;
-                    const double df = n[v] * sn0 + n[Rows + v] * sn1 + n[2 * Rows + v] * sn2 - delta[v] * svgn;
-                    r[v] += half * df - damping * delta[v];
-                }
-            }
-            const double d = D[cell];
-            double* next = sweepDataNext.data() + cell * kStride;
-            double* du = next + 3 * Rows;
-            for (size_t v = 0; v < Rows; ++v)
-                du[v] = -r[v] / d;
-            const double dNu = turb ? turb->sweepAt(*this, cell) : 0.0;
-            if (finish)
-                finishCell(cell, du, dNu, failed);
-            else
-                sweepCellOf<Rows>(cell, next, sweepOkNext[cell]);
-        }
-        if (failed)
-            stuck.fetch_add(failed);
+    fan->run(cells, [this, finish](size_t begin, size_t end, int) {
+        if (jet)
+            relaxWithExhaust(*this, finish, begin, end);
+        else
+            relaxAir(*this, finish, begin, end);
     });
     std::swap(sweepData, sweepDataNext);
     std::swap(sweepOk, sweepOkNext);

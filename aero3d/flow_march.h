@@ -140,9 +140,7 @@ struct March {
     }
     double dt() const { return settings.timeStepS; }
 
-private:
-    template <std::size_t Rows>
-    void sweepPass(bool finish);
+    // One cell's part of the last pass and of the other passes, for the relaxation below.
     template <std::size_t Rows>
     void sweepCellOf(std::size_t c, double* record, char& ok) const;
     void finishCell(std::size_t c, const double* du, double dNu, long long& failed);
