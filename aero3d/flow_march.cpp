@@ -694,75 +694,84 @@ void March::sweepCellOf(size_t c, double* record, char& ok) const
     }
 }
 
+namespace {
+
+// The residual, diagonal and first correction of the cells [begin, end).
+__attribute__((target_clones("avx2", "default"), flatten)) void residualCells(March& m, bool finish, size_t begin,
+                                                                             size_t end)
+{
+    const double q = m.pitchRate;
+    const double ru = m.rhoInf * m.freeStream[1];
+    const double rv = m.rhoInf * m.freeStream[2];
+    const double c = m.cfl;
+    const double invDt = m.timeAccurate ? 1.0 / m.dt() : 0.0;
+    const size_t stride = 4 * static_cast<size_t>(m.sweepRows);
+    long long failed = 0;
+    for (size_t cell = begin; cell < end; ++cell) {
+        Pair r01 = {0.0, 0.0};
+        Pair r23 = {0.0, 0.0};
+        double r4 = 0.0;
+        double ry = 0.0;
+        double sumLam = 0.0;
+        double sumDamping = 0.0;
+        for (int k = m.cellFaceStart[cell]; k < m.cellFaceStart[cell + 1]; ++k) {
+            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
+            const double s = m.cellFaceArea[static_cast<size_t>(k)];
+            const double* F = m.flux[fi].data();
+            r01 += s * load2(F);
+            r23 += s * load2(F + 2);
+            r4 += s * F[4];
+            if (m.jet)
+                ry += s * m.fluxY[fi];
+            sumLam += m.lamSum[fi];
+            sumDamping += m.sweepDamping[fi];
+        }
+        Vec5 r{r01[0], r01[1], r23[0], r23[1], r4};
+        const double V = m.volume[cell];
+        const Vec5& u = m.U[cell];
+        if (q != 0.0) {
+            r[1] += V * q * (u[2] - rv);
+            r[2] -= V * q * (u[1] - ru);
+            r[4] += V * q * (m.freeStream[1] * (u[2] - rv) - m.freeStream[2] * (u[1] - ru));
+        }
+        // (Σλ_c + Σλ_v)/c is the local pseudo-time step's V/Δτ.
+        double d = sumLam / c + sumDamping;
+        if (m.timeAccurate) {
+            for (int v = 0; v < 5; ++v)
+                r[v] += V * invDt * (m.a0 * u[v] + m.a1 * m.Un[cell][v] + m.a2 * m.Unm1[cell][v]);
+            if (m.jet)
+                ry += V * invDt * (m.a0 * u[0] * m.Y[cell] + m.a1 * m.rhoYn[cell] + m.a2 * m.rhoYnm1[cell]);
+            d += V * m.a0 * invDt;
+        }
+        m.R[cell] = r;
+        m.D[cell] = d;
+        double* record = m.sweepData.data() + cell * stride;
+        double* du = record + 3 * static_cast<size_t>(m.sweepRows);
+        for (int v = 0; v < 5; ++v)
+            du[v] = -r[v] / d;
+        if (m.jet) {
+            m.RY[cell] = ry;
+            du[5] = -ry / d;
+        }
+        const double dNu = m.turb ? m.turb->residualAt(m, cell) : 0.0;
+        if (finish)
+            m.finishCell(cell, du, dNu, failed);
+        else if (m.jet)
+            m.sweepCellOf<6>(cell, record, m.sweepOk[cell]);
+        else
+            m.sweepCellOf<5>(cell, record, m.sweepOk[cell]);
+    }
+    if (failed)
+        m.stuck.fetch_add(failed);
+}
+
+}  // namespace
+
 void March::residuals(bool finish)
 {
-    const double q = pitchRate;
-    const double ru = rhoInf * freeStream[1];
-    const double rv = rhoInf * freeStream[2];
-    const double c = cfl;
-    const double invDt = timeAccurate ? 1.0 / dt() : 0.0;
-    const size_t stride = 4 * static_cast<size_t>(sweepRows);
     if (finish)
         stuck.store(0);
-    fan->run(cells, [&, this](size_t begin, size_t end, int) {
-        long long failed = 0;
-        for (size_t cell = begin; cell < end; ++cell) {
-            Pair r01 = {0.0, 0.0};
-            Pair r23 = {0.0, 0.0};
-            double r4 = 0.0;
-            double ry = 0.0;
-            double sumLam = 0.0;
-            double sumDamping = 0.0;
-            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
-                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
-                const double s = cellFaceArea[static_cast<size_t>(k)];
-                const double* F = flux[fi].data();
-                r01 += s * load2(F);
-                r23 += s * load2(F + 2);
-                r4 += s * F[4];
-                if (jet)
-                    ry += s * fluxY[fi];
-                sumLam += lamSum[fi];
-                sumDamping += sweepDamping[fi];
-            }
-            Vec5 r{r01[0], r01[1], r23[0], r23[1], r4};
-            const double V = volume[cell];
-            const Vec5& u = U[cell];
-            if (q != 0.0) {
-                r[1] += V * q * (u[2] - rv);
-                r[2] -= V * q * (u[1] - ru);
-                r[4] += V * q * (freeStream[1] * (u[2] - rv) - freeStream[2] * (u[1] - ru));
-            }
-            // (Σλ_c + Σλ_v)/c is the local pseudo-time step's V/Δτ.
-            double d = sumLam / c + sumDamping;
-            if (timeAccurate) {
-                for (int v = 0; v < 5; ++v)
-                    r[v] += V * invDt * (a0 * u[v] + a1 * Un[cell][v] + a2 * Unm1[cell][v]);
-                if (jet)
-                    ry += V * invDt * (a0 * u[0] * Y[cell] + a1 * rhoYn[cell] + a2 * rhoYnm1[cell]);
-                d += V * a0 * invDt;
-            }
-            R[cell] = r;
-            D[cell] = d;
-            double* record = sweepData.data() + cell * stride;
-            double* du = record + 3 * static_cast<size_t>(sweepRows);
-            for (int v = 0; v < 5; ++v)
-                du[v] = -r[v] / d;
-            if (jet) {
-                RY[cell] = ry;
-                du[5] = -ry / d;
-            }
-            const double dNu = turb ? turb->residualAt(*this, cell) : 0.0;
-            if (finish)
-                finishCell(cell, du, dNu, failed);
-            else if (jet)
-                sweepCellOf<6>(cell, record, sweepOk[cell]);
-            else
-                sweepCellOf<5>(cell, record, sweepOk[cell]);
-        }
-        if (failed)
-            stuck.fetch_add(failed);
-    });
+    fan->run(cells, [this, finish](size_t begin, size_t end, int) { residualCells(*this, finish, begin, end); });
 }
 
 namespace {
@@ -829,12 +838,12 @@ template <size_t Rows>
         m.stuck.fetch_add(failed);
 }
 
-__attribute__((target_clones("avx2", "default"))) void relaxAir(March& m, bool finish, size_t begin, size_t end)
+__attribute__((target_clones("avx2", "default"), flatten)) void relaxAir(March& m, bool finish, size_t begin, size_t end)
 {
     relaxCells<5>(m, finish, begin, end);
 }
 
-__attribute__((target_clones("avx2", "default"))) void relaxWithExhaust(March& m, bool finish, size_t begin, size_t end)
+__attribute__((target_clones("avx2", "default"), flatten)) void relaxWithExhaust(March& m, bool finish, size_t begin, size_t end)
 {
     relaxCells<6>(m, finish, begin, end);
 }
