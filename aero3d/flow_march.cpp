@@ -458,9 +458,17 @@ struct FaceFlux {
         const double dx[3] = {f.centre[0] - m.centre[c][0], f.centre[1] - m.centre[c][1], f.centre[2] - m.centre[c][2]};
         const Gradient& g = m.grad[c];
         const Vec5& psi = m.limiter[c];
+        // The first four variables in one vector, each lane as it would be alone.
+        Quad w03, psi03, gx, gy, gz;
+        load4(w03, w.data());
+        load4(psi03, psi.data());
+        load4(gx, g[0].data());
+        load4(gy, g[1].data());
+        load4(gz, g[2].data());
+        const Quad r03 = w03 + psi03 * (gx * dx[0] + gy * dx[1] + gz * dx[2]);
         Vec5 r;
-        for (size_t k = 0; k < 5; ++k)
-            r[k] = w[k] + psi[k] * (g[0][k] * dx[0] + g[1][k] * dx[1] + g[2][k] * dx[2]);
+        __builtin_memcpy(r.data(), &r03, sizeof r03);
+        r[4] = w[4] + psi[4] * (g[0][4] * dx[0] + g[1][4] * dx[1] + g[2][4] * dx[2]);
         if (!(r[0] > 0.0) || !(r[4] > 0.0))
             return w;
         return r;
