@@ -131,6 +131,8 @@ void March::setUp()
             marchFace[f] = start[static_cast<size_t>(own(m.faces[f].owner))]++;
     }
     faces.resize(m.faces.size());
+    faceNormal.resize(m.faces.size());
+    faceCentre.resize(m.faces.size());
     fan->run(m.faces.size(), [&, this](size_t begin, size_t end, int) {
         for (size_t f = begin; f < end; ++f) {
             const Mesh::Face& src = m.faces[f];
@@ -176,6 +178,8 @@ void March::setUp()
                 d = 2.0 * std::abs(dot3(dx, mf.n));
             }
             mf.d = std::max(d, 1e-12);
+            faceNormal[static_cast<size_t>(marchFace[f])] = {{mf.n[0], mf.n[1], mf.n[2]}, mf.vgn};
+            faceCentre[static_cast<size_t>(marchFace[f])] = {mf.centre[0], mf.centre[1], mf.centre[2]};
         }
     });
     // Each cell's faces in mesh order, which fixes the order of every sum over them.
@@ -346,22 +350,24 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
         const int first = m.cellFaceStart[c];
         const int last = m.cellFaceStart[c + 1];
         for (int q = first; q < last; ++q) {
-            const MarchFace& f = m.faces[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
-            if (!(f.area > 0.0))
+            // A face of no area holds a signed area of zero.
+            const double sa = m.cellFaceArea[static_cast<size_t>(q)];
+            if (sa == 0.0)
                 continue;
+            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
+            const double* fn = m.faceNormal[fi].n;
             const int across = m.cellFaceOther[static_cast<size_t>(q)];
             const bool inner = across >= 0;
             const size_t other = inner ? static_cast<size_t>(across) : 0;
-            const Vec5 nb = inner ? W[other] : m.ghost(f, w, pass.noSlipWalls);
+            const Vec5 nb = inner ? W[other] : m.ghost(m.faces[fi], w, pass.noSlipWalls);
             Quad nq;
             load4(nq, nb.data());
             const double nb4 = nb[4];
-            const double sa = m.cellFaceArea[static_cast<size_t>(q)];
             const Quad mean = 0.5 * (wq + nq) * sa;
             const double mean4 = 0.5 * (w4 + nb4) * sa;
             for (size_t a = 0; a < 3; ++a) {
-                gq[a] += mean * f.n[a];
-                g4[a] += mean4 * f.n[a];
+                gq[a] += mean * fn[a];
+                g4[a] += mean4 * fn[a];
             }
             lo = nq < lo ? nq : lo;
             hi = hi < nq ? nq : hi;
@@ -369,8 +375,9 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
             hi4 = hi4 < nb4 ? nb4 : hi4;
             if (pass.flagEdges) {
                 const std::vector<double>& Y = m.Y;
+                const FaceRole role = inner ? FaceRole::Interior : m.faces[fi].role;
                 const double yNb = inner ? Y[other]
-                                         : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[c]);
+                                         : (role == FaceRole::FarField ? 0.0 : role == FaceRole::Jet ? 1.0 : Y[c]);
                 if (std::abs(yNb - Y[c]) > 0.01)
                     edge = true;
             }
@@ -403,12 +410,12 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
         double psi4 = 1.0;
         const std::array<double, 3>& at = m.centre[c];
         for (int q = first; q < last; ++q) {
-            const MarchFace& f = m.faces[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
-            if (!(f.area > 0.0))
+            if (m.cellFaceArea[static_cast<size_t>(q)] == 0.0)
                 continue;
-            const double dx = f.centre[0] - at[0];
-            const double dy = f.centre[1] - at[1];
-            const double dz = f.centre[2] - at[2];
+            const std::array<double, 3>& fc = m.faceCentre[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
+            const double dx = fc[0] - at[0];
+            const double dy = fc[1] - at[1];
+            const double dz = fc[2] - at[2];
             {
                 const Quad d2 = gq[0] * dx + gq[1] * dy + gq[2] * dz;
                 const Quad d1 = d2 > 0.0 ? up : down;
@@ -804,13 +811,13 @@ template <size_t Rows>
                 continue;
             const double* n = m.sweepData.data() + static_cast<size_t>(other) * kStride;
             const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
-            const MarchFace& f = m.faces[fi];
+            const March::FaceNormal& f = m.faceNormal[fi];
             const double s = m.cellFaceSign[static_cast<size_t>(k)];
             const double sn0 = s * f.n[0];
             const double sn1 = s * f.n[1];
             const double sn2 = s * f.n[2];
             const double svgn = s * f.vgn;
-            const double half = 0.5 * f.area;
+            const double half = 0.5 * std::abs(m.cellFaceArea[static_cast<size_t>(k)]);
             const double damping = m.sweepDamping[fi];
             const double* delta = n + 3 * Rows;
             Quad c0, c1, c2, dv;

@@ -60,6 +60,14 @@ struct March {
     std::vector<int> meshCell;   // the mesh's index of each march cell
     std::vector<int> marchCell;  // the march's index of each mesh cell
     std::vector<MarchFace> faces;
+    // The face geometry the cell passes read, apart from the rest so that they stream less:
+    // the unit normal with v_gn, and the centre.
+    struct FaceNormal {
+        double n[3];
+        double vgn;
+    };
+    std::vector<FaceNormal> faceNormal;
+    std::vector<std::array<double, 3>> faceCentre;
     std::vector<int> marchFace;  // the march's index of each mesh face
     std::vector<int> cellFaceStart;  // cells + 1
     std::vector<int> cellFaces;
