@@ -347,6 +347,10 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
         double lo4 = w4;
         double hi4 = w4;
         bool edge = false;
+        // Turbulent runs: ν̃'s Green-Gauss gradient over the same faces.
+        const double* nuTilde = m.turb ? m.turb->nuTilde().data() : nullptr;
+        const double nuOwn = nuTilde ? nuTilde[c] : 0.0;
+        std::array<double, 3> gNu{};
         const int first = m.cellFaceStart[c];
         const int last = m.cellFaceStart[c + 1];
         for (int q = first; q < last; ++q) {
@@ -368,6 +372,12 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
             for (size_t a = 0; a < 3; ++a) {
                 gq[a] += mean * fn[a];
                 g4[a] += mean4 * fn[a];
+            }
+            if (nuTilde) {
+                const double nbNu = inner ? nuTilde[other] : m.turb->ghostNu(m.faces[fi], nuOwn);
+                const double meanNu = 0.5 * (nuOwn + nbNu) * sa;
+                for (size_t a = 0; a < 3; ++a)
+                    gNu[a] += meanNu * fn[a];
             }
             lo = nq < lo ? nq : lo;
             hi = hi < nq ? nq : hi;
@@ -393,8 +403,11 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
         }
         if (pass.flagEdges)
             m.firstOrder[c] = edge;
-        if (m.turb)
-            m.turb->gradientAt(m, c);
+        if (nuTilde) {
+            for (double& v : gNu)
+                v /= m.volume[c];
+            m.turb->setGradient(c, gNu);
+        }
         if (!pass.recomputeLimiter)
             continue;
         // Venkatakrishnan's limiter; a face along which a variable does not change leaves it.
