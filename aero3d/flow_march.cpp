@@ -696,23 +696,33 @@ void March::sweepCellOf(size_t c, double* record, char& ok) const
     ok = 0;
     if (!(u[0] > 0.0))
         return;
-    const double p = (gamma[c] - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0]);
+    // The new and the old state's kinetic energy, velocities and pressure, the divisions side by
+    // side; each lane is what it would be alone.
+    const Pair kinetic = Pair{0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]),
+                              0.5 * (u0[1] * u0[1] + u0[2] * u0[2] + u0[3] * u0[3])} /
+                         Pair{u[0], u0[0]};
+    const double p = (gamma[c] - 1.0) * (u[4] - kinetic[0]);
     if (!(p > 0.0))
         return;
     ok = 1;
-    const double v1[3] = {u[1] / u[0], u[2] / u[0], u[3] / u[0]};
-    const double base[3] = {u0[1] / u0[0], u0[2] / u0[0], u0[3] / u0[0]};
-    const double p0 = (gamma[c] - 1.0) * (u0[4] - 0.5 * (u0[1] * u0[1] + u0[2] * u0[2] + u0[3] * u0[3]) / u0[0]);
+    const Quad q1 = Quad{u[1], u[2], u[3], u0[1]} / Quad{u[0], u[0], u[0], u0[0]};
+    const Pair q0 = Pair{u0[2], u0[3]} / Pair{u0[0], u0[0]};
+    const double v1[3] = {q1[0], q1[1], q1[2]};
+    const double base[3] = {q1[3], q0[0], q0[1]};
+    const double p0 = (gamma[c] - 1.0) * (u0[4] - kinetic[1]);
     const double dp = p - p0;
     const double h1 = u[4] + p;
     const double h0 = u0[4] + p0;
+    const Quad um = {u[1], u[2], u[3], 0.0};
+    const Quad u0m = {u0[1], u0[2], u0[3], 0.0};
     for (size_t j = 0; j < 3; ++j) {
         double* col = record + j * Rows;
         const double a = v1[j];
         const double b = base[j];
         col[0] = du[1 + j];
+        const Quad momentum = um * a - u0m * b;
         for (size_t i = 0; i < 3; ++i)
-            col[1 + i] = u[1 + i] * a - u0[1 + i] * b;
+            col[1 + i] = momentum[i];
         col[1 + j] += dp;
         col[4] = h1 * a - h0 * b;
         if constexpr (Rows > 5) {
