@@ -13,17 +13,12 @@ namespace {
 // Two doubles in one register.
 using Pair = double __attribute__((vector_size(16)));
 
-// Loads and stores of two neighbouring doubles at any 8-byte alignment.
+// A load of two neighbouring doubles at any 8-byte alignment.
 inline Pair load2(const double* p)
 {
     Pair v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
-}
-
-inline void store2(double* p, Pair v)
-{
-    __builtin_memcpy(p, &v, sizeof v);
 }
 
 inline double dot3(const double* a, const double* b)
