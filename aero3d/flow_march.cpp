@@ -13,6 +13,14 @@ namespace {
 // Two doubles in one register.
 using Pair = double __attribute__((vector_size(16)));
 
+// A load of two neighbouring doubles at any 8-byte alignment.
+inline Pair load2(const double* p)
+{
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
 inline double dot3(const double* a, const double* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -118,6 +126,8 @@ void March::setUp()
             marchFace[f] = start[static_cast<size_t>(own(m.faces[f].owner))]++;
     }
     faces.resize(m.faces.size());
+    faceNormal.resize(m.faces.size());
+    faceCentre.resize(m.faces.size());
     fan->run(m.faces.size(), [&, this](size_t begin, size_t end, int) {
         for (size_t f = begin; f < end; ++f) {
             const Mesh::Face& src = m.faces[f];
@@ -163,6 +173,8 @@ void March::setUp()
                 d = 2.0 * std::abs(dot3(dx, mf.n));
             }
             mf.d = std::max(d, 1e-12);
+            faceNormal[static_cast<size_t>(marchFace[f])] = {{mf.n[0], mf.n[1], mf.n[2]}, mf.vgn};
+            faceCentre[static_cast<size_t>(marchFace[f])] = {mf.centre[0], mf.centre[1], mf.centre[2]};
         }
     });
     // Each cell's faces in mesh order, which fixes the order of every sum over them.
@@ -177,17 +189,21 @@ void March::setUp()
     cellFaces.resize(static_cast<size_t>(cellFaceStart[cells]));
     cellFaceSign.resize(cellFaces.size());
     cellFaceOther.assign(cellFaces.size(), -1);
+    cellFaceArea.assign(cellFaces.size(), 0.0);
     std::vector<int> fill(cellFaceStart.begin(), cellFaceStart.end() - 1);
     for (size_t f = 0; f < m.faces.size(); ++f) {
         const bool across = m.faces[f].neighbour >= 0 && m.faces[f].areaMagnitude > 0.0;
         const int o = own(m.faces[f].owner);
         const int nb = m.faces[f].neighbour >= 0 ? own(m.faces[f].neighbour) : -1;
+        const double area = m.faces[f].areaMagnitude > 0.0 ? m.faces[f].areaMagnitude : 0.0;
         cellFaces[static_cast<size_t>(fill[static_cast<size_t>(o)])] = marchFace[f];
         cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(o)])] = across ? nb : -1;
+        cellFaceArea[static_cast<size_t>(fill[static_cast<size_t>(o)])] = area;
         cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(o)]++)] = 1;
         if (nb >= 0) {
             cellFaces[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = marchFace[f];
             cellFaceOther[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = across ? o : -1;
+            cellFaceArea[static_cast<size_t>(fill[static_cast<size_t>(nb)])] = -area;
             cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
         }
     }
@@ -287,103 +303,158 @@ void March::deriveStartValues()
     });
 }
 
+namespace {
+
+using Quad = double __attribute__((vector_size(32)));
+
+// Taken by reference: a four-wide vector passed by value would change the calling convention
+// between the AVX2 and the plain build of one function.
+inline void load4(Quad& v, const double* p)
+{
+    __builtin_memcpy(&v, p, sizeof v);
+}
+
+struct GradientPass {
+    March& m;
+    bool recomputeLimiter;
+    bool noSlipWalls;
+    bool flagEdges;
+    double refs[5];
+};
+
+// Green-Gauss gradients, neighbour extremes and Venkatakrishnan's limiter of the cells [begin,
+// end): ρ, u, v and w in one four-wide vector, p beside them. Built for AVX2 as well where the
+// processor has it; every lane takes the same operations in the same order on either (there are
+// no fused multiply-adds), so the numbers do not depend on the processor.
+__attribute__((target_clones("avx2", "default"))) void gradientCells(const GradientPass& pass, size_t begin, size_t end)
+{
+    March& m = pass.m;
+    const std::vector<Vec5>& W = m.W;
+    for (size_t c = begin; c < end; ++c) {
+        const Vec5& w = W[c];
+        Quad wq;
+        load4(wq, w.data());
+        const double w4 = w[4];
+        Quad gq[3] = {};
+        double g4[3] = {0.0, 0.0, 0.0};
+        Quad lo = wq;
+        Quad hi = wq;
+        double lo4 = w4;
+        double hi4 = w4;
+        bool edge = false;
+        // Turbulent runs: ν̃'s Green-Gauss gradient over the same faces.
+        const double* nuTilde = m.turb ? m.turb->nuTilde().data() : nullptr;
+        const double nuOwn = nuTilde ? nuTilde[c] : 0.0;
+        std::array<double, 3> gNu{};
+        const int first = m.cellFaceStart[c];
+        const int last = m.cellFaceStart[c + 1];
+        for (int q = first; q < last; ++q) {
+            // A face of no area holds a signed area of zero.
+            const double sa = m.cellFaceArea[static_cast<size_t>(q)];
+            if (sa == 0.0)
+                continue;
+            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)]);
+            const double* fn = m.faceNormal[fi].n;
+            const int across = m.cellFaceOther[static_cast<size_t>(q)];
+            const bool inner = across >= 0;
+            const size_t other = inner ? static_cast<size_t>(across) : 0;
+            const Vec5 nb = inner ? W[other] : m.ghost(m.faces[fi], w, pass.noSlipWalls);
+            Quad nq;
+            load4(nq, nb.data());
+            const double nb4 = nb[4];
+            const Quad mean = 0.5 * (wq + nq) * sa;
+            const double mean4 = 0.5 * (w4 + nb4) * sa;
+            for (size_t a = 0; a < 3; ++a) {
+                gq[a] += mean * fn[a];
+                g4[a] += mean4 * fn[a];
+            }
+            if (nuTilde) {
+                const double nbNu = inner ? nuTilde[other] : m.turb->ghostNu(m.faces[fi], nuOwn);
+                const double meanNu = 0.5 * (nuOwn + nbNu) * sa;
+                for (size_t a = 0; a < 3; ++a)
+                    gNu[a] += meanNu * fn[a];
+            }
+            lo = nq < lo ? nq : lo;
+            hi = hi < nq ? nq : hi;
+            lo4 = nb4 < lo4 ? nb4 : lo4;
+            hi4 = hi4 < nb4 ? nb4 : hi4;
+            if (pass.flagEdges) {
+                const std::vector<double>& Y = m.Y;
+                const FaceRole role = inner ? FaceRole::Interior : m.faces[fi].role;
+                const double yNb = inner ? Y[other]
+                                         : (role == FaceRole::FarField ? 0.0 : role == FaceRole::Jet ? 1.0 : Y[c]);
+                if (std::abs(yNb - Y[c]) > 0.01)
+                    edge = true;
+            }
+        }
+        const double inv = 1.0 / m.volume[c];
+        Gradient& g = m.grad[c];
+        for (size_t a = 0; a < 3; ++a) {
+            gq[a] *= inv;
+            g4[a] *= inv;
+            for (size_t k = 0; k < 4; ++k)
+                g[a][k] = gq[a][k];
+            g[a][4] = g4[a];
+        }
+        if (pass.flagEdges)
+            m.firstOrder[c] = edge;
+        if (nuTilde) {
+            for (double& v : gNu)
+                v /= m.volume[c];
+            m.turb->setGradient(c, gNu);
+        }
+        if (!pass.recomputeLimiter)
+            continue;
+        // Venkatakrishnan's limiter; a face along which a variable does not change leaves it.
+        const double scale = m.limiterScale[c];
+        const Quad refq = {pass.refs[0], pass.refs[1], pass.refs[2], pass.refs[3]};
+        const Quad eps2 = scale * refq * refq;
+        const double eps24 = scale * pass.refs[4] * pass.refs[4];
+        const Quad up = hi - wq;
+        const Quad down = lo - wq;
+        const double up4 = hi4 - w4;
+        const double down4 = lo4 - w4;
+        Quad psi = {1.0, 1.0, 1.0, 1.0};
+        double psi4 = 1.0;
+        const std::array<double, 3>& at = m.centre[c];
+        for (int q = first; q < last; ++q) {
+            if (m.cellFaceArea[static_cast<size_t>(q)] == 0.0)
+                continue;
+            const std::array<double, 3>& fc = m.faceCentre[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
+            const double dx = fc[0] - at[0];
+            const double dy = fc[1] - at[1];
+            const double dz = fc[2] - at[2];
+            {
+                const Quad d2 = gq[0] * dx + gq[1] * dy + gq[2] * dz;
+                const Quad d1 = d2 > 0.0 ? up : down;
+                const Quad value = (d1 * d1 + eps2 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2);
+                const Quad size = d2 < 0.0 ? -d2 : d2;
+                const Quad least = value < psi ? value : psi;
+                psi = size < 1e-300 ? psi : least;
+            }
+            {
+                const double d2 = g4[0] * dx + g4[1] * dy + g4[2] * dz;
+                const double d1 = d2 > 0.0 ? up4 : down4;
+                const double value = (d1 * d1 + eps24 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps24);
+                const double size = d2 < 0.0 ? -d2 : d2;
+                const double least = value < psi4 ? value : psi4;
+                psi4 = size < 1e-300 ? psi4 : least;
+            }
+        }
+        Vec5& out = m.limiter[c];
+        for (size_t k = 0; k < 4; ++k)
+            out[k] = std::min(psi[k], 1.0);
+        out[4] = std::min(psi4, 1.0);
+    }
+}
+
+}  // namespace
+
 void March::gradients(bool recomputeLimiter)
 {
-    const bool noSlipWalls = viscous && !turbulent;
-    const double refs[5] = {rhoInf, speedInf, speedInf, speedInf, pInf};
-    const bool flagEdges = jet && timeAccurate && firstInnerOfStep;
-    fan->run(cells, [&, this](size_t begin, size_t end, int) {
-        for (size_t c = begin; c < end; ++c) {
-            const Vec5& w = W[c];
-            // Green-Gauss over the faces, the variables in pairs as in the limiter below.
-            const Pair wp[3] = {{w[0], w[1]}, {w[2], w[3]}, {w[4], 0.0}};
-            Pair gp[3][3] = {};
-            Pair lo[3] = {wp[0], wp[1], wp[2]};
-            Pair hi[3] = {wp[0], wp[1], wp[2]};
-            bool edge = false;
-            for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
-                const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
-                if (!(f.area > 0.0))
-                    continue;
-                const double s = cellFaceSign[static_cast<size_t>(q)];
-                const bool inner = f.neighbour >= 0;
-                const size_t other = inner ? static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner) : 0;
-                const Vec5 nb = inner ? W[other] : ghost(f, w, noSlipWalls);
-                const Pair np[3] = {{nb[0], nb[1]}, {nb[2], nb[3]}, {nb[4], 0.0}};
-                const double sa = s * f.area;
-                const Pair nx = {f.n[0], f.n[0]};
-                const Pair ny = {f.n[1], f.n[1]};
-                const Pair nz = {f.n[2], f.n[2]};
-                for (size_t p = 0; p < 3; ++p) {
-                    const Pair mean = 0.5 * (wp[p] + np[p]) * sa;
-                    gp[0][p] += mean * nx;
-                    gp[1][p] += mean * ny;
-                    gp[2][p] += mean * nz;
-                    lo[p] = np[p] < lo[p] ? np[p] : lo[p];
-                    hi[p] = hi[p] < np[p] ? np[p] : hi[p];
-                }
-                if (flagEdges) {
-                    const double yNb = inner ? Y[other]
-                                             : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[c]);
-                    if (std::abs(yNb - Y[c]) > 0.01)
-                        edge = true;
-                }
-            }
-            const double inv = 1.0 / volume[c];
-            Gradient g;
-            for (size_t a = 0; a < 3; ++a)
-                for (size_t k = 0; k < 5; ++k)
-                    g[a][k] = gp[a][k / 2][k % 2] * inv;
-            grad[c] = g;
-            if (flagEdges)
-                firstOrder[c] = edge;
-            if (turb)
-                turb->gradientAt(*this, c);
-            if (!recomputeLimiter)
-                continue;
-            // Venkatakrishnan's limiter; a face along which a variable does not change leaves it.
-            // The variables go in three pairs (the sixth lane idle), as the compiler would not.
-            double lanes[6][6] = {};  // per lane: ∂/∂x, ∂/∂y, ∂/∂z, up, down, ε²
-            for (size_t k = 0; k < 6; ++k) {
-                const bool used = k < 5;
-                for (size_t a = 0; a < 3; ++a)
-                    lanes[a][k] = used ? g[a][k] : 0.0;
-                lanes[3][k] = used ? hi[k / 2][k % 2] - w[k] : 0.0;
-                lanes[4][k] = used ? lo[k / 2][k % 2] - w[k] : 0.0;
-                lanes[5][k] = used ? limiterScale[c] * refs[k] * refs[k] : 1.0;
-            }
-            Pair gx[3], gy[3], gz[3], up[3], down[3], eps2[3];
-            Pair psi[3] = {{1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}};
-            for (size_t p = 0; p < 3; ++p) {
-                gx[p] = Pair{lanes[0][2 * p], lanes[0][2 * p + 1]};
-                gy[p] = Pair{lanes[1][2 * p], lanes[1][2 * p + 1]};
-                gz[p] = Pair{lanes[2][2 * p], lanes[2][2 * p + 1]};
-                up[p] = Pair{lanes[3][2 * p], lanes[3][2 * p + 1]};
-                down[p] = Pair{lanes[4][2 * p], lanes[4][2 * p + 1]};
-                eps2[p] = Pair{lanes[5][2 * p], lanes[5][2 * p + 1]};
-            }
-            for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
-                const MarchFace& f = faces[static_cast<size_t>(cellFaces[static_cast<size_t>(q)])];
-                if (!(f.area > 0.0))
-                    continue;
-                const Pair dx = {f.centre[0] - centre[c][0], f.centre[0] - centre[c][0]};
-                const Pair dy = {f.centre[1] - centre[c][1], f.centre[1] - centre[c][1]};
-                const Pair dz = {f.centre[2] - centre[c][2], f.centre[2] - centre[c][2]};
-                for (size_t p = 0; p < 3; ++p) {
-                    const Pair d2 = gx[p] * dx + gy[p] * dy + gz[p] * dz;
-                    const Pair d1 = d2 > 0.0 ? up[p] : down[p];
-                    const Pair value = (d1 * d1 + eps2[p] + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps2[p]);
-                    const Pair size = d2 < 0.0 ? -d2 : d2;
-                    const Pair least = value < psi[p] ? value : psi[p];
-                    psi[p] = size < 1e-300 ? psi[p] : least;
-                }
-            }
-            Vec5 out;
-            for (size_t k = 0; k < 5; ++k)
-                out[k] = std::min(psi[k / 2][k % 2], 1.0);
-            limiter[c] = out;
-        }
-    });
+    const GradientPass pass{*this, recomputeLimiter, viscous && !turbulent, jet && timeAccurate && firstInnerOfStep,
+                            {rhoInf, speedInf, speedInf, speedInf, pInf}};
+    fan->run(cells, [&pass](size_t begin, size_t end, int) { gradientCells(pass, begin, end); });
 }
 
 namespace {
@@ -402,9 +473,17 @@ struct FaceFlux {
         const double dx[3] = {f.centre[0] - m.centre[c][0], f.centre[1] - m.centre[c][1], f.centre[2] - m.centre[c][2]};
         const Gradient& g = m.grad[c];
         const Vec5& psi = m.limiter[c];
+        // The first four variables in one vector, each lane as it would be alone.
+        Quad w03, psi03, gx, gy, gz;
+        load4(w03, w.data());
+        load4(psi03, psi.data());
+        load4(gx, g[0].data());
+        load4(gy, g[1].data());
+        load4(gz, g[2].data());
+        const Quad r03 = w03 + psi03 * (gx * dx[0] + gy * dx[1] + gz * dx[2]);
         Vec5 r;
-        for (size_t k = 0; k < 5; ++k)
-            r[k] = w[k] + psi[k] * (g[0][k] * dx[0] + g[1][k] * dx[1] + g[2][k] * dx[2]);
+        __builtin_memcpy(r.data(), &r03, sizeof r03);
+        r[4] = w[4] + psi[4] * (g[0][4] * dx[0] + g[1][4] * dx[1] + g[2][4] * dx[2]);
         if (!(r[0] > 0.0) || !(r[4] > 0.0))
             return w;
         return r;
@@ -570,22 +649,32 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
 
 }  // namespace
 
+namespace {
+
+// The face pass over the faces [begin, end), the flux of each inlined so that the AVX2 build
+// covers it too.
+__attribute__((target_clones("avx2", "default"), flatten)) void faceRange(March& m, const FaceFlux& face, size_t begin,
+                                                                         size_t end)
+{
+    for (size_t fi = begin; fi < end; ++fi) {
+        if (m.turb)
+            m.turb->nearWallAt(m, fi);
+        double lamC = 0.0;
+        double lamV = 0.0;
+        face(fi, m.flux[fi], lamC, lamV, m.jet ? &m.fluxY[fi] : nullptr);
+        if (m.turb)
+            m.turb->faceTermsAt(m, fi, lamV);
+        m.lamSum[fi] = lamC + lamV;
+        m.sweepDamping[fi] = 0.5 * lamC + lamV;
+    }
+}
+
+}  // namespace
+
 void March::faceFluxes()
 {
     const FaceFlux face{*this, secondOrderNow, viscous && !turbulent};
-    fan->run(faces.size(), [&, this](size_t begin, size_t end, int) {
-        for (size_t fi = begin; fi < end; ++fi) {
-            if (turb)
-                turb->nearWallAt(*this, fi);
-            double lamC = 0.0;
-            double lamV = 0.0;
-            face(fi, flux[fi], lamC, lamV, jet ? &fluxY[fi] : nullptr);
-            if (turb)
-                turb->faceTermsAt(*this, fi, lamV);
-            lamSum[fi] = lamC + lamV;
-            sweepDamping[fi] = 0.5 * lamC + lamV;
-        }
-    });
+    fan->run(faces.size(), [&, this](size_t begin, size_t end, int) { faceRange(*this, face, begin, end); });
 }
 
 // The flux difference F(U + ΔU) − F(U) along each axis, from the correction at the end of the
@@ -602,23 +691,33 @@ void March::sweepCellOf(size_t c, double* record, char& ok) const
     ok = 0;
     if (!(u[0] > 0.0))
         return;
-    const double p = (gamma[c] - 1.0) * (u[4] - 0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]) / u[0]);
+    // The new and the old state's kinetic energy, velocities and pressure, the divisions side by
+    // side; each lane is what it would be alone.
+    const Pair kinetic = Pair{0.5 * (u[1] * u[1] + u[2] * u[2] + u[3] * u[3]),
+                              0.5 * (u0[1] * u0[1] + u0[2] * u0[2] + u0[3] * u0[3])} /
+                         Pair{u[0], u0[0]};
+    const double p = (gamma[c] - 1.0) * (u[4] - kinetic[0]);
     if (!(p > 0.0))
         return;
     ok = 1;
-    const double v1[3] = {u[1] / u[0], u[2] / u[0], u[3] / u[0]};
-    const double base[3] = {u0[1] / u0[0], u0[2] / u0[0], u0[3] / u0[0]};
-    const double p0 = (gamma[c] - 1.0) * (u0[4] - 0.5 * (u0[1] * u0[1] + u0[2] * u0[2] + u0[3] * u0[3]) / u0[0]);
+    const Quad q1 = Quad{u[1], u[2], u[3], u0[1]} / Quad{u[0], u[0], u[0], u0[0]};
+    const Pair q0 = Pair{u0[2], u0[3]} / Pair{u0[0], u0[0]};
+    const double v1[3] = {q1[0], q1[1], q1[2]};
+    const double base[3] = {q1[3], q0[0], q0[1]};
+    const double p0 = (gamma[c] - 1.0) * (u0[4] - kinetic[1]);
     const double dp = p - p0;
     const double h1 = u[4] + p;
     const double h0 = u0[4] + p0;
+    const Quad um = {u[1], u[2], u[3], 0.0};
+    const Quad u0m = {u0[1], u0[2], u0[3], 0.0};
     for (size_t j = 0; j < 3; ++j) {
         double* col = record + j * Rows;
         const double a = v1[j];
         const double b = base[j];
         col[0] = du[1 + j];
+        const Quad momentum = um * a - u0m * b;
         for (size_t i = 0; i < 3; ++i)
-            col[1 + i] = u[1 + i] * a - u0[1 + i] * b;
+            col[1 + i] = momentum[i];
         col[1 + j] += dp;
         col[4] = h1 * a - h0 * b;
         if constexpr (Rows > 5) {
@@ -628,126 +727,171 @@ void March::sweepCellOf(size_t c, double* record, char& ok) const
     }
 }
 
+namespace {
+
+// The residual, diagonal and first correction of the cells [begin, end).
+__attribute__((target_clones("avx2", "default"), flatten)) void residualCells(March& m, bool finish, size_t begin,
+                                                                             size_t end)
+{
+    const double q = m.pitchRate;
+    const double ru = m.rhoInf * m.freeStream[1];
+    const double rv = m.rhoInf * m.freeStream[2];
+    const double c = m.cfl;
+    const double invDt = m.timeAccurate ? 1.0 / m.dt() : 0.0;
+    const size_t stride = 4 * static_cast<size_t>(m.sweepRows);
+    long long failed = 0;
+    for (size_t cell = begin; cell < end; ++cell) {
+        Pair r01 = {0.0, 0.0};
+        Pair r23 = {0.0, 0.0};
+        double r4 = 0.0;
+        double ry = 0.0;
+        double sumLam = 0.0;
+        double sumDamping = 0.0;
+        for (int k = m.cellFaceStart[cell]; k < m.cellFaceStart[cell + 1]; ++k) {
+            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
+            const double s = m.cellFaceArea[static_cast<size_t>(k)];
+            const double* F = m.flux[fi].data();
+            r01 += s * load2(F);
+            r23 += s * load2(F + 2);
+            r4 += s * F[4];
+            if (m.jet)
+                ry += s * m.fluxY[fi];
+            sumLam += m.lamSum[fi];
+            sumDamping += m.sweepDamping[fi];
+        }
+        Vec5 r{r01[0], r01[1], r23[0], r23[1], r4};
+        const double V = m.volume[cell];
+        const Vec5& u = m.U[cell];
+        if (q != 0.0) {
+            r[1] += V * q * (u[2] - rv);
+            r[2] -= V * q * (u[1] - ru);
+            r[4] += V * q * (m.freeStream[1] * (u[2] - rv) - m.freeStream[2] * (u[1] - ru));
+        }
+        // (Σλ_c + Σλ_v)/c is the local pseudo-time step's V/Δτ.
+        double d = sumLam / c + sumDamping;
+        if (m.timeAccurate) {
+            for (int v = 0; v < 5; ++v)
+                r[v] += V * invDt * (m.a0 * u[v] + m.a1 * m.Un[cell][v] + m.a2 * m.Unm1[cell][v]);
+            if (m.jet)
+                ry += V * invDt * (m.a0 * u[0] * m.Y[cell] + m.a1 * m.rhoYn[cell] + m.a2 * m.rhoYnm1[cell]);
+            d += V * m.a0 * invDt;
+        }
+        m.R[cell] = r;
+        m.D[cell] = d;
+        double* record = m.sweepData.data() + cell * stride;
+        double* du = record + 3 * static_cast<size_t>(m.sweepRows);
+        for (int v = 0; v < 5; ++v)
+            du[v] = -r[v] / d;
+        if (m.jet) {
+            m.RY[cell] = ry;
+            du[5] = -ry / d;
+        }
+        const double dNu = m.turb ? m.turb->residualAt(m, cell) : 0.0;
+        if (finish)
+            m.finishCell(cell, du, dNu, failed);
+        else if (m.jet)
+            m.sweepCellOf<6>(cell, record, m.sweepOk[cell]);
+        else
+            m.sweepCellOf<5>(cell, record, m.sweepOk[cell]);
+    }
+    if (failed)
+        m.stuck.fetch_add(failed);
+}
+
+}  // namespace
+
 void March::residuals(bool finish)
 {
-    const double q = pitchRate;
-    const double ru = rhoInf * freeStream[1];
-    const double rv = rhoInf * freeStream[2];
-    const double c = cfl;
-    const double invDt = timeAccurate ? 1.0 / dt() : 0.0;
-    const size_t stride = 4 * static_cast<size_t>(sweepRows);
     if (finish)
         stuck.store(0);
-    fan->run(cells, [&, this](size_t begin, size_t end, int) {
-        long long failed = 0;
-        for (size_t cell = begin; cell < end; ++cell) {
-            Vec5 r{};
-            double ry = 0.0;
-            double sumLam = 0.0;
-            double sumDamping = 0.0;
-            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
-                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
-                const double s = cellFaceSign[static_cast<size_t>(k)] * faces[fi].area;
-                const Vec5& F = flux[fi];
-                for (int v = 0; v < 5; ++v)
-                    r[v] += s * F[v];
-                if (jet)
-                    ry += s * fluxY[fi];
-                sumLam += lamSum[fi];
-                sumDamping += sweepDamping[fi];
-            }
-            const double V = volume[cell];
-            const Vec5& u = U[cell];
-            if (q != 0.0) {
-                r[1] += V * q * (u[2] - rv);
-                r[2] -= V * q * (u[1] - ru);
-                r[4] += V * q * (freeStream[1] * (u[2] - rv) - freeStream[2] * (u[1] - ru));
-            }
-            // (Σλ_c + Σλ_v)/c is the local pseudo-time step's V/Δτ.
-            double d = sumLam / c + sumDamping;
-            if (timeAccurate) {
-                for (int v = 0; v < 5; ++v)
-                    r[v] += V * invDt * (a0 * u[v] + a1 * Un[cell][v] + a2 * Unm1[cell][v]);
-                if (jet)
-                    ry += V * invDt * (a0 * u[0] * Y[cell] + a1 * rhoYn[cell] + a2 * rhoYnm1[cell]);
-                d += V * a0 * invDt;
-            }
-            R[cell] = r;
-            D[cell] = d;
-            double* record = sweepData.data() + cell * stride;
-            double* du = record + 3 * static_cast<size_t>(sweepRows);
-            for (int v = 0; v < 5; ++v)
-                du[v] = -r[v] / d;
-            if (jet) {
-                RY[cell] = ry;
-                du[5] = -ry / d;
-            }
-            const double dNu = turb ? turb->residualAt(*this, cell) : 0.0;
-            if (finish)
-                finishCell(cell, du, dNu, failed);
-            else if (jet)
-                sweepCellOf<6>(cell, record, sweepOk[cell]);
-            else
-                sweepCellOf<5>(cell, record, sweepOk[cell]);
-        }
-        if (failed)
-            stuck.fetch_add(failed);
-    });
+    fan->run(cells, [this, finish](size_t begin, size_t end, int) { residualCells(*this, finish, begin, end); });
 }
+
+namespace {
+
+// One Jacobi sweep over the cells [begin, end): the neighbours' last corrections through the
+// flux-change columns, the first four rows in one vector.
+template <size_t Rows>
+[[gnu::always_inline]] inline void relaxCells(March& m, bool finish, size_t begin, size_t end)
+{
+    constexpr size_t kStride = 4 * Rows;
+    long long failed = 0;
+    for (size_t cell = begin; cell < end; ++cell) {
+        Quad r03;
+        load4(r03, m.R[cell].data());
+        double r4 = m.R[cell][4];
+        double r5 = 0.0;
+        if constexpr (Rows > 5)
+            r5 = m.RY[cell];
+        for (int k = m.cellFaceStart[cell]; k < m.cellFaceStart[cell + 1]; ++k) {
+            const int other = m.cellFaceOther[static_cast<size_t>(k)];
+            if (other < 0 || !m.sweepOk[static_cast<size_t>(other)])
+                continue;
+            const double* n = m.sweepData.data() + static_cast<size_t>(other) * kStride;
+            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
+            const March::FaceNormal& f = m.faceNormal[fi];
+            const double s = m.cellFaceSign[static_cast<size_t>(k)];
+            const double sn0 = s * f.n[0];
+            const double sn1 = s * f.n[1];
+            const double sn2 = s * f.n[2];
+            const double svgn = s * f.vgn;
+            const double half = 0.5 * std::abs(m.cellFaceArea[static_cast<size_t>(k)]);
+            const double damping = m.sweepDamping[fi];
+            const double* delta = n + 3 * Rows;
+            Quad c0, c1, c2, dv;
+            load4(c0, n);
+            load4(c1, n + Rows);
+            load4(c2, n + 2 * Rows);
+            load4(dv, delta);
+            const Quad df = c0 * sn0 + c1 * sn1 + c2 * sn2 - dv * svgn;
+            r03 += half * df - damping * dv;
+            const double df4 = n[4] * sn0 + n[Rows + 4] * sn1 + n[2 * Rows + 4] * sn2 - delta[4] * svgn;
+            r4 += half * df4 - damping * delta[4];
+            if constexpr (Rows > 5) {
+                const double df5 = n[5] * sn0 + n[Rows + 5] * sn1 + n[2 * Rows + 5] * sn2 - delta[5] * svgn;
+                r5 += half * df5 - damping * delta[5];
+            }
+        }
+        const double d = m.D[cell];
+        double* next = m.sweepDataNext.data() + cell * kStride;
+        double* du = next + 3 * Rows;
+        const Quad du03 = -r03 / d;
+        for (size_t v = 0; v < 4; ++v)
+            du[v] = du03[v];
+        du[4] = -r4 / d;
+        if constexpr (Rows > 5)
+            du[5] = -r5 / d;
+        const double dNu = m.turb ? m.turb->sweepAt(m, cell) : 0.0;
+        if (finish)
+            m.finishCell(cell, du, dNu, failed);
+        else
+            m.sweepCellOf<Rows>(cell, next, m.sweepOkNext[cell]);
+    }
+    if (failed)
+        m.stuck.fetch_add(failed);
+}
+
+__attribute__((target_clones("avx2", "default"), flatten)) void relaxAir(March& m, bool finish, size_t begin, size_t end)
+{
+    relaxCells<5>(m, finish, begin, end);
+}
+
+__attribute__((target_clones("avx2", "default"), flatten)) void relaxWithExhaust(March& m, bool finish, size_t begin, size_t end)
+{
+    relaxCells<6>(m, finish, begin, end);
+}
+
+}  // namespace
 
 void March::sweep(bool finish)
 {
-    if (jet)
-        sweepPass<6>(finish);
-    else
-        sweepPass<5>(finish);
-}
-
-template <size_t Rows>
-void March::sweepPass(bool finish)
-{
-    constexpr size_t kStride = 4 * Rows;
     if (finish)
         stuck.store(0);
-    fan->run(cells, [&, this](size_t begin, size_t end, int) {
-        long long failed = 0;
-        for (size_t cell = begin; cell < end; ++cell) {
-            std::array<double, Rows> r;
-            for (size_t v = 0; v < 5; ++v)
-                r[v] = R[cell][v];
-            if constexpr (Rows > 5)
-                r[5] = RY[cell];
-            for (int k = cellFaceStart[cell]; k < cellFaceStart[cell + 1]; ++k) {
-                const int other = cellFaceOther[static_cast<size_t>(k)];
-                if (other < 0 || !sweepOk[static_cast<size_t>(other)])
-                    continue;
-                const double* n = sweepData.data() + static_cast<size_t>(other) * kStride;
-                const size_t fi = static_cast<size_t>(cellFaces[static_cast<size_t>(k)]);
-                const MarchFace& f = faces[fi];
-                const double s = cellFaceSign[static_cast<size_t>(k)];
-                const double sn[3] = {s * f.n[0], s * f.n[1], s * f.n[2]};
-                const double svgn = s * f.vgn;
-                const double half = 0.5 * f.area;
-                const double damping = sweepDamping[fi];
-                const double* delta = n + 3 * Rows;
-                for (size_t v = 0; v < Rows; ++v) {
-                    const double df = n[v] * sn[0] + n[Rows + v] * sn[1] + n[2 * Rows + v] * sn[2] - delta[v] * svgn;
-                    r[v] += half * df - damping * delta[v];
-                }
-            }
-            const double d = D[cell];
-            double* next = sweepDataNext.data() + cell * kStride;
-            double* du = next + 3 * Rows;
-            for (size_t v = 0; v < Rows; ++v)
-                du[v] = -r[v] / d;
-            const double dNu = turb ? turb->sweepAt(*this, cell) : 0.0;
-            if (finish)
-                finishCell(cell, du, dNu, failed);
-            else
-                sweepCellOf<Rows>(cell, next, sweepOkNext[cell]);
-        }
-        if (failed)
-            stuck.fetch_add(failed);
+    fan->run(cells, [this, finish](size_t begin, size_t end, int) {
+        if (jet)
+            relaxWithExhaust(*this, finish, begin, end);
+        else
+            relaxAir(*this, finish, begin, end);
     });
     std::swap(sweepData, sweepDataNext);
     std::swap(sweepOk, sweepOkNext);

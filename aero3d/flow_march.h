@@ -60,11 +60,20 @@ struct March {
     std::vector<int> meshCell;   // the mesh's index of each march cell
     std::vector<int> marchCell;  // the march's index of each mesh cell
     std::vector<MarchFace> faces;
+    // The face geometry the cell passes read, apart from the rest so that they stream less:
+    // the unit normal with v_gn, and the centre.
+    struct FaceNormal {
+        double n[3];
+        double vgn;
+    };
+    std::vector<FaceNormal> faceNormal;
+    std::vector<std::array<double, 3>> faceCentre;
     std::vector<int> marchFace;  // the march's index of each mesh face
     std::vector<int> cellFaceStart;  // cells + 1
     std::vector<int> cellFaces;
     std::vector<signed char> cellFaceSign;
     std::vector<int> cellFaceOther;  // the cell across, or -1 where a sweep takes nothing (boundary, no area)
+    std::vector<double> cellFaceArea;  // the face's area times the sign, 0 for a face of no area
     std::vector<double> volume;
     std::vector<double> limiterScale;  // (5·V^(1/3)/L)³ of the limiter's ε²
     std::vector<std::array<double, 3>> centre;
@@ -139,9 +148,7 @@ struct March {
     }
     double dt() const { return settings.timeStepS; }
 
-private:
-    template <std::size_t Rows>
-    void sweepPass(bool finish);
+    // One cell's part of the last pass and of the other passes, for the relaxation below.
     template <std::size_t Rows>
     void sweepCellOf(std::size_t c, double* record, char& ok) const;
     void finishCell(std::size_t c, const double* du, double dNu, long long& failed);

@@ -217,28 +217,6 @@ double Turbulence::ghostNu(const MarchFace& f, double own) const
     }
 }
 
-void Turbulence::gradientAt(const March& m, size_t c)
-{
-    std::array<double, 3> g{};
-    for (int q = m.cellFaceStart[c]; q < m.cellFaceStart[c + 1]; ++q) {
-        const MarchFace& f = m.faces[static_cast<size_t>(m.cellFaces[static_cast<size_t>(q)])];
-        if (!(f.area > 0.0))
-            continue;
-        const double s = m.cellFaceSign[static_cast<size_t>(q)];
-        double nb = 0.0;
-        if (f.neighbour >= 0)
-            nb = nu_[static_cast<size_t>(f.owner == static_cast<int>(c) ? f.neighbour : f.owner)];
-        else
-            nb = ghostNu(f, nu_[c]);
-        const double mean = 0.5 * (nu_[c] + nb) * s * f.area;
-        for (int a = 0; a < 3; ++a)
-            g[static_cast<size_t>(a)] += mean * f.n[a];
-    }
-    for (double& v : g)
-        v /= m.volume[c];
-    gradNu_[c] = g;
-}
-
 void Turbulence::nearWallAt(March& m, size_t fi) const
 {
     const MarchFace& f = m.faces[fi];

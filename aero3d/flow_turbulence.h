@@ -54,8 +54,10 @@ class Turbulence {
 public:
     Turbulence(March& m, const std::vector<double>& start);
 
-    // Gradient pass: the ν̃ gradient of a cell.
-    void gradientAt(const March& m, std::size_t c);
+    // Gradient pass: the ν̃ gradient of a cell, summed over its faces with the flow's gradient.
+    void setGradient(std::size_t c, const std::array<double, 3>& g) { gradNu_[c] = g; }
+    // ν̃ on the far side of a boundary face.
+    double ghostNu(const MarchFace& f, double own) const;
     // Face pass, before the face's mean-flow flux: the corrected eddy viscosity of a face next to
     // a wall-function cell; after it: the wall function and the ν̃ flux.
     void nearWallAt(March& m, std::size_t face) const;
@@ -80,8 +82,6 @@ public:
     const std::vector<double>& nuTilde() const { return nu_; }
 
 private:
-    double ghostNu(const MarchFace& f, double own) const;
-
     double nuInf_ = 0.0;
     double nuJet_ = 0.0;
     std::vector<double> nu_, nuNew_, dw_, res_, diag_, dNu_, dNuPrev_, target_, uTauMax_, rmsTerm_;

@@ -33,7 +33,8 @@ std::size_t phaseChunk(std::size_t count, int threads)
     return (count + n - 1) / n;
 }
 
-WorkerGroup::WorkerGroup(int threads, const ThreadStarter& start) : threads_(std::max(threads, 1))
+WorkerGroup::WorkerGroup(int threads, const ThreadStarter& start)
+    : threads_(std::max(threads, 1)), lanes_(static_cast<size_t>(std::max(threads, 1)))
 {
     try {
         workers_.reserve(static_cast<std::size_t>(threads_ - 1));
@@ -66,24 +67,30 @@ void WorkerGroup::stop()
     workers_.clear();
 }
 
-void WorkerGroup::takeBlocks(unsigned phase, int slot)
+void WorkerGroup::takeBlocks(unsigned phase, int slot, int home)
 {
-    unsigned long long c = claim_.load(std::memory_order_acquire);
-    for (;;) {
-        if (static_cast<unsigned>(c >> 32) != phase)
-            return;
-        const unsigned b = static_cast<unsigned>(c & 0xffffffffULL);
-        if (b >= blocks_.load(std::memory_order_relaxed))
-            return;
-        if (!claim_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel, std::memory_order_acquire))
-            continue;
-        // The phase cannot end while this block is unfinished, so its settings still hold.
-        const std::size_t begin = static_cast<std::size_t>(b) * block_;
-        const std::size_t end = std::min(begin + block_, count_);
-        (*body_)(begin, end, slot);
-        if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks_.load(std::memory_order_relaxed))
-            done_.notify_one();
-        c = claim_.load(std::memory_order_acquire);
+    for (int k = 0; k < threads_; ++k) {
+        const unsigned lane = static_cast<unsigned>((home + k) % threads_);
+        std::atomic<unsigned long long>& claim = lanes_[lane].claim;
+        unsigned long long c = claim.load(std::memory_order_acquire);
+        for (;;) {
+            if (static_cast<unsigned>(c >> 32) != phase)
+                return;
+            const unsigned i = static_cast<unsigned>(c & 0xffffffffULL);
+            const unsigned per = perLane_.load(std::memory_order_relaxed);
+            const unsigned b = lane * per + i;
+            if (i >= per || b >= blocks_.load(std::memory_order_relaxed))
+                break;
+            if (!claim.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                continue;
+            // The phase cannot end while this block is unfinished, so its settings still hold.
+            const std::size_t begin = static_cast<std::size_t>(b) * block_;
+            const std::size_t end = std::min(begin + block_, count_);
+            (*body_)(begin, end, slot);
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks_.load(std::memory_order_relaxed))
+                done_.notify_one();
+            c = claim.load(std::memory_order_acquire);
+        }
     }
 }
 
@@ -103,7 +110,7 @@ void WorkerGroup::work(int index)
         seen = now;
         if (quit_.load(std::memory_order_acquire))
             return;
-        takeBlocks(now, index + 1);
+        takeBlocks(now, index + 1, index);
     }
 }
 
@@ -119,18 +126,22 @@ void WorkerGroup::run(std::size_t count, const PhaseBody& body)
     // run it with the new settings and count it done in the new phase, which then ends early or
     // never.
     const unsigned phase = ++phase_;
-    claim_.store((static_cast<unsigned long long>(phase) << 32) | kClosedPhase, std::memory_order_release);
+    for (Lane& lane : lanes_)
+        lane.claim.store((static_cast<unsigned long long>(phase) << 32) | kClosedPhase, std::memory_order_release);
     // About eight blocks a thread, none under 256 items.
     block_ = std::max<std::size_t>(256, phaseChunk(count, threads_ * 8));
     const unsigned blocks = static_cast<unsigned>((count + block_ - 1) / block_);
     blocks_.store(blocks, std::memory_order_relaxed);
+    perLane_.store((blocks + static_cast<unsigned>(threads_) - 1) / static_cast<unsigned>(threads_),
+                   std::memory_order_relaxed);
     body_ = &body;
     count_ = count;
     done_.store(0, std::memory_order_relaxed);
-    claim_.store(static_cast<unsigned long long>(phase) << 32, std::memory_order_release);
+    for (Lane& lane : lanes_)
+        lane.claim.store(static_cast<unsigned long long>(phase) << 32, std::memory_order_release);
     generation_.store(phase, std::memory_order_release);
     generation_.notify_all();
-    takeBlocks(phase, 1);
+    takeBlocks(phase, 1, 0);
     unsigned finished = done_.load(std::memory_order_acquire);
     for (int spin = 0; finished != blocks && spin < kSpins; ++spin) {
         relax();

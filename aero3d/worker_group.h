@@ -49,8 +49,9 @@ public:
 
 private:
     void work(int index);
-    // Takes blocks of the phase until none is left; false once the phase has moved on.
-    void takeBlocks(unsigned phase, int slot);
+    // Takes blocks of the phase until none is left, first from the thread's own lane, then from
+    // the others'; returns once the phase has moved on.
+    void takeBlocks(unsigned phase, int slot, int home);
     void stop();
 
     int threads_ = 1;
@@ -62,9 +63,15 @@ private:
     std::size_t block_ = 0;
     std::atomic<unsigned> blocks_{0};  // also read by a thread of an earlier phase, to no effect
     unsigned phase_ = 0;
-    // The phase number in the high half, the next block in the low half: a thread of an earlier
-    // phase can claim nothing of a later one.
-    std::atomic<unsigned long long> claim_{0};
+    // Each thread's lane of consecutive blocks, so that a thread works the same cells in every
+    // phase while none is held up; one cache line each. The phase number in the high half, the
+    // lane's next block in the low half: a thread of an earlier phase can claim nothing of a
+    // later one.
+    struct alignas(64) Lane {
+        std::atomic<unsigned long long> claim{0};
+    };
+    std::vector<Lane> lanes_;
+    std::atomic<unsigned> perLane_{0};
     std::atomic<unsigned> done_{0};
     std::atomic<unsigned> generation_{0};
     std::atomic<bool> quit_{false};
