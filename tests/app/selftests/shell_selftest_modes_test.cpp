@@ -34,7 +34,8 @@ ModeRun runMode(const QStringList& args, const QString& workingDirectory, const 
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(THLM_APP_BINARY), args);
-    process.waitForFinished(120000);
+    // The project self-test flies every example; a sanitizer build on a loaded machine takes minutes.
+    process.waitForFinished(600000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
 }
 
