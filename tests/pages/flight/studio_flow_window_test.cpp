@@ -118,7 +118,7 @@ TEST_F(StudioFlowWindow, UndoBackToTheSolvedDesignMakesItsResultsAndItsFlowCurre
 }
 
 // The buttons and check boxes of the studio that are not inside the window's 1280 px width, or
-// (with `fold`) below its 800 px height.
+// (with `fold`) below its 800 px height, or narrower than their text.
 QStringList outsideTheWindow(MainWindow& window, QWidget& studio, bool fold)
 {
     QStringList cut;
@@ -133,6 +133,8 @@ QStringList outsideTheWindow(MainWindow& window, QWidget& studio, bool fold)
         const QRect r(b->mapTo(&window, QPoint(0, 0)), b->size());
         if (r.right() >= window.width() || (fold && !scrolls && r.bottom() >= window.height()))
             cut << b->text();
+        else if (b->width() < b->sizeHint().width())  // squeezed: its text is clipped
+            cut << b->text() + QStringLiteral(" (%1 of %2 px)").arg(b->width()).arg(b->sizeHint().width());
     }
     return cut;
 }
