@@ -149,8 +149,12 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     ASSERT_TRUE(studio->isVisible());
     EXPECT_LE(window->width(), 1280);
     EXPECT_EQ(outsideTheWindow(*window, *studio, false), QStringList());
+    // Nothing in the studio asks for more than it has: on a real screen the page would scroll
+    // sideways and cut its right column.
+    EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
     studio->setMode(studio::VehicleStudio::AdvancedSetup);
     EXPECT_EQ(outsideTheWindow(*window, *studio, false), QStringList());
+    EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
 
     QString error;
     ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
@@ -162,6 +166,7 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     EXPECT_LE(window->width(), 1280);
     // The slice row is on the first screen, not under the fold.
     EXPECT_EQ(outsideTheWindow(*window, *studio, true), QStringList());
+    EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
 }
 
 TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)
