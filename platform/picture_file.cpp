@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImage>
@@ -18,10 +19,19 @@ bool savePictureFile(const QImage& image, const QString& path, QString& error, c
     QByteArray chosen = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1().toUpper();
     if (chosen.isEmpty())
         chosen = "PNG";
-    return writeFileAtomically(
-        path,
-        [&](QIODevice& device) { return image.save(&device, chosen.constData(), quality); },
-        error);
+    // Encoded in memory first: the image encoders leak what they hold when their device refuses a
+    // write mid-picture (a full disk, a size limit), and a picture is small beside its pixels.
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, chosen.constData(), quality)) {
+            error = QStringLiteral("Could not write %1: the picture could not be encoded as %2.")
+                        .arg(path, QString::fromLatin1(chosen));
+            return false;
+        }
+    }
+    return writeFileAtomically(path, encoded, error);
 }
 
 bool savePictureFile(const QImage& image, const QString& path, const char* format, int quality)

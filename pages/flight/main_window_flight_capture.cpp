@@ -150,8 +150,8 @@ void captureFlightTab(MainWindow& w, CaptureRun& run, const QString& name, const
 bool MainWindow::captureFlightPages(const QString& outputDir, const QString& prefix)
 {
     if (!flightPages || !flightTabs) {
-        qInfo("ui-capture: skipped: The Flight tab is not part of this build yet.");
-        return true;
+        qWarning("ui-capture: failed: the Flight tab has not been built.");
+        return false;
     }
     FlightPages& f = *flightPages;
     CaptureRun run(outputDir, prefix);

@@ -2,8 +2,8 @@
 
 // What the Flowfield Studio page hosts of other concerns: the status and diagnostics cards that
 // fill its card slots after every solve, and the exports behind its Export and Screenshot buttons.
-// A hook left empty makes its button say "… is not part of this build yet." on the status line;
-// the diagnostics and export code sets these when it is in the build.
+// The page sets every hook (installFlowfieldPageHosts, installFlowfieldExportHosts) before it is
+// built, so the page library needs neither the diagnostics nor the export code.
 
 #include "flowfield/mesh/mesh_trust.h"
 
@@ -67,11 +67,5 @@ void installFlowfieldExportHosts(FlowfieldPageHosts& hosts);
 // Adds the verification box, boundary summary, capability list and analysis workspace to the
 // card hooks already set (main_window_flowfield_diagnostics.cpp).
 void installFlowfieldDiagnosticsHosts(FlowfieldPageHosts& hosts);
-
-// The status-line text of a hosted service that is not in this build.
-inline QString flowfieldHostMissingText(const QString& what)
-{
-    return what + QStringLiteral(" is not part of this build yet.");
-}
 
 }  // namespace thlm

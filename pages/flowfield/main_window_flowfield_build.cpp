@@ -69,16 +69,6 @@ void compactCombo(QComboBox* combo, int minimumWidth)
     combo->setMinimumContentsLength(10);
 }
 
-
-// A read-only text slot of a hosted card, with the sentence its code is missing.
-void addCardPlaceholder(QVBoxLayout* body, const QString& what)
-{
-    auto* label = new QLabel(flowfieldHostMissingText(what));
-    label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color:#6e6e73; font-size:12px;"));
-    body->addWidget(label);
-}
-
 }  // namespace
 
 QWidget* MainWindow::buildFlowfieldTab()
@@ -410,18 +400,7 @@ QWidget* MainWindow::buildFlowfieldTab()
             QStringLiteral("Viewer diagnostics for the quasi-1D map, mesh, and preliminary 2D inviscid Euler field. Plots, "
                            "tables, and provenance are grouped by inspection task."),
             cardSlots.analysis);
-    if (f.hosts.buildCards) {
-        f.hosts.buildCards(*this, cardSlots);
-    } else {
-        addCardPlaceholder(cardSlots.missionControl, QStringLiteral("The mission-control card"));
-        addCardPlaceholder(cardSlots.solveQuality, QStringLiteral("The solve-quality card"));
-        addCardPlaceholder(cardSlots.monitor, QStringLiteral("The flowfield monitor"));
-        addCardPlaceholder(cardSlots.meshTrust, QStringLiteral("The mesh-trust card"));
-        addCardPlaceholder(cardSlots.capability, QStringLiteral("The capability status"));
-        addCardPlaceholder(cardSlots.boundary, QStringLiteral("The boundary summary"));
-        addCardPlaceholder(cardSlots.verification, QStringLiteral("The verification box"));
-        addCardPlaceholder(cardSlots.analysis, QStringLiteral("The analysis charts and tables"));
-    }
+    f.hosts.buildCards(*this, cardSlots);
     // The results folder documents the result the monitor reports on, so its button sits there.
     auto* folderButton = new QPushButton(QStringLiteral("Export Results Folder\u2026"));
     folderButton->setObjectName(QStringLiteral("flowfieldExportResultsFolderButton"));
@@ -433,12 +412,7 @@ QWidget* MainWindow::buildFlowfieldTab()
     folderRow->addWidget(folderButton);
     folderRow->addStretch(1);
     cardSlots.monitor->addLayout(folderRow);
-    QObject::connect(folderButton, &QPushButton::clicked, this, [this, &f]() {
-        if (f.hosts.exportEvidenceBundle)
-            f.hosts.exportEvidenceBundle(*this);
-        else
-            setStatus(flowfieldHostMissingText(QStringLiteral("The results folder export")));
-    });
+    QObject::connect(folderButton, &QPushButton::clicked, this, [this, &f]() { f.hosts.exportEvidenceBundle(*this); });
     rememberFlowfieldSetupDefaults(f, {presetsSection->parentWidget(), setupSection->parentWidget(),
                                        meshSection->parentWidget(), solveSection->parentWidget()});
     connectFlowfieldSetupHandlers(*this);

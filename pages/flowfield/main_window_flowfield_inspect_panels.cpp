@@ -300,12 +300,7 @@ void buildTracesTab(MainWindow& w, FlowfieldPages& f)
         if (f.view)
             f.view->setTraceAnimationSpeed(speed->currentData().toDouble());
     });
-    QObject::connect(exportFrames, &QPushButton::clicked, &w, [&w, &f]() {
-        if (f.hosts.exportTraceFrames)
-            f.hosts.exportTraceFrames(w);
-        else
-            w.setStatus(flowfieldHostMissingText(QStringLiteral("The trace-frame export")));
-    });
+    QObject::connect(exportFrames, &QPushButton::clicked, &w, [&w, &f]() { f.hosts.exportTraceFrames(w); });
 }
 
 }  // namespace

@@ -36,41 +36,26 @@ namespace {
 
 const char* const kPanHint = "Pan with left-drag \u00b7 zoom with the wheel \u00b7 double-click resets";
 
-void runHostedExport(MainWindow& w, const std::function<void(MainWindow&)>& hook, const QString& what)
-{
-    if (hook)
-        hook(w);
-    else
-        w.setStatus(flowfieldHostMissingText(what));
-}
-
 QMenu* buildExportMenu(MainWindow& w, FlowfieldPages& f, QPushButton* button)
 {
     auto* menu = new QMenu(button);
     menu->setToolTipsVisible(true);
-    const auto entry = [&](const QString& text, std::function<void(MainWindow&)> FlowfieldPageHosts::* hook,
-                           const QString& what) {
+    const auto entry = [&](const QString& text, std::function<void(MainWindow&)> FlowfieldPageHosts::* hook) {
         QAction* action = menu->addAction(text);
-        QObject::connect(action, &QAction::triggered, &w, [&w, &f, hook, what]() { runHostedExport(w, f.hosts.*hook, what); });
+        QObject::connect(action, &QAction::triggered, &w, [&w, &f, hook]() { (f.hosts.*hook)(w); });
     };
-    entry(QStringLiteral("Save Screenshot..."), &FlowfieldPageHosts::exportPng, QStringLiteral("The flowfield PNG export"));
-    entry(QStringLiteral("Full-Domain PNG..."), &FlowfieldPageHosts::exportFullDomainPng,
-          QStringLiteral("The full-domain PNG export"));
+    entry(QStringLiteral("Save Screenshot..."), &FlowfieldPageHosts::exportPng);
+    entry(QStringLiteral("Full-Domain PNG..."), &FlowfieldPageHosts::exportFullDomainPng);
     menu->addSeparator();
-    entry(QStringLiteral("Export Field CSV..."), &FlowfieldPageHosts::exportFieldCsv, QStringLiteral("The field CSV export"));
-    entry(QStringLiteral("Export Field to VTK..."), &FlowfieldPageHosts::exportVtk, QStringLiteral("The VTK export"));
-    entry(QStringLiteral("Export Probe CSV..."), &FlowfieldPageHosts::exportProbeCsv, QStringLiteral("The probe CSV export"));
-    entry(QStringLiteral("Export Residual CSV..."), &FlowfieldPageHosts::exportResidualCsv,
-          QStringLiteral("The residual CSV export"));
-    entry(QStringLiteral("Export Centerline Profile CSV..."), &FlowfieldPageHosts::exportProfileCsv,
-          QStringLiteral("The centreline profile export"));
-    entry(QStringLiteral("Export Wall Flow Profile CSV..."), &FlowfieldPageHosts::exportWallProfileCsv,
-          QStringLiteral("The wall flow profile export"));
-    entry(QStringLiteral("Export Exit-Plane Profile CSV..."), &FlowfieldPageHosts::exportExitProfileCsv,
-          QStringLiteral("The exit-plane profile export"));
-    entry(QStringLiteral("Export Mesh CSV..."), &FlowfieldPageHosts::exportMeshQualityCsv,
-          QStringLiteral("The mesh quality export"));
-    entry(QStringLiteral("Export Wall CSV..."), &FlowfieldPageHosts::exportWallCsv, QStringLiteral("The wall outputs export"));
+    entry(QStringLiteral("Export Field CSV..."), &FlowfieldPageHosts::exportFieldCsv);
+    entry(QStringLiteral("Export Field to VTK..."), &FlowfieldPageHosts::exportVtk);
+    entry(QStringLiteral("Export Probe CSV..."), &FlowfieldPageHosts::exportProbeCsv);
+    entry(QStringLiteral("Export Residual CSV..."), &FlowfieldPageHosts::exportResidualCsv);
+    entry(QStringLiteral("Export Centerline Profile CSV..."), &FlowfieldPageHosts::exportProfileCsv);
+    entry(QStringLiteral("Export Wall Flow Profile CSV..."), &FlowfieldPageHosts::exportWallProfileCsv);
+    entry(QStringLiteral("Export Exit-Plane Profile CSV..."), &FlowfieldPageHosts::exportExitProfileCsv);
+    entry(QStringLiteral("Export Mesh CSV..."), &FlowfieldPageHosts::exportMeshQualityCsv);
+    entry(QStringLiteral("Export Wall CSV..."), &FlowfieldPageHosts::exportWallCsv);
     menu->addSeparator();
     QAction* burn = menu->addAction(QStringLiteral("Burn Video (solid and hybrid motors)..."));
     QObject::connect(burn, &QAction::triggered, &w, [&w]() { w.exportBurnVideoFromUi(); });
@@ -163,7 +148,7 @@ void buildToolbar(MainWindow& w, FlowfieldPages& f, QVBoxLayout* body)
     });
     QObject::connect(screenshot, &QToolButton::clicked, &w, [&w, &f]() {
         if (f.view)
-            runHostedExport(w, f.hosts.exportPng, QStringLiteral("The flowfield PNG export"));
+            f.hosts.exportPng(w);
     });
     QObject::connect(f.presentationButton, &QPushButton::toggled, &w, [&w](bool on) { w.setFlowfieldPresentationMode(on); });
     QObject::connect(fullscreen, &QPushButton::clicked, &w, [&w]() { w.openFlowfieldFullscreenViewer(); });
@@ -331,11 +316,11 @@ void buildPlaybackBar(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilder& b,
         mp4->setToolTip(encoder ? QStringLiteral("Export the frames as an MP4 video.") : reason);
         QAction* chosen = menu.exec(f.playbackExportButton->mapToGlobal(QPoint(0, f.playbackExportButton->height())));
         if (chosen == png)
-            runHostedExport(w, f.hosts.exportPng, QStringLiteral("The flowfield PNG export"));
+            f.hosts.exportPng(w);
         else if (chosen == frames)
-            runHostedExport(w, f.hosts.exportFrameSequence, QStringLiteral("The frame-sequence export"));
+            f.hosts.exportFrameSequence(w);
         else if (chosen == mp4)
-            runHostedExport(w, f.hosts.exportMp4, QStringLiteral("The MP4 export"));
+            f.hosts.exportMp4(w);
     });
 }
 

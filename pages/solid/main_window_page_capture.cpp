@@ -11,8 +11,6 @@
 
 namespace thlm {
 
-bool notBuiltYet(const QString& text) { return text.contains(QLatin1String("not part of this build yet")); }
-
 void PageCapture::count(bool passed, const QString& what)
 {
     if (!passed) {
@@ -20,16 +18,6 @@ void PageCapture::count(bool passed, const QString& what)
         if (!quiet)
             qWarning("ui-capture: failed: %s", qUtf8Printable(what));
     }
-}
-
-void PageCapture::countService(bool passed, const QString& message, const QString& what)
-{
-    if (!passed && notBuiltYet(message)) {
-        if (!quiet)
-            qInfo("ui-capture: skipped: %s", qUtf8Printable(message));
-        return;
-    }
-    count(passed, what + QStringLiteral(": ") + message);
 }
 
 void PageCapture::save(const QImage& image, const QString& file)

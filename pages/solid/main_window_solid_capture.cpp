@@ -100,7 +100,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
     } else {
         const FlowfieldMesh mesh = sp.workers.portMesher(instant.geometry, 100, 20);
         const PortFlowResult flow = sp.workers.portFlowSolver(mesh, instant.settings);
-        c.countService(flow.ok, flow.message, QStringLiteral("the port flow at peak pressure"));
+        c.count(flow.ok, QStringLiteral("the port flow at peak pressure: ") + flow.message);
         if (flow.ok) {
             const std::vector<std::pair<double, double>> wall = CfdPanel::outerWall(mesh);
             sp.solidPortFlowPanel->setFlow(mesh, flow.cells, instant.settings.gamma, instant.settings.gasConstant,
@@ -239,11 +239,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
                    QStringLiteral(".png"));
     }
     showStudioAdvancedSetup();
-    const QString studio = statusLabel ? statusLabel->text() : QString();
-    if (notBuiltYet(studio))
-        qInfo("ui-capture: skipped: %s", qUtf8Printable(studio));
-    else
-        c.save(grab(rect()).toImage(), QStringLiteral("solid_small_studio_advanced_setup.png"));
+    c.save(grab(rect()).toImage(), QStringLiteral("solid_small_studio_advanced_setup.png"));
     resize(size);
     QApplication::processEvents();
     return c.ok && lastResult.summary.convergence.converged;

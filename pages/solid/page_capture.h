@@ -2,7 +2,6 @@
 
 // The steps the page captures of the command line share: a picture of the whole window at a main
 // section, the full length of a scroll page, and a shared ok flag that each failed step clears.
-// A service that answers that it is not built yet is left out of the count.
 
 #include "flowfield/mesh/dxf_export.h"
 
@@ -16,9 +15,6 @@ namespace thlm {
 
 class MainWindow;
 
-// Whether a service's answer says it is not part of this build yet.
-bool notBuiltYet(const QString& text);
-
 struct PageCapture {
     MainWindow& window;
     bool ok = true;
@@ -27,8 +23,6 @@ struct PageCapture {
 
     // Clears the flag, naming the step on the log, when `passed` is false.
     void count(bool passed, const QString& what);
-    // A counted step whose service answered with `message`.
-    void countService(bool passed, const QString& message, const QString& what);
     void save(const QImage& image, const QString& file);
     // The window at the main section (and Define sub-page when subPage >= 0).
     void shot(const QString& section, int subPage, const QString& file);

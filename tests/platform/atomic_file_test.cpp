@@ -183,4 +183,9 @@ TEST(AtomicFile, AFailedPictureSaveKeepsTheEarlierPicture)
     // The format follows the suffix unless one is named.
     ASSERT_TRUE(savePictureFile(later, folder.path(QStringLiteral("frame.jpg")), error)) << error.toStdString();
     EXPECT_TRUE(fileBytesOf(folder.path(QStringLiteral("frame.jpg"))).startsWith("\xFF\xD8"));
+    // A format no encoder knows fails before anything is written.
+    const QString unknown = folder.path(QStringLiteral("frame.nosuchformat"));
+    EXPECT_FALSE(savePictureFile(later, unknown, error));
+    EXPECT_EQ(error, QStringLiteral("Could not write %1: the picture could not be encoded as NOSUCHFORMAT.").arg(unknown));
+    EXPECT_FALSE(QFileInfo::exists(unknown));
 }
