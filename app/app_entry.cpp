@@ -4,6 +4,7 @@
 #include "identity/build_identity.h"
 #include "app/window/main_window.h"
 #include "app/window/platform_presentation.h"
+#include "app/window/screen_fit.h"
 #include "app/process_environment.h"
 #include "ui/font_fallbacks.h"
 #include "ui/platform_appearance.h"
@@ -87,6 +88,7 @@ int runApplication(int argc, char* argv[])
     qInfo().noquote() << QString::fromUtf8(productName) + QStringLiteral(" build:") << buildIdentityText()
                       << "| binary:" << QCoreApplication::applicationFilePath();
     auto window = std::make_unique<MainWindow>(context.databasePath);
+    fitToScreen(*window);
     window->show();
     if (QCoreApplication::arguments().contains(QStringLiteral("--studio-demo")))
         window->openStudioDemo();

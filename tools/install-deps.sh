@@ -16,9 +16,10 @@ packages=(
 )
 # Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
 # (rocketcea) for tools/time_cea2.py, xdotool to drive the window under Xvfb by hand, ImageMagick's
-# import to take its screenshots, and perf (linux-perf) to profile the benchmarks.
+# import to take its screenshots, perf (linux-perf) to profile the benchmarks, and VTK's own Python
+# reader (python3-vtk9), with which the VTK export test reads its file back instead of skipping.
 if [ "${THLM_DEV_TOOLS:-0}" = "1" ]; then
-  packages+=(rocketcea xdotool imagemagick linux-perf)
+  packages+=(rocketcea xdotool imagemagick linux-perf python3-vtk9)
 fi
 
 missing=()

@@ -61,6 +61,9 @@ const QString kAzimuthTip = QStringLiteral(
     "The slice's azimuth, from the pitch plane's upper half (0°) towards +z; 0 to 180° covers every plane (the plane at "
     "180° + a is the plane at a). Arrow keys 1°, page keys 15°.");
 
+// The width the preset and side choosers may shrink to: a word or two and the arrow.
+constexpr int kChooserLeastWidth = 90;
+
 }  // namespace
 
 SliceControls::SliceControls(QWidget* parent) : QWidget(parent)
@@ -95,6 +98,11 @@ SliceControls::SliceControls(QWidget* parent) : QWidget(parent)
         "On a plane of nodes (a fin's plane among them) the slice borders two cell layers, the two sides of a fin plate "
         "where there is one; they are never averaged. This picks the side drawn: the one the plane's normal points to, "
         "the direction of increasing azimuth at the slice's half at its azimuth (towards decreasing azimuth on the other half)."));
+    // Both choosers show their whole text where the row has room, and give way down to a few
+    // words where it has not: at full width the side chooser alone would push the Vehicle Studio's
+    // slice row past a 1280 px window. Their lists still open at full width.
+    for (QComboBox* chooser : {presets_, sides_})
+        chooser->setMinimumWidth(kChooserLeastWidth);
     readout_ = new ElidedLabel(this);
     readout_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(check_);

@@ -63,12 +63,15 @@ QTableWidget* makeCompareTable(const QStringList& headers)
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Rows are as tall as their wrapped text at the columns' widths: a table filled before it was
     // laid out wrapped its texts into columns a few pixels wide, so the rows are measured again
-    // whenever a column's width changes.
-    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
-                     [table](int, int oldSize, int newSize) {
-                         if (oldSize != newSize && table->rowCount() > 0)
-                             fitTableToRows(table);
-                     });
+    // whenever a column's width changes. Measured once the header has finished resizing: a
+    // stretched column reports its new width before the rows can be measured at it.
+    QObject::connect(
+        table->horizontalHeader(), &QHeaderView::sectionResized, table,
+        [table](int, int oldSize, int newSize) {
+            if (oldSize != newSize && table->rowCount() > 0)
+                fitTableToRows(table);
+        },
+        Qt::QueuedConnection);
     return table;
 }
 

@@ -344,6 +344,14 @@ QImage flow3dPicture(const aero3d::Scene& scene, FlowfieldField field)
 void captureVehicleFlows(MainWindow& w, CaptureRun& run, bool solid)
 {
     FlightPages& f = *w.flightPages;
+    // Each capture starts from the panel as a new project shows it, not from where the capture
+    // before it on this window left it (the pressure coefficient, with its cells drawn).
+    if (f.cfdPanel) {
+        f.cfdPanel->setShow3d(false);
+        setBoxes(*f.cfdPanel, QStringLiteral("Mesh"), false);
+        setToolButtons(*f.cfdPanel, QStringLiteral("Advanced"), false);
+        selectFirstField(*f.cfdPanel);
+    }
     const VehicleBuild build = buildVehicle(w.solvedProject);
     auto picture = std::make_shared<BodyFlowPicture>();
     picture->profile = bodyProfileOf(build.geometry, 200);

@@ -1,13 +1,24 @@
 #include "pages/solid/one_shot_worker.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QThread>
 
 namespace thlm {
 
 QProgressDialog* makeWorkerProgressDialog(QWidget* parent, const QString& title, const QString& label, int maximum)
 {
-    auto* dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, parent);
+    auto* dialog = new QProgressDialog(parent);
+    // The workers' lines grow long (a convergence reason, a file name): a dialog that widened to
+    // each one would run off a 1280 px screen with its Cancel button. The line wraps instead, in a
+    // width that does not jump from one report to the next.
+    auto* text = new QLabel(label);
+    text->setWordWrap(true);
+    dialog->setLabel(text);
+    dialog->setCancelButtonText(QStringLiteral("Cancel"));
+    dialog->setRange(0, maximum);
+    dialog->setMinimumWidth(kWorkerProgressWidth);
+    dialog->setMaximumWidth(kWorkerProgressWidth);
     dialog->setWindowTitle(title);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setMinimumDuration(0);

@@ -16,6 +16,9 @@ class QWidget;
 
 namespace thlm {
 
+// The progress dialog's fixed width, in which its line wraps.
+inline constexpr int kWorkerProgressWidth = 560;
+
 // A progress dialog shown at once, application-modal, that neither closes nor resets itself at its
 // maximum, with a "Cancel" button.
 QProgressDialog* makeWorkerProgressDialog(QWidget* parent, const QString& title, const QString& label, int maximum);

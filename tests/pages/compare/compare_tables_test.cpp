@@ -15,7 +15,8 @@ namespace thlm {
 namespace {
 
 // Rows filled while the table was still narrow (before the page is laid out) are as tall as their
-// texts at the table's real width once it has one, not a column of words.
+// texts at the table's real width once it has one, not a column of words: with the value columns
+// held at their headers' widths, as the page holds them.
 TEST(CompareTables, RowsFollowTheColumnsWidthOnceLaidOut)
 {
     std::unique_ptr<QTableWidget> table(makeCompareTable({QStringLiteral("Outcome"), QStringLiteral("Baseline"),
@@ -34,8 +35,9 @@ TEST(CompareTables, RowsFollowTheColumnsWidthOnceLaidOut)
         row.difference = 0.0;
         rows.append(row);
     }
+    keepDifferenceHeadersWhole(table.get());
     fillDifferenceTable(table.get(), rows);
-    table->resize(1200, table->height());
+    table->resize(1170, table->height());  // as on the page in a 1280 px window
     table->show();
     QApplication::processEvents();
     const int line = QFontMetrics(table->font()).lineSpacing();

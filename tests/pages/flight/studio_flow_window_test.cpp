@@ -118,7 +118,7 @@ TEST_F(StudioFlowWindow, UndoBackToTheSolvedDesignMakesItsResultsAndItsFlowCurre
 }
 
 // The buttons and check boxes of the studio that are not inside the window's 1280 px width, or
-// (with `fold`) below its 800 px height.
+// (with `fold`) below its 800 px height, or narrower than their text.
 QStringList outsideTheWindow(MainWindow& window, QWidget& studio, bool fold)
 {
     QStringList cut;
@@ -133,6 +133,8 @@ QStringList outsideTheWindow(MainWindow& window, QWidget& studio, bool fold)
         const QRect r(b->mapTo(&window, QPoint(0, 0)), b->size());
         if (r.right() >= window.width() || (fold && !scrolls && r.bottom() >= window.height()))
             cut << b->text();
+        else if (b->width() < b->sizeHint().width())  // squeezed: its text is clipped
+            cut << b->text() + QStringLiteral(" (%1 of %2 px)").arg(b->width()).arg(b->sizeHint().width());
     }
     return cut;
 }
@@ -147,8 +149,12 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     ASSERT_TRUE(studio->isVisible());
     EXPECT_LE(window->width(), 1280);
     EXPECT_EQ(outsideTheWindow(*window, *studio, false), QStringList());
+    // Nothing in the studio asks for more than it has: on a real screen the page would scroll
+    // sideways and cut its right column.
+    EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
     studio->setMode(studio::VehicleStudio::AdvancedSetup);
     EXPECT_EQ(outsideTheWindow(*window, *studio, false), QStringList());
+    EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
 
     QString error;
     ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
@@ -160,6 +166,7 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     EXPECT_LE(window->width(), 1280);
     // The slice row is on the first screen, not under the fold.
     EXPECT_EQ(outsideTheWindow(*window, *studio, true), QStringList());
+    EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
 }
 
 TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)

@@ -4,10 +4,12 @@
 
 #include "hybrid_window.h"
 
+#include "aero3d/viewer/cfd_panel.h"
 #include "pages/flight/flight_pages.h"
 #include "project/solid_inputs.h"
 #include "tests/pages/light_capture_flow.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,16 @@ TEST_F(HybridCapture, EveryStepWritesItsFileAndTheBlowdownMotorStays)
 {
     const QString out = folder.filePath(QStringLiteral("out"));
     window->flightPages->captureLaunchFlowHook = lightCaptureLaunchFlow;
+    // Left on the pressure coefficient, as the solid capture before it on the same window leaves it.
+    CfdPanel* panel = window->flightPages->cfdPanel;
+    ASSERT_TRUE(panel && panel->fieldChooser());
+    QComboBox* fields = panel->fieldChooser();
+    ASSERT_GT(fields->count(), 1);
+    const int first = fields->itemData(0).toInt();
+    fields->setCurrentIndex(fields->count() - 1);
     EXPECT_TRUE(window->captureHybridPages(out));
+    // Its body flow was pictured in the panel's first field.
+    EXPECT_EQ(fields->currentData().toInt(), first) << fields->currentText().toStdString();
     const char* pictures[] = {
         "hybrid_0_home.png", "hybrid_1_engine.png", "hybrid_2_propellant.png", "hybrid_3_grain.png",
         "hybrid_4_review.png", "hybrid_5_review_full.png", "hybrid_6_flowfield.png", "hybrid_7_review_instant.png",

@@ -4,8 +4,10 @@
 #include "export/video/flowfield_mp4.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "pages/solid/one_shot_worker.h"
 #include "tests/pages/solid/solid_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace thlm {
 namespace {
@@ -166,6 +169,30 @@ TEST_F(SolidWorkers, AWorkerThreadThatCannotStartEndsTheWait)
     window->solveSolidPortFlowFromUi();
     EXPECT_FALSE(ran);
     EXPECT_EQ(window->testStatusText(), QStringLiteral("Port flow not solved: the worker thread could not be started."));
+}
+
+// A long progress line wraps in the dialog's width: the dialog keeps its Cancel button on a
+// 1280 px screen instead of widening to the line.
+TEST(WorkerProgressDialog, ALongLineWrapsAndTheDialogKeepsItsWidth)
+{
+    std::unique_ptr<QProgressDialog> dialog(makeWorkerProgressDialog(nullptr, QStringLiteral("Burn video"),
+                                                                     QStringLiteral("Solving\u2026"), 10));
+    dialog->show();
+    QApplication::processEvents();
+    const int width = dialog->width();
+    EXPECT_LE(width, 800);
+    dialog->setLabelText(QStringLiteral("nozzle and plume t = 1.941 s  Pc 3.151 MPa  412 iterations  preliminary mass "
+                                        "imbalance (convergence test met, 5-20% boundary imbalance)  12.4 s   ports "
+                                        "118/120  about 3 s left"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->width(), width);
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_LE(cancel->geometry().right(), dialog->width());
+    auto* label = dialog->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // every wrapped line shown
 }
 
 TEST_F(SolidWorkers, RefusedInstantsAndTheServicesNotBuiltSayWhy)
