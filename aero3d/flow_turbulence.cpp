@@ -18,6 +18,13 @@ inline double fv1(double chi)
     return c3 / (c3 + kCv13);
 }
 
+// The destruction term's f_w of r.
+inline double fwOf(double r)
+{
+    const double gg = r + 0.3 * (std::pow(r, 6) - r);
+    return gg * std::pow(65.0 / (std::pow(gg, 6) + 64.0), 1.0 / 6.0);
+}
+
 inline double fnOf(double chi)
 {
     const double c3 = chi * chi * chi;
@@ -35,18 +42,43 @@ double lawOfTheWall(double y)
            3.599459109332379 * std::atan2(7.4600876082527945, a) - 3.6397531868684494 * std::atan2(7.468145790401841, b);
 }
 
-double frictionVelocityFor(double speed, double y, double nu)
+double frictionVelocityFor(double speed, double y, double nu, double guess)
 {
     if (!(y > 0.0) || !(nu > 0.0) || !(speed > 0.0))
         return 0.0;
+    auto below = [&](double u) { return u * lawOfTheWall(y * u / nu) < speed; };
     double h = std::max(std::sqrt(nu * speed / y), 1e-9);
-    while (h * lawOfTheWall(y * h / nu) < speed)
+    while (below(h))
         h *= 2.0;
+    const double width = 1e-12 * h;
     double lo = 0.0;
     double hi = h;
-    for (int i = 0; i < 80 && hi - lo >= 1e-12 * h; ++i) {
+    int i = 0;
+    if (guess > 0.0 && guess < h) {
+        // The bisection's first levels toward the guess, unevaluated. u·f(y·u/ν) rises with u,
+        // by far more than its rounding between midpoints this far apart once y⁺ is past 1, so
+        // when the two ends hold, every level skipped would have gone the same way and the
+        // bisection goes on from the same interval with the same numbers.
+        constexpr int kLevels = 28;
+        double a = 0.0;
+        double b = h;
+        int k = 0;
+        for (; k < kLevels && b - a >= width; ++k) {
+            const double mid = 0.5 * (a + b);
+            if (mid < guess)
+                a = mid;
+            else
+                b = mid;
+        }
+        if (y * (a > 0.0 ? a : b) / nu >= 2.0 && (a == 0.0 || below(a)) && (b == h || !below(b))) {
+            lo = a;
+            hi = b;
+            i = k;
+        }
+    }
+    for (; i < 80 && hi - lo >= width; ++i) {
         const double mid = 0.5 * (lo + hi);
-        if (mid * lawOfTheWall(y * mid / nu) < speed)
+        if (below(mid))
             lo = mid;
         else
             hi = mid;
@@ -161,6 +193,7 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
     const size_t n = m.cells;
     nuInf_ = m.nuTildeInf;
     nuJet_ = m.jetNuTilde;
+    fwAtCap_ = fwOf(10.0);
     nu_.assign(n, nuInf_);
     if (start.size() == n)
         for (size_t c = 0; c < n; ++c)
@@ -249,14 +282,17 @@ void Turbulence::nearWallAt(March& m, size_t fi) const
 void Turbulence::faceTermsAt(March& m, size_t fi, double& lamV)
 {
     const MarchFace& f = m.faces[fi];
-    faceUTau_[fi] = 0.0;
     faceFlux_[fi] = 0.0;
     faceA_[fi] = 0.0;
     faceMass_[fi] = 0.0;
-    if (!(f.area > 0.0))
+    if (!(f.area > 0.0)) {
+        faceUTau_[fi] = 0.0;
         return;
+    }
     const size_t o = static_cast<size_t>(f.owner);
     const Vec5& w = m.W[o];
+    if (f.role != FaceRole::Wall)
+        faceUTau_[fi] = 0.0;
     if (f.role == FaceRole::Wall) {
         const std::array<double, 3> vg = m.gridVelocity(f);
         double ut[3] = {w[1] - vg[0], w[2] - vg[1], w[3] - vg[2]};
@@ -265,7 +301,7 @@ void Turbulence::faceTermsAt(March& m, size_t fi, double& lamV)
             ut[a] -= un * f.n[a];
         const double speed = std::sqrt(ut[0] * ut[0] + ut[1] * ut[1] + ut[2] * ut[2]);
         const double nu = m.mu[o] / w[0];
-        const double uTau = frictionVelocityFor(speed, 0.5 * f.d, nu);
+        const double uTau = frictionVelocityFor(speed, 0.5 * f.d, nu, faceUTau_[fi]);
         faceUTau_[fi] = uTau;
         if (uTau > 0.0) {
             const double tau = w[0] * uTau * uTau;
@@ -346,8 +382,9 @@ double Turbulence::residualAt(const March& m, size_t c)
         const double ft2 = 1.2 * std::exp(-0.5 * chi * chi);
         double r = sTilde > 0.0 ? nt / (sTilde * kKappa2 * d * d) : 10.0;
         r = std::min(r, 10.0);
-        const double gg = r + 0.3 * (std::pow(r, 6) - r);
-        const double fw = gg * std::pow(65.0 / (std::pow(gg, 6) + 64.0), 1.0 / 6.0);
+        // r sits at its cap wherever the production is weak against the destruction, which is
+        // much of the field: that f_w is formed once.
+        const double fw = r == 10.0 ? fwAtCap_ : fwOf(r);
         source = rho * (0.1355 * (1.0 - ft2) * sTilde * nt -
                         (3.2390678167757287 * fw - 0.8060678167757289 * ft2) * (nt / d) * (nt / d)) +
                  extra;

@@ -16,8 +16,9 @@ namespace thlm::aero3d {
 // u⁺ of y⁺: the law of the wall the wall function uses.
 double lawOfTheWall(double yPlus);
 
-// The friction velocity with u_τ·f(y·u_τ/ν) = speed, or 0 when any input is not above 0.
-double frictionVelocityFor(double speed, double y, double nu);
+// The friction velocity with u_τ·f(y·u_τ/ν) = speed, or 0 when any input is not above 0. A guess
+// near the root (the last iteration's) saves evaluations and changes no bit of the result.
+double frictionVelocityFor(double speed, double y, double nu, double guess = 0.0);
 
 // Distances from points to wall faces seen as discs of radius 0.6·√A in their planes.
 class WallDistance {
@@ -84,6 +85,7 @@ public:
 private:
     double nuInf_ = 0.0;
     double nuJet_ = 0.0;
+    double fwAtCap_ = 0.0;  // f_w at r = 10
     std::vector<double> nu_, nuNew_, dw_, res_, diag_, dNu_, dNuPrev_, target_, uTauMax_, rmsTerm_;
     std::vector<std::array<double, 3>> gradNu_, wallNormal_;
     std::vector<double> rhoNun_, rhoNunm1_;

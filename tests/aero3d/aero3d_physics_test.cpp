@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace thlm;
 using namespace thlm::aero3d;
@@ -144,6 +145,19 @@ TEST(Aero3dPhysics, LawOfTheWallAndItsFrictionVelocity)
     const double u = frictionVelocityFor(30.0, y, nu);
     EXPECT_NEAR(u * lawOfTheWall(y * u / nu), 30.0, 1e-9);
     EXPECT_EQ(frictionVelocityFor(0.0, y, nu), 0.0);
+    // A guess from the last iteration, right, near, far or on the wrong side of the root, only
+    // saves work: the root keeps every bit, in the sublayer, the buffer layer and the log layer.
+    for (const double yWall : {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+        for (const double speed : {0.01, 1.0, 30.0, 700.0}) {
+            const double root = frictionVelocityFor(speed, yWall, nu);
+            for (const double guess : {root, std::nextafter(root, 0.0), std::nextafter(root, 1e9), root * (1.0 - 1e-9),
+                                       root * (1.0 + 1e-7), root * 0.7, root * 1.5, root * 1e6, 1e-300}) {
+                SCOPED_TRACE(::testing::Message() << yWall << " m, " << speed << " m/s, guess " << guess);
+                const double guessed = frictionVelocityFor(speed, yWall, nu, guess);
+                EXPECT_EQ(std::memcmp(&guessed, &root, sizeof root), 0) << guessed << " against " << root;
+            }
+        }
+    }
 }
 
 TEST(Aero3dPhysics, WallDistanceTreeMatchesEveryDisc)
