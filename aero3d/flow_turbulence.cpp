@@ -42,7 +42,7 @@ double lawOfTheWall(double y)
            3.599459109332379 * std::atan2(7.4600876082527945, a) - 3.6397531868684494 * std::atan2(7.468145790401841, b);
 }
 
-double frictionVelocityFor(double speed, double y, double nu, double guess)
+double frictionVelocityFor(double speed, double y, double nu, double guess, double spread)
 {
     if (!(y > 0.0) || !(nu > 0.0) || !(speed > 0.0))
         return 0.0;
@@ -59,11 +59,13 @@ double frictionVelocityFor(double speed, double y, double nu, double guess)
         // by far more than its rounding between midpoints this far apart once y⁺ is past 1, so
         // when the two ends hold, every level skipped would have gone the same way and the
         // bisection goes on from the same interval with the same numbers.
-        constexpr int kLevels = 28;
+        // As many levels as leave the interval twice the guess's likely error wide.
+        const double room = spread > 0.0 ? std::log2(h / (2.0 * spread)) : 36.0;
+        const int levels = room >= 36.0 ? 36 : room >= 1.0 ? static_cast<int>(room) : 0;
         double a = 0.0;
         double b = h;
         int k = 0;
-        for (; k < kLevels && b - a >= width; ++k) {
+        for (; k < levels && b - a >= width; ++k) {
             const double mid = 0.5 * (a + b);
             if (mid < guess)
                 a = mid;
@@ -226,6 +228,7 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
     faceFlux_.assign(m.faces.size(), 0.0);
     faceA_.assign(m.faces.size(), 0.0);
     faceUTau_.assign(m.faces.size(), 0.0);
+    faceUTauBefore_.assign(m.faces.size(), {0.0, 0.0});
     m.faceMuT.assign(m.faces.size(), -1.0);
     faceMass_.assign(m.faces.size(), 0.0);
     if (m.timeAccurate) {
@@ -301,7 +304,15 @@ void Turbulence::faceTermsAt(March& m, size_t fi, double& lamV)
             ut[a] -= un * f.n[a];
         const double speed = std::sqrt(ut[0] * ut[0] + ut[1] * ut[1] + ut[2] * ut[2]);
         const double nu = m.mu[o] / w[0];
-        const double uTau = frictionVelocityFor(speed, 0.5 * f.d, nu, faceUTau_[fi]);
+        // The last three iterations' roots give a guess along their trend, as far off as the
+        // trend's own last change.
+        const double last = faceUTau_[fi];
+        std::array<double, 2>& before = faceUTauBefore_[fi];
+        const double step = last - before[0];
+        const double guess = before[0] > 0.0 ? last + step : last;
+        const double spread = before[1] > 0.0 ? std::abs(step - (before[0] - before[1])) : std::abs(step);
+        const double uTau = frictionVelocityFor(speed, 0.5 * f.d, nu, guess, spread);
+        before = {last, before[0]};
         faceUTau_[fi] = uTau;
         if (uTau > 0.0) {
             const double tau = w[0] * uTau * uTau;

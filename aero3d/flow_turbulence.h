@@ -17,8 +17,9 @@ namespace thlm::aero3d {
 double lawOfTheWall(double yPlus);
 
 // The friction velocity with u_τ·f(y·u_τ/ν) = speed, or 0 when any input is not above 0. A guess
-// near the root (the last iteration's) saves evaluations and changes no bit of the result.
-double frictionVelocityFor(double speed, double y, double nu, double guess = 0.0);
+// near the root (the last iteration's) with its likely error (the last change) saves evaluations
+// and changes no bit of the result.
+double frictionVelocityFor(double speed, double y, double nu, double guess = 0.0, double spread = 0.0);
 
 // Distances from points to wall faces seen as discs of radius 0.6·√A in their planes.
 class WallDistance {
@@ -90,6 +91,7 @@ private:
     std::vector<std::array<double, 3>> gradNu_, wallNormal_;
     std::vector<double> rhoNun_, rhoNunm1_;
     std::vector<double> faceFlux_, faceA_, faceUTau_;
+    std::vector<std::array<double, 2>> faceUTauBefore_;  // the two friction velocities before the last
     std::vector<int> wallFaces_;  // the wall-function faces, in face order
     std::vector<double> faceMass_;  // the face's mass flux ṁA, out of its owner
 };

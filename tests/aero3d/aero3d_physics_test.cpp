@@ -152,9 +152,12 @@ TEST(Aero3dPhysics, LawOfTheWallAndItsFrictionVelocity)
             const double root = frictionVelocityFor(speed, yWall, nu);
             for (const double guess : {root, std::nextafter(root, 0.0), std::nextafter(root, 1e9), root * (1.0 - 1e-9),
                                        root * (1.0 + 1e-7), root * 0.7, root * 1.5, root * 1e6, 1e-300}) {
-                SCOPED_TRACE(::testing::Message() << yWall << " m, " << speed << " m/s, guess " << guess);
-                const double guessed = frictionVelocityFor(speed, yWall, nu, guess);
-                EXPECT_EQ(std::memcmp(&guessed, &root, sizeof root), 0) << guessed << " against " << root;
+                for (const double spread : {0.0, 1e-12 * root, 1e-4 * root, 0.1 * root}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << yWall << " m, " << speed << " m/s, guess " << guess << " ± " << spread);
+                    const double guessed = frictionVelocityFor(speed, yWall, nu, guess, spread);
+                    EXPECT_EQ(std::memcmp(&guessed, &root, sizeof root), 0) << guessed << " against " << root;
+                }
             }
         }
     }
