@@ -207,6 +207,12 @@ void March::setUp()
             cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
         }
     }
+    cellFaceNormal.resize(cellFaces.size());
+    for (size_t q = 0; q < cellFaces.size(); ++q) {
+        const FaceNormal& f = faceNormal[static_cast<size_t>(cellFaces[q])];
+        const double s = cellFaceSign[q];
+        cellFaceNormal[q] = {{s * f.n[0], s * f.n[1], s * f.n[2]}, s * f.vgn};
+    }
     volume.resize(cells);
     limiterScale.resize(cells);
     centre.resize(cells);
@@ -829,12 +835,11 @@ template <size_t Rows>
                 continue;
             const double* n = m.sweepData.data() + static_cast<size_t>(other) * kStride;
             const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
-            const March::FaceNormal& f = m.faceNormal[fi];
-            const double s = m.cellFaceSign[static_cast<size_t>(k)];
-            const double sn0 = s * f.n[0];
-            const double sn1 = s * f.n[1];
-            const double sn2 = s * f.n[2];
-            const double svgn = s * f.vgn;
+            const March::FaceNormal& f = m.cellFaceNormal[static_cast<size_t>(k)];
+            const double sn0 = f.n[0];
+            const double sn1 = f.n[1];
+            const double sn2 = f.n[2];
+            const double svgn = f.vgn;
             const double half = 0.5 * std::abs(m.cellFaceArea[static_cast<size_t>(k)]);
             const double damping = m.sweepDamping[fi];
             const double* delta = n + 3 * Rows;

@@ -74,6 +74,7 @@ struct March {
     std::vector<signed char> cellFaceSign;
     std::vector<int> cellFaceOther;  // the cell across, or -1 where a sweep takes nothing (boundary, no area)
     std::vector<double> cellFaceArea;  // the face's area times the sign, 0 for a face of no area
+    std::vector<FaceNormal> cellFaceNormal;  // the face's normal and v_gn times the sign, for the sweeps
     std::vector<double> volume;
     std::vector<double> limiterScale;  // (5·V^(1/3)/L)³ of the limiter's ε²
     std::vector<std::array<double, 3>> centre;
