@@ -27,8 +27,10 @@ namespace {
 
 bool drawable(const FlowPictureLayer& layer)
 {
+    // The painters index cells by column and row, so the list must hold every one of them.
     return layer.mesh && layer.cells && layer.cells->size() == layer.mesh->cells.size() && layer.mesh->axialCells > 0 &&
            layer.mesh->radialCells > 0 &&
+           layer.mesh->cells.size() == size_t(layer.mesh->axialCells) * size_t(layer.mesh->radialCells) &&
            layer.mesh->nodes.size() >= size_t(layer.mesh->axialNodes) * size_t(layer.mesh->radialNodes) &&
            layer.mesh->axialNodes == layer.mesh->axialCells + 1 && layer.mesh->radialNodes == layer.mesh->radialCells + 1;
 }
