@@ -27,8 +27,10 @@ namespace {
 
 bool drawable(const FlowPictureLayer& layer)
 {
+    // The painters index cells by column and row, so the list must hold every one of them.
     return layer.mesh && layer.cells && layer.cells->size() == layer.mesh->cells.size() && layer.mesh->axialCells > 0 &&
            layer.mesh->radialCells > 0 &&
+           layer.mesh->cells.size() == size_t(layer.mesh->axialCells) * size_t(layer.mesh->radialCells) &&
            layer.mesh->nodes.size() >= size_t(layer.mesh->axialNodes) * size_t(layer.mesh->radialNodes) &&
            layer.mesh->axialNodes == layer.mesh->axialCells + 1 && layer.mesh->radialNodes == layer.mesh->radialCells + 1;
 }
@@ -311,17 +313,38 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     const auto px = [&](const FlowfieldMeshNode& n, double side) {
         return Pixel{(n.x + layer.xShift - frame.x0) * frame.scale + frame.px0, frame.axisY + side * n.r * frame.scale};
     };
-    std::vector<double> nodeX(m.nodes.size()), nodeYUpper(m.nodes.size()), nodeYLower(m.nodes.size());
+    // The buffers below are written whole by the threads before they are read, so they are left
+    // unset here: their fresh pages are then first touched by the threads, not all by this one.
+    const size_t nodeCount = m.nodes.size();
+    const std::unique_ptr<double[]> nodeX = std::make_unique_for_overwrite<double[]>(nodeCount);
+    const std::unique_ptr<double[]> nodeYUpper = std::make_unique_for_overwrite<double[]>(nodeCount);
+    const std::unique_ptr<double[]> nodeYLower = std::make_unique_for_overwrite<double[]>(nodeCount);
+    // Per slot, the lowest and highest rows and whether every row is a number; a row not a number
+    // leaves the lowest and highest unused.
+    struct Reach {
+        double yMin, yMax;
+        bool numbers;
+    };
+    std::vector<Reach> reaches(size_t(fan->threads()), Reach{frame.axisY, frame.axisY, true});
+    fan->parallelForCells(int(std::min<size_t>(nodeCount, size_t(std::numeric_limits<int>::max()))), [&](int slot, int from, int to) {
+        Reach r = reaches[size_t(slot)];
+        for (size_t k = size_t(from); k < size_t(to); ++k) {
+            const Pixel upper = px(m.nodes[k], -1.0), lower = px(m.nodes[k], 1.0);
+            nodeX[k] = upper.x;
+            nodeYUpper[k] = upper.y;
+            nodeYLower[k] = lower.y;
+            r.numbers = r.numbers && !std::isnan(upper.y) && !std::isnan(lower.y);
+            r.yMin = std::min({r.yMin, upper.y, lower.y});
+            r.yMax = std::max({r.yMax, upper.y, lower.y});
+        }
+        reaches[size_t(slot)] = r;
+    });
     double yMin = frame.axisY, yMax = frame.axisY;
     bool numbers = true;
-    for (size_t k = 0; k < m.nodes.size(); ++k) {
-        const Pixel upper = px(m.nodes[k], -1.0), lower = px(m.nodes[k], 1.0);
-        nodeX[k] = upper.x;
-        nodeYUpper[k] = upper.y;
-        nodeYLower[k] = lower.y;
-        numbers = numbers && !std::isnan(upper.y) && !std::isnan(lower.y);
-        yMin = std::min({yMin, upper.y, lower.y});
-        yMax = std::max({yMax, upper.y, lower.y});
+    for (const Reach& r : reaches) {
+        numbers = numbers && r.numbers;
+        yMin = std::min(yMin, r.yMin);
+        yMax = std::max(yMax, r.yMax);
     }
 
     // Rows drawn per node column: all, or up to the stream surface of 97 % of the mass flow.
@@ -375,15 +398,16 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
     // each half, for a band to pass over the cells outside it (a wider reach than the triangles'
     // own only costs a look); a cell not drawn reaches none. Outline cells are marked for the
     // first pass.
-    std::vector<double> v(cells.size());
+    const std::unique_ptr<double[]> v = std::make_unique_for_overwrite<double[]>(cells.size());
     const bool given = layer.values && layer.values->size() == cells.size();
     const auto position = [&](size_t c) {
         return given ? (*layer.values)[c] : flowPictureMachPosition(cellMach(cells[c], layer.gamma), maxMach, power);
     };
-    std::vector<double> nodeV(size_t(cols) * size_t(rows), 0.0);
+    const std::unique_ptr<double[]> nodeV = std::make_unique_for_overwrite<double[]>(size_t(cols) * size_t(rows));
     constexpr int kNone = std::numeric_limits<int>::max();
-    std::vector<std::array<int, 4>> cellLines(size_t(cellCols) * size_t(cellRows), {kNone, -kNone, kNone, -kNone});
-    std::vector<char> edge(size_t(cellCols) * size_t(cellRows), 0);
+    const size_t cellCount = size_t(cellCols) * size_t(cellRows);
+    const std::unique_ptr<std::array<int, 4>[]> cellLines = std::make_unique_for_overwrite<std::array<int, 4>[]>(cellCount);
+    const std::unique_ptr<char[]> edge = std::make_unique_for_overwrite<char[]>(cellCount);
     const auto lineOf = [](double y, bool up) {
         const double line = up ? std::ceil(y) : std::floor(y);
         return line < -1e9 ? -1000000000 : (line > 1e9 ? 1000000000 : int(line));
@@ -416,6 +440,11 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                             }
                     nodeV[size_t(i * rows + j)] = n > 0 ? sum / n : 0.0;
                 }
+            for (int i = fromColumn; i < std::min(toColumn, cellCols); ++i)
+                for (int j = 0; j < cellRows; ++j) {
+                    cellLines[size_t(i * cellRows + j)] = {kNone, -kNone, kNone, -kNone};
+                    edge[size_t(i * cellRows + j)] = 0;
+                }
             for (int i = fromColumn; i < toColumn; ++i) {
                 if (i < first || i >= cellCols)
                     continue;
@@ -425,7 +454,7 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                     edge[size_t(i * cellRows + j)] = outline(i, j) ? 1 : 0;
                     const size_t n[4] = {size_t(i * rows + j), size_t((i + 1) * rows + j), size_t((i + 1) * rows + j + 1),
                                          size_t(i * rows + j + 1)};
-                    const auto span = [&](const std::vector<double>& ys, int& low, int& high) {
+                    const auto span = [&](const double* ys, int& low, int& high) {
                         low = -1000000000;
                         high = 1000000000;
                         for (const size_t k : n)
@@ -435,8 +464,8 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                         high = lineOf(std::max({ys[n[0]], ys[n[1]], ys[n[2]], ys[n[3]]}), true);
                     };
                     std::array<int, 4>& reach = cellLines[size_t(i * cellRows + j)];
-                    span(nodeYUpper, reach[0], reach[1]);
-                    span(nodeYLower, reach[2], reach[3]);
+                    span(nodeYUpper.get(), reach[0], reach[1]);
+                    span(nodeYLower.get(), reach[2], reach[3]);
                     if (!banded)
                         continue;
                     for (int half = 0; half < 2; ++half) {
@@ -453,7 +482,7 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
         }
     });
     std::vector<int> outlineCells;
-    for (size_t c = 0; c < edge.size(); ++c)
+    for (size_t c = 0; c < cellCount; ++c)
         if (edge[c])
             outlineCells.push_back(int(c));
 
@@ -474,7 +503,7 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                 if (!brush)
                     painter.setBrush(QColor::fromRgb(table[size_t(tableIndex(v[size_t(c)]))]));
                 brush = true;
-                const std::vector<double>& ys = half == 0 ? nodeYUpper : nodeYLower;
+                const double* ys = half == 0 ? nodeYUpper.get() : nodeYLower.get();
                 for (int k = 0; k < 4; ++k)
                     quad[k] = QPointF(nodeX[size_t(cell.nodes[size_t(k)])], ys[size_t(cell.nodes[size_t(k)])]);
                 painter.drawPolygon(quad);
@@ -494,7 +523,7 @@ void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPict
                 for (int half = 0; half < 2; ++half) {
                     if (lines[size_t(2 * half + 1)] < rowBegin || lines[size_t(2 * half)] >= rowEnd)
                         continue;
-                    const double* ys = half == 0 ? nodeYUpper.data() : nodeYLower.data();
+                    const double* ys = half == 0 ? nodeYUpper.get() : nodeYLower.get();
                     const auto at = [&](int n) { return Pixel{nodeX[size_t(n)], ys[n]}; };
                     const Pixel p00 = at(n00), p10 = at(n10), p11 = at(n11), p01 = at(n01);
                     rasterTriangle(band, p00, p10, p11, nodeV[size_t(n00)], nodeV[size_t(n10)], nodeV[size_t(n11)]);

@@ -151,6 +151,16 @@ TEST(FlowPicturePaint, ClipsValuesAndMismatchedCells)
         painter.end();
         EXPECT_EQ(image, blank());
     }
+    {
+        // A mesh whose cell list is shorter than its columns times rows, with states to match the
+        // list: nothing is drawn, where the painters would read past the list's end.
+        Stream shortMesh(0.5);
+        shortMesh.mesh.cells.resize(shortMesh.mesh.cells.size() - 10);
+        shortMesh.cells.resize(shortMesh.mesh.cells.size());
+        QImage image = blank();
+        paintFlowField(image, frame(), shortMesh.layer(), FlowfieldColormap::BlueOrange, 3.0, 0.5);
+        EXPECT_EQ(image, blank());
+    }
 }
 
 TEST(FlowPicturePaint, JetCutAndStreamLinesAtEqualMassFlow)
