@@ -23,6 +23,16 @@ ProjectData example()
     return projectFromJson(QJsonDocument::fromJson(file.readAll()).object());
 }
 
+// The example vehicle at 1600 x 900 with its fins selected, as every paint benchmark draws it.
+void showExample(Document& doc, Viewport& view)
+{
+    doc.reset(example());
+    view.resize(1600, 900);
+    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
+    const PartId fins{3, 0};
+    view.setSelected(&fins);
+}
+
 void BM_BuildSceneMesh(benchmark::State& state)
 {
     Document doc;
@@ -37,12 +47,8 @@ BENCHMARK(BM_BuildSceneMesh)->Unit(benchmark::kMicrosecond);
 void BM_ViewportPaint(benchmark::State& state)
 {
     Document doc;
-    doc.reset(example());
     Viewport view;
-    view.resize(1600, 900);
-    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
-    const PartId fins{3, 0};
-    view.setSelected(&fins);
+    showExample(doc, view);
     Viewport::Frame frame;
     const double ratio = static_cast<double>(state.range(0));
     // The widget repaints into the frame it keeps; the first paint of a frame, which also has the
@@ -59,12 +65,8 @@ BENCHMARK(BM_ViewportPaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_ViewportFirstPaint(benchmark::State& state)
 {
     Document doc;
-    doc.reset(example());
     Viewport view;
-    view.resize(1600, 900);
-    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
-    const PartId fins{3, 0};
-    view.setSelected(&fins);
+    showExample(doc, view);
     const double ratio = static_cast<double>(state.range(0));
     for (auto _ : state) {
         Viewport::Frame frame;
@@ -81,12 +83,8 @@ BENCHMARK(BM_ViewportFirstPaint)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_ViewportPaintAfterResize(benchmark::State& state)
 {
     Document doc;
-    doc.reset(example());
     Viewport view;
-    view.resize(1600, 900);
-    view.setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {})), QString());
-    const PartId fins{3, 0};
-    view.setSelected(&fins);
+    showExample(doc, view);
     const double ratio = static_cast<double>(state.range(0));
     Viewport::Frame frame;
     view.render(frame, view.size(), ratio);
