@@ -73,9 +73,8 @@ int runApplication(int argc, char* argv[])
     if (const CliMode* mode = findCliMode(earlyCliModes(), context.arguments))
         return runCliMode(*mode, context);
 
-    installFontFallbacks();
     capturePlatformPalette();
-    QApplication::setFont(QFont(QStringLiteral("Helvetica Neue"), 12));
+    installApplicationFont();
     setMacAutoHideMenuBar();
 
     context.dataDirectory = QDir::homePath() + QStringLiteral("/.thlm_native");

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #ifdef THLM_TEST_GUI
+#include "ui/font_fallbacks.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -17,6 +20,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     TestApplication app(argc, argv);
+#ifdef THLM_TEST_GUI
+    // The application's own style and font, so that window tests measure what a user sees.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    thlm::installApplicationFont();
+#endif
     TestApplication::setOrganizationName(QStringLiteral("Kavrix"));
     TestApplication::setApplicationName(QStringLiteral("Loomwright-tests"));
     ::testing::InitGoogleTest(&argc, argv);
