@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocumentFragment>
@@ -37,6 +38,27 @@
 namespace thlm::studio {
 
 namespace {
+
+// Rows as tall as their size texts wrapped at the size column's width, so a long size text reads whole
+// under itself in a narrow part tree instead of ending in "…".
+class WrappingRowDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingRowDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    ~WrappingRowDelegate() override = default;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // The part's name keeps its one line: its column is as wide as the longest name.
+        if (index.column() == 0)
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem wrapped = option;
+        // The style wraps only within a valid rectangle: any height will do.
+        wrapped.rect = QRect(0, 0, tree_->header()->sectionSize(index.column()), 1000);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeWidget* tree_;
+};
 
 QLabel* makeInfoLabel(const QString& objectName)
 {
@@ -266,7 +288,11 @@ void VehicleStudio::buildUi()
     tree_->setColumnCount(2);
     tree_->setHeaderLabels({QStringLiteral("Part"), QStringLiteral("Size")});
     tree_->setRootIsDecorated(false);
-    tree_->setUniformRowHeights(true);
+    // A long size text wraps under itself rather than being cut at the pane's edge.
+    tree_->setUniformRowHeights(false);
+    tree_->setWordWrap(true);
+    tree_->setItemDelegate(new WrappingRowDelegate(tree_));
+    QObject::connect(tree_->header(), &QHeaderView::sectionResized, tree_, [this] { tree_->doItemsLayout(); });
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setAlternatingRowColors(false);
     tree_->header()->setStretchLastSection(true);

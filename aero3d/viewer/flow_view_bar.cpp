@@ -54,6 +54,7 @@ FlowViewBar::FlowViewBar(View* view, QWidget* parent) : QWidget(parent), view_(v
     firstRow_->addWidget(support_);
     column->addLayout(firstRow_);
     auto* second = new QHBoxLayout;
+    secondRow_ = second;
     second->setSpacing(8);
     click_ = new QCheckBox(QStringLiteral("Probe on click"), this);
     click_->setToolTip(QStringLiteral("A click on the picture pins a probe there. A right click opens the probe menu at any time."));
@@ -247,13 +248,15 @@ void FlowViewBar::setSmoothShown(bool on)
 
 void FlowViewBar::addSmoothControl()
 {
-    if (smooth_ || !firstRow_)
+    if (smooth_ || !secondRow_)
         return;
     smooth_ = new QCheckBox(QStringLiteral("Smooth colours"), this);
     smooth_->setChecked(view_->options().smoothShown);
     smooth_->setToolTip(QStringLiteral("Colours are blended between cell corners for display. Off: each cell has its own colour, the "
                                        "mesh as solved. A probe always reads the cell's own value."));
-    firstRow_->insertWidget(firstRow_->indexOf(support_) + 1, smooth_);
+    // On the probe row: beside the field, its unit and the support it would ask for more than a
+    // 1280 px window leaves the view.
+    secondRow_->insertWidget(secondRow_->indexOf(clear_) + 1, smooth_);
     connect(smooth_, &QCheckBox::toggled, this, [this](bool on) {
         if (!refreshing_)
             setSmoothShown(on);

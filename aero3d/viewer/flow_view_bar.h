@@ -82,6 +82,7 @@ private:
     QCheckBox* support_ = nullptr;
     QCheckBox* smooth_ = nullptr;
     QHBoxLayout* firstRow_ = nullptr;
+    QHBoxLayout* secondRow_ = nullptr;
     QCheckBox* click_ = nullptr;
     QPushButton* unpin_ = nullptr;
     QPushButton* clear_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStylePainter>
 
 #include <cmath>
 
@@ -57,6 +58,26 @@ protected:
     }
 };
 
+// A chooser that ends its shown text with "…" where the row leaves it narrow, instead of cutting
+// a word in two; its list still opens with every text whole.
+class ElidingComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    ~ElidingComboBox() override = default;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 const QString kAzimuthTip = QStringLiteral(
     "The slice's azimuth, from the pitch plane's upper half (0°) towards +z; 0 to 180° covers every plane (the plane at "
     "180° + a is the plane at a). Arrow keys 1°, page keys 15°.");
@@ -86,12 +107,12 @@ SliceControls::SliceControls(QWidget* parent) : QWidget(parent)
     slider_->setRange(0, 1799);
     slider_->setSingleStep(10);
     slider_->setPageStep(150);
-    slider_->setMinimumWidth(110);
+    slider_->setMinimumWidth(60);
     slider_->setMaximumWidth(180);
     slider_->setToolTip(kAzimuthTip);
-    presets_ = new QComboBox(this);
+    presets_ = new ElidingComboBox(this);
     presets_->setToolTip(QStringLiteral("Puts the slice in a set plane: the pitch plane, across it, or the plane of each fin of each set."));
-    sides_ = new QComboBox(this);
+    sides_ = new ElidingComboBox(this);
     sides_->addItem(QStringLiteral("Side towards increasing azimuth"), 0);
     sides_->addItem(QStringLiteral("Side towards decreasing azimuth"), 1);
     sides_->setToolTip(QStringLiteral(

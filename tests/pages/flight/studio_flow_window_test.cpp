@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QHeaderView>
 
 #include <algorithm>
 
@@ -167,6 +169,21 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     // The slice row is on the first screen, not under the fold.
     EXPECT_EQ(outsideTheWindow(*window, *studio, true), QStringList());
     EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
+    // Every part's size text reads whole in the part tree, wrapped under itself where it is long.
+    auto* tree = studio->findChild<QTreeWidget*>(QStringLiteral("vehicleStudioTree"));
+    ASSERT_NE(tree, nullptr);
+    // The style's text margin on each side of a cell.
+    const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    const int sizeWidth = tree->header()->sectionSize(1) - 2 * margin;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        const QRect row = tree->visualItemRect(item);
+        const QRect text = tree->fontMetrics().boundingRect(QRect(0, 0, sizeWidth, 10000), Qt::TextWordWrap,
+                                                            item->text(1));
+        // A pixel of leading per line apart.
+        const int lines = text.height() / tree->fontMetrics().lineSpacing();
+        EXPECT_LE(text.height(), row.height() + lines) << item->text(1).toStdString();
+    }
 }
 
 TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)
