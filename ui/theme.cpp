@@ -116,6 +116,18 @@ constexpr const char* kStyleRules[] = {
     "QPlainTextEdit, QTextEdit, QListWidget, QTableWidget, QComboBox, QSpinBox, QDoubleSpinBox { background: %2; "
     "color: %4; border: 1px solid %7; border-radius: 10px; padding: 6px; }",
     "QComboBox::drop-down { border: 0; width: 24px; }",
+    // A styled spin box draws no arrows of its own: its buttons and their arrows are drawn here,
+    // the arrows as small grey triangles.
+    "QSpinBox, QDoubleSpinBox { padding-right: 22px; }",
+    "QSpinBox::up-button, QDoubleSpinBox::up-button { subcontrol-origin: border; subcontrol-position: top right; "
+    "width: 20px; border: 0; border-left: 1px solid %7; border-top-right-radius: 10px; background: transparent; }",
+    "QSpinBox::down-button, QDoubleSpinBox::down-button { subcontrol-origin: border; subcontrol-position: bottom "
+    "right; width: 20px; border: 0; border-left: 1px solid %7; border-bottom-right-radius: 10px; background: "
+    "transparent; }",
+    "QSpinBox::up-button:hover, QDoubleSpinBox::up-button:hover, QSpinBox::down-button:hover, "
+    "QDoubleSpinBox::down-button:hover { background: %3; }",
+    "QSpinBox::up-arrow, QDoubleSpinBox::up-arrow { image: url(:/ui/spin_up.svg); width: 8px; height: 5px; }",
+    "QSpinBox::down-arrow, QDoubleSpinBox::down-arrow { image: url(:/ui/spin_down.svg); width: 8px; height: 5px; }",
     "QListWidget::item { padding: 8px 10px; border-radius: 10px; }",
     "QListWidget::item:selected { background: %8; color: %9; }",
     "QHeaderView::section { background: %3; border: 0; border-bottom: 1px solid %7; padding: 8px; color: %5; }",
@@ -162,7 +174,7 @@ constexpr const char* kStyleRules[] = {
     "QSplitter::handle:hover { background-color: %8; }",
     "QSplitter::handle:pressed { background-color: %8; }",
 };
-static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 69);
+static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 75);
 
 QString rgbaText(const QColor& c)
 {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QImage>
 #include <QMenu>
 #include <QSettings>
@@ -10,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 using namespace thlm;
 
@@ -119,4 +123,43 @@ TEST(Theme, ADisabledMenuItemIsDrawnDisabled)
     const int enabled = darkestIn(menu.actionGeometry(on).intersected(picture.rect()));
     const int disabled = darkestIn(menu.actionGeometry(off).intersected(picture.rect()));
     EXPECT_GT(disabled, enabled + 40) << "enabled " << enabled << ", disabled " << disabled;
+}
+
+TEST(Theme, ASpinBoxDrawsAnUpAndADownArrow)
+{
+    // Under the application's sheet a spin box's buttons each hold a triangle: the up arrow widest
+    // at its foot, the down arrow at its head, not a bare line beside the number.
+    const ThemeTokens tokens = themeTokens(EffectiveAppearance::Light);
+    QDoubleSpinBox spin;
+    spin.setStyleSheet(appStyleSheet(tokens));
+    spin.setPalette(themePalette(tokens));
+    spin.setValue(2.0);
+    spin.resize(110, 40);
+    spin.ensurePolished();
+    const QImage picture = spin.grab().toImage();
+    QStyleOptionSpinBox option;
+    option.initFrom(&spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const auto darkRowWidths = [&](QStyle::SubControl control) {
+        const QRect button =
+            spin.style()->subControlRect(QStyle::CC_SpinBox, &option, control, &spin).intersected(picture.rect());
+        std::vector<int> widths;
+        // Leave out the button's own border at its left edge.
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            int n = 0;
+            for (int x = button.left() + 2; x <= button.right(); ++x)
+                n += qGray(picture.pixel(x, y)) < 180 ? 1 : 0;
+            if (n > 0)
+                widths.push_back(n);
+        }
+        return widths;
+    };
+    for (QStyle::SubControl control : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const std::vector<int> rows = darkRowWidths(control);
+        ASSERT_GE(rows.size(), 3u) << "no arrow in button " << int(control);
+        if (control == QStyle::SC_SpinBoxUp)
+            EXPECT_GT(rows.back(), rows.front() + 2);
+        else
+            EXPECT_GT(rows.front(), rows.back() + 2);
+    }
 }
