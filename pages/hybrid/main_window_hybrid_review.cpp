@@ -92,7 +92,7 @@ void MainWindow::updateHybridResultsUi()
         w.hybridReviewSummaryLabel->setText(QString::fromUtf8(kNoHybridResultText));
         return;
     }
-    const QString warnings = solidWarningsHtml(lastResult);
+    const QString warnings = hybridWarningsHtml(lastResult);
     updateHybridTargetCheck();
     if (!hybridResultSolved(lastResult)) {
         clearPage();

@@ -2,6 +2,7 @@
 
 #include "motors/solid/port_shape.h"
 #include "project/units.h"
+#include "ui/quantities_for_page.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -37,21 +38,6 @@ QString fieldLabel(const QString& key)
     return kLabels.value(key);
 }
 
-// Every "<number> m" in the text in the pages' length unit.
-QString lengthsForPage(QString text)
-{
-    static const QRegularExpression kMetres(QStringLiteral("(-?\\d+(?:\\.\\d+)?(?:[eE][-+]?\\d+)?) m\\b"));
-    QString out;
-    qsizetype at = 0;
-    QRegularExpressionMatchIterator it = kMetres.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += text.mid(at, m.capturedStart() - at) + formatLengthWithUnits(m.captured(1).toDouble());
-        at = m.capturedEnd();
-    }
-    return out + text.mid(at);
-}
-
 // "(got 0.127)" of a length field in the pages' unit.
 QString gotLengthForPage(QString text)
 {
@@ -72,7 +58,7 @@ QString solidMessageForPage(const QString& message)
         "(^|: )solid\\.(grain\\.segments(?:\\[(\\d+)\\])?\\.?)?((?:case\\.)?\\w+)?(?:\\[(\\d+)\\])?:? "));
     const QRegularExpressionMatch m = kPath.match(message);
     if (!m.hasMatch())
-        return lengthsForPage(message);
+        return quantitiesForPage(message);
     const QString key = m.captured(4);
     const QString label = fieldLabel(key);
     QString name;
@@ -92,7 +78,7 @@ QString solidMessageForPage(const QString& message)
     QString rest = message.mid(m.capturedEnd());
     if (key.endsWith(QLatin1Char('M')))
         rest = gotLengthForPage(rest);
-    return lengthsForPage(message.left(m.capturedStart()) + m.captured(1) + name + QStringLiteral(": ") + rest);
+    return quantitiesForPage(message.left(m.capturedStart()) + m.captured(1) + name + QStringLiteral(": ") + rest);
 }
 
 QStringList solidGrainRowProblems(const SolidGrainSegment& s, int row)
