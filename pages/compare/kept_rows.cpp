@@ -6,6 +6,7 @@
 #include "project/motor_file_data.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
+#include "project/units.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -57,10 +58,8 @@ double peakFinite(const std::vector<double>& curve)
     return peak;
 }
 
-QString pressureText(double p)
-{
-    return QStringLiteral("%1 kPa").arg(QString::number(p / 1000.0, 'f', 3));
-}
+// The ambient pressure in the page's units, as every other pressure the user reads.
+QString pressureText(double p) { return formatPressure(p); }
 
 QString thrustSuffix(double p)
 {

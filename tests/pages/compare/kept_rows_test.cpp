@@ -6,6 +6,7 @@
 #include "project/project_json.h"
 #include "project/solve_result.h"
 #include "tests/support/qt_print.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -111,9 +112,16 @@ TEST(KeptRows, FlownAndStagedSolidGivesSevenMotorSixteenFlightAndSixStageRows)
 TEST(KeptRows, ThrustRowsFollowTheAmbientPressure)
 {
     const EngineSolveResult result = flownStagedResult();
+    {
+        // The ambient pressure reads in the page's units.
+        const UnitSystemScope si(EngineeringUnitSystem::Si);
+        EXPECT_EQ(findRow(keptRowsFor(solidProject(101325.0), result), "motor.totalImpulse")->label,
+                  QStringLiteral("Total impulse at the project's ambient pressure (0.1013 MPa)"));
+    }
+    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     const std::vector<KeptRow> ambient = keptRowsFor(solidProject(101325.0), result);
     EXPECT_EQ(findRow(ambient, "motor.totalImpulse")->label,
-              QStringLiteral("Total impulse at the project's ambient pressure (101.325 kPa)"));
+              QStringLiteral("Total impulse at the project's ambient pressure (14.70 psi)"));
     EXPECT_EQ(findRow(ambient, "motor.totalImpulse")->value, 450.0);
     EXPECT_EQ(findRow(ambient, "motor.peakThrust")->value, 900.0);
     const std::vector<KeptRow> vacuum = keptRowsFor(solidProject(0.0), result);
@@ -209,6 +217,7 @@ TEST(ThinCurve, EveryLongCurveKeepsBetween201And401Points)
 
 TEST(MakeKeptResult, FillsEveryFieldInOrder)
 {
+    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     const ProjectData project = solidProject(101325.0);
     const EngineSolveResult result = flownStagedResult();
     const KeptResult kept = makeKeptResult(project, result, QStringLiteral("Name"), QStringLiteral("Aero"),
@@ -226,7 +235,7 @@ TEST(MakeKeptResult, FillsEveryFieldInOrder)
     EXPECT_EQ(kept.solveKey, QStringLiteral("digest"));
     EXPECT_TRUE(kept.flightSolved);
     EXPECT_EQ(kept.thrustBasis,
-              QStringLiteral("Thrust curve: the designed motor's, at the project's ambient pressure (101.325 kPa)"));
+              QStringLiteral("Thrust curve: the designed motor's, at the project's ambient pressure (14.70 psi)"));
     EXPECT_EQ(kept.thrustN, QList<double>({0.0, 900.0, 0.0}));
     EXPECT_EQ(kept.chamberPressurePa, QList<double>({1e5, 4e6, 1e5}));
     // The altitude curve ends at the last point not later than apogee (0.75 s).
@@ -269,6 +278,7 @@ TEST(MakeKeptResult, AnEmptyDesignationAndAVehicleFlightHaveTheirTexts)
 // The KNSB example solved and flown: its thinned thrust curve still carries the motor's impulse.
 TEST(MakeKeptResult, KnsbThrustCurveIntegratesToItsTotalImpulseRow)
 {
+    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     const ProjectData project = example("solid_rocket_knsb.json");
     ASSERT_EQ(project.engineType, EngineType::Solid);
     EngineSolveResult result = solveSolidMotor(project);
@@ -287,7 +297,7 @@ TEST(MakeKeptResult, KnsbThrustCurveIntegratesToItsTotalImpulseRow)
     ASSERT_NE(total, nullptr);
     ASSERT_TRUE(total->available);
     EXPECT_NEAR(impulse, total->value, 0.005 * total->value);
-    EXPECT_TRUE(total->label.endsWith(QLatin1String(" at the project's ambient pressure (101.325 kPa)")));
+    EXPECT_TRUE(total->label.endsWith(QLatin1String(" at the project's ambient pressure (14.70 psi)")));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(StudioFlowTexts, LinesCarryTheCoefficientsAndWhatIsNotDefined)
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("Centre of pressure not defined (C_N is 0)")));
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("First-cell y+ 2 on average, 12 at most")));
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("Fins as thin plates: their thickness drag is not in C_A.")));
-    EXPECT_TRUE(shown.lines.at(6).startsWith(QStringLiteral("Coefficients on the reference area 0.0081073 m\u00b2 ")))
+    EXPECT_TRUE(shown.lines.at(6).startsWith(QStringLiteral("Coefficients on the reference area 81.07 cm\u00b2 ")))
         << shown.lines.at(6).toStdString();
     EXPECT_EQ(shown.conditions.model, 2);
     ASSERT_EQ(shown.history.size(), 2u);
