@@ -21,6 +21,16 @@ void showRemembered(QLineEdit* edit, const QString& text, double value)
 {
     if (!edit)
         return;
+    bool parsed = false;
+    if (!std::isfinite(value) && !std::isfinite(text.toDouble(&parsed)) && parsed) {
+        // A value a file could not give (read as not a number) is shown as an empty field, never
+        // as "nan"; reading it back then asks for a number in the page's words. A page's own text
+        // for a value that is not set ("0", "auto") stays as the page chose it.
+        edit->clear();
+        edit->setProperty(kShownText, QVariant());
+        edit->setProperty(kShownValue, QVariant());
+        return;
+    }
     edit->setText(text);
     edit->setProperty(kShownText, text);
     edit->setProperty(kShownValue, value);

@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "app/window/example_projects.h"
+#include "app/window/opened_project_texts.h"
 #include "identity/build_identity.h"
 #include "app/window/project_document.h"
 #include "project/project_file.h"
@@ -169,7 +170,7 @@ void MainWindow::openProjectFile(const QString& path)
     refreshEngineeringUnitUi();
     resetSolveState();
     // A newer file, or one whose solid section was not understood, is never overwritten by Save.
-    const bool solidProblems = !project.solid.problems.isEmpty();
+    const bool solidProblems = !document.project.solid.problems.isEmpty();
     currentFilePath = (document.schemaVersion > kProjectSchemaVersion || solidProblems) ? QString() : path;
     projectModified = !warnings.isEmpty();
     clearRecoveryCopy();
@@ -180,7 +181,8 @@ void MainWindow::openProjectFile(const QString& path)
     }
     headerStatusLabel->setText(QStringLiteral("Opened project at ") + clockStamp());
     if (!warnings.isEmpty())
-        showPlainWarning(this, QStringLiteral("Project opened with warnings"), warnings.join(QStringLiteral("\n\n")));
+        showPlainWarning(this, QStringLiteral("Project opened with warnings"),
+                         openedProjectWarningText(warnings, currentFilePath.isEmpty()));
     statusLabel->setText(QStringLiteral("Project opened from ") + QFileInfo(path).fileName() +
                          (warnings.isEmpty() ? QStringLiteral(" \u2014 solve to compute results.")
                                              : QStringLiteral(" \u2014 opened with warnings (see dialog); re-solve to "

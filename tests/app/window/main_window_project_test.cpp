@@ -3,6 +3,7 @@
 #include "app/window/flight_texts.h"
 #include "app/window/project_document.h"
 #include "pages/liquid_review/sweep_axis_defaults.h"
+#include "pages/solid/solid_pages.h"
 #include "ui/motor_ui_texts.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
@@ -19,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QLockFile>
@@ -398,7 +400,7 @@ TEST(MainWindowLifecycle, LoadOfAShippedExampleSaysHowToOpenIt)
     EXPECT_EQ(listed, shipped);
     EXPECT_TRUE(resources.contains(QStringLiteral(":/examples/reference_case.json")));
 
-    const QString refusal = QStringLiteral("This file is not an KVR Thrustloom project (missing or unexpected format tag).");
+    const QString refusal = QStringLiteral("This file is not a KVR Thrustloom project (missing or unexpected format tag).");
     for (int i = 0; i < resources.size(); ++i) {
         SCOPED_TRACE(resources[i].toStdString());
         const QString path = folder.filePath(QFileInfo(resources[i]).fileName());
@@ -678,4 +680,45 @@ TEST(RecoveryLock, ALockOfAKilledProcessIsTakenOver)
     child.waitForFinished(5000);
     auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
     EXPECT_TRUE(window->ownsRecoveryCopy());
+}
+
+// A project whose solid expansion ratio is not a number opens with the other inputs: the box names
+// the field as the Motor page labels it, says its field is left empty and what was kept, and the
+// field is empty, never "nan".
+TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhatWasKept)
+{
+    clearSettings();
+    removeRecoveryFiles();
+    QTemporaryDir folder;
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
+    window->openExample(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+    ProjectDocument document;
+    document.project = window->project;
+    QJsonObject object = projectDocumentToJson(document, QStringLiteral("test"));
+    QJsonObject body = object.value(QStringLiteral("project")).toObject();
+    QJsonObject solid = body.value(QStringLiteral("solid")).toObject();
+    solid.insert(QStringLiteral("expansionRatio"), QStringLiteral("five"));
+    body.insert(QStringLiteral("solid"), solid);
+    object.insert(QStringLiteral("project"), body);
+    const QString path = folder.filePath(QStringLiteral("five.kvrproj"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(object).toJson());
+    file.close();
+
+    QString boxText;
+    answerNextBox(QStringLiteral("OK"), &boxText);
+    window->openProjectFile(path);
+    EXPECT_TRUE(boxText.contains(QStringLiteral("Solid motor input not used: Expansion ratio: must be a number; its "
+                                                "field is left empty")))
+        << boxText.toStdString();
+    EXPECT_FALSE(boxText.contains(QStringLiteral("solid.expansionRatio"))) << boxText.toStdString();
+    EXPECT_TRUE(boxText.contains(QStringLiteral("Every other input was read from the file as saved.")));
+    EXPECT_TRUE(boxText.contains(QStringLiteral("Save asks for a new file name"))) << boxText.toStdString();
+    EXPECT_EQ(window->project.solid.throatDiameterM, document.project.solid.throatDiameterM);
+    const QLineEdit* ratio = window->solidPages->expansionRatioEdit;
+    ASSERT_NE(ratio, nullptr);
+    EXPECT_EQ(ratio->text(), QString());
+    for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
+        EXPECT_NE(edit->text().trimmed().toLower(), QStringLiteral("nan")) << edit->objectName().toStdString();
 }
