@@ -123,7 +123,7 @@ bool projectDocumentFromJson(const QJsonObject& object, ProjectDocument& documen
 {
     const QJsonValue format = object.value(QStringLiteral("format"));
     if (!format.isString() || format.toString() != kProjectFormatId) {
-        error = QStringLiteral("This file is not an KVR Thrustloom project (missing or unexpected format tag).");
+        error = QStringLiteral("This file is not a KVR Thrustloom project (missing or unexpected format tag).");
         return false;
     }
     // toInt gives the fallback for a value that is not a whole number in range.

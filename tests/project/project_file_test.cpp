@@ -197,7 +197,7 @@ TEST(ProjectDocumentJson, IllTypedCustomPropellantsFallBackQuietly)
 TEST(ProjectDocumentJson, RefusalsInTheirOrder)
 {
     const QString formatMessage =
-        QStringLiteral("This file is not an KVR Thrustloom project (missing or unexpected format tag).");
+        QStringLiteral("This file is not a KVR Thrustloom project (missing or unexpected format tag).");
     const QString schemaMessage = QStringLiteral("This project file is missing a schema version and cannot be opened safely.");
     const QString projectMessage = QStringLiteral("This project file is missing its project data.");
 
@@ -532,7 +532,7 @@ TEST_F(ProjectFileTest, ReadRefusals)
     EXPECT_TRUE(refusal(broken).startsWith(corrupt));
 
     writeBytes(broken, QJsonDocument(QJsonObject{{QStringLiteral("format"), QStringLiteral("other")}}).toJson());
-    EXPECT_EQ(refusal(broken), QStringLiteral("This file is not an KVR Thrustloom project (missing or unexpected format tag)."));
+    EXPECT_EQ(refusal(broken), QStringLiteral("This file is not a KVR Thrustloom project (missing or unexpected format tag)."));
 
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.kvrproj")));
     EXPECT_TRUE(refusal(path(QStringLiteral("folder.kvrproj"))).startsWith(QStringLiteral("Could not open the project file: ")));

@@ -270,7 +270,7 @@ TEST(BatchSolve, ProjectFilesAreCheckedAsOpenChecksThem)
         {"newer schema", newer,
          "This project was created by a newer version of KVR Thrustloom (file schema 3; this build understands up to "
          "2). It is not solved: the settings this version does not recognize would be left out of the solve."},
-        {"another format", foreign, "This file is not an KVR Thrustloom project (missing or unexpected format tag)."},
+        {"another format", foreign, "This file is not a KVR Thrustloom project (missing or unexpected format tag)."},
         {"no schema", noSchema, "This project file is missing a schema version and cannot be opened safely."},
         {"unrelated object", QJsonObject{{QStringLiteral("hello"), 1}, {QStringLiteral("items"), QJsonArray{1, 2}}},
          "The input is neither a project body nor a project file: it has no member that either of them holds."},
