@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace thlm::test {
@@ -79,19 +80,32 @@ TEST_F(LiquidExports, DxfOptionsAndTheirChordTolerance)
     solve();
     const QString path = folder.filePath(QStringLiteral("engine"));
     answerFileDialogs(path);
-    for (const char* typed : {"0", "-1", "fine", "0.2"}) {
-        window->dxfOptionsDialogHook = [typed](QDialog& dialog) {
+    // The tolerance is typed in the drawing's units (1 for inches, 0 for millimetres); one that is not
+    // a length above 0 keeps the 0.05 mm default.
+    const struct {
+        const char* typed;
+        int units;
+        const char* toleranceMm;
+    } cases[] = {{"0", 1, "0.05"}, {"-1", 0, "0.05"}, {"fine", 1, "0.05"}, {"0.2", 0, "0.2"}, {"0.01", 1, "0.254"}};
+    for (const auto& c : cases) {
+        QString label;
+        window->dxfOptionsDialogHook = [&c, &label](QDialog& dialog) {
             auto* entity = dialog.findChildren<QComboBox*>().at(0);
             entity->setCurrentIndex(entity->findData(2));
-            dialog.findChild<QLineEdit*>()->setText(QString::fromLatin1(typed));
+            auto* units = dialog.findChildren<QComboBox*>().at(1);
+            units->setCurrentIndex(units->findData(c.units));
+            dialog.findChild<QLineEdit*>()->setText(QString::fromLatin1(c.typed));
+            for (const QLabel* l : dialog.findChildren<QLabel*>())
+                if (l->text().startsWith(QLatin1String("Chord tolerance")))
+                    label = l->text();
             return int(QDialog::Accepted);
         };
         window->exportDxf();
-        const QString tolerance = QString::fromLatin1(typed) == QLatin1String("0.2") ? QStringLiteral("0.2")
-                                                                                      : QStringLiteral("0.05");
+        EXPECT_EQ(label, c.units == 1 ? QStringLiteral("Chord tolerance (in)") : QStringLiteral("Chord tolerance (mm)"));
         EXPECT_TRUE(status().startsWith(QStringLiteral("DXF exported (polyline compatibility mode): ")))
             << status().toStdString();
-        EXPECT_TRUE(status().endsWith(QStringLiteral("(chord tol %1 mm).").arg(tolerance))) << typed;
+        EXPECT_TRUE(status().endsWith(QStringLiteral("(chord tol %1 mm).").arg(QString::fromLatin1(c.toleranceMm))))
+            << c.typed << " " << status().toStdString();
     }
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".dxf")));
     window->dxfOptionsDialogHook = [](QDialog&) { return int(QDialog::Rejected); };
