@@ -12,6 +12,7 @@
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_inspector_profiles.h"
 #include "pages/flowfield/flowfield_plume_domain_tools.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -74,6 +75,7 @@ protected:
 
 TEST_F(FlowfieldViewerPanels, ProbeTableMirrorsTheViewAndEditsOnlyNames)
 {
+    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     showSteady();
     FlowfieldPages& f = page();
     QWidget* probes = f.inspectionTabs->widget(0);
@@ -84,6 +86,15 @@ TEST_F(FlowfieldViewerPanels, ProbeTableMirrorsTheViewAndEditsOnlyNames)
     f.view->addProbe(f.mesh.cells.front().x, f.mesh.cells.front().r);
     ASSERT_EQ(f.probeTable->rowCount(), 2);
     EXPECT_EQ(f.probeCountLabel->text(), QStringLiteral("2 probes"));
+    // Heads and values in the page's units (US customary here): inches, psi and Rankine.
+    const QStringList heads = {QStringLiteral("Name"), QStringLiteral("x (in)"), QStringLiteral("r (in)"), QStringLiteral("Mach"),
+                               QStringLiteral("p (psi)"), QStringLiteral("T (R)")};
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(f.probeTable->horizontalHeaderItem(column)->text(), heads[column]);
+    const FlowfieldProbeSample first = f.view->probeSample(0);
+    EXPECT_NEAR(f.probeTable->item(0, 1)->text().toDouble(), first.x / 0.0254, 0.005 * std::fabs(first.x / 0.0254) + 1e-3);
+    EXPECT_NEAR(f.probeTable->item(0, 4)->text().toDouble(), first.pressure / 6894.757293168,
+                0.001 * first.pressure / 6894.757293168);
     for (int column = 1; column < 6; ++column)
         EXPECT_FALSE(f.probeTable->item(0, column)->flags() & Qt::ItemIsEditable) << column;
     EXPECT_TRUE(f.probeTable->item(0, 0)->flags() & Qt::ItemIsEditable);
