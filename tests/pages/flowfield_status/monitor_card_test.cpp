@@ -3,6 +3,10 @@
 
 #include "flowfield/euler/euler_convergence.h"
 
+#include "pages/flowfield_status/flowfield_mission_control_card.h"
+#include "pages/flowfield_status/flowfield_ambient_study_card.h"
+#include "tests/support/unit_system_scope.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -17,6 +21,8 @@ QString card(const EulerSolverResult& r)
 
 TEST(FlowfieldMonitorCard, ShowsTheExitFlowMassBalanceAndConvergenceOfAResult)
 {
+    // The card texts of the Parts are the SI ones.
+    const UnitSystemScope si(EngineeringUnitSystem::Si);
     const QString html = card(test::goodResult());
     for (const char* text : {"Exit Mach", "3.420", "Exit pressure", "54.213 kPa", "Mass imbalance", "2.0%  (good &lt; 5%)",
                              "1.23 / 1.21 kg/s", "Backend", "Serial CPU", "tol 1.00e-05", "Area-Mach agreement", "1.8% Mach",
@@ -31,6 +37,8 @@ TEST(FlowfieldMonitorCard, ShowsTheExitFlowMassBalanceAndConvergenceOfAResult)
 
 TEST(FlowfieldMonitorCard, ExitPressureUnitFollowsTheExactValue)
 {
+    // The card texts of the Parts are the SI ones.
+    const UnitSystemScope si(EngineeringUnitSystem::Si);
     struct Case {
         double pa;
         const char* text;
@@ -47,6 +55,8 @@ TEST(FlowfieldMonitorCard, ExitPressureUnitFollowsTheExactValue)
 
 TEST(FlowfieldMonitorCard, ThrustOnlyAtTheNozzleExitAndNeverForAPlumeOutlet)
 {
+    // The card texts of the Parts are the SI ones.
+    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EulerSolverResult r = test::goodResult();
     EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;
     e.available = true;
@@ -75,10 +85,22 @@ TEST(FlowfieldMonitorCard, ThrustOnlyAtTheNozzleExitAndNeverForAPlumeOutlet)
 
 TEST(FlowfieldMonitorCard, ThrustTextChoosesItsUnitOnTheExactValue)
 {
+    // The card texts of the Parts are the SI ones.
+    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EXPECT_EQ(monitorThrustText(999.96), QStringLiteral("1000.0 N"));
     EXPECT_EQ(monitorThrustText(1000.0), QStringLiteral("1.000 kN"));
     EXPECT_EQ(monitorThrustText(-1500.0), QStringLiteral("-1.500 kN"));
     EXPECT_EQ(monitorThrustText(std::numeric_limits<double>::infinity()), QStringLiteral("—"));
+}
+
+// Beside a US customary page the cards read their thrusts in pounds-force (1 lbf = 4.4482216152605 N).
+TEST(FlowfieldCards, ThrustPressureAndAltitudeFollowAUsCustomaryPage)
+{
+    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
+    for (const auto& text : {monitorThrustText, missionControlThrustText, ambientStudyThrustText}) {
+        EXPECT_EQ(text(-4448.2216152605 * 7.5), QStringLiteral("-7500 lbf"));
+        EXPECT_EQ(text(44.482216152605), QStringLiteral("10.00 lbf"));
+    }
 }
 
 TEST(FlowfieldMonitorCard, SeparationScreenAndExpansionVerdict)
