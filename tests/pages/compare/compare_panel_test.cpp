@@ -94,6 +94,33 @@ TEST_F(PanelTest, OneRecordAndThePresentResultAreComparedAtOnce)
     EXPECT_EQ(panel.recordsTable->item(0, 3)->text(), QStringLiteral("1000 m"));
 }
 
+// The present result just kept is not offered a second time under "Present result (not kept)",
+// and the fresh choice compares the first record with the last, never a record with itself.
+TEST_F(PanelTest, TheRecordJustKeptIsOfferedOnceAndTheDefaultsDiffer)
+{
+    ComparePanel::State s;
+    s.records = {record("a", "First", 1000.0), record("b", "Second", 1100.0)};
+    s.records[0].solveKey = QStringLiteral("key-a");
+    s.records[1].solveKey = QStringLiteral("key-b");
+    s.hasPresent = true;
+    s.present = record("p", "Present result (not kept)", 1100.0);
+    s.present.solveKey = QStringLiteral("key-b");
+    panel.setState(s);
+    EXPECT_EQ(panel.candidateCombo->findData(QStringLiteral("present")), -1);
+    EXPECT_EQ(panel.candidateCombo->count(), 2);
+    EXPECT_EQ(panel.baselineCombo->currentData().toString(), QStringLiteral("a"));
+    EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("b"));
+    EXPECT_TRUE(panel.presentReasonLabel->isVisibleTo(&panel));
+    EXPECT_EQ(panel.presentReasonLabel->text(), QStringLiteral("The present result is kept as \u201cSecond\u201d."));
+
+    // The present result of another solve is still offered, and chosen first.
+    s.present.solveKey = QStringLiteral("key-c");
+    ComparePanel fresh;
+    fresh.setState(s);
+    EXPECT_EQ(fresh.candidateCombo->currentData().toString(), QStringLiteral("present"));
+    EXPECT_EQ(fresh.baselineCombo->currentData().toString(), QStringLiteral("a"));
+}
+
 TEST_F(PanelTest, USUnitsScaleTheCurvesAndAxes)
 {
     UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
