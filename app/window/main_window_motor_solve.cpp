@@ -3,6 +3,7 @@
 #include "app/window/main_window.h"
 
 #include "flight/flight_solve.h"
+#include "project/units.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -35,6 +36,11 @@ void MainWindow::keepMotorSolve()
 
 void MainWindow::presentMotorSolve(const QString& motorStatus)
 {
+    // The header says what the last action was: this solve, not the open before it.
+    if (headerStatusLabel)
+        headerStatusLabel->setText((lastResult.summary.convergence.converged ? QStringLiteral("Solved at ")
+                                                                              : QStringLiteral("Solve did not complete at ")) +
+                                   clockStamp());
     updateFlowfieldUi();
     showMotorSolveState();
     updateSolveButtonText();

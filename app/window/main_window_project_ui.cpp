@@ -1,6 +1,8 @@
 #include "app/window/main_window.h"
 
+#include "pages/flight/flight_pages.h"
 #include "pages/liquid_definition/liquid_choice_labels.h"
+#include "studio/vehicle_studio.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +140,9 @@ void MainWindow::noteProjectReplaced()
     stopFlowfieldSolveAndWait(30000);
     clearFlowfieldResults();
     resetFlowfieldSetupForNewProject();
+    // What the studio said of the previous project's flow (kept, refused) is not said of this one.
+    if (flightPages && flightPages->studio)
+        flightPages->studio->setSolveStatus(QString(), false);
 }
 
 } // namespace thlm

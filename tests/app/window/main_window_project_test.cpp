@@ -722,3 +722,27 @@ TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhat
     for (const QLineEdit* edit : window->findChildren<QLineEdit*>())
         EXPECT_NE(edit->text().trimmed().toLower(), QStringLiteral("nan")) << edit->objectName().toStdString();
 }
+
+// The header says what was done last: a solve after an open, and a solve that did not complete
+// leaves a Solve button that does not offer to solve "again".
+TEST(MainWindowLifecycle, TheHeaderAndTheSolveButtonFollowTheLastSolve)
+{
+    clearSettings();
+    removeRecoveryFiles();
+    QTemporaryDir folder;
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
+    window->openExample(QStringLiteral(":/examples/solid_rocket_knsb.json"));
+    EXPECT_TRUE(window->headerStatusLabel->text().startsWith(QStringLiteral("Opened an example at ")));
+    window->solveCase();
+    ASSERT_TRUE(window->lastResult.summary.convergence.converged);
+    EXPECT_TRUE(window->headerStatusLabel->text().startsWith(QStringLiteral("Solved at ")))
+        << window->headerStatusLabel->text().toStdString();
+    EXPECT_TRUE(window->solveButton->text().endsWith(QStringLiteral(" again"))) << window->solveButton->text().toStdString();
+
+    window->solidPages->throatDiameterEdit->setText(QStringLiteral("-1"));
+    window->solveCase();
+    ASSERT_FALSE(window->lastResult.summary.convergence.converged);
+    EXPECT_TRUE(window->headerStatusLabel->text().startsWith(QStringLiteral("Solve did not complete at ")))
+        << window->headerStatusLabel->text().toStdString();
+    EXPECT_FALSE(window->solveButton->text().endsWith(QStringLiteral(" again"))) << window->solveButton->text().toStdString();
+}
