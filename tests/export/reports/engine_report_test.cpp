@@ -171,7 +171,19 @@ TEST_F(EngineReport, ThermalFeasibilityAndBoilingMargin)
     EXPECT_TRUE(fail.contains(QStringLiteral("FAIL — coolant ΔP exceeds available feed pressure")));
     EXPECT_TRUE(fail.contains(QStringLiteral("HARD WARNING — Thermal / Feed System")));
     EXPECT_TRUE(fail.contains(QStringLiteral("Coolant Boiling — Reduced Margin")));
-    EXPECT_TRUE(fail.contains(QStringLiteral("Boiling margin is 29.9 K")));
+    {
+        // The margin and the two temperatures it is the difference of, in one unit.
+        test::UnitSystemScope si(true);
+        const QString inSi = write(ProjectData{}, r);
+        EXPECT_TRUE(inSi.contains(QStringLiteral("Boiling margin is 29.9 K: saturation 600.0 K less the hottest "
+                                                 "coolant-side wall 570.1 K")))
+            << inSi.toStdString();
+        test::UnitSystemScope us(false);
+        const QString inUs = write(ProjectData{}, r);
+        EXPECT_TRUE(inUs.contains(QStringLiteral("Boiling margin is 53.8 R: saturation 1080.0 R less the hottest "
+                                                 "coolant-side wall 1026.2 R")))
+            << inUs.toStdString();
+    }
 
     r.thermal.coolantPressureDropPa = 0.0;
     const QString none = write(ProjectData{}, r);
