@@ -131,6 +131,12 @@ TEST_F(VehicleFlowResultsWindow, ClearingDropsTheHeldFlowsButKeepsTheLaunchFlow)
     EXPECT_EQ(held.launchFlowSolvedKey, QStringLiteral("l"));
     EXPECT_TRUE(pages().aeroTableChartsBox->isHidden());
     EXPECT_EQ(pages().cfdPanel->message(), QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
+    // Under the 3-D buttons the hint names what they solve.
+    pages().aeroModelCombo->setCurrentIndex(1);
+    EXPECT_EQ(pages().cfdPanel->message(),
+              QStringLiteral("Solve at a Mach number and angle of attack, or run a Mach and angle sweep."));
+    pages().aeroModelCombo->setCurrentIndex(0);
+    EXPECT_EQ(pages().cfdPanel->message(), QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
 }
 
 }  // namespace
