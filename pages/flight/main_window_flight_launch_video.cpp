@@ -1,6 +1,7 @@
 // The launch video command: the launch replay shown, filmed on a worker thread into an MP4 the
 // user names. It solves no flow, so it takes no flow-solve guard.
 #include "app/window/main_window.h"
+#include "ui/video_save_folder.h"
 
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/flight_pages.h"
@@ -31,8 +32,7 @@ void MainWindow::exportLaunchVideoFromUi()
         return;
     }
     const QString proposed =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
-            .filePath(videoFileStem(solvedProject.projectName) + QStringLiteral("_launch.mp4"));
+        QDir(videoSaveFolder(defaultExportDirectory)).filePath(videoFileStem(solvedProject.projectName) + QStringLiteral("_launch.mp4"));
     const QString caption = QStringLiteral("Save launch video");
     const QString filter = QStringLiteral("MP4 video (*.mp4)");
     QString chosen = exportFileDialogHook ? exportFileDialogHook(caption, proposed, filter)

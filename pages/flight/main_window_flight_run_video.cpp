@@ -2,6 +2,7 @@
 // live video of a run, the present 3-D solve wrapped as a one-frame run, the export of what the
 // CFD panel shows on a worker, and the live video opened before a run and encoded after it.
 #include "app/window/main_window.h"
+#include "ui/video_save_folder.h"
 
 #include "aero3d/flight_run.h"
 #include "aero3d/run_memory.h"
@@ -127,7 +128,7 @@ bool MainWindow::videoSettingsDialog(aero3d::RunKind kind, int frames, bool live
     if (!accepted)
         return false;
 
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    const QString folder = videoSaveFolder(defaultExportDirectory);
     const QString proposed = folder + QLatin1Char('/') + runVideoFileName(solvedProject.projectName, k);
     const QString filter = QStringLiteral("MP4 video (*.mp4)");
     const QString chosen = exportFileDialogHook
