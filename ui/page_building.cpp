@@ -242,6 +242,17 @@ QTableWidget* makeParameterTable(int minimumHeight)
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setMinimumHeight(minimumHeight);
+    // A long value wraps in its cell and its row grows to hold it, measured again whenever the
+    // columns change width (a table filled before it was laid out measured its rows at a few
+    // pixels), once the header has finished resizing.
+    table->setWordWrap(true);
+    QObject::connect(
+        table->horizontalHeader(), &QHeaderView::sectionResized, table,
+        [table](int, int oldSize, int newSize) {
+            if (oldSize != newSize && table->rowCount() > 0)
+                fitParameterTableHeight(table);
+        },
+        Qt::QueuedConnection);
     return table;
 }
 
@@ -252,6 +263,12 @@ void setTableRows(QTableWidget* table, const QList<QPair<QString, QString>>& row
         table->setItem(i, 0, new QTableWidgetItem(rows[i].first));
         table->setItem(i, 1, new QTableWidgetItem(rows[i].second));
     }
+    fitParameterTableHeight(table);
+}
+
+void fitParameterTableHeight(QTableWidget* table)
+{
+    table->resizeRowsToContents();
     int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() + 4;
     for (int i = 0; i < table->rowCount(); ++i)
         height += table->rowHeight(i);

@@ -74,6 +74,8 @@ QWidget* makeScrollPage(QVBoxLayout*& layout);
 QTableWidget* makeParameterTable(int minimumHeight);
 // Fills the table and sizes it to show every row without scrolling.
 void setTableRows(QTableWidget* table, const QList<QPair<QString, QString>>& rows);
+// Sizes each row to its wrapped text at the columns' widths and the table to show every row.
+void fitParameterTableHeight(QTableWidget* table);
 
 // A table-cell number with the fewest significant digits, from four, that read back within 5e-6.
 QString numberCellText(double value);

@@ -131,6 +131,8 @@ constexpr const char* kStyleRules[] = {
     "QListWidget::item { padding: 8px 10px; border-radius: 10px; }",
     "QListWidget::item:selected { background: %8; color: %9; }",
     "QHeaderView::section { background: %3; border: 0; border-bottom: 1px solid %7; padding: 8px; color: %5; }",
+    // Row numbers sit in rows as tall as a line of text: the headers' padding would cut them.
+    "QHeaderView::section:vertical { padding: 0px 6px; }",
     "QTableWidget::item:selected { background: %8; color: %9; }",
     "QPushButton { background: %2; color: %4; border: 1px solid %7; border-radius: 16px; padding: 8px 14px; }",
     "QPushButton:hover { background: %12; }",
@@ -174,7 +176,7 @@ constexpr const char* kStyleRules[] = {
     "QSplitter::handle:hover { background-color: %8; }",
     "QSplitter::handle:pressed { background-color: %8; }",
 };
-static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 75);
+static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 76);
 
 QString rgbaText(const QColor& c)
 {

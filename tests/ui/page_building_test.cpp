@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QStyle>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -134,6 +136,36 @@ TEST(PageBuilding, TablesShowEveryRowAndWrappersNameTheirBackgrounds)
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->contentsMargins(), QMargins(4, 6, 4, 6));
     EXPECT_EQ(qobject_cast<QScrollArea*>(scrollPage.get())->widget()->objectName(), QStringLiteral("appRoot"));
+}
+
+// A long value reads whole: it wraps in its cell at the table's width and its row grows to hold it,
+// measured again when the table is laid out wider.
+TEST(PageBuilding, ALongTableValueWrapsInsteadOfEndingInAnEllipsis)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    QTableWidget* table = makeParameterTable(60);
+    layout->addWidget(table);
+    window.resize(360, 400);
+    const QString value = QStringLiteral("not screened (no gas viscosity in this propellant's card); the port flow is "
+                                         "not checked for erosive burning");
+    setTableRows(table, {{QStringLiteral("Erosive burning"), value}});
+    window.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const int column = table->columnWidth(1);
+    // The style's text margin on each side of a cell, and a pixel of leading per line.
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const QRect needed =
+        table->fontMetrics().boundingRect(QRect(0, 0, column - 2 * margin, 10000), Qt::TextWordWrap, value);
+    const int lines = needed.height() / table->fontMetrics().lineSpacing();
+    EXPECT_GE(table->rowHeight(0) + lines, needed.height()) << "row " << table->rowHeight(0) << ", text " << needed.height();
+    EXPECT_GT(table->rowHeight(0), 2 * table->fontMetrics().height());
+    const int narrowRow = table->rowHeight(0);
+    window.resize(1200, 400);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_LT(table->rowHeight(0), narrowRow);
 }
 
 // Heat flux and power in the page's units: 1 Btu/(in²·s) is 1055.05585262 J over 6.4516e-4 m²,
