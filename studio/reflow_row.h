@@ -27,15 +27,5 @@ private:
     QBoxLayout* layout_ = nullptr;
 };
 
-class ElidingLabel : public QLabel {
-public:
-    ElidingLabel();
-    ~ElidingLabel() override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 }  // namespace thlm::studio

@@ -34,6 +34,10 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class SimpleLineChart;
 
+namespace thlm {
+class ElidingLabel;
+}
+
 namespace thlm::aero3d {
 struct Scene;
 class FlowViewBar;
@@ -43,7 +47,6 @@ class View;
 
 namespace thlm::studio {
 
-class ElidingLabel;
 class FinOutlineEditor;
 class Viewport;
 

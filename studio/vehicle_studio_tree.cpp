@@ -6,6 +6,7 @@
 #include "studio/readable_issue.h"
 
 #include "studio/reflow_row.h"
+#include "ui/eliding_label.h"
 #include "studio/scene_mesh.h"
 #include "studio/viewport.h"
 

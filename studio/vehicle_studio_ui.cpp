@@ -7,6 +7,7 @@
 #include "aero3d/viewer/slice_controls.h"
 #include "studio/fin_outline_editor.h"
 #include "studio/reflow_row.h"
+#include "ui/eliding_label.h"
 #include "studio/viewport.h"
 
 #include <QAbstractSpinBox>

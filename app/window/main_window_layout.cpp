@@ -1,4 +1,5 @@
 #include "app/window/main_window.h"
+#include "ui/eliding_label.h"
 
 #include "identity/build_identity.h"
 #include "ui/page_building.h"
@@ -270,7 +271,10 @@ void MainWindow::buildUi()
     rootLayout->addWidget(mainTabs, 1);
     setCentralWidget(root);
 
-    statusLabel = new QLabel(QStringLiteral("Ready."));
+    // One line that ends in "…" where a sentence is longer than the window is wide; its tooltip
+    // holds the whole sentence.
+    statusLabel = new ElidingLabel;
+    statusLabel->setText(QStringLiteral("Ready."));
     // Status sentences quote names from files and the user's library: never rich text.
     statusLabel->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(statusLabel, 1);

@@ -115,6 +115,7 @@ TEST(MainWindowStale, EditsMarkStaleOnlyAfterASolveAndTheMarksClear)
     EXPECT_EQ(window->exportPdfButton->text(), QStringLiteral("Export PDF"));
 
     window->hasResult = true;
+    window->lastResult.summary.convergence.converged = true;
     window->markResultsStale();
     EXPECT_TRUE(window->resultsStale);
     EXPECT_EQ(window->solveStatePill->text(), QStringLiteral("Results stale \u2014 re-solve"));
@@ -745,4 +746,26 @@ TEST(MainWindowLifecycle, TheHeaderAndTheSolveButtonFollowTheLastSolve)
     EXPECT_TRUE(window->headerStatusLabel->text().startsWith(QStringLiteral("Solve did not complete at ")))
         << window->headerStatusLabel->text().toStdString();
     EXPECT_FALSE(window->solveButton->text().endsWith(QStringLiteral(" again"))) << window->solveButton->text().toStdString();
+}
+
+// A status sentence longer than the window is wide ends in "…" with the whole sentence as its
+// tooltip, and never widens the window past 1280 px.
+TEST(MainWindowLifecycle, ALongStatusSentenceIsElidedNotWideningTheWindow)
+{
+    clearSettings();
+    removeRecoveryFiles();
+    QTemporaryDir folder;
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
+    window->resize(1280, 800);
+    window->show();
+    QString sentence;
+    for (int i = 0; i < 30; ++i)
+        sentence += QStringLiteral("A flow solve of the nozzle and plume converged at instant %1. ").arg(i);
+    window->setStatus(sentence);
+    QApplication::processEvents();
+    EXPECT_LE(window->minimumSizeHint().width(), 1280);
+    EXPECT_LE(window->width(), 1280);
+    window->statusLabel->grab();  // paints, which sets the tooltip of a cut sentence
+    EXPECT_TRUE(window->statusLabel->toolTip().startsWith(QStringLiteral("A flow solve of the nozzle")))
+        << window->statusLabel->toolTip().toStdString();
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "tests/support/unit_system_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace thlm {
@@ -56,7 +58,19 @@ TEST(FlowfieldProbePanel, CountsRowsAndSelectionWithoutTouchingTheWidget)
     EXPECT_FALSE(table.signalsBlocked());
     ASSERT_NE(view.probe(0), nullptr);
     EXPECT_EQ(table.item(0, 0)->text(), view.probe(0)->name);
-    EXPECT_EQ(table.item(0, 1)->text(), QStringLiteral("%1").arg(view.probeSample(0).x, 0, 'f', 4));
+    // x in the page's length unit, four significant digits (0.1 m is 3.937 in).
+    {
+        const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
+        refreshFlowfieldProbeTable(panel, &view, syncing);
+        EXPECT_EQ(table.horizontalHeaderItem(1)->text(), QStringLiteral("x (in)"));
+        EXPECT_EQ(table.item(0, 1)->text(), significantDigitText(view.probeSample(0).x / 0.0254));
+    }
+    {
+        const UnitSystemScope si(EngineeringUnitSystem::Si);
+        refreshFlowfieldProbeTable(panel, &view, syncing);
+        EXPECT_EQ(table.horizontalHeaderItem(4)->text(), QStringLiteral("p (MPa)"));
+        EXPECT_EQ(table.item(0, 1)->text(), significantDigitText(view.probeSample(0).x * 1000.0));
+    }
     EXPECT_EQ(view.selectedProbeIndex(), -1);
 
     ASSERT_EQ(view.addProbe(0.2, 0.01), 1);
