@@ -315,6 +315,11 @@ QWidget* MainWindow::buildSolidGrainTab()
     sp.solidGrainTable = new QTableWidget(0, kSolidGrainColumns);
     sp.solidGrainTable->setHorizontalHeaderLabels(solidGrainHeaders());
     sp.solidGrainTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // At 1280 px the columns are narrower than "Outer dia. (in)": a heading wraps onto a second
+    // line, which the header keeps room for, instead of being cut.
+    sp.solidGrainTable->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    sp.solidGrainTable->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    sp.solidGrainTable->horizontalHeader()->setMinimumHeight(2 * sp.solidGrainTable->fontMetrics().lineSpacing() + 18);
     sp.solidGrainTable->verticalHeader()->show();
     sp.solidGrainTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     sp.solidGrainTable->setMinimumHeight(150);

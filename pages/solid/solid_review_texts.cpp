@@ -4,6 +4,7 @@
 
 #include "ui/motor_ui_texts.h"
 #include "ui/page_building.h"
+#include "ui/quantities_for_page.h"
 #include "project/solve_result.h"
 #include "project/units.h"
 
@@ -143,7 +144,7 @@ QString solidWarningsHtml(const EngineSolveResult& r)
 
 QString solidBasisHtml(const EngineSolveResult& r)
 {
-    return QStringLiteral("<p><b>Basis.</b> ") + r.summary.source.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p><b>Basis.</b> ") + quantitiesForPage(r.summary.source).toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QString signedFixed2Text(double value)

@@ -7,7 +7,9 @@
 #include "project/project_json.h"
 #include "tests/pages/solid/solid_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QLabel>
@@ -340,6 +342,29 @@ TEST_F(SolidPagesRead, ShowingTheProjectMarksNothingModifiedAndTheSolidButtonCha
     window->switchEngineType(EngineType::Solid);
     EXPECT_FALSE(window->projectModified);
     window->hasResult = false;
+}
+
+
+// At 1280 x 800 in the application's font the grain table's headings read whole: one too wide for
+// its column wraps onto a second line that the header has room for.
+TEST_F(SolidPagesRead, GrainHeadingsReadWholeAt1280)
+{
+    useUnits(EngineeringUnitSystem::UsCustomary);
+    window->resize(1280, 800);
+    window->show();
+    window->showMainSection(QStringLiteral("Define"), 3);
+    QApplication::processEvents();
+    QTableWidget* table = pages().solidGrainTable;
+    ASSERT_TRUE(table->isVisible());
+    QHeaderView* header = table->horizontalHeader();
+    const int padding = 16;  // the theme's 8 px on each side
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QString text = table->horizontalHeaderItem(c)->text();
+        const QRect needed = header->fontMetrics().boundingRect(QRect(0, 0, header->sectionSize(c) - padding, 10000),
+                                                                Qt::TextWordWrap, text);
+        EXPECT_LE(needed.width(), header->sectionSize(c) - padding) << text.toStdString();
+        EXPECT_LE(needed.height(), header->height() - padding) << text.toStdString();
+    }
 }
 
 } // namespace
