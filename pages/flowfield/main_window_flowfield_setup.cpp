@@ -58,6 +58,26 @@ int maxFramesBudget(const QLineEdit* edit)
     return ok && value > 0 ? value : 200;
 }
 
+// A shown transient result goes: the view lets go of the frames before they are freed, and the
+// steady field (or none) returns.
+void dropShownTransient(MainWindow& w)
+{
+    FlowfieldPages& f = *w.flowfieldPage;
+    if (f.transientAvailable || f.transientResultLoaded) {
+        w.setTransientPlaying(false);
+        if (f.view) {
+            f.view->clearTransientFrameContext();
+            f.view->setEulerField(f.result.valid && f.result.marched ? f.result : EulerSolverResult(), f.mesh);
+        }
+        f.transientAvailable = false;
+        f.transientResultLoaded = false;
+        f.transientResult = TransientSolveResult();
+        f.frameScalarCache.clear();
+        if (f.playbackBar)
+            f.playbackBar->hide();
+    }
+}
+
 }  // namespace
 
 QList<FlowfieldSolverPreset> MainWindow::flowfieldSolverPresets() { return flowfieldSolverPresetCatalogue(); }
@@ -215,7 +235,7 @@ void MainWindow::applyFlowfieldTransientPreset(int preset)
         t.maxFramesEdit->setText(QStringLiteral("200"));
     }
     updateFlowfieldSolveModeUi();
-    markFlowfieldEulerSettingsChanged();
+    markFlowfieldTransientSettingsChanged();
     setStatus(QStringLiteral("Transient preset applied: %1").arg(QString::fromUtf8(s.name)));
 }
 
@@ -321,23 +341,16 @@ void MainWindow::updateFlowfieldRunStrip()
     showFlowfieldRunStrip({f.stripEngine, f.stripMesh, f.stripBackend, f.stripReadiness, f.stripState}, flowfieldRunStripTexts(in));
 }
 
+void MainWindow::markFlowfieldTransientSettingsChanged()
+{
+    dropShownTransient(*this);
+    updateFlowfieldEulerStatus();
+}
+
 void MainWindow::markFlowfieldEulerSettingsChanged()
 {
     FlowfieldPages& f = *flowfieldPage;
-    if (f.transientAvailable || f.transientResultLoaded) {
-        // The view lets go of the frames before they are freed; the steady field (or none) returns.
-        setTransientPlaying(false);
-        if (f.view) {
-            f.view->clearTransientFrameContext();
-            f.view->setEulerField(f.result.valid && f.result.marched ? f.result : EulerSolverResult(), f.mesh);
-        }
-        f.transientAvailable = false;
-        f.transientResultLoaded = false;
-        f.transientResult = TransientSolveResult();
-        f.frameScalarCache.clear();
-        if (f.playbackBar)
-            f.playbackBar->hide();
-    }
+    dropShownTransient(*this);
     if (f.result.valid && f.result.marched) {
         // A marched field stays on screen, marked as no longer the result of these settings.
         f.resultStale = true;
