@@ -7,6 +7,7 @@
 #include "flowfield/mesh/plume_domain_presets.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/modekit/ladder_options.h"
+#include "app/modekit/ladder_report.h"
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/euler/euler_solver.h"
@@ -16,7 +17,6 @@
 #include "flowfield/turbulence/viscous_transport.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <chrono>
@@ -498,31 +498,24 @@ int runLargeSolveLadderMode(const CliContext& context)
     }
     printText(QStringLiteral("  ----\n  largest rung that RAN (valid) on this hardware: %1 cells\n")
                   .arg(static_cast<qint64>(largestValid)));
-    bool jsonFailed = false;
-    if (!o.jsonPath.isEmpty()) {
-        QJsonObject doc;
-        doc.insert(QLatin1String("harness"), kTag);
-        doc.insert(QLatin1String("turbulence"), o.turb);
-        doc.insert(QLatin1String("backend_requested"), eulerExecutionBackendName(o.backend));
-        doc.insert(QLatin1String("domain"), o.plume ? QStringLiteral("nozzle+plume") : QStringLiteral("nozzle-only"));
-        doc.insert(QLatin1String("ambient_mode"), o.ambient);
-        doc.insert(QLatin1String("ambient_project_pa"), project.ambientPressurePa);
-        doc.insert(QLatin1String("farfield_pressure_pa"), farfieldPressure);
-        doc.insert(QLatin1String("farfield_pressure_applied"), positiveFinite(farfieldPressure));
-        doc.insert(QLatin1String("exit_static_pressure_pa"), exitPressure);
-        doc.insert(QLatin1String("domain_resolved"), resolvedDomain(base));
-        doc.insert(QLatin1String("iteration_cap"), o.iterations);
-        doc.insert(QLatin1String("metal_device"), device.available ? device.deviceName : QStringLiteral("none"));
-        doc.insert(QLatin1String("largest_ran_cells"), largestValid);
-        doc.insert(QLatin1String("rungs"), rungs);
-        jsonFailed = !writeStudyJsonReport(o.jsonPath, doc);
-    }
-    if (jsonFailed) {
-        printText(QStringLiteral("RESULT: ERROR (JSON write failed)\n"));
-        return 2;
-    }
-    printText(runs > 0 ? QStringLiteral("RESULT: DONE\n") : QStringLiteral("RESULT: NO RUNS\n"));
-    return runs > 0 ? 0 : 1;
+    LadderReport report;
+    report.jsonPath = o.jsonPath;
+    report.harness = kTag;
+    report.turbulence = o.turb;
+    report.backend = o.backend;
+    report.metalDevice = device.available ? device.deviceName : QStringLiteral("none");
+    report.fields.insert(QLatin1String("domain"), o.plume ? QStringLiteral("nozzle+plume") : QStringLiteral("nozzle-only"));
+    report.fields.insert(QLatin1String("ambient_mode"), o.ambient);
+    report.fields.insert(QLatin1String("ambient_project_pa"), project.ambientPressurePa);
+    report.fields.insert(QLatin1String("farfield_pressure_pa"), farfieldPressure);
+    report.fields.insert(QLatin1String("farfield_pressure_applied"), positiveFinite(farfieldPressure));
+    report.fields.insert(QLatin1String("exit_static_pressure_pa"), exitPressure);
+    report.fields.insert(QLatin1String("domain_resolved"), resolvedDomain(base));
+    report.fields.insert(QLatin1String("iteration_cap"), o.iterations);
+    report.fields.insert(QLatin1String("largest_ran_cells"), largestValid);
+    report.rungs = rungs;
+    report.runs = runs;
+    return finishLadderReport(report);
 }
 
 }  // namespace thlm
