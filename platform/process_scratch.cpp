@@ -1,15 +1,16 @@
 #include "platform/process_scratch.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -101,18 +102,26 @@ int removeDeadScratch(const QString& folder)
 {
     if (folder.isEmpty())
         return 0;
+    // Names only, read straight from the folder: a frame folder of thousands of files is listed at
+    // every frame written into it, and only the few names of scratch are looked at further.
+    QStringList candidates;
+    if (DIR* entries = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = ::readdir(entries)) {
+            const char* name = entry->d_name;
+            if ((name[0] == '.' || std::strncmp(name, "thrustloom-", 11) == 0) && std::strstr(name, ".thlm-"))
+                candidates << QFile::decodeName(name);
+        }
+        ::closedir(entries);
+    }
     int removed = 0;
-    QDirIterator entries(folder, {QStringLiteral(".*.thlm-*"), QStringLiteral("thrustloom-*.thlm-*")},
-                         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo info = entries.fileInfo();
-        const std::optional<ScratchOwner> owner = scratchOwnerOfName(info.fileName());
+    for (const QString& name : candidates) {
+        const std::optional<ScratchOwner> owner = scratchOwnerOfName(name);
         if (!owner || scratchOwnerRunning(*owner))
             continue;
+        const QFileInfo info(folder + QLatin1Char('/') + name);
         // Only this program's kinds: hidden files and the folders it makes, never a link's target.
         const bool isFolder = info.isDir() && !info.isSymLink();
-        if (isFolder != info.fileName().startsWith(QStringLiteral("thrustloom-")))
+        if (isFolder != name.startsWith(QStringLiteral("thrustloom-")))
             continue;
         std::error_code ignored;
         const std::filesystem::path path(QFile::encodeName(info.absoluteFilePath()).toStdString());
