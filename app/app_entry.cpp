@@ -99,6 +99,8 @@ int runApplication(int argc, char* argv[])
 
     context.dataDirectory = QDir::homePath() + QStringLiteral("/.thlm_native");
     QDir().mkpath(context.dataDirectory);
+    // The data folder's own outputs (the smoke test's report and drawing) may have scratch beside them.
+    removeDeadScratch(context.dataDirectory);
     context.databasePath = context.dataDirectory + QStringLiteral("/projects.sqlite3");
 
     if (const CliMode* mode = findCliMode(cliModes(), context.arguments))
