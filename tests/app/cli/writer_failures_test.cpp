@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 
 using namespace thlm;
 using namespace thlm::test;
