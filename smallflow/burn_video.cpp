@@ -8,7 +8,9 @@
 #include "project/solve_result.h"
 #include "smallflow/burn_video_parts.h"
 #include "smallflow/burn_video_startup.h"
+#include "platform/picture_file.h"
 #include "smallflow/motor_flow_source.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -185,7 +187,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("The frame directory could not be created: ") + folder);
     } else {
-        temporary = std::make_unique<QTemporaryDir>();
+        temporary = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
         if (!temporary->isValid())
             return fail(QStringLiteral("No temporary directory for the frames."));
         folder = temporary->path();
@@ -507,8 +509,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         in.dots = &dots;
         const QImage image = drawBurnVideoFrame(scene, in).convertToFormat(QImage::Format_RGB32);
         const QString path = dir.filePath(QStringLiteral("frame_%1.png").arg(f, 5, 10, QLatin1Char('0')));
-        if (!image.save(path, "PNG"))
-            return fail(QStringLiteral("A frame could not be saved: ") + path);
+        QString frameError;
+        if (!savePictureFile(image, path, frameError, "PNG"))
+            return fail(QStringLiteral("A frame could not be saved: ") + frameError);
         if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
                                   QStringLiteral("rendered %1 %2 of %3")
                                       .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
@@ -517,7 +520,8 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             return fail(QStringLiteral("Stopped."));
     }
 
-    // 18. The frames table, kept even when the encoding then fails.
+    // 18. The frames table, written once the video is in place: a table beside no video (or
+    // beside an earlier one) would describe frames that were never encoded.
     BurnVideoTable table;
     table.frame = mapping.frame;
     table.width = settings.width;
@@ -536,7 +540,6 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         table.webs.push_back(ok ? ports[size_t(i)].instant.web : 0.0);
         table.portRadii.push_back(ok ? ports[size_t(i)].instant.geometry.portRadius : 0.0);
     }
-    const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
 
     // 19. Encoding.
     FlowfieldMp4Settings mp4;
@@ -551,6 +554,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     out.elapsedS = clock.elapsed() / 1000.0;
     if (!encoded.ok)
         return fail(QStringLiteral("Encoding failed: ") + encoded.error);
+    const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
     out.ok = true;
     out.videoPath = encoded.outputPath;
     out.metadataPath = encoded.metadataPath;

@@ -183,7 +183,7 @@ int runTransientLadderMode(const CliContext& context)
     TransientLadderOptions o;
     const QString error = parseOptions(args, o);
     if (!error.isEmpty()) {
-        printText(QStringLiteral("[%1] ERROR: %2\nRESULT: ERROR (bad arguments)\n").arg(kTag, error));
+        printArgumentError(kTag, error);
         return 2;
     }
     const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();

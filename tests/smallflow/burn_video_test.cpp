@@ -277,6 +277,25 @@ TEST(BurnVideoExport, AFramesTableThatCannotBeWrittenIsANotice)
     EXPECT_TRUE(QFileInfo::exists(r.videoPath));
 }
 
+// The frames table describes the video beside it: when no video is made, no table is written.
+TEST(BurnVideoExport, AVideoThatIsNotMadeGetsNoFramesTable)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    BurnVideoSettings s = smallVideo(dir.path());
+    s.frames = 2;
+    s.plume = false;
+    // A folder where the video would go: the encoder refuses it, the table's path is free.
+    ASSERT_TRUE(QDir().mkpath(s.outputPath));
+    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Encoding failed: "))) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(s.outputPath + QStringLiteral(".frames.csv")));
+    EXPECT_TRUE(QFileInfo(s.outputPath).isDir());
+}
+
 TEST(BurnVideoExport, HybridMakesANozzleOnlyVideo)
 {
     if (!flowfieldMp4EncoderAvailable())
