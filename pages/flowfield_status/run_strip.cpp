@@ -2,6 +2,7 @@
 
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_preflight.h"
+#include "flowfield/euler/euler_quality_badge.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
 #include "pages/flowfield_status/setup_checks.h"
 #include "pages/flowfield_status/status_card_html.h"
@@ -48,8 +49,10 @@ QString stateLine(const FlowfieldRunStripInputs& in)
     if (s && s->valid && s->marched) {
         if (in.stale)
             return line(kStripAmber, QStringLiteral("STALE — inputs changed since this result"));
-        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged) is no green result.
-        return line(s->converged && s->engineeringUsable ? kStripGreen : kStripAmber, s->resultState);
+        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged), or graded
+        // below good by the result's quality badge, is no green result.
+        const bool good = s->converged && s->engineeringUsable && eulerResultQualityBadge(*s).level == 1;
+        return line(good ? kStripGreen : kStripAmber, s->resultState);
     }
     return line(kStatusGrey, QStringLiteral("No solve yet"));
 }

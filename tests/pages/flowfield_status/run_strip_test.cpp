@@ -119,6 +119,11 @@ TEST(FlowfieldRunStrip, StateLineTakesTheFirstRuleThatApplies)
     backflow.engineeringUsable = false;
     in.steady = &backflow;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>Converged — invalid regime")));
+    // The colour is the quality badge's verdict: a converged field graded marginal is amber too.
+    EulerSolverResult marginal = good;
+    marginal.residualQuality = QStringLiteral("marginal for fine plume/density-gradient interpretation");
+    in.steady = &marginal;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QLatin1String("color:#9a6700;'>Converged steady solution")));
     in.steady = &good;
     in.stale = true;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>STALE — inputs changed")));
