@@ -340,7 +340,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         }
     }
 
-    // 12. Waiting for the ports, asking about Cancel at least once a second.
+    // 12. Waiting for the ports, asking about Cancel at least once a second. The time left is the
+    // ports' own pace so far: the workers started with the nozzle solves, so their elapsed time is
+    // the clock's.
     if (hasPort) {
         int reported = -1;
         auto reportedAt = std::chrono::steady_clock::now();
@@ -350,8 +352,12 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             if (done != reported || now - reportedAt >= std::chrono::seconds(1)) {
                 reported = done;
                 reportedAt = now;
+                const double elapsed = clock.elapsed() / 1000.0;
+                const QString left =
+                    done >= 1 && done < n ? burnVideoTimeLeftText(elapsed / done * (n - done)) : QString();
                 if (progress && !progress(kBurnVideoSolveUnits * (needNozzle ? n : done), total,
-                                          QStringLiteral("ports %1/%2").arg(done).arg(n)))
+                                          QStringLiteral("ports %1/%2").arg(done).arg(n) +
+                                              (left.isEmpty() ? QString() : QStringLiteral(", ") + left)))
                     return failJoined(QStringLiteral("Stopped."));
             }
             if (done >= n)
@@ -559,6 +565,20 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     out.videoPath = encoded.outputPath;
     out.metadataPath = encoded.metadataPath;
     QStringList notices;
+    const int unconvergedNozzle = needNozzle ? n - out.nozzlePlumeFramesConverged : 0;
+    const int portsSolved = int(std::count_if(out.frames.begin(), out.frames.end(),
+                                              [](const BurnVideoFrame& f) { return f.portSolved; }));
+    const int unconvergedPorts = portsSolved - out.portFramesConverged;
+    if (unconvergedNozzle > 0)
+        notices << QStringLiteral("%1 of the %2 nozzle-and-plume solves did not converge; their frames say so "
+                                  "and have 0 under nozzle_plume_converged in the frames table.")
+                       .arg(unconvergedNozzle)
+                       .arg(n);
+    if (unconvergedPorts > 0)
+        notices << QStringLiteral("%1 of the %2 port solves did not converge; their frames say so and have 0 under "
+                                  "port_converged in the frames table.")
+                       .arg(unconvergedPorts)
+                       .arg(portsSolved);
     if (!encoded.metadataWritten)
         notices << QStringLiteral("The video is written, but its metadata file (each frame's numbers, the provenance) could not be.");
     if (!tableWritten)

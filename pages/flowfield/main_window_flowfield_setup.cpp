@@ -21,6 +21,7 @@
 #include "pages/flowfield_status/euler_status_line.h"
 #include "pages/flowfield_status/html_view_update.h"
 #include "pages/flowfield_status/run_strip.h"
+#include "pages/flowfield_status/setup_checks.h"
 #include "ui/field_reading.h"
 
 #include <QCheckBox>
@@ -338,6 +339,8 @@ void MainWindow::updateFlowfieldRunStrip()
     in.solveRunning = f.solveRunning;
     in.playbackActive = f.transientResultLoaded;
     in.stale = f.resultStale;
+    const FlowfieldSetupChecks setup = currentFlowfieldSetupChecks(*this);
+    in.setup = &setup;
     showFlowfieldRunStrip({f.stripEngine, f.stripMesh, f.stripBackend, f.stripReadiness, f.stripState}, flowfieldRunStripTexts(in));
 }
 
