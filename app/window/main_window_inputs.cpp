@@ -1,4 +1,5 @@
 #include "app/window/main_window.h"
+#include "ui/quantities_for_page.h"
 
 #include "pages/liquid_review/sweep_axis_defaults.h"
 #include "engine/liquid_input_checks.h"
@@ -107,10 +108,11 @@ void MainWindow::refreshInputWarnings()
         return;
     }
     QStringList lines;
+    // The checks speak SI; the lines beside the page read in its units.
     for (const QString& e : errors)
-        lines << QStringLiteral("\u2715  ") + e;
+        lines << QStringLiteral("\u2715  ") + quantitiesForPage(e);
     for (const QString& w : warnings)
-        lines << QStringLiteral("\u26a0  ") + w;
+        lines << QStringLiteral("\u26a0  ") + quantitiesForPage(w);
     inputWarningLabel->setTextFormat(Qt::PlainText);
     inputWarningLabel->setText(lines.join(QLatin1Char('\n')));
     inputWarningLabel->setStyleSheet(

@@ -7,6 +7,7 @@
 #include "project/mass_budget_result.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
+#include "project/units.h"
 
 #include <QStringList>
 
@@ -65,9 +66,13 @@ bool isHardWarningCard(const QString& warning)
            warning.contains(QStringLiteral("invalid"), Qt::CaseInsensitive);
 }
 
-QString kgText(double kg)
+bool siReport() { return engineeringUnitSystemStorage() == EngineeringUnitSystem::Si; }
+
+// A mass in the report's unit system: kilograms, or pounds beside US customary pages.
+QString kgText(double kg, int decimals = 2)
 {
-    return reportFixed(kg, 2) + QStringLiteral(" kg");
+    return siReport() ? reportFixed(kg, decimals) + QStringLiteral(" kg")
+                      : reportFixed(kg * 2.2046226218487757, decimals) + QStringLiteral(" lb");
 }
 
 QString fidelityLevelName(ResultFidelity fidelity)
@@ -142,9 +147,9 @@ void drawEngineMassBudgetSection(ReportPageContext& page, const EngineReportInpu
                            reportcolor::red());
     const int top = page.y;
     page.y = top + 4;
-    drawReportMetricTile(page, kReportTileX[0], complete ? reportFixed(b.wet_mass_kg, 1) + QStringLiteral(" kg") : QStringLiteral("Partial"),
+    drawReportMetricTile(page, kReportTileX[0], complete ? kgText(b.wet_mass_kg, 1) : QStringLiteral("Partial"),
                          QStringLiteral("Wet mass"));
-    drawReportMetricTile(page, kReportTileX[1], complete ? reportFixed(b.dry_mass_kg, 1) + QStringLiteral(" kg") : QStringLiteral("Partial"),
+    drawReportMetricTile(page, kReportTileX[1], complete ? kgText(b.dry_mass_kg, 1) : QStringLiteral("Partial"),
                          QStringLiteral("Dry mass"));
     drawReportMetricTile(page, kReportTileX[2], complete ? reportPercent(b.propellant_mass_fraction) : QStringLiteral("N/A"),
                          QStringLiteral("Propellant fraction"));

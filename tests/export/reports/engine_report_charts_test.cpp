@@ -1,6 +1,7 @@
 #include "export/reports/engine_report_charts.h"
 #include "project/mass_budget_result.h"
 #include "project/solve_result.h"
+#include "tests/export/reports/report_test_support.h"
 
 #include <QImage>
 
@@ -16,6 +17,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(MassBudgetChart, ScaleHasAFloorAndTicksFollowIt)
 {
+    test::UnitSystemScope si(true);
     MassBudgetResult small;
     small.valid = true;
     small.oxidizer_mass_kg = 0.05;
@@ -38,9 +40,24 @@ TEST(MassBudgetChart, ScaleHasAFloorAndTicksFollowIt)
     EXPECT_TRUE(massBudgetChartTicks(MassBudgetResult{}).isEmpty());
 }
 
+// Beside US customary pages the bars, their scale and their labels are in pounds: 2 kg is 4.41 lb.
+TEST(MassBudgetChart, BarsAndTicksInPoundsBesideUsCustomaryPages)
+{
+    test::UnitSystemScope us(false);
+    MassBudgetResult two;
+    two.engine_mass_kg = 2.0;
+    const std::vector<ReportChartBar> bars = massBudgetChartBars(two);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].valueText, QStringLiteral("4.41 lb"));
+    const QList<QString> ticks = massBudgetChartTicks(two);
+    ASSERT_EQ(ticks.size(), 5);
+    EXPECT_GE(ticks.last().toDouble(), 4.41);
+}
+
 // A value that is not finite draws no bar, shows "--" and leaves the scale to the others.
 TEST(MassBudgetChart, NonFiniteValuesDrawNoBar)
 {
+    test::UnitSystemScope si(true);
     MassBudgetResult budget;
     budget.oxidizer_mass_kg = kInf;
     budget.fuel_mass_kg = kNaN;
