@@ -241,6 +241,28 @@ TEST_F(HybridReview, AMotorThatDoesNotSolveSaysWhyAndShowsNothingElse)
     EXPECT_EQ(window->homeMetricValues.first()->text(), QStringLiteral("--"));
 }
 
+// A liquid fill typed as 150 % is refused in the Motor page's words and scale, not as the file's
+// fraction path.
+TEST_F(HybridReview, ARefusedInputIsNamedAsTheMotorPageLabelsIt)
+{
+    ProjectData p = example();
+    p.hybrid.feed.mode = HybridFeedMode::NitrousBlowdown;
+    p.hybrid.feed.tankVolumeM3 = 0.002;
+    p.hybrid.feed.tankLiquidFraction = 0.8;
+    p.hybrid.feed.tankTemperatureK = 293.15;
+    p.hybrid.feed.injectorOrificeDiameterM = 0.0015;
+    p.hybrid.feed.injectorOrificeCount = 4;
+    p.hybrid.feed.injectorDischargeCoefficient = 0.7;
+    show(p);
+    pages().hybridTankFillEdit->setText(QStringLiteral("150"));
+    solve();
+    ASSERT_FALSE(window->lastResult.summary.convergence.converged);
+    const QString warnings = review().hybridWarningsLabel->text();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Liquid fill: must be above 0 % and below 100 % of the tank volume (got 150 %)")))
+        << warnings.toStdString();
+    EXPECT_FALSE(warnings.contains(QStringLiteral("tankLiquidFraction"))) << warnings.toStdString();
+}
+
 TEST_F(HybridReview, AnEditMakesTheResultStaleAndTheSummarySaysSo)
 {
     solve();
