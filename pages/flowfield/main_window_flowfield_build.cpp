@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace thlm {
 
 namespace {
@@ -201,10 +203,20 @@ QWidget* MainWindow::buildFlowfieldTab()
     buildFlowfieldPhysicsControls(*this, b);
 
     // ---- Mesh & Preflight ----
-    // The page opens on a lighter mesh than the record's default; the preview mesh keeps these
-    // construction-time settings whatever the controls say later.
-    f.meshSettings.axialCells = 100;
-    f.meshSettings.radialCells = 24;
+    // The page opens on the mesh of the preset its preset selector opens on ("Engineering Solve",
+    // lighter than the record's default), so that the preset's description and the run strip
+    // describe the same mesh; the preview mesh keeps these construction-time settings whatever the
+    // controls say later.
+    {
+        const QList<FlowfieldSolverPreset> presets = flowfieldSolverPresets();
+        const auto opening = std::find_if(presets.begin(), presets.end(), [](const FlowfieldSolverPreset& p) {
+            return p.name == QLatin1String("Engineering Solve");
+        });
+        const FlowfieldSolverPreset& start = opening != presets.end() ? *opening : presets.front();
+        f.meshSettings.axialCells = start.axialCells;
+        f.meshSettings.radialCells = start.radialCells;
+        f.meshSettings.throatRefinement = start.throatRefinement;
+    }
     f.meshSettings.ambientTemperatureK = 288.15;
     f.previewMeshSettings = f.meshSettings;
     b.current = meshSection;
@@ -246,17 +258,19 @@ QWidget* MainWindow::buildFlowfieldTab()
         spin->setToolTip(toolTip);
         grid->addWidget(spin, row, column + 1);
     };
-    intSpin(f.axialCellsSpin, QStringLiteral("Nozzle axial cells"), 0, 0, 20, 20000, 100,
+    // The controls open on the record's values.
+    const FlowfieldMeshSettings& opening = f.meshSettings;
+    intSpin(f.axialCellsSpin, QStringLiteral("Nozzle axial cells"), 0, 0, 20, 20000, opening.axialCells,
             QStringLiteral("Cells along the axis through the nozzle."));
     f.axialCellsSpin->setAccessibleName(QStringLiteral("meshAxialCellsSpin"));
-    intSpin(f.radialCellsSpin, QStringLiteral("Radial cells"), 0, 2, 4, 5000, 24,
+    intSpin(f.radialCellsSpin, QStringLiteral("Radial cells"), 0, 2, 4, 5000, opening.radialCells,
             QStringLiteral("Cells across the radius (axis to wall). Also sets the plume radial resolution (single structured "
                            "block)."));
-    realSpin(f.throatRefinementSpin, QStringLiteral("Throat refinement"), 1, 0, 1, 12, 0.5, 3.0,
+    realSpin(f.throatRefinementSpin, QStringLiteral("Throat refinement"), 1, 0, 1, 12, 0.5, opening.throatRefinement,
              QStringLiteral("Axial clustering near the throat (1 = none)."));
-    realSpin(f.wallRefinementSpin, QStringLiteral("Wall refinement"), 1, 2, 1, 12, 0.5, 3.0,
+    realSpin(f.wallRefinementSpin, QStringLiteral("Wall refinement"), 1, 2, 1, 12, 0.5, opening.wallRefinement,
              QStringLiteral("Radial clustering toward the wall (1 = none)."));
-    realSpin(f.exitRefinementSpin, QStringLiteral("Exit/shear refinement"), 2, 0, 1, 12, 0.5, 1.0,
+    realSpin(f.exitRefinementSpin, QStringLiteral("Exit/shear refinement"), 2, 0, 1, 12, 0.5, opening.exitRefinement,
              QStringLiteral("Axial clustering near the nozzle exit / shear layer (1 = none)."));
     intSpin(f.plumeAxialCellsSpin, QStringLiteral("Plume axial cells"), 2, 2, 2, 2000, 60,
             QStringLiteral("Extra downstream axial cells when the plume domain is enabled. The generator clamps the effective "
