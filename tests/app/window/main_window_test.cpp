@@ -2,8 +2,11 @@
 
 #include "ui/page_building.h"
 #include "app/selftests/window/window_selftest_steps.h"
+#include "pages/flight/flight_pages.h"
+#include "pages/hybrid/hybrid_pages.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
+#include "pages/solid/solid_pages.h"
 #include "project/project_file.h"
 #include "project/units.h"
 #include "tests/support/test_environment.h"
@@ -16,6 +19,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDoubleValidator>
+#include <QLocale>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QFormLayout>
@@ -417,6 +422,46 @@ TEST(MainWindowShell, NumberOnlyFieldsTakeTheCLocaleValidator)
         QString text = QString::fromLatin1(c.text);
         int pos = 0;
         EXPECT_EQ(number->validator()->validate(text, pos) == QValidator::Acceptable, c.acceptable) << c.text;
+    }
+}
+
+// Every page of the number-only pass: the motor pages of both kinds and the Flight tab. Their
+// number fields refuse a decimal comma and stay at most 260 px wide (a narrower fixed field keeps
+// its width); the fields that name a source or a law keep free text.
+TEST(MainWindowShell, EveryMotorPageAndTheFlightTabTakeTheNumberOnlyFields)
+{
+    auto window = makeWindow();
+    const SolidPages& solid = *window->solidPages;
+    const HybridPages& hybrid = *window->hybridPages;
+    const FlightPages& flight = *window->flightPages;
+    const QList<QLineEdit*> numbers = {solid.throatDiameterEdit,       hybrid.hybridTargetThrustEdit,
+                                       hybrid.hybridThroatDiameterEdit, hybrid.hybridTankTemperatureEdit,
+                                       hybrid.hybridFuelDensityEdit,    hybrid.hybridLawCoefficientEdit,
+                                       hybrid.hybridLawFluxMaxEdit,     hybrid.hybridGrainLengthEdit,
+                                       flight.vehicleMassEdit,          flight.finSpanEdit,
+                                       flight.finShearModulusEdit,      flight.tankLengthEdit,
+                                       flight.finMarginEdit};
+    for (QLineEdit* edit : numbers) {
+        ASSERT_NE(edit, nullptr);
+        const auto* validator = qobject_cast<const QDoubleValidator*>(edit->validator());
+        ASSERT_NE(validator, nullptr) << edit->toolTip().toStdString();
+        EXPECT_EQ(validator->locale(), QLocale::c());
+        EXPECT_LE(edit->maximumWidth(), 260);
+        for (const char* typed : {"12.5", "1.5e6"}) {
+            QString text = QString::fromLatin1(typed);
+            int pos = 0;
+            EXPECT_EQ(validator->validate(text, pos), QValidator::Acceptable) << typed;
+        }
+        QString comma = QStringLiteral("12,5");
+        int pos = 0;
+        EXPECT_NE(validator->validate(comma, pos), QValidator::Acceptable);
+    }
+    EXPECT_EQ(flight.finMarginEdit->maximumWidth(), flight.finMarginEdit->minimumWidth());
+    for (QLineEdit* edit : {solid.propellantNameEdit, solid.densitySourceEdit, hybrid.hybridDensitySourceEdit,
+                            hybrid.hybridLawNameEdit, hybrid.hybridLawSourceEdit, hybrid.hybridLawConditionsEdit,
+                            flight.finShearModulusSourceEdit}) {
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->validator(), nullptr) << edit->placeholderText().toStdString();
     }
 }
 

@@ -133,7 +133,11 @@ TEST_F(HybridPagesRead, EmptyAndUnreadableFields)
     type(hp.hybridBurnTimeEdit, QString());
     type(hp.hybridExpansionRatioEdit, QString());
     type(hp.hybridCStarEfficiencyEdit, QString());
+    // The number-only validator refuses letters as they are typed; text that arrives otherwise
+    // (pasted past it, or written by code) is still read with a message.
     type(hp.hybridThroatDiameterEdit, QStringLiteral("abc"));
+    EXPECT_EQ(hp.hybridThroatDiameterEdit->text(), QString());
+    hp.hybridThroatDiameterEdit->setText(QStringLiteral("abc"));
     const ProjectData back = readBack();
     EXPECT_EQ(back.hybrid.burnTimeS, 0.0);
     EXPECT_EQ(back.hybrid.expansionRatio, 0.0);
