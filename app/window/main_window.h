@@ -36,6 +36,7 @@ class QListWidget;
 class QLockFile;
 class QMenu;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QImage;
 class QPushButton;
 class QStackedWidget;
@@ -708,6 +709,9 @@ public:
     void checkForUpdatesIfDue();
     void checkForUpdates(bool interactive);
     void finishUpdateCheck(const UpdateCheckResult& result);
+    // Stand-in for tests: when set, a check hands its request to this on the check's manager in
+    // place of asking the site; it returns the reply to wait for, or null for a refused address.
+    std::function<QNetworkReply*(QNetworkAccessManager&)> updateRequestHook;
 
     // Help.
     QString tutorialTitleForPage() const;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -487,6 +489,72 @@ TEST(MainWindowSettings, TypedEfficienciesOutsideTheUnitIntervalTakeTheDefaults)
     clearSettings();
 }
 
+// Preferences OK takes the pages into the project first; switching the daily check on asks the
+// site at once when no check was made in the last day, and nothing else starts a request.
+TEST(MainWindowSettings, SwitchingTheDailyCheckOnAsksAtOnceWhenNoCheckIsADayOld)
+{
+    clearSettings();
+    auto window = makeWindow();
+    int requests = 0;
+    window->updateRequestHook = [&requests](QNetworkAccessManager&) -> QNetworkReply* {
+        ++requests;
+        return nullptr;  // refused: an automatic check says nothing
+    };
+    window->liquidDefinition->projectNameEdit->setText(QStringLiteral("Typed, not yet read"));
+    QSettings store(QStringLiteral("Kavrix"), QStringLiteral("Loomwright"));
+    const QString lastCheck = QStringLiteral("preferences/lastUpdateCheckUtc");
+    struct Step {
+        const char* what;
+        bool daily;
+        int lastCheckAgeS;  // -1 leaves the stored moment as it is, -2 removes it
+        int requests;
+    };
+    const Step steps[] = {{"left off", false, -2, 0},
+                          {"switched on, never checked", true, -1, 1},
+                          {"left on", true, -1, 1},
+                          {"switched off", false, -1, 1},
+                          {"switched on, checked an hour ago", true, 3600, 1},
+                          {"switched off again", false, -1, 1},
+                          {"switched on, checked a day ago", true, 86400, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.lastCheckAgeS == -2)
+            store.remove(lastCheck);
+        else if (step.lastCheckAgeS >= 0)
+            store.setValue(lastCheck, QDateTime::currentDateTimeUtc().addSecs(-step.lastCheckAgeS));
+        answerNextDialog([&step](QDialog* d) {
+            for (QCheckBox* box : d->findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("Check for a new version once a day"))
+                    box->setChecked(step.daily);
+        });
+        window->openPreferencesDialog();
+        EXPECT_EQ(window->checkForUpdatesDaily, step.daily);
+        EXPECT_EQ(requests, step.requests);
+        EXPECT_FALSE(window->updateCheckInFlight);
+        EXPECT_EQ(window->project.projectName, QStringLiteral("Typed, not yet read"));
+    }
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Preferences saved."));
+    window->projectModified = false;
+    clearSettings();
+}
+
+// Engineering OK reads the pages and shows the project again even when the units stay: a typed
+// value is taken in and written back as the page writes numbers.
+TEST(MainWindowSettings, EngineeringSettingsReadAndReapplyThePagesWithTheSameUnits)
+{
+    clearSettings();
+    auto window = makeWindow();
+    ASSERT_EQ(engineeringUnitSystemStorage(), EngineeringUnitSystem::UsCustomary);
+    QLineEdit* pressure = window->liquidDefinition->chamberPressureEdit;
+    pressure->setText(QStringLiteral("512.34567"));
+    answerNextDialog([](QDialog*) {});
+    window->openEngineeringSettingsDialog();
+    EXPECT_NEAR(window->project.chamberPressurePa, 512.34567 * 6894.757293168, 1e-6);
+    EXPECT_EQ(pressure->text(), QStringLiteral("512.3"));
+    window->projectModified = false;
+    clearSettings();
+}
+
 // Content that appears after the window is laid out (the stale banner on Review, the blowdown rows on
 // Pressurization) scrolls inside its page: the window keeps the size the user gave it, a large one
 // or a small one, and the least height it asks for does not change with what a page shows.
@@ -536,3 +604,4 @@ TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsIts
         expectGivenSizes(window->mainTabs->tabText(tab));
     }
 }
+
