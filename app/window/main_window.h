@@ -703,6 +703,8 @@ public:
     QWidget* buildHomeMotorCard();
     void setHomeMotor(const SolidMotorInputs& inputs, bool hybrid);
     void fillMotorHomeCards();
+    // The motor's cards with their titles and no values, as a motor shows before its first solve.
+    void clearMotorHomeCards();
     void setHomeTitles(const QList<QString>& titles);
 
     // Update check.
