@@ -111,8 +111,9 @@ TEST_F(HybridPagesRead, TypedTemperaturesVolumesAndCounts)
     EXPECT_NEAR(readBack().hybrid.feed.tankTemperatureK, 293.15, 1e-9);
     EXPECT_NEAR(window->project.hybrid.feed.tankVolumeM3, 0.001, 1e-15);
     useUnits(EngineeringUnitSystem::UsCustomary);
-    // One litre shows as 61.0237 in³.
-    EXPECT_EQ(hp.hybridTankVolumeEdit->text(), QStringLiteral("61.0237"));
+    // One litre shows as 61.02 in³ (four significant digits) and reads back exactly one litre.
+    EXPECT_EQ(hp.hybridTankVolumeEdit->text(), QStringLiteral("61.02"));
+    EXPECT_DOUBLE_EQ(readBack().hybrid.feed.tankVolumeM3, 0.001);
     type(hp.hybridTankTemperatureEdit, QStringLiteral("20"));
     EXPECT_NEAR(readBack().hybrid.feed.tankTemperatureK, 266.483333, 1e-6);
     useUnits(EngineeringUnitSystem::Si);
