@@ -37,8 +37,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace thlm {
 
 namespace {
@@ -203,20 +201,10 @@ QWidget* MainWindow::buildFlowfieldTab()
     buildFlowfieldPhysicsControls(*this, b);
 
     // ---- Mesh & Preflight ----
-    // The page opens on the mesh of the preset its preset selector opens on ("Engineering Solve",
-    // lighter than the record's default), so that the preset's description and the run strip
-    // describe the same mesh; the preview mesh keeps these construction-time settings whatever the
-    // controls say later.
-    {
-        const QList<FlowfieldSolverPreset> presets = flowfieldSolverPresets();
-        const auto opening = std::find_if(presets.begin(), presets.end(), [](const FlowfieldSolverPreset& p) {
-            return p.name == QLatin1String("Engineering Solve");
-        });
-        const FlowfieldSolverPreset& start = opening != presets.end() ? *opening : presets.front();
-        f.meshSettings.axialCells = start.axialCells;
-        f.meshSettings.radialCells = start.radialCells;
-        f.meshSettings.throatRefinement = start.throatRefinement;
-    }
+    // The page opens on a lighter mesh than the record's default; the preview mesh keeps these
+    // construction-time settings whatever the controls say later.
+    f.meshSettings.axialCells = 100;
+    f.meshSettings.radialCells = 24;
     f.meshSettings.ambientTemperatureK = 288.15;
     f.previewMeshSettings = f.meshSettings;
     b.current = meshSection;

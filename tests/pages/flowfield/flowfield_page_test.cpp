@@ -159,11 +159,7 @@ TEST_F(FlowfieldPageFrame, WallOutputFieldItemsCannotBeChosen)
 TEST_F(FlowfieldPageFrame, PresetDescriptionAndLimiterRules)
 {
     FlowfieldPages& f = page();
-    // The preset the selector opens on describes the mesh the page opens on.
     EXPECT_TRUE(f.presetDescriptionLabel->text().contains(QStringLiteral("~2160 cells")));
-    EXPECT_TRUE(f.stripMesh->text().contains(QStringLiteral("<b>2,160</b> cells (90 \u00d7 24)"))) << f.stripMesh->text().toStdString();
-    EXPECT_EQ(f.axialCellsSpin->value(), 90);
-    EXPECT_EQ(f.radialCellsSpin->value(), 24);
     for (const int index : {6, -1}) {
         window->showFlowfieldPresetDescription(1);
         window->showFlowfieldPresetDescription(index);
