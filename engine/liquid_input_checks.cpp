@@ -62,7 +62,7 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
     if (pc > 0.0 && pa > 0.0 && !(pc > pa))
         list.error("chamberPressure", QStringLiteral("Chamber pressure %1 kPa must be above the ambient pressure %2 kPa: "
                                                      "a nozzle flows only from the higher pressure.")
-                                          .arg(fixed(pc / 1000.0, 1), fixed(pa / 1000.0, 1)));
+                                          .arg(QString::number(pc / 1000.0, 'g', 6), QString::number(pa / 1000.0, 'g', 6)));
 
     if (!(p.expansionRatio > 1.0))
         list.error("expansionRatio", QStringLiteral("Expansion ratio must be greater than 1.0."));

@@ -179,7 +179,7 @@ TEST(CalibrationJson, RefusedReductionWritesNoFigures)
         R"("totalMassFlowKgS":26,"mixtureRatio":2.6,"throatDiameterM":0.1,"expansionRatio":8})"));
     const QJsonObject doc = calibrationResultToJson(d, reduceTestData(d, nullptr));
     EXPECT_FALSE(doc.value("ok").toBool(true));
-    EXPECT_TRUE(doc.value("error").toString().startsWith("The measured chamber pressure 50.0 kPa is not above"));
+    EXPECT_TRUE(doc.value("error").toString().startsWith("The measured chamber pressure 50 kPa is not above"));
     EXPECT_EQ(doc.keys(), (QStringList{"error", "measured", "ok", "propellants", "schema", "warnings"}));
     EXPECT_DOUBLE_EQ(doc.value("measured").toObject().value("chamberPressurePa").toDouble(), 5e4);
 }

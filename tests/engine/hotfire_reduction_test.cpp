@@ -307,10 +307,10 @@ TEST(HotFireReduction, AChamberNotAboveTheAmbientIsRefused)
         if (!c.refused)
             continue;
         EXPECT_EQ(r.error, QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient "
-                                          "pressure 101.3 kPa: a nozzle flows only from the higher pressure, so this "
+                                          "pressure 101.325 kPa: a nozzle flows only from the higher pressure, so this "
                                           "test point cannot be reduced. Check that chamberPressurePa is the absolute "
                                           "chamber pressure.")
-                               .arg(QString::number(c.chamberPa / 1000.0, 'f', 1)));
+                               .arg(QString::number(c.chamberPa / 1000.0, 'g', 6)));
         EXPECT_FALSE(r.thermoValid);
         EXPECT_FALSE(r.cf.available);
         EXPECT_EQ(r.ispIdealS, 0.0);

@@ -143,7 +143,7 @@ TEST(LiquidInputChecks, BoundariesOfEachCheck)
              p.ambientPressurePa = 5e6;
          },
          "chamberPressure", 1, true,
-         "Chamber pressure 5000.0 kPa must be above the ambient pressure 5000.0 kPa: a nozzle flows only from the higher "
+         "Chamber pressure 5000 kPa must be above the ambient pressure 5000 kPa: a nozzle flows only from the higher "
          "pressure."},
         {"Pc just above ambient", [](ProjectData& p) { p.chamberPressurePa = 101326.0; }, "chamberPressure", 0, false,
          nullptr},
@@ -242,7 +242,7 @@ TEST(LiquidInputChecks, InputErrorsRefuseTheSolveInOneSentence)
          "Mixture ratio (O/F) must be positive. Nozzle efficiency must be in the range (0, 1]."},
         // At 50 kPa against sea level the thrust coefficient is negative: no engine.
         {"chamber below ambient", [](ProjectData& p) { p.chamberPressurePa = 50000.0; },
-         "Chamber pressure 50.0 kPa must be above the ambient pressure 101.3 kPa: a nozzle flows only from the higher "
+         "Chamber pressure 50 kPa must be above the ambient pressure 101.325 kPa: a nozzle flows only from the higher "
          "pressure."},
         // A cone of 0 degrees is endless, of 100 degrees runs backwards.
         {"conical half-angle 100",
