@@ -110,7 +110,7 @@ CalibrationResult reduceTestData(const MeasuredTestData& data,
         r.ok = false;
         r.error = QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient pressure %2 kPa: "
                                  "a nozzle flows only from the higher pressure, so this test point cannot be reduced. "
-                                 "Check that chamberPressurePa is the absolute chamber pressure.")
+                                 "Check that the chamber pressure is the absolute, not the gauge, pressure.")
                       .arg(QString::number(pc / 1000.0, 'g', 6),
                            QString::number(data.ambientPressurePa.value / 1000.0, 'g', 6));
         return r;

@@ -308,8 +308,8 @@ TEST(HotFireReduction, AChamberNotAboveTheAmbientIsRefused)
             continue;
         EXPECT_EQ(r.error, QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient "
                                           "pressure 101.325 kPa: a nozzle flows only from the higher pressure, so this "
-                                          "test point cannot be reduced. Check that chamberPressurePa is the absolute "
-                                          "chamber pressure.")
+                                          "test point cannot be reduced. Check that the chamber pressure is the "
+                                          "absolute, not the gauge, pressure.")
                                .arg(QString::number(c.chamberPa / 1000.0, 'g', 6)));
         EXPECT_FALSE(r.thermoValid);
         EXPECT_FALSE(r.cf.available);
