@@ -207,11 +207,17 @@ void March::setUp()
             cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
         }
     }
-    cellFaceNormal.resize(cellFaces.size());
-    for (size_t q = 0; q < cellFaces.size(); ++q) {
-        const FaceNormal& f = faceNormal[static_cast<size_t>(cellFaces[q])];
-        const double s = cellFaceSign[q];
-        cellFaceNormal[q] = {{s * f.n[0], s * f.n[1], s * f.n[2]}, s * f.vgn};
+    sweepFaceStart.assign(cells + 1, 0);
+    sweepFaces.clear();
+    sweepFaces.reserve(cellFaces.size());
+    for (size_t c = 0; c < cells; ++c) {
+        for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
+            const int other = cellFaceOther[static_cast<size_t>(q)];
+            if (other >= 0)
+                sweepFaces.push_back(
+                    {other, cellFaces[static_cast<size_t>(q)], 0.5 * cellFaceArea[static_cast<size_t>(q)]});
+        }
+        sweepFaceStart[c + 1] = static_cast<int>(sweepFaces.size());
     }
     volume.resize(cells);
     limiterScale.resize(cells);
@@ -816,12 +822,21 @@ void March::residuals(bool finish)
 namespace {
 
 // One Jacobi sweep over the cells [begin, end): the neighbours' last corrections through the
-// flux-change columns, the first four rows in one vector.
+// flux-change columns, the first four rows in one vector; each face's normal as the face has it,
+// its side's sign in the half area.
 template <size_t Rows>
 [[gnu::always_inline]] inline void relaxCells(March& m, bool finish, size_t begin, size_t end)
 {
     constexpr size_t kStride = 4 * Rows;
     long long failed = 0;
+    // Read through locals: the stores of each cell's flags could otherwise have the compiler load
+    // every array's address again for every face.
+    const int* faceStart = m.sweepFaceStart.data();
+    const March::SweepFace* faces = m.sweepFaces.data();
+    const char* neighbourOk = m.sweepOk.data();
+    const double* records = m.sweepData.data();
+    const March::FaceNormal* normals = m.faceNormal.data();
+    const double* dampings = m.sweepDamping.data();
     for (size_t cell = begin; cell < end; ++cell) {
         Quad r03;
         load4(r03, m.R[cell].data());
@@ -829,31 +844,32 @@ template <size_t Rows>
         double r5 = 0.0;
         if constexpr (Rows > 5)
             r5 = m.RY[cell];
-        for (int k = m.cellFaceStart[cell]; k < m.cellFaceStart[cell + 1]; ++k) {
-            const int other = m.cellFaceOther[static_cast<size_t>(k)];
-            if (other < 0 || !m.sweepOk[static_cast<size_t>(other)])
+        for (int k = faceStart[cell]; k < faceStart[cell + 1]; ++k) {
+            const March::SweepFace& e = faces[k];
+            const size_t other = static_cast<size_t>(e.other);
+            if (!neighbourOk[other])
                 continue;
-            const double* n = m.sweepData.data() + static_cast<size_t>(other) * kStride;
-            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
-            const March::FaceNormal& f = m.cellFaceNormal[static_cast<size_t>(k)];
-            const double sn0 = f.n[0];
-            const double sn1 = f.n[1];
-            const double sn2 = f.n[2];
-            const double svgn = f.vgn;
-            const double half = 0.5 * std::abs(m.cellFaceArea[static_cast<size_t>(k)]);
-            const double damping = m.sweepDamping[fi];
+            const double* n = records + other * kStride;
+            const size_t fi = static_cast<size_t>(e.face);
+            const March::FaceNormal& f = normals[fi];
+            const double nx = f.n[0];
+            const double ny = f.n[1];
+            const double nz = f.n[2];
+            const double vgn = f.vgn;
+            const double half = e.halfArea;
+            const double damping = dampings[fi];
             const double* delta = n + 3 * Rows;
             Quad c0, c1, c2, dv;
             load4(c0, n);
             load4(c1, n + Rows);
             load4(c2, n + 2 * Rows);
             load4(dv, delta);
-            const Quad df = c0 * sn0 + c1 * sn1 + c2 * sn2 - dv * svgn;
+            const Quad df = c0 * nx + c1 * ny + c2 * nz - dv * vgn;
             r03 += half * df - damping * dv;
-            const double df4 = n[4] * sn0 + n[Rows + 4] * sn1 + n[2 * Rows + 4] * sn2 - delta[4] * svgn;
+            const double df4 = n[4] * nx + n[Rows + 4] * ny + n[2 * Rows + 4] * nz - delta[4] * vgn;
             r4 += half * df4 - damping * delta[4];
             if constexpr (Rows > 5) {
-                const double df5 = n[5] * sn0 + n[Rows + 5] * sn1 + n[2 * Rows + 5] * sn2 - delta[5] * svgn;
+                const double df5 = n[5] * nx + n[Rows + 5] * ny + n[2 * Rows + 5] * nz - delta[5] * vgn;
                 r5 += half * df5 - damping * delta[5];
             }
         }
