@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace thlm::aero3d {
 
 namespace {
@@ -26,17 +30,38 @@ inline double dot3(const double* a, const double* b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// HLLC flux per unit area along n between two primitive states with their own γ.
+// Both lanes' square roots, each correctly rounded as the scalar one.
+inline Pair sqrtOf(Pair v)
+{
+#if defined(__SSE2__)
+    return Pair(_mm_sqrt_pd(__m128d(v)));
+#else
+    return Pair{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
+// HLLC flux per unit area along n between two primitive states with their own γ. The two sides'
+// normal speeds, speeds of sound, energies and wave terms side by side, each lane as it would be
+// alone.
 Vec5 hllc(const Vec5& l, double gl, const Vec5& r, double gr, const double* n)
 {
-    const double unl = l[1] * n[0] + l[2] * n[1] + l[3] * n[2];
-    const double unr = r[1] * n[0] + r[2] * n[1] + r[3] * n[2];
-    const double cl = std::sqrt(gl * l[4] / l[0]);
-    const double cr = std::sqrt(gr * r[4] / r[0]);
-    const double el = l[4] / (gl - 1.0) + 0.5 * l[0] * (l[1] * l[1] + l[2] * l[2] + l[3] * l[3]);
-    const double er = r[4] / (gr - 1.0) + 0.5 * r[0] * (r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
-    const double sl = std::min(unl - cl, unr - cr);
-    const double sr = std::max(unl + cl, unr + cr);
+    const Pair rho = {l[0], r[0]};
+    const Pair vx = {l[1], r[1]};
+    const Pair vy = {l[2], r[2]};
+    const Pair vz = {l[3], r[3]};
+    const Pair pr = {l[4], r[4]};
+    const Pair g = {gl, gr};
+    const Pair un2 = vx * n[0] + vy * n[1] + vz * n[2];
+    const Pair c = sqrtOf(g * pr / rho);
+    const Pair e2 = pr / (g - 1.0) + 0.5 * rho * (vx * vx + vy * vy + vz * vz);
+    const double unl = un2[0];
+    const double unr = un2[1];
+    const double el = e2[0];
+    const double er = e2[1];
+    const Pair slow = un2 - c;
+    const Pair fast = un2 + c;
+    const double sl = std::min(slow[0], slow[1]);
+    const double sr = std::max(fast[0], fast[1]);
     auto physical = [&](const Vec5& w, double un, double e) {
         return Vec5{w[0] * un, w[0] * w[1] * un + w[4] * n[0], w[0] * w[2] * un + w[4] * n[1],
                     w[0] * w[3] * un + w[4] * n[2], (e + w[4]) * un};
@@ -45,8 +70,10 @@ Vec5 hllc(const Vec5& l, double gl, const Vec5& r, double gr, const double* n)
         return physical(l, unl, el);
     if (sr <= 0.0)
         return physical(r, unr, er);
-    const double star = (r[4] - l[4] + l[0] * unl * (sl - unl) - r[0] * unr * (sr - unr)) /
-                        (l[0] * (sl - unl) - r[0] * (sr - unr));
+    const Pair gap = Pair{sl, sr} - un2;
+    const Pair flow = rho * un2 * gap;
+    const Pair mass = rho * gap;
+    const double star = (r[4] - l[4] + flow[0] - flow[1]) / (mass[0] - mass[1]);
     const bool left = star >= 0.0;
     const Vec5& w = left ? l : r;
     const double un = left ? unl : unr;
