@@ -215,7 +215,7 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
         d.radius = 0.6 * std::sqrt(f.area);
         discs.push_back(d);
     }
-    dw_ = wallDistancesTo(std::move(discs), m.centre, *m.fan);
+    dw_ = wallDistancesTo(std::move(discs), {m.centre.begin(), m.centre.end()}, *m.fan);
     res_.assign(n, 0.0);
     diag_.assign(n, 0.0);
     dNu_.assign(n, 0.0);
