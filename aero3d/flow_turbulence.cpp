@@ -215,7 +215,8 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
         d.radius = 0.6 * std::sqrt(f.area);
         discs.push_back(d);
     }
-    dw_ = wallDistancesTo(std::move(discs), {m.centre.begin(), m.centre.end()}, *m.fan);
+    const std::vector<double> distances = wallDistancesTo(std::move(discs), {m.centre.begin(), m.centre.end()}, *m.fan);
+    dw_.assign(distances.begin(), distances.end());
     res_.assign(n, 0.0);
     diag_.assign(n, 0.0);
     dNu_.assign(n, 0.0);
