@@ -456,6 +456,12 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
         const double down4 = lo4 - w4;
         Quad psi = {1.0, 1.0, 1.0, 1.0};
         double psi4 = 1.0;
+        // The pressure's limiter is the least of its faces' values, which no order of the faces
+        // changes (every value is above 0, and one that is not a number is passed over): the
+        // faces' offsets are kept and their values formed four faces at a time.
+        constexpr int kHeld = 16;
+        alignas(32) double ox[kHeld + 3], oy[kHeld + 3], oz[kHeld + 3];
+        int held = 0;
         const std::array<double, 3>& at = m.centre[c];
         for (int q = first; q < last; ++q) {
             if (m.cellFaceArea[static_cast<size_t>(q)] == 0.0)
@@ -472,15 +478,38 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
                 const Quad least = value < psi ? value : psi;
                 psi = size < 1e-300 ? psi : least;
             }
-            {
+            if (held == kHeld) {
                 const double d2 = g4[0] * dx + g4[1] * dy + g4[2] * dz;
                 const double d1 = d2 > 0.0 ? up4 : down4;
                 const double value = (d1 * d1 + eps24 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps24);
                 const double size = d2 < 0.0 ? -d2 : d2;
                 const double least = value < psi4 ? value : psi4;
                 psi4 = size < 1e-300 ? psi4 : least;
+                continue;
             }
+            ox[held] = dx;
+            oy[held] = dy;
+            oz[held] = dz;
+            ++held;
         }
+        // The lanes past the last face get no offset, hence no change along them: passed over.
+        for (int k = held; k < held + 3; ++k)
+            ox[k] = oy[k] = oz[k] = 0.0;
+        Quad psiP = {1.0, 1.0, 1.0, 1.0};
+        for (int k = 0; k < held; k += 4) {
+            Quad dx, dy, dz;
+            load4(dx, ox + k);
+            load4(dy, oy + k);
+            load4(dz, oz + k);
+            const Quad d2 = g4[0] * dx + g4[1] * dy + g4[2] * dz;
+            const Quad d1 = d2 > 0.0 ? up4 : down4;
+            const Quad value = (d1 * d1 + eps24 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps24);
+            const Quad size = d2 < 0.0 ? -d2 : d2;
+            const Quad least = value < psiP ? value : psiP;
+            psiP = size < 1e-300 ? psiP : least;
+        }
+        for (size_t k = 0; k < 4; ++k)
+            psi4 = psiP[k] < psi4 ? psiP[k] : psi4;
         Vec5& out = m.limiter[c];
         for (size_t k = 0; k < 4; ++k)
             out[k] = std::min(psi[k], 1.0);
