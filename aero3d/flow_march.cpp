@@ -135,8 +135,7 @@ void March::setUp()
 {
     const Mesh& m = *mesh;
     cells = m.cells.size();
-    const std::vector<int> order = marchCellOrder(m);
-    meshCell.assign(order.begin(), order.end());
+    meshCell = marchCellOrder(m);
     marchCell.assign(cells, 0);
     for (size_t c = 0; c < cells; ++c)
         marchCell[static_cast<size_t>(meshCell[c])] = static_cast<int>(c);
@@ -369,7 +368,7 @@ struct GradientPass {
 __attribute__((target_clones("avx2", "default"))) void gradientCells(const GradientPass& pass, size_t begin, size_t end)
 {
     March& m = pass.m;
-    const auto& W = m.W;
+    const std::vector<Vec5>& W = m.W;
     for (size_t c = begin; c < end; ++c) {
         const Vec5& w = W[c];
         Quad wq;
@@ -419,7 +418,7 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
             lo4 = nb4 < lo4 ? nb4 : lo4;
             hi4 = hi4 < nb4 ? nb4 : hi4;
             if (pass.flagEdges) {
-                const auto& Y = m.Y;
+                const std::vector<double>& Y = m.Y;
                 const FaceRole role = inner ? FaceRole::Interior : m.faces[fi].role;
                 const double yNb = inner ? Y[other]
                                          : (role == FaceRole::FarField ? 0.0 : role == FaceRole::Jet ? 1.0 : Y[c]);
@@ -572,8 +571,8 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
             *fluxY = 0.0;
         return;
     }
-    const auto& W = m.W;
-    const auto& gamma = m.gamma;
+    const std::vector<Vec5>& W = m.W;
+    const std::vector<double>& gamma = m.gamma;
     const size_t o = static_cast<size_t>(f.owner);
     const Vec5 wl = reconstruct(o, f);
     const bool inner = f.neighbour >= 0;
@@ -620,7 +619,7 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
     const double un = 0.5 * ((wo[1] + wnb[1]) * f.n[0] + (wo[2] + wnb[2]) * f.n[1] + (wo[3] + wnb[3]) * f.n[2]);
     lamC = f.area * (std::abs(un - f.vgn) + 0.5 * (co + cnb));
     if (fluxY) {
-        const auto& Y = m.Y;
+        const std::vector<double>& Y = m.Y;
         double yUp = Y[o];
         if (F[0] < 0.0)
             yUp = inner ? Y[nbc] : (f.role == FaceRole::FarField ? 0.0 : f.role == FaceRole::Jet ? 1.0 : Y[o]);
@@ -632,7 +631,7 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
     if (m.turbulent && f.role == FaceRole::Wall)
         return;  // the wall function's shear is added by the turbulence terms
     // Viscous flux from averaged gradients with a correction along the normal.
-    const auto& Y = m.Y;
+    const std::vector<double>& Y = m.Y;
     const bool jet = m.jet;
     const Vec5 wv = inner ? W[nbc] : m.ghost(f, wo, noSlipWalls);
     const auto& go = m.grad[o];
@@ -676,8 +675,8 @@ void FaceFlux::operator()(size_t fi, Vec5& F, double& lamC, double& lamV, double
         for (int a = 0; a < 3; ++a)
             gf[k][a] = gbar[k][a] + corr * f.n[a];
     }
-    const auto& mu = m.mu;
-    const auto& muT = m.muT;
+    const std::vector<double>& mu = m.mu;
+    const std::vector<double>& muT = m.muT;
     double mv = mu[o];
     double mt = muT.empty() ? 0.0 : muT[o];
     double rhoF = wo[0];

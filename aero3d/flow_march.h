@@ -9,7 +9,6 @@
 
 #include "aero3d/flow_result.h"
 #include "aero3d/worker_group.h"
-#include "platform/large_page_buffer.h"
 
 #include <array>
 #include <atomic>
@@ -22,11 +21,6 @@ using Vec5 = std::array<double, 5>;
 using Gradient = std::array<Vec5, 3>;
 
 class Turbulence;
-
-// The march's arrays, a few hundred megabytes on a large mesh that every pass streams through: on
-// large pages, so that the passes do not spend their time walking page tables.
-template <typename T>
-using MarchArray = std::vector<T, LargePageAllocator<T>>;
 
 // How a boundary face is treated.
 enum class FaceRole : unsigned char { Interior, FarField, Jet, Wall, Symmetry, Axis, None };
@@ -63,23 +57,23 @@ struct March {
 
     // The march numbers cells and faces in its own order; the results go back in mesh order.
     std::size_t cells = 0;
-    MarchArray<int> meshCell;   // the mesh's index of each march cell
-    MarchArray<int> marchCell;  // the march's index of each mesh cell
-    MarchArray<MarchFace> faces;
+    std::vector<int> meshCell;   // the mesh's index of each march cell
+    std::vector<int> marchCell;  // the march's index of each mesh cell
+    std::vector<MarchFace> faces;
     // The face geometry the cell passes read, apart from the rest so that they stream less:
     // the unit normal with v_gn, and the centre.
     struct FaceNormal {
         double n[3];
         double vgn;
     };
-    MarchArray<FaceNormal> faceNormal;
-    MarchArray<std::array<double, 3>> faceCentre;
-    MarchArray<int> marchFace;  // the march's index of each mesh face
-    MarchArray<int> cellFaceStart;  // cells + 1
-    MarchArray<int> cellFaces;
-    MarchArray<signed char> cellFaceSign;
-    MarchArray<int> cellFaceOther;  // the cell across, or -1 where a sweep takes nothing (boundary, no area)
-    MarchArray<double> cellFaceArea;  // the face's area times the sign, 0 for a face of no area
+    std::vector<FaceNormal> faceNormal;
+    std::vector<std::array<double, 3>> faceCentre;
+    std::vector<int> marchFace;  // the march's index of each mesh face
+    std::vector<int> cellFaceStart;  // cells + 1
+    std::vector<int> cellFaces;
+    std::vector<signed char> cellFaceSign;
+    std::vector<int> cellFaceOther;  // the cell across, or -1 where a sweep takes nothing (boundary, no area)
+    std::vector<double> cellFaceArea;  // the face's area times the sign, 0 for a face of no area
     // The sweeps' list of each cell's faces with a cell across, in the same order: that cell, the
     // face, and half the face's area times the sign. The unsigned normal with the signed half area
     // gives every sum of the sweeps the same bits as the signed normal with the plain half area:
@@ -89,28 +83,28 @@ struct March {
         int face;
         double halfArea;
     };
-    MarchArray<int> sweepFaceStart;  // cells + 1
-    MarchArray<SweepFace> sweepFaces;
-    MarchArray<double> volume;
-    MarchArray<double> limiterScale;  // (5·V^(1/3)/L)³ of the limiter's ε²
-    MarchArray<std::array<double, 3>> centre;
-    MarchArray<char> coreByMesh;  // wake-core cells, in mesh order
+    std::vector<int> sweepFaceStart;  // cells + 1
+    std::vector<SweepFace> sweepFaces;
+    std::vector<double> volume;
+    std::vector<double> limiterScale;  // (5·V^(1/3)/L)³ of the limiter's ε²
+    std::vector<std::array<double, 3>> centre;
+    std::vector<char> coreByMesh;  // wake-core cells, in mesh order
 
     // Per cell. The values derived from a state (its speed of sound, viscosities) are formed
     // with the state and swapped in with it.
-    MarchArray<Vec5> U, W, Unew, Wnew;
-    MarchArray<double> gamma, gammaNew;
-    MarchArray<double> sound, soundNew;
-    MarchArray<double> Y, Ynew;
-    MarchArray<double> mu, muNew, muT, muTNew;
-    MarchArray<Gradient> grad;
-    MarchArray<Vec5> limiter;
-    MarchArray<char> firstOrder;
-    MarchArray<Vec5> R;
-    MarchArray<double> D;
-    MarchArray<double> RY;
-    MarchArray<Vec5> Un, Unm1;
-    MarchArray<double> rhoYn, rhoYnm1;
+    std::vector<Vec5> U, W, Unew, Wnew;
+    std::vector<double> gamma, gammaNew;
+    std::vector<double> sound, soundNew;
+    std::vector<double> Y, Ynew;
+    std::vector<double> mu, muNew, muT, muTNew;
+    std::vector<Gradient> grad;
+    std::vector<Vec5> limiter;
+    std::vector<char> firstOrder;
+    std::vector<Vec5> R;
+    std::vector<double> D;
+    std::vector<double> RY;
+    std::vector<Vec5> Un, Unm1;
+    std::vector<double> rhoYn, rhoYnm1;
     double a0 = 0, a1 = 0, a2 = 0;
     // The sweeps' view of each cell, in the current and the next sweep's buffer: its correction
     // ΔU (with Δ(ρY) in jet runs, `sweepRows` entries) after the three columns of the change the
@@ -118,18 +112,18 @@ struct March {
     // Through a face of unit normal n and normal grid speed v_gn the cell's flux changes by
     // flux·n − ΔU·v_gn.
     int sweepRows = 5;
-    MarchArray<double> sweepData, sweepDataNext;
-    MarchArray<char> sweepOk, sweepOkNext;  // U + ΔU has a positive density and pressure
+    std::vector<double> sweepData, sweepDataNext;
+    std::vector<char> sweepOk, sweepOkNext;  // U + ΔU has a positive density and pressure
     // The update-RMS terms of each cell, kept in mesh order and summed in it whatever the threads.
-    MarchArray<double> rmsFlow, rmsExhaust;
+    std::vector<double> rmsFlow, rmsExhaust;
 
     // Per face.
-    MarchArray<Vec5> flux;
+    std::vector<Vec5> flux;
     // The spectral radii λ_c + λ_v (already times the area), and ½λ_c + λ_v, what a neighbour's
     // correction takes back in a sweep.
-    MarchArray<double> lamSum, sweepDamping;
-    MarchArray<double> fluxY;
-    MarchArray<double> faceMuT;  // turbulent runs: the eddy viscosity of a face next to a wall cell, or -1
+    std::vector<double> lamSum, sweepDamping;
+    std::vector<double> fluxY;
+    std::vector<double> faceMuT;  // turbulent runs: the eddy viscosity of a face next to a wall cell, or -1
 
     struct Sums {
         double main = 0, core = 0, nu = 0, y = 0;

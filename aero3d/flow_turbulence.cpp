@@ -215,8 +215,7 @@ Turbulence::Turbulence(March& m, const std::vector<double>& start)
         d.radius = 0.6 * std::sqrt(f.area);
         discs.push_back(d);
     }
-    const std::vector<double> distances = wallDistancesTo(std::move(discs), {m.centre.begin(), m.centre.end()}, *m.fan);
-    dw_.assign(distances.begin(), distances.end());
+    dw_ = wallDistancesTo(std::move(discs), m.centre, *m.fan);
     res_.assign(n, 0.0);
     diag_.assign(n, 0.0);
     dNu_.assign(n, 0.0);

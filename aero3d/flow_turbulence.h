@@ -80,20 +80,20 @@ public:
     void fill(const March& m, FlowResult& r) const;
     double frictionVelocity(std::size_t face) const { return faceUTau_[face]; }
 
-    const MarchArray<double>& wallDistances() const { return dw_; }
-    const MarchArray<double>& nuTilde() const { return nu_; }
+    const std::vector<double>& wallDistances() const { return dw_; }
+    const std::vector<double>& nuTilde() const { return nu_; }
 
 private:
     double nuInf_ = 0.0;
     double nuJet_ = 0.0;
     double fwAtCap_ = 0.0;  // f_w at r = 10
-    MarchArray<double> nu_, nuNew_, dw_, res_, diag_, dNu_, dNuPrev_, target_, uTauMax_, rmsTerm_;
-    MarchArray<std::array<double, 3>> gradNu_, wallNormal_;
-    MarchArray<double> rhoNun_, rhoNunm1_;
-    MarchArray<double> faceFlux_, faceA_, faceUTau_;
-    MarchArray<std::array<double, 2>> faceUTauBefore_;  // the two friction velocities before the last
+    std::vector<double> nu_, nuNew_, dw_, res_, diag_, dNu_, dNuPrev_, target_, uTauMax_, rmsTerm_;
+    std::vector<std::array<double, 3>> gradNu_, wallNormal_;
+    std::vector<double> rhoNun_, rhoNunm1_;
+    std::vector<double> faceFlux_, faceA_, faceUTau_;
+    std::vector<std::array<double, 2>> faceUTauBefore_;  // the two friction velocities before the last
     std::vector<int> wallFaces_;  // the wall-function faces, in face order
-    MarchArray<double> faceMass_;  // the face's mass flux ṁA, out of its owner
+    std::vector<double> faceMass_;  // the face's mass flux ṁA, out of its owner
 };
 
 }  // namespace thlm::aero3d
