@@ -1,6 +1,7 @@
 #include "export/reports/engine_report_charts.h"
 
 #include "export/reports/report_number_text.h"
+#include "project/units.h"
 #include "export/reports/report_page_kit.h"
 #include "project/mass_budget_result.h"
 #include "project/solve_result.h"
@@ -95,11 +96,12 @@ void drawBar(QPainter& p, const ReportChartBar& bar, int radius)
     p.drawRoundedRect(QRect(bar.left, kBaseY - bar.height, bar.width, bar.height).normalized(), radius, radius);
 }
 
-QString kgText(double kg)
+// A mass already in the page's unit, with that unit.
+QString massText(double shown)
 {
-    if (!std::isfinite(kg))
+    if (!std::isfinite(shown))
         return QStringLiteral("--");
-    return reportFixed(kg, kg < 10.0 ? 2 : 1) + QStringLiteral(" kg");
+    return reportFixed(shown, shown < 10.0 ? 2 : 1) + QLatin1Char(' ') + massUnit();
 }
 
 struct MassBudgetBars {
@@ -126,7 +128,7 @@ MassBudgetBars massBudgetBars(const MassBudgetResult& b)
         // A value that is not a number is shown as a labelled "--" rather than dropped silently.
         if (value > 1e-6 || !std::isfinite(value)) {
             out.bars.push_back(bar);
-            out.values.push_back(value);
+            out.values.push_back(massShown(value));
         }
     out.scale = chartScale(out.values, 0.1);
     const int n = int(out.bars.size());
@@ -140,7 +142,7 @@ MassBudgetBars massBudgetBars(const MassBudgetResult& b)
         bar.left = 80 + k * slot + (slot - width) / 2;
         bar.width = width;
         bar.height = std::isfinite(value) ? int(value / out.scale * 490.0) : 0;
-        bar.valueText = kgText(value);
+        bar.valueText = massText(value);
     }
     return out;
 }
@@ -204,9 +206,9 @@ QImage renderMassBudgetChart(const MassBudgetResult& b)
     drawLabel(p, QRect(80, 28, 1240, 48), Qt::AlignLeft | Qt::AlignVCenter, reportSansFont(22, true), reportcolor::ink(),
               QStringLiteral("System Mass Budget"));
     drawLabel(p, QRect(80, 78, 1240, 26), Qt::AlignLeft | Qt::AlignVCenter, reportSansFont(11), reportcolor::muted(),
-              QStringLiteral("Wet: %1 kg  ·  Dry: %2 kg  ·  Propellant fraction: %3%  ·  Mass ratio: %4")
-                  .arg(reportFixed(b.wet_mass_kg, 2), reportFixed(b.dry_mass_kg, 2),
-                       reportFixed(b.propellant_mass_fraction * 100.0, 1), reportFixed(b.mass_ratio, 3)));
+              QStringLiteral("Wet: %1 %5  ·  Dry: %2 %5  ·  Propellant fraction: %3%  ·  Mass ratio: %4")
+                  .arg(reportFixed(massShown(b.wet_mass_kg), 2), reportFixed(massShown(b.dry_mass_kg), 2),
+                       reportFixed(b.propellant_mass_fraction * 100.0, 1), reportFixed(b.mass_ratio, 3), massUnit()));
     const std::vector<ReportChartBar> bars = massBudgetChartBars(b);
     if (bars.empty())
         return image;
@@ -217,7 +219,7 @@ QImage renderMassBudgetChart(const MassBudgetResult& b)
         drawLabel(p, QRect(0, tickTops[i], 70, 24), Qt::AlignRight | Qt::AlignVCenter, reportSansFont(10),
                   reportcolor::muted(), ticks[i]);
     drawLabel(p, QRect(4, 102, 60, 22), Qt::AlignLeft | Qt::AlignTop, reportSansFont(10), reportcolor::muted(),
-              QStringLiteral("kg"));
+              massUnit());
     for (const ReportChartBar& bar : bars) {
         drawBar(p, bar, 4);
         // The value stands above a drawn bar, and "--" marks a value that could not be drawn.

@@ -1,6 +1,7 @@
 #include "export/reports/engine_report_charts.h"
 #include "project/mass_budget_result.h"
 #include "project/solve_result.h"
+#include "tests/export/reports/report_test_support.h"
 
 #include <QImage>
 
@@ -16,6 +17,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(MassBudgetChart, ScaleHasAFloorAndTicksFollowIt)
 {
+    test::UnitSystemScope si(true);
     MassBudgetResult small;
     small.valid = true;
     small.oxidizer_mass_kg = 0.05;
@@ -41,6 +43,7 @@ TEST(MassBudgetChart, ScaleHasAFloorAndTicksFollowIt)
 // A value that is not finite draws no bar, shows "--" and leaves the scale to the others.
 TEST(MassBudgetChart, NonFiniteValuesDrawNoBar)
 {
+    test::UnitSystemScope si(true);
     MassBudgetResult budget;
     budget.oxidizer_mass_kg = kInf;
     budget.fuel_mass_kg = kNaN;
@@ -54,6 +57,23 @@ TEST(MassBudgetChart, NonFiniteValuesDrawNoBar)
     EXPECT_EQ(massBudgetChartTicks(budget).last(), QStringLiteral("4.00"));
     const QImage image = renderMassBudgetChart(budget);
     EXPECT_EQ(image.size(), QSize(1400, 760));
+}
+
+// Beside a US customary page the bars, their values and the ticks are in pounds: 2 kg of engine
+// is 4.41 lb, the top of the scale, and 1 lb of fuel stands at 1 / 4.409 of it.
+TEST(MassBudgetChart, PoundsInUsCustomaryUnits)
+{
+    test::UnitSystemScope us(false);
+    MassBudgetResult budget;
+    budget.engine_mass_kg = 2.0;
+    budget.fuel_mass_kg = 0.45359237;
+    const std::vector<ReportChartBar> bars = massBudgetChartBars(budget);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].valueText, QStringLiteral("1.00 lb"));
+    EXPECT_EQ(bars[1].valueText, QStringLiteral("4.41 lb"));
+    EXPECT_EQ(massBudgetChartTicks(budget).last(), QStringLiteral("4.41"));
+    EXPECT_EQ(bars[1].height, 490);
+    EXPECT_EQ(bars[0].height, int(490.0 / 4.409245));
 }
 
 TEST(StreamComparisonChart, TwoInjectorStreams)

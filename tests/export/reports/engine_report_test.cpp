@@ -187,6 +187,7 @@ TEST_F(EngineReport, ThermalFeasibilityAndBoilingMargin)
 TEST_F(EngineReport, MassBudgetSection)
 {
     const EngineSolveResult& r = test::referenceLiquidResult();
+    test::UnitSystemScope si(true);
     const QString complete = write(ProjectData{}, r, completeBudget());
     EXPECT_TRUE(complete.contains(QStringLiteral("16 SYSTEM MASS BUDGET")));
     EXPECT_TRUE(complete.contains(QStringLiteral("MASS DISTRIBUTION CHART")));
