@@ -130,6 +130,12 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
     return d;
 }
 
+bool restatesNozzleExpansion(const QString& warning)
+{
+    return warning.startsWith(QLatin1String("Nozzle is severely over-expanded at ambient conditions: Cf_amb = ")) ||
+           warning.startsWith(QLatin1String("Exit pressure is far below current ambient pressure. "));
+}
+
 SeparationResult screenNozzleSeparation(double exitPressurePa, double ambientPressurePa,
                                         double chamberPressurePa, double expansionRatio,
                                         double throatDiameterM, double gamma)
@@ -168,15 +174,20 @@ SeparationResult screenNozzleSeparation(double exitPressurePa, double ambientPre
     const double xOverL = (std::sqrt(ratioClamped) - 1.0) / atLeast(std::sqrt(nozzleRatio) - 1.0, 1e-9);
     s.separationXOverL = std::min(std::max(xOverL, 0.0), 1.0);
     s.separationDiameterM = throatDiameterM * std::sqrt(ratioClamped);
-    s.assessment =
-        QStringLiteral("Overexpanded nozzle — fixed-ratio separation screen met: separation risk flagged at x/L ≈ %1 "
-                       "(ε_sep = %2, D_sep = %3 mm). Screen: p_sep = 0.583 × p_amb = %4 kPa (a fixed ratio, more "
-                       "conservative than the Summerfield criterion ≈0.4; published criteria scatter ±20-30%). "
-                       "Side-load risk is elevated; treat as a screening flag, not a prediction of exact separation "
-                       "location.")
-            .arg(fixed(s.separationXOverL, 2), fixed(ratioAtSeparation, 2), fixed(s.separationDiameterM * 1000.0, 1),
-                 fixed(pSep / 1000.0, 1));
+    s.assessment = separationScreenMetText(s, fixed(s.separationDiameterM * 1000.0, 1) + QStringLiteral(" mm"),
+                                           fixed(pSep / 1000.0, 1) + QStringLiteral(" kPa"));
     return s;
+}
+
+QString separationScreenMetText(const SeparationResult& s, const QString& diameterText,
+                                const QString& separationPressureText)
+{
+    return QStringLiteral("Overexpanded nozzle — fixed-ratio separation screen met: separation risk flagged at x/L ≈ %1 "
+                          "(ε_sep = %2, D_sep = %3). Screen: p_sep = 0.583 × p_amb = %4 (a fixed ratio, more "
+                          "conservative than the Summerfield criterion ≈0.4; published criteria scatter ±20-30%). "
+                          "Side-load risk is elevated; treat as a screening flag, not a prediction of exact separation "
+                          "location.")
+        .arg(fixed(s.separationXOverL, 2), fixed(s.separationAreaRatio, 2), diameterText, separationPressureText);
 }
 
 }  // namespace thlm

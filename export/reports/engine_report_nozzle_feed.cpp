@@ -99,7 +99,7 @@ void drawOffDesign(ReportPageContext& page, const EngineReportInput& in)
     }
     if (sep.valid) {
         page.y += 4;
-        drawReportParagraph(page, QStringLiteral("Separation analysis: ") + sep.assessment);
+        drawReportParagraph(page, QStringLiteral("Separation analysis: ") + separationAssessmentText(sep));
         drawReportParagraph(page, QStringLiteral("Variable key:  Psep = wall static pressure at predicted separation location "
                                                  "(Pa).  epsSep = local expansion ratio Ae_sep/At at separation point "
                                                  "(dimensionless).  x/Ln = fractional axial position along nozzle contour "

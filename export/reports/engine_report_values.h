@@ -15,6 +15,7 @@ namespace thlm {
 struct EngineSolveResult;
 struct EngineStationState;
 struct ProjectData;
+struct SeparationResult;
 
 struct EngineReportValues {
     // The separation screen says separated, the ambient Isp is negative, or the nozzle regime
@@ -30,6 +31,11 @@ struct EngineReportValues {
 };
 
 EngineReportValues engineReportValues(const ProjectData& project, const EngineSolveResult& result);
+
+// The separation screen's assessment for the reader: beside US customary pages a met screen that
+// placed its separation point gives its diameter and screen pressure in inches and psi; any other
+// assessment, and every one in SI, as the model wrote it.
+QString separationAssessmentText(const SeparationResult& separation);
 
 // "Blowdown (no regulator)", "Regulated (pressurant bottle + regulator)", "Pump-fed" or "Unknown".
 QString feedSystemTypeName(FeedSystemType type);
