@@ -71,9 +71,8 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
     d.exitPressurePa = exitPressurePa;
     d.expansionRatio = expansionRatio;
     d.exitMach = exitMach;
-    d.basis = QStringLiteral("Evaluated after solve using final Pc = %1 Pa, user/design ambient Pa = %2 Pa, "
-                             "Pe from the final nozzle expansion, and Ae/At = %3.")
-                  .arg(fixed(chamberPressurePa, 1), fixed(ambientPressurePa, 1), fixed(expansionRatio, 4));
+    d.basis = nozzleExpansionBasisText(d, fixed(chamberPressurePa, 1) + QStringLiteral(" Pa"),
+                                       fixed(ambientPressurePa, 1) + QStringLiteral(" Pa"));
 
     if (!positiveFinite(exitPressurePa) || !(expansionRatio > 1.0) || !positiveFinite(chamberPressurePa)) {
         d.warning = QStringLiteral("Nozzle expansion diagnostic unavailable: solved Pc/Pe/area-ratio state is invalid.");
@@ -128,6 +127,14 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
         d.assessment = QStringLiteral("Near ideally expanded: exit pressure is close to ambient (Pe approximately Pa).");
     }
     return d;
+}
+
+QString nozzleExpansionBasisText(const ExpansionDiagnostics& d, const QString& chamberPressureText,
+                                 const QString& ambientPressureText)
+{
+    return QStringLiteral("Evaluated after solve using final Pc = %1, user/design ambient Pa = %2, Pe from the final "
+                          "nozzle expansion, and Ae/At = %3.")
+        .arg(chamberPressureText, ambientPressureText, fixed(d.expansionRatio, 4));
 }
 
 bool restatesNozzleExpansion(const QString& warning)

@@ -18,6 +18,11 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
                                              double exitPressurePa, double expansionRatio,
                                              double exitMach, double gamma);
 
+// The basis sentence of the expansion diagnostic with its two pressures given as texts with their
+// units: the model writes pascals, a report its reader's units.
+QString nozzleExpansionBasisText(const ExpansionDiagnostics& diagnostics, const QString& chamberPressureText,
+                                 const QString& ambientPressureText);
+
 // Whether a warning of the thermochemistry says again what the expansion screen's warning says:
 // the nozzle is strongly over-expanded at ambient ("Cf_amb < 0", "exit pressure far below
 // ambient"). Where the screen warns, these are dropped so the over-expansion is said once.

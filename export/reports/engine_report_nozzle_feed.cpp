@@ -78,7 +78,7 @@ void drawOffDesign(ReportPageContext& page, const EngineReportInput& in)
     if (!x.warning.isEmpty())
         drawReportParagraph(page, QStringLiteral("Warning: ") + x.warning);
     if (!x.basis.isEmpty())
-        drawReportParagraph(page, QStringLiteral("Expansion basis: ") + x.basis);
+        drawReportParagraph(page, QStringLiteral("Expansion basis: ") + nozzleExpansionBasisForReader(x));
     drawReportKeyValue(page, QStringLiteral("Optimum ambient pressure (Pe = Pa for matched)  [Isentropic]"),
                        formatPressure(perf.optimumAmbientPressurePa));
     drawReportKeyValue(page, QStringLiteral("Nozzle regime at design ambient  [Solver]"), perf.nozzleRegime);

@@ -104,4 +104,12 @@ QString separationAssessmentText(const SeparationResult& separation)
                                    formatPressure(separation.summerfieldPSepPa));
 }
 
+QString nozzleExpansionBasisForReader(const ExpansionDiagnostics& diagnostics)
+{
+    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::Si || diagnostics.basis.isEmpty())
+        return diagnostics.basis;
+    return nozzleExpansionBasisText(diagnostics, formatPressure(diagnostics.chamberPressurePa),
+                                    formatPressure(diagnostics.ambientPressurePa));
+}
+
 }  // namespace thlm

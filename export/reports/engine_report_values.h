@@ -16,6 +16,7 @@ struct EngineSolveResult;
 struct EngineStationState;
 struct ProjectData;
 struct SeparationResult;
+struct ExpansionDiagnostics;
 
 struct EngineReportValues {
     // The separation screen says separated, the ambient Isp is negative, or the nozzle regime
@@ -36,6 +37,10 @@ EngineReportValues engineReportValues(const ProjectData& project, const EngineSo
 // placed its separation point gives its diameter and screen pressure in inches and psi; any other
 // assessment, and every one in SI, as the model wrote it.
 QString separationAssessmentText(const SeparationResult& separation);
+
+// The expansion diagnostic's basis for the reader: its pressures in psi beside US customary pages,
+// as the model wrote it in SI.
+QString nozzleExpansionBasisForReader(const ExpansionDiagnostics& diagnostics);
 
 // "Blowdown (no regulator)", "Regulated (pressurant bottle + regulator)", "Pump-fed" or "Unknown".
 QString feedSystemTypeName(FeedSystemType type);

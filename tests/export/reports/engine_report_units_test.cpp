@@ -1,6 +1,6 @@
 // The liquid engine report beside a US customary page: the mass budget in pounds, the propellant
-// densities in lb/ft³ and the separation screen's diameter and pressure in inches and psi, with
-// the SI texts the model writes kept in SI.
+// densities in lb/ft³, the separation screen's diameter and pressure in inches and psi, the
+// expansion basis in psi, with the SI texts the model writes kept in SI.
 #include "export/reports/engine_report.h"
 #include "project/mass_budget_result.h"
 #include "tests/export/reports/report_test_support.h"
@@ -67,6 +67,8 @@ TEST(EngineReportUnits, MassDensityAndSeparationFollowTheUnitSystem)
         EXPECT_TRUE(text.contains(QStringLiteral("p_sep = 0.583 × p_amb = 8.568 psi")));
         EXPECT_FALSE(text.contains(QStringLiteral(" mm). Screen")));
         EXPECT_FALSE(text.contains(QStringLiteral("59.1 kPa")));
+        // The expansion basis: 841160.4 Pa is 122.0 psi, 101325 Pa 14.70 psi.
+        EXPECT_TRUE(text.contains(QStringLiteral("final Pc = 122.0 psi, user/design ambient Pa = 14.70 psi")));
     }
     {
         test::UnitSystemScope si(true);
@@ -75,6 +77,7 @@ TEST(EngineReportUnits, MassDensityAndSeparationFollowTheUnitSystem)
         EXPECT_TRUE(text.contains(QString::number(r.feedSystem.oxidizerDensityKgM3, 'f', 1) + QStringLiteral(" kg/m³")));
         EXPECT_TRUE(text.contains(QStringLiteral("D_sep = %1 mm").arg(dSepMm, 0, 'f', 1)));
         EXPECT_TRUE(text.contains(QStringLiteral("p_sep = 0.583 × p_amb = 59.1 kPa")));
+        EXPECT_TRUE(text.contains(QStringLiteral("final Pc = 841160.4 Pa, user/design ambient Pa = 101325.0 Pa")));
     }
     EXPECT_NEAR(100.0 * kPoundsPerKg, 220.46, 0.005);
 }
