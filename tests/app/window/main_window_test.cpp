@@ -579,7 +579,8 @@ TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsIts
     expectGivenSizes(QStringLiteral("Review, solved"));
 
     LiquidReviewPages& review = *window->liquidReview;
-    typeInto(window->liquidDefinition->chamberPressureEdit, QStringLiteral("0.9"));
+    // 130 psi, about 0.9 MPa: a chamber the engine can still run at against sea level.
+    typeInto(window->liquidDefinition->chamberPressureEdit, QStringLiteral("130"));
     QApplication::processEvents();
     ASSERT_TRUE(window->resultsStale);
     ASSERT_FALSE(review.reviewStaleBanner->isHidden());

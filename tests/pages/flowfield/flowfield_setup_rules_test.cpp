@@ -380,7 +380,7 @@ TEST_F(FlowfieldSetupRules, SourceSummaryDescribesTheReferenceField)
     ASSERT_NE(f.sourceSummaryText, nullptr);
     const QString summary = f.sourceSummaryText->toPlainText();
     for (const char* line : {"Source model: ", "Station anchoring: chamber ", "Chamber (total) pressure P0: ",
-                             "Chamber (total) temperature T0: ", "gamma: ", "Mass flow: ", "Mesh: 90 x 24 cells"})
+                             "Chamber (total) temperature T0: ", "gamma: ", "Mass flow: ", "Mesh: 100 x 24 cells"})
         EXPECT_TRUE(summary.contains(QString::fromLatin1(line))) << line << "\n" << summary.toStdString();
     EXPECT_TRUE(f.previewMesh.valid);
     EXPECT_TRUE(f.exportButton->isEnabled());
