@@ -52,6 +52,7 @@ TEST_F(Calibration, AChamberBelowTheAmbientIsRefusedWithItsReason)
         << texts.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(texts.count(QStringLiteral("unavailable")), 0);
     EXPECT_EQ(texts.count(QStringLiteral("available")), 0);
+    EXPECT_EQ(status(), QStringLiteral("Test calibration: the measured data could not be reduced; the card says why."));
 }
 
 TEST_F(Calibration, InputsAreReadInTheUnitsShown)
