@@ -21,6 +21,7 @@
 #include "smallflow/body_flow.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/vehicle_build.h"
+#include "vehicle/vehicle_mass_state.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -85,12 +86,9 @@ int main(int argc, char** argv)
     const double finStart = fins.empty() ? body.length : fins.front().rootLeadingEdgeM;
     if (!withFins)
         fins.clear();
-    double massSum = 0.0, massMoment = 0.0;
-    for (const MassPoint& p : build.massPoints) {
-        massSum += p.massKg;
-        massMoment += p.massKg * p.stationM;
-    }
-    const double xRef = option(options, "xref", massSum > 0.0 ? massMoment / massSum : 0.5 * body.length);
+    // The moment about the centre of gravity at lift-off, as the card's solves take it.
+    const EngineSolveResult motor = solveEngine(project, nullptr, nullptr);
+    const double xRef = option(options, "xref", vehicleMassAt(build, motor, 0.0).cgM);
 
     MeshSettings meshSettings = presetMeshSettings(factor, false);
     meshSettings.finSpanCells = static_cast<int>(option(options, "finSpanCells", meshSettings.finSpanCells));
@@ -102,8 +100,8 @@ int main(int argc, char** argv)
     if (jetOn || realBase) {
         double exitRadius = 0.0;
         QString error;
-        EngineSolveResult motor = solveEngine(project, nullptr, nullptr);
-        if (!motorJet(motor, -1.0, jet, exitRadius, error)) {
+        EngineSolveResult copy = motor;
+        if (!motorJet(copy, -1.0, jet, exitRadius, error)) {
             std::fprintf(stderr, "no jet: %s\n", error.toLocal8Bit().constData());
             return 1;
         }
