@@ -24,6 +24,12 @@ MeshLadderBuildUp buildUpAt(const VehicleGeometry& geometry, double mach, double
     b.mach = mach;
     b.cnAlpha = stability.cnAlpha;
     b.xcpM = stability.cpM;
+    // The build-up's cross-flow body lift, 1.1 sin²α/α on the planform.
+    double planform = 0.0;
+    for (const VehicleSection& section : geometry.sections)
+        planform += section.planformAreaM2;
+    b.viscousBodyLiftCnAlpha = 1.1 * std::sin(alphaRad) * std::sin(alphaRad) / alphaRad * planform /
+                               geometry.referenceAreaM2;
     for (const StabilityPiece& piece : stability.pieces) {
         if (piece.finSet < 0) {
             b.bodyCnAlpha += piece.cnAlpha;

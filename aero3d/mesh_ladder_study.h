@@ -49,6 +49,8 @@ struct MeshLadderBuildUp {
     double mach = 0.0;
     double cnAlpha = 0.0;
     double bodyCnAlpha = 0.0;       // nose, transitions and body lift
+    // Of that, the body lift: the viscous cross-flow term, which an inviscid solve cannot have.
+    double viscousBodyLiftCnAlpha = 0.0;
     double finsAloneCnAlpha = 0.0;  // the fin sets without their interference factor
     // What the factor 1 + r/(s + r) adds: the fins' own gain from the body beside them (slender-body
     // theory's K_W(B) − 1, about the same), part of the fin term.
