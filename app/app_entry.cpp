@@ -1,11 +1,13 @@
 #include "app/app_entry.h"
 
 #include "app/cli/cli_modes.h"
+#include "app/cli/unknown_option.h"
 #include "identity/build_identity.h"
 #include "app/window/main_window.h"
 #include "app/window/platform_presentation.h"
 #include "app/window/screen_fit.h"
 #include "app/process_environment.h"
+#include "platform/process_scratch.h"
 #include "ui/font_fallbacks.h"
 #include "ui/platform_appearance.h"
 
@@ -22,11 +24,17 @@ namespace thlm {
 
 namespace {
 
-bool anyCliMode(int argc, char* argv[])
+QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+bool anyCliMode(int argc, char* argv[])
+{
+    const QStringList arguments = argumentsOf(argc, argv);
     return findCliMode(earlyCliModes(), arguments) || findCliMode(cliModes(), arguments);
 }
 
@@ -45,9 +53,20 @@ void chooseHeadlessPlatformForModes()
 
 int runApplication(int argc, char* argv[])
 {
+    // What killed runs left under the temporary folder (runtime and working folders) goes first.
+    removeDeadScratchInTemporaryFolder();
     // Made before the application object, which looks for the runtime folder, and removed after it.
     const PrivateRuntimeFolder runtimeFolder;
     const bool opensWindow = !anyCliMode(argc, argv);
+    // A mistyped mode never opens the window: on the offscreen platform that window would never
+    // return to the script that asked for a mode.
+    if (opensWindow) {
+        const QString unknown = unknownOptionIn(argumentsOf(argc, argv));
+        if (!unknown.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(unknownOptionSentence(unknown)));
+            return 1;
+        }
+    }
     if (!opensWindow) {
         chooseHeadlessPlatformForModes();
     } else if (!windowPlatformReachable(argc, argv)) {
@@ -80,6 +99,8 @@ int runApplication(int argc, char* argv[])
 
     context.dataDirectory = QDir::homePath() + QStringLiteral("/.thlm_native");
     QDir().mkpath(context.dataDirectory);
+    // The data folder's own outputs (the smoke test's report and drawing) may have scratch beside them.
+    removeDeadScratch(context.dataDirectory);
     context.databasePath = context.dataDirectory + QStringLiteral("/projects.sqlite3");
 
     if (const CliMode* mode = findCliMode(cliModes(), context.arguments))

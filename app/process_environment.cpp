@@ -1,5 +1,7 @@
 #include "app/process_environment.h"
 
+#include "platform/process_scratch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -54,7 +56,8 @@ PrivateRuntimeFolder::PrivateRuntimeFolder()
 {
     if (named("XDG_RUNTIME_DIR"))
         return;
-    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/thrustloom-runtime-XXXXXX"));
+    // Named with this process's marker, so that the next run removes it if this one is killed.
+    QByteArray pattern = QFile::encodeName(scratchFolderTemplate(QStringLiteral("runtime")));
     // mkdtemp makes the folder with mode 0700, owned by this user, under a name no one else holds.
     if (!mkdtemp(pattern.data()))
         return;

@@ -9,8 +9,9 @@ namespace thlm {
 
 // Where XDG_RUNTIME_DIR is unset or empty, a private folder (mode 0700) under the temporary folder
 // is made and the variable pointed at it, so that Qt finds a runtime folder and writes no line of
-// its own to standard error. The folder is removed when the holder goes; a variable the session
-// set is left alone.
+// its own to standard error. The folder is removed when the holder goes (and, named with the
+// process's marker, by the next run when this one is killed); a variable the session set is left
+// alone.
 struct PrivateRuntimeFolder {
     QByteArray path;  // empty when the session's own folder is used, or none could be made
     PrivateRuntimeFolder();

@@ -86,7 +86,7 @@ VehicleMassProperties massStateAt(const FlightModel& model, double timeS)
 void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, const AtmosphereState& air,
                             Vec3 d, double speedMS, double dynamicPressure, double mach, double thrust,
                             double drag, double mass, double gravity, bool holding, double timeS, bool describe,
-                            FlightSample& out)
+                            const FlightAeroSources* held, FlightSample& out)
 {
     const VehicleGeometry& geometry = *model.geometry;
     const Vec3 a = unitAxisOf(state);
@@ -105,13 +105,29 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     double normalCoefficient = stability.cnAlpha;
     double cpM = stability.cpM;
     double bodyLift = 0.0;
-    // The table holds past its last angle and Mach number: falling back to the build-up there
-    // would put a step in the forces that the integration's step halving cannot settle.
-    double tableCn = 0.0;
-    double tableCp = 0.0;
-    if (withTable && aeroTableFlightAt(geometry.aeroTable, mach, alpha, tableCn, tableCp)) {
-        normalCoefficient = tableCn;
-        cpM = tableCp;
+    const VehicleAeroTable& table = geometry.aeroTable;
+    AeroTablePoint point;
+    const bool fromTable = withTable && (held ? held->normalFromTable : aeroTableAt(table, mach, alpha, point));
+    if (fromTable) {
+        if (held) {
+            // A held table past its last Mach number or angle gives its edge, which only a step
+            // ending on that edge reaches: C_N / sin α there goes on at the last angle's value.
+            const double lastAngle = table.alphaDeg.back() / kDegreesPerRadian;
+            aeroTableAt(table, std::clamp(mach, 0.0, table.mach.back()), std::min(std::fabs(alpha), lastAngle), point);
+            if (std::fabs(alpha) > lastAngle)
+                point.cn *= sinAlpha / std::sin(lastAngle);
+        }
+        if (sinAlpha > 1e-6) {
+            normalCoefficient = point.cn / sinAlpha;
+        } else {
+            const double firstAngle = table.alphaDeg.front() / kDegreesPerRadian;
+            AeroTablePoint first;
+            if (aeroTableAt(table, held ? std::clamp(mach, 0.0, table.mach.back()) : mach, firstAngle, first))
+                normalCoefficient = first.cn / std::sin(firstAngle);
+            else
+                normalCoefficient = point.cn / std::max(std::asin(std::min(sinAlpha, 1.0)), 1e-9);
+        }
+        cpM = point.xcpM;
     } else {
         bodyLift = 1.1 * dynamicPressure * model.bodyPlanformAreaM2 * sinAlpha;
     }
@@ -128,8 +144,11 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     Vec3 dampingForce;
     double cmq = 0.0;
     double cnq = 0.0;
-    const double dampingMach = withTable ? std::min(mach, geometry.aeroTable.mach.back()) : mach;
-    if (speedMS > 0.0 && aeroTableDampingAt(geometry.aeroTable, dampingMach, cgM, referenceDiameter, cmq, &cnq)) {
+    // A held table damping past the table's last Mach number takes that Mach number's values.
+    const bool dampingFromTable = withTable && (!held || held->dampingFromTable);
+    const double dampingMach = held && withTable ? std::min(mach, table.mach.back()) : mach;
+    if (dampingFromTable && speedMS > 0.0 &&
+        aeroTableDampingAt(table, dampingMach, cgM, referenceDiameter, cmq, &cnq)) {
         tableDamping = true;
         dampingForce = (dynamicPressure * area * cnq * referenceDiameter / (2.0 * speedMS)) * cross(omega, a);
         dampingMoment = air.densityKgM3 * speedMS * area * referenceDiameter * referenceDiameter * cmq / 4.0;
@@ -156,15 +175,59 @@ void rigidBodyAccelerations(const FlightModel& model, const FlightState& state, 
     }
 }
 
-// The equations at a state; `describe` adds the attitude and angle of attack a sample shows.
+// The air a state meets: the atmosphere, the direction of flight and the speeds along it.
+struct AirMet {
+    AtmosphereState air;
+    Vec3 d;
+    Vec3 relative;            // velocity relative to the air
+    double speed = 0.0;       // its magnitude
+    double airspeed = 0.0;    // along the rail on the rail
+    double alongRail = 0.0;
+    bool pitch = false;       // the rigid body's equations apply
+};
+
+AirMet airMetAt(const FlightModel& model, const FlightState& state, bool onRail, double parachuteAreaM2)
+{
+    AirMet m;
+    m.air = standardAtmosphere(model.launchAltitudeM + heightOf(state));
+    const WindVector wind = windVectorAt(model.wind, heightOf(state));
+    const Vec3 ground = velocityOf(state);
+    m.relative = Vec3{ground.e - wind.eastMS, ground.n - wind.northMS, ground.u};
+    const Vec3 relative = m.relative;
+    m.speed = norm(relative);
+    m.pitch = model.pitchDynamics && !onRail && !(parachuteAreaM2 > 0.0);
+    if (onRail) {
+        m.d = model.railDirection;
+        m.alongRail = dot(relative, m.d);
+        m.airspeed = std::fabs(m.alongRail);
+    } else {
+        if (m.speed > kStillAirMS)
+            m.d = (1.0 / m.speed) * relative;
+        else
+            m.d = m.pitch ? unitAxisOf(state) : Vec3{0.0, 0.0, 1.0};
+        m.airspeed = m.speed;
+    }
+    return m;
+}
+
+// The angle the drag build-up reads, used only with a 3-D CFD table.
+double dragAngleOf(const FlightModel& model, const FlightState& state, const AirMet& met)
+{
+    const bool angleUsed = met.pitch && met.speed > kStillAirMS && !model.geometry->aeroTable.isEmpty();
+    return angleUsed ? clampedAcos(dot(met.d, unitAxisOf(state))) : 0.0;
+}
+
+// The equations at a state; `describe` adds the attitude and angle of attack a sample shows;
+// `held`, when given, names the aerodynamic sources instead of the state.
 void evaluateFlight(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail, bool holding,
-                    double timeS, double parachuteAreaM2, bool describe, FlightSample& out)
+                    double timeS, double parachuteAreaM2, bool describe, const FlightAeroSources* held,
+                    FlightSample& out)
 {
     if (model.stats)
         ++model.stats->evaluations;
     out = FlightSample{};
-    const double height = heightOf(state);
-    const AtmosphereState air = standardAtmosphere(model.launchAltitudeM + height);
+    const AirMet met = airMetAt(model, state, onRail, parachuteAreaM2);
+    const AtmosphereState& air = met.air;
     out.aboveAtmosphereTable = air.aboveModelTop;
     const double mass = model.liftoffMassKg - burn.consumedKg;
     out.massKg = mass;
@@ -174,20 +237,14 @@ void evaluateFlight(const FlightModel& model, const FlightState& state, BurnPoin
                  std::max(0.0, burn.thrustVacN - model.nozzleExitAreaM2 * air.pressurePa * model.nozzleEfficiency);
     out.thrustN = thrust;
 
-    const WindVector wind = windVectorAt(model.wind, height);
-    const Vec3 ground = velocityOf(state);
-    const Vec3 relative{ground.e - wind.eastMS, ground.n - wind.northMS, ground.u};
-    const double speed = norm(relative);
+    const Vec3 relative = met.relative;
+    const double speed = met.speed;
     const bool underCanopy = parachuteAreaM2 > 0.0;
-    const bool pitch = model.pitchDynamics && !onRail && !underCanopy;
-
-    Vec3 d;
-    double airspeed = 0.0;
-    double alongRail = 0.0;
+    const bool pitch = met.pitch;
+    const Vec3 d = met.d;
+    const double airspeed = met.airspeed;
+    const double alongRail = met.alongRail;
     if (onRail) {
-        d = model.railDirection;
-        alongRail = dot(relative, d);
-        airspeed = std::fabs(alongRail);
         if (describe)
             out.attitudeRad = angleFromVertical(d);
         if (describe && speed > kStillAirMS) {
@@ -196,11 +253,6 @@ void evaluateFlight(const FlightModel& model, const FlightState& state, BurnPoin
             out.angleOfAttackRad = std::atan2(sign * norm(c), alongRail);
         }
     } else {
-        if (speed > kStillAirMS)
-            d = (1.0 / speed) * relative;
-        else
-            d = pitch ? unitAxisOf(state) : Vec3{0.0, 0.0, 1.0};
-        airspeed = speed;
         if (describe && pitch)
             out.attitudeRad = angleFromVertical(unitAxisOf(state));
         else if (describe && !underCanopy)
@@ -219,20 +271,20 @@ void evaluateFlight(const FlightModel& model, const FlightState& state, BurnPoin
         const double reynolds =
             air.viscosityPaS > 0.0 ? air.densityKgM3 * airspeed * model.geometry->lengthM / air.viscosityPaS : 0.0;
         const double jetArea = burn.thrustVacN > 0.0 ? model.nozzleExitAreaM2 : 0.0;
-        // The drag build-up reads the angle only from a 3-D CFD table.
-        const bool angleUsed = pitch && speed > kStillAirMS && !model.geometry->aeroTable.isEmpty();
-        const double dragAngle = angleUsed ? clampedAcos(dot(d, unitAxisOf(state))) : 0.0;
-        dragCoefficient =
-            model.dragScale * vehicleDrag(*model.geometry, mach, reynolds, jetArea, dragAngle).totalCd;
+        const double dragAngle = dragAngleOf(model, state, met);
+        const DragBuildUp buildUp =
+            held ? vehicleDragFrom(*model.geometry, mach, reynolds, jetArea, dragAngle, held->bodyDrag)
+                 : vehicleDrag(*model.geometry, mach, reynolds, jetArea, dragAngle);
+        dragCoefficient = model.dragScale * buildUp.totalCd;
     }
     out.dragCoefficient = dragCoefficient;
     const double drag = dynamicPressure * (dragCoefficient * model.referenceAreaM2 + parachuteAreaM2);
     out.dragN = drag;
-    const double gravity = gravityAt(model.launchAltitudeM + height);
+    const double gravity = gravityAt(model.launchAltitudeM + heightOf(state));
 
     if (pitch) {
         rigidBodyAccelerations(model, state, air, d, speed, dynamicPressure, mach, thrust, drag, mass, gravity,
-                               holding, timeS, describe, out);
+                               holding, timeS, describe, held, out);
         return;
     }
     const double sign = onRail && alongRail < 0.0 ? -1.0 : 1.0;
@@ -257,15 +309,41 @@ void evaluateFlight(const FlightModel& model, const FlightState& state, BurnPoin
 void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail, bool holding,
                    double timeS, double parachuteAreaM2, FlightSample& out)
 {
-    evaluateFlight(model, state, burn, onRail, holding, timeS, parachuteAreaM2, true, out);
+    evaluateFlight(model, state, burn, onRail, holding, timeS, parachuteAreaM2, true, nullptr, out);
 }
 
 FlightState flightRatesAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail,
-                          bool holding, double timeS, double parachuteAreaM2)
+                          bool holding, double timeS, double parachuteAreaM2, const FlightAeroSources* held)
 {
     FlightSample s;
-    evaluateFlight(model, state, burn, onRail, holding, timeS, parachuteAreaM2, false, s);
+    evaluateFlight(model, state, burn, onRail, holding, timeS, parachuteAreaM2, false, held, s);
     return flightStateRate(model, state, s, onRail, parachuteAreaM2);
+}
+
+FlightAeroSources flightAeroSourcesAt(const FlightModel& model, const FlightState& state, bool onRail,
+                                      double parachuteAreaM2)
+{
+    FlightAeroSources sources;
+    if (!model.geometry || model.tumbleDragAreaM2 > 0.0)
+        return sources;
+    const VehicleGeometry& geometry = *model.geometry;
+    const VehicleAeroTable& table = geometry.aeroTable;
+    const bool bodyTable = geometry.pressureDragMach.size() >= 2;
+    if (table.isEmpty() && !bodyTable)
+        return sources;
+    const AirMet met = airMetAt(model, state, onRail, parachuteAreaM2);
+    const double mach = met.airspeed / met.air.speedOfSoundMS;
+    sources.bodyDrag = bodyDragSourceAt(geometry, mach, dragAngleOf(model, state, met));
+    if (met.pitch && !table.isEmpty()) {
+        const Vec3 a = unitAxisOf(state);
+        const double sinAlpha = norm(met.d - dot(met.d, a) * a);
+        AeroTablePoint point;
+        sources.normalFromTable = aeroTableAt(table, mach, std::atan2(sinAlpha, dot(met.d, a)), point);
+        double cmq = 0.0;
+        sources.dampingFromTable =
+            aeroTableDampingAt(table, mach, geometry.lengthM / 2.0, geometry.referenceDiameterM, cmq, nullptr);
+    }
+    return sources;
 }
 
 FlightState flightStateRate(const FlightModel& model, const FlightState& state, const FlightSample& sample,

@@ -8,6 +8,9 @@
 
 #include "flight/flight_model.h"
 #include "project/flight_result.h"
+#include "vehicle/vehicle_drag.h"
+
+#include <optional>
 
 namespace thlm {
 
@@ -20,10 +23,27 @@ void flightStateAt(const FlightModel& model, const FlightState& state, BurnPoint
 FlightState flightStateRate(const FlightModel& model, const FlightState& state, const FlightSample& sample,
                             bool onRail, double parachuteAreaM2);
 
+// Where the aerodynamics of an evaluation come from. Each source answers only within its range (a
+// 3-D CFD table within its Mach numbers and angles, the body's pressure-drag table within its Mach
+// numbers), so a force steps where the flight crosses an edge.
+struct FlightAeroSources {
+    bool normalFromTable = false;   // normal force and centre of pressure from the 3-D CFD table
+    bool dampingFromTable = false;  // pitch damping from the 3-D CFD table
+    BodyDragSource bodyDrag = BodyDragSource::BuildUp;
+    bool operator==(const FlightAeroSources&) const = default;
+};
+
+// The sources the state itself calls for.
+FlightAeroSources flightAeroSourcesAt(const FlightModel& model, const FlightState& state, bool onRail,
+                                      double parachuteAreaM2);
+
 // flightStateAt and flightStateRate in one, for the integrator: the same rates, without working out
-// the attitude and angle of attack that only a recorded sample shows.
+// the attitude and angle of attack that only a recorded sample shows. With `held` the aerodynamics
+// come from those sources whatever the state, each past its range giving its nearest edge: the
+// integrator holds one set of sources over a step, which ends where they change, so that the rates
+// it steps are smooth.
 FlightState flightRatesAt(const FlightModel& model, const FlightState& state, BurnPoint burn, bool onRail,
-                          bool holding, double timeS, double parachuteAreaM2);
+                          bool holding, double timeS, double parachuteAreaM2, const FlightAeroSources* held = nullptr);
 
 // The burn point at a time inside interval [T(i-1), T(i)] of the curve, interpolated linearly;
 // `interval` is i, from 1.
@@ -38,6 +58,8 @@ struct FlightRunFlags {
     bool liftedOff = false;
     bool ascending = true;
     bool aboveTable = false;
+    // The aerodynamic sources the integrator holds over its steps; none lets every evaluation choose.
+    std::optional<FlightAeroSources> heldSources;
 };
 
 struct FlightSampleContext {

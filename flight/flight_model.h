@@ -31,6 +31,7 @@ struct FlightIntegrationStats {
     std::array<long long, 25> acceptedAtDepth{};
     long long failedSteps = 0;  // steps that reached the deepest halving without passing
     bool budgetSpent = false;   // a step was refused because the evaluations reached the budget
+    long long sourceCrossings = 0;  // instants located where an aerodynamic source changed
 };
 
 // The stations of the body planform table and its running integral of the body diameter.

@@ -146,7 +146,7 @@ FlightDerivative SingleFlight::poweredDerivative(size_t interval) const
     const BurnCurve* curve = &model_.burn->curve;
     return [model, flags, curve, interval](double t, const FlightState& y) {
         return flightRatesAt(*model, y, burnPointInInterval(*curve, interval, t), flags->onRail, !flags->liftedOff,
-                             t, 0.0);
+                             t, 0.0, flags->heldSources ? &*flags->heldSources : nullptr);
     };
 }
 

@@ -98,39 +98,81 @@ bool rk4StepHalving(const FlightDerivative& f, const FlightState& y, int depth, 
 bool advanceFlightTo(FlightPhaseContext& phase, const FlightDerivative& f, double t1, FlightState& out)
 {
     const FlightModel& model = *phase.model;
+    FlightRunFlags& flags = *phase.flags;
     FlightIntegrationStats* stats = model.stats;
-    const double t0 = phase.timeS;
-    const FlightState y0 = phase.state;
-    FlightState y1;
-    if (!rk4StepHalving(f, y0, 0, t0, t1 - t0, y1, stats))
-        return false;
-    if (phase.flags->onRail && railEndReached(model, y1)) {
+    const auto sourcesAt = [&](const FlightState& y) {
+        return flightAeroSourcesAt(model, y, flags.onRail, phase.parachuteAreaM2);
+    };
+    for (int crossings = 0;; ++crossings) {
+        const double t0 = phase.timeS;
+        const FlightState y0 = phase.state;
+        if (crossings > kSourceCrossingsPerStep) {
+            // Sources that change back and forth without end: let every evaluation choose.
+            flags.heldSources.reset();
+            return rk4StepHalving(f, y0, 0, t0, t1 - t0, out, stats);
+        }
+        if (!flags.heldSources)
+            flags.heldSources = sourcesAt(y0);
+        FlightState y1;
+        if (!rk4StepHalving(f, y0, 0, t0, t1 - t0, y1, stats))
+            return false;
+        if (flags.onRail && railEndReached(model, y1)) {
+            double lower = 0.0;
+            double upper = 1.0;
+            FlightState lastOnRail = y0;
+            for (int k = 0; k < kEventBisections; ++k) {
+                const double f_ = (lower + upper) / 2.0;
+                FlightState trial;
+                if (rk4StepHalving(f, y0, 0, t0, (t1 - t0) * f_, trial, stats) && !railEndReached(model, trial)) {
+                    lastOnRail = trial;
+                    lower = f_;
+                } else {
+                    upper = f_;
+                }
+            }
+            const double exitTime = t0 + (t1 - t0) * lower;
+            phase.timeS = exitTime;
+            phase.state = lastOnRail;
+            phase.railExitState = lastOnRail;
+            phase.railExitStored = true;
+            phase.result->rail_exit_time_s = exitTime;
+            phase.result->rail_exit_velocity_m_s = norm(velocityOf(lastOnRail));
+            phase.flags->onRail = false;
+            // Off the rail the normal force and the damping have sources of their own.
+            flags.heldSources.reset();
+            continue;
+        }
+        if (sourcesAt(y1) == *flags.heldSources) {
+            out = y1;
+            return true;
+        }
+        // A source changes inside the step: its rates step there, which no step split in halves can
+        // follow. Find the instant by bisection, the sources held, and go on from just past it
+        // with the sources found there.
         double lower = 0.0;
         double upper = 1.0;
-        FlightState lastOnRail = y0;
+        FlightState after = y1;
+        double afterFraction = 1.0;
         for (int k = 0; k < kEventBisections; ++k) {
-            const double f_ = (lower + upper) / 2.0;
+            const double middle = (lower + upper) / 2.0;
             FlightState trial;
-            if (rk4StepHalving(f, y0, 0, t0, (t1 - t0) * f_, trial, stats) && !railEndReached(model, trial)) {
-                lastOnRail = trial;
-                lower = f_;
+            const bool stepped = rk4StepHalving(f, y0, 0, t0, (t1 - t0) * middle, trial, stats);
+            if (stepped && sourcesAt(trial) == *flags.heldSources) {
+                lower = middle;
             } else {
-                upper = f_;
+                upper = middle;
+                if (stepped) {
+                    after = trial;
+                    afterFraction = middle;
+                }
             }
         }
-        const double exitTime = t0 + (t1 - t0) * lower;
-        phase.timeS = exitTime;
-        phase.state = lastOnRail;
-        phase.railExitState = lastOnRail;
-        phase.railExitStored = true;
-        phase.result->rail_exit_time_s = exitTime;
-        phase.result->rail_exit_velocity_m_s = norm(velocityOf(lastOnRail));
-        phase.flags->onRail = false;
-        if (!rk4StepHalving(f, lastOnRail, 0, exitTime, t1 - exitTime, y1, stats))
-            return false;
+        phase.timeS = t0 + (t1 - t0) * afterFraction;
+        phase.state = after;
+        flags.heldSources = sourcesAt(after);
+        if (stats)
+            ++stats->sourceCrossings;
     }
-    out = y1;
-    return true;
 }
 
 void locateEvent(const FlightDerivative& f, const FlightState& start, const FlightPredicate& happened, double t0,
@@ -158,12 +200,15 @@ FlightDerivative phaseDerivative(const FlightModel& model, const FlightRunFlags&
     const FlightModel* m = &model;
     const FlightRunFlags* runFlags = &flags;
     return [m, runFlags, coastBurn, parachuteAreaM2](double t, const FlightState& y) {
-        return flightRatesAt(*m, y, coastBurn, runFlags->onRail, false, t, parachuteAreaM2);
+        return flightRatesAt(*m, y, coastBurn, runFlags->onRail, false, t, parachuteAreaM2,
+                             runFlags->heldSources ? &*runFlags->heldSources : nullptr);
     };
 }
 
 bool flyPhaseUntil(FlightPhaseContext& phase, const FlightPredicate& happened, double area, double step)
 {
+    phase.parachuteAreaM2 = area;
+    phase.flags->heldSources.reset();
     const FlightDerivative f = phaseDerivative(*phase.model, *phase.flags, phase.coastBurn, area);
     FlightSampleContext sampler{phase.model, phase.flags, phase.result};
     if (phase.timeS > kPhaseTimeLimitS)

@@ -22,6 +22,7 @@ inline constexpr double kStepScaleFloor = 0.001;
 inline constexpr double kRichardsonDivisor = 15.0;
 inline constexpr int kDeepestHalving = 24;
 inline constexpr int kEventBisections = 60;
+inline constexpr int kSourceCrossingsPerStep = 32;
 inline constexpr double kCoastOutputStepS = 0.05;
 inline constexpr double kDescentOutputStepS = 0.25;
 inline constexpr double kPhaseTimeLimitS = 7200.0;
@@ -46,10 +47,14 @@ struct FlightPhaseContext {
     bool railExitStored = false;
     FlightState railExitState{};  // the state leaving the rail, for the after-flight margins
     BurnPoint coastBurn;  // the motor after burnout, for the phases flown by flyPhaseUntil
+    double parachuteAreaM2 = 0.0;  // the canopy flown under, for the aerodynamic sources
 };
 
 // Integrates from the current time to endTimeS, locating the rail exit inside the step when the
-// vehicle leaves the rail in it. The caller takes endTimeS and `out` as current.
+// vehicle leaves the rail in it, and each instant where an aerodynamic source changes (a 3-D CFD
+// table's edge, a pressure-drag table's Mach range): the sources are held over a step and change
+// only at such an instant, where the current time and state move. The caller takes endTimeS and
+// `out` as current.
 bool advanceFlightTo(FlightPhaseContext& phase, const FlightDerivative& derivative, double endTimeS,
                      FlightState& out);
 

@@ -8,7 +8,9 @@
 #include "project/solve_result.h"
 #include "smallflow/burn_video_parts.h"
 #include "smallflow/burn_video_startup.h"
+#include "platform/picture_file.h"
 #include "smallflow/motor_flow_source.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -185,7 +187,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("The frame directory could not be created: ") + folder);
     } else {
-        temporary = std::make_unique<QTemporaryDir>();
+        temporary = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
         if (!temporary->isValid())
             return fail(QStringLiteral("No temporary directory for the frames."));
         folder = temporary->path();
@@ -338,7 +340,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         }
     }
 
-    // 12. Waiting for the ports, asking about Cancel at least once a second.
+    // 12. Waiting for the ports, asking about Cancel at least once a second. The time left is the
+    // ports' own pace so far: the workers started with the nozzle solves, so their elapsed time is
+    // the clock's.
     if (hasPort) {
         int reported = -1;
         auto reportedAt = std::chrono::steady_clock::now();
@@ -348,8 +352,12 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             if (done != reported || now - reportedAt >= std::chrono::seconds(1)) {
                 reported = done;
                 reportedAt = now;
+                const double elapsed = clock.elapsed() / 1000.0;
+                const QString left =
+                    done >= 1 && done < n ? burnVideoTimeLeftText(elapsed / done * (n - done)) : QString();
                 if (progress && !progress(kBurnVideoSolveUnits * (needNozzle ? n : done), total,
-                                          QStringLiteral("ports %1/%2").arg(done).arg(n)))
+                                          QStringLiteral("ports %1/%2").arg(done).arg(n) +
+                                              (left.isEmpty() ? QString() : QStringLiteral(", ") + left)))
                     return failJoined(QStringLiteral("Stopped."));
             }
             if (done >= n)
@@ -507,8 +515,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         in.dots = &dots;
         const QImage image = drawBurnVideoFrame(scene, in).convertToFormat(QImage::Format_RGB32);
         const QString path = dir.filePath(QStringLiteral("frame_%1.png").arg(f, 5, 10, QLatin1Char('0')));
-        if (!image.save(path, "PNG"))
-            return fail(QStringLiteral("A frame could not be saved: ") + path);
+        QString frameError;
+        if (!savePictureFile(image, path, frameError, "PNG"))
+            return fail(QStringLiteral("A frame could not be saved: ") + frameError);
         if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
                                   QStringLiteral("rendered %1 %2 of %3")
                                       .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
@@ -517,7 +526,8 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             return fail(QStringLiteral("Stopped."));
     }
 
-    // 18. The frames table, kept even when the encoding then fails.
+    // 18. The frames table, written once the video is in place: a table beside no video (or
+    // beside an earlier one) would describe frames that were never encoded.
     BurnVideoTable table;
     table.frame = mapping.frame;
     table.width = settings.width;
@@ -536,7 +546,6 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         table.webs.push_back(ok ? ports[size_t(i)].instant.web : 0.0);
         table.portRadii.push_back(ok ? ports[size_t(i)].instant.geometry.portRadius : 0.0);
     }
-    const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
 
     // 19. Encoding.
     FlowfieldMp4Settings mp4;
@@ -551,10 +560,25 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     out.elapsedS = clock.elapsed() / 1000.0;
     if (!encoded.ok)
         return fail(QStringLiteral("Encoding failed: ") + encoded.error);
+    const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
     out.ok = true;
     out.videoPath = encoded.outputPath;
     out.metadataPath = encoded.metadataPath;
     QStringList notices;
+    const int unconvergedNozzle = needNozzle ? n - out.nozzlePlumeFramesConverged : 0;
+    const int portsSolved = int(std::count_if(out.frames.begin(), out.frames.end(),
+                                              [](const BurnVideoFrame& f) { return f.portSolved; }));
+    const int unconvergedPorts = portsSolved - out.portFramesConverged;
+    if (unconvergedNozzle > 0)
+        notices << QStringLiteral("%1 of the %2 nozzle-and-plume solves did not converge; their frames say so "
+                                  "and have 0 under nozzle_plume_converged in the frames table.")
+                       .arg(unconvergedNozzle)
+                       .arg(n);
+    if (unconvergedPorts > 0)
+        notices << QStringLiteral("%1 of the %2 port solves did not converge; their frames say so and have 0 under "
+                                  "port_converged in the frames table.")
+                       .arg(unconvergedPorts)
+                       .arg(portsSolved);
     if (!encoded.metadataWritten)
         notices << QStringLiteral("The video is written, but its metadata file (each frame's numbers, the provenance) could not be.");
     if (!tableWritten)

@@ -19,8 +19,11 @@ double steadySolveProgressShare(int iteration, int maxIterations, double firstMe
     const double byCap = share(iteration, maxIterations);
     if (!(firstMeasure > tolerance) || !(measure > 0.0) || !(tolerance > 0.0))
         return byCap;
-    const double byConvergence =
-        share(std::log10(firstMeasure) - std::log10(measure), std::log10(firstMeasure) - std::log10(tolerance));
+    // A solve that has met its tolerance may march on (a plume's mass-balance hold, a turbulence
+    // equation still settling): only its end, or its cap, fills the bar.
+    const double byConvergence = std::min(
+        kConvergedShareBeforeTheEnd,
+        share(std::log10(firstMeasure) - std::log10(measure), std::log10(firstMeasure) - std::log10(tolerance)));
     return std::max(byCap, byConvergence);
 }
 

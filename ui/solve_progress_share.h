@@ -11,6 +11,9 @@ namespace thlm {
 
 // The larger of the iterations done against the cap and the decades the convergence measure has
 // fallen from the first one measured against the decades from there to the tolerance; in [0, 1].
+// The measure's share stops at kConvergedShareBeforeTheEnd: meeting the tolerance does not end
+// every solve.
+inline constexpr double kConvergedShareBeforeTheEnd = 0.99;
 double steadySolveProgressShare(int iteration, int maxIterations, double firstMeasure, double measure, double tolerance);
 
 // The larger of the steps done against the step count and the physical time reached against the

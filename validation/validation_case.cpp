@@ -189,10 +189,19 @@ bool validationCaseFromDocument(const QJsonDocument& document, const QString& pa
 bool loadValidationCase(const QString& path, ValidationCase& into, QString& error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kValidationCaseMaxBytes) {
+    if (!file.open(QIODevice::ReadOnly)) {
         into = ValidationCase();
         into.path = path;
         error = QStringLiteral("Could not open validation case: ") + path;
+        return false;
+    }
+    if (file.size() > kValidationCaseMaxBytes) {
+        into = ValidationCase();
+        into.path = path;
+        error = QStringLiteral("The validation case %1 is %2 bytes, more than the %3 bytes a case may hold; it was not read.")
+                    .arg(path)
+                    .arg(file.size())
+                    .arg(kValidationCaseMaxBytes);
         return false;
     }
     return validationCaseFromBytes(file.read(kValidationCaseMaxBytes), path, into, error);

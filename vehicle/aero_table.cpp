@@ -59,46 +59,6 @@ bool aeroTableAt(const VehicleAeroTable& table, double mach, double alphaRad, Ae
     return true;
 }
 
-bool aeroTableFlightAt(const VehicleAeroTable& table, double mach, double alphaRad, double& cnPerSinAlpha, double& xcpM)
-{
-    if (table.isEmpty() || !(mach >= 0.0))
-        return false;
-    const double m = std::min(mach, table.mach.back());
-    const double lastAngle = table.alphaDeg.back() / kDegreesPerRadian;
-    const double firstAngle = table.alphaDeg.front() / kDegreesPerRadian;
-    const double theta = std::fabs(alphaRad);
-    AeroTablePoint point;
-    if (theta > lastAngle) {
-        if (!aeroTableAt(table, m, lastAngle, point))
-            return false;
-        cnPerSinAlpha = point.cn / std::sin(lastAngle);
-    } else if (std::sin(theta) > 1e-6) {
-        if (!aeroTableAt(table, m, theta, point))
-            return false;
-        cnPerSinAlpha = point.cn / std::sin(theta);
-    } else {
-        // The limit of the table's own ramp below its first angle, C_N = C_N(α₀) α / α₀.
-        if (!aeroTableAt(table, m, firstAngle, point))
-            return false;
-        cnPerSinAlpha = point.cn / firstAngle;
-    }
-    xcpM = point.xcpM;
-    return true;
-}
-
-bool aeroTableBodyDragAt(const VehicleAeroTable& table, double mach, double alphaRad, double& caBody)
-{
-    if (table.isEmpty() || !(mach >= 0.0))
-        return false;
-    const double lastAngle = table.alphaDeg.back() / kDegreesPerRadian;
-    AeroTablePoint point;
-    if (!aeroTableAt(table, std::min(mach, table.mach.back()), std::min(std::fabs(alphaRad), lastAngle), point) ||
-        !point.hasCaBody)
-        return false;
-    caBody = point.caBody;
-    return true;
-}
-
 bool aeroTableDampingAt(const VehicleAeroTable& table, double mach, double cgM, double referenceLengthM, double& cmq,
                         double* cnq)
 {

@@ -75,15 +75,25 @@ QString basisText(const VehicleBuild& build, const VehicleResult& r, double laun
              general(g.surfaceRoughnessM * 1e6), general(launchAltitudeM), nose, launchGuideSentence(build.launchGuides));
 }
 
+QString machRange(const std::vector<double>& mach)
+{
+    return QStringLiteral("Mach %1 to %2").arg(QString::number(mach.front(), 'f', 2), QString::number(mach.back(), 'f', 2));
+}
+
+// Where the sweep's body pressure drag comes from: each table only within its Mach range (a 3-D
+// table not below its first Mach number either), the build-up outside them.
 QString bodyPressureLabel(const VehicleGeometry& g)
 {
     const VehicleAeroTable& t = g.aeroTable;
-    if (t.viscous && !t.isEmpty() && t.caBody.size() == t.cn.size())
-        return QStringLiteral("Body and fins' pressure (3-D CFD, Mach %1 to %2)")
-            .arg(QString::number(t.mach.front(), 'f', 2), QString::number(t.mach.back(), 'f', 2));
-    if (g.pressureDragMach.size() >= 2)
-        return QStringLiteral("Body pressure (CFD, Mach %1 to %2)")
-            .arg(QString::number(g.pressureDragMach.front(), 'f', 2), QString::number(g.pressureDragMach.back(), 'f', 2));
+    const bool bodyTable = g.pressureDragMach.size() >= 2;
+    if (t.viscous && !t.isEmpty() && t.caBody.size() == t.cn.size()) {
+        const QString outside = bodyTable ? QStringLiteral("body CFD within %1, else nose, transitions")
+                                                .arg(machRange(g.pressureDragMach))
+                                          : QStringLiteral("nose, transitions");
+        return QStringLiteral("Body and fins' pressure (3-D CFD, %1; outside it %2)").arg(machRange(t.mach), outside);
+    }
+    if (bodyTable)
+        return QStringLiteral("Body pressure (CFD, %1; outside it nose, transitions)").arg(machRange(g.pressureDragMach));
     return QStringLiteral("Nose, transitions");
 }
 

@@ -121,21 +121,31 @@ double sectionsPressureCd(const VehicleGeometry& g, double mach)
     return cd;
 }
 
-double bodyPressureCd(const VehicleGeometry& g, double mach, double alphaRad)
+bool bodyTableUsable(const VehicleGeometry& g)
+{
+    return g.pressureDragMach.size() >= 2 && g.pressureDragCd.size() == g.pressureDragMach.size();
+}
+
+// The body's pressure drag from one source. Past that source's range its nearest edge stands in,
+// which only a flight step ending on that edge asks for.
+double bodyPressureCd(const VehicleGeometry& g, double mach, double alphaRad, BodyDragSource source)
 {
     double cd = 0.0;
-    double tableCd = 0.0;
+    const VehicleAeroTable& t = g.aeroTable;
     const std::vector<double>& machs = g.pressureDragMach;
     const std::vector<double>& cds = g.pressureDragCd;
-    // A viscous table's body drag holds past its edges: a step back to the build-up there would
-    // stop the flight's integration.
-    if (g.aeroTable.viscous && aeroTableBodyDragAt(g.aeroTable, mach, alphaRad, tableCd)) {
-        cd = tableCd;
-    } else if (machs.size() >= 2 && cds.size() == machs.size() && machs.front() <= mach && mach <= machs.back()) {
+    AeroTablePoint point;
+    if (source == BodyDragSource::AeroTable && !t.isEmpty() &&
+        aeroTableAt(t, std::clamp(mach, t.mach.front(), t.mach.back()),
+                    std::min(std::fabs(alphaRad), t.alphaDeg.back() * kPi / 180.0), point) &&
+        point.hasCaBody) {
+        cd = point.caBody;
+    } else if (source == BodyDragSource::BodyTable && bodyTableUsable(g)) {
+        const double m = std::clamp(mach, machs.front(), machs.back());
         size_t i = 0;
-        while (i + 2 < machs.size() && machs[i + 1] < mach)
+        while (i + 2 < machs.size() && machs[i + 1] < m)
             ++i;
-        cd = cds[i] + (cds[i + 1] - cds[i]) * (mach - machs[i]) / (machs[i + 1] - machs[i]);
+        cd = cds[i] + (cds[i + 1] - cds[i]) * (m - machs[i]) / (machs[i + 1] - machs[i]);
     } else {
         cd = sectionsPressureCd(g, mach);
     }
@@ -184,7 +194,25 @@ double stagnationRatio(double mach)
 
 double baseDragCoefficient(double mach) { return mach < 1.0 ? 0.12 + 0.13 * mach * mach : 0.25 / mach; }
 
+BodyDragSource bodyDragSourceAt(const VehicleGeometry& g, double mach, double alphaRad)
+{
+    const double m = std::max(mach, 0.0);
+    AeroTablePoint point;
+    if (g.aeroTable.viscous && aeroTableAt(g.aeroTable, m, alphaRad, point) && point.hasCaBody &&
+        !point.belowTableMach)
+        return BodyDragSource::AeroTable;
+    if (bodyTableUsable(g) && g.pressureDragMach.front() <= m && m <= g.pressureDragMach.back())
+        return BodyDragSource::BodyTable;
+    return BodyDragSource::BuildUp;
+}
+
 DragBuildUp vehicleDrag(const VehicleGeometry& g, double mach, double reynolds, double jetAreaM2, double alphaRad)
+{
+    return vehicleDragFrom(g, mach, reynolds, jetAreaM2, alphaRad, bodyDragSourceAt(g, mach, alphaRad));
+}
+
+DragBuildUp vehicleDragFrom(const VehicleGeometry& g, double mach, double reynolds, double jetAreaM2,
+                            double alphaRad, BodyDragSource source)
 {
     DragBuildUp d;
     const double m = std::max(mach, 0.0);
@@ -214,7 +242,7 @@ DragBuildUp vehicleDrag(const VehicleGeometry& g, double mach, double reynolds, 
         wetted += 2.0 * f.count * (1.0 + 2.0 * f.thicknessM / f.meanChordM) * f.planformAreaM2;
     d.frictionCd = cf * wetted / area;
 
-    d.bodyPressureCd = bodyPressureCd(g, m, alphaRad);
+    d.bodyPressureCd = bodyPressureCd(g, m, alphaRad, source);
     d.finPressureCd = finPressureCd(g, m);
     d.launchGuideCd = bluntFaceCoefficient(m) * g.launchGuideAreaM2 / area;
     const double base = kPi * g.baseRadiusM * g.baseRadiusM;

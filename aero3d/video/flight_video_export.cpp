@@ -2,7 +2,9 @@
 
 #include "aero3d/video/flight_video_metadata.h"
 #include "export/video/flowfield_mp4.h"
+#include "platform/picture_file.h"
 #include "platform/processor_count.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,7 +61,7 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
         if (!QDir().mkpath(folder))
             return refused(QStringLiteral("The frame directory could not be created: %1.").arg(folder));
     } else {
-        temporary = std::make_unique<QTemporaryDir>();
+        temporary = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
         if (!temporary->isValid())
             return refused(QStringLiteral("No temporary directory for the frames."));
         folder = temporary->path();
@@ -101,12 +103,12 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
                     renderFlightFrame(run, steady ? 0 : i, size, eased, settings.overlay, settings.siUnits, settings.noseUp,
                                       buffers);
                 // Opaque pictures: without the alpha channel the file is a quarter smaller and faster to write.
-                saved = !image.isNull() && image.convertToFormat(QImage::Format_RGB32).save(path, "PNG");
+                saved = !image.isNull() && savePictureFile(image.convertToFormat(QImage::Format_RGB32), path, "PNG");
             } catch (...) {
                 saved = false;
             }
             if (!saved) {
-                QFile::remove(path);  // a partly written frame would be taken for a whole one
+                // Written whole or not at all (platform/picture_file.h): no torn frame is left.
                 failed.store(true);
                 return;
             }

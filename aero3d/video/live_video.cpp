@@ -2,6 +2,8 @@
 
 #include "aero3d/video/flight_video_metadata.h"
 #include "export/video/flowfield_mp4.h"
+#include "platform/picture_file.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +57,7 @@ LiveVideo::LiveVideo(const FlightVideoSettings& settings, FlightRun run, int fra
             return;
         }
     } else {
-        temporary_ = std::make_unique<QTemporaryDir>();
+        temporary_ = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
         if (!temporary_->isValid()) {
             error_ = QStringLiteral("No temporary directory for the frames.");
             return;
@@ -90,10 +92,9 @@ void LiveVideo::add(int index, const FlightFrame& frame)
     // The live video keeps no picture: that is what lets a large mesh have a video.
     run_.frames.back().scene.reset();
     const QString path = frameFilePath(folder_, written_);
-    if (!image.isNull() && image.convertToFormat(QImage::Format_RGB32).save(path, "PNG")) {
+    if (!image.isNull() && savePictureFile(image.convertToFormat(QImage::Format_RGB32), path, "PNG")) {
         ++written_;
     } else {
-        QFile::remove(path);
         error_ = QStringLiteral("A frame could not be written to %1.").arg(folder_);
     }
 }

@@ -52,7 +52,7 @@ void printLine(FILE* stream, const QString& text)
 
 // A result printed into a full disk or a closed pipe is lost: that is no success. Whatever the mode
 // printed is flushed here; when standard output refused any of it the mode ends with exit 1 and a
-// sentence on standard error.
+// sentence on standard error (a mode that failed on its own, exit 2 or 3, keeps its code).
 int withOutputChecked(const QString& option, int code)
 {
     std::cout.flush();
@@ -66,7 +66,7 @@ int withOutputChecked(const QString& option, int code)
     std::fprintf(stderr, "The output of %s could not be written to standard output (%s); the mode failed.\n",
                  qUtf8Printable(option), qUtf8Printable(reason));
     std::fflush(stderr);
-    return 1;
+    return code >= 2 ? code : 1;
 }
 
 std::vector<CliMode> groupsOf(bool early)

@@ -7,18 +7,23 @@
 #include "flowfield/mesh/plume_domain_presets.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/modekit/ladder_options.h"
+#include "app/modekit/ladder_report.h"
 
 #include "flowfield/euler/euler_connectivity.h"
+#include "flowfield/euler/euler_preflight.h"
 #include "flowfield/euler/euler_solver.h"
+#include "flowfield/euler/euler_working_set.h"
 #include "flowfield/mesh/flowfield_numbers.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/turbulence/viscous_transport.h"
+#include "platform/physical_memory.h"
+#include "platform/processor_count.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -232,7 +237,7 @@ int runLargeSolveLadderMode(const CliContext& context)
     LadderOptions o;
     const QString error = parseOptions(args, o);
     if (!error.isEmpty()) {
-        printText(QStringLiteral("[%1] ERROR: %2\nRESULT: ERROR (bad arguments)\n").arg(kTag, error));
+        printArgumentError(kTag, error);
         return 2;
     }
     const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
@@ -317,6 +322,38 @@ int runLargeSolveLadderMode(const CliContext& context)
         rung.insert(QLatin1String("target_cells"), static_cast<double>(target));
         rung.insert(QLatin1String("axial"), axial);
         rung.insert(QLatin1String("radial"), radial);
+        // On the CPU the whole solve must fit in the memory this process may use; a rung that
+        // cannot is refused before its mesh is made (the allocator of an overcommitting system
+        // answers only when it is too late).
+        const bool onDevice = device.available && o.backend != EulerExecutionBackend::SerialCpu;
+        std::uint64_t cpuNeed = 0;
+        const std::uint64_t cpuLimit = processMemoryLimitBytes();
+        if (!onDevice) {
+            const std::int64_t planned =
+                flowfieldLargeSolvePreflight(meshSettings, o.model, o.backend, o.viscous(), o.order == 2, false, 1)
+                    .estimatedCells;
+            const int threads = o.backend == EulerExecutionBackend::SerialCpu
+                                    ? 1
+                                    : static_cast<int>(std::clamp<std::int64_t>(planned, 1, std::max(1u, usableProcessorCount())));
+            cpuNeed = eulerCpuSolvePeakBytes(std::max<std::int64_t>(planned, target), o.order == 2, o.viscous(), sst, threads);
+            rung.insert(QLatin1String("mem_estimate_mb"), mebibytesFromBytes(cpuNeed));
+            rung.insert(QLatin1String("mem_budget_mb"), mebibytesFromBytes(cpuLimit));
+            rung.insert(QLatin1String("mem_basis"), QStringLiteral("cpu"));
+            if (cpuLimit > 0 && cpuNeed > cpuLimit) {
+                const QString reason =
+                    QStringLiteral("The rung of about %1 cells needs about %2 MB on the CPU, more than the %3 MB this "
+                                   "process may use; it was not meshed.")
+                        .arg(std::max<std::int64_t>(planned, target))
+                        .arg(fixedText(mebibytesFromBytes(cpuNeed), 0), fixedText(mebibytesFromBytes(cpuLimit), 0));
+                printText(QStringLiteral("  target %1  %2  REFUSED (memory): %3\n").arg(target).arg(split, reason));
+                rung.insert(QLatin1String("within_budget"), false);
+                rung.insert(QLatin1String("status"), QStringLiteral("refused"));
+                rung.insert(QLatin1String("refused"), true);
+                rung.insert(QLatin1String("refuse_reason"), reason);
+                rungs.append(rung);
+                continue;
+            }
+        }
         const FlowfieldMesh mesh = generateAxisymmetricMesh(project, study.result, study.profile, meshSettings);
         if (!mesh.valid) {
             printText(QStringLiteral("  target %1 (%2): MESH INVALID — %3\n").arg(target).arg(split, mesh.statusText));
@@ -330,15 +367,18 @@ int runLargeSolveLadderMode(const CliContext& context)
         std::uint64_t estimate = 0;
         std::uint64_t budget = 0;
         QString reason;
-        const bool within = flowfieldMetalResidentMemoryWithinBudget(cells, faces, o.order == 2, sst, sa, o.viscous(),
-                                                                     estimate, budget, reason);
-        const double estimateMb = static_cast<double>(estimate) / 1048576.0;
-        const double budgetMb = static_cast<double>(budget) / 1048576.0;
+        const bool deviceWithin = flowfieldMetalResidentMemoryWithinBudget(cells, faces, o.order == 2, sst, sa,
+                                                                           o.viscous(), estimate, budget, reason);
+        // The figures of where the march runs: the device's resident memory, or the CPU's.
+        const bool within = onDevice ? deviceWithin : (cpuLimit == 0 || cpuNeed <= cpuLimit);
+        const double estimateMb = onDevice ? static_cast<double>(estimate) / 1048576.0 : mebibytesFromBytes(cpuNeed);
+        const double budgetMb = onDevice ? static_cast<double>(budget) / 1048576.0 : mebibytesFromBytes(cpuLimit);
         rung.insert(QLatin1String("cells"), cells);
         rung.insert(QLatin1String("faces"), faces);
         rung.insert(QLatin1String("mem_estimate_mb"), estimateMb);
         rung.insert(QLatin1String("mem_budget_mb"), budgetMb);
-        if (o.backend == EulerExecutionBackend::MetalGpu && device.available && !within) {
+        rung.insert(QLatin1String("mem_basis"), onDevice ? QStringLiteral("metal") : QStringLiteral("cpu"));
+        if (o.backend == EulerExecutionBackend::MetalGpu && device.available && !deviceWithin) {
             printText(QStringLiteral("  target %1  %2  cells=%3 faces=%4  memEst=%5/%6MB  REFUSED (explicit Metal): %7\n")
                           .arg(target)
                           .arg(split)
@@ -498,31 +538,24 @@ int runLargeSolveLadderMode(const CliContext& context)
     }
     printText(QStringLiteral("  ----\n  largest rung that RAN (valid) on this hardware: %1 cells\n")
                   .arg(static_cast<qint64>(largestValid)));
-    bool jsonFailed = false;
-    if (!o.jsonPath.isEmpty()) {
-        QJsonObject doc;
-        doc.insert(QLatin1String("harness"), kTag);
-        doc.insert(QLatin1String("turbulence"), o.turb);
-        doc.insert(QLatin1String("backend_requested"), eulerExecutionBackendName(o.backend));
-        doc.insert(QLatin1String("domain"), o.plume ? QStringLiteral("nozzle+plume") : QStringLiteral("nozzle-only"));
-        doc.insert(QLatin1String("ambient_mode"), o.ambient);
-        doc.insert(QLatin1String("ambient_project_pa"), project.ambientPressurePa);
-        doc.insert(QLatin1String("farfield_pressure_pa"), farfieldPressure);
-        doc.insert(QLatin1String("farfield_pressure_applied"), positiveFinite(farfieldPressure));
-        doc.insert(QLatin1String("exit_static_pressure_pa"), exitPressure);
-        doc.insert(QLatin1String("domain_resolved"), resolvedDomain(base));
-        doc.insert(QLatin1String("iteration_cap"), o.iterations);
-        doc.insert(QLatin1String("metal_device"), device.available ? device.deviceName : QStringLiteral("none"));
-        doc.insert(QLatin1String("largest_ran_cells"), largestValid);
-        doc.insert(QLatin1String("rungs"), rungs);
-        jsonFailed = !writeStudyJsonReport(o.jsonPath, doc);
-    }
-    if (jsonFailed) {
-        printText(QStringLiteral("RESULT: ERROR (JSON write failed)\n"));
-        return 2;
-    }
-    printText(runs > 0 ? QStringLiteral("RESULT: DONE\n") : QStringLiteral("RESULT: NO RUNS\n"));
-    return runs > 0 ? 0 : 1;
+    LadderReport report;
+    report.jsonPath = o.jsonPath;
+    report.harness = kTag;
+    report.turbulence = o.turb;
+    report.backend = o.backend;
+    report.metalDevice = device.available ? device.deviceName : QStringLiteral("none");
+    report.fields.insert(QLatin1String("domain"), o.plume ? QStringLiteral("nozzle+plume") : QStringLiteral("nozzle-only"));
+    report.fields.insert(QLatin1String("ambient_mode"), o.ambient);
+    report.fields.insert(QLatin1String("ambient_project_pa"), project.ambientPressurePa);
+    report.fields.insert(QLatin1String("farfield_pressure_pa"), farfieldPressure);
+    report.fields.insert(QLatin1String("farfield_pressure_applied"), positiveFinite(farfieldPressure));
+    report.fields.insert(QLatin1String("exit_static_pressure_pa"), exitPressure);
+    report.fields.insert(QLatin1String("domain_resolved"), resolvedDomain(base));
+    report.fields.insert(QLatin1String("iteration_cap"), o.iterations);
+    report.fields.insert(QLatin1String("largest_ran_cells"), largestValid);
+    report.rungs = rungs;
+    report.runs = runs;
+    return finishLadderReport(report);
 }
 
 }  // namespace thlm

@@ -1,5 +1,5 @@
 // --smoke-test: the default project solved, stored, written as its PDF report and as a DXF drawing
-// in the data directory; exit 1 when either file could not be written.
+// in the data directory; exit 1 when either file could not be written or the store did not take it.
 #include "app/cli/cli_modes.h"
 #include "app/cli/report_cli_modes.h"
 
@@ -45,10 +45,11 @@ int runSmokeTestMode(const CliContext& context)
         std::fprintf(stderr, "%s\n", e.what());
     }
 
+    // A store that cannot take the solve (a folder at its path, a damaged file) is left as it is
+    // and fails the run, as a file that was not written does.
     QString storeError;
     Repository repository(context.databasePath);
-    if (repository.initialize(storeError))
-        repository.saveProject(project, storeError);
+    const bool stored = repository.initialize(storeError) && repository.saveProject(project, storeError);
 
     const QString pdfPath = context.dataDirectory + QStringLiteral("/smoke_test_report.pdf");
     QString reportError;
@@ -85,7 +86,14 @@ int runSmokeTestMode(const CliContext& context)
         std::fprintf(stderr, "The PDF report was not written: %s\n", qUtf8Printable(reportError));
     if (!dxf.ok)
         std::fprintf(stderr, "The DXF drawing was not written: %s\n", qUtf8Printable(dxf.error));
-    return pdfOk && dxf.ok ? 0 : 1;
+    if (!stored) {
+        QString reason = storeError.trimmed().isEmpty() ? QStringLiteral("the store did not say why") : storeError.trimmed();
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+        std::fprintf(stderr, "The solve was not stored in the project history (%s): %s\n",
+                     qUtf8Printable(context.databasePath), qUtf8Printable(reason));
+    }
+    return pdfOk && dxf.ok && stored ? 0 : 1;
 }
 
 } // namespace thlm

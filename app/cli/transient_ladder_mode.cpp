@@ -4,6 +4,7 @@
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/modekit/ladder_options.h"
+#include "app/modekit/ladder_report.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
@@ -13,7 +14,6 @@
 #include "flowfield/turbulence/viscous_transport.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <chrono>
@@ -183,7 +183,7 @@ int runTransientLadderMode(const CliContext& context)
     TransientLadderOptions o;
     const QString error = parseOptions(args, o);
     if (!error.isEmpty()) {
-        printText(QStringLiteral("[%1] ERROR: %2\nRESULT: ERROR (bad arguments)\n").arg(kTag, error));
+        printArgumentError(kTag, error);
         return 2;
     }
     const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
@@ -367,27 +367,20 @@ int runTransientLadderMode(const CliContext& context)
         rungs.append(rung);
     }
     printText(QStringLiteral("  ----\n  largest STABLE transient rung: %1 cells\n").arg(static_cast<qint64>(largestStable)));
-    bool jsonFailed = false;
-    if (!o.jsonPath.isEmpty()) {
-        QJsonObject doc;
-        doc.insert(QLatin1String("harness"), kTag);
-        doc.insert(QLatin1String("turbulence"), o.turb);
-        doc.insert(QLatin1String("backend_requested"), eulerExecutionBackendName(o.backend));
-        doc.insert(QLatin1String("dt_mode"), o.mode);
-        doc.insert(QLatin1String("target_cfl"), o.cfl);
-        doc.insert(QLatin1String("fixed_dt_s"), o.dt);
-        doc.insert(QLatin1String("warm_start"), o.warmStart);
-        doc.insert(QLatin1String("metal_device"), device.available ? device.deviceName : QStringLiteral("none"));
-        doc.insert(QLatin1String("largest_stable_cells"), largestStable);
-        doc.insert(QLatin1String("rungs"), rungs);
-        jsonFailed = !writeStudyJsonReport(o.jsonPath, doc);
-    }
-    if (jsonFailed) {
-        printText(QStringLiteral("RESULT: ERROR (JSON write failed)\n"));
-        return 2;
-    }
-    printText(runs > 0 ? QStringLiteral("RESULT: DONE\n") : QStringLiteral("RESULT: NO RUNS\n"));
-    return runs > 0 ? 0 : 1;
+    LadderReport report;
+    report.jsonPath = o.jsonPath;
+    report.harness = kTag;
+    report.turbulence = o.turb;
+    report.backend = o.backend;
+    report.metalDevice = device.available ? device.deviceName : QStringLiteral("none");
+    report.fields.insert(QLatin1String("dt_mode"), o.mode);
+    report.fields.insert(QLatin1String("target_cfl"), o.cfl);
+    report.fields.insert(QLatin1String("fixed_dt_s"), o.dt);
+    report.fields.insert(QLatin1String("warm_start"), o.warmStart);
+    report.fields.insert(QLatin1String("largest_stable_cells"), largestStable);
+    report.rungs = rungs;
+    report.runs = runs;
+    return finishLadderReport(report);
 }
 
 }  // namespace thlm

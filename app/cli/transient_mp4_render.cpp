@@ -4,6 +4,7 @@
 #include "export/video/mp4_inspection.h"
 #include "flowfield/mesh/flowfield_colormaps.h"
 #include "flowfield/views/flowfield_view.h"
+#include "platform/process_scratch.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -88,7 +89,7 @@ bool transientMp4DurationMatches(double fileDurationS, double expectedDurationS)
 int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, FlowfieldField field,
                        FlowfieldColormap colormap, const QString& outputPath)
 {
-    QTemporaryDir frames;
+    QTemporaryDir frames{scratchFolderTemplate()};
     if (!frames.isValid()) {
         print("  RESULT: ERROR (no temp dir for frames)\n");
         return 2;

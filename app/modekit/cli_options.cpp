@@ -65,7 +65,16 @@ std::int64_t parseRangedOption(const QStringList& arguments, QString& error, con
     }
     const QString& text = arguments.at(at + 1);
     bool read = false;
-    const qlonglong value = text.toLongLong(&read, 10);
+    qlonglong value = text.toLongLong(&read, 10);
+    if (!read) {
+        // A count may be written as the ladders read theirs ("2e8", "1.5e6") when it is whole.
+        bool number = false;
+        const double given = text.toDouble(&number);
+        if (number && std::isfinite(given) && given == std::floor(given) && std::fabs(given) <= 9.0e18) {
+            value = static_cast<qlonglong>(given);
+            read = true;
+        }
+    }
     if (read && value >= minimum && value <= maximum)
         return value;
     error = rangeError(option, text, QString::number(minimum), QString::number(maximum));

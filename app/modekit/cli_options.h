@@ -23,7 +23,8 @@ QString pathOptionValue(const QStringList& arguments, const QString& option);
 QString optionValue(const QStringList& arguments, const QString& option, const QString& defaultValue);
 
 // The number after the option's first occurrence, checked against [minimum, maximum]. Absent: the
-// default, unchecked, and `error` untouched. Missing, unreadable, not finite or out of range: `error`
+// default, unchecked, and `error` untouched. A whole count may be written in exponent form ("2e8").
+// Missing, unreadable, not finite or out of range: `error`
 // becomes "invalid <option> '<value>' (need <minimum>..<maximum>)" ("<missing>" for no value) and
 // the result is the read value, or 0 when there is none. A mode reads all its options, then stops
 // on the last message.

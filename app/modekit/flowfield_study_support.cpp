@@ -20,6 +20,8 @@ namespace {
 void projectError(const QString& modeTag, const QString& text)
 {
     printText(QStringLiteral("[%1] ERROR: %2\n  RESULT: ERROR (bad arguments)\n").arg(modeTag, text));
+    std::fprintf(stderr, "[%s] ERROR: %s\n", qUtf8Printable(modeTag), qUtf8Printable(text));
+    std::fflush(stderr);
 }
 
 }  // namespace
@@ -29,6 +31,13 @@ void printText(const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+void printArgumentError(const QString& modeTag, const QString& text)
+{
+    printText(QStringLiteral("[%1] ERROR: %2\nRESULT: ERROR (bad arguments)\n").arg(modeTag, text));
+    std::fprintf(stderr, "[%s] ERROR: %s\n", qUtf8Printable(modeTag), qUtf8Printable(text));
+    std::fflush(stderr);
 }
 
 bool writeStudyJsonReport(const QString& path, const QJsonObject& document)

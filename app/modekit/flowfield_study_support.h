@@ -59,6 +59,11 @@ EngineSolveResult pinnedChamberSolve(const ProjectData& project);
 // Writes text to standard output as it stands and flushes.
 void printText(const QString& text);
 
+// A mode's refused arguments: "[tag] ERROR: <text>" and "RESULT: ERROR (bad arguments)" on standard
+// output, and the reason on standard error too, so that it is not lost with an output that cannot
+// be written.
+void printArgumentError(const QString& modeTag, const QString& text);
+
 // A ladder's --json report, written whole or not at all: prints "  JSON written: <path>" or
 // "  JSON write FAILED: <path>" (the reason on standard error) and returns whether it was written.
 bool writeStudyJsonReport(const QString& path, const QJsonObject& document);

@@ -458,6 +458,10 @@ public:
     // preferences (execution path, playback pacing) stay.
     void resetFlowfieldSetupForNewProject();
     void markFlowfieldEulerSettingsChanged();
+    // A transient-only control (initial condition, time step, stop rule, frame storage, transient
+    // preset) changes the next transient run, not the steady result: shown frames are dropped, the
+    // steady field keeps its freshness, so that a warm start from it stays possible.
+    void markFlowfieldTransientSettingsChanged();
     void updateFlowfieldEulerStatus();
     void updateFlowfieldInspectorPlots();
     void updateFlowfieldDiagnostics();

@@ -158,9 +158,7 @@ void drawResiduals(ReportPageContext& page, const EulerSolverResult& r)
     drawReportKeyValue(page, QStringLiteral("CFL history summary"), orText(r.cflSummary, na));
     rowIfSet(page, QStringLiteral("Positivity/CFL recovery"), r.positivityRecoveryStatus);
     drawReportKeyValue(page, QStringLiteral("Mass balance"),
-                       r.marched ? QStringLiteral("%1 - %2").arg(eulerMassImbalancePercentText(r),
-                                                                 orText(r.massBalanceStatus,
-                                                                        eulerMassBalanceSeverityName(r.massBalanceSeverity)))
+                       r.marched ? QStringLiteral("%1 - %2").arg(eulerMassImbalancePercentText(r), eulerMassBalanceShownText(r))
                                  : na);
     if (r.convergedWithPreliminaryImbalance)
         drawReportParagraph(page, QStringLiteral("The interior convergence tolerance was met, but the open-boundary mass "

@@ -30,8 +30,9 @@ bool openReportDocument(ReportDocument& document, const QString& path, QString& 
     document.file = std::make_unique<AtomicFileWriter>(path);
     QString openError;
     if (path.isEmpty() || !document.file->open(openError)) {
+        const QString reason = path.isEmpty() ? QString() : document.file->failureReason();
         document.file.reset();
-        error = QString::fromUtf8(kReportStartFailedText);
+        error = reportStartFailedText(reason);
         return false;
     }
     document.writer = std::make_unique<QPdfWriter>(&document.file->device());
@@ -42,7 +43,7 @@ bool openReportDocument(ReportDocument& document, const QString& path, QString& 
         document.painter.reset();
         document.writer.reset();
         document.file.reset();
-        error = QString::fromUtf8(kReportStartFailedText);
+        error = reportStartFailedText(QString());
         return false;
     }
     document.painter->setRenderHint(QPainter::Antialiasing, true);
@@ -66,15 +67,36 @@ bool closeReportDocument(ReportDocument& document, QString& error)
     }
     document.painter.reset();
     document.writer.reset();
+    // Only a document the painter finished, whose every byte the disk took and which ends as a PDF
+    // ends, is put in place; otherwise the earlier file stays. The ending is read before the
+    // rename: checked after it, a torn file would already stand where the earlier one was.
     QString writeError;
-    // Only a document the painter finished is put in place; otherwise the earlier file stays.
-    const bool committed = ended && document.file && document.file->commit(writeError);
+    const bool committed = ended && document.file &&
+                           document.file->commit(writeError, [](const QByteArray& tail) {
+                               return reportPdfTailComplete(tail) ? QString()
+                                                                  : QStringLiteral("the PDF has no end-of-file marker");
+                           });
+    const QString reason = document.file && !writeError.isEmpty() ? document.file->failureReason() : QString();
     document.file.reset();
-    if (committed && (outputTargetKind(document.path) != OutputTargetKind::RegularFile ||
-                      reportPdfFileComplete(document.path)))
+    if (committed)
         return true;
     error = QStringLiteral("The PDF could not be written completely to %1.").arg(document.path);
+    if (!reason.isEmpty())
+        error += QLatin1Char(' ') + reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
     return false;
+}
+
+bool reportPdfTailComplete(const QByteArray& tail)
+{
+    return tail.trimmed().endsWith("%%EOF");
+}
+
+QString reportStartFailedText(const QString& reason)
+{
+    QString text = QString::fromUtf8(kReportStartFailedText);
+    if (!reason.isEmpty())
+        text += QStringLiteral(" The system's reason: %1.").arg(reason);
+    return text;
 }
 
 bool reportPdfFileComplete(const QString& path)

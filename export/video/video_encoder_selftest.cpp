@@ -3,6 +3,7 @@
 #include "export/video/mp4_inspection.h"
 #include "export/video/video_encoder.h"
 #include "platform/picture_file.h"
+#include "platform/process_scratch.h"
 
 #include <QColor>
 #include <QDir>
@@ -46,7 +47,7 @@ bool runVideoEncoderSelfTest(const std::function<void(const QString&, bool)>& re
         report(QStringLiteral("video: no encoder on this platform (%1)").arg(reason), true);
         return true;
     }
-    QTemporaryDir temporary;
+    QTemporaryDir temporary{scratchFolderTemplate()};
     if (!temporary.isValid()) {
         report(QStringLiteral("video: temporary directory"), false);
         return false;

@@ -83,6 +83,18 @@ QString eulerMassImbalancePercentText(const EulerSolverResult& r)
     return fixedText(r.massImbalanceFraction * 100.0, 1) + QLatin1Char('%');
 }
 
+QString eulerMassBalanceShownText(const EulerSolverResult& r)
+{
+    const QString status = r.massBalanceStatus.isEmpty() ? eulerMassBalanceSeverityName(r.massBalanceSeverity) : r.massBalanceStatus;
+    if (!r.plumeOutletBackflow)
+        return status;
+    // The net flux balances because the backflow enters where the jet leaves: the regime, not the
+    // balance, decides the verdict.
+    return QStringLiteral("net flux balanced, but NOT A VALID RESULT: %1% of the jet mass flow enters backward through "
+                          "the outlet plane (outlet-backflow regime)")
+        .arg(fixedText(r.plumeOutletBackflowFraction * 100.0, 0));
+}
+
 ResidualTrendStats residualTrendStatistics(const std::vector<double>& series, int window)
 {
     ResidualTrendStats s;

@@ -39,6 +39,10 @@ EulerMassBalanceGate applyEulerMassBalanceGate(bool convergenceTestMet, EulerMas
                                                bool openDomain = false);
 // "%1%" with one decimal, or "n/a" when the balance cannot be stated.
 QString eulerMassImbalancePercentText(const EulerSolverResult& result);
+// The mass-balance status as the pages show it: `massBalanceStatus`, or the severity's name when it
+// is empty; on an outlet-backflow regime the balance is said to hold only for the net flux, so no
+// "GOOD" stands beside a result that is not valid.
+QString eulerMassBalanceShownText(const EulerSolverResult& result);
 // Statistics of the last samples of a series; window 0 takes max(20, min(n, 1000)) samples.
 ResidualTrendStats residualTrendStatistics(const std::vector<double>& series, int window);
 

@@ -18,23 +18,6 @@ constexpr double kConversionTolerance = 2e-5;
 constexpr double kReductionTolerance = 0.01;
 constexpr double kFluxCheckTolerance = 0.01;
 
-// A context of the march's own for its inviscid fluxes, where the resident march opened none
-// because the case is not one it can take: inviscid kernels only, first or second order.
-FlowfieldMetalFluxContext* openInviscidContext(const EulerSolveContext& ctx, const FlowfieldGpuResidentOps& ops)
-{
-    EulerSolverSettings inviscid = ctx.settings;
-    inviscid.viscous = false;
-    inviscid.turbulenceModel = FlowfieldTurbulenceModel::None;
-    inviscid.eddyCoupled = false;
-    const int cells = ctx.march.cells;
-    if (!ctx.secondOrder)
-        return ops.create != nullptr ? ops.create(ctx.connectivity, cells, inviscid, false) : nullptr;
-    if (ops.createWithGeometry == nullptr)
-        return nullptr;
-    return ops.createWithGeometry(ctx.connectivity, cells, inviscid, ctx.recon.axialCells, ctx.recon.radialCells,
-                                  ctx.recon.reconDistF, ctx.recon.faceReconTF, {}, false);
-}
-
 std::vector<EulerConservedState> residualStates(const EulerMarchState& m)
 {
     std::vector<EulerConservedState> r(m.R.size());
@@ -59,13 +42,9 @@ void prepareEulerGpuAssist(EulerSolveContext& ctx)
     // The flux check stands in for the acceleration's own comparisons where the resident march
     // opened no context.
     a.fluxCheck = !ctx.residentContextMade && ops->fluxCheck != nullptr;
-    if (ctx.sstActive || ops->inviscidFluxStep == nullptr)
-        return;
-    if (ctx.gpuContext.context == nullptr && !ctx.residentGatePassed) {
-        ctx.gpuContext.ops = ops;
-        ctx.gpuContext.context = openInviscidContext(ctx, *ops);
-    }
-    a.acceleration = ctx.gpuContext.context != nullptr;
+    // The fluxes come only through the context a resident march opened and did not take over
+    // with; a case the resident march could not take opens none of its own and has the checks only.
+    a.acceleration = !ctx.sstActive && ops->inviscidFluxStep != nullptr && ctx.gpuContext.context != nullptr;
 }
 
 void runGpuConversionCheck(EulerSolveContext& ctx, int i)

@@ -144,13 +144,8 @@ void writeUnusedGpu(EulerSolveContext& ctx, QString reason)
 void writeEulerGpuTexts(EulerSolveContext& ctx)
 {
     EulerSolverResult& r = ctx.result;
-    if (!ctx.device.available) {
-        // Without a device an explicit Metal request still says plainly that the GPU did nothing.
-        if (ctx.settings.backend == EulerExecutionBackend::MetalGpu)
-            writeUnusedGpu(ctx, QStringLiteral("no GPU device was found"));
-        return;
-    }
-    if (!ctx.metalChosen)
+    // Without a device the backend decision's own sentence already explains the CPU fallback.
+    if (!ctx.device.available || !ctx.metalChosen)
         return;
     writeCheckSummaries(ctx);
     if (r.gpuResidentMarchUsed)

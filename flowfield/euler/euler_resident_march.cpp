@@ -30,11 +30,11 @@ struct ResidentRun {
     FlowfieldMetalFluxContext* gpu = nullptr;
     double stateTolerance = 0.05;
     double residualTolerance = 0.2;
-    std::vector<EulerConservedState> verified;  // the state at the last passed check
-    std::vector<double> verifiedNuTilde;         // and its ν̃ (Spalart-Allmaras)
+    std::vector<EulerConservedState> verified{};  // the state at the last passed check
+    std::vector<double> verifiedNuTilde{};         // and its ν̃ (Spalart-Allmaras)
     int lastVerified = 0;
     bool active = true;
-    CpuReferenceStepInputs reference;
+    CpuReferenceStepInputs reference{};
 };
 
 // A fallback through a failed check: counted, stated, warned, and the CPU restarts from the last

@@ -124,8 +124,8 @@ struct MarchTurbulenceRecords {
     double bestSecond = 0.0;
 };
 
-// The GPU flux context one march keeps from the resident march (or opens for the CPU march's flux
-// acceleration) until the march is over; destroyed through the device layer's operations.
+// The GPU flux context one march keeps from the resident march (the CPU march's flux acceleration
+// goes on through it) until the march is over; destroyed through the device layer's operations.
 struct EulerGpuContextHolder {
     const FlowfieldGpuResidentOps* ops = nullptr;
     FlowfieldMetalFluxContext* context = nullptr;

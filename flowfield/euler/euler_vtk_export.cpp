@@ -17,17 +17,10 @@
 namespace thlm {
 namespace {
 
-// A floating-point value of the file: 17 significant digits, "nan", "inf" or "-inf".
+// A floating-point value of the file, 17 significant digits. Every value reaches it through
+// `writable`, which has already put the replacement in place of one that is not finite.
 char* vtkNumber(char* out, double v)
 {
-    const auto put = [&](const char* text, size_t size) {
-        std::memcpy(out, text, size);
-        return out + size;
-    };
-    if (std::isnan(v))
-        return put("nan", 3);
-    if (std::isinf(v))
-        return v > 0 ? put("inf", 3) : put("-inf", 4);
     return formatGeneralNumber(out, v, 17);
 }
 

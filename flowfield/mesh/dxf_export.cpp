@@ -337,7 +337,8 @@ DxfExportResult exportGeometryDxf(const QString& path, const ProjectData& projec
     AtomicFileWriter file(path);
     QString writeError;
     if (!file.open(writeError))
-        return refusal(report, QStringLiteral("Unable to open DXF file for writing."));
+        return refusal(report, QStringLiteral("Unable to open DXF file for writing. ") + file.failureReason().left(1).toUpper() +
+                                   file.failureReason().mid(1) + QLatin1Char('.'));
     if (options.entityMode == DxfEntityMode::NativeCurves)
         report.warnings.push_back(QStringLiteral("Native SPLINE export is disabled pending a validated R2000 writer; the "
                                                  "divergent contour was exported as a POLYLINE so the file imports "

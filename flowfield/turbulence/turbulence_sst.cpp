@@ -1,5 +1,7 @@
 #include "flowfield/turbulence/turbulence_sst.h"
 
+#include "flowfield/turbulence/sst_face_terms.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -239,73 +241,23 @@ SstStepResult advanceKOmegaSstEquation(const EulerConnectivity& connectivity, co
     const std::size_t faceCount = connectivity.faces.size();
     const bool correct = invD && ex && er && invD->size() == faceCount && ex->size() == faceCount
                          && er->size() == faceCount;
+    const SstFaceFields fields{W, mu, muT, sigK, sigW, k, omega, gradK, gradOmega, c.omegaFloor,
+                               correct ? invD : nullptr, correct ? ex : nullptr, correct ? er : nullptr};
     for (std::size_t fi = 0; fi < faceCount; ++fi) {
         const EulerFace& f = connectivity.faces[fi];
         const std::size_t P = static_cast<std::size_t>(f.owner);
-        const bool interior = f.neighbor >= 0;
-        const bool wall = !interior && f.label == FlowfieldBoundaryLabel::Wall;
-        if (wall)
+        if (f.neighbor < 0 && f.label == FlowfieldBoundaryLabel::Wall)
             wallCell[P] = 1;
-        const double A = f.length * f.rMid;
-        if (!(A > 0.0))
+        const SstFaceDiffusion d = addSstFaceTerms(f, fi, fields, Rk.data(), Rw.data());
+        if (!d.carried)
             continue;
-        const std::size_t N = interior ? static_cast<std::size_t>(f.neighbor) : P;
-        double rhoF, ux, ur, muF, mutF, sk, sw;
-        Vec2 gk, gw;
-        if (interior) {
-            rhoF = 0.5 * (W[P].rho + W[N].rho);
-            ux = 0.5 * (W[P].ux + W[N].ux);
-            ur = 0.5 * (W[P].ur + W[N].ur);
-            muF = 0.5 * (mu[P] + mu[N]);
-            mutF = 0.5 * (muT[P] + muT[N]);
-            sk = 0.5 * (sigK[P] + sigK[N]);
-            sw = 0.5 * (sigW[P] + sigW[N]);
-            gk = {0.5 * (gradK[P].x + gradK[N].x), 0.5 * (gradK[P].r + gradK[N].r)};
-            gw = {0.5 * (gradOmega[P].x + gradOmega[N].x), 0.5 * (gradOmega[P].r + gradOmega[N].r)};
-            if (correct && (*invD)[fi] > 0.0) {
-                faceNormalCorrectGradient(gk.x, gk.r, k[P], k[N], (*invD)[fi], (*ex)[fi], (*er)[fi]);
-                faceNormalCorrectGradient(gw.x, gw.r, omega[P], omega[N], (*invD)[fi], (*ex)[fi], (*er)[fi]);
-            }
-        } else {
-            rhoF = W[P].rho;
-            ux = W[P].ux;
-            ur = W[P].ur;
-            muF = mu[P];
-            mutF = (muT[P] >= 0.0 && !wall) ? muT[P] : 0.0;
-            sk = sigK[P];
-            sw = sigW[P];
-            gk = gradK[P];
-            gw = gradOmega[P];
-        }
-        if (!(muF > 0.0) || !(rhoF > 0.0))
-            continue;
-        if (!wall) {
-            const double vn = ux * f.nx + ur * f.nr;
-            const std::size_t up = (interior && vn < 0.0) ? N : P;
-            const double flux = rhoF * vn * A;
-            const double ck = flux * std::max(k[up], 0.0);
-            const double cw = flux * std::max(omega[up], c.omegaFloor);
-            Rk[P] -= ck;
-            Rw[P] -= cw;
-            if (interior) {
-                Rk[N] += ck;
-                Rw[N] += cw;
-            }
-        }
-        const double gammaK = muF + std::max(sk * mutF, 0.0);
-        const double gammaW = muF + std::max(sw * mutF, 0.0);
-        const double dk = gammaK * (gk.x * f.nx + gk.r * f.nr) * A;
-        const double dw = gammaW * (gw.x * f.nx + gw.r * f.nr) * A;
-        const double a2 = A * A;
-        Rk[P] += dk;
-        Rw[P] += dw;
-        diagK[P] += 2.0 * (gammaK / rhoF) * a2 / std::max(volume[P], 1e-30);
-        diagW[P] += 2.0 * (gammaW / rhoF) * a2 / std::max(volume[P], 1e-30);
-        if (interior) {
-            Rk[N] -= dk;
-            Rw[N] -= dw;
-            diagK[N] += 2.0 * (gammaK / rhoF) * a2 / std::max(volume[N], 1e-30);
-            diagW[N] += 2.0 * (gammaW / rhoF) * a2 / std::max(volume[N], 1e-30);
+        const double a2 = d.area * d.area;
+        diagK[P] += 2.0 * (d.gammaK / d.rhoF) * a2 / std::max(volume[P], 1e-30);
+        diagW[P] += 2.0 * (d.gammaW / d.rhoF) * a2 / std::max(volume[P], 1e-30);
+        if (f.neighbor >= 0) {
+            const std::size_t N = static_cast<std::size_t>(f.neighbor);
+            diagK[N] += 2.0 * (d.gammaK / d.rhoF) * a2 / std::max(volume[N], 1e-30);
+            diagW[N] += 2.0 * (d.gammaW / d.rhoF) * a2 / std::max(volume[N], 1e-30);
         }
     }
 

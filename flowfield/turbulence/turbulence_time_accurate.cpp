@@ -3,6 +3,7 @@
 #include "flowfield/euler/euler_boundary.h"
 #include "flowfield/euler/euler_flux.h"
 #include "flowfield/turbulence/turbulence_sa.h"
+#include "flowfield/turbulence/sst_face_terms.h"
 #include "flowfield/turbulence/turbulence_sst.h"
 #include "flowfield/turbulence/viscous_flux.h"
 #include "flowfield/turbulence/viscous_gradients.h"
@@ -314,63 +315,17 @@ TransientSstRhsResult assembleTransientSstCoupledRhs(const FlowfieldMesh& mesh, 
         assembleMeanFlowRhs(mesh, connectivity, W, settings, areaPlanar, volume, muT, gux, gur, gT, meanFlowRhs,
                             spectralSum);
 
-    for (const EulerFace& f : connectivity.faces) {
-        const double A = f.length * f.rMid;
-        if (!(A > 0.0))
+    const SstFaceFields fields{W, mu, muT, sigK, sigW, k, omega, gk, gw, c.omegaFloor};
+    for (std::size_t fi = 0; fi < connectivity.faces.size(); ++fi) {
+        const EulerFace& f = connectivity.faces[fi];
+        const SstFaceDiffusion d = addSstFaceTerms(f, fi, fields, kRhs.data(), omegaRhs.data());
+        if (!d.carried)
             continue;
+        const double lam = 2.0 * std::max(d.gammaK, d.gammaW) / d.rhoF * d.area * d.area;
         const std::size_t P = static_cast<std::size_t>(f.owner);
-        const bool interior = f.neighbor >= 0;
-        const std::size_t N = interior ? static_cast<std::size_t>(f.neighbor) : P;
-        const bool wall = !interior && f.label == FlowfieldBoundaryLabel::Wall;
-        double rhoF, ux, ur, muF, mutF, sk, sw;
-        Vec2 fk, fw;
-        if (interior) {
-            rhoF = 0.5 * (W[P].rho + W[N].rho);
-            ux = 0.5 * (W[P].ux + W[N].ux);
-            ur = 0.5 * (W[P].ur + W[N].ur);
-            muF = 0.5 * (mu[P] + mu[N]);
-            mutF = 0.5 * (muT[P] + muT[N]);
-            sk = 0.5 * (sigK[P] + sigK[N]);
-            sw = 0.5 * (sigW[P] + sigW[N]);
-            fk = {0.5 * (gk[P].x + gk[N].x), 0.5 * (gk[P].r + gk[N].r)};
-            fw = {0.5 * (gw[P].x + gw[N].x), 0.5 * (gw[P].r + gw[N].r)};
-        } else {
-            rhoF = W[P].rho;
-            ux = W[P].ux;
-            ur = W[P].ur;
-            muF = mu[P];
-            mutF = (muT[P] >= 0.0 && !wall) ? muT[P] : 0.0;
-            sk = sigK[P];
-            sw = sigW[P];
-            fk = gk[P];
-            fw = gw[P];
-        }
-        if (!(muF > 0.0) || !(rhoF > 0.0))
-            continue;
-        if (!wall) {
-            const double vn = ux * f.nx + ur * f.nr;
-            const std::size_t up = (interior && vn < 0.0) ? N : P;
-            const double flux = rhoF * vn * A;
-            const double ck = flux * std::max(k[up], 0.0);
-            const double cw = flux * std::max(omega[up], c.omegaFloor);
-            kRhs[P] -= ck;
-            omegaRhs[P] -= cw;
-            if (interior) {
-                kRhs[N] += ck;
-                omegaRhs[N] += cw;
-            }
-        }
-        const double gammaK = muF + std::max(sk * mutF, 0.0);
-        const double gammaW = muF + std::max(sw * mutF, 0.0);
-        const double dk = gammaK * (fk.x * f.nx + fk.r * f.nr) * A;
-        const double dw = gammaW * (fw.x * f.nx + fw.r * f.nr) * A;
-        const double lam = 2.0 * std::max(gammaK, gammaW) / rhoF * A * A;
-        kRhs[P] += dk;
-        omegaRhs[P] += dw;
         spectralSum[P] += lam / std::max(volume[P], 1e-30);
-        if (interior) {
-            kRhs[N] -= dk;
-            omegaRhs[N] -= dw;
+        if (f.neighbor >= 0) {
+            const std::size_t N = static_cast<std::size_t>(f.neighbor);
             spectralSum[N] += lam / std::max(volume[N], 1e-30);
         }
     }

@@ -561,6 +561,19 @@ DxfOutline readDxfOutline(const QString& text, double maxArcStepRad)
     result.points.reserve(port->size());
     for (const QPointF& p : *port)
         result.points.emplace_back(p.x() * factor, p.y() * factor);
+    // Points on one line (or an outline that doubles back on itself) bound no port: the solve
+    // would refuse it later, so the reader does now. Rounding of collinear points leaves an area of
+    // the order of the last digit of the extent squared.
+    double twiceArea = 0.0;
+    double extent = 0.0;
+    for (size_t i = 0; i < result.points.size(); ++i) {
+        const QPointF& a = result.points[i];
+        const QPointF& b = result.points[(i + 1) % result.points.size()];
+        twiceArea += a.x() * b.y() - b.x() * a.y();
+        extent = std::max({extent, std::fabs(a.x() - result.points.front().x()), std::fabs(a.y() - result.points.front().y())});
+    }
+    if (!(std::fabs(twiceArea) > 1e-12 * extent * extent))
+        return failed(result, QStringLiteral("The port's outline encloses no area: its points lie on one line."));
     result.ok = true;
     return result;
 }

@@ -3,7 +3,9 @@
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/launch_scene.h"
 #include "platform/processor_count.h"
+#include "platform/picture_file.h"
 #include "smallflow/launch_flow.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -324,7 +326,7 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
             return result;
         }
     } else {
-        temporary = std::make_unique<QTemporaryDir>();
+        temporary = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
         if (!temporary->isValid()) {
             result.error = QStringLiteral("No temporary directory for the frames.");
             return result;
@@ -353,7 +355,8 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         }
         image.setDevicePixelRatio(1.0);
         // Frames are temporary: quality 80 is deflate level 1, which keeps PNG writing from dominating.
-        if (!image.save(dir.filePath(frameName(i)), "PNG", 80))
+        // Through the output writer: a frame the disk does not take leaves no torn file.
+        if (!savePictureFile(image, dir.filePath(frameName(i)), "PNG", 80))
             image = QImage();
         return image;
     };

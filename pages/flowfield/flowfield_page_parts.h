@@ -16,6 +16,7 @@ namespace thlm {
 class MainWindow;
 struct FlowfieldPageBuilder;
 struct FlowfieldPages;
+struct FlowfieldSetupChecks;
 
 void buildFlowfieldSolveControls(MainWindow& window, FlowfieldPageBuilder& builder);
 void buildFlowfieldViewerCard(MainWindow& window, FlowfieldPageBuilder& builder, QVBoxLayout* body);
@@ -40,6 +41,9 @@ void updateFlowfieldPhysicsControls(MainWindow& window, bool idleReady, bool ste
 // Remembers the setup controls of `sections` as they stand, for the reset of a project that enters
 // the window (the execution path, a preference, is left out).
 void rememberFlowfieldSetupDefaults(FlowfieldPages& page, const QList<QWidget*>& sections);
+// The setup screens of the page as it stands (the verification status and the run strip's preflight
+// judge the same setup): on the solved mesh, else on the preview mesh.
+FlowfieldSetupChecks currentFlowfieldSetupChecks(const MainWindow& window);
 // The quantities the probe callout chooser offers: every one but the exhaust fraction.
 const QList<FlowfieldProbeValue>& flowfieldProbeOfferedValues();
 

@@ -70,12 +70,12 @@ void repolish(QWidget* widget)
 
 bool quasi1DReady(const FlowfieldPages& f) { return f.solution.valid && !f.solution.stations.empty(); }
 
-// A fresh steady result on the mesh of the next run: any edit of the mesh marks the result stale,
-// so a result that is not stale lies on the mesh the controls describe.
+// A fresh steady result with a state for every cell of the page's preview mesh. The launch checks
+// the state against the mesh it generates again.
 bool warmStartPossible(const FlowfieldPages& f)
 {
-    return f.result.valid && f.result.marched && !f.resultStale && f.mesh.valid &&
-           f.mesh.cells.size() == f.result.cellStates.size();
+    return f.result.valid && f.result.marched && !f.resultStale && f.previewMesh.valid &&
+           f.previewMesh.cells.size() == f.result.cellStates.size();
 }
 
 QString transientPhysicsText(int turbulence)

@@ -7,6 +7,7 @@
 #include "app/window/main_window.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_page_hosts.h"
+#include "pages/flowfield/flowfield_page_parts.h"
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield_status/boundary_summary.h"
 #include "pages/flowfield_status/capability_status.h"
@@ -238,6 +239,28 @@ FlowfieldDiagnosticsWidgets addAnalysisWorkspace(QVBoxLayout* slot)
     return w;
 }
 
+}  // namespace
+
+FlowfieldSetupChecks currentFlowfieldSetupChecks(const MainWindow& window)
+{
+    const FlowfieldPages& f = *window.flowfieldPage;
+    // Without a solved mesh the setup is judged on the page's preview mesh, built once per engine
+    // solve, so that a change of a setting never waits for a mesh to be generated.
+    FlowfieldSetupInputs setup;
+    setup.solution = &f.solution;
+    setup.meshPreview = f.mesh.valid ? &f.mesh : &f.previewMesh;
+    setup.meshSettings = f.meshSettings;
+    setup.ambientPressurePa = window.hasResult ? window.solvedProject.ambientPressurePa : 0.0;
+    setup.engineResult = window.hasResult ? &window.lastResult : nullptr;
+    setup.extendedOfflineStrategy = comboData(f.strategyCombo, 0) == 2;
+    setup.iterationCap = comboData(f.maxItersCombo, 0);
+    setup.secondOrder = comboData(f.accuracyCombo, 0) == 1;
+    setup.laminarViscous = f.viscousCheck && f.viscousCheck->isChecked();
+    return flowfieldSetupChecks(setup);
+}
+
+namespace {
+
 // The capability, boundary-condition and verification panels: they follow every change of the
 // settings, not only a solve.
 void refreshStatusPanels(MainWindow& window, const FlowfieldDiagnosticsViews& views)
@@ -258,21 +281,8 @@ void refreshStatusPanels(MainWindow& window, const FlowfieldDiagnosticsViews& vi
         in.cache.entries = static_cast<int>(f.frameScalarCache.entries.size());
         in.cache.hits = f.frameScalarCache.hits;
         in.cache.builds = f.frameScalarCache.builds;
-        if (!playback) {
-            // Without a solved mesh the setup is judged on the page's preview mesh, built once per
-            // engine solve, so that a change of a setting never waits for a mesh to be generated.
-            FlowfieldSetupInputs setup;
-            setup.solution = &f.solution;
-            setup.meshPreview = f.mesh.valid ? &f.mesh : &f.previewMesh;
-            setup.meshSettings = f.meshSettings;
-            setup.ambientPressurePa = ambientPa;
-            setup.engineResult = window.hasResult ? &window.lastResult : nullptr;
-            setup.extendedOfflineStrategy = comboData(f.strategyCombo, 0) == 2;
-            setup.iterationCap = comboData(f.maxItersCombo, 0);
-            setup.secondOrder = comboData(f.accuracyCombo, 0) == 1;
-            setup.laminarViscous = viscous;
-            in.steady.setup = flowfieldSetupChecks(setup);
-        }
+        if (!playback)
+            in.steady.setup = currentFlowfieldSetupChecks(window);
         in.steady.result = &f.result;
         in.steady.mesh = &f.mesh;
         in.steady.solution = &f.solution;

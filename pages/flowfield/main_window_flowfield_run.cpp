@@ -785,12 +785,25 @@ void MainWindow::suggestFlowfieldTransientDt()
         setStatus(QStringLiteral("Suggest dt needs a valid quasi-1D field; generate the flowfield first."));
         return;
     }
+    // The estimate needs only the gas, the ambient and, for a RANS model, the transport: none of the
+    // steady march's controls, so none of their entry errors can stand in its way.
     EulerSolverSettings settings = eulerSettingsFromQuasi1D(f.solution);
-    QString error;
-    applyFlowfieldMeshControls();
-    flowfieldSteadySolverSettings(settings, f.meshSettings.includePlume, error);
+    settings.ambientPressurePa = solvedProject.ambientPressurePa;
+    settings.ambientTemperatureK = 288.15;
+    const int model = comboData(f.turbulenceCombo, 0);
+    if (f.turbulenceCombo && (model == 2 || model == 3)) {
+        const ViscousTransportModel transport = buildViscousTransportModel(lastResult, 0.66);
+        if (transport.valid) {
+            settings.turbulenceModel = static_cast<FlowfieldTurbulenceModel>(model);
+            settings.viscous = true;
+            settings.transport = transport;
+            if (f.wallThermalCombo)
+                settings.wallThermal = comboData(f.wallThermalCombo, 0);
+        }
+    }
     TransientSolveSettings transientSettings;
     buildTransientSolveSettings(transientSettings);
+    applyFlowfieldMeshControls();
     const EngineProfile profile = buildEngineProfile(solvedProject, lastResult);
     FlowfieldMeshSettings m = f.meshSettings;
     m.ambientPressurePa = solvedProject.ambientPressurePa;
@@ -800,6 +813,10 @@ void MainWindow::suggestFlowfieldTransientDt()
         setStatus(QStringLiteral("Suggest dt blocked: ") + mesh.statusText);
         return;
     }
+    // A warm start estimates from the state the run would start from, under the launch's conditions.
+    if (transientSettings.initialConditionMode == TransientInitialConditionMode::WarmStartPreviousSteady &&
+        f.result.valid && f.result.marched && !f.resultStale && f.result.cellStates.size() == mesh.cells.size())
+        settings.initialState = f.result.cellStates;
     const double dt = transientStableDtEstimate(mesh, f.solution, settings, transientSettings, 0.4);
     if (dt > 0.0 && std::isfinite(dt)) {
         f.transient.dtEdit->setText(QString::number(dt, 'e', 3));

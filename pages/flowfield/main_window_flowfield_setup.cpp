@@ -21,6 +21,7 @@
 #include "pages/flowfield_status/euler_status_line.h"
 #include "pages/flowfield_status/html_view_update.h"
 #include "pages/flowfield_status/run_strip.h"
+#include "pages/flowfield_status/setup_checks.h"
 #include "ui/field_reading.h"
 
 #include <QCheckBox>
@@ -56,6 +57,26 @@ int maxFramesBudget(const QLineEdit* edit)
     bool ok = false;
     const int value = edit ? edit->text().trimmed().toInt(&ok, 10) : 0;
     return ok && value > 0 ? value : 200;
+}
+
+// A shown transient result goes: the view lets go of the frames before they are freed, and the
+// steady field (or none) returns.
+void dropShownTransient(MainWindow& w)
+{
+    FlowfieldPages& f = *w.flowfieldPage;
+    if (f.transientAvailable || f.transientResultLoaded) {
+        w.setTransientPlaying(false);
+        if (f.view) {
+            f.view->clearTransientFrameContext();
+            f.view->setEulerField(f.result.valid && f.result.marched ? f.result : EulerSolverResult(), f.mesh);
+        }
+        f.transientAvailable = false;
+        f.transientResultLoaded = false;
+        f.transientResult = TransientSolveResult();
+        f.frameScalarCache.clear();
+        if (f.playbackBar)
+            f.playbackBar->hide();
+    }
 }
 
 }  // namespace
@@ -215,7 +236,7 @@ void MainWindow::applyFlowfieldTransientPreset(int preset)
         t.maxFramesEdit->setText(QStringLiteral("200"));
     }
     updateFlowfieldSolveModeUi();
-    markFlowfieldEulerSettingsChanged();
+    markFlowfieldTransientSettingsChanged();
     setStatus(QStringLiteral("Transient preset applied: %1").arg(QString::fromUtf8(s.name)));
 }
 
@@ -318,26 +339,21 @@ void MainWindow::updateFlowfieldRunStrip()
     in.solveRunning = f.solveRunning;
     in.playbackActive = f.transientResultLoaded;
     in.stale = f.resultStale;
+    const FlowfieldSetupChecks setup = currentFlowfieldSetupChecks(*this);
+    in.setup = &setup;
     showFlowfieldRunStrip({f.stripEngine, f.stripMesh, f.stripBackend, f.stripReadiness, f.stripState}, flowfieldRunStripTexts(in));
+}
+
+void MainWindow::markFlowfieldTransientSettingsChanged()
+{
+    dropShownTransient(*this);
+    updateFlowfieldEulerStatus();
 }
 
 void MainWindow::markFlowfieldEulerSettingsChanged()
 {
     FlowfieldPages& f = *flowfieldPage;
-    if (f.transientAvailable || f.transientResultLoaded) {
-        // The view lets go of the frames before they are freed; the steady field (or none) returns.
-        setTransientPlaying(false);
-        if (f.view) {
-            f.view->clearTransientFrameContext();
-            f.view->setEulerField(f.result.valid && f.result.marched ? f.result : EulerSolverResult(), f.mesh);
-        }
-        f.transientAvailable = false;
-        f.transientResultLoaded = false;
-        f.transientResult = TransientSolveResult();
-        f.frameScalarCache.clear();
-        if (f.playbackBar)
-            f.playbackBar->hide();
-    }
+    dropShownTransient(*this);
     if (f.result.valid && f.result.marched) {
         // A marched field stays on screen, marked as no longer the result of these settings.
         f.resultStale = true;

@@ -161,18 +161,18 @@ void buildTransientBox(MainWindow& w, FlowfieldPages& f, QVBoxLayout* section)
 
     QObject::connect(t.initialConditionCombo, &QComboBox::currentIndexChanged, &w, [&w]() {
         w.updateFlowfieldSolveModeUi();
-        w.markFlowfieldEulerSettingsChanged();
+        w.markFlowfieldTransientSettingsChanged();
     });
     QObject::connect(t.dtModeCombo, &QComboBox::currentIndexChanged, &w, [&w]() {
         w.updateFlowfieldSolveModeUi();
-        w.markFlowfieldEulerSettingsChanged();
+        w.markFlowfieldTransientSettingsChanged();
     });
     QObject::connect(t.stopByCombo, &QComboBox::currentIndexChanged, &w, [&w]() {
         w.updateFlowfieldSolveModeUi();
-        w.markFlowfieldEulerSettingsChanged();
+        w.markFlowfieldTransientSettingsChanged();
     });
     for (QLineEdit* e : {t.dtEdit, t.targetCflEdit, t.stepsEdit, t.finalTimeEdit, t.saveEveryEdit, t.maxFramesEdit})
-        QObject::connect(e, &QLineEdit::textEdited, &w, [&w]() { w.markFlowfieldEulerSettingsChanged(); });
+        QObject::connect(e, &QLineEdit::textEdited, &w, [&w]() { w.markFlowfieldTransientSettingsChanged(); });
     QObject::connect(t.presetCombo, &QComboBox::currentIndexChanged, &w, [&w, combo = t.presetCombo]() {
         const int data = combo->currentData().toInt();
         if (data != 0)

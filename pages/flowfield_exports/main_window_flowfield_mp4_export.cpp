@@ -9,6 +9,7 @@
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield/flowfield_playback_clock.h"
 #include "pages/flowfield_exports/transient_mp4_export.h"
+#include "platform/process_scratch.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -212,7 +213,7 @@ void MainWindow::exportFlowfieldTransientMp4()
     settings.timeScale = timeScale;
     settings.minFrameDurationS = 1.0 / 120.0;
 
-    QTemporaryDir framesDir;
+    QTemporaryDir framesDir{scratchFolderTemplate()};
     if (!framesDir.isValid()) {
         setStatus(QStringLiteral("Could not create a temporary folder for MP4 frames."));
         return;

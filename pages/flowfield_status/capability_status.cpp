@@ -89,9 +89,7 @@ QString flowfieldCapabilityHtml(const EulerSolverResult& r, const FlowfieldCapab
         included += item(QStringLiteral("Convergence: %1").arg(convergenceText(r, marched, in.stale)));
         if (marched && !in.stale)
             included += item(QStringLiteral("Mass balance: %1 imbalance (%2)")
-                                 .arg(eulerMassImbalancePercentText(r),
-                                      r.massBalanceStatus.isEmpty() ? eulerMassBalanceSeverityName(r.massBalanceSeverity)
-                                                                    : r.massBalanceStatus));
+                                 .arg(eulerMassImbalancePercentText(r), eulerMassBalanceShownText(r)));
         included += item(QStringLiteral("Mesh quality: %1")
                              .arg(!in.meshValid        ? QStringLiteral("n/a")
                                   : in.meshQualityOk   ? QStringLiteral("ok")

@@ -58,7 +58,7 @@ QString steadyReport(const EulerSolverResult& r, bool stale, int maxIterations)
     if (r.inletMassFlowKgS > 0.0 || r.outletMassFlowKgS > 0.0) {
         QString d = QStringLiteral("Diagnostics: mdot in %1 kg/s, mdot out %2 kg/s, mass imbalance %3 (%4), throat Mach %5.")
                         .arg(generalText(r.inletMassFlowKgS, 5), generalText(r.outletMassFlowKgS, 5), eulerMassImbalancePercentText(r),
-                             r.massBalanceStatus.isEmpty() ? eulerMassBalanceSeverityName(r.massBalanceSeverity) : r.massBalanceStatus,
+                             eulerMassBalanceShownText(r),
                              fixedText(r.throatMach, 3));
         if (std::isfinite(r.farfieldMassFlowKgS) && r.farfieldMassFlowKgS != 0.0)
             d += QStringLiteral(" Farfield net %1 kg/s.").arg(generalText(r.farfieldMassFlowKgS, 5));

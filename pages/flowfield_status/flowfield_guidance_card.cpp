@@ -36,8 +36,7 @@ void appendWhy(QString& html, const EulerSolverResult& r)
                      r.finalValue > 0.0
                          ? QStringLiteral("%1 (%2 vs tol %3)").arg(yesNo, expText(r.finalValue, 2), expText(r.tolerance, 2))
                          : yesNo);
-    const QString status =
-        r.massBalanceStatus.isEmpty() ? eulerMassBalanceSeverityName(r.massBalanceSeverity) : r.massBalanceStatus;
+    const QString status = eulerMassBalanceShownText(r);
     html += tableRow(QStringLiteral("Mass imbalance"), QStringLiteral("%1  %2").arg(eulerMassImbalancePercentText(r), status));
     if (!r.stopReason.isEmpty())
         html += tableRow(QStringLiteral("Stop reason"), r.stopReason);
@@ -51,9 +50,13 @@ void appendAdequacy(QString& html, const EulerSolverResult& r, const FlowfieldMe
     html += QStringLiteral("<div style='font-weight:600;margin-top:8px;'>Mesh &amp; domain adequacy</div>"
                            "<table cellspacing='0' cellpadding='2'>");
     if (mesh.valid && mesh.cellCount >= 1) {
+        // One verdict: cells that are valid but past the aspect or growth advisory are not "OK".
+        const bool advisory = mesh.aspectThresholdExceeded || mesh.growthThresholdExceeded;
         html += tableRow(QStringLiteral("Mesh quality"),
-                         mesh.qualityOk ? QStringLiteral("OK (max aspect %1)").arg(fixedText(mesh.maxAspectRatio, 0))
-                                        : QStringLiteral("invalid — inverted/zero-area cells"));
+                         !mesh.qualityOk ? QStringLiteral("invalid — inverted/zero-area cells")
+                         : advisory      ? QStringLiteral("valid cells, past the advisory (max aspect %1)")
+                                               .arg(fixedText(mesh.maxAspectRatio, 0))
+                                         : QStringLiteral("OK (max aspect %1)").arg(fixedText(mesh.maxAspectRatio, 0)));
         html += tableRow(QStringLiteral("Cell aspect / growth"),
                          mesh.aspectThresholdExceeded || mesh.growthThresholdExceeded
                              ? QStringLiteral("exceeds advisory (aspect %1, growth %2)")

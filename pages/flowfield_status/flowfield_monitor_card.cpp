@@ -127,11 +127,17 @@ void appendMassConservation(QString& html, const EulerSolverResult& r)
     }
     html += valueRow(QStringLiteral("Inlet / outlet mdot"),
                      QStringLiteral("%1 / %2 kg/s").arg(generalText(r.inletMassFlowKgS, 4), generalText(r.outletMassFlowKgS, 4)));
-    const char* colour = r.massBalanceSeverity == EulerMassBalanceSeverity::Good ? kStatusGreen
+    // A balanced net flux on an outlet-backflow regime is no green result.
+    const char* colour = r.plumeOutletBackflow                                    ? kStatusAmber
+                         : r.massBalanceSeverity == EulerMassBalanceSeverity::Good ? kStatusGreen
                          : r.massBalanceFailed                                   ? kStatusRed
                                                                                  : kStatusAmber;
     html += valueRow(QStringLiteral("Mass imbalance"),
-                     QStringLiteral("%1%  (good < 5%)").arg(fixedText(r.massImbalanceFraction * 100.0, 1)), colour);
+                     r.plumeOutletBackflow
+                         ? QStringLiteral("%1%  (net flux only: outlet-backflow regime, not a valid result)")
+                               .arg(fixedText(r.massImbalanceFraction * 100.0, 1))
+                         : QStringLiteral("%1%  (good < 5%)").arg(fixedText(r.massImbalanceFraction * 100.0, 1)),
+                     colour);
 }
 
 const char* plumeClassColour(EulerPlumeConvergenceClass c)

@@ -3,6 +3,7 @@
 // the assembly of every box with the closing note.
 #include "pages/flowfield_status/steady_verification.h"
 
+#include "flowfield/euler/euler_convergence.h"
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_reference_check.h"
 #include "pages/flowfield_status/status_card_html.h"
@@ -86,7 +87,9 @@ QString massBalanceBoxHtml(const EulerSolverResult& r)
                                   : kNa);
     if (m && !r.massFlowSignConvention.isEmpty())
         rows += verificationRowHtml(QStringLiteral("Sign convention"), r.massFlowSignConvention);
-    rows += verificationRowHtml(QStringLiteral("Classification"), m ? eulerMassBalanceSeverityName(r.massBalanceSeverity) : kNa);
+    rows += verificationRowHtml(QStringLiteral("Classification"), !m ? kNa
+                                  : r.plumeOutletBackflow ? eulerMassBalanceShownText(r)
+                                                          : eulerMassBalanceSeverityName(r.massBalanceSeverity));
     const bool acceptable = r.massBalanceSeverity == EulerMassBalanceSeverity::Good ||
                             r.massBalanceSeverity == EulerMassBalanceSeverity::Preliminary;
     const char* colour = steadyRunFailed(r)                                           ? kVerificationRed

@@ -2,7 +2,9 @@
 
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_preflight.h"
+#include "flowfield/euler/euler_quality_badge.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
+#include "pages/flowfield_status/setup_checks.h"
 #include "pages/flowfield_status/status_card_html.h"
 #include "project/units.h"
 
@@ -47,8 +49,10 @@ QString stateLine(const FlowfieldRunStripInputs& in)
     if (s && s->valid && s->marched) {
         if (in.stale)
             return line(kStripAmber, QStringLiteral("STALE — inputs changed since this result"));
-        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged) is no green result.
-        return line(s->converged && s->engineeringUsable ? kStripGreen : kStripAmber, s->resultState);
+        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged), or graded
+        // below good by the result's quality badge, is no green result.
+        const bool good = s->converged && s->engineeringUsable && eulerResultQualityBadge(*s).level == 1;
+        return line(good ? kStripGreen : kStripAmber, s->resultState);
     }
     return line(kStatusGrey, QStringLiteral("No solve yet"));
 }
@@ -101,13 +105,28 @@ FlowfieldRunStripTexts flowfieldRunStripTexts(const FlowfieldRunStripInputs& in)
                            .arg(eulerExecutionBackendName(in.steady->backendUsed),
                                 in.steady->gpuResidentMarchUsed ? QStringLiteral(" (whole march on the GPU)") : QString());
 
-    const char* colour = preflight.readiness == FlowfieldSolveReadiness::Refused             ? kStripRed
-                         : preflight.readiness == FlowfieldSolveReadiness::ReadyWithWarnings ? kStripAmber
-                                                                                            : kStripGreen;
+    // One verdict for the setup: the strip says the worse of the large-solve preflight and the
+    // page's setup screens, so it never reads "Ready" beside a box that warns.
+    int level = preflight.readiness == FlowfieldSolveReadiness::Refused             ? 2
+                : preflight.readiness == FlowfieldSolveReadiness::ReadyWithWarnings ? 1
+                                                                                   : 0;
+    QString name = preflight.readinessName;
+    if (in.setup) {
+        const int setupLevel = !in.setup->blocks.isEmpty() ? 2 : !in.setup->warnings.isEmpty() ? 1 : 0;
+        if (setupLevel > level) {
+            level = setupLevel;
+            name = in.setup->verdict;
+        }
+    }
+    const char* colour = level == 2 ? kStripRed : level == 1 ? kStripAmber : kStripGreen;
     out.readiness = QStringLiteral("<span style='color:%1;'>Preflight: %2</span>")
-                        .arg(QLatin1String(colour), statusHtmlEscaped(preflight.readinessName));
+                        .arg(QLatin1String(colour), statusHtmlEscaped(name));
     out.readinessToolTip = preflight.message.isEmpty() ? preflight.backendNote
                                                        : preflight.backendNote + QLatin1Char('\n') + preflight.message;
+    if (in.setup)
+        for (const QStringList* list : {&in.setup->blocks, &in.setup->warnings})
+            for (const QString& line : *list)
+                out.readinessToolTip += QLatin1Char('\n') + line;
     out.state = stateLine(in);
     return out;
 }

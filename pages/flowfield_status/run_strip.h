@@ -16,6 +16,8 @@ class QLabel;
 namespace thlm {
 
 // What the page's controls and results say.
+struct FlowfieldSetupChecks;
+
 struct FlowfieldRunStripInputs {
     QString engineName;
     double chamberPressurePa = 0.0;
@@ -35,6 +37,8 @@ struct FlowfieldRunStripInputs {
     bool solveRunning = false;
     bool playbackActive = false;
     bool stale = false;
+    // The page's setup screens; a verdict worse than the large-solve preflight's is the strip's.
+    const FlowfieldSetupChecks* setup = nullptr;
 };
 
 struct FlowfieldRunStripTexts {

@@ -2,6 +2,7 @@
 // conservation and how the march ended.
 #include "pages/flowfield_status/diagnostics_workspace.h"
 
+#include "flowfield/euler/euler_convergence.h"
 #include "flowfield/euler/euler_enums.h"
 #include "pages/flowfield_status/status_card_html.h"
 #include "project/units.h"
@@ -83,7 +84,7 @@ void massFlowRows(const FlowfieldDiagnosticsInputs& in, const FlowfieldDiagnosti
     QString value = kMissing;
     if (ok && (r->inletMassFlowKgS < 0.0 || r->inletMassFlowKgS > 0.0))
         value = formatNumberWithUnit(100.0 * r->massImbalanceFraction, 5, QStringLiteral("%")) + QStringLiteral(" (") +
-                (r->massBalanceStatus.isEmpty() ? eulerMassBalanceSeverityName(r->massBalanceSeverity) : r->massBalanceStatus) +
+                eulerMassBalanceShownText(*r) +
                 QLatin1Char(')');
     add(rows, farfield ? "Euler mass imbalance (out+far+wall+axis)" : "Euler mass imbalance (outlet)", value);
 }

@@ -160,10 +160,7 @@ QString flowfieldResultBoxHtml(const FlowfieldSteadyVerificationInputs& in)
                                   : kNa);
     rows += verificationRowHtml(QStringLiteral("Residual quality"), residualQualityValue(r));
     rows += verificationRowHtml(QStringLiteral("Mass imbalance"),
-                                m ? QStringLiteral("%1 — %2").arg(eulerMassImbalancePercentText(r),
-                                                                  r.massBalanceStatus.isEmpty()
-                                                                      ? eulerMassBalanceSeverityName(r.massBalanceSeverity)
-                                                                      : r.massBalanceStatus)
+                                m ? QStringLiteral("%1 — %2").arg(eulerMassImbalancePercentText(r), eulerMassBalanceShownText(r))
                                   : kNa);
     rows += verificationRowHtml(QStringLiteral("Solver mode"), m ? in.solverModeText : kNotRun);
     rows += verificationRowHtml(QStringLiteral("Execution"), m ? r.sourceModel : kNotRun);

@@ -28,13 +28,24 @@ QString burnVideoFileName(const QString& projectName)
 
 QString burnVideoSavedText(const BurnVideoResult& r)
 {
-    QString text = QStringLiteral("Burn video saved to %1: %2 instants; nozzle and plume converged at %3")
-                       .arg(QFileInfo(r.videoPath).fileName())
-                       .arg(r.frames.size())
-                       .arg(r.nozzlePlumeFramesConverged);
+    // Counts are given with the number of instants, so "converged at 0" cannot read as "at instant 0";
+    // a video whose nozzle is shown by the port's own mesh says that no nozzle solve was made.
+    const int n = int(r.frames.size());
+    QString text = QStringLiteral("Burn video saved to %1: %2 instants; ").arg(QFileInfo(r.videoPath).fileName()).arg(n);
+    if (r.nozzlePlumeCells > 0 || r.portCells <= 0)
+        text += QStringLiteral("nozzle and plume converged at %1 of %2").arg(r.nozzlePlumeFramesConverged).arg(n);
+    else
+        text += QStringLiteral("no nozzle-and-plume solve (the port's mesh holds the nozzle)");
     if (r.portCells > 0)
-        text += QStringLiteral(", port converged at %1").arg(r.portFramesConverged);
+        text += QStringLiteral(", port converged at %1 of %2").arg(r.portFramesConverged).arg(n);
     return text + QLatin1Char('.');
+}
+
+QString burnVideoPortHoldsTheNozzleText()
+{
+    return QStringLiteral("With the port solved, the port's mesh holds the nozzle: this nozzle-only flow is not solved "
+                          "again and the video shows no plume. For a plume, switch the plume domain on there or "
+                          "choose the quick setup.");
 }
 
 QString burnVideoPageFlowSummary(const EulerSolverSettings& solver, const FlowfieldMeshSettings& mesh)

@@ -17,6 +17,9 @@ inline constexpr int kBurnVideoPaletteCount = 12;
 QString burnVideoFileName(const QString& projectName);
 // The status line after a video was made.
 QString burnVideoSavedText(const BurnVideoResult& result);
+// Added to the page flow's note when the port is solved and the page's flow has no plume: the port's
+// mesh then stands for the nozzle and no nozzle-and-plume solve is made.
+QString burnVideoPortHoldsTheNozzleText();
 // The note under the dialog's flow choice when the Nozzle and plume page's flow is used: "<model>,
 // <cells> cells, plume L × R exit diameters (or nozzle only), <backend>".
 QString burnVideoPageFlowSummary(const EulerSolverSettings& solver, const FlowfieldMeshSettings& mesh);

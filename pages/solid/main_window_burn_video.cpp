@@ -141,6 +141,15 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     port->setChecked(settings.solvePort && solid);
     port->setEnabled(solid);
     form->addRow(QStringLiteral("Port"), port);
+    // A nozzle-only page flow beside a solved port is not solved at all (the port's mesh holds the
+    // nozzle): the note says so while that is the choice.
+    const auto showNote = [=, text = page.note, plume = page.mesh.includePlume, usable = page.usable]() {
+        const bool portHoldsNozzle = usable && !plume && port->isChecked() && flow->currentIndex() == 0;
+        note->setText(portHoldsNozzle ? text + QStringLiteral(". ") + burnVideoPortHoldsTheNozzleText() : text);
+    };
+    showNote();
+    connect(port, &QCheckBox::toggled, &dialog, showNote);
+    connect(flow, &QComboBox::currentIndexChanged, &dialog, showNote);
     auto* palette = new QComboBox;
     for (int i = 0; i < kBurnVideoPaletteCount; ++i)
         palette->addItem(burnVideoPaletteName(i), i);

@@ -42,12 +42,13 @@ EngineSolveResult flown(const ProjectData& project)
     return result;
 }
 
-// A table past whose edges the flight goes: gusts off the rail take the angle of attack beyond
-// 10 degrees, the thrust and mass rows fly faster or slower than the sweep's Mach numbers reach.
-// The flight and every sensitivity row must fly: a step back to the build-up at an edge stopped
-// the integration ("did not converge near t = 0.174563 s" for the wind row of a table twice the
-// build-up's normal force, as a coarse sweep gives).
-TEST(AeroTableFlight, TheFlightAndEverySensitivityRowFlyPastTheTablesEdges)
+// A table across whose edges the flight goes: the wind off the rail takes the angle of attack
+// beyond 10 degrees, the thrust and mass rows fly faster or slower than the sweep's Mach numbers
+// reach. Outside the table the build-up answers, and the force steps where the source changes; the
+// flight and every sensitivity row must still fly (the wind row of a table twice the build-up's
+// normal force "did not converge near t = 0.174563 s" while the step at 10 degrees fell inside an
+// integration step).
+TEST(AeroTableFlight, TheFlightAndEverySensitivityRowCrossTheTablesEdges)
 {
     const ProjectData project = test::exampleProject("solid_rocket_knsb.json");
     const EngineSolveResult buildUp = flown(project);
@@ -56,10 +57,12 @@ TEST(AeroTableFlight, TheFlightAndEverySensitivityRowFlyPastTheTablesEdges)
         const char* what;
         double scale;
         bool viscousShort;  // ends at Mach 0.85, below the highest Mach flown, with a body drag
+        bool viscousRows;   // viscous, its body drag 0.10 to 0.14 by Mach row
     } tables[] = {
-        {"the build-up's own values", 1.0, false},
-        {"twice the build-up's normal force", 2.0, false},
-        {"viscous, short of the highest Mach", 1.5, true},
+        {"the build-up's own values", 1.0, false, false},
+        {"twice the build-up's normal force", 2.0, false, false},
+        {"viscous, short of the highest Mach", 1.5, true, false},
+        {"viscous, body drag 0.10 to 0.14 by Mach row", 1.0, false, true},
     };
     for (const auto& c : tables) {
         SCOPED_TRACE(c.what);
@@ -73,6 +76,11 @@ TEST(AeroTableFlight, TheFlightAndEverySensitivityRowFlyPastTheTablesEdges)
             t.caBody.assign(9, 0.3);
             t.viscous = true;
         }
+        if (c.viscousRows) {
+            for (double cd : {0.10, 0.11, 0.12, 0.13, 0.14})
+                t.caBody.insert(t.caBody.end(), t.alphaDeg.size(), cd);
+            t.viscous = true;
+        }
         const EngineSolveResult r = flown(p);
         ASSERT_TRUE(r.flight.solved) << r.flight.errors.join(QLatin1Char(' ')).toStdString();
         if (c.viscousShort)
@@ -83,11 +91,25 @@ TEST(AeroTableFlight, TheFlightAndEverySensitivityRowFlyPastTheTablesEdges)
         for (const FlightSensitivityRow& row : sensitivity.rows)
             EXPECT_TRUE(row.solved) << row.label.toStdString() << ": " << row.message.toStdString();
         // A table of the build-up's own values flies the build-up's flight.
-        if (c.scale == 1.0 && !c.viscousShort)
+        if (c.scale == 1.0 && !c.viscousShort && !c.viscousRows)
             EXPECT_NEAR(r.flight.apogee_m, buildUp.flight.apogee_m, 0.002 * buildUp.flight.apogee_m);
         // A body pressure drag of 0.3 on the reference area, well above the build-up's: a lower flight.
         if (c.viscousShort)
             EXPECT_LT(r.flight.apogee_m, 0.9 * buildUp.flight.apogee_m);
+        // The wind row's flight, at the sensitivity table's wind: the angle of attack off the rail
+        // is beyond the table's and comes back inside it, where the source changes at a located
+        // instant.
+        ProjectData windier = p;
+        windier.flight.windSpeedMS += 1.0;
+        for (WindAloftLayer& layer : windier.flight.windAloft)
+            layer.speedMS += 1.0;
+        EngineSolveResult w = test::motorSolveOf(windier);
+        FlightIntegrationStats stats;
+        solveFlight(windier, w, FlightVariation{}, stats);
+        ASSERT_TRUE(w.flight.solved) << w.flight.errors.join(QLatin1Char(' ')).toStdString();
+        EXPECT_GT(w.flight.max_angle_of_attack_deg, t.alphaDeg.back());
+        EXPECT_GE(stats.sourceCrossings, 1);
+        EXPECT_EQ(stats.failedSteps, 0);
     }
 }
 

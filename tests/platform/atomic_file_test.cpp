@@ -2,6 +2,7 @@
 // file-size limit and a kill part-way; devices are written to, never replaced; folders are refused.
 #include "platform/atomic_file.h"
 #include "platform/picture_file.h"
+#include "platform/process_scratch.h"
 
 #include "tests/support/write_failures.h"
 
@@ -188,4 +189,121 @@ TEST(AtomicFile, AFailedPictureSaveKeepsTheEarlierPicture)
     EXPECT_FALSE(savePictureFile(later, unknown, error));
     EXPECT_EQ(error, QStringLiteral("Could not write %1: the picture could not be encoded as NOSUCHFORMAT.").arg(unknown));
     EXPECT_FALSE(QFileInfo::exists(unknown));
+}
+
+// A nearly full disk takes part of a large write and says nothing until the next call; a writer
+// that ignores what write() returns (a PDF painter, an encoder) must still not put the torn file
+// in place.
+TEST(AtomicFile, AWriteTakenInPartFailsWhateverTheWriterLooksAt)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(writeBytesTo(target, kEarlier));
+    const QByteArray large(300 * 1024, 'p');
+    for (const long accepted : {17L, 40000L, 200000L, 299000L}) {
+        SCOPED_TRACE(accepted);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = rlim_t(accepted);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString error;
+        const bool ok = writeFileAtomically(target, [&](QIODevice& device) {
+            device.write(large.left(100 * 1024));
+            device.write(large.mid(100 * 1024));
+            return true;
+        }, error);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Could not write %1: ").arg(target))) << error.toStdString();
+        EXPECT_EQ(fileBytesOf(target), kEarlier);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
+    }
+}
+
+TEST(AtomicFile, AFileWhoseEndingIsNotWholeIsNotPutInPlace)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("chart.svg"));
+    ASSERT_TRUE(writeBytesTo(target, kEarlier));
+    const auto closedSvg = [](const QByteArray& tail) {
+        return tail.trimmed().endsWith("</svg>") ? QString() : QStringLiteral("the document is not closed");
+    };
+    for (const QByteArray& content : {QByteArray("<svg>"), QByteArray("<svg>").append(QByteArray(5000, ' ')).append("</svg>\n")}) {
+        AtomicFileWriter file(target);
+        QString error;
+        ASSERT_TRUE(file.open(error)) << error.toStdString();
+        file.device().write(content);
+        const bool closed = content.trimmed().endsWith("</svg>");
+        EXPECT_EQ(file.commit(error, closedSvg), closed) << error.toStdString();
+        EXPECT_EQ(fileBytesOf(target), closed ? content : kEarlier);
+        if (!closed)
+            EXPECT_EQ(error, QStringLiteral("Could not write %1: the document is not closed.").arg(target));
+    }
+}
+
+TEST(ProcessScratch, NamesCarryTheirOwnerAndOnlyDeadOwnersScratchGoes)
+{
+    const std::optional<ScratchOwner> self = scratchOwnerOfName(QStringLiteral(".out.dxf.%1.AbC123.tmp").arg(processScratchMarker()));
+    ASSERT_TRUE(self.has_value());
+    EXPECT_EQ(self->processId, std::int64_t(::getpid()));
+    EXPECT_TRUE(scratchOwnerRunning(*self));
+    EXPECT_EQ(scratchMarkerOf(*self), processScratchMarker());
+    for (const char* other : {"out.dxf", ".out.dxf.ofDMiG", ".out.dxf.thlm-12-34.AbC123", "thrustloom-runtime-Ab12Cd",
+                              "thrustloom-Runtime.thlm-1-2.abcdef", ".x.thlm-a-2.abcdef.tmp"})
+        EXPECT_FALSE(scratchOwnerOfName(QString::fromLatin1(other)).has_value()) << other;
+
+    // A process that has ended: its id is free (or taken by a later process with another start).
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const QString dead = QStringLiteral("thlm-%1-%2").arg(child).arg(self->startTicks + 1);
+    ScratchOwner later = *self;
+    later.startTicks += 1;  // this process's id with another start time: a reused id
+    EXPECT_FALSE(scratchOwnerRunning(later));
+
+    QTemporaryDir dir;
+    const QStringList deadFiles{QStringLiteral(".out.dxf.%1.AbC123.tmp").arg(dead),
+                                QStringLiteral(".clip.mp4.%1.Zz9911.part").arg(scratchMarkerOf(later))};
+    const QStringList kept{QStringLiteral(".out.dxf.%1.AbC124.tmp").arg(processScratchMarker()), QStringLiteral("out.dxf"),
+                           QStringLiteral(".out.dxf.ofDMiG")};
+    for (const QString& name : deadFiles + kept)
+        ASSERT_TRUE(writeBytesTo(dir.filePath(name), "x"));
+    const QString deadFolder = dir.filePath(QStringLiteral("thrustloom-runtime.%1.q1w2e3").arg(dead));
+    const QString liveFolder = dir.filePath(QStringLiteral("thrustloom-scratch.%1.q1w2e4").arg(processScratchMarker()));
+    ASSERT_TRUE(QDir().mkpath(deadFolder + QStringLiteral("/frames")));
+    ASSERT_TRUE(writeBytesTo(deadFolder + QStringLiteral("/frames/frame_00001.png"), "png"));
+    ASSERT_TRUE(QDir().mkpath(liveFolder));
+
+    EXPECT_EQ(removeDeadScratch(dir.path()), 3);
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList expected = kept;
+    expected << QFileInfo(liveFolder).fileName();
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    // The folder template names this process.
+    EXPECT_TRUE(scratchFolderTemplate().endsWith(processScratchMarker() + QStringLiteral(".XXXXXX")));
+    EXPECT_TRUE(scratchOwnerOfName(QFileInfo(scratchFolderTemplate(QStringLiteral("runtime")).replace(QStringLiteral("XXXXXX"), QStringLiteral("a1b2c3"))).fileName()).has_value());
+}
+
+// A writer killed part-way leaves its temporary file; the next writer into that folder removes it.
+TEST(AtomicFile, TheNextWriteRemovesWhatAKilledWriterLeft)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("lad.json"));
+    ASSERT_TRUE(writeBytesTo(target, kEarlier));
+    ASSERT_TRUE(killedPartWay([&] {
+        QString error;
+        writeFileAtomically(target, kLater, error);
+    }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "the killed writer's temporary file";
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(target, kEarlier, error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lad.json")});
 }

@@ -473,11 +473,6 @@ TEST_F(RepositoryTest, ClosingTheConnectionReleasesItAndTheNextOperationReopens)
     EXPECT_TRUE(QSqlDatabase::contains(repository.connectionName()));
 }
 
-} // namespace
-} // namespace thlm
-
-namespace thlm {
-
 TEST_F(RepositoryTest, APropellantWithoutReferenceOrNotesIsStored)
 {
     // A propellant read from a project file without these texts carries null strings.
@@ -496,4 +491,5 @@ TEST_F(RepositoryTest, APropellantWithoutReferenceOrNotesIsStored)
     EXPECT_TRUE(stored[0].reference.isEmpty());
 }
 
+} // namespace
 } // namespace thlm

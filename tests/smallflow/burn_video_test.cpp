@@ -180,9 +180,25 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
     }, FlowWorkerLimits{-1, &running});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(running.load(), 0);
-    EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
     const int n = int(r.frames.size());
     ASSERT_EQ(n, 3);
+    // The notice names the solves that did not converge (this small video caps the port's
+    // iterations), and nothing else.
+    int portsSolved = 0;
+    for (const BurnVideoFrame& f : r.frames)
+        portsSolved += f.portSolved ? 1 : 0;
+    QStringList expected;
+    if (r.nozzlePlumeFramesConverged < n)
+        expected << QStringLiteral("%1 of the %2 nozzle-and-plume solves did not converge; their frames say so and have 0 "
+                                   "under nozzle_plume_converged in the frames table.")
+                        .arg(n - r.nozzlePlumeFramesConverged)
+                        .arg(n);
+    if (r.portFramesConverged < portsSolved)
+        expected << QStringLiteral("%1 of the %2 port solves did not converge; their frames say so and have 0 under "
+                                   "port_converged in the frames table.")
+                        .arg(portsSolved - r.portFramesConverged)
+                        .arg(portsSolved);
+    EXPECT_EQ(r.notice, expected.join(QLatin1Char(' ')));
     // The progress never goes back, keeps one total and ends at it.
     ASSERT_FALSE(steps.empty());
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -275,6 +291,25 @@ TEST(BurnVideoExport, AFramesTableThatCannotBeWrittenIsANotice)
     EXPECT_TRUE(sidecarValue(r.metadataPath, QStringLiteral("nozzle_plume_cells")).isEmpty());
     EXPECT_FALSE(sidecarValue(r.metadataPath, QStringLiteral("port_cells")).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(r.videoPath));
+}
+
+// The frames table describes the video beside it: when no video is made, no table is written.
+TEST(BurnVideoExport, AVideoThatIsNotMadeGetsNoFramesTable)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    BurnVideoSettings s = smallVideo(dir.path());
+    s.frames = 2;
+    s.plume = false;
+    // A folder where the video would go: the encoder refuses it, the table's path is free.
+    ASSERT_TRUE(QDir().mkpath(s.outputPath));
+    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Encoding failed: "))) << r.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(s.outputPath + QStringLiteral(".frames.csv")));
+    EXPECT_TRUE(QFileInfo(s.outputPath).isDir());
 }
 
 TEST(BurnVideoExport, HybridMakesANozzleOnlyVideo)

@@ -37,8 +37,6 @@ protected:
     UnitSystemScope si{EngineeringUnitSystem::Si};
 };
 
-}  // namespace
-
 TEST(StudioDocumentFresh, StartsEmptyAndIgnoresUndo)
 {
     Document doc;
@@ -202,3 +200,5 @@ TEST_F(StudioDocument, BuildMessagesLandOnThePartTheyName)
         if (row.id == kFins0)
             EXPECT_GE(row.errors, 1);
 }
+
+}  // namespace

@@ -37,8 +37,6 @@ protected:
     Document doc;
 };
 
-}  // namespace
-
 TEST_F(StudioProperties, TubeLengthIsStoredExactlyAndLengthensTheVehicle)
 {
     const double before = doc.build.geometry.lengthM;
@@ -168,3 +166,5 @@ TEST_F(StudioProperties, StepTextNamesPartAndFieldAfterTheStore)
     ASSERT_TRUE(doc.setProperty(kTube0, "name", QStringLiteral("Booster tube"), nullptr));
     EXPECT_EQ(doc.undoText(), "Booster tube: name");
 }
+
+}  // namespace

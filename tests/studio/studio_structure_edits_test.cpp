@@ -23,8 +23,6 @@ protected:
     UnitSystemScope si{EngineeringUnitSystem::Si};
 };
 
-}  // namespace
-
 TEST_F(StudioStructure, TransitionAtTheAftEndIsABoattail)
 {
     PartId added;
@@ -209,3 +207,5 @@ TEST(StudioStructureTwoStage, SectionsAheadOfTheJointJoinTheUpperStage)
     ASSERT_TRUE(doc.remove({2, 0}, nullptr));
     EXPECT_EQ(doc.project.flight.stage2.sustainerBodySections, upper - 1);
 }
+
+}  // namespace

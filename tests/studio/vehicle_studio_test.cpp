@@ -46,8 +46,6 @@ QPushButton* button(const QWidget& root, const QString& text)
     return nullptr;
 }
 
-}  // namespace
-
 TEST(StudioPageFresh, ShowsOnlyItsMessageUntilAProjectComes)
 {
     VehicleStudio page;
@@ -99,8 +97,6 @@ TEST_F(StudioPage, TypedEditUndoAndRedoReachTheHost)
     EXPECT_EQ(editCalls, 3);
 }
 
-namespace {
-
 // Whether the nose tip and the aft end of the vehicle the view draws lie inside the view.
 bool wholeVehicleInView(const Viewport& view)
 {
@@ -113,8 +109,6 @@ bool wholeVehicleInView(const Viewport& view)
     }
     return true;
 }
-
-}  // namespace
 
 TEST_F(StudioPage, AGrownVehicleKeepsTheViewUntilFitOrAResize)
 {
@@ -344,3 +338,5 @@ TEST_F(StudioPage, TheMeshCheckRunsOnAWorkerAndAnswersForTheVehicleItMeshed)
     }
     SUCCEED();
 }
+
+}  // namespace

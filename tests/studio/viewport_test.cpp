@@ -37,8 +37,6 @@ protected:
     Viewport view;
 };
 
-}  // namespace
-
 TEST_F(StudioViewport, FirstMeshFitsTheVehicleInsideTheFrame)
 {
     const SceneMesh& mesh = *view.mesh();
@@ -212,3 +210,5 @@ TEST(StudioViewportEmpty, ShowsTheOwnersMessageAndPicksNothing)
     PartId part;
     EXPECT_FALSE(view.partAt({200, 150}, part));
 }
+
+}  // namespace

@@ -4,7 +4,8 @@
 // file and to report the failure:
 //   - a file-size limit (RLIMIT_FSIZE with SIGXFSZ ignored): every write past a few bytes fails
 //     with EFBIG, for any user;
-//   - a full disk: a 200 KiB tmpfs filled to the last page (needs root: mount is privileged);
+//   - a full disk: a small tmpfs (200 KiB unless asked) filled to the last page (needs root: mount is
+//     privileged);
 //   - a read-only folder: a folder without write permission, or, for root, whom permissions do not
 //     stop, a tmpfs remounted read-only;
 //   - a kill part-way: a child process that the kernel ends with SIGXFSZ in the middle of its write.
@@ -73,7 +74,8 @@ inline bool writeBytesTo(const QString& path, const QByteArray& bytes)
 // A folder holding earlier files, in which writing fails once arm() is called.
 class FailingFolder {
 public:
-    explicit FailingFolder(WriteFailure kind) : kind_(kind)
+    // A full disk or read-only folder is a tmpfs of `sizeKiB`, large enough for the earlier files.
+    explicit FailingFolder(WriteFailure kind, int sizeKiB = 200) : kind_(kind), size_(QStringLiteral("size=%1k").arg(sizeKiB).toLatin1())
     {
         if (!scratch_.isValid()) {
             skip_ = QStringLiteral("no temporary folder");
@@ -83,7 +85,7 @@ public:
         QDir().mkpath(folder_);
         const bool root = ::geteuid() == 0;
         if (kind == WriteFailure::FullDisk || (kind == WriteFailure::ReadOnlyFolder && root)) {
-            if (::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0, "size=200k") != 0) {
+            if (::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", 0, size_.constData()) != 0) {
                 skip_ = QStringLiteral("a tmpfs cannot be mounted here (%1); mounting needs root")
                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
                 return;
@@ -129,7 +131,7 @@ public:
         }
         case WriteFailure::ReadOnlyFolder:
             if (mounted_)
-                ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=200k");
+                ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, size_.constData());
             else
                 ::chmod(QFile::encodeName(folder_).constData(), 0555);
             break;
@@ -152,7 +154,7 @@ public:
             break;
         case WriteFailure::ReadOnlyFolder:
             if (mounted_)
-                ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT, "size=200k");
+                ::mount("tmpfs", QFile::encodeName(folder_).constData(), "tmpfs", MS_REMOUNT, size_.constData());
             else
                 ::chmod(QFile::encodeName(folder_).constData(), 0755);
             break;
@@ -169,6 +171,7 @@ public:
 
 private:
     WriteFailure kind_;
+    QByteArray size_;
     QTemporaryDir scratch_;
     QString folder_;
     QString skip_;

@@ -21,8 +21,11 @@ TEST(SolveProgressShare, SteadyByDecadesOrIterationsWhicheverIsFurther)
     } cases[] = {
         // From 1 to 1e-4, at 1e-2 half the decades are gone, whatever the cap says.
         {"half the decades", 3000, 200000, 1.0, 1e-2, 1e-4, 0.5},
-        {"at the tolerance", 6000, 200000, 1.0, 1e-4, 1e-4, 1.0},
-        {"below the tolerance", 6000, 200000, 1.0, 1e-6, 1e-4, 1.0},
+        // Meeting the tolerance is not the end: a plume's mass-balance hold marches on, so the bar
+        // stops short of 100 % until the solve ends or reaches its cap.
+        {"at the tolerance", 6000, 200000, 1.0, 1e-4, 1e-4, 0.99},
+        {"below the tolerance", 6000, 200000, 1.0, 1e-6, 1e-4, 0.99},
+        {"at the cap", 200000, 200000, 1.0, 1e-6, 1e-4, 1.0},
         // A measure risen above its first value: only the iterations count.
         {"measure risen", 50000, 200000, 1e-2, 1.0, 1e-4, 0.25},
         {"iterations further", 150000, 200000, 1.0, 1e-1, 1e-4, 0.75},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QTemporaryDir>
 
 namespace thlm {
@@ -57,6 +59,23 @@ TEST(ValidationCaseFile, UnreadableFileIsRefused)
     const QString path = QStringLiteral("/nonexistent/folder/case.json");
     EXPECT_FALSE(loadValidationCase(path, loaded, error));
     EXPECT_EQ(error, QStringLiteral("Could not open validation case: ") + path);
+}
+
+// A case over its size limit is said to be too large, not to be unopenable.
+TEST(ValidationCaseFile, ACaseOverItsSizeLimitIsSaidToBeTooLarge)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(64LL * 1024 * 1024 + 1));  // sparse: no time or disk spent
+    file.close();
+    ValidationCase loaded;
+    QString error;
+    EXPECT_FALSE(loadValidationCase(path, loaded, error));
+    EXPECT_EQ(error, QStringLiteral("The validation case %1 is 67108865 bytes, more than the 67108864 bytes a case may "
+                                    "hold; it was not read.")
+                         .arg(path));
 }
 
 TEST(ValidationCaseFile, DefaultsAndFallbacks)

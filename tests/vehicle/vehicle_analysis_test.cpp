@@ -104,7 +104,7 @@ TEST(VehicleAnalysis, BasisSentencesAndLabels)
     p.flight.vehicle.bodyPressureDrag.mach = {0.3, 1.25};
     p.flight.vehicle.bodyPressureDrag.cd = {0.1, 0.2};
     p.flight.vehicle.bodyPressureDrag.bodyKey = vehicleBodyKey(p.flight.vehicle);
-    EXPECT_EQ(analysed(p, EngineSolveResult{}).cd_body_pressure_label, QStringLiteral("Body pressure (CFD, Mach 0.30 to 1.25)"));
+    EXPECT_EQ(analysed(p, EngineSolveResult{}).cd_body_pressure_label, QStringLiteral("Body pressure (CFD, Mach 0.30 to 1.25; outside it nose, transitions)"));
     VehicleAeroTable& t = p.flight.vehicle.aeroTable;
     t.mach = {0.5, 2.0};
     t.alphaDeg = {4.0};
@@ -112,10 +112,11 @@ TEST(VehicleAnalysis, BasisSentencesAndLabels)
     t.xcpM = {0.9, 1.0};
     t.caBody = {0.3, 0.4};
     t.shapeKey = vehicleShapeKey(p.flight.vehicle);
-    EXPECT_EQ(analysed(p, EngineSolveResult{}).cd_body_pressure_label, QStringLiteral("Body pressure (CFD, Mach 0.30 to 1.25)"));
+    EXPECT_EQ(analysed(p, EngineSolveResult{}).cd_body_pressure_label, QStringLiteral("Body pressure (CFD, Mach 0.30 to 1.25; outside it nose, transitions)"));
     t.viscous = true;
     EXPECT_EQ(analysed(p, EngineSolveResult{}).cd_body_pressure_label,
-              QStringLiteral("Body and fins' pressure (3-D CFD, Mach 0.50 to 2.00)"));
+              QStringLiteral("Body and fins' pressure (3-D CFD, Mach 0.50 to 2.00; outside it body CFD within Mach "
+                             "0.30 to 1.25, else nose, transitions)"));
 }
 
 TEST(VehicleAnalysis, MotorFileFliesWithoutPowerOnBaseRelief)

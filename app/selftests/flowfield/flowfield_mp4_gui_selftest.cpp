@@ -7,6 +7,7 @@
 #include "flowfield/euler/euler_settings.h"
 #include "flowfield/transient/transient_march.h"
 #include "flowfield/views/flowfield_view.h"
+#include "platform/process_scratch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +56,7 @@ int runFlowfieldMp4GuiSelftestMode(const CliContext&)
         std::printf("  [FAIL] no video encoder on this machine (%s)\nRESULT: FAIL\n", reason.toUtf8().constData());
         return 1;
     }
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     if (!temp.isValid()) {
         std::printf("  [FAIL] could not create a temporary directory\nRESULT: FAIL\n");
         return 1;

@@ -14,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/picture_file.h"
 #include "project/mass_budget_result.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ int runFlowfieldSelftestMode(const CliContext& context)
         }
     }
     if (!out.kept) {
-        out.temporary = std::make_unique<QTemporaryDir>();
+        out.temporary = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
         out.path = out.temporary->path();
     }
 

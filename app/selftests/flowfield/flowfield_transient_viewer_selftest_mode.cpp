@@ -13,6 +13,7 @@
 #include "flowfield/turbulence/viscous_transport.h"
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_playback_clock.h"
+#include "platform/process_scratch.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -356,7 +357,7 @@ int runFlowfieldTransientViewerSelftestMode(const CliContext&)
     reportCheck(ok, QStringLiteral("playback ping-pong reverses at first frame"),
                 atFirst.frame == 0 && atFirst.direction == 1 && atFirst.playing);
 
-    const QTemporaryDir dir;
+    const QTemporaryDir dir{scratchFolderTemplate()};
     reportCheck(ok, QStringLiteral("export temp directory created"), dir.isValid());
     if (dir.isValid() && run.valid && !run.frames.empty())
         reportFrameViews(ok, run, mesh, study.reference, dir);

@@ -4,6 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "app/window/main_window.h"
+#include "platform/process_scratch.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,7 +94,7 @@ void collectBareAmpersandLabels(QStringList& offenders, const QString& text, con
 int runFlowfieldUiSmokeSelftestMode(const CliContext&)
 {
     printText(QStringLiteral("[flowfield-ui-smoke-selftest]\n"));
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     if (!temp.isValid()) {
         printText(QStringLiteral("  [FAIL] could not create a temporary directory\nRESULT: FAIL\n"));
         return 1;

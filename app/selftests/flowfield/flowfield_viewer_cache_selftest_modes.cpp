@@ -6,6 +6,7 @@
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/views/flowfield_view.h"
+#include "platform/process_scratch.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -80,7 +81,7 @@ int runFlowfieldViewerPerfSelftestMode(const CliContext&)
     view.setViewMode(FlowfieldViewMode::Field2D);
     view.setEulerField(f.result, f.mesh);
     view.setField(FlowfieldField::Mach);
-    QTemporaryDir dir;
+    QTemporaryDir dir{scratchFolderTemplate()};
     check("export temp directory created", dir.isValid());
 
     exportViewPng(view, dir, QStringLiteral("warmup"));
@@ -215,7 +216,7 @@ int runFlowfieldViewerOverlaySelftestMode(const CliContext&)
     view.setVectorDensity(6);
     const FlowfieldMeshCell middle = f.mesh.cells.empty() ? FlowfieldMeshCell() : f.mesh.cells[f.mesh.cells.size() / 2];
     check("user trace seed added at an interior point", view.addTraceSeed(middle.x, middle.r) >= 0);
-    QTemporaryDir dir;
+    QTemporaryDir dir{scratchFolderTemplate()};
     check("export temp directory created", dir.isValid());
 
     view.resetCounters();

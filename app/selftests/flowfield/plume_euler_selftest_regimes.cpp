@@ -11,6 +11,7 @@
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/turbulence/viscous_transport.h"
+#include "platform/process_scratch.h"
 
 #include <QTemporaryDir>
 
@@ -182,7 +183,7 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     }
     t.check("SA/RANS wall boundary metadata is not mislabeled as laminar", wallNamed && !wallMislabeled);
     {
-        QTemporaryDir pictures;
+        QTemporaryDir pictures{scratchFolderTemplate()};
         const QString png = pictures.filePath(QStringLiteral("sa-plume.png"));
         const FlowfieldViewLabels labels = flowfieldViewLabels(fx.reference, sr, fx.mesh, png);
         const QString saName = flowfieldTurbulenceModelName(FlowfieldTurbulenceModel::SpalartAllmaras);

@@ -7,10 +7,13 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/euler_vtk_export.h"
 #include "flowfield/turbulence/viscous_transport.h"
+#include "platform/process_scratch.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -96,14 +99,22 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
         VtkExportOptions durable;
         durable.includeTurbulenceFields = true;
         durable.allowNonConverged = true;
-        const bool wrote = exportFlowfieldVtk(mesh, result, outPath, durable).ok;
-        printText(QStringLiteral("  wrote durable copy to %1 (%2)\n").arg(outPath, wrote ? QStringLiteral("ok") : QStringLiteral("FAILED")));
+        const VtkExportResult written = exportFlowfieldVtk(mesh, result, outPath, durable);
+        printText(QStringLiteral("  wrote durable copy to %1 (%2)\n").arg(outPath, written.ok ? QStringLiteral("ok") : QStringLiteral("FAILED")));
+        // The copy asked for is the run's output: one that cannot be written fails the run, as a
+        // ladder's report does, whatever the checks below would say.
+        if (!written.ok) {
+            const QString reason = written.message.isEmpty() ? QStringLiteral("the file could not be written") : written.message;
+            std::fprintf(stderr, "The VTK file was not written: %s\n", qUtf8Printable(reason));
+            printText(QStringLiteral("  ERROR: %1\nRESULT: ERROR (VTK write failed)\n").arg(reason));
+            return 2;
+        }
     }
     const int cells = static_cast<int>(mesh.cells.size());
     const int nodes = static_cast<int>(mesh.nodes.size());
     check("mesh + euler solve produced a materialized field",
           mesh.valid && result.valid && result.physical && result.cellStates.size() == mesh.cells.size());
-    QTemporaryDir dir;
+    QTemporaryDir dir{scratchFolderTemplate()};
     check("temp directory created", dir.isValid());
     VtkExportOptions options;
     options.includeTurbulenceFields = true;

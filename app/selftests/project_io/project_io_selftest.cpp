@@ -8,6 +8,7 @@
 #include "pages/catalog/catalog_selftest_checks.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,9 +88,9 @@ int runProjectIoSelftestMode(const CliContext&)
         sources << info.filePath();
     sources << QStringLiteral(":/examples/solid_rocket_knsb.json") << QStringLiteral(":/examples/hybrid_rocket_nitrous.json")
             << QStringLiteral(":/examples/two_stage_rocket.json");
-    reportCheck(ok, QStringLiteral("round trip: %1 projects found (run from loomwright_native)").arg(sources.size()),
+    reportCheck(ok, QStringLiteral("round trip: %1 projects found (run from the build or source folder, which holds examples/)").arg(sources.size()),
                 sources.size() >= 4);
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     auto window = std::make_unique<MainWindow>(temp.filePath(QStringLiteral("project_io.sqlite3")));
     ProjectData solidExample;
     for (const QString& source : sources) {

@@ -2,6 +2,7 @@
 
 #include "project/project_file.h"
 #include "project/project_json.h"
+#include "platform/process_scratch.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -378,7 +379,7 @@ bool runProjectIoSelfTest(const std::function<void(const QString&, bool)>& repor
     check(QStringLiteral("liquid project written and read as schema 1"), first.schemaVersion == 1);
 
     // Checks 15 to 34: files on disk, and the custom propellants a project brings along.
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     check(QStringLiteral("temp directory available"), temp.isValid());
     if (!temp.isValid())
         return false;

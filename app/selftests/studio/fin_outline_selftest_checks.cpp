@@ -17,6 +17,7 @@
 #include "vehicle/build_drawing.h"
 #include "vehicle/vehicle_build.h"
 #include "platform/picture_file.h"
+#include "platform/process_scratch.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -231,7 +232,7 @@ void studioChecks(Reporter& c, const ProjectData& fixture, const PresetTable& pr
 
 void flightPageChecks(Reporter& c, const ProjectData& fixture, const PresetTable& presets)
 {
-    QTemporaryDir temporary;
+    QTemporaryDir temporary{scratchFolderTemplate()};
     {
         MainWindow window(temporary.path() + QStringLiteral("/fin_outline.sqlite3"));
         const struct {

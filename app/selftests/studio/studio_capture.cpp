@@ -13,6 +13,7 @@
 #include "studio/viewport.h"
 #include "studio/viewport_camera.h"
 #include "platform/picture_file.h"
+#include "platform/process_scratch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,14 +120,14 @@ int runStudioCapture(const QString& folderPath)
         return 1;
     const QDir folder(folderPath);
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     if (!temp.isValid())
         return 1;
     auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/studio_capture.sqlite3"));
     auto project = std::make_unique<ProjectData>(
         studioselftest::readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json")));
     if (studioselftest::windowgroup::vehicleIsBlank(project->flight.vehicle)) {
-        printLine(QStringLiteral("studio capture: run from loomwright_native (examples/ not found)"));
+        printLine(QStringLiteral("studio capture: run from the build or source folder, which holds examples/ (examples/ not found)"));
         window.reset();
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "app/selftests/studio/studio_selftests.h"
 #include "app/window/main_window.h"
 #include "project/units.h"
+#include "platform/process_scratch.h"
 
 #include <QTemporaryDir>
 
@@ -24,7 +25,7 @@ int runStudioSelftest()
     viewChecks(c, fixture);
     referenceChecks(c);
 
-    auto tempDir = std::make_unique<QTemporaryDir>();
+    auto tempDir = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
     StudioWindow run;
     if (pageChecks(c, fixture, tempDir->path(), run)) {
         twoStageAndTunnelChecks(c, *run.window, *run.page, tempDir->path());

@@ -11,6 +11,7 @@
 #include "project/solve_result.h"
 #include "project/aero3d_settings.h"
 #include "studio/studio_tunnel.h"
+#include "platform/process_scratch.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,7 +34,7 @@ class VehicleStudio;
 struct CompareRun {
     QString outputDirectory;
     WindowSelftestChecks checks;
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     std::unique_ptr<MainWindow> window;
     ComparePanel* panel = nullptr;
     studio::VehicleStudio* studio = nullptr;

@@ -9,6 +9,7 @@
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/mass_budget_page.h"
 #include "project/project_json.h"
+#include "platform/process_scratch.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -441,7 +442,7 @@ void Driver::checkRoundTrip()
 int Driver::run()
 {
     beginWindowSelftest("liquid-definition-selftest", out_);
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     window_ = makeSiSelftestWindow(temp.path() + QStringLiteral("/liquid_definition.sqlite3"));
     window_->applyProjectToUi();
     showSelftestWindow(*window_);

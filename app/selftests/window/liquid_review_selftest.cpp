@@ -14,6 +14,7 @@
 #include "pages/liquid_review/sweep_study.h"
 #include "project/solve_key.h"
 #include "platform/picture_file.h"
+#include "platform/process_scratch.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -133,7 +134,7 @@ private:
 int Driver::run()
 {
     beginWindowSelftest("liquid-review-selftest", out_);
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     files_ = out_.isEmpty() ? temp.path() : out_;
     window_ = makeSiSelftestWindow(temp.path() + QStringLiteral("/liquid_review.sqlite3"));
     showSelftestWindow(*window_);

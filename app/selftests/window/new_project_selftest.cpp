@@ -6,6 +6,7 @@
 #include "app/selftests/window/window_selftest_steps.h"
 #include "project/project_json.h"
 #include "platform/picture_file.h"
+#include "platform/process_scratch.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -73,7 +74,7 @@ int runNewProjectSelftest(const QString& outputDirectory)
 {
     beginWindowSelftest("new-project-selftest", outputDirectory);
     WindowSelftestChecks checks;
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/new_project.sqlite3"));
     showSelftestWindow(*window);
     // The motor catalogue is answered "nothing chosen" without a dialog.

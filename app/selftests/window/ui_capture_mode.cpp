@@ -1,6 +1,7 @@
 #include "app/selftests/window/ui_capture_mode.h"
 
 #include "app/window/main_window.h"
+#include "platform/process_scratch.h"
 
 #include <QTemporaryDir>
 
@@ -11,7 +12,7 @@ namespace thlm {
 
 int runUiCapture(const QString& folder)
 {
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     if (!temp.isValid())
         return 1;
     auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/ui_capture.sqlite3"));

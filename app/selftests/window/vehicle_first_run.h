@@ -8,6 +8,7 @@
 #include "project/motor_file_data.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
+#include "platform/process_scratch.h"
 
 #include <QJsonObject>
 
@@ -25,7 +26,7 @@ class MainWindow;
 struct VehicleFirstRun {
     QString outputDirectory;
     WindowSelftestChecks checks;
-    QTemporaryDir temp;
+    QTemporaryDir temp{scratchFolderTemplate()};
     std::unique_ptr<MainWindow> window;
     QList<QString> messages;  // every read message of the run's round trips; no check reads it
 

@@ -1,6 +1,7 @@
 // The mode chain as a table: every option in the test order, the earlier mode winning, and the
 // chain's handling of a mode that throws.
 #include "app/cli/cli_modes.h"
+#include "app/cli/unknown_option.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,33 @@ TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
     const Captured plain = runCaptured({QStringLiteral("--quiet"), [](const CliContext&) { return 7; }, 3});
     EXPECT_EQ(plain.code, 7);
     EXPECT_EQ(plain.out, "");
+}
+
+// The arguments the window does not take are found, with the modes nearest in spelling.
+TEST(UnknownOption, FoundAfterWindowOptionsWithTheNearestModes)
+{
+    struct Case {
+        QStringList given;
+        const char* unknown;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--studio-demo")}, ""},
+        {{QStringLiteral("--style"), QStringLiteral("fusion"), QStringLiteral("-platform"), QStringLiteral("xcb")}, ""},
+        {{QStringLiteral("--style=fusion"), QStringLiteral("--solve=x.json")}, "--solve=x.json"},
+        {{QStringLiteral("--platform"), QStringLiteral("--Solve")}, ""},  // the platform's value, however it reads
+        {{QStringLiteral("project.json"), QStringLiteral("--")}, ""},
+        {{QStringLiteral("--ui-capture")}, "--ui-capture"},
+        {{QStringLiteral("--versions")}, "--versions"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unknownOptionIn(withProgram(c.given)), QString::fromLatin1(c.unknown)) << c.given.join(' ').toStdString();
+
+    EXPECT_EQ(closestModeOptions(QStringLiteral("--Solve")), QStringList{QStringLiteral("--solve")});
+    EXPECT_EQ(closestModeOptions(QStringLiteral("--version=1")).value(0), QStringLiteral("--version"));
+    EXPECT_TRUE(closestModeOptions(QStringLiteral("--smoke-tset")).contains(QStringLiteral("--smoke-test")));
+    EXPECT_TRUE(closestModeOptions(QStringLiteral("--qqqqqqqqqqqqqqqqqqqq")).isEmpty());
+    EXPECT_LE(closestModeOptions(QStringLiteral("--flowfield")).size(), 3);
+    EXPECT_EQ(unknownOptionSentence(QStringLiteral("--studio-capture")), QStringLiteral("--studio-capture needs a folder after it."));
 }
 
 } // namespace

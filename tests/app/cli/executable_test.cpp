@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -138,8 +141,6 @@ TEST(Executable, WithoutADisplayTheWindowStartSaysSoAndExitsOne)
         QStringList args;
     };
     const Case cases[] = {
-        {"--help", &bare, {QStringLiteral("--help")}},
-        {"an unknown option", &bare, {QStringLiteral("--no-such-mode")}},
         {"no option", &bare, {}},
         {"X11 asked for without a display", &x11, {}},
     };
@@ -196,4 +197,80 @@ TEST(Executable, Mp4SelfTestPassesEveryCheck)
     EXPECT_EQ(lines.front(), QStringLiteral("[flowfield-mp4-selftest]"));
     EXPECT_EQ(lines.filter(QStringLiteral("  [PASS] ")).size(), 16);
     EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
+}
+
+// A mistyped mode is refused with the closest modes, on any platform: with the offscreen platform
+// the window it would otherwise open never returns to the script.
+TEST(Executable, AnOptionThatNamesNoModeIsRefusedWhateverThePlatform)
+{
+    QTemporaryDir home, temp;
+    const QProcessEnvironment bare = bareEnvironment(home.path(), temp.path());
+    QProcessEnvironment offscreen = bare;
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    struct Case {
+        QStringList args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--solve=x.json")},
+         "--solve=x.json is not an option of this program. The closest mode is --solve. The modes are listed in the README.\n"},
+        {{QStringLiteral("--Solve")}, "--Solve is not an option of this program. The closest mode is --solve. The modes are "
+                                      "listed in the README.\n"},
+        {{QStringLiteral("--smoke-tset")}, nullptr},
+        {{QStringLiteral("--smoke-tests")}, nullptr},
+        {{QStringLiteral("--zzzzzzzzzzzzzzzzzzzzzz")},
+         "--zzzzzzzzzzzzzzzzzzzzzz is not an option of this program. The modes are listed in the README.\n"},
+        {{QStringLiteral("--style"), QStringLiteral("fusion"), QStringLiteral("--ui-capture")}, "--ui-capture needs a folder after it.\n"},
+    };
+    for (const QProcessEnvironment* env : {&bare, static_cast<const QProcessEnvironment*>(&offscreen)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.args.join(' ').toStdString());
+            const AppRun run = runIn(*env, c.args);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.out.isEmpty());
+            if (c.err)
+                EXPECT_EQ(run.err, QString::fromUtf8(c.err));
+            else
+                EXPECT_TRUE(run.err.contains(QStringLiteral(" is not an option of this program. The closest "))) << run.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(runIn(bare, {QStringLiteral("--smoke-tset")}).err.contains(QStringLiteral("--smoke-test")));
+}
+
+// A killed run cannot remove its runtime or working folder; the next run removes those of runs that
+// are no longer running, and leaves those of a running one.
+TEST(Executable, TheNextRunRemovesTheFoldersOfKilledRuns)
+{
+    QTemporaryDir home, temp;
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const auto startTicks = [](qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return QByteArray("0");
+        const QByteArray text = stat.readAll();
+        return text.mid(text.lastIndexOf(')') + 2).split(' ').value(19);
+    };
+    const QString live = QStringLiteral("thlm-%1-%2").arg(sleeper.processId()).arg(QString::fromLatin1(startTicks(sleeper.processId())));
+    const QString dead = QStringLiteral("thlm-%1-%2").arg(ended).arg(12345);
+    const QStringList deadFolders{QStringLiteral("thrustloom-runtime.%1.aB3dE5").arg(dead),
+                                  QStringLiteral("thrustloom-scratch.%1.aB3dE6").arg(dead)};
+    const QStringList kept{QStringLiteral("thrustloom-runtime.%1.aB3dE7").arg(live), QStringLiteral("thrustloom-runtime-Zx81Qa")};
+    for (const QString& name : deadFolders + kept)
+        ASSERT_TRUE(QDir(temp.path()).mkpath(name + QStringLiteral("/frames")));
+    const AppRun version = runIn(bareEnvironment(home.path(), temp.path()), {QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected) << left.join(' ').toStdString();
+    sleeper.kill();
+    sleeper.waitForFinished();
 }

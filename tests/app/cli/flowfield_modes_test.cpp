@@ -123,7 +123,7 @@ TEST(ExportDxfMode, SwitchesAndAnUnwritablePath)
     const thlm::test::ToolRun unwritable =
         runTool({QStringLiteral("--export-dxf"), dir.filePath(QStringLiteral("no/such/folder.dxf"))}, "{}");
     EXPECT_EQ(unwritable.exitCode, 0);
-    EXPECT_TRUE(unwritable.out.startsWith("{\"ok\":false,\"error\":\"Unable to open DXF file for writing.\",\"radius_clamped\":"))
+    EXPECT_TRUE(unwritable.out.startsWith("{\"ok\":false,\"error\":\"Unable to open DXF file for writing. No such file or directory.\",\"radius_clamped\":"))
         << unwritable.out.toStdString();
 }
 

@@ -49,30 +49,15 @@ TEST(ModeChainProcess, APathOptionFollowedByAnOptionReadsStandardInput)
     EXPECT_FALSE(QFile::exists(drawing));
 }
 
-// What no mode answers starts the window: its hand-over line is logged, then the window runs until
-// it is stopped.
-TEST(ModeChainProcess, OtherSpellingsOpenTheWindow)
+// What no mode answers and the window does not take either is refused, even on the offscreen
+// platform where the window would never return: exit 1, one sentence, nothing on standard output.
+TEST(ModeChainProcess, OtherSpellingsAreRefused)
 {
     for (const char* given : {"--Version", "--version=1", "--no-such-mode"}) {
-        QTemporaryDir home;
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("QT_LOGGING_RULES"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(THLM_APP_BINARY), {QString::fromLatin1(given)});
-        ASSERT_TRUE(process.waitForStarted(10000));
-        QString err;
-        for (int i = 0; i < 300 && !err.contains(QStringLiteral("KVR Thrustloom build:")); ++i) {
-            process.waitForReadyRead(100);
-            err += QString::fromUtf8(process.readAllStandardError());
-        }
-        process.kill();
-        process.waitForFinished(10000);
-        EXPECT_TRUE(err.contains(QStringLiteral("KVR Thrustloom build:"))) << given << "\n" << err.toStdString();
-        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << given;
+        const ToolRun run = runTool({QString::fromLatin1(given)});
+        EXPECT_EQ(run.exitCode, 1) << given;
+        EXPECT_TRUE(run.err.startsWith(QByteArray(given) + " is not an option of this program.")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << given;
     }
 }
 

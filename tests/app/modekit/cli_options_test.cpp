@@ -101,6 +101,9 @@ TEST(CliOptions, RangedIntegersRefuseFractionsAndKeepTheLastMessage)
         {args({"--fps", "--width", "640"}), 0, "invalid --fps '--width' (need 1..120)"},
         {args({"--fps", "120"}), 120, ""},
         {args({"--fps", "1"}), 1, ""},
+        {args({"--fps", "1.2e2"}), 120, ""},  // a whole count in exponent form, as the ladders read theirs
+        {args({"--fps", "2e3"}), 2000, "invalid --fps '2e3' (need 1..120)"},
+        {args({"--fps", "1.25e1"}), 0, "invalid --fps '1.25e1' (need 1..120)"},
         {args({"--width", "640"}), 30, ""},
     };
     for (const Case& c : cases) {

@@ -237,8 +237,6 @@ protected:
     QSslCertificate trusted = readCertificate("update_server.crt");
 };
 
-} // namespace
-
 TEST_F(UpdateRequest, AnswersOfTheSiteAreReadAndTheRequestCarriesNothingButTheProductName)
 {
     TestUpdateServer server;
@@ -329,3 +327,5 @@ TEST_F(UpdateRequest, NoOtherOriginPlainHttpSilentOrUntrustedServerIsBelieved)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(untrusted.heads.isEmpty());
 }
+
+}  // namespace

@@ -17,17 +17,18 @@ TEST(ReportDocument, UnusableDestinationsAreRefusedAndLeaveNoFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString cases[] = {
-        QString(),
-        dir.path(),                                           // a directory
-        dir.filePath(QStringLiteral("no/such/parent/a.pdf")),  // a missing parent folder
-        QStringLiteral("/proc/version/report.pdf"),           // below a file nothing can write into
+    // The fixed sentence, then the system's own reason where there is one.
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QString()},
+        {dir.path(), QStringLiteral(" The system's reason: it is a folder, not a file.")},
+        {dir.filePath(QStringLiteral("no/such/parent/a.pdf")), QStringLiteral(" The system's reason: No such file or directory.")},
+        {QStringLiteral("/proc/version/report.pdf"), QStringLiteral(" The system's reason: Not a directory.")},
     };
-    for (const QString& path : cases) {
+    for (const auto& [path, reason] : cases) {
         ReportDocument document;
         QString error;
         EXPECT_FALSE(openReportDocument(document, path, error)) << path.toStdString();
-        EXPECT_EQ(error, QStringLiteral("Unable to start PDF export. Check the destination path and permissions."));
+        EXPECT_EQ(error, QStringLiteral("Unable to start PDF export. Check the destination path and permissions.") + reason);
         if (!path.isEmpty() && path != dir.path())
             EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     }
@@ -44,7 +45,7 @@ TEST(ReportDocument, AWriteErrorAfterTheStartIsReportedAndTheDeviceLeftAlone)
     ASSERT_TRUE(openReportDocument(document, QStringLiteral("/dev/full"), error));
     drawReportHeading(document.page, QStringLiteral("Heading"));
     EXPECT_FALSE(closeReportDocument(document, error));
-    EXPECT_EQ(error, QStringLiteral("The PDF could not be written completely to /dev/full."));
+    EXPECT_EQ(error, QStringLiteral("The PDF could not be written completely to /dev/full. No space left on device."));
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
 }
 
@@ -75,8 +76,8 @@ TEST_P(ReportDocumentWriteFailure, KeepsTheEarlierReport)
     const bool written = writeReport(path, QStringLiteral("Later"), error);
     folder.disarm();
     EXPECT_FALSE(written);
-    EXPECT_TRUE(error == QStringLiteral("The PDF could not be written completely to %1.").arg(path) ||
-                error == QStringLiteral("Unable to start PDF export. Check the destination path and permissions."))
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The PDF could not be written completely to %1. ").arg(path)) ||
+                error.startsWith(QStringLiteral("Unable to start PDF export. Check the destination path and permissions. ")))
         << error.toStdString();
     EXPECT_EQ(test::fileBytesOf(path), earlier);
     EXPECT_TRUE(reportPdfFileComplete(path));

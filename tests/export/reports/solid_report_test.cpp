@@ -47,7 +47,8 @@ TEST_F(SolidReport, RefusesBeforeOpeningAFile)
     EXPECT_FALSE(exportSolidPdfReport(path, test::exampleSolidProject(), unconverged, QString(), error));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(exportSolidPdfReport(dir.path(), test::exampleSolidProject(), test::exampleSolidResult(), QString(), error));
-    EXPECT_EQ(error, QStringLiteral("Unable to start PDF export. Check the destination path and permissions."));
+    EXPECT_EQ(error, QStringLiteral("Unable to start PDF export. Check the destination path and permissions. The system's "
+                                    "reason: it is a folder, not a file."));
 }
 
 TEST_F(SolidReport, ExampleMotorReport)

@@ -78,7 +78,8 @@ TEST(TradeStudyReport, EmptyTableAndNoChart)
     }
     QString error;
     EXPECT_FALSE(exportTradeStudyPdf(dir.path(), ProjectData{}, {}, {}, QImage(), QString(), error));
-    EXPECT_EQ(error, QStringLiteral("Unable to start PDF export. Check the destination path and permissions."));
+    EXPECT_EQ(error, QStringLiteral("Unable to start PDF export. Check the destination path and permissions. The system's "
+                                    "reason: it is a folder, not a file."));
 }
 
 }  // namespace

@@ -69,8 +69,6 @@ protected:
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 };
 
-} // namespace
-
 TEST(FlowfieldMp4Pacing, ExpectedDurations)
 {
     struct Case { const char* name; int frames; std::vector<double> times; FlowfieldMp4Settings settings; double seconds; };
@@ -277,3 +275,5 @@ TEST_F(FlowfieldMp4, SidecarFailingToWriteLeavesNeitherPartNorEarlierOne)
     earlier.close();
     EXPECT_EXIT(writeSidecarUnderLimit(sidecar, 1000), ::testing::ExitedWithCode(0), "");
 }
+
+}  // namespace

@@ -112,8 +112,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(Mp4Inspect, WellFormedFileWithTheIndexFirst)
 {
     const Mp4Inspection read = inspectMp4(write(Layout().bytes()));
@@ -290,3 +288,5 @@ TEST_F(Mp4Inspect, RandomAndMutatedFilesNeverCrash)
         }
     }
 }
+
+}  // namespace

@@ -100,8 +100,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     std::_Exit(finishedFailed && !QFileInfo::exists(out) ? 0 : 1);
 }
 
-} // namespace
-
 TEST_F(VideoEncoder, OddFramesBecomeAnEvenH264HighClipWithExactTimes)
 {
     const QList<QString> frames = saveColourFrames(dir.path(), 321, 181, kThreeColours);
@@ -297,8 +295,6 @@ TEST_F(VideoEncoder, FullDiskWhileFinishingRemovesTheFile)
                 "could not be finished");
 }
 
-namespace {
-
 // Pictures of noise, which compress badly: a clip of a few tens of kilobytes.
 Mp4FrameSource noiseFrames()
 {
@@ -315,8 +311,6 @@ Mp4FrameSource noiseFrames()
 }
 
 const std::vector<double> kTenFrames(10, 0.1);
-
-}  // namespace
 
 class VideoEncoderWriteFailure : public ::testing::TestWithParam<thlm::test::WriteFailure> {};
 
@@ -442,3 +436,5 @@ TEST(VideoEncoderAvailability, NamesTheEncoderAndTheSizesItTakes)
     for (const Case& c : cases)
         EXPECT_EQ(nativeVideoEncoderTakes(QSize(c.width, c.height)), c.takes) << c.width << " x " << c.height;
 }
+
+}  // namespace

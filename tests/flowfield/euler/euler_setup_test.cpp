@@ -7,6 +7,8 @@
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -246,6 +248,44 @@ TEST(EulerBackend, AutoWithoutDeviceRunsParallelWithTheReason)
     EXPECT_FALSE(r.executionSummary.gpuEligible);
 }
 
+// The device is looked up once a process, at the first question: asked first with
+// THLM_OPENCL_DEVICE=none, this process has none, whatever the environment it was started in.
+bool processHasNoDevice()
+{
+    const char* name = "THLM_OPENCL_DEVICE";
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    const QByteArray before = qgetenv(name);
+    qputenv(name, "none");
+    const bool none = !flowfieldMetalBackendInfo().available;
+    if (wasSet)
+        qputenv(name, before);
+    else
+        qunsetenv(name);
+    return none;
+}
+
+// Without a device the backend decision's own sentence explains the fallback: no verification
+// summary, no "Metal GPU not used" text and no fallback reason of the GPU summaries' making.
+TEST(EulerBackend, MetalRequestWithoutADeviceWritesNoGpuText)
+{
+    if (!processHasNoDevice())
+        GTEST_SKIP() << "this process looked the device up before the test could ask for none";
+    EulerSolverSettings s = quick(2);
+    s.backend = EulerExecutionBackend::MetalGpu;
+    const EulerSolverResult r = solveEuler(smallCase().mesh, smallCase().reference, s);
+    ASSERT_TRUE(r.valid) << r.status.toStdString();
+    EXPECT_EQ(r.backendUsed, EulerExecutionBackend::SerialCpu);
+    EXPECT_EQ(r.backendFallbackReason, QStringLiteral("Metal GPU unavailable on this system: no Metal device was "
+                                                      "reported. Serial CPU fallback is used."));
+    for (const QString* text : {&r.gpuInviscidAccelerationStatus, &r.conversionShadowStatus, &r.reductionShadowStatus,
+                                &r.fluxShadowStatus})
+        EXPECT_TRUE(text->isEmpty()) << text->toStdString();
+    EXPECT_FALSE(r.fluxShadowVerified);
+    EXPECT_FALSE(r.backendStatus.contains(QStringLiteral("Metal GPU not used"))) << r.backendStatus.toStdString();
+    EXPECT_EQ(countContaining(r, QStringLiteral("Metal GPU not used")), 0);
+    EXPECT_FALSE(r.gpuSolveKernelsUsed);
+}
+
 TEST(EulerBackend, ExplicitRequests)
 {
     EulerSolverSettings s = quick(1);
@@ -258,8 +298,7 @@ TEST(EulerBackend, ExplicitRequests)
     if (!flowfieldMetalBackendInfo().available) {
         EXPECT_TRUE(r.backendFallbackReason.startsWith(QStringLiteral("Metal GPU unavailable on this system")));
         EXPECT_EQ(countContaining(r, QStringLiteral("Metal GPU chosen")), 0);
-        EXPECT_EQ(r.gpuInviscidAccelerationStatus,
-                  QStringLiteral("Metal GPU not used: no GPU device was found. The CPU path was used."));
+        EXPECT_TRUE(r.gpuInviscidAccelerationStatus.isEmpty()) << r.gpuInviscidAccelerationStatus.toStdString();
     } else {
         // A device, but a caller without the GPU layer: the march is the CPU's, and says so.
         EXPECT_EQ(countContaining(r, QStringLiteral("Metal GPU chosen")), 1);

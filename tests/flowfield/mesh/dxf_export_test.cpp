@@ -344,7 +344,7 @@ TEST_F(DxfExport, RefusalsKeepAnEarlierFile)
     const DxfExportResult noFolder =
         exportGeometryDxf(path("missing/folder/engine.dxf"), ProjectData(), test::referenceSolve(), {});
     EXPECT_FALSE(noFolder.ok);
-    EXPECT_EQ(noFolder.error, QStringLiteral("Unable to open DXF file for writing."));
+    EXPECT_EQ(noFolder.error, QStringLiteral("Unable to open DXF file for writing. No such file or directory."));
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("adir")));
     EXPECT_FALSE(exportGeometryDxf(path("adir"), ProjectData(), test::referenceSolve(), {}).ok);
 

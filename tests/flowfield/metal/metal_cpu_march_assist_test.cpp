@@ -1,7 +1,7 @@
-// A CPU march with the Metal backend in force: a case the resident march cannot take gets its
-// inviscid fluxes from the device and ends where the CPU alone ends; the three checks run on their
-// schedule beside it; a resident march that fell back goes on with the device's fluxes; the texts
-// say which path did what; and the exhaust tracer is repeated on the device.
+// A CPU march with the Metal backend in force: a case the resident march cannot take marches on
+// the CPU alone with the three checks on their schedule beside it; a resident march that fell back
+// goes on with the device's fluxes; the texts say which path did what; and the exhaust tracer is
+// repeated on the device.
 #include "tests/flowfield/euler/euler_solve_cases.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -52,7 +52,9 @@ double maxRelativeDensityDifference(const EulerSolverResult& a, const EulerSolve
     return worst;
 }
 
-TEST(MetalCpuMarchAssist, ASecondOrderRansMarchTakesItsFluxesFromTheDevice)
+// A case the resident march cannot take opens no flux context of its own: its CPU march takes no
+// device fluxes, so its field is the Serial CPU's to the bit, and only the three checks ran.
+TEST(MetalCpuMarchAssist, ANotEligibleSaMarchTakesNoDeviceFluxesAndRunsOnlyTheChecks)
 {
     REQUIRE_DEVICE();
     const EulerSolverSettings s = secondOrderRans(FlowfieldTurbulenceModel::SpalartAllmaras, 300);
@@ -60,19 +62,21 @@ TEST(MetalCpuMarchAssist, ASecondOrderRansMarchTakesItsFluxesFromTheDevice)
     const EulerSolverResult cpu = solveOn(s, EulerExecutionBackend::SerialCpu);
     ASSERT_TRUE(gpu.valid && cpu.valid) << gpu.status.toStdString();
     EXPECT_FALSE(gpu.gpuResidentMarchUsed);
-    EXPECT_TRUE(gpu.gpuInviscidAccelerationUsed);
-    EXPECT_EQ(gpu.gpuInviscidAccelerationIterations, gpu.residualHistory.iterations);
-    EXPECT_LE(gpu.inviscidFluxMaxRelError, 0.1);
-    EXPECT_EQ(gpu.executionSummary.actualBackend, QStringLiteral("Serial CPU + Metal inviscid flux acceleration"));
-    EXPECT_TRUE(gpu.gpuInviscidAccelerationStatus.startsWith(
-        QStringLiteral("Metal GPU inviscid interior+boundary flux used for 300 iteration(s) (float32;")))
-        << gpu.gpuInviscidAccelerationStatus.toStdString();
-    EXPECT_TRUE(gpu.backendStatus.startsWith(QStringLiteral("Execution path: Serial CPU with Metal inviscid flux "
-                                                            "acceleration")))
+    EXPECT_FALSE(gpu.gpuInviscidAccelerationUsed);
+    EXPECT_EQ(gpu.gpuInviscidAccelerationIterations, 0);
+    EXPECT_EQ(gpu.gpuInviscidAccelerationMs, 0.0);
+    EXPECT_EQ(maxRelativeDensityDifference(gpu, cpu), 0.0);
+    EXPECT_EQ(gpu.inletMassFlowKgS, cpu.inletMassFlowKgS);
+    EXPECT_EQ(gpu.executionSummary.actualBackend, QStringLiteral("Serial CPU"));
+    const QString reason = QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2) on Metal is first-order only; a "
+                                          "second-order request runs on the CPU (second-order RANS on the GPU has not "
+                                          "been checked against the CPU)");
+    EXPECT_EQ(gpu.gpuInviscidAccelerationStatus, QStringLiteral("Metal GPU not used: %1. The CPU path was used.").arg(reason));
+    EXPECT_TRUE(gpu.backendStatus.startsWith(QStringLiteral("Execution path: Serial CPU \u2014 Metal GPU requested but "
+                                                            "the CPU was used (")))
         << gpu.backendStatus.toStdString();
-    // Single-precision fluxes inside a double march: the same flow to float32 round-off.
-    EXPECT_LT(maxRelativeDensityDifference(gpu, cpu), 1e-4);
-    EXPECT_NEAR(gpu.inletMassFlowKgS, cpu.inletMassFlowKgS, 1e-5 * cpu.inletMassFlowKgS);
+    for (const EulerSolverWarning& w : gpu.warnings)
+        EXPECT_FALSE(w.message.startsWith(QStringLiteral("Metal requested but CPU fallback used"))) << w.message.toStdString();
     // The three checks ran on their schedule (iterations 0 and 256; the flux check every 128th while
     // the residual is substantial) and agreed.
     EXPECT_EQ(gpu.conversionShadowRuns, 2);

@@ -267,4 +267,23 @@ TEST(DxfOutline, FuzzRandomAndTruncatedInputReturns)
 }
 
 }  // namespace
+// Points on one line close into an outline that bounds no port: refused when read, not at the solve.
+TEST(DxfOutline, AnOutlineOfCollinearPointsIsRefused)
+{
+    QStringList flat;
+    flat << "0" << "LWPOLYLINE" << "70" << "1";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 1.0}, {2.5, 2.5}})
+        flat << "10" << QString::number(x) << "20" << QString::number(y);
+    const DxfOutline refused = readDxfOutline(drawing(flat, 4), kStep);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, QStringLiteral("The port's outline encloses no area: its points lie on one line."));
+    EXPECT_TRUE(refused.points.empty());
+
+    QStringList thin;
+    thin << "0" << "LWPOLYLINE" << "70" << "1";
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 0.01}})
+        thin << "10" << QString::number(x) << "20" << QString::number(y);
+    EXPECT_TRUE(readDxfOutline(drawing(thin, 4), kStep).ok) << "a thin sliver still bounds a port";
+}
+
 }  // namespace thlm

@@ -15,10 +15,13 @@
 #include "aero3d/flow_result.h"
 #include "pages/flight/body3d_texts.h"
 #include "smallflow/body_flow.h"
+#include "pages/flight/flight_results_page.h"
 #include "vehicle/vehicle_build.h"
+#include "vehicle/vehicle_stability.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTableWidget>
 
 #include <cmath>
 #include <cstdio>
@@ -133,6 +136,36 @@ protected:
         tableApogee = window->lastResult.flight.apogee_m;
     }
 };
+
+// A table of twice the build-up's normal force (as a coarse sweep gives) at Mach 0.5 to 1.05 and 2
+// to 10 degrees: the wind row's flight leaves the rail at an angle of attack beyond the table's and
+// comes back inside it. Every row of the window's sensitivity table is flown.
+TEST_F(AeroTableFlight, TheSensitivityTableFillsEveryRowWithATableFlown)
+{
+    ProjectData project = exampleProject("solid_rocket_knsb.json");
+    const VehicleBuild build = buildVehicle(project);
+    VehicleAeroTable& t = project.flight.vehicle.aeroTable;
+    t.mach = {0.5, 0.7, 0.85, 0.95, 1.05};
+    t.alphaDeg = {2.0, 5.0, 10.0};
+    for (double m : t.mach)
+        for (double a : t.alphaDeg) {
+            const VehicleStability s = vehicleStability(build.geometry, m, a * kPi / 180.0);
+            t.cn.push_back(2.0 * s.cnAlpha * std::sin(a * kPi / 180.0));
+            t.xcpM.push_back(s.cpM);
+        }
+    t.shapeKey = vehicleShapeKey(project.flight.vehicle);
+    t.source = QStringLiteral("test");
+    show(project);
+    window->testSolveMotorCase();
+    ASSERT_TRUE(window->lastResult.flight.solved);
+    QTableWidget* rows = window->flightResults->sensitivityTable;
+    ASSERT_EQ(rows->rowCount(), 5);
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const QString value = rows->item(r, 1) ? rows->item(r, 1)->text() : QString();
+        EXPECT_FALSE(value.isEmpty() || value.startsWith(QLatin1String("Not flown")))
+            << rows->item(r, 0)->text().toStdString() << ": " << value.toStdString();
+    }
+}
 
 TEST_F(AeroTableFlight, DISABLED_ASmallMeshSweepFlownClimbsAboutAsHighAsTheBuildUp)
 {

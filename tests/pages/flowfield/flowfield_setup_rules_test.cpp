@@ -40,10 +40,17 @@ protected:
     // has made it the result of a given model.
     FlowfieldSolveOutput output(const std::function<void(EulerSolverResult&)>& shape)
     {
+        FlowfieldMeshSettings coarse;
+        coarse.axialCells = 30;
+        coarse.radialCells = 8;
+        return outputOn(coarse, shape);
+    }
+    FlowfieldSolveOutput outputOn(const FlowfieldMeshSettings& meshSettings,
+                                  const std::function<void(EulerSolverResult&)>& shape = [](EulerSolverResult&) {})
+    {
         FlowfieldPages& f = page();
         FlowfieldSolveOutput out;
-        out.meshSettings.axialCells = 30;
-        out.meshSettings.radialCells = 8;
+        out.meshSettings = meshSettings;
         out.mesh = generateAxisymmetricMesh(window->solvedProject, window->lastResult, f.profile, out.meshSettings);
         out.solverSettings = eulerSettingsFromQuasi1D(f.solution);
         out.solverSettings.maxIterations = 5;
@@ -189,6 +196,75 @@ TEST_F(FlowfieldSetupRules, ControlStatesFollowModeFieldAndRun)
     window->requestStopFlowfieldSolve();
     ASSERT_TRUE(waitForSolve(60000));
     EXPECT_TRUE(f.axialCellsSpin->isEnabled());
+}
+
+// Warm start is offered for a fresh steady result with a state for every cell of the preview mesh,
+// not for one on another mesh; and "Suggest" then estimates from that state, as the run would.
+TEST_F(FlowfieldSetupRules, WarmStartNeedsAResultOnThePreviewMeshAndTheSuggestionStartsFromIt)
+{
+    solveDefaultEngine();
+    FlowfieldPages& f = page();
+    ASSERT_TRUE(f.previewMesh.valid);
+    select(f.transient.solveModeCombo, 1);
+    QComboBox* ic = f.transient.initialConditionCombo;
+
+    const FlowfieldSolveOutput other = output([](EulerSolverResult&) {});
+    ASSERT_NE(other.mesh.cells.size(), f.previewMesh.cells.size());
+    window->finishFlowfieldSolve(other);
+    ASSERT_TRUE(f.result.marched && !f.resultStale);
+    window->updateFlowfieldSolveModeUi();
+    EXPECT_FALSE(itemEnabled(ic, 2));
+
+    window->finishFlowfieldSolve(outputOn(f.previewMeshSettings));
+    ASSERT_EQ(f.result.cellStates.size(), f.previewMesh.cells.size());
+    window->updateFlowfieldSolveModeUi();
+    ASSERT_TRUE(itemEnabled(ic, 2));
+    // Choosing it, or any other transient-only setting, leaves the steady result fresh.
+    select(ic, 2);
+    ASSERT_EQ(ic->currentData().toInt(), 2);
+    EXPECT_FALSE(f.resultStale);
+    select(f.transient.dtModeCombo, 0);
+    f.transient.dtEdit->setText(QStringLiteral("1"));
+    window->suggestFlowfieldTransientDt();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Suggested stable dt ~ "))) << status().toStdString();
+    EXPECT_NE(f.transient.dtEdit->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f.transient.dtEdit->text().contains(QLatin1Char('e')));
+    EXPECT_EQ(ic->currentData().toInt(), 2);
+    EXPECT_FALSE(f.resultStale);
+
+    // A steady setting makes the result stale, and warm start goes with it.
+    select(f.backendCombo, f.backendCombo->currentData().toInt() == 1 ? 2 : 1);
+    EXPECT_TRUE(f.resultStale);
+    EXPECT_FALSE(itemEnabled(ic, 2));
+    EXPECT_EQ(ic->currentData().toInt(), 0);
+}
+
+// "Suggest" builds its own settings from the gas and the model: an entry the steady march would
+// refuse (here the CFL cap) neither stops it nor turns a RANS estimate into an inviscid one, and a
+// laminar viscous check without a RANS model estimates as inviscid.
+TEST_F(FlowfieldSetupRules, TheDtSuggestionReadsOnlyTheModelAndTheGas)
+{
+    solveDefaultEngine();
+    FlowfieldPages& f = page();
+    select(f.transient.solveModeCombo, 1);
+    select(f.transient.dtModeCombo, 0);
+    const auto suggest = [&]() {
+        window->suggestFlowfieldTransientDt();
+        return status();
+    };
+    select(f.turbulenceCombo, 0);
+    const QString inviscid = suggest();
+    ASSERT_TRUE(inviscid.startsWith(QStringLiteral("Suggested stable dt ~ "))) << inviscid.toStdString();
+    f.viscousCheck->setChecked(true);
+    EXPECT_EQ(suggest(), inviscid);
+    f.viscousCheck->setChecked(false);
+
+    select(f.turbulenceCombo, 2);
+    const QString sa = suggest();
+    ASSERT_TRUE(sa.startsWith(QStringLiteral("Suggested stable dt ~ "))) << sa.toStdString();
+    f.cflCapEdit->setText(QStringLiteral("abc"));
+    EXPECT_EQ(suggest(), sa);
+    EXPECT_NE(sa, inviscid);
 }
 
 // The field selector offers the eddy viscosity, k and omega and the exhaust fraction only when

@@ -54,6 +54,14 @@ TEST(FlowfieldGuidanceCard, MassRowUsesTheStatusOrElseTheSeverityName)
     EXPECT_TRUE(card(r).contains(QString::fromUtf8("<td>2.0%  GOOD — mass imbalance &lt;5%</td>")));
     r.massBalanceStatus.clear();
     EXPECT_TRUE(card(r).contains(QLatin1String("<td>2.0%  good</td>")));
+    // A balanced net flux on an outlet-backflow plume is no GOOD beside an invalid result.
+    r.massBalanceStatus = QStringLiteral("GOOD — mass imbalance <5%");
+    r.plumeOutletBackflow = true;
+    r.plumeOutletBackflowFraction = 33.73;
+    const QString backflow = card(r);
+    EXPECT_FALSE(backflow.contains(QLatin1String("GOOD")));
+    EXPECT_TRUE(backflow.contains(QLatin1String("<td>2.0%  net flux balanced, but NOT A VALID RESULT: 3373% of the jet mass "
+                                                "flow enters backward through the outlet plane (outlet-backflow regime)</td>")));
 }
 
 TEST(FlowfieldGuidanceCard, NextStepsTakeAtMostThreeNonBlankSuggestionsAsStored)
@@ -90,8 +98,12 @@ TEST(FlowfieldGuidanceCard, MeshAndDomainAdequacy)
     mesh.throatRadialCells = 16;
     mesh.throatResolutionLow = true;
     const QString html = card(test::goodResult(), mesh);
-    EXPECT_TRUE(html.contains(QLatin1String("<td>OK (max aspect 42)</td>")));
+    // Valid cells past the advisory are not called OK in the row above the advisory's.
+    EXPECT_TRUE(html.contains(QLatin1String("<td>valid cells, past the advisory (max aspect 42)</td>")));
     EXPECT_TRUE(html.contains(QLatin1String("<td>exceeds advisory (aspect 42, growth 1.7)</td>")));
+    mesh.growthThresholdExceeded = false;
+    EXPECT_TRUE(card(test::goodResult(), mesh).contains(QLatin1String("<td>OK (max aspect 42)</td>")));
+    mesh.growthThresholdExceeded = true;
     EXPECT_TRUE(html.contains(QString::fromUtf8("<td>4 axial x 16 radial — low; refine the throat</td>")));
     EXPECT_TRUE(html.contains(QString::fromUtf8("<td>nozzle-only — no plume farfield</td>")));
 

@@ -72,10 +72,21 @@ TEST(FlowfieldMissionControlCard, MassTextNeedsAClassAndAnInletFlow)
 
 TEST(FlowfieldMissionControlCard, PerformanceThrustUnitsAndPlumeRefusal)
 {
+    // With the wall at 80 kPa the screen is clear at sea level and the full-flowing estimate stands.
+    EulerSolverResult clear = test::nozzleResult(8e4);
+    clear.exitPlaneIntegrals.vacuumThrustN = 4520.0;
+    EXPECT_TRUE(card(clear).contains(
+        QString::fromUtf8("Vacuum thrust ≈ 4.52 kN (Isp_vac ≈ 102 s), Cf_vac ≈ 1.00. At sea level ≈ 3.51 kN.")));
+    // At 2 kPa the wall flow is screened as separating at sea level: no full-flowing thrust is
+    // quoted there, as the result pages and the report leave it out; nor is a negative one.
     EulerSolverResult r = test::nozzleResult(2000.0);
     r.exitPlaneIntegrals.vacuumThrustN = 4520.0;
     const QString html = card(r);
-    EXPECT_TRUE(html.contains(QString::fromUtf8("Vacuum thrust ≈ 4.52 kN (Isp_vac ≈ 102 s), Cf_vac ≈ 1.00. At sea level ≈ 3.51 kN.")));
+    EXPECT_TRUE(html.contains(QString::fromUtf8("Cf_vac ≈ 1.00. At sea level no thrust is shown: the wall flow is screened "
+                                                "as separating there")));
+    EXPECT_FALSE(html.contains(QString::fromUtf8("At sea level ≈")));
+    clear.exitPlaneIntegrals.vacuumThrustN = 10.0;
+    EXPECT_TRUE(card(clear).contains(QString::fromUtf8("At sea level no thrust is shown: the full-flowing estimate")));
     EXPECT_TRUE(html.contains(QLatin1String("Nozzle-only")));
     EXPECT_TRUE(html.contains(QLatin1String("Separation:")));
 

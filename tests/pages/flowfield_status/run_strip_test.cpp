@@ -1,4 +1,5 @@
 #include "pages/flowfield_status/run_strip.h"
+#include "pages/flowfield_status/setup_checks.h"
 #include "flowfield/euler/metal_device_info.h"
 #include "tests/pages/flowfield_status/status_card_fixtures.h"
 
@@ -37,6 +38,28 @@ TEST(FlowfieldRunStrip, EngineLineEscapesTextsAndRoundsTheExpansionRatio)
     EXPECT_EQ(runStripExpansionRatioText(100.0), QStringLiteral("100"));
     EXPECT_EQ(runStripExpansionRatioText(250.6), QStringLiteral("251"));
     EXPECT_EQ(runStripExpansionRatioText(8.03), QStringLiteral("8.0"));
+}
+
+// The strip's preflight is the worse of the large-solve preflight and the page's setup screens, so
+// a green "Ready" never stands above a box that warns or blocks; their lines join the tooltip.
+TEST(FlowfieldRunStrip, PreflightSaysTheWorseOfTheTwoScreens)
+{
+    FlowfieldRunStripInputs in = inputs();
+    const QString alone = flowfieldRunStripTexts(in).readiness;
+    ASSERT_TRUE(alone.contains(QLatin1String("color:#1d7a46;'>Preflight: Ready<"))) << alone.toStdString();
+    FlowfieldSetupChecks setup;
+    setup.verdict = QStringLiteral("Ready");
+    in.setup = &setup;
+    EXPECT_EQ(flowfieldRunStripTexts(in).readiness, alone);
+    setup.warnings = {QStringLiteral("Plume domain check: Ready with warnings.")};
+    setup.verdict = QStringLiteral("Ready with warnings");
+    FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
+    EXPECT_TRUE(t.readiness.contains(QLatin1String("color:#9a6700;'>Preflight: Ready with warnings<"))) << t.readiness.toStdString();
+    EXPECT_TRUE(t.readinessToolTip.endsWith(QLatin1String("\nPlume domain check: Ready with warnings.")));
+    setup.blocks = {QStringLiteral("No quasi-1D field.")};
+    setup.verdict = QStringLiteral("Blocked");
+    t = flowfieldRunStripTexts(in);
+    EXPECT_TRUE(t.readiness.contains(QLatin1String("color:#9b1c1c;'>Preflight: Blocked<"))) << t.readiness.toStdString();
 }
 
 TEST(FlowfieldRunStrip, SavedFramesFallBackTo200)
@@ -96,6 +119,11 @@ TEST(FlowfieldRunStrip, StateLineTakesTheFirstRuleThatApplies)
     backflow.engineeringUsable = false;
     in.steady = &backflow;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>Converged — invalid regime")));
+    // The colour is the quality badge's verdict: a converged field graded marginal is amber too.
+    EulerSolverResult marginal = good;
+    marginal.residualQuality = QStringLiteral("marginal for fine plume/density-gradient interpretation");
+    in.steady = &marginal;
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QLatin1String("color:#9a6700;'>Converged steady solution")));
     in.steady = &good;
     in.stale = true;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>STALE — inputs changed")));

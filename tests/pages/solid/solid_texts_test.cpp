@@ -382,11 +382,18 @@ TEST_F(SolidTexts, BurnVideoStatusNamesThePortOnlyWhenOneWasSolved)
     r.videoPath = QStringLiteral("/tmp/v/clip");
     r.frames.resize(120);
     r.nozzlePlumeFramesConverged = 118;
-    EXPECT_EQ(burnVideoSavedText(r), QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 118."));
+    r.nozzlePlumeCells = 2400;
+    EXPECT_EQ(burnVideoSavedText(r),
+              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 118 of 120."));
     r.portCells = 4000;
     r.portFramesConverged = 117;
-    EXPECT_EQ(burnVideoSavedText(r),
-              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 118, port converged at 117."));
+    EXPECT_EQ(burnVideoSavedText(r), QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at "
+                                                    "118 of 120, port converged at 117 of 120."));
+    // With a port and no nozzle-and-plume solve the count of those solves is not given as a zero.
+    r.nozzlePlumeCells = 0;
+    r.nozzlePlumeFramesConverged = 0;
+    EXPECT_EQ(burnVideoSavedText(r), QStringLiteral("Burn video saved to clip: 120 instants; no nozzle-and-plume solve "
+                                                    "(the port's mesh holds the nozzle), port converged at 117 of 120."));
     EXPECT_EQ(burnVideoPaletteName(9), QStringLiteral("Blue-Orange (diverging, signed)"));
     EXPECT_TRUE(burnVideoPaletteName(12).isEmpty());
 }

@@ -4,7 +4,9 @@
 #include "export/video/flowfield_mp4.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "pages/flowfield/flowfield_pages.h"
+#include "pages/solid/burn_video_texts.h"
 #include "pages/solid/one_shot_worker.h"
+#include "smallflow/burn_video_parts.h"
 #include "tests/pages/solid/solid_window.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -277,6 +280,7 @@ TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
         r.videoPath = s.outputPath;
         r.frames.resize(size_t(s.frames));
         r.nozzlePlumeFramesConverged = s.frames;
+        r.nozzlePlumeCells = 4800;
         r.portCells = 800;
         r.portFramesConverged = s.frames - 1;
         r.notice = QStringLiteral("The video is written, but its metadata file could not be.");
@@ -302,7 +306,8 @@ TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
     EXPECT_EQ(portBox, std::make_pair(true, true));
     EXPECT_FALSE(used.usePageSetup);
     EXPECT_EQ(window->testStatusText(),
-              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 120, port converged at 119."));
+              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 120 of 120, port "
+                             "converged at 119 of 120."));
     EXPECT_EQ(boxes, (QStringList{"Burn video: The video is written, but its metadata file could not be."}));
 }
 
@@ -394,6 +399,78 @@ TEST_F(BurnVideo, TheVideoFromThePagesFlowUsesThePagesMeshAndSolver)
     ASSERT_TRUE(made.ok) << made.error.toStdString();
     EXPECT_EQ(made.nozzlePlumeCells, cells);
     EXPECT_TRUE(window->testStatusText().startsWith(QStringLiteral("Burn video saved to clip: 2 instants"))) << window->testStatusText().toStdString();
+}
+
+// With the port on, the video says what it solved: a nozzle-only page flow is not solved (the port's
+// mesh holds the nozzle), the dialog's note and the status line say so; the quick setup solves the
+// nozzle and plume at every instant and records its model and backend in the frames table.
+TEST_F(BurnVideo, WithThePortOnTheVideoSaysWhatItSolved)
+{
+    FlowfieldPages& f = *window->flowfieldPage;
+    ASSERT_TRUE(f.solution.valid);
+    f.axialCellsSpin->setValue(30);
+    f.radialCellsSpin->setValue(8);
+    f.plumeDomainCheck->setChecked(false);
+    BurnVideoResult made;
+    pages().workers.burnVideoExporter = [&](const ProjectData& project, const EngineSolveResult& result,
+                                            const BurnVideoSettings& s, const BurnVideoProgress& progress) {
+        used = s;
+        BurnVideoSettings small = s;
+        small.frames = 2;
+        small.ignitionInstants = 0;
+        small.width = 640;
+        small.height = 360;
+        small.portAxialCells = 40;
+        small.portRadialCells = 8;
+        small.portMaxIterations = 3000;
+        small.pageSolver.maxIterations = 3000;
+        small.quickAxialCells = 30;
+        small.quickRadialCells = 8;
+        small.quickPlumeCells = 30;
+        small.quickMaxIterations = 3000;
+        made = exportBurnVideo(project, result, small, progress);
+        return made;
+    };
+    for (const int choice : {0, 1}) {
+        SCOPED_TRACE(choice == 0 ? "the page's nozzle-only flow" : "the quick setup");
+        flowChoice = choice;
+        boxes.clear();
+        window->exportBurnVideoFromUi();
+        EXPECT_EQ(portBox, std::make_pair(true, true));
+        ASSERT_TRUE(made.ok) << made.error.toStdString();
+        ASSERT_EQ(made.frames.size(), 2u);
+        EXPECT_GT(made.portCells, 0);
+        const QString status = window->testStatusText();
+        QFile table(burnVideoTablePath(used.outputPath));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        table.readLine();
+        const QString modelLine = QString::fromUtf8(table.readLine()).trimmed();
+        if (choice == 0) {
+            EXPECT_TRUE(used.usePageSetup);
+            EXPECT_TRUE(flowNote.endsWith(burnVideoPortHoldsTheNozzleText())) << flowNote.toStdString();
+            EXPECT_EQ(made.nozzlePlumeCells, 0);
+            EXPECT_TRUE(status.contains(QStringLiteral("; no nozzle-and-plume solve (the port's mesh holds the nozzle), "
+                                                       "port converged at %1 of 2.")
+                                            .arg(made.portFramesConverged)))
+                << status.toStdString();
+        } else {
+            EXPECT_FALSE(used.usePageSetup);
+            EXPECT_FALSE(flowNote.contains(burnVideoPortHoldsTheNozzleText()));
+            EXPECT_GT(made.nozzlePlumeCells, 0);
+            EXPECT_EQ(made.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
+            EXPECT_FALSE(made.backend.isEmpty());
+            EXPECT_EQ(modelLine, QStringLiteral("# nozzle_and_plume_model inviscid Euler, backend ") + made.backend);
+            EXPECT_TRUE(status.contains(QStringLiteral("; nozzle and plume converged at %1 of 2, port converged at %2 of 2.")
+                                            .arg(made.nozzlePlumeFramesConverged)
+                                            .arg(made.portFramesConverged)))
+                << status.toStdString();
+            // Instants that did not converge are named in the box shown after the video is made.
+            const bool allConverged = made.nozzlePlumeFramesConverged == 2;
+            EXPECT_EQ(made.notice.contains(QStringLiteral("of the 2 nozzle-and-plume solves did not converge")), !allConverged);
+        }
+        table.close();
+        QFile::remove(burnVideoTablePath(used.outputPath));
+    }
 }
 
 // When the page's flow cannot be used the first item cannot be chosen, the note says why, and the
