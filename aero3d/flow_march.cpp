@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace thlm::aero3d {
 
 namespace {
@@ -26,17 +30,38 @@ inline double dot3(const double* a, const double* b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// HLLC flux per unit area along n between two primitive states with their own γ.
+// Both lanes' square roots, each correctly rounded as the scalar one.
+inline Pair sqrtOf(Pair v)
+{
+#if defined(__SSE2__)
+    return Pair(_mm_sqrt_pd(__m128d(v)));
+#else
+    return Pair{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
+// HLLC flux per unit area along n between two primitive states with their own γ. The two sides'
+// normal speeds, speeds of sound, energies and wave terms side by side, each lane as it would be
+// alone.
 Vec5 hllc(const Vec5& l, double gl, const Vec5& r, double gr, const double* n)
 {
-    const double unl = l[1] * n[0] + l[2] * n[1] + l[3] * n[2];
-    const double unr = r[1] * n[0] + r[2] * n[1] + r[3] * n[2];
-    const double cl = std::sqrt(gl * l[4] / l[0]);
-    const double cr = std::sqrt(gr * r[4] / r[0]);
-    const double el = l[4] / (gl - 1.0) + 0.5 * l[0] * (l[1] * l[1] + l[2] * l[2] + l[3] * l[3]);
-    const double er = r[4] / (gr - 1.0) + 0.5 * r[0] * (r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
-    const double sl = std::min(unl - cl, unr - cr);
-    const double sr = std::max(unl + cl, unr + cr);
+    const Pair rho = {l[0], r[0]};
+    const Pair vx = {l[1], r[1]};
+    const Pair vy = {l[2], r[2]};
+    const Pair vz = {l[3], r[3]};
+    const Pair pr = {l[4], r[4]};
+    const Pair g = {gl, gr};
+    const Pair un2 = vx * n[0] + vy * n[1] + vz * n[2];
+    const Pair c = sqrtOf(g * pr / rho);
+    const Pair e2 = pr / (g - 1.0) + 0.5 * rho * (vx * vx + vy * vy + vz * vz);
+    const double unl = un2[0];
+    const double unr = un2[1];
+    const double el = e2[0];
+    const double er = e2[1];
+    const Pair slow = un2 - c;
+    const Pair fast = un2 + c;
+    const double sl = std::min(slow[0], slow[1]);
+    const double sr = std::max(fast[0], fast[1]);
     auto physical = [&](const Vec5& w, double un, double e) {
         return Vec5{w[0] * un, w[0] * w[1] * un + w[4] * n[0], w[0] * w[2] * un + w[4] * n[1],
                     w[0] * w[3] * un + w[4] * n[2], (e + w[4]) * un};
@@ -45,8 +70,10 @@ Vec5 hllc(const Vec5& l, double gl, const Vec5& r, double gr, const double* n)
         return physical(l, unl, el);
     if (sr <= 0.0)
         return physical(r, unr, er);
-    const double star = (r[4] - l[4] + l[0] * unl * (sl - unl) - r[0] * unr * (sr - unr)) /
-                        (l[0] * (sl - unl) - r[0] * (sr - unr));
+    const Pair gap = Pair{sl, sr} - un2;
+    const Pair flow = rho * un2 * gap;
+    const Pair mass = rho * gap;
+    const double star = (r[4] - l[4] + flow[0] - flow[1]) / (mass[0] - mass[1]);
     const bool left = star >= 0.0;
     const Vec5& w = left ? l : r;
     const double un = left ? unl : unr;
@@ -207,11 +234,17 @@ void March::setUp()
             cellFaceSign[static_cast<size_t>(fill[static_cast<size_t>(nb)]++)] = -1;
         }
     }
-    cellFaceNormal.resize(cellFaces.size());
-    for (size_t q = 0; q < cellFaces.size(); ++q) {
-        const FaceNormal& f = faceNormal[static_cast<size_t>(cellFaces[q])];
-        const double s = cellFaceSign[q];
-        cellFaceNormal[q] = {{s * f.n[0], s * f.n[1], s * f.n[2]}, s * f.vgn};
+    sweepFaceStart.assign(cells + 1, 0);
+    sweepFaces.clear();
+    sweepFaces.reserve(cellFaces.size());
+    for (size_t c = 0; c < cells; ++c) {
+        for (int q = cellFaceStart[c]; q < cellFaceStart[c + 1]; ++q) {
+            const int other = cellFaceOther[static_cast<size_t>(q)];
+            if (other >= 0)
+                sweepFaces.push_back(
+                    {other, cellFaces[static_cast<size_t>(q)], 0.5 * cellFaceArea[static_cast<size_t>(q)]});
+        }
+        sweepFaceStart[c + 1] = static_cast<int>(sweepFaces.size());
     }
     volume.resize(cells);
     limiterScale.resize(cells);
@@ -422,6 +455,12 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
         const double down4 = lo4 - w4;
         Quad psi = {1.0, 1.0, 1.0, 1.0};
         double psi4 = 1.0;
+        // The pressure's limiter is the least of its faces' values, which no order of the faces
+        // changes (every value is above 0, and one that is not a number is passed over): the
+        // faces' offsets are kept and their values formed four faces at a time.
+        constexpr int kHeld = 16;
+        alignas(32) double ox[kHeld + 3], oy[kHeld + 3], oz[kHeld + 3];
+        int held = 0;
         const std::array<double, 3>& at = m.centre[c];
         for (int q = first; q < last; ++q) {
             if (m.cellFaceArea[static_cast<size_t>(q)] == 0.0)
@@ -438,15 +477,38 @@ __attribute__((target_clones("avx2", "default"))) void gradientCells(const Gradi
                 const Quad least = value < psi ? value : psi;
                 psi = size < 1e-300 ? psi : least;
             }
-            {
+            if (held == kHeld) {
                 const double d2 = g4[0] * dx + g4[1] * dy + g4[2] * dz;
                 const double d1 = d2 > 0.0 ? up4 : down4;
                 const double value = (d1 * d1 + eps24 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps24);
                 const double size = d2 < 0.0 ? -d2 : d2;
                 const double least = value < psi4 ? value : psi4;
                 psi4 = size < 1e-300 ? psi4 : least;
+                continue;
             }
+            ox[held] = dx;
+            oy[held] = dy;
+            oz[held] = dz;
+            ++held;
         }
+        // The lanes past the last face get no offset, hence no change along them: passed over.
+        for (int k = held; k < held + 3; ++k)
+            ox[k] = oy[k] = oz[k] = 0.0;
+        Quad psiP = {1.0, 1.0, 1.0, 1.0};
+        for (int k = 0; k < held; k += 4) {
+            Quad dx, dy, dz;
+            load4(dx, ox + k);
+            load4(dy, oy + k);
+            load4(dz, oz + k);
+            const Quad d2 = g4[0] * dx + g4[1] * dy + g4[2] * dz;
+            const Quad d1 = d2 > 0.0 ? up4 : down4;
+            const Quad value = (d1 * d1 + eps24 + 2.0 * d1 * d2) / (d1 * d1 + 2.0 * d2 * d2 + d1 * d2 + eps24);
+            const Quad size = d2 < 0.0 ? -d2 : d2;
+            const Quad least = value < psiP ? value : psiP;
+            psiP = size < 1e-300 ? psiP : least;
+        }
+        for (size_t k = 0; k < 4; ++k)
+            psi4 = psiP[k] < psi4 ? psiP[k] : psi4;
         Vec5& out = m.limiter[c];
         for (size_t k = 0; k < 4; ++k)
             out[k] = std::min(psi[k], 1.0);
@@ -816,12 +878,21 @@ void March::residuals(bool finish)
 namespace {
 
 // One Jacobi sweep over the cells [begin, end): the neighbours' last corrections through the
-// flux-change columns, the first four rows in one vector.
+// flux-change columns, the first four rows in one vector; each face's normal as the face has it,
+// its side's sign in the half area.
 template <size_t Rows>
 [[gnu::always_inline]] inline void relaxCells(March& m, bool finish, size_t begin, size_t end)
 {
     constexpr size_t kStride = 4 * Rows;
     long long failed = 0;
+    // Read through locals: the stores of each cell's flags could otherwise have the compiler load
+    // every array's address again for every face.
+    const int* faceStart = m.sweepFaceStart.data();
+    const March::SweepFace* faces = m.sweepFaces.data();
+    const char* neighbourOk = m.sweepOk.data();
+    const double* records = m.sweepData.data();
+    const March::FaceNormal* normals = m.faceNormal.data();
+    const double* dampings = m.sweepDamping.data();
     for (size_t cell = begin; cell < end; ++cell) {
         Quad r03;
         load4(r03, m.R[cell].data());
@@ -829,31 +900,32 @@ template <size_t Rows>
         double r5 = 0.0;
         if constexpr (Rows > 5)
             r5 = m.RY[cell];
-        for (int k = m.cellFaceStart[cell]; k < m.cellFaceStart[cell + 1]; ++k) {
-            const int other = m.cellFaceOther[static_cast<size_t>(k)];
-            if (other < 0 || !m.sweepOk[static_cast<size_t>(other)])
+        for (int k = faceStart[cell]; k < faceStart[cell + 1]; ++k) {
+            const March::SweepFace& e = faces[k];
+            const size_t other = static_cast<size_t>(e.other);
+            if (!neighbourOk[other])
                 continue;
-            const double* n = m.sweepData.data() + static_cast<size_t>(other) * kStride;
-            const size_t fi = static_cast<size_t>(m.cellFaces[static_cast<size_t>(k)]);
-            const March::FaceNormal& f = m.cellFaceNormal[static_cast<size_t>(k)];
-            const double sn0 = f.n[0];
-            const double sn1 = f.n[1];
-            const double sn2 = f.n[2];
-            const double svgn = f.vgn;
-            const double half = 0.5 * std::abs(m.cellFaceArea[static_cast<size_t>(k)]);
-            const double damping = m.sweepDamping[fi];
+            const double* n = records + other * kStride;
+            const size_t fi = static_cast<size_t>(e.face);
+            const March::FaceNormal& f = normals[fi];
+            const double nx = f.n[0];
+            const double ny = f.n[1];
+            const double nz = f.n[2];
+            const double vgn = f.vgn;
+            const double half = e.halfArea;
+            const double damping = dampings[fi];
             const double* delta = n + 3 * Rows;
             Quad c0, c1, c2, dv;
             load4(c0, n);
             load4(c1, n + Rows);
             load4(c2, n + 2 * Rows);
             load4(dv, delta);
-            const Quad df = c0 * sn0 + c1 * sn1 + c2 * sn2 - dv * svgn;
+            const Quad df = c0 * nx + c1 * ny + c2 * nz - dv * vgn;
             r03 += half * df - damping * dv;
-            const double df4 = n[4] * sn0 + n[Rows + 4] * sn1 + n[2 * Rows + 4] * sn2 - delta[4] * svgn;
+            const double df4 = n[4] * nx + n[Rows + 4] * ny + n[2 * Rows + 4] * nz - delta[4] * vgn;
             r4 += half * df4 - damping * delta[4];
             if constexpr (Rows > 5) {
-                const double df5 = n[5] * sn0 + n[Rows + 5] * sn1 + n[2 * Rows + 5] * sn2 - delta[5] * svgn;
+                const double df5 = n[5] * nx + n[Rows + 5] * ny + n[2 * Rows + 5] * nz - delta[5] * vgn;
                 r5 += half * df5 - damping * delta[5];
             }
         }

@@ -74,7 +74,17 @@ struct March {
     std::vector<signed char> cellFaceSign;
     std::vector<int> cellFaceOther;  // the cell across, or -1 where a sweep takes nothing (boundary, no area)
     std::vector<double> cellFaceArea;  // the face's area times the sign, 0 for a face of no area
-    std::vector<FaceNormal> cellFaceNormal;  // the face's normal and v_gn times the sign, for the sweeps
+    // The sweeps' list of each cell's faces with a cell across, in the same order: that cell, the
+    // face, and half the face's area times the sign. The unsigned normal with the signed half area
+    // gives every sum of the sweeps the same bits as the signed normal with the plain half area:
+    // a sign moves through a product or a sum exactly.
+    struct SweepFace {
+        int other;
+        int face;
+        double halfArea;
+    };
+    std::vector<int> sweepFaceStart;  // cells + 1
+    std::vector<SweepFace> sweepFaces;
     std::vector<double> volume;
     std::vector<double> limiterScale;  // (5·V^(1/3)/L)³ of the limiter's ε²
     std::vector<std::array<double, 3>> centre;

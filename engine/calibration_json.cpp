@@ -266,6 +266,12 @@ QJsonObject calibrationResultToJson(const MeasuredTestData& data, const Calibrat
             measured.insert(QString::fromLatin1(k.key), m.value);
     }
     root.insert("measured", measured);
+    // A refused reduction computed nothing: no theory, reductions or availability are written
+    // beside its error, so that no number stands for a value that was not reduced.
+    if (!result.ok) {
+        root.insert("warnings", textArray(result.warnings));
+        return root;
+    }
 
     QJsonObject thermo;
     thermo.insert("valid", result.thermoValid);

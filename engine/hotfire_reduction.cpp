@@ -103,6 +103,19 @@ CalibrationResult reduceTestData(const MeasuredTestData& data,
     const double pc = data.chamberPressurePa.value;
     const double thrust = data.thrustN.value;
 
+    // A chamber at or below the ambient pressure drives no flow out of the nozzle: every figure
+    // reduced from such a point (a negative ideal Cf and Isp, efficiencies of either sign) would
+    // describe no engine, so the point is refused whole.
+    if (pcKnown && given(data.ambientPressurePa) && !(pc > data.ambientPressurePa.value)) {
+        r.ok = false;
+        r.error = QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient pressure %2 kPa: "
+                                 "a nozzle flows only from the higher pressure, so this test point cannot be reduced. "
+                                 "Check that the chamber pressure is the absolute, not the gauge, pressure.")
+                      .arg(QString::number(pc / 1000.0, 'g', 6),
+                           QString::number(data.ambientPressurePa.value / 1000.0, 'g', 6));
+        return r;
+    }
+
     // 1. Flows: both sides, else a total with one side or a stated O/F.
     const bool oxGiven = given(data.oxidizerMassFlowKgS);
     const bool fuelGiven = given(data.fuelMassFlowKgS);
@@ -286,6 +299,49 @@ CalibrationResult reduceTestData(const MeasuredTestData& data,
     if (r.etaCf > 1.05)
         r.warnings.push_back(QStringLiteral(
             "η_Cf > 1.05 — check measured thrust, Pc, and ε; effective Cf exceeds theory."));
+    // Below these bands a real engine is not reached either: a combustion or nozzle loss that
+    // large points at a measurement or a unit slip rather than at the engine.
+    if (r.cstar.available && r.etaCstar < 0.80)
+        r.warnings.push_back(QStringLiteral(
+            "η_c* < 0.80 — check measured Pc, throat area, and ṁ; effective c* is far below theory."));
+    if (r.cf.available && r.etaCf < 0.85)
+        r.warnings.push_back(QStringLiteral(
+            "η_Cf < 0.85 — check measured thrust, Pc, and ε; effective Cf is far below theory."));
+    if (r.isp.available && r.etaIsp > 1.05)
+        r.warnings.push_back(QStringLiteral(
+            "η_Isp > 1.05 — check measured thrust and ṁ; delivered Isp exceeds theory."));
+    if (r.isp.available && r.etaIsp < 0.70)
+        r.warnings.push_back(QStringLiteral(
+            "η_Isp < 0.70 — check measured thrust and ṁ; delivered Isp is far below theory."));
+    const struct {
+        const char* side;
+        const InjectorCdReduction* cd;
+    } sides[] = {{"oxidizer", &r.cdOxidizer}, {"fuel", &r.cdFuel}};
+    for (const auto& side : sides)
+        if (side.cd->status.available && !(side.cd->cdEffective >= 0.30 && side.cd->cdEffective <= 1.0))
+            r.warnings.push_back(QStringLiteral("Effective %1 Cd = %2 is outside the plausible 0.30–1.00 band — check "
+                                                "the %1 ṁ, orifice geometry, and injector inlet pressure.")
+                                     .arg(QLatin1String(side.side), QString::number(side.cd->cdEffective, 'g', 4)));
+
+    // Measurements of extreme size can overflow on the way; such figures are no reduction.
+    const struct {
+        const char* name;
+        double value;
+    } figures[] = {{"cStarEffectiveMS", r.cStarEffectiveMS}, {"etaCstar", r.etaCstar},
+                   {"cfEffective", r.cfEffective},           {"etaCf", r.etaCf},
+                   {"ispMeasuredS", r.ispMeasuredS},         {"etaIsp", r.etaIsp},
+                   {"totalImpulseNs", r.totalImpulseNs},     {"oxidizer cdEffective", r.cdOxidizer.cdEffective},
+                   {"fuel cdEffective", r.cdFuel.cdEffective}, {"totalMassFlowKgS", r.totalMassFlowKgS},
+                   {"mixtureRatio", r.mixtureRatio}};
+    for (const auto& figure : figures)
+        if (!std::isfinite(figure.value)) {
+            CalibrationResult refused;
+            refused.ok = false;
+            refused.error = QStringLiteral("The measurements cannot be reduced: %1 comes out as %2, not a finite "
+                                           "number; check the sizes and units of the measured values.")
+                                .arg(QLatin1String(figure.name), QString::number(figure.value));
+            return refused;
+        }
     return r;
 }
 

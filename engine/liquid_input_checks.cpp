@@ -3,7 +3,6 @@
 #include "engine/propellant_reference.h"
 #include "project/project_data.h"
 
-#include <QStringList>
 
 namespace thlm {
 
@@ -56,6 +55,14 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
         list.warning("chamberPressure", QStringLiteral("Chamber pressure %1 MPa is extremely high (> 30 MPa). Verify "
                                                        "wall thickness and material requirements.")
                                             .arg(fixed(pc / 1e6, 1)));
+
+    // A chamber that is not above the ambient pressure drives no flow through the nozzle: the
+    // sizing would divide by a thrust coefficient that is negative.
+    const double pa = p.ambientPressurePa;
+    if (pc > 0.0 && pa > 0.0 && !(pc > pa))
+        list.error("chamberPressure", QStringLiteral("Chamber pressure %1 kPa must be above the ambient pressure %2 kPa: "
+                                                     "a nozzle flows only from the higher pressure.")
+                                          .arg(QString::number(pc / 1000.0, 'g', 6), QString::number(pa / 1000.0, 'g', 6)));
 
     if (!(p.expansionRatio > 1.0))
         list.error("expansionRatio", QStringLiteral("Expansion ratio must be greater than 1.0."));
@@ -129,11 +136,23 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
                                     "requirement is substantially elevated.")
                          .arg(fixed(dpFraction * 100.0, 1)));
 
+    // The nozzle's length is the cone's (De - Dt) / (2 tan alpha), shortened for a bell or a TIC: an
+    // angle near 0 makes it endless and one of 90 degrees or more makes it vanish or run backwards.
+    if (!(p.nozzleHalfAngleDeg >= 1.0 && p.nozzleHalfAngleDeg <= 45.0))
+        list.error("nozzleHalfAngle", QStringLiteral("Conical / start half-angle α must be from 1 to 45 degrees (got %1).")
+                                          .arg(QString::number(p.nozzleHalfAngleDeg, 'g', 6)));
+
     if (!(p.characteristicLengthM > 0.0))
         list.error("characteristicLength", QStringLiteral("Characteristic chamber length L* must be positive."));
     if (!(p.contractionRatio >= 1.5 && p.contractionRatio <= 10.0))
         list.warning("contractionRatio", QStringLiteral("Contraction ratio %1 is outside the typical 1.5–10 range.")
                                              .arg(fixed(p.contractionRatio, 2)));
+
+    // The coolant enters at an absolute temperature; at or below 0 K the zone balances give
+    // negative heat fluxes and outlet temperatures.
+    if (p.regenCoolingEnabled && !(p.coolantInletTempK > 0.0))
+        list.error("coolantInletTemp", QStringLiteral("Coolant inlet temperature must be above 0 K (got %1 K).")
+                                           .arg(QString::number(p.coolantInletTempK, 'g', 6)));
 
     checkGasInletTemperature(list, "oxidizerInletTemp", QStringLiteral("Oxidizer"), p.oxidizer, p.oxidizerInletTempK);
     checkGasInletTemperature(list, "fuelInletTemp", QStringLiteral("Fuel"), p.fuel, p.fuelInletTempK);
@@ -193,9 +212,13 @@ std::optional<EngineSolveResult> liquidInputErrorRefusal(const ProjectData& proj
     refused.summary.engineType = project.engineType;
     refused.summary.fidelity = ResultFidelity::Invalid;
     refused.summary.convergence.terminationReason = QStringLiteral("invalid_input");
-    refused.summary.warnings.push_back(QStringLiteral("SOLVE ABORTED — INPUT ERRORS: %1 Nothing was computed.")
-                                           .arg(errors.join(QLatin1Char(' '))));
+    refused.summary.warnings.push_back(inputErrorsSentence(errors));
     return refused;
+}
+
+QString inputErrorsSentence(const QStringList& errors)
+{
+    return QStringLiteral("SOLVE ABORTED — INPUT ERRORS: %1 Nothing was computed.").arg(errors.join(QLatin1Char(' ')));
 }
 
 }  // namespace thlm

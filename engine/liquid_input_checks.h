@@ -8,6 +8,7 @@
 #include "project/solve_result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -39,5 +40,10 @@ bool hasInputErrors(const std::vector<InputIssue>& issues);
 // is never returned as a solved engine.
 std::optional<EngineSolveResult> liquidInputErrorRefusal(const ProjectData& project,
                                                          const std::vector<CustomPropellant>* customPropellants);
+
+// The one refusal sentence of inputs that cannot be solved: "SOLVE ABORTED — INPUT ERRORS: ", the
+// errors' sentences joined by blanks, then " Nothing was computed.". The solve uses it too, for an
+// input whose unusability shows only once the thermochemistry has been asked.
+QString inputErrorsSentence(const QStringList& errors);
 
 }  // namespace thlm

@@ -1,7 +1,9 @@
 #include "engine/liquid_solver.h"
 
 #include "thermo/thermo_backend.h"
+#include "chem/cea_tables.h"
 #include "engine/feed_system.h"
+#include "engine/liquid_input_checks.h"
 #include "engine/injector_design.h"
 #include "engine/nozzle_screens.h"
 #include "engine/pressurization.h"
@@ -69,6 +71,34 @@ void refuse(EngineSolveResult& result, const char* terminationReason)
 {
     result.summary.fidelity = ResultFidelity::Invalid;
     result.summary.convergence.terminationReason = QLatin1String(terminationReason);
+}
+
+// The embedded table answers an O/F beyond its grid with the value at its edge, which belongs to
+// another mixture. When the table is what the thermochemistry came from (chemical equilibrium was
+// not selected, or could not run at this O/F), such an O/F has no computed state: the sentence
+// that refuses it, or nothing.
+QString tableRangeProblem(const ProjectData& working, const ThermoState& thermo, bool orificeImplied)
+{
+    if (thermo.mode != ThermoBackendMode::TabulatedCea)
+        return {};
+    const CeaTable* table = ceaTable(working.oxidizer, working.fuel);
+    if (!table || table->rows.empty() || table->rows.front().points.empty())
+        return {};
+    const auto points = table->rows.front().points;
+    const double low = points.front().mixtureRatio;
+    const double high = points.back().mixtureRatio;
+    const double ratio = working.mixtureRatio;
+    if (ratio >= low && ratio <= high)
+        return {};
+    const bool equilibriumAsked = working.thermoModelSelection == ThermoModelSelection::Auto ||
+                                  working.thermoModelSelection == ThermoModelSelection::ChemicalEquilibrium;
+    return QStringLiteral("%1 %2 is outside %3–%4, the range in which the thermochemistry of %5 + %6 can be computed "
+                          "here: %7, and the embedded table covers only that range.")
+        .arg(orificeImplied ? QStringLiteral("The O/F the injector orifices imply,") : QStringLiteral("Mixture ratio (O/F)"),
+             QString::number(ratio, 'g', 6) + (orificeImplied ? QStringLiteral(",") : QString()),
+             QString::number(low, 'g', 6), QString::number(high, 'g', 6), working.oxidizer, working.fuel,
+             equilibriumAsked ? QStringLiteral("chemical equilibrium could not be computed at this O/F")
+                              : QStringLiteral("chemical equilibrium was not selected"));
 }
 
 QString unknownPropellantSentence(const char* role, const QString& name)
@@ -444,6 +474,11 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
                                           "operating point (%1). Nothing was sized.")
                                .arg(thermo.source.isEmpty() ? QStringLiteral("no reason was given") : thermo.source));
         refuse(result, "thermo_unavailable");
+        return result;
+    }
+    if (const QString problem = tableRangeProblem(working, thermo, !isFixedBasis(basis)); !problem.isEmpty()) {
+        warnings.push_back(inputErrorsSentence({problem}));
+        refuse(result, "invalid_input");
         return result;
     }
     copyThermo(thermo, summary);

@@ -222,6 +222,37 @@ CoolantChannelState coolantChannelState(const QString& name,
     return s;
 }
 
+namespace {
+
+// The first zone value that no cooled chamber can hold, as the sentence that refuses the thermal
+// result; empty when every zone is physical.
+QString impossibleZoneSentence(const ThermalZone* const (&zones)[3])
+{
+    for (const ThermalZone* z : zones) {
+        const struct {
+            const char* what;
+            double kelvin;
+        } temperatures[] = {{"coolant inlet", z->coolantInTempK},
+                            {"coolant outlet", z->coolantOutTempK},
+                            {"hot-gas wall", z->hotWallTempK},
+                            {"coolant-side wall", z->coolantWallTempK}};
+        for (const auto& t : temperatures)
+            if (!(t.kelvin > 0.0))
+                return QStringLiteral("Regen cooling not calculated: the %1 zone's %2 temperature comes out at %3 K, "
+                                      "at or below absolute zero; check the coolant inlet temperature, the coolant "
+                                      "flow and the operating point.")
+                    .arg(z->name.toLower(), QLatin1String(t.what), QString::number(t.kelvin, 'g', 6));
+        if (z->heatFluxWM2 < 0.0)
+            return QStringLiteral("Regen cooling not calculated: the %1 zone's heat flux comes out at %2 W/m², from the "
+                                  "coolant into the hot gas; check the coolant inlet temperature and the operating "
+                                  "point.")
+                .arg(z->name.toLower(), QString::number(z->heatFluxWM2, 'g', 6));
+    }
+    return {};
+}
+
+}  // namespace
+
 ThermalResult computeThermalResult(const ProjectData& project, const PerformanceResult& performance,
                                    const GeometryResult& geometry, const FeedSystemResult& feed,
                                    const SolveSummary& summary,
@@ -379,6 +410,13 @@ ThermalResult computeThermalResult(const ProjectData& project, const Performance
                     result.coolantVelocityMS, result.hydraulicDiameterM, result.coolantPrandtl,
                     result.filmAdiabaticWallDropK, chamberChannel.reynolds, nozzleChannel.reynolds}))
         return refused;
+    // A zone balance that leaves an absolute temperature at or below 0 K, or heat flowing from the
+    // coolant into the hot gas, describes no cooled chamber: such numbers are not a thermal result.
+    if (const QString impossible = impossibleZoneSentence(zones); !impossible.isEmpty()) {
+        ThermalResult r = refused;
+        r.warning = impossible;
+        return r;
+    }
     result.valid = true;
 
     const QString coolantName = coolant.trimmed();

@@ -35,6 +35,9 @@ void checkFlightInputs(const ProjectData& project, QList<QString>& errors, Vehic
         if (!(std::isfinite(in.bodyDiameterM) && in.bodyDiameterM > 0.0))
             errors.append(
                 QStringLiteral("flight.bodyDiameterM: must be a finite number > 0 m (got %1)").arg(g6(in.bodyDiameterM)));
+        else if (in.bodyDiameterM > 1000.0)  // as a built vehicle's lengths are bounded
+            errors.append(QStringLiteral("flight.bodyDiameterM: must be at most 1000 m, wider than any vehicle (got %1)")
+                              .arg(g6(in.bodyDiameterM)));
         if (!finiteNotNegative(in.dragCoefficient))
             errors.append(QStringLiteral("flight.dragCoefficient: must be a finite number >= 0 (got %1)")
                               .arg(g6(in.dragCoefficient)));

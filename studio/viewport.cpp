@@ -249,7 +249,7 @@ namespace {
 // Room for n items, with a quarter to spare when it has to grow, so that a window dragged a little
 // larger does not grow the buffer at every step.
 template <typename T>
-void keepRoom(std::vector<T>& buffer, size_t n)
+void keepRoom(Viewport::Buffer<T>& buffer, size_t n)
 {
     if (buffer.capacity() < n)
         buffer.reserve(n + n / 4);
@@ -264,10 +264,10 @@ void sizeFrameImage(Viewport::Frame& frame, int w, int h)
     frame.image = QImage();
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     if (!frame.pixels || frame.pixels.use_count() > 1)
-        frame.pixels = std::make_shared<std::vector<uint32_t>>();
+        frame.pixels = std::make_shared<Viewport::Buffer<uint32_t>>();
     keepRoom(*frame.pixels, n);
     frame.pixels->resize(n);  // within the reserved room: no new memory
-    using Store = std::shared_ptr<std::vector<uint32_t>>;
+    using Store = std::shared_ptr<Viewport::Buffer<uint32_t>>;
     frame.image = QImage(reinterpret_cast<uchar*>(frame.pixels->data()), w, h, static_cast<qsizetype>(w) * 4,
                          QImage::Format_RGB32, [](void* store) { delete static_cast<Store*>(store); },
                          new Store(frame.pixels));
@@ -303,7 +303,7 @@ void Viewport::render(Frame& frame, QSize size, double r) const
     const ViewBasis b = viewBasis(camera_, {w, h});
     const int selectedNumber = hasSelection_ ? mesh.partIndex(selected_) : -1;
     const Vec3 light = normalized(b.up * 0.65 - b.forward - b.right * 0.45);
-    std::vector<float>& depth = frame.depth;
+    Viewport::Buffer<float>& depth = frame.depth;
     keepRoom(depth, static_cast<size_t>(w) * static_cast<size_t>(h));
     depth.assign(static_cast<size_t>(w) * static_cast<size_t>(h), std::numeric_limits<float>::infinity());
 

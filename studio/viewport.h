@@ -6,6 +6,7 @@
 // a banner. Orbit, pan and zoom with the mouse; click to pick, double-click to fit. No signals: the
 // owner listens through two hooks.
 
+#include "platform/large_page_buffer.h"
 #include "studio/scene_mesh.h"
 #include "studio/viewport_camera.h"
 
@@ -24,12 +25,15 @@ class Viewport : public QWidget {
 public:
     // The buffers of one drawn frame. They are kept between renders, also across changes of size,
     // and grow (with room to spare) only for a larger frame, so that a repaint after a resize does
-    // not have the system map and clear fresh memory.
+    // not have the system map and clear fresh memory; a fresh frame's buffers lie on large pages,
+    // which the system makes present a few dozen at a time instead of in thousands of faults.
+    template <typename T>
+    using Buffer = std::vector<T, LargePageAllocator<T>>;
     struct Frame {
         QImage image;  // over `pixels`; a copy handed out keeps them alive and detaches on write
-        std::shared_ptr<std::vector<uint32_t>> pixels;
-        std::vector<uint16_t> partCodes;  // 0 background, else part number + 1
-        std::vector<float> depth;
+        std::shared_ptr<Buffer<uint32_t>> pixels;
+        Buffer<uint16_t> partCodes;  // 0 background, else part number + 1
+        Buffer<float> depth;
         int width = 0;
         int height = 0;
     };

@@ -140,14 +140,19 @@ QString uiInputText(double value, const QString& kind)
     if (!isUnitKind(kind))
         return QString::number(value, 'g', 6);
     const double display = fromSiValue(kind, value);
-    if (!std::isfinite(display))
-        return QString::number(display, 'g', 6);
     // Zero keeps the kind's usual decimals ("0.000" MPa), so that an empty quantity still reads as one.
     if (display == 0.0)
         return QString::number(0.0, 'f', firstDecimals(kind));
+    return uiSignificantText(display);
+}
+
+QString uiSignificantText(double displayValue)
+{
+    if (!std::isfinite(displayValue))
+        return QString::number(displayValue, 'g', 6);
     // As an engineer writes a number (3500 lbf, not 3499.8256). The field remembers the exact value
     // it shows (number_field.h), so the rounding never reaches a solve while the text is left as it is.
-    return QString::number(display, 'f', uiSignificantDecimals(display));
+    return QString::number(displayValue, 'f', uiSignificantDecimals(displayValue));
 }
 
 int uiSignificantDecimals(double displayValue)

@@ -49,8 +49,12 @@ QLineEdit* uiFormField(QFormLayout* form, const QString& label, const QString& t
 // many as a small value needs (0.0001969), so that no value shows as 0.
 int uiSignificantDecimals(double displayValue);
 
-// The text of an input field for an SI value of a quantity kind, in the current unit system: four
-// significant digits, whole numbers from 1000 up; zero with the kind's usual decimals.
+// A displayed number as an engineer writes it: four significant digits, whole numbers from 1000
+// up ("0.3740", "85.00", "3500"); "0" for zero. Fields that show it remember the exact value
+// (number_field.h), so the rounding never reaches a solve.
+QString uiSignificantText(double displayValue);
+// The text of an input field for an SI value of a quantity kind, in the current unit system:
+// uiSignificantText of the displayed value; zero with the kind's usual decimals.
 QString uiInputText(double value, const QString& kind);
 // Reads a field back to SI: the value shown while its text is unchanged (number_field.h), else
 // the typed text converted. An unreadable field returns `fallback` and is noted in `bad` and

@@ -2,6 +2,7 @@
 
 #include "project/fin_outline.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace thlm {
@@ -12,18 +13,49 @@ const QString kPrefix = QStringLiteral("flight.vehicle");
 
 QString number(double value) { return QString::number(value, 'g', 6); }
 
+// Longer than any vehicle that flies, as the launch site is bounded in altitude: a length beyond it
+// is a slip of the file or the units, and the stability and drag sums lose every digit on it.
+constexpr double kMostLengthM = 1000.0;
+
+// The reader already named an input that is not a number (and left it a NaN so that the build
+// refuses it); the range check then adds nothing of its own.
+bool alreadyReported(const QList<QString>& errors, const QString& path)
+{
+    const QString start = QStringLiteral("%1.%2:").arg(kPrefix, path);
+    for (const QString& error : errors)
+        if (error.startsWith(start))
+            return true;
+    return false;
+}
+
+bool isLengthUnit(const char* unit) { return unit[0] == 'm' && (unit[1] == '\0' || unit[1] == ' '); }
+
+void tooLong(QList<QString>& errors, const QString& path, double value)
+{
+    errors.append(QStringLiteral("%1.%2: must be at most %3 m, longer than any vehicle (got %4)")
+                      .arg(kPrefix, path, number(kMostLengthM), number(value)));
+}
+
 void positive(QList<QString>& errors, const QString& path, double value, const char* unit)
 {
+    if (alreadyReported(errors, path))
+        return;
     if (!(std::isfinite(value) && value > 0.0))
         errors.append(QStringLiteral("%1.%2: must be a finite number > 0 %3 (got %4)")
                           .arg(kPrefix, path, QString::fromUtf8(unit), number(value)));
+    else if (isLengthUnit(unit) && value > kMostLengthM)
+        tooLong(errors, path, value);
 }
 
 void nonNegative(QList<QString>& errors, const QString& path, double value, const char* unit)
 {
+    if (alreadyReported(errors, path))
+        return;
     if (!(std::isfinite(value) && value >= 0.0))
         errors.append(QStringLiteral("%1.%2: must be a finite number >= 0 %3 (got %4)")
                           .arg(kPrefix, path, QString::fromUtf8(unit), number(value)));
+    else if (isLengthUnit(unit) && value > kMostLengthM)
+        tooLong(errors, path, value);
 }
 
 void checkFinSet(const VehicleFinSet& f, int i, QList<QString>& errors)
@@ -69,7 +101,8 @@ void checkLaunchGuides(const VehicleLaunchGuides& g, QList<QString>& errors)
     if (g.kind == LaunchGuideKind::Lug) {
         positive(errors, QStringLiteral("launchGuides.outerDiameterM"), g.outerDiameterM, "m");
         positive(errors, QStringLiteral("launchGuides.lengthM"), g.lengthM, "m");
-        if (!(std::isfinite(g.innerDiameterM) && g.innerDiameterM >= 0.0 && g.innerDiameterM < g.outerDiameterM))
+        if (!alreadyReported(errors, QStringLiteral("launchGuides.innerDiameterM")) &&
+            !(std::isfinite(g.innerDiameterM) && g.innerDiameterM >= 0.0 && g.innerDiameterM < g.outerDiameterM))
             errors.append(QStringLiteral("%1.launchGuides.innerDiameterM: must be from 0 to less than the outside "
                                          "diameter (got %2)")
                               .arg(kPrefix, number(g.innerDiameterM)));
@@ -111,12 +144,14 @@ void checkVehicleInputs(const VehicleInputs& v, QList<QString>& errors)
     positive(errors, QStringLiteral("nose.lengthM"), v.nose.lengthM, "m");
     nonNegative(errors, QStringLiteral("nose.massKg"), v.nose.massKg, "kg");
     const double cg = v.nose.cgFromTipM;
-    if (!(std::isfinite(cg) && cg >= 0.0 && cg <= v.nose.lengthM))
+    if (!alreadyReported(errors, QStringLiteral("nose.cgFromTipM")) &&
+        !(std::isfinite(cg) && cg >= 0.0 && cg <= v.nose.lengthM))
         errors.append(QStringLiteral("%1.nose.cgFromTipM: must be from 0 to the nose length, 0 for the centroid of "
                                      "its shell (got %2)")
                           .arg(kPrefix, number(cg)));
     const double roughness = v.surfaceRoughnessM;
-    if (!(std::isfinite(roughness) && roughness >= 0.0 && roughness <= 0.005))
+    if (!alreadyReported(errors, QStringLiteral("surfaceRoughnessM")) &&
+        !(std::isfinite(roughness) && roughness >= 0.0 && roughness <= 0.005))
         errors.append(QStringLiteral("%1.surfaceRoughnessM: must be from 0 to 0.005 m (got %2)")
                           .arg(kPrefix, number(roughness)));
     if (v.body.isEmpty())
@@ -127,6 +162,15 @@ void checkVehicleInputs(const VehicleInputs& v, QList<QString>& errors)
         nonNegative(errors, p + QStringLiteral("aftDiameterM"), v.body[i].aftDiameterM, "m (0 for a tube)");
         nonNegative(errors, p + QStringLiteral("massKg"), v.body[i].massKg, "kg");
     }
+    // Each part within the bound can still add up to a vehicle beyond it.
+    double lengthM = v.nose.lengthM;
+    for (const VehicleBodySection& section : v.body)
+        lengthM += section.lengthM;
+    if (std::isfinite(lengthM) && lengthM > kMostLengthM && v.nose.lengthM <= kMostLengthM &&
+        std::all_of(v.body.begin(), v.body.end(), [](const VehicleBodySection& s) { return s.lengthM <= kMostLengthM; }))
+        errors.append(QStringLiteral("%1.body: the vehicle from the nose tip to the aft end must be at most %2 m long, "
+                                     "longer than any vehicle (got %3 m)")
+                          .arg(kPrefix, number(kMostLengthM), number(lengthM)));
     for (qsizetype i = 0; i < v.fins.size(); ++i)
         checkFinSet(v.fins[i], int(i), errors);
     for (qsizetype i = 0; i < v.masses.size(); ++i) {
@@ -135,8 +179,14 @@ void checkVehicleInputs(const VehicleInputs& v, QList<QString>& errors)
         nonNegative(errors, p + QStringLiteral("stationM"), v.masses[i].stationM, "m");
         nonNegative(errors, p + QStringLiteral("lengthM"), v.masses[i].lengthM, "m");
     }
-    if (!std::isfinite(v.motor.nozzleExitAftM))
-        errors.append(kPrefix + QStringLiteral(".motor.nozzleExitAftM: must be a finite number of metres"));
+    const QString exitPath = QStringLiteral("motor.nozzleExitAftM");
+    if (!alreadyReported(errors, exitPath)) {
+        if (!std::isfinite(v.motor.nozzleExitAftM))
+            errors.append(kPrefix + QStringLiteral(".motor.nozzleExitAftM: must be a finite number of metres"));
+        else if (std::abs(v.motor.nozzleExitAftM) > kMostLengthM)
+            errors.append(QStringLiteral("%1.%2: must be from -%3 to %3 m, within any vehicle (got %4)")
+                              .arg(kPrefix, exitPath, number(kMostLengthM), number(v.motor.nozzleExitAftM)));
+    }
     nonNegative(errors, QStringLiteral("motor.hardwareCgFromExitM"), v.motor.hardwareCgFromExitM, "m");
     nonNegative(errors, QStringLiteral("motor.tankInnerDiameterM"), v.motor.tankInnerDiameterM, "m");
     nonNegative(errors, QStringLiteral("motor.tankLengthM"), v.motor.tankLengthM, "m");

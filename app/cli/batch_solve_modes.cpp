@@ -8,6 +8,7 @@
 #include "engine/calibration_json.h"
 #include "engine/engine_solve.h"
 #include "engine/hotfire_reduction.h"
+#include "engine/liquid_input_checks.h"
 #include "export/json_text.h"
 #include "export/solve_result_json.h"
 #include "project/custom_propellant.h"
@@ -79,6 +80,19 @@ std::optional<ProjectData> solveInput(const QByteArray& bytes, const QJsonObject
     return projectFromJson(object);
 }
 
+// The refusal of the liquid checks for the inputs the expansion search reads (chamber and ambient
+// pressure, O/F, the half-angle of its nozzle length), in the solve's sentence; empty when none.
+QString autoExpansionInputRefusal(const ProjectData& project)
+{
+    QStringList errors;
+    for (const InputIssue& issue : validateInputs(project, nullptr))
+        if (issue.isError && (issue.fieldKey == QLatin1String("chamberPressure") ||
+                              issue.fieldKey == QLatin1String("mixtureRatio") ||
+                              issue.fieldKey == QLatin1String("nozzleHalfAngle")))
+            errors << issue.message;
+    return errors.isEmpty() ? QString() : inputErrorsSentence(errors);
+}
+
 }  // namespace
 
 int runSolveMode(const CliContext& context)
@@ -128,7 +142,14 @@ int runAutoEpsMode(const CliContext&)
     double gamma = 0.0;
     QString note;
     QString error;
+    // The solve's own finding that an input that passed the checks cannot be solved (an O/F at
+    // which no thermochemistry is computed) refuses the search as well.
+    QString solveRefusal;
     if (const std::optional<EngineSolveResult> result = solveEngineReporting(project, error)) {
+        if (result->summary.fidelity == ResultFidelity::Invalid &&
+            result->summary.convergence.terminationReason == QLatin1String("invalid_input") &&
+            !liquidInputErrorRefusal(project, nullptr) && !result->summary.warnings.empty())
+            solveRefusal = result->summary.warnings.front();
         if (result->summary.fidelity != ResultFidelity::Invalid) {
             throatDiameterM = result->geometry.throatDiameterM;
             const double solvedPc = result->summary.chamber.pressurePa;
@@ -143,27 +164,45 @@ int runAutoEpsMode(const CliContext&)
         }
     }
 
-    const ExpansionRatioResult eps = findAutoExpansionRatio(project, throatDiameterM, gamma, note);
-    const bool printed = writeLine(stdout, orderedObjectText({
-                          {"ok", eps.ok},
-                          {"is_vacuum", eps.isVacuum},
-                          {"clamped", eps.clamped},
-                          {"strategy", eps.strategy},
-                          {"expansion_ratio", jsonNumber(eps.expansionRatio)},
-                          {"exit_mach", jsonNumber(eps.exitMach)},
-                          {"gamma", jsonNumber(eps.gamma)},
-                          {"pe_over_pc", jsonNumber(eps.peOverPc)},
-                          {"exit_pressure_pa", jsonNumber(eps.exitPressurePa)},
-                          {"exit_diameter_m", jsonNumber(eps.exitDiameterM)},
-                          {"nozzle_length_m", jsonNumber(eps.nozzleLengthM)},
-                          {"throat_diameter_m", jsonNumber(throatDiameterM)},
-                          {"ambient_pressure_pa", jsonNumber(project.ambientPressurePa)},
-                          {"chamber_pressure_pa", jsonNumber(project.chamberPressurePa)},
-                          {"mixture_ratio", jsonNumber(project.mixtureRatio)},
-                          {"basis", basis},
-                          {"source", eps.source},
-                      }));
-    return printed ? 0 : 1;
+    // The search is refused, as the solve is, on inputs the liquid checks refuse among those it
+    // reads itself; the sizing inputs only keep the solve from giving it a throat.
+    ExpansionRatioResult eps;
+    if (const QString refusal = autoExpansionInputRefusal(project); !refusal.isEmpty())
+        eps.source = refusal;
+    else if (!solveRefusal.isEmpty())
+        eps.source = solveRefusal;
+    else
+        eps = findAutoExpansionRatio(project, throatDiameterM, gamma, note);
+    // What was not computed is no number: a refused search has no ratio, Mach number or pressures,
+    // and without a solved throat there is no throat, exit diameter or nozzle length.
+    const auto computed = [&](double value) { return eps.ok ? jsonNumber(value) : QJsonValue(QJsonValue::Null); };
+    const auto sized = [&](double value) {
+        return eps.ok && throatDiameterM > 0.0 ? jsonNumber(value) : QJsonValue(QJsonValue::Null);
+    };
+    std::vector<std::pair<const char*, QJsonValue>> members = {{"ok", eps.ok}};
+    if (!eps.ok)
+        members.emplace_back("error", eps.source);
+    members.insert(members.end(), {
+                                      {"is_vacuum", eps.isVacuum},
+                                      {"clamped", eps.clamped},
+                                      {"strategy", eps.strategy},
+                                      {"expansion_ratio", computed(eps.expansionRatio)},
+                                      {"exit_mach", computed(eps.exitMach)},
+                                      {"gamma", computed(eps.gamma)},
+                                      {"pe_over_pc", computed(eps.peOverPc)},
+                                      {"exit_pressure_pa", computed(eps.exitPressurePa)},
+                                      {"exit_diameter_m", sized(eps.exitDiameterM)},
+                                      {"nozzle_length_m", sized(eps.nozzleLengthM)},
+                                      {"throat_diameter_m", throatDiameterM > 0.0 ? jsonNumber(throatDiameterM)
+                                                                                  : QJsonValue(QJsonValue::Null)},
+                                      {"ambient_pressure_pa", jsonNumber(project.ambientPressurePa)},
+                                      {"chamber_pressure_pa", jsonNumber(project.chamberPressurePa)},
+                                      {"mixture_ratio", jsonNumber(project.mixtureRatio)},
+                                      {"basis", basis},
+                                  });
+    if (eps.ok)
+        members.emplace_back("source", eps.source);
+    return writeLine(stdout, orderedObjectText(members)) ? 0 : 1;
 }
 
 int runReduceTestMode(const CliContext&)

@@ -78,6 +78,16 @@ int runExportDxfMode(const CliContext& context)
     const std::optional<EngineSolveResult> result = solveEngineReporting(project, error);
     if (!result)
         return refuseJsonInput(error);
+    // A refused solve has no geometry to draw: its own sentences say why, not the drawing's
+    // complaint about a zero-sized chamber.
+    if (result->summary.fidelity == ResultFidelity::Invalid) {
+        QStringList sentences;
+        for (const QString& warning : result->summary.warnings)
+            if (warning.startsWith(QStringLiteral("SOLVE ABORTED")))
+                sentences << warning;
+        return refuseJsonInput(sentences.isEmpty() ? QStringLiteral("The engine was not solved; nothing can be drawn.")
+                                                   : sentences.join(QLatin1Char(' ')));
+    }
     const DxfExportResult report = exportGeometryDxf(path, project, *result, optionsFromSwitches(context.arguments));
     // A drawing that could not be written is reported in "ok" and "error" with exit 0, as a script
     // reads it; a report that could not be printed is a failure of the mode.

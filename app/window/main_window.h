@@ -36,6 +36,7 @@ class QListWidget;
 class QLockFile;
 class QMenu;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QImage;
 class QPushButton;
 class QStackedWidget;
@@ -706,12 +707,17 @@ public:
     QWidget* buildHomeMotorCard();
     void setHomeMotor(const SolidMotorInputs& inputs, bool hybrid);
     void fillMotorHomeCards();
+    // The motor's cards with their titles and no values, as a motor shows before its first solve.
+    void clearMotorHomeCards();
     void setHomeTitles(const QList<QString>& titles);
 
     // Update check.
     void checkForUpdatesIfDue();
     void checkForUpdates(bool interactive);
     void finishUpdateCheck(const UpdateCheckResult& result);
+    // Stand-in for tests: when set, a check hands its request to this on the check's manager in
+    // place of asking the site; it returns the reply to wait for, or null for a refused address.
+    std::function<QNetworkReply*(QNetworkAccessManager&)> updateRequestHook;
 
     // Help.
     QString tutorialTitleForPage() const;

@@ -23,6 +23,16 @@ constexpr double kLbfPerNewton = 0.2248089430997105;
 const char* const kMetricTitles[8] = {"Thrust (vac)",   "Isp (vac)",    "Mass Flow",         "Throat Diameter",
                                       "Exit Diameter", "Tank Pressure", "Injector Pressure", "Chamber Pressure"};
 
+// The titles of a motor's eight cards; the ambient values are named by the project's ambient pressure.
+QList<QString> motorHomeTitles(double ambientPressurePa)
+{
+    const QString s = ambientPressurePa > 0.0 ? QStringLiteral(" at %1").arg(formatPressure(ambientPressurePa))
+                                              : QStringLiteral(", vacuum");
+    return {QStringLiteral("Motor"), QStringLiteral("Total impulse") + s, QStringLiteral("Burn time"),
+            QStringLiteral("Average thrust") + s, QStringLiteral("Delivered Isp") + s,
+            QStringLiteral("Peak chamber pressure"), QStringLiteral("Propellant burnt"), QStringLiteral("Apogee")};
+}
+
 } // namespace
 
 QWidget* MainWindow::buildOverviewTab()
@@ -152,11 +162,7 @@ void MainWindow::fillMotorHomeCards()
 {
     const BurnHistory& burn = lastResult.burn;
     const bool ambient = project.ambientPressurePa > 0.0;
-    const QString s = ambient ? QStringLiteral(" at %1").arg(formatPressure(project.ambientPressurePa))
-                              : QStringLiteral(", vacuum");
-    setHomeTitles({QStringLiteral("Motor"), QStringLiteral("Total impulse") + s, QStringLiteral("Burn time"),
-                   QStringLiteral("Average thrust") + s, QStringLiteral("Delivered Isp") + s,
-                   QStringLiteral("Peak chamber pressure"), QStringLiteral("Propellant burnt"), QStringLiteral("Apogee")});
+    setHomeTitles(motorHomeTitles(project.ambientPressurePa));
     const QStringList values = {
         burn.motorDesignation.isEmpty() ? QStringLiteral("above class O")
                                         : QStringLiteral("%1 \u00b7 class %2").arg(burn.motorDesignation, burn.motorClass),
@@ -184,6 +190,18 @@ void MainWindow::fillMotorHomeCards()
         homeThrustChart->setSeries({series});
         homeThrustCard->show();
     }
+}
+
+void MainWindow::clearMotorHomeCards()
+{
+    setHomeTitles(motorHomeTitles(project.ambientPressurePa));
+    if (homeClassLabel)
+        homeClassLabel->setText(QStringLiteral("--"));
+    for (QLabel* value : homeMetricValues)
+        if (value)
+            value->setText(QStringLiteral("--"));
+    if (homeThrustCard)
+        homeThrustCard->hide();
 }
 
 } // namespace thlm

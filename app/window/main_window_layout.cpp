@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace thlm {
@@ -262,7 +263,9 @@ void MainWindow::buildUi()
     QWidget* hybridReview = buildHybridReviewTab();
     addMainTab(wrapForEngineType(liquidReview, solidReview, hybridReview), QStringLiteral("Review"));
     // The Flight pages (pages/flight).
-    addMainTab(buildFlightTab(), QStringLiteral("Flight"));
+    QWidget* flightPage = buildFlightTab();
+    numberFieldPages.append(flightPage);
+    addMainTab(flightPage, QStringLiteral("Flight"));
     addMainTab(buildCompareTab(), QStringLiteral("Compare"));
     addMainTab(buildCfdTab(), QStringLiteral("Motor CFD"));
     addMainTab(buildTestCalibrationTab(), QStringLiteral("Calibration"));
@@ -306,7 +309,8 @@ void MainWindow::applyNumberOnlyFields()
                 qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent))
                 continue;
             edit->setValidator(validator);
-            edit->setMaximumWidth(260);
+            // At most 260 px: a field the page made narrower keeps its own width.
+            edit->setMaximumWidth(std::min(edit->maximumWidth(), 260));
         }
     }
 }

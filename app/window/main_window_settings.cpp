@@ -127,11 +127,18 @@ void MainWindow::openPreferencesDialog()
 
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // What the pages show is taken into the project before anything it depends on changes.
+    readProjectFromUi();
+    const bool dailyWasOff = !checkForUpdatesDaily;
     reopenLastProjectOnLaunch = reopen->isChecked();
     openResultsAfterSolve = openResults->isChecked();
     checkForUpdatesDaily = daily->isChecked();
     appearanceMode = appearanceModeFromKey(appearance->currentData().toString());
     saveAppSettings();
+    // Switched on now: a check that was never made, or is a day old, runs at once, not at the next
+    // hourly tick.
+    if (dailyWasOff && checkForUpdatesDaily)
+        checkForUpdatesIfDue();
     applyCurrentTheme();
     headerStatusLabel->setText(QStringLiteral("Updated preferences at ") + clockStamp());
     statusLabel->setText(QStringLiteral("Preferences saved."));
@@ -197,18 +204,12 @@ void MainWindow::openEngineeringSettingsDialog()
         defaultExportDirectory = documentsFolder();
     defaultCombustionEfficiency = efficiencyFromText(combustion->text(), 0.98);
     defaultNozzleEfficiency = efficiencyFromText(nozzle->text(), 0.97);
-    const EngineeringUnitSystem chosenUnits = unitSystemFromKey(units->currentData().toString());
-    const bool unitsChanged = chosenUnits != engineeringUnitSystem;
-    // The pages are read in the old units before the new ones show the same SI values.
-    if (unitsChanged)
-        readProjectFromUi();
-    engineeringUnitSystem = chosenUnits;
+    // The pages are read in the units they show before the chosen ones show the same SI values.
+    readProjectFromUi();
+    engineeringUnitSystem = unitSystemFromKey(units->currentData().toString());
     saveAppSettings();
-    engineeringUnitSystemStorage() = engineeringUnitSystem;
-    if (unitsChanged) {
-        refreshEngineeringUnitUi();
-        applyProjectToUi();
-    }
+    refreshEngineeringUnitUi();
+    applyProjectToUi();
     // Accepting always counts as an edit of the project, as a changed default can change a solve.
     if (!applyingProjectToUi) {
         projectModified = true;

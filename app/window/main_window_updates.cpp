@@ -52,8 +52,9 @@ void MainWindow::checkForUpdates(bool interactive)
     updateSettings().setValue(QStringLiteral("preferences/lastUpdateCheckUtc"), QDateTime::currentDateTimeUtc());
     if (interactive)
         statusLabel->setText(checkingText());
-    QNetworkReply* reply = sendUpdateRequest(*updateNetworkManager, updateFileUrl(), kUpdateTimeoutMs,
-                                             QSslConfiguration::defaultConfiguration());
+    QNetworkReply* reply = updateRequestHook ? updateRequestHook(*updateNetworkManager)
+                                             : sendUpdateRequest(*updateNetworkManager, updateFileUrl(), kUpdateTimeoutMs,
+                                                                 QSslConfiguration::defaultConfiguration());
     if (!reply) {
         finishUpdateCheck(refusedUpdateAddressResult(siteHost()));
         return;

@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 using namespace thlm;
@@ -96,6 +98,53 @@ void BM_March(benchmark::State& state)
 BENCHMARK(BM_March)
     ->ArgNames({"model", "threads"})
     ->ArgsProduct({{0, 1, 2}, {1, 2, 4, 6, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The march of BM_March labelled with a digest of its final cell states, ν̃ and update RMS, for
+// checking that a change meant to keep every bit does; on the march's mesh (Arg mesh 0) or on one
+// of an eighth of its cells (mesh 1), whose instruction counts under valgrind --tool=callgrind
+// profile the march in minutes. Args: model, threads, mesh.
+void BM_MarchDigest(benchmark::State& state)
+{
+    const FlowModel model = static_cast<FlowModel>(state.range(0));
+    const bool viscous = model != FlowModel::Inviscid;
+    MeshSettings small = bench::marchMeshSettings(viscous);
+    small.bodyColumns = 40;
+    small.aheadColumns = 8;
+    small.wakeColumns = 12;
+    small.radialCells = 20;
+    small.azimuthalCells = 10;
+    const Mesh smallMesh = state.range(2) == 1 ? buildMesh(bench::ogiveCylinder(), {}, small) : Mesh{};
+    const Mesh& mesh = state.range(2) == 1 ? smallMesh : bench::marchMesh(viscous);
+    FlowSettings s;
+    s.model = model;
+    s.mach = model == FlowModel::Inviscid ? 2.0 : 0.5;
+    s.threads = static_cast<int>(state.range(1));
+    s.maxIterations = 101;
+    s.firstOrderIterations = 0;
+    s.tolerance = 1e-12;
+    std::uint64_t digest = 0;
+    for (auto _ : state) {
+        const FlowResult r = solveFlow(mesh, s);
+        digest = 1469598103934665603ULL;
+        auto mix = [&digest](const void* data, std::size_t bytes) {
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < bytes; ++i)
+                digest = (digest ^ p[i]) * 1099511628211ULL;
+        };
+        mix(r.cellStates.data(), r.cellStates.size() * sizeof(r.cellStates[0]));
+        mix(r.nuTilde.data(), r.nuTilde.size() * sizeof(double));
+        mix(&r.updateRms, sizeof r.updateRms);
+    }
+    char label[32];
+    std::snprintf(label, sizeof label, "digest %016llx", static_cast<unsigned long long>(digest));
+    state.SetLabel(label);
+    state.counters["cells"] = static_cast<double>(mesh.cells.size());
+}
+BENCHMARK(BM_MarchDigest)
+    ->ArgNames({"model", "threads", "mesh"})
+    ->ArgsProduct({{0, 1, 2}, {1, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -128,6 +128,10 @@ QString flightFieldText(double siValue, FlightUnitKind kind, bool sixDigits, boo
     if (emptyAtZero && siValue == 0.0)
         return {};
     const double shown = flightFromSi(kind, siValue);
+    // A quantity with a unit as the other pages write it (6.562 ft, not 6.56168); plain numbers
+    // (angles, coefficients) keep their form.
+    if (kind != FlightUnitKind::Plain)
+        return uiSignificantText(shown);
     return sixDigits ? flightSixDigitText(shown) : flightCellText(shown);
 }
 
@@ -205,8 +209,8 @@ bool windLayerFromCells(const QString& height, const QString& speed, const QStri
 
 QList<QString> windLayerCells(const WindAloftLayer& layer)
 {
-    return {flightCellText(flightFromSi(FlightUnitKind::LongLength, layer.altitudeM)),
-            flightSixDigitText(flightFromSi(FlightUnitKind::Speed, layer.speedMS)),
+    return {flightFieldText(layer.altitudeM, FlightUnitKind::LongLength, false, false),
+            flightFieldText(layer.speedMS, FlightUnitKind::Speed, true, false),
             std::isnan(layer.directionDeg) ? QString() : flightSixDigitText(layer.directionDeg)};
 }
 

@@ -35,7 +35,8 @@ double flightFromSi(FlightUnitKind kind, double si);
 QString flightCellText(double shown);
 // Six-digit form: general notation with six significant digits.
 QString flightSixDigitText(double shown);
-// Either form of an SI value in the shown unit; empty for 0 when `emptyAtZero`.
+// An SI value in the shown unit: four significant digits (uiSignificantText) for a kind with a
+// unit, either form for a plain number; empty for 0 when `emptyAtZero`.
 QString flightFieldText(double si, FlightUnitKind kind, bool sixDigits, bool emptyAtZero);
 
 // The trimmed text as a finite C-locale number (a point, an exponent, no group separators);

@@ -246,17 +246,19 @@ QWidget* MainWindow::buildFlowfieldTab()
         spin->setToolTip(toolTip);
         grid->addWidget(spin, row, column + 1);
     };
-    intSpin(f.axialCellsSpin, QStringLiteral("Nozzle axial cells"), 0, 0, 20, 20000, 100,
+    // The controls open on the record's values.
+    const FlowfieldMeshSettings& opening = f.meshSettings;
+    intSpin(f.axialCellsSpin, QStringLiteral("Nozzle axial cells"), 0, 0, 20, 20000, opening.axialCells,
             QStringLiteral("Cells along the axis through the nozzle."));
     f.axialCellsSpin->setAccessibleName(QStringLiteral("meshAxialCellsSpin"));
-    intSpin(f.radialCellsSpin, QStringLiteral("Radial cells"), 0, 2, 4, 5000, 24,
+    intSpin(f.radialCellsSpin, QStringLiteral("Radial cells"), 0, 2, 4, 5000, opening.radialCells,
             QStringLiteral("Cells across the radius (axis to wall). Also sets the plume radial resolution (single structured "
                            "block)."));
-    realSpin(f.throatRefinementSpin, QStringLiteral("Throat refinement"), 1, 0, 1, 12, 0.5, 3.0,
+    realSpin(f.throatRefinementSpin, QStringLiteral("Throat refinement"), 1, 0, 1, 12, 0.5, opening.throatRefinement,
              QStringLiteral("Axial clustering near the throat (1 = none)."));
-    realSpin(f.wallRefinementSpin, QStringLiteral("Wall refinement"), 1, 2, 1, 12, 0.5, 3.0,
+    realSpin(f.wallRefinementSpin, QStringLiteral("Wall refinement"), 1, 2, 1, 12, 0.5, opening.wallRefinement,
              QStringLiteral("Radial clustering toward the wall (1 = none)."));
-    realSpin(f.exitRefinementSpin, QStringLiteral("Exit/shear refinement"), 2, 0, 1, 12, 0.5, 1.0,
+    realSpin(f.exitRefinementSpin, QStringLiteral("Exit/shear refinement"), 2, 0, 1, 12, 0.5, opening.exitRefinement,
              QStringLiteral("Axial clustering near the nozzle exit / shear layer (1 = none)."));
     intSpin(f.plumeAxialCellsSpin, QStringLiteral("Plume axial cells"), 2, 2, 2, 2000, 60,
             QStringLiteral("Extra downstream axial cells when the plume domain is enabled. The generator clamps the effective "

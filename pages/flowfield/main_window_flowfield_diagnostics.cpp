@@ -17,8 +17,6 @@
 #include "pages/flowfield_status/flowfield_ambient_study_card.h"
 #include "pages/flowfield_status/flowfield_mesh_trust_card.h"
 #include "pages/flowfield_status/flowfield_status_cards.h"
-#include "pages/flowfield_exports/flowfield_altitude_csv.h"
-#include "pages/flowfield_exports/flowfield_export_paths.h"
 #include "export/mesh_trust_source_key.h"
 #include "flowfield/euler/euler_result_adapters.h"
 #include "ui/field_reading.h"
@@ -26,7 +24,6 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDialog>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QGridLayout>
@@ -106,19 +103,9 @@ void showAmbientStudy(MainWindow& window)
     const QString html = buildFlowfieldAmbientStudyHtml(f.result, flags.hasResult, flags.stale, flags.transientPlayback);
     const bool hasRows = flags.hasResult && !flags.stale && !f.transientResultLoaded &&
                          !eulerAmbientAltitudeStudy(f.result).empty();
+    // The window's own export: the gate's stale question and mark, its caption and file name.
     MainWindow* w = &window;
-    const auto exportCsv = [w] {
-        const FlowfieldPages& page = *w->flowfieldPage;
-        const QString caption = QStringLiteral("Export altitude study CSV");
-        const QString suggested = flowfieldProposedExportPath(flowfieldExportStartFolder(w->defaultExportDirectory),
-                                                              w->solvedProject.projectName, QStringLiteral("altitude_study.csv"));
-        const QString filter = QStringLiteral("CSV files (*.csv)");
-        const QString path = w->exportFileDialogHook ? w->exportFileDialogHook(caption, suggested, filter)
-                                                     : QFileDialog::getSaveFileName(w, caption, suggested, filter);
-        if (path.isEmpty())
-            return;
-        w->setStatus(writeFlowfieldAmbientStudyCsv(path, page.result, page.resultStale).statusText);
-    };
+    const auto exportCsv = [w] { w->exportFlowfieldAmbientStudyCsv(); };
     QDialog* dialog = makeFlowfieldAmbientStudyDialog(&window, html, hasRows, exportCsv);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

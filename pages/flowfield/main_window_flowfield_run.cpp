@@ -750,6 +750,9 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
     f.tolerance = output.tolerance;
     f.resultStale = resultsStale;
     f.resultKey = output.solveKey;
+    // Installing the field in the view is part of what the profile's extraction row reports.
+    QElapsedTimer installClock;
+    installClock.start();
     if (f.view) {
         f.view->clearTransientFrameContext();
         f.view->setEulerField(f.result, f.mesh);
@@ -764,6 +767,8 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
             f.view->setViewMode(FlowfieldViewMode::Field2D);
         }
     }
+    if (f.result.profile.available)
+        f.result.profile.visualizationExtractionMs += static_cast<double>(installClock.nsecsElapsed()) / 1.0e6;
     if (f.runNoteLabel)
         f.runNoteLabel->hide();
     updateFlowfieldEulerStatus();

@@ -289,30 +289,45 @@ void buildAdvancedControls(MainWindow& w, FlowfieldPages& f, FlowfieldPageBuilde
     comboRow(QStringLiteral("Limiter"), f.limiterCombo,
              {{QStringLiteral("Minmod (robust)"), 0}, {QStringLiteral("Van Albada (smoother)"), 1},
               {QStringLiteral("Van Leer (smoother)"), 2}},
-             true, QString());
+             true,
+             QStringLiteral("Second-order slope limiter. Minmod is the most dissipative and most robust (it usually gives "
+                            "the lowest residual plateau here). Van Albada / van Leer are smoother and less dissipative "
+                            "\u2014 they keep sharper gradients and may plateau higher, not lower. All three stay TVD and "
+                            "drop to first-order at extrema. Applies to second-order only."));
     comboRow(QStringLiteral("Convergence metric"), f.convergenceMetricCombo,
              {{QStringLiteral("Normalized update (recommended)"), 1}, {QStringLiteral("Raw RHS ratio (mesh-dependent)"), 0}},
              true,
              QStringLiteral("Which residual the convergence test compares against the tolerance.\n\nNormalized update "
                             "(dimensionless): RMS fractional state change per pseudo-time step at CFL 1, max over the "
-                            "continuity/momentum/energy equations. 1e-5 is a sound engineering bar; 1e-7 and below "
+                            "continuity/momentum/energy equations. It carries no cell-volume/clustering weighting, so it is "
+                            "far less mesh-sensitive than the raw RHS ratio (it still depends on the scheme, limiter, "
+                            "boundary treatment, and mesh quality). 1e-5 is a sound engineering bar; 1e-7 and below "
                             "approaches a numerically stationary field.\n\nRaw RHS ratio: raw finite-volume RHS L2 "
-                            "normalized by the first sample. Mesh- and clustering-dependent.\n\nWith either measure the "
+                            "normalized by the first sample. Mesh- and clustering-dependent \u2014 on dense plume meshes it "
+                            "can sit orders of magnitude above the update metric for the same physical state. Kept for "
+                            "comparison with earlier runs; it remains recorded as a diagnostic either way.\n\nWith either "
+                            "measure the "
                             "boundary mass balance is checked too: a run that meets the tolerance but fails the mass "
                             "balance is not reported converged."));
     editRow(QStringLiteral("CFL cap"), f.cflCapEdit,
             QStringLiteral("Optional CFL cap override for the steady pseudo-time march (blank uses the strategy preset, "
-                           "0.45-0.6). The explicit scheme is stable for CFL below ~1; accepted range 0.01-1.0."));
+                           "0.45-0.6). The explicit scheme is stable for CFL below ~1; accepted range 0.01-1.0. With adaptive "
+                           "CFL on, this is the controller's maximum; with it off, the fixed (or ramp-target) value. "
+                           "Higher is faster but less robust near shocks/open boundaries."));
     comboRow(QStringLiteral("Adaptive CFL"), f.adaptiveCflCombo,
              {{QStringLiteral("Use strategy preset"), -1}, {QStringLiteral("Adaptive on"), 1},
               {QStringLiteral("Adaptive off (fixed/ramped)"), 0}},
              false,
              QStringLiteral("Adaptive CFL drives the effective CFL from the smoothed residual trend: it grows toward the cap "
-                            "while the residual drops and backs off on spikes. It never changes the convergence test."));
+                            "while the residual drops and backs off on spikes. It never changes the convergence test. Plume "
+                            "presets disable it by default because the open farfield boundary can limit-cycle the "
+                            "controller; forcing it on for a plume run is allowed but noted in the solver strategy "
+                            "label."));
     editRow(QStringLiteral("Residual tolerance"), f.residualToleranceEdit,
             QStringLiteral("Optional convergence tolerance for the steady Flowfield solve, applied to the selected "
                            "convergence metric. Blank uses the selected strategy/preset.\nNormalized update metric: 1e-4 "
-                           "preview, 1e-5 engineering, 1e-7 strict.\nThis changes when the solve is considered converged; "
+                           "preview, 1e-5 engineering, 1e-7 strict.\nLegacy raw-RHS metric: 1e-2 ... 3e-6 (mesh-dependent "
+                           "meaning).\nThis changes when the solve is considered converged; "
                            "it never hides non-convergence."));
     comboRow(QStringLiteral("Stagnation behavior"), f.stagnationPolicyCombo,
              {{QStringLiteral("Use strategy preset"), -1}, {QStringLiteral("Stop early"), 0},

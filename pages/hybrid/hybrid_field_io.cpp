@@ -50,7 +50,7 @@ void showHybridTemperature(QLineEdit* edit, double kelvin)
     if (!(kelvin > 0.0))
         uiShowValueAs(edit, QString(), 0.0);
     else
-        uiShowValueAs(edit, QString::number(hybridTemperatureDisplay(kelvin), 'g', 6), kelvin);
+        uiShowValueAs(edit, uiSignificantText(hybridTemperatureDisplay(kelvin)), kelvin);
 }
 
 void showHybridVolume(QLineEdit* edit, double cubicMetres)
@@ -60,7 +60,7 @@ void showHybridVolume(QLineEdit* edit, double cubicMetres)
     if (!(cubicMetres > 0.0))
         uiShowValueAs(edit, QString(), 0.0);
     else
-        uiShowValueAs(edit, QString::number(hybridVolumeDisplay(cubicMetres), 'g', 6), cubicMetres);
+        uiShowValueAs(edit, uiSignificantText(hybridVolumeDisplay(cubicMetres)), cubicMetres);
 }
 
 double hybridTemperatureValue(const QLineEdit* edit, double fallback)

@@ -8,14 +8,14 @@ class QLineEdit;
 
 namespace thlm {
 
-// Short form (numberCellText) of a shared unit kind ("length", "pressure", "force", "mass_flow",
+// Short form (showSolidCellText) of a shared unit kind ("length", "pressure", "force", "mass_flow",
 // "mass" or none); empty when the value is not above 0.
 void showHybridShort(QLineEdit* edit, double siValue, const char* kind, bool emptyUnlessPositive = true);
 // Six significant digits of value × scale; empty when the value is not above 0 and `emptyUnlessPositive`.
 void showHybridSixDigits(QLineEdit* edit, double value, double scale, bool emptyUnlessPositive);
-// °C or °F, six digits; empty at or below 0 K.
+// °C or °F, four significant digits; empty at or below 0 K.
 void showHybridTemperature(QLineEdit* edit, double kelvin);
-// L or in³, six digits; empty when not above 0.
+// L or in³, four significant digits; empty when not above 0.
 void showHybridVolume(QLineEdit* edit, double cubicMetres);
 
 // The lenient readers: the remembered value while unchanged, else the typed number converted;

@@ -218,6 +218,7 @@ QWidget* MainWindow::buildHybridEngineTab()
             markResultsStale();
             updateHybridGrainSummary();
         });
+    numberFieldPages.append(page);
     return page;
 }
 
@@ -253,6 +254,7 @@ QWidget* MainWindow::buildHybridGrainTab()
             markResultsStale();
             updateHybridGrainSummary();
         });
+    numberFieldPages.append(page);
     return page;
 }
 

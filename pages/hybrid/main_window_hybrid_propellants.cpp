@@ -260,6 +260,7 @@ QWidget* MainWindow::buildHybridPropellantTab()
             updateHybridLawChart();
             updateHybridGrainSummary();
         });
+    numberFieldPages.append(page);
     return page;
 }
 

@@ -164,12 +164,7 @@ void MainWindow::updateHybridOverview()
         fillMotorHomeCards();
         return;
     }
-    homeClassLabel->setText(QStringLiteral("--"));
-    for (QLabel* value : homeMetricValues)
-        if (value)
-            value->setText(QStringLiteral("--"));
-    if (homeThrustCard)
-        homeThrustCard->hide();
+    clearMotorHomeCards();
 }
 
 } // namespace thlm

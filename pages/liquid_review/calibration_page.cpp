@@ -317,6 +317,16 @@ void showCalibrationResults(QWidget* panel, const CalibrationResult& r, const QS
         delete item;
     }
     auto* vbox = static_cast<QVBoxLayout*>(layout);
+    // A refused reduction has no figures to show; its sentence says why.
+    if (!r.ok) {
+        QVBoxLayout* refusedBody = nullptr;
+        vbox->addWidget(uiCard(QStringLiteral("Not reduced"), QString(), refusedBody));
+        QLabel* label = wrapped(r.error);
+        label->setTextFormat(Qt::PlainText);
+        label->setStyleSheet(unavailablePill);
+        refusedBody->addWidget(label);
+        return;
+    }
     const bool siUnits = si();
     struct Reduction {
         const char* gridName;

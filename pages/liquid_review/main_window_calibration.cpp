@@ -20,8 +20,11 @@ QWidget* MainWindow::buildTestCalibrationTab()
 void MainWindow::runTestCalibration()
 {
     const MeasuredTestData data = measuredTestDataFromPage(*liquidReview);
-    rebuildCalibrationResults(reduceTestData(data, &storedCustomPropellants));
-    setStatus(QStringLiteral("Test calibration: reduced measured data."));
+    const CalibrationResult result = reduceTestData(data, &storedCustomPropellants);
+    rebuildCalibrationResults(result);
+    // Data the reduction refuses was not reduced: the status line does not say it was.
+    setStatus(result.ok ? QStringLiteral("Test calibration: reduced measured data.")
+                        : QStringLiteral("Test calibration: the measured data could not be reduced; the card says why."));
 }
 
 void MainWindow::rebuildCalibrationResults(const CalibrationResult& result)

@@ -38,7 +38,7 @@ QTableWidgetItem* itemAt(QTableWidget* table, int row, int column)
 
 void writeLength(QTableWidget* table, int row, int column, double metres)
 {
-    setSolidCellNumber(itemAt(table, row, column), numberCellText(solidDisplayValue(metres, QStringLiteral("length"))),
+    setSolidCellNumber(itemAt(table, row, column), uiSignificantText(solidDisplayValue(metres, QStringLiteral("length"))),
                        metres);
 }
 

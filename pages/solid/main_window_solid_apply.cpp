@@ -174,7 +174,7 @@ void MainWindow::appendSolidRangeRow(const BurnRateRange& range)
     const QString pressure = QStringLiteral("pressure");
     for (const auto& [column, pa] : {std::pair{0, range.minPressurePa}, std::pair{1, range.maxPressurePa}}) {
         auto* item = new QTableWidgetItem;
-        setSolidCellNumber(item, numberCellText(solidDisplayValue(pa, pressure)), pa);
+        setSolidCellNumber(item, uiSignificantText(solidDisplayValue(pa, pressure)), pa);
         table->setItem(row, column, item);
     }
     for (const auto& [column, value] : {std::pair{2, range.coefficient}, std::pair{4, range.exponent}}) {

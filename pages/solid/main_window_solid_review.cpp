@@ -182,7 +182,7 @@ void MainWindow::updateSolidOverview()
         if (hasResult && solidResultSolved(lastResult))
             fillMotorHomeCards();
         else
-            dashes();
+            clearMotorHomeCards();
         return;
     }
     if (homeMotorCard)

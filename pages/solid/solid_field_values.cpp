@@ -50,7 +50,9 @@ double solidSiValue(double displayValue, const QString& kind)
 
 void showSolidCellText(QLineEdit* edit, double siValue, const QString& kind)
 {
-    uiShowValueAs(edit, numberCellText(solidDisplayValue(siValue, kind)), siValue);
+    // A quantity with a unit as the liquid pages write it; a plain number (a ratio, a time) as typed.
+    const double shown = solidDisplayValue(siValue, kind);
+    uiShowValueAs(edit, kind.isEmpty() ? numberCellText(shown) : uiSignificantText(shown), siValue);
 }
 
 void showSolidPositiveCellText(QLineEdit* edit, double siValue, const QString& kind)

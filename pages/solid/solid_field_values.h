@@ -17,7 +17,8 @@ namespace thlm {
 double solidDisplayValue(double siValue, const QString& kind);
 double solidSiValue(double displayValue, const QString& kind);
 
-// Shows an SI value as cell text (numberCellText) in the unit of its kind.
+// Shows an SI value in the unit of its kind with four significant digits (uiSignificantText); a
+// plain number (no kind) as cell text (numberCellText).
 void showSolidCellText(QLineEdit* edit, double siValue, const QString& kind);
 // The same when the value is above 0; otherwise an empty field that reads back 0.
 void showSolidPositiveCellText(QLineEdit* edit, double siValue, const QString& kind);

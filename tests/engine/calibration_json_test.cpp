@@ -171,5 +171,18 @@ TEST(CalibrationJson, UnevaluatedTheory)
     EXPECT_DOUBLE_EQ(doc.value("measured").toObject().value("chamberPressurePa").toDouble(), 7e6);
 }
 
+// A refused reduction writes its error and what was measured, and no figure beside them.
+TEST(CalibrationJson, RefusedReductionWritesNoFigures)
+{
+    const MeasuredTestData d = measuredTestDataFromJson(parse(
+        R"({"oxidizer":"LOX","fuel":"RP-1","chamberPressurePa":5e4,"ambientPressurePa":101325,"thrustN":65000,)"
+        R"("totalMassFlowKgS":26,"mixtureRatio":2.6,"throatDiameterM":0.1,"expansionRatio":8})"));
+    const QJsonObject doc = calibrationResultToJson(d, reduceTestData(d, nullptr));
+    EXPECT_FALSE(doc.value("ok").toBool(true));
+    EXPECT_TRUE(doc.value("error").toString().startsWith("The measured chamber pressure 50 kPa is not above"));
+    EXPECT_EQ(doc.keys(), (QStringList{"error", "measured", "ok", "propellants", "schema", "warnings"}));
+    EXPECT_DOUBLE_EQ(doc.value("measured").toObject().value("chamberPressurePa").toDouble(), 5e4);
+}
+
 }  // namespace
 }  // namespace thlm

@@ -194,3 +194,54 @@ TEST(EngineSolve, LiquidOxygenInletTemperatureFeedsNoResult)
         }
     }
 }
+
+// A solid project that designs no grain and flies a motor file is solved as the vehicle on that
+// file, whatever its purpose says; one with a grain still solves its motor.
+TEST(EngineSolve, ASolidProjectWithoutAGrainFlyingAMotorFileIsAVehicleFlight)
+{
+    const auto project = [](bool grain, FlightMotorSource source) {
+        ProjectData p;
+        p.engineType = EngineType::Solid;
+        if (grain)
+            p.solid = exampleSolidMotorInputs();
+        p.flight.motorSource = source;
+        MotorFileData& f = p.flight.motorFile;
+        f.name = QStringLiteral("C6");
+        f.diameterM = 0.018;
+        f.lengthM = 0.07;
+        f.propellantMassKg = 0.0108;
+        f.loadedMassKg = 0.0241;
+        f.timeS = {0.0, 0.2, 0.5, 1.0, 1.8};
+        f.thrustN = {0.0, 14.0, 5.0, 4.5, 0.0};
+        p.flight.vehicleMassKg = 0.047;
+        p.flight.bodyDiameterM = 0.0248;
+        p.flight.dragCoefficient = 0.75;
+        p.flight.railLengthM = 1.0;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        bool grain;
+        FlightMotorSource source;
+        bool vehicleFlight;
+    };
+    const Case cases[] = {
+        {"no grain, motor file", false, FlightMotorSource::File, true},
+        {"grain, motor file", true, FlightMotorSource::File, false},
+        {"no grain, own motor", false, FlightMotorSource::Project, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EngineSolveResult r = solveEngine(project(c.grain, c.source), nullptr, nullptr);
+        EXPECT_EQ(r.summary.mode == QStringLiteral("vehicle_flight"), c.vehicleFlight);
+        if (!c.vehicleFlight)
+            continue;
+        EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("no_motor_designed"));
+        EXPECT_EQ(r.motorFlown.name, QStringLiteral("C6"));
+        EXPECT_TRUE(r.flight.attempted);
+        EXPECT_TRUE(r.flight.solved);
+        EXPECT_GT(r.flight.apogee_m, 0.0);
+        for (const QString& w : r.summary.warnings)
+            EXPECT_FALSE(w.contains(QStringLiteral("grain segment"))) << w.toStdString();
+    }
+}

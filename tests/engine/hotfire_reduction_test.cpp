@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace thlm {
 namespace {
@@ -219,6 +222,114 @@ TEST(HotFireReduction, EfficiencyWarningsAboveTheirLimits)
         EXPECT_TRUE(contains(r.warnings, "η_Cf > 1.05 — check measured thrust, Pc, and ε; effective Cf "
                                          "exceeds theory."));
     }
+}
+
+// Efficiencies far below theory point at a measurement or a unit slip as surely as those above
+// it; with eta_Isp = eta_c* * eta_Cf every band is reached from the two measured ones.
+TEST(HotFireReduction, EfficiencyWarningsOutsideTheirBandsLowAndHigh)
+{
+    const CalibrationResult base = reduceTestData(keroseneTest(), nullptr);
+    ASSERT_TRUE(base.thermoValid);
+    const char* cstarLow = "η_c* < 0.80 — check measured Pc, throat area, and ṁ; effective c* is far below theory.";
+    const char* cfLow = "η_Cf < 0.85 — check measured thrust, Pc, and ε; effective Cf is far below theory.";
+    const char* ispHigh = "η_Isp > 1.05 — check measured thrust and ṁ; delivered Isp exceeds theory.";
+    const char* ispLow = "η_Isp < 0.70 — check measured thrust and ṁ; delivered Isp is far below theory.";
+    struct Case {
+        double etaCstar;
+        double etaCf;
+        std::vector<const char*> warnings;  // of the four above
+    };
+    const Case cases[] = {
+        {1.0, 1.0, {}},
+        {0.81, 0.90, {}},
+        {0.79, 1.0, {cstarLow}},
+        {1.0, 0.84, {cfLow}},
+        {0.81, 0.86, {ispLow}},
+        {1.02, 1.04, {ispHigh}},
+        {1e-6, 1.0, {cstarLow, ispLow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "eta_c* " << c.etaCstar << ", eta_Cf " << c.etaCf);
+        MeasuredTestData d = keroseneTest();
+        const double at = c.etaCstar * base.cStarIdealMS * 26.0 / 7e6;
+        d.throatDiameterM = MeasuredValue{};
+        d.throatAreaM2 = m(at);
+        d.thrustN = m(c.etaCf * base.cfIdeal * 7e6 * at);
+        const CalibrationResult r = reduceTestData(d, nullptr);
+        EXPECT_TRUE(r.ok);
+        ASSERT_TRUE(r.isp.available);
+        EXPECT_NEAR(r.etaIsp, c.etaCstar * c.etaCf, 1e-9);
+        for (const char* w : {cstarLow, cfLow, ispHigh, ispLow})
+            EXPECT_EQ(contains(r.warnings, w), std::find(c.warnings.begin(), c.warnings.end(), w) != c.warnings.end())
+                << w;
+    }
+}
+
+// An orifice's effective Cd is at most 1 (the ideal orifice) and rarely below 0.3; the oxidizer's
+// here is about 0.6, scaled through its orifice area.
+TEST(HotFireReduction, DischargeCoefficientWarningsOutsideTheirBand)
+{
+    const CalibrationResult base = reduceTestData(keroseneTest(), nullptr);
+    ASSERT_TRUE(base.cdOxidizer.status.available);
+    for (double cd : {0.2, 0.3, 0.7, 1.0, 3.0, 7e28}) {
+        SCOPED_TRACE(cd);
+        MeasuredTestData d = keroseneTest();
+        d.oxidizerOrificeCount = 0;
+        d.oxidizerOrificeAreaM2 = base.cdOxidizer.orificeAreaM2 * base.cdOxidizer.cdEffective / cd;
+        const CalibrationResult r = reduceTestData(d, nullptr);
+        EXPECT_NEAR(r.cdOxidizer.cdEffective / cd, 1.0, 1e-9);
+        const QString warning = QStringLiteral("Effective oxidizer Cd = %1 is outside the plausible 0.30–1.00 band — "
+                                               "check the oxidizer ṁ, orifice geometry, and injector inlet pressure.")
+                                    .arg(QString::number(r.cdOxidizer.cdEffective, 'g', 4));
+        EXPECT_EQ(contains(r.warnings, warning.toUtf8().constData()), cd < 0.3 || cd > 1.0);
+    }
+}
+
+// A chamber at or below the ambient pressure drives no flow: the point is refused whole, with no
+// figure reduced from it (a negative ideal Cf and Isp, an eta_Cf of either sign).
+TEST(HotFireReduction, AChamberNotAboveTheAmbientIsRefused)
+{
+    struct Case {
+        double chamberPa;
+        double ambientPa;  // 0: not measured
+        bool refused;
+    };
+    const Case cases[] = {{50e3, 101325.0, true}, {101325.0, 101325.0, true}, {7e6, 101325.0, false},
+                          {50e3, 0.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chamberPa << " Pa against " << c.ambientPa);
+        MeasuredTestData d = keroseneTest();
+        d.chamberPressurePa = m(c.chamberPa);
+        if (c.ambientPa > 0.0)
+            d.ambientPressurePa = m(c.ambientPa);
+        const CalibrationResult r = reduceTestData(d, nullptr);
+        EXPECT_EQ(r.ok, !c.refused);
+        if (!c.refused)
+            continue;
+        EXPECT_EQ(r.error, QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient "
+                                          "pressure 101.325 kPa: a nozzle flows only from the higher pressure, so this "
+                                          "test point cannot be reduced. Check that the chamber pressure is the "
+                                          "absolute, not the gauge, pressure.")
+                               .arg(QString::number(c.chamberPa / 1000.0, 'g', 6)));
+        EXPECT_FALSE(r.thermoValid);
+        EXPECT_FALSE(r.cf.available);
+        EXPECT_EQ(r.ispIdealS, 0.0);
+        EXPECT_EQ(r.etaCf, 0.0);
+    }
+}
+
+// Measurements of extreme size whose figures overflow are no reduction.
+TEST(HotFireReduction, FiguresThatOverflowAreRefused)
+{
+    MeasuredTestData d = keroseneTest();
+    d.thrustN = m(1e308);
+    d.throatDiameterM = MeasuredValue{};
+    d.throatAreaM2 = m(1e-300);
+    const CalibrationResult r = reduceTestData(d, nullptr);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("The measurements cannot be reduced: cfEffective comes out as inf")))
+        << r.error.toStdString();
+    EXPECT_EQ(r.etaCf, 0.0);
 }
 
 TEST(HotFireReduction, NonFiniteMeasurementsAreNotMeasured)

@@ -62,8 +62,11 @@ TEST(LiquidInputChecks, BoundariesOfEachCheck)
         const char* message;  // of the first one, or null to skip
     };
     const Case cases[] = {
-        {"Pc 100 kPa", [](ProjectData& p) { p.chamberPressurePa = 100000.0; }, "chamberPressure", 0, false, nullptr},
-        {"Pc 99999 Pa", [](ProjectData& p) { p.chamberPressurePa = 99999.0; }, "chamberPressure", 1, false,
+        // In vacuum, where no ambient pressure bounds the chamber from below.
+        {"Pc 100 kPa", [](ProjectData& p) { p.chamberPressurePa = 100000.0; p.ambientPressurePa = 0.0; },
+         "chamberPressure", 0, false, nullptr},
+        {"Pc 99999 Pa", [](ProjectData& p) { p.chamberPressurePa = 99999.0; p.ambientPressurePa = 0.0; },
+         "chamberPressure", 1, false,
          "Chamber pressure 100.0 kPa is very low (< 100 kPa). Propellant combustion stability may be inadequate at this "
          "pressure."},
         {"Pc NaN", [](ProjectData& p) { p.chamberPressurePa = NAN; }, "chamberPressure", 1, true,
@@ -131,6 +134,48 @@ TEST(LiquidInputChecks, BoundariesOfEachCheck)
          "Fuel \"Phlogiston\" is not in the built-in or custom propellant database. The solve will be aborted — add it as "
          "a custom entry to proceed."},
         {"negative losses", [](ProjectData& p) { p.lineLossFraction = -0.1; }, "lineLoss", 1, false, nullptr},
+        // A chamber at or below the ambient pressure drives no flow through the nozzle; the low
+        // pressure warning stands beside the error.
+        {"Pc 2 Pa at sea level", [](ProjectData& p) { p.chamberPressurePa = 2.0; }, "chamberPressure", 2, false, nullptr},
+        {"Pc equal to ambient",
+         [](ProjectData& p) {
+             p.chamberPressurePa = 5e6;
+             p.ambientPressurePa = 5e6;
+         },
+         "chamberPressure", 1, true,
+         "Chamber pressure 5000 kPa must be above the ambient pressure 5000 kPa: a nozzle flows only from the higher "
+         "pressure."},
+        {"Pc just above ambient", [](ProjectData& p) { p.chamberPressurePa = 101326.0; }, "chamberPressure", 0, false,
+         nullptr},
+        {"Pc 2 Pa in vacuum", [](ProjectData& p) { p.chamberPressurePa = 2.0; p.ambientPressurePa = 0.0; },
+         "chamberPressure", 1, false, nullptr},
+        // The nozzle length is (De - Dt) / (2 tan alpha) for every contour.
+        {"half-angle 15", [](ProjectData& p) { p.nozzleHalfAngleDeg = 15.0; }, "nozzleHalfAngle", 0, false, nullptr},
+        {"half-angle 1", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1.0; }, "nozzleHalfAngle", 0, false, nullptr},
+        {"half-angle 45", [](ProjectData& p) { p.nozzleHalfAngleDeg = 45.0; }, "nozzleHalfAngle", 0, false, nullptr},
+        {"half-angle 0", [](ProjectData& p) { p.nozzleHalfAngleDeg = 0.0; }, "nozzleHalfAngle", 1, true,
+         "Conical / start half-angle α must be from 1 to 45 degrees (got 0)."},
+        {"half-angle 1e-6", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-6; }, "nozzleHalfAngle", 1, true, nullptr},
+        {"half-angle 90", [](ProjectData& p) { p.nozzleHalfAngleDeg = 90.0; }, "nozzleHalfAngle", 1, true, nullptr},
+        {"half-angle 100 conical",
+         [](ProjectData& p) {
+             p.nozzleHalfAngleDeg = 100.0;
+             p.nozzleContourType = NozzleContourType::Conical;
+         },
+         "nozzleHalfAngle", 1, true, "Conical / start half-angle α must be from 1 to 45 degrees (got 100)."},
+        {"bell half-angle 1e-308", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-308; }, "nozzleHalfAngle", 1, true,
+         nullptr},
+        {"half-angle NaN", [](ProjectData& p) { p.nozzleHalfAngleDeg = NAN; }, "nozzleHalfAngle", 1, true, nullptr},
+        {"coolant at -100 K", [](ProjectData& p) { p.coolantInletTempK = -100.0; }, "coolantInletTemp", 1, true,
+         "Coolant inlet temperature must be above 0 K (got -100 K)."},
+        {"coolant at 0 K", [](ProjectData& p) { p.coolantInletTempK = 0.0; }, "coolantInletTemp", 1, true, nullptr},
+        {"coolant at 20 K", [](ProjectData& p) { p.coolantInletTempK = 20.0; }, "coolantInletTemp", 0, false, nullptr},
+        {"coolant unused",
+         [](ProjectData& p) {
+             p.coolantInletTempK = -100.0;
+             p.regenCoolingEnabled = false;
+         },
+         "coolantInletTemp", 0, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +240,19 @@ TEST(LiquidInputChecks, InputErrorsRefuseTheSolveInOneSentence)
          "Characteristic chamber length L* must be positive."},
         {"two errors", [](ProjectData& p) { p.nozzleEfficiency = 0.0; p.mixtureRatio = -1.0; },
          "Mixture ratio (O/F) must be positive. Nozzle efficiency must be in the range (0, 1]."},
+        // At 50 kPa against sea level the thrust coefficient is negative: no engine.
+        {"chamber below ambient", [](ProjectData& p) { p.chamberPressurePa = 50000.0; },
+         "Chamber pressure 50 kPa must be above the ambient pressure 101.325 kPa: a nozzle flows only from the higher "
+         "pressure."},
+        // A cone of 0 degrees is endless, of 100 degrees runs backwards.
+        {"conical half-angle 100",
+         [](ProjectData& p) {
+             p.nozzleContourType = NozzleContourType::Conical;
+             p.nozzleHalfAngleDeg = 100.0;
+         },
+         "Conical / start half-angle α must be from 1 to 45 degrees (got 100)."},
+        {"coolant below absolute zero", [](ProjectData& p) { p.coolantInletTempK = -5.0; },
+         "Coolant inlet temperature must be above 0 K (got -5 K)."},
         {"solid project", [](ProjectData& p) { p.engineType = EngineType::Solid; p.expansionRatio = 0.5; }, nullptr},
         {"hybrid project", [](ProjectData& p) { p.engineType = EngineType::Hybrid; }, nullptr},
         {"unrecognized engine type", [](ProjectData& p) { p.engineType = EngineType::Unrecognized; }, nullptr},

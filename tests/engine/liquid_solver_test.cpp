@@ -131,6 +131,24 @@ TEST(LiquidSolver, RefusalsAreDataWithTheirReasons)
          1},
         {"no delivered c*", [](ProjectData& p) { p.combustionEfficiency = 0.0; }, "thermo_unavailable",
          QString(), 1},
+        // Equilibrium cannot run on a nearly pure oxidizer; the table, which ends at O/F 2.5, would
+        // answer with the state at its edge (an Isp of 312 s at O/F 1e6).
+        {"O/F beyond every computable mixture", [](ProjectData& p) { p.mixtureRatio = 1e6; }, "invalid_input",
+         QStringLiteral("SOLVE ABORTED — INPUT ERRORS: Mixture ratio (O/F) 1e+06 is outside 1–2.5, the range in which "
+                        "the thermochemistry of NTO + Aerozine50 can be computed here: chemical equilibrium could not "
+                        "be computed at this O/F, and the embedded table covers only that range. Nothing was computed."),
+         1},
+        {"O/F 1e32", [](ProjectData& p) { p.mixtureRatio = 1e32; }, "invalid_input", QString(), 1},
+        {"tabulated O/F past the table",
+         [](ProjectData& p) {
+             p.mixtureRatio = 3.0;
+             p.thermoModelSelection = ThermoModelSelection::TabulatedCea;
+         },
+         "invalid_input",
+         QStringLiteral("SOLVE ABORTED — INPUT ERRORS: Mixture ratio (O/F) 3 is outside 1–2.5, the range in which the "
+                        "thermochemistry of NTO + Aerozine50 can be computed here: chemical equilibrium was not selected, "
+                        "and the embedded table covers only that range. Nothing was computed."),
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,4 +389,31 @@ TEST(LiquidSolver, ReferenceCaseIsRegenerativelyCooled)
     EXPECT_TRUE(r.thermal.regenEnabled);
     EXPECT_GT(r.thermal.throatHeatFluxWM2, r.thermal.averageHeatFluxWM2);
     EXPECT_TRUE(r.pressurization.computed);
+}
+
+// Past the embedded table's O/F grid a state is solved only where chemical equilibrium runs; at the
+// table's edge nodes the table itself answers.
+TEST(LiquidSolver, MixtureRatiosBeyondTheTableAreSolvedByEquilibrium)
+{
+    struct Case {
+        const char* name;
+        double mixtureRatio;
+        ThermoModelSelection selection;
+        const char* backend;
+    };
+    const Case cases[] = {
+        {"lean O/F 5 by equilibrium", 5.0, ThermoModelSelection::Auto, "chemical_equilibrium"},
+        {"rich O/F 0.5 by equilibrium", 0.5, ThermoModelSelection::Auto, "chemical_equilibrium"},
+        {"table's first node", 1.0, ThermoModelSelection::TabulatedCea, "tabulated_cea"},
+        {"table's last node", 2.5, ThermoModelSelection::TabulatedCea, "tabulated_cea"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData p;
+        p.mixtureRatio = c.mixtureRatio;
+        p.thermoModelSelection = c.selection;
+        const EngineSolveResult r = Solver().solve(p, nullptr);
+        EXPECT_TRUE(solveResultOk(r));
+        EXPECT_EQ(r.summary.thermoBackend, QLatin1String(c.backend));
+    }
 }

@@ -182,8 +182,20 @@ TEST(ThermalResult, RefusalsLeaveEveryNumberZero)
     noCstar.performance.cstarMS = std::nan("");
     SolvedChamber endless = storableChamber();
     endless.project.channelWidthM = std::numeric_limits<double>::infinity();
+    // A coolant entering below absolute zero, and a gas colder than the coolant (heat would flow
+    // from the coolant into the gas): balances that describe no cooled chamber.
+    SolvedChamber belowZero = storableChamber();
+    belowZero.project.coolantInletTempK = -100.0;
+    SolvedChamber coldGas = storableChamber();
+    coldGas.project.coolantInletTempK = 500.0;
+    coldGas.summary.chamber = station(300.0, 1.22, 0.05);
     const Case cases[] = {
         {"disabled", disabled, "Regenerative cooling analysis is disabled."},
+        {"coolant below 0 K", belowZero,
+         "Regen cooling not calculated: the chamber zone's coolant inlet temperature comes out at -100 K, at or below "
+         "absolute zero"},
+        {"gas colder than the coolant", coldGas,
+         "Regen cooling not calculated: the chamber zone's heat flux comes out at -"},
         {"infinite channel", endless, "Regen cooling not calculated: the solved flow"},
         {"LH2", hydrogen, "Regen cooling not calculated: \"LH2\" is not in the coolant database."},
         {"rp-1", lowerCase, "Regen cooling not calculated: \"rp-1\" is not in the coolant database."},

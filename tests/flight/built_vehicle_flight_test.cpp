@@ -196,10 +196,17 @@ TEST(BuiltVehicleFlight, FlutterSpeedByTheRelation)
 
 TEST(BuiltVehicleFlight, AVehicleThatNeverLeavesTheRailIsNotFlown)
 {
-    // A body tube of a billion inches: the motor still lifts the 2 kg vehicle, but the skin friction
-    // of 25,400 km of body stops it within its 2 m rail and it slides back.
+    // Ballast that leaves the motor's peak thrust just above the weight: the vehicle lifts at the
+    // peak, but the thrust falls below the weight again before it has run its 2 m rail, and it
+    // slides back.
     ProjectData project = exampleProject("solid_rocket_knsb.json");
-    project.flight.vehicle.body[0].lengthM = 1e9 * 0.0254;
+    const FlightResult& nominal = fly(project).flight;
+    ASSERT_GT(nominal.peak_thrust_to_weight, 1.0);
+    VehicleMassItem ballast;
+    ballast.name = QStringLiteral("Ballast");
+    ballast.massKg = nominal.liftoff_mass_kg * (nominal.peak_thrust_to_weight / 1.02 - 1.0);
+    ballast.stationM = 0.5;
+    project.flight.vehicle.masses.append(ballast);
     const FlightResult& r = fly(project).flight;
     EXPECT_FALSE(r.solved);
     EXPECT_EQ(r.termination_reason, QStringLiteral("rail_not_left"));

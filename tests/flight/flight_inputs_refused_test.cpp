@@ -65,6 +65,8 @@ TEST(FlightInputsRefused, EachBadInputGivesItsSentence)
          "flight.bodyDiameterM: must be a finite number > 0 m (got 0)"},
         {"body diameter infinite", [](FlightInputs& f) { f.bodyDiameterM = kInf; },
          "flight.bodyDiameterM: must be a finite number > 0 m (got inf)"},
+        {"body diameter 1e17 m", [](FlightInputs& f) { f.bodyDiameterM = 1e17; },
+         "flight.bodyDiameterM: must be at most 1000 m, wider than any vehicle (got 1e+17)"},
         {"drag coefficient negative", [](FlightInputs& f) { f.dragCoefficient = -0.1; },
          "flight.dragCoefficient: must be a finite number >= 0 (got -0.1)"},
         {"wind too strong", [](FlightInputs& f) { f.windSpeedMS = 31; },

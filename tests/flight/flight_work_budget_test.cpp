@@ -1,6 +1,7 @@
-// A flight's work is bounded whatever its inputs: an input no vehicle has (a body 1e17 m long, a
-// parachute of kilometres, a millimetre value typed into a metre field) ends as not converged with
-// a sentence once the flight has spent its evaluations, instead of halving its steps for minutes.
+// A flight's work is bounded whatever its inputs: an input no vehicle has that the checks let pass
+// (a parachute of kilometres, a millimetre value typed into a metre field) ends as not converged
+// with a sentence once the flight has spent its evaluations, instead of halving its steps for
+// minutes; a length beyond any vehicle (a body 1e17 m long) is refused before any work.
 // The budget is checked by counting the work, never by a clock.
 #include "flight/flight_solve.h"
 #include "flight_fixtures.h"
@@ -43,7 +44,6 @@ TEST(FlightWorkBudget, AbsurdSizesEndAsNotConvergedWithinTheBudget)
         void (*change)(ProjectData&);
     };
     const Case cases[] = {
-        {"a body section of 1e17 m", [](ProjectData& p) { p.flight.vehicle.body[0].lengthM = 1e17; }},
         {"a 12 km parachute (millimetres in a metre field)",
          [](ProjectData& p) { p.flight.parachuteDiameterM = 12000.0; }},
     };
@@ -63,19 +63,22 @@ TEST(FlightWorkBudget, AbsurdSizesEndAsNotConvergedWithinTheBudget)
     }
 }
 
-// Stack and sustainer count into one budget (the booster's fall has its own): a 1e17 m body ends
-// the stack's flight near lift-off, with the integration sentence first.
-TEST(FlightWorkBudget, ATwoStageStackEndsWithTheBudgetSentence)
+// A body 1e17 m long once spent the whole budget of a one-stage flight and of a two-stage stack
+// near lift-off; as a length beyond any vehicle it is now refused before a single evaluation.
+TEST(FlightWorkBudget, ABodyBeyondAnyVehicleCostsNoFlightWork)
 {
-    ProjectData project = exampleProject("two_stage_rocket.json");
-    project.flight.vehicle.body[0].lengthM = 1e17;
-    const Flown flown = fly(project);
-    EXPECT_TRUE(flown.stats.budgetSpent);
-    EXPECT_LE(flown.stats.evaluations, kFlightEvaluationBudget + 1000);
-    EXPECT_EQ(flown.flight.termination_reason, QStringLiteral("integration_not_converged"));
-    ASSERT_GE(flown.flight.errors.size(), 2);
-    EXPECT_TRUE(flown.flight.errors[0].startsWith(QStringLiteral("The flight integration did not converge near t = ")));
-    EXPECT_TRUE(mentionsTheBudget(flown.flight));
+    for (const char* example : {"hybrid_rocket_nitrous.json", "two_stage_rocket.json"}) {
+        SCOPED_TRACE(example);
+        ProjectData project = exampleProject(example);
+        project.flight.vehicle.body[0].lengthM = 1e17;
+        const Flown flown = fly(project);
+        EXPECT_FALSE(flown.flight.solved);
+        EXPECT_FALSE(flown.stats.budgetSpent);
+        EXPECT_EQ(flown.stats.evaluations, 0);
+        EXPECT_TRUE(flown.flight.errors.contains(
+            QStringLiteral("flight.vehicle.body[0].lengthM: must be at most 1000 m, longer than any vehicle (got 1e+17)")))
+            << flown.flight.errors.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 // Sound vehicles are nowhere near it: the budget never cuts a real flight short.

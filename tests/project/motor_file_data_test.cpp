@@ -55,6 +55,15 @@ TEST(MotorFileProblems, EachFaultGivesItsSentence)
         {"short columns", [](MotorFileData& f) { f.massKg = {1.0}; f.cgFromForwardM = {1.0, 2.0}; },
          {"flight.motorFile.massKg: one value per point", "flight.motorFile.cgFromForwardM: one value per point"}},
         {"negative zero thrust passes", [](MotorFileData& f) { f.thrustN.back() = -0.0; }, {}},
+        // 1e17 N for half a second each way is 5e16 N·s; 1e308 N overflows the impulse.
+        {"thrust of 1e17 N", [](MotorFileData& f) { f.thrustN[1] = 1e17; },
+         {"flight.motorFile: the curve's total impulse 5e+16 N·s is beyond the largest motor class (O, up to 40960 N·s)"}},
+        {"thrust of 1e308 N", [](MotorFileData& f) { f.thrustN = {0.0, 1e308, 1e308, 0.0}; f.timeS = {0, 0.5, 1.0, 1.5}; },
+         {"flight.motorFile: the curve's total impulse is not a finite number; its thrusts are beyond any motor"}},
+        // The top of the O class is still a motor: 81,920 N for a second each way.
+        {"the top of the O class", [](MotorFileData& f) { f.thrustN[1] = 81920.0; f.timeS = {0.0, 0.5, 1.0}; }, {}},
+        {"just past the O class", [](MotorFileData& f) { f.thrustN[1] = 81922.0; },
+         {"flight.motorFile: the curve's total impulse 40961 N·s is beyond the largest motor class (O, up to 40960 N·s)"}},
     };
     for (const Case& c : cases) {
         MotorFileData f = usableFile();

@@ -89,8 +89,8 @@ TEST_F(StudioViewport, AVehicleGrownOrShrunkPastTheViewIsFittedAgain)
     ASSERT_FALSE(view.autoFitting());
     const double zoomed = view.camera().halfHeight;
 
-    // A body tube of a billion inches, and back (an undo).
-    view.setMesh(meshWithFirstSection(1e9 * 0.0254), QString());
+    // A body tube of 900 m, near the longest a vehicle may have, and back (an undo).
+    view.setMesh(meshWithFirstSection(900.0), QString());
     EXPECT_TRUE(wholeInFrame());
     view.setMesh(exampleMesh(), QString());
     EXPECT_TRUE(wholeInFrame());

@@ -4,6 +4,9 @@
 
 #include "tests/support/qt_print.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -661,4 +664,74 @@ TEST(VehicleBuild, OverlappingFinSetsAreThePairsWhoseRootsShareLength)
     EXPECT_TRUE(named[49].startsWith(QStringLiteral("FIN SETS OVERLAP — fins, set 1 and fins, set 51 share")));
     EXPECT_EQ(named[50], QStringLiteral("FIN SETS OVERLAP — more pairs of fin sets than the 50 named above share part of "
                                         "the body's length."));
+}
+
+// Lengths are bounded as the launch altitude is: past 1000 m no vehicle flies, and the stability
+// and drag sums lose every digit (a 1e17 m body came back with no normal-force slope and a no-lift-off
+// sentence that contradicted its own thrust-to-weight ratio).
+TEST(VehicleBuild, LengthsBeyondAnyVehicleAreRefused)
+{
+    const struct {
+        const char* path;
+        std::function<void(VehicleInputs&, double)> set;
+    } rows[] = {
+        {"bodyDiameterM", [](VehicleInputs& v, double x) { v.bodyDiameterM = x; }},
+        {"nose.lengthM", [](VehicleInputs& v, double x) { v.nose.lengthM = x; }},
+        {"body[0].lengthM", [](VehicleInputs& v, double x) { v.body[0].lengthM = x; }},
+        {"fins[0].spanM", [](VehicleInputs& v, double x) { v.fins[0].spanM = x; }},
+        {"fins[0].rootChordM", [](VehicleInputs& v, double x) { v.fins[0].rootChordM = x; }},
+        {"fins[0].sweepM", [](VehicleInputs& v, double x) { v.fins[0].sweepM = x; }},
+        {"masses[1].stationM", [](VehicleInputs& v, double x) { v.masses[1].stationM = x; }},
+        {"motor.tankLengthM", [](VehicleInputs& v, double x) { v.motor.tankLengthM = x; }},
+    };
+    for (const auto& row : rows) {
+        for (double value : {1000.5, 1e17, 1e308}) {
+            SCOPED_TRACE(std::string(row.path) + " = " + std::to_string(value));
+            const VehicleBuild b = buildWith([&](ProjectData& p) { row.set(p.flight.vehicle, value); });
+            EXPECT_FALSE(b.ok);
+            EXPECT_TRUE(b.errors.contains(QStringLiteral("flight.vehicle.%1: must be at most 1000 m, longer than any "
+                                                         "vehicle (got %2)")
+                                              .arg(QString::fromUtf8(row.path), QString::number(value, 'g', 6))))
+                << b.errors.join("\n").toStdString();
+        }
+        SCOPED_TRACE(std::string(row.path) + " = 1000");
+        const VehicleBuild b = buildWith([&](ProjectData& p) { row.set(p.flight.vehicle, 1000.0); });
+        for (const QString& e : b.errors)
+            EXPECT_FALSE(e.startsWith(QStringLiteral("flight.vehicle.%1:").arg(QString::fromUtf8(row.path))) &&
+                         e.contains(QStringLiteral("must be at most")))
+                << e.toStdString();
+    }
+    // Parts each within the bound that add up to more: 0.26 m of nose and two tubes of 600 m.
+    const VehicleBuild stacked = buildWith([](ProjectData& p) {
+        p.flight.vehicle.body[0].lengthM = 600.0;
+        p.flight.vehicle.body.append(p.flight.vehicle.body[0]);
+    });
+    EXPECT_TRUE(stacked.errors.contains(QStringLiteral("flight.vehicle.body: the vehicle from the nose tip to the aft "
+                                                       "end must be at most 1000 m long, longer than any vehicle (got "
+                                                       "%1 m)")
+                                            .arg(QString::number(1200.0 + knsb().flight.vehicle.nose.lengthM, 'g', 6))))
+        << stacked.errors.join("\n").toStdString();
+    const VehicleBuild outside = buildWith([](ProjectData& p) { p.flight.vehicle.motor.nozzleExitAftM = -2000.0; });
+    EXPECT_TRUE(outside.errors.contains(
+        QStringLiteral("flight.vehicle.motor.nozzleExitAftM: must be from -1000 to 1000 m, within any vehicle (got -2000)")));
+}
+
+// An input the reader refused as not a number is named once, by the reader's sentence, and not
+// again as a range with "(got nan)".
+TEST(VehicleBuild, AnInputThatIsNotANumberIsReportedOnce)
+{
+    ProjectData p = knsb();
+    QJsonObject vehicle = vehicleInputsToJson(p.flight.vehicle);
+    QJsonArray fins = vehicle.value(QStringLiteral("fins")).toArray();
+    QJsonObject fin = fins.at(0).toObject();
+    fin.insert(QStringLiteral("sweepM"), QString::fromUtf8("١٢٣"));
+    fins.replace(0, fin);
+    vehicle.insert(QStringLiteral("fins"), fins);
+    vehicle.insert(QStringLiteral("surfaceRoughnessM"), QStringLiteral("smooth"));
+    p.flight.vehicle = vehicleInputsFromJson(vehicle);
+    const VehicleBuild b = buildVehicle(p);
+    EXPECT_FALSE(b.ok);
+    EXPECT_EQ(b.errors, (QList<QString>{QStringLiteral("flight.vehicle.surfaceRoughnessM: must be a number"),
+                                        QStringLiteral("flight.vehicle.fins[0].sweepM: must be a number")}))
+        << b.errors.join("\n").toStdString();
 }

@@ -2,8 +2,11 @@
 
 #include "ui/page_building.h"
 #include "app/selftests/window/window_selftest_steps.h"
+#include "pages/flight/flight_pages.h"
+#include "pages/hybrid/hybrid_pages.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
+#include "pages/solid/solid_pages.h"
 #include "project/project_file.h"
 #include "project/units.h"
 #include "tests/support/test_environment.h"
@@ -11,11 +14,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDoubleValidator>
+#include <QLocale>
 #include <QValidator>
 #include <QVBoxLayout>
 #include <QFormLayout>
@@ -420,6 +427,46 @@ TEST(MainWindowShell, NumberOnlyFieldsTakeTheCLocaleValidator)
     }
 }
 
+// Every page of the number-only pass: the motor pages of both kinds and the Flight tab. Their
+// number fields refuse a decimal comma and stay at most 260 px wide (a narrower fixed field keeps
+// its width); the fields that name a source or a law keep free text.
+TEST(MainWindowShell, EveryMotorPageAndTheFlightTabTakeTheNumberOnlyFields)
+{
+    auto window = makeWindow();
+    const SolidPages& solid = *window->solidPages;
+    const HybridPages& hybrid = *window->hybridPages;
+    const FlightPages& flight = *window->flightPages;
+    const QList<QLineEdit*> numbers = {solid.throatDiameterEdit,       hybrid.hybridTargetThrustEdit,
+                                       hybrid.hybridThroatDiameterEdit, hybrid.hybridTankTemperatureEdit,
+                                       hybrid.hybridFuelDensityEdit,    hybrid.hybridLawCoefficientEdit,
+                                       hybrid.hybridLawFluxMaxEdit,     hybrid.hybridGrainLengthEdit,
+                                       flight.vehicleMassEdit,          flight.finSpanEdit,
+                                       flight.finShearModulusEdit,      flight.tankLengthEdit,
+                                       flight.finMarginEdit};
+    for (QLineEdit* edit : numbers) {
+        ASSERT_NE(edit, nullptr);
+        const auto* validator = qobject_cast<const QDoubleValidator*>(edit->validator());
+        ASSERT_NE(validator, nullptr) << edit->toolTip().toStdString();
+        EXPECT_EQ(validator->locale(), QLocale::c());
+        EXPECT_LE(edit->maximumWidth(), 260);
+        for (const char* typed : {"12.5", "1.5e6"}) {
+            QString text = QString::fromLatin1(typed);
+            int pos = 0;
+            EXPECT_EQ(validator->validate(text, pos), QValidator::Acceptable) << typed;
+        }
+        QString comma = QStringLiteral("12,5");
+        int pos = 0;
+        EXPECT_NE(validator->validate(comma, pos), QValidator::Acceptable);
+    }
+    EXPECT_EQ(flight.finMarginEdit->maximumWidth(), flight.finMarginEdit->minimumWidth());
+    for (QLineEdit* edit : {solid.propellantNameEdit, solid.densitySourceEdit, hybrid.hybridDensitySourceEdit,
+                            hybrid.hybridLawNameEdit, hybrid.hybridLawSourceEdit, hybrid.hybridLawConditionsEdit,
+                            flight.finShearModulusSourceEdit}) {
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->validator(), nullptr) << edit->placeholderText().toStdString();
+    }
+}
+
 TEST(MainWindowSettings, TypedEfficienciesOutsideTheUnitIntervalTakeTheDefaults)
 {
     clearSettings();
@@ -439,6 +486,72 @@ TEST(MainWindowSettings, TypedEfficienciesOutsideTheUnitIntervalTakeTheDefaults)
         EXPECT_FALSE(window->defaultExportDirectory.trimmed().isEmpty());  // an empty folder means Documents
     }
     engineeringUnitSystemStorage() = EngineeringUnitSystem::UsCustomary;
+    clearSettings();
+}
+
+// Preferences OK takes the pages into the project first; switching the daily check on asks the
+// site at once when no check was made in the last day, and nothing else starts a request.
+TEST(MainWindowSettings, SwitchingTheDailyCheckOnAsksAtOnceWhenNoCheckIsADayOld)
+{
+    clearSettings();
+    auto window = makeWindow();
+    int requests = 0;
+    window->updateRequestHook = [&requests](QNetworkAccessManager&) -> QNetworkReply* {
+        ++requests;
+        return nullptr;  // refused: an automatic check says nothing
+    };
+    window->liquidDefinition->projectNameEdit->setText(QStringLiteral("Typed, not yet read"));
+    QSettings store(QStringLiteral("Kavrix"), QStringLiteral("Loomwright"));
+    const QString lastCheck = QStringLiteral("preferences/lastUpdateCheckUtc");
+    struct Step {
+        const char* what;
+        bool daily;
+        int lastCheckAgeS;  // -1 leaves the stored moment as it is, -2 removes it
+        int requests;
+    };
+    const Step steps[] = {{"left off", false, -2, 0},
+                          {"switched on, never checked", true, -1, 1},
+                          {"left on", true, -1, 1},
+                          {"switched off", false, -1, 1},
+                          {"switched on, checked an hour ago", true, 3600, 1},
+                          {"switched off again", false, -1, 1},
+                          {"switched on, checked a day ago", true, 86400, 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.lastCheckAgeS == -2)
+            store.remove(lastCheck);
+        else if (step.lastCheckAgeS >= 0)
+            store.setValue(lastCheck, QDateTime::currentDateTimeUtc().addSecs(-step.lastCheckAgeS));
+        answerNextDialog([&step](QDialog* d) {
+            for (QCheckBox* box : d->findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("Check for a new version once a day"))
+                    box->setChecked(step.daily);
+        });
+        window->openPreferencesDialog();
+        EXPECT_EQ(window->checkForUpdatesDaily, step.daily);
+        EXPECT_EQ(requests, step.requests);
+        EXPECT_FALSE(window->updateCheckInFlight);
+        EXPECT_EQ(window->project.projectName, QStringLiteral("Typed, not yet read"));
+    }
+    EXPECT_EQ(window->statusLabel->text(), QStringLiteral("Preferences saved."));
+    window->projectModified = false;
+    clearSettings();
+}
+
+// Engineering OK reads the pages and shows the project again even when the units stay: a typed
+// value is taken in and written back as the page writes numbers.
+TEST(MainWindowSettings, EngineeringSettingsReadAndReapplyThePagesWithTheSameUnits)
+{
+    clearSettings();
+    auto window = makeWindow();
+    ASSERT_EQ(engineeringUnitSystemStorage(), EngineeringUnitSystem::UsCustomary);
+    QLineEdit* pressure = window->liquidDefinition->chamberPressureEdit;
+    pressure->setText(QStringLiteral("512.34567"));
+    answerNextDialog([](QDialog*) {});
+    window->openEngineeringSettingsDialog();
+    EXPECT_NEAR(window->project.chamberPressurePa, 512.34567 * 6894.757293168, 1e-6);
+    EXPECT_EQ(pressure->text(), QStringLiteral("512.3"));
+    window->projectModified = false;
     clearSettings();
 }
 
@@ -466,7 +579,8 @@ TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsIts
     expectGivenSizes(QStringLiteral("Review, solved"));
 
     LiquidReviewPages& review = *window->liquidReview;
-    typeInto(window->liquidDefinition->chamberPressureEdit, QStringLiteral("0.9"));
+    // 130 psi, about 0.9 MPa: a chamber the engine can still run at against sea level.
+    typeInto(window->liquidDefinition->chamberPressureEdit, QStringLiteral("130"));
     QApplication::processEvents();
     ASSERT_TRUE(window->resultsStale);
     ASSERT_FALSE(review.reviewStaleBanner->isHidden());
@@ -491,3 +605,4 @@ TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsIts
         expectGivenSizes(window->mainTabs->tabText(tab));
     }
 }
+

@@ -172,14 +172,14 @@ TEST_F(FlightInputsOnTab, TheAltitudeFieldIsEmptyAtZeroOnlyWithoutAnyVehicle)
 }
 
 // Unedited, a field reads back the value it was shown for; edited, the number typed.
-TEST_F(FlightInputsOnTab, AUsWindShowsSixDigitsOfFeetPerSecondAndReadsBackTheValueItShows)
+TEST_F(FlightInputsOnTab, AUsWindShowsFourDigitsOfFeetPerSecondAndReadsBackTheValueItShows)
 {
     useUnits(EngineeringUnitSystem::UsCustomary);
     ProjectData p = window->project;
     p.flight.windSpeedMS = 10.0;
     show(p);
     // 10 m/s is 32.8083989… ft/s.
-    EXPECT_EQ(pages().windSpeedEdit->text(), QStringLiteral("32.8084"));
+    EXPECT_EQ(pages().windSpeedEdit->text(), QStringLiteral("32.81"));
     EXPECT_EQ(readBack().flight.windSpeedMS, 10.0);
     type(pages().windSpeedEdit, QStringLiteral("32.8085"));
     EXPECT_DOUBLE_EQ(readBack().flight.windSpeedMS, 32.8085 * 0.3048);
@@ -329,13 +329,13 @@ TEST_F(FlightParts, BodyRowsAreNamedByTheirShapeAndTheButtonsAddWhatTheySay)
     show(p);
     window->addVehicleBodyRowFromUi(true);  // 66 mm at the nose: a boattail to 52.8 mm, 50 mm long
     EXPECT_EQ(f.bodySectionTable->item(0, 0)->text(), QStringLiteral("Boattail"));
-    EXPECT_EQ(f.bodySectionTable->item(0, 1)->text(), QStringLiteral("50"));
-    EXPECT_EQ(f.bodySectionTable->item(0, 2)->text(), QStringLiteral("52.8"));
+    EXPECT_EQ(f.bodySectionTable->item(0, 1)->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(f.bodySectionTable->item(0, 2)->text(), QStringLiteral("52.80"));
     window->addVehicleBodyRowFromUi(true);
     EXPECT_EQ(f.bodySectionTable->item(1, 0)->text(), QStringLiteral("Transition"));
     window->addVehicleBodyRowFromUi(false);
     EXPECT_EQ(f.bodySectionTable->item(2, 0)->text(), QStringLiteral("Body tube"));
-    EXPECT_EQ(f.bodySectionTable->item(2, 1)->text(), QStringLiteral("500"));
+    EXPECT_EQ(f.bodySectionTable->item(2, 1)->text(), QStringLiteral("500.0"));
     f.noseDiameterEdit->clear();
     window->addVehicleBodyRowFromUi(true);
     EXPECT_EQ(f.bodySectionTable->item(3, 0)->text(), QStringLiteral("Body tube"));
@@ -358,7 +358,7 @@ TEST_F(FlightParts, FinSetsAreAddedRemovedAndShownOneAtATime)
     window->addFinSetFromUi();
     EXPECT_EQ(f.finSetCombo->currentText(), QStringLiteral("Set 2 of 2"));
     EXPECT_TRUE(f.finSetCombo->isEnabled());
-    EXPECT_EQ(f.finAftOffsetEdit->text(), QStringLiteral("195"));
+    EXPECT_EQ(f.finAftOffsetEdit->text(), QStringLiteral("195.0"));
     EXPECT_EQ(f.finCountSpin->minimum(), 3);
     EXPECT_TRUE(f.finSetNote->text().contains(QStringLiteral("downwash")));
     ASSERT_EQ(window->project.flight.vehicle.fins.size(), 2);

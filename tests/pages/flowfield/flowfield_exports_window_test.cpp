@@ -8,7 +8,10 @@
 #include "app/selftests/flowfield/flowfield_mp4_gui_selftest.h"
 #include "export/reports/engine_report.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/liquid_definition/liquid_definition_pages.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +216,75 @@ TEST_F(FlowfieldExportsWindow, AShownTwoDimensionalFieldGoesToCsvVtkAndTheResult
     EXPECT_TRUE(boxes.contains(QStringLiteral("VTK export unavailable")));
     window->exportFlowfieldEvidenceBundle();
     EXPECT_TRUE(boxes.contains(QStringLiteral("Results folder")));
+}
+
+// The altitude study's "Export CSV…" is the window's export: the gate's caption and file name,
+// and once the engine inputs on the pages no longer match the solve, the stale question first and
+// the stale mark in the file.
+TEST_F(FlowfieldExportsWindow, TheAltitudeStudyExportsThroughTheGateAndMarksAStaleStudy)
+{
+    solveDefaultEngine();
+    FlowfieldSolveOutput steady = steadyFromMicroSolve();
+    EulerExitPlaneIntegrals& exit = steady.result.exitPlaneIntegrals;
+    exit.available = exit.isNozzleExit = true;
+    exit.areaM2 = 0.01;
+    exit.massFlowKgS = 5.0;
+    exit.vacuumThrustN = 12000.0;
+    exit.massAvgPressurePa = 50000.0;
+    install(steady);
+    const auto clickExport = [this]() {
+        auto* study = window->findChild<QPushButton*>(QStringLiteral("flowfieldAmbientStudyButton"));
+        ASSERT_NE(study, nullptr);
+        study->click();
+        QDialog* dialog = nullptr;
+        for (QDialog* d : window->findChildren<QDialog*>())
+            if (d->isVisible() && d->windowTitle() == QStringLiteral("Ambient / Altitude Nozzle Study"))
+                dialog = d;
+        ASSERT_NE(dialog, nullptr);
+        auto* button = dialog->findChild<QPushButton*>(QStringLiteral("flowfieldAmbientStudyExport"));
+        ASSERT_TRUE(button && button->isEnabled());
+        button->click();
+        dialog->close();
+    };
+    const auto written = [this]() {
+        QFile file(temp.filePath(answer));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto pressInNextBox = [](const QString& text) {
+        QTimer::singleShot(0, [text]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Stale Results"));
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == text)
+                    return b->click();
+            box->reject();
+        });
+    };
+
+    answer = QStringLiteral("study.csv");
+    clickExport();
+    EXPECT_EQ(captions.last(), QStringLiteral("Export Ambient / Altitude Study as CSV"));
+    EXPECT_TRUE(proposals.last().endsWith(QStringLiteral("_flowfield_altitude_study.csv"))) << proposals.last().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("Altitude-study CSV saved to study.csv"));
+    EXPECT_TRUE(written().contains(QStringLiteral("\n# stale,false\n")));
+
+    // An engine input changed on the page, not yet read: the gate finds the solve stale and asks.
+    window->liquidDefinition->chamberPressureEdit->setText(QStringLiteral("9.5"));
+    ASSERT_FALSE(window->resultsStale);
+    answer = QStringLiteral("cancelled.csv");
+    const int asked = captions.size();
+    pressInNextBox(QStringLiteral("Cancel"));
+    clickExport();
+    EXPECT_TRUE(window->resultsStale);
+    EXPECT_EQ(status(), QStringLiteral("Flowfield export canceled \u2014 results are stale."));
+    EXPECT_EQ(captions.size(), asked);
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(answer)));
+
+    answer = QStringLiteral("stale.csv");
+    pressInNextBox(QStringLiteral("Export stale anyway"));
+    window->exportFlowfieldAmbientStudyCsv();
+    EXPECT_TRUE(written().contains(QStringLiteral("\n# stale,true\n"))) << written().left(400).toStdString();
 }
 
 TEST_F(FlowfieldExportsWindow, TheReportTakesACurrentSteadyResultAndTheViewersExtras)

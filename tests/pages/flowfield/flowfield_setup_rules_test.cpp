@@ -313,6 +313,25 @@ TEST_F(FlowfieldSetupRules, FieldSelectorOffersOnlyWhatTheResultHolds)
     EXPECT_FALSE(itemEnabled(f.fieldCombo, tracer));
 }
 
+// Installing a profiled result in the view counts towards its visualization extraction time; an
+// unprofiled result gets no time.
+TEST_F(FlowfieldSetupRules, InstallingTheResultIsPartOfTheVisualizationExtractionTime)
+{
+    solveDefaultEngine();
+    for (const bool profiled : {true, false}) {
+        SCOPED_TRACE(profiled);
+        window->finishFlowfieldSolve(output([profiled](EulerSolverResult& r) {
+            r.profile.available = profiled;
+            r.profile.visualizationExtractionMs = 0.0;
+        }));
+        const EulerSolveProfile& p = page().result.profile;
+        if (profiled)
+            EXPECT_GT(p.visualizationExtractionMs, 0.0);
+        else
+            EXPECT_EQ(p.visualizationExtractionMs, 0.0);
+    }
+}
+
 // The page's own setup follows the project; the execution path and the playback pacing are the
 // user's preferences and stay, and the page says they were kept.
 TEST_F(FlowfieldSetupRules, AnotherProjectStartsFromThePageDefaultsAndKeepsThePreferences)

@@ -111,8 +111,9 @@ TEST_F(HybridPagesRead, TypedTemperaturesVolumesAndCounts)
     EXPECT_NEAR(readBack().hybrid.feed.tankTemperatureK, 293.15, 1e-9);
     EXPECT_NEAR(window->project.hybrid.feed.tankVolumeM3, 0.001, 1e-15);
     useUnits(EngineeringUnitSystem::UsCustomary);
-    // One litre shows as 61.0237 in³.
-    EXPECT_EQ(hp.hybridTankVolumeEdit->text(), QStringLiteral("61.0237"));
+    // One litre shows as 61.02 in³ (four significant digits) and reads back exactly one litre.
+    EXPECT_EQ(hp.hybridTankVolumeEdit->text(), QStringLiteral("61.02"));
+    EXPECT_DOUBLE_EQ(readBack().hybrid.feed.tankVolumeM3, 0.001);
     type(hp.hybridTankTemperatureEdit, QStringLiteral("20"));
     EXPECT_NEAR(readBack().hybrid.feed.tankTemperatureK, 266.483333, 1e-6);
     useUnits(EngineeringUnitSystem::Si);
@@ -133,7 +134,11 @@ TEST_F(HybridPagesRead, EmptyAndUnreadableFields)
     type(hp.hybridBurnTimeEdit, QString());
     type(hp.hybridExpansionRatioEdit, QString());
     type(hp.hybridCStarEfficiencyEdit, QString());
+    // The number-only validator refuses letters as they are typed; text that arrives otherwise
+    // (pasted past it, or written by code) is still read with a message.
     type(hp.hybridThroatDiameterEdit, QStringLiteral("abc"));
+    EXPECT_EQ(hp.hybridThroatDiameterEdit->text(), QString());
+    hp.hybridThroatDiameterEdit->setText(QStringLiteral("abc"));
     const ProjectData back = readBack();
     EXPECT_EQ(back.hybrid.burnTimeS, 0.0);
     EXPECT_EQ(back.hybrid.expansionRatio, 0.0);

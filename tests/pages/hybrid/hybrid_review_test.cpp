@@ -298,6 +298,11 @@ TEST_F(HybridReview, HomeOfAProjectNeverSolvedShowsTheMotorAndDashes)
     for (QLabel* value : window->homeMetricValues)
         EXPECT_EQ(value->text(), QStringLiteral("--"));
     EXPECT_TRUE(window->homeThrustCard->isHidden());
+    // The motor's own card titles, empty, from the start: none of the liquid engine's.
+    ASSERT_EQ(window->homeMetricTitles.size(), 8);
+    EXPECT_EQ(window->homeMetricTitles[0]->text(), QStringLiteral("Motor"));
+    EXPECT_TRUE(window->homeMetricTitles[1]->text().startsWith(QStringLiteral("Total impulse")));
+    EXPECT_EQ(window->homeMetricTitles[6]->text(), QStringLiteral("Propellant burnt"));
     EXPECT_FALSE(window->homeMotorCard->isHidden());
     EXPECT_EQ(review().hybridReviewSummaryLabel->text(), QString::fromUtf8(kNoHybridResultText));
 }

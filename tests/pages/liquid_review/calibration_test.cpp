@@ -35,6 +35,26 @@ TEST_F(Calibration, BlankFieldsAreNotMeasuredAndNothingIsAvailable)
     EXPECT_EQ(pages().calibrationFuelCombo->currentText(), QStringLiteral("LH2"));
 }
 
+// A chamber below the ambient pressure drives no flow: the page shows the refusal and no card of
+// reductions, available or not.
+TEST_F(Calibration, AChamberBelowTheAmbientIsRefusedWithItsReason)
+{
+    LiquidReviewPages& p = pages();
+    p.measuredChamberPressureEdit->setText(QStringLiteral("0.05"));
+    p.measuredAmbientPressureEdit->setText(QStringLiteral("0.101325"));
+    p.measuredThrustEdit->setText(QStringLiteral("15000"));
+    p.analyzeButton->click();
+    const QStringList texts = labelTexts(p.calibrationResultsPanel);
+    EXPECT_TRUE(texts.contains(QStringLiteral("The measured chamber pressure 50 kPa is not above the measured ambient "
+                                              "pressure 101.325 kPa: a nozzle flows only from the higher pressure, so "
+                                              "this test point cannot be reduced. Check that the chamber pressure is the"
+                                          " absolute, not the gauge, pressure.")))
+        << texts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("unavailable")), 0);
+    EXPECT_EQ(texts.count(QStringLiteral("available")), 0);
+    EXPECT_EQ(status(), QStringLiteral("Test calibration: the measured data could not be reduced; the card says why."));
+}
+
 TEST_F(Calibration, InputsAreReadInTheUnitsShown)
 {
     LiquidReviewPages& p = pages();

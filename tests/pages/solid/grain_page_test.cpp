@@ -94,9 +94,9 @@ TEST_F(GrainPage, EmptyTableAndShortcutRows)
     EXPECT_FALSE(pages().importOutlineButton->isEnabled());
     pages().addBatesButton->click();
     ASSERT_EQ(table()->rowCount(), 1);
-    EXPECT_EQ(table()->item(0, GrainOuterColumn)->text(), QStringLiteral("50"));
-    EXPECT_EQ(table()->item(0, GrainCoreColumn)->text(), QStringLiteral("20"));
-    EXPECT_EQ(table()->item(0, GrainLengthColumn)->text(), QStringLiteral("85"));
+    EXPECT_EQ(table()->item(0, GrainOuterColumn)->text(), QStringLiteral("50.00"));
+    EXPECT_EQ(table()->item(0, GrainCoreColumn)->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(table()->item(0, GrainLengthColumn)->text(), QStringLiteral("85.00"));
     EXPECT_TRUE(window->projectModified);
 
     showSegments({bates(0.075, 0.025, 0.12)});

@@ -317,8 +317,12 @@ TEST_F(SolidPagesRead, MotorPageShowsUnitsLabelsAndEmptyTargets)
     EXPECT_EQ(pages().throatDiameterEdit->text(), QStringLiteral("0"));
     useUnits(EngineeringUnitSystem::UsCustomary);
     EXPECT_EQ(pages().solidImpulseLabel->text(), QStringLiteral("Total impulse (lbf\u00b7s)"));
-    EXPECT_EQ(pages().impulseTargetEdit->text(), QStringLiteral("224.81"));
+    EXPECT_EQ(pages().impulseTargetEdit->text(), QStringLiteral("224.8"));
     EXPECT_EQ(pages().grainDiameterTargetEdit->text(), QStringLiteral("0.7874"));
+    // Four significant digits on the page, the exact values in the project.
+    const ProjectData back = readBack();
+    EXPECT_DOUBLE_EQ(back.solid.sizing.totalImpulseNs, 1000.0);
+    EXPECT_DOUBLE_EQ(back.solid.sizing.grainOuterDiameterM, 0.02);
     EXPECT_EQ(pages().solidHardwareMassLabel->text(), QStringLiteral("Hardware mass (lb)"));
     EXPECT_EQ(pages().solidRangeTable->horizontalHeaderItem(0)->text(), QStringLiteral("From (psi)"));
     EXPECT_EQ(pages().solidGrainTable->horizontalHeaderItem(1)->text(), QStringLiteral("Outer dia. (in)"));

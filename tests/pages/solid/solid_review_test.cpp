@@ -209,6 +209,25 @@ TEST_F(SolidReview, HomeOverviewNamesThePropellantAndFillsTheCards)
     EXPECT_EQ(window->homeClassLabel->text(), QStringLiteral("--"));
 }
 
+// A motor not yet solved shows its own cards, empty: never the liquid engine's titles.
+TEST_F(SolidReview, HomeOfAMotorNeverSolvedShowsTheMotorCardsEmpty)
+{
+    ASSERT_FALSE(window->hasResult);
+    QStringList titles;
+    for (QLabel* title : window->homeMetricTitles)
+        titles << title->text();
+    ASSERT_EQ(titles.size(), 8);
+    EXPECT_EQ(titles[0], QStringLiteral("Motor"));
+    EXPECT_TRUE(titles[1].startsWith(QStringLiteral("Total impulse at "))) << titles[1].toStdString();
+    EXPECT_EQ(titles[7], QStringLiteral("Apogee"));
+    for (const char* liquid : {"Thrust (vac)", "Tank Pressure", "Injector Pressure"})
+        EXPECT_FALSE(titles.contains(QString::fromLatin1(liquid))) << liquid;
+    EXPECT_EQ(window->homeClassLabel->text(), QStringLiteral("--"));
+    for (QLabel* value : window->homeMetricValues)
+        EXPECT_EQ(value->text(), QStringLiteral("--"));
+    EXPECT_TRUE(window->homeThrustCard->isHidden());
+}
+
 TEST_F(SolidReview, SizingProposesAMotorForTheTargetsAndSolvesIt)
 {
     const QList<SolidGrainSegment> before = window->project.solid.segments;
