@@ -1,6 +1,7 @@
 #include "aero3d/mesh_ladder_study.h"
 
 #include "aero3d/flow_result.h"
+#include "aero3d/load_regions.h"
 #include "aero3d/mesh_presets.h"
 #include "smallflow/body_flow.h"
 #include "vehicle/atmosphere.h"
@@ -23,6 +24,12 @@ MeshLadderBuildUp buildUpAt(const VehicleGeometry& geometry, double mach, double
     b.mach = mach;
     b.cnAlpha = stability.cnAlpha;
     b.xcpM = stability.cpM;
+    // The build-up's cross-flow body lift, 1.1 sin²α/α on the planform.
+    double planform = 0.0;
+    for (const VehicleSection& section : geometry.sections)
+        planform += section.planformAreaM2;
+    b.viscousBodyLiftCnAlpha = 1.1 * std::sin(alphaRad) * std::sin(alphaRad) / alphaRad * planform /
+                               geometry.referenceAreaM2;
     for (const StabilityPiece& piece : stability.pieces) {
         if (piece.finSet < 0) {
             b.bodyCnAlpha += piece.cnAlpha;
@@ -30,13 +37,30 @@ MeshLadderBuildUp buildUpAt(const VehicleGeometry& geometry, double mach, double
         }
         const VehicleFinPlaced& f = geometry.fins[piece.finSet];
         const double interference = 1.0 + f.bodyRadiusM / (f.spanM + f.bodyRadiusM);
-        b.finsAloneCnAlpha += piece.cnAlpha / interference;
-        b.carryOverCnAlpha += piece.cnAlpha - piece.cnAlpha / interference;
+        const double alone = piece.cnAlpha / interference;
+        b.finsAloneCnAlpha += alone;
+        b.finGainFromBodyCnAlpha += piece.cnAlpha - alone;
+        b.liftOnBodyCnAlpha +=
+            alone * slenderBodyInterference(f.bodyRadiusM / (f.spanM + f.bodyRadiusM)).bodyByFins;
     }
     return b;
 }
 
 }  // namespace
+
+SlenderBodyInterference slenderBodyInterference(double tau)
+{
+    SlenderBodyInterference k;
+    if (!(tau > 0.0) || !(tau < 1.0))
+        return k;
+    const double t2 = tau * tau;
+    const double span = 1.0 / tau - tau;
+    k.finsInBody = (2.0 / kPi) *
+                   ((1.0 + t2 * t2) * (0.5 * std::atan(0.5 * span) + 0.25 * kPi) - t2 * (span + 2.0 * std::atan(tau))) /
+                   ((1.0 - tau) * (1.0 - tau));
+    k.bodyByFins = (1.0 + tau) * (1.0 + tau) - k.finsInBody;
+    return k;
+}
 
 std::vector<double> doublingFactors(double first, double last)
 {
@@ -68,7 +92,15 @@ MeshLadderStudy runMeshLadderStudy(const ProjectData& project, const MeshLadderS
     for (double mach : settings.machs)
         study.buildUp.push_back(buildUpAt(build.geometry, mach, alphaRad));
     const BodyProfile body = bodyProfileOf(build.geometry, 200);
-    const std::vector<VehicleFinPlaced> fins(build.geometry.fins.begin(), build.geometry.fins.end());
+    std::vector<VehicleFinPlaced> fins(build.geometry.fins.begin(), build.geometry.fins.end());
+    // The stations that split the body's part: the nose's end and the foremost fins' leading edge
+    // (the base without fins).
+    const double noseEnd = body.joints.empty() ? 0.0 : *std::min_element(body.joints.begin(), body.joints.end());
+    double finStart = body.length;
+    for (const VehicleFinPlaced& f : fins)
+        finStart = std::min(finStart, f.rootLeadingEdgeM);
+    if (settings.bodyAlone)
+        fins.clear();
     const AtmosphereState air = standardAtmosphere(project.flight.launchAltitudeM);
     double lastSeconds = 0.0;  // the slowest solve of the last level
     long long lastWork = 0;
@@ -130,6 +162,10 @@ MeshLadderStudy runMeshLadderStudy(const ProjectData& project, const MeshLadderS
                     else
                         p.bodyCnAlpha += slope;
                 }
+                const LoadRegions regions = loadRegionsOf(r, noseEnd, finStart, s.momentReferenceXM);
+                p.noseCnAlpha = regions.nose.normalForceN / qs / alphaRad;
+                p.tubeCnAlpha = regions.tubeAhead.normalForceN / qs / alphaRad;
+                p.besideFinsCnAlpha = (regions.besideFins.normalForceN + regions.base.normalForceN) / qs / alphaRad;
                 p.xcpM = r.xcpM;
             }
             slowest = std::max(slowest, p.seconds);
@@ -160,11 +196,8 @@ MeshLadderStudy runMeshLadderStudy(const ProjectData& project, const MeshLadderS
             // Cells double per level: the ratio in each direction is the cube root of the cells'.
             study.ratio = std::sqrt(std::cbrt(static_cast<double>(study.levels[n - 1].cells) /
                                               static_cast<double>(study.levels[n - 3].cells)));
+            // Extrapolated only in the asymptotic range: outside it, the finest level is the figure.
             e = estimateGridConvergence(fine, medium, coarse, study.ratio);
-            if (e.orderInRange && !e.asymptotic) {
-                const double rp = std::pow(study.ratio, e.apparentOrder);
-                e.extrapolatedValue = (rp * fine - medium) / (rp - 1.0);
-            }
         }
         study.estimates.push_back(e);
     }

@@ -115,6 +115,14 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
 
     checkDischargeCoefficient(list, "oxidizerCd", QStringLiteral("Oxidizer"), p.oxidizerDischargeCoefficient);
     checkDischargeCoefficient(list, "fuelCd", QStringLiteral("Fuel"), p.fuelDischargeCoefficient);
+    // The design warning the fuel Cd field announces, before a solve (the injector gives the same);
+    // a coefficient outside (0, 1] is already an error of its own.
+    const auto usableCd = [](double cd) { return cd > 0.0 && cd <= 1.0; };
+    if (const double cdDifference = p.oxidizerDischargeCoefficient - p.fuelDischargeCoefficient;
+        usableCd(p.oxidizerDischargeCoefficient) && usableCd(p.fuelDischargeCoefficient) &&
+        (cdDifference > 0.05 || cdDifference < -0.05))
+        list.warning("fuelCd", QStringLiteral("Oxidizer and fuel Cd values differ by more than 0.05; verify this is "
+                                              "intentional and not an input error."));
 
     if (p.lineLossFraction < 0.0)
         list.warning("lineLoss", QStringLiteral("Line loss fraction is negative; should be ≥ 0."));

@@ -3,6 +3,8 @@
 
 #include "pages/liquid_review/sweep_axis_defaults.h"
 #include "engine/liquid_input_checks.h"
+#include "pages/liquid_definition/engine_page.h"
+#include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/library_page.h"
 #include "project/custom_propellant.h"
 #include "project/project_file.h"
@@ -25,6 +27,31 @@ bool fuzzyEqualPlusOne(double a, double b)
 
 QString density(double v) { return QString::number(v, 'f', 1); }
 QString viscosity(double v) { return QString::number(v, 'g', 3); }
+
+// Error lines ("✕  ") before warning lines ("⚠  ") in the box, red while any error stands, amber
+// for warnings alone; hidden when there is neither.
+void showInputChecks(QLabel* label, const QStringList& errors, const QStringList& warnings)
+{
+    if (!label)
+        return;
+    if (errors.isEmpty() && warnings.isEmpty()) {
+        label->hide();
+        return;
+    }
+    QStringList lines;
+    // The checks speak SI; the lines beside the page read in its units.
+    for (const QString& e : errors)
+        lines << QStringLiteral("\u2715  ") + quantitiesForPage(e);
+    for (const QString& w : warnings)
+        lines << QStringLiteral("\u26a0  ") + quantitiesForPage(w);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(lines.join(QLatin1Char('\n')));
+    label->setStyleSheet(
+        errors.isEmpty()
+            ? QStringLiteral("color:#8a6a11; background:#fff7df; border:1px solid #e6d089; border-radius:8px; padding:8px 12px;")
+            : QStringLiteral("color:#8a1c1c; background:#fdecec; border:1px solid #efb0b0; border-radius:8px; padding:8px 12px;"));
+    label->show();
+}
 
 } // namespace
 
@@ -92,9 +119,13 @@ void MainWindow::refreshInputWarnings()
     if (!inputWarningLabel || applyingProjectToUi)
         return;
     readProjectFromUi();
-    QStringList errors, warnings;
-    for (const InputIssue& issue : validateInputs(project, &storedCustomPropellants))
-        (issue.isError ? errors : warnings).append(issue.message);
+    // A check of a known input stands in the "Known inputs" card beside its field; every other one
+    // under the operating conditions.
+    QStringList errors, warnings, knownErrors, knownWarnings;
+    for (const InputIssue& issue : validateInputs(project, &storedCustomPropellants)) {
+        const bool known = isKnownInputCheckKey(issue.fieldKey);
+        (issue.isError ? (known ? knownErrors : errors) : (known ? knownWarnings : warnings)).append(issue.message);
+    }
     if (project.solveMode == SolveMode::CoupledSteadyState &&
         project.feedBoundaryMode == FeedBoundaryMode::FixedInjectorInletPressure) {
         // A pressure that is not a number fails the comparison and is reported.
@@ -103,23 +134,8 @@ void MainWindow::refreshInputWarnings()
         if (!(project.fuelInjectorInletPressurePa > project.chamberPressurePa))
             errors.append(QStringLiteral("Fuel injector inlet pressure must exceed chamber pressure (no positive \u0394P)."));
     }
-    if (errors.isEmpty() && warnings.isEmpty()) {
-        inputWarningLabel->hide();
-        return;
-    }
-    QStringList lines;
-    // The checks speak SI; the lines beside the page read in its units.
-    for (const QString& e : errors)
-        lines << QStringLiteral("\u2715  ") + quantitiesForPage(e);
-    for (const QString& w : warnings)
-        lines << QStringLiteral("\u26a0  ") + quantitiesForPage(w);
-    inputWarningLabel->setTextFormat(Qt::PlainText);
-    inputWarningLabel->setText(lines.join(QLatin1Char('\n')));
-    inputWarningLabel->setStyleSheet(
-        errors.isEmpty()
-            ? QStringLiteral("color:#8a6a11; background:#fff7df; border:1px solid #e6d089; border-radius:8px; padding:8px 12px;")
-            : QStringLiteral("color:#8a1c1c; background:#fdecec; border:1px solid #efb0b0; border-radius:8px; padding:8px 12px;"));
-    inputWarningLabel->show();
+    showInputChecks(inputWarningLabel, errors, warnings);
+    showInputChecks(liquidDefinition ? liquidDefinition->knownInputWarningLabel : nullptr, knownErrors, knownWarnings);
 }
 
 void MainWindow::refreshEngineeringUnitUi()

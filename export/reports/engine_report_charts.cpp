@@ -1,8 +1,7 @@
 #include "export/reports/engine_report_charts.h"
 
-#include "project/units.h"
-
 #include "export/reports/report_number_text.h"
+#include "project/units.h"
 #include "export/reports/report_page_kit.h"
 #include "project/mass_budget_result.h"
 #include "project/solve_result.h"
@@ -97,14 +96,8 @@ void drawBar(QPainter& p, const ReportChartBar& bar, int radius)
     p.drawRoundedRect(QRect(bar.left, kBaseY - bar.height, bar.width, bar.height).normalized(), radius, radius);
 }
 
-bool poundsShown() { return engineeringUnitSystemStorage() != EngineeringUnitSystem::Si; }
-
-// The budget's masses in the report's unit system: kilograms, or pounds beside US customary pages.
-double shownMass(double kg) { return poundsShown() ? kg * 2.2046226218487757 : kg; }
-QString massUnit() { return poundsShown() ? QStringLiteral("lb") : QStringLiteral("kg"); }
-
-// A shown mass with its unit; "--" for one that is not finite.
-QString shownMassText(double shown)
+// A mass already in the page's unit, with that unit.
+QString massText(double shown)
 {
     if (!std::isfinite(shown))
         return QStringLiteral("--");
@@ -135,7 +128,7 @@ MassBudgetBars massBudgetBars(const MassBudgetResult& b)
         // A value that is not a number is shown as a labelled "--" rather than dropped silently.
         if (value > 1e-6 || !std::isfinite(value)) {
             out.bars.push_back(bar);
-            out.values.push_back(shownMass(value));
+            out.values.push_back(massShown(value));
         }
     out.scale = chartScale(out.values, 0.1);
     const int n = int(out.bars.size());
@@ -149,7 +142,7 @@ MassBudgetBars massBudgetBars(const MassBudgetResult& b)
         bar.left = 80 + k * slot + (slot - width) / 2;
         bar.width = width;
         bar.height = std::isfinite(value) ? int(value / out.scale * 490.0) : 0;
-        bar.valueText = shownMassText(value);
+        bar.valueText = massText(value);
     }
     return out;
 }
@@ -214,7 +207,7 @@ QImage renderMassBudgetChart(const MassBudgetResult& b)
               QStringLiteral("System Mass Budget"));
     drawLabel(p, QRect(80, 78, 1240, 26), Qt::AlignLeft | Qt::AlignVCenter, reportSansFont(11), reportcolor::muted(),
               QStringLiteral("Wet: %1 %5  ·  Dry: %2 %5  ·  Propellant fraction: %3%  ·  Mass ratio: %4")
-                  .arg(reportFixed(shownMass(b.wet_mass_kg), 2), reportFixed(shownMass(b.dry_mass_kg), 2),
+                  .arg(reportFixed(massShown(b.wet_mass_kg), 2), reportFixed(massShown(b.dry_mass_kg), 2),
                        reportFixed(b.propellant_mass_fraction * 100.0, 1), reportFixed(b.mass_ratio, 3), massUnit()));
     const std::vector<ReportChartBar> bars = massBudgetChartBars(b);
     if (bars.empty())

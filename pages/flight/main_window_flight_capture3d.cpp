@@ -45,8 +45,9 @@ namespace thlm {
 
 namespace {
 
-// Iteration limits of the capture's runs, jet and sweep on its small mesh: the runs and the jet take
-// their shape without converging; most sweep points converge, so the table charts have points.
+// Iteration limits of the capture's runs, jet (each of its two orders) and sweep on its small mesh:
+// the runs and the jet take their shape without converging; most sweep points converge, so the
+// table charts have points.
 constexpr int kCaptureRunIterations = 150;
 constexpr int kCaptureJetIterations = 300;
 constexpr int kCaptureSweepIterations = 300;
@@ -259,8 +260,11 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
             // Finer around the jet, as the panel offers it.
             jetMesh.wakeColumns = static_cast<qint32>(std::lround(jetMesh.wakeColumns * 2.5));
             jetMesh.wakeRadialCells *= 2;
-            // First order throughout: at the base of so small a mesh the second-order march of the
-            // jet's edge does not hold together.
+            // Second order, as the sting's solve beside it, from a first-order start: from the free
+            // stream the second-order march of the jet's edge does not hold together at the base of
+            // so small a mesh, and a first-order flow alone carries that scheme's larger body lift
+            // (at Mach 2 and 4° on this mesh 37 % more normal force than the second order's, with a
+            // pitching moment of the other sign), which would read as the jet's doing.
             const VehicleBuild build = buildVehicle(w.solvedProject);
             std::vector<VehicleFinPlaced> fins(build.geometry.fins.begin(), build.geometry.fins.end());
             auto opened = std::make_shared<const aero3d::Mesh>(aero3d::buildMesh(held.body3dProfile, fins, jetMesh));
@@ -271,6 +275,13 @@ void captureFlow3dPictures(MainWindow& w, CaptureRun& run)
             aero3d::FlowResult flow;
             if (opened->ok)
                 flow = aero3d::solveFlow(*opened, jetSettings);
+            if (opened->ok && flow.ok) {
+                jetSettings.secondOrder = true;
+                jetSettings.firstOrderIterations = 0;
+                jetSettings.initialState = flow.cellStates;
+                jetSettings.initialExhaustFraction = flow.exhaustFraction;
+                flow = aero3d::solveFlow(*opened, jetSettings);
+            }
             const bool solved = opened->ok && flow.ok;
             run.check(solved, QStringLiteral("the 3-D flow with the motor's jet: ") +
                                   (opened->ok ? flow.message : opened->message));

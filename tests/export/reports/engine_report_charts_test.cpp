@@ -40,20 +40,6 @@ TEST(MassBudgetChart, ScaleHasAFloorAndTicksFollowIt)
     EXPECT_TRUE(massBudgetChartTicks(MassBudgetResult{}).isEmpty());
 }
 
-// Beside US customary pages the bars, their scale and their labels are in pounds: 2 kg is 4.41 lb.
-TEST(MassBudgetChart, BarsAndTicksInPoundsBesideUsCustomaryPages)
-{
-    test::UnitSystemScope us(false);
-    MassBudgetResult two;
-    two.engine_mass_kg = 2.0;
-    const std::vector<ReportChartBar> bars = massBudgetChartBars(two);
-    ASSERT_EQ(bars.size(), 1u);
-    EXPECT_EQ(bars[0].valueText, QStringLiteral("4.41 lb"));
-    const QList<QString> ticks = massBudgetChartTicks(two);
-    ASSERT_EQ(ticks.size(), 5);
-    EXPECT_GE(ticks.last().toDouble(), 4.41);
-}
-
 // A value that is not finite draws no bar, shows "--" and leaves the scale to the others.
 TEST(MassBudgetChart, NonFiniteValuesDrawNoBar)
 {
@@ -71,6 +57,23 @@ TEST(MassBudgetChart, NonFiniteValuesDrawNoBar)
     EXPECT_EQ(massBudgetChartTicks(budget).last(), QStringLiteral("4.00"));
     const QImage image = renderMassBudgetChart(budget);
     EXPECT_EQ(image.size(), QSize(1400, 760));
+}
+
+// Beside a US customary page the bars, their values and the ticks are in pounds: 2 kg of engine
+// is 4.41 lb, the top of the scale, and 1 lb of fuel stands at 1 / 4.409 of it.
+TEST(MassBudgetChart, PoundsInUsCustomaryUnits)
+{
+    test::UnitSystemScope us(false);
+    MassBudgetResult budget;
+    budget.engine_mass_kg = 2.0;
+    budget.fuel_mass_kg = 0.45359237;
+    const std::vector<ReportChartBar> bars = massBudgetChartBars(budget);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].valueText, QStringLiteral("1.00 lb"));
+    EXPECT_EQ(bars[1].valueText, QStringLiteral("4.41 lb"));
+    EXPECT_EQ(massBudgetChartTicks(budget).last(), QStringLiteral("4.41"));
+    EXPECT_EQ(bars[1].height, 490);
+    EXPECT_EQ(bars[0].height, int(490.0 / 4.409245));
 }
 
 TEST(StreamComparisonChart, TwoInjectorStreams)

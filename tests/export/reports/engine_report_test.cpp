@@ -199,13 +199,6 @@ TEST_F(EngineReport, ThermalFeasibilityAndBoilingMargin)
 TEST_F(EngineReport, MassBudgetSection)
 {
     const EngineSolveResult& r = test::referenceLiquidResult();
-    {
-        // Beside US customary pages the budget reads in pounds: 228.9 kg is 504.6 lb.
-        test::UnitSystemScope us(false);
-        const QString pounds = write(ProjectData{}, r, completeBudget());
-        EXPECT_TRUE(pounds.contains(QStringLiteral("504.6 lb"))) << pounds.toStdString();
-        EXPECT_FALSE(pounds.contains(QStringLiteral("228.9 kg")));
-    }
     test::UnitSystemScope si(true);
     const QString complete = write(ProjectData{}, r, completeBudget());
     EXPECT_TRUE(complete.contains(QStringLiteral("16 SYSTEM MASS BUDGET")));

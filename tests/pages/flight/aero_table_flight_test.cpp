@@ -96,8 +96,9 @@ TEST(AeroTablePhysics, TheFinsNormalForceSlopeOnASmallMeshIsBarrowmans)
             finForce += part.normalForceN;
     const double finSlope = finForce / (r.dynamicPressurePa * r.referenceAreaM2 * std::sin(flow.alphaRad));
     EXPECT_NEAR(finSlope, expected, 0.10 * expected);
-    // The body's part (nose 2 per radian and the fins' carry-over onto the body, about 2.9, by
-    // slender-body theory) is not checked here: on this mesh it comes out about twice that.
+    // The body's part (nose 2 per radian and the lift the fins carry onto the body, K_B(W) = 0.42
+    // times the fins alone, 7.74: about 3.3, by slender-body theory; 5.3 in all) is not checked
+    // here: on this mesh it comes out about twice that.
     std::printf("C_N slope per radian at Mach 0.5: fins %.2f (Barrowman %.2f), whole vehicle %.2f\n", finSlope, expected,
                 r.cn / std::sin(flow.alphaRad));
 }

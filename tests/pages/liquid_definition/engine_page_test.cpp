@@ -167,5 +167,32 @@ TEST_F(EnginePage, EditsMarkTheResultStaleAndTheProjectModified)
     EXPECT_EQ(window->project.expansionRatio, 40.0);
 }
 
+// Each input check stands in the card of the field it is about: a thrust of 0 under the known
+// inputs, not under the operating conditions; a Cd difference from the Hardware page in the
+// page's box of input checks, as the fuel Cd tooltip announces.
+TEST_F(EnginePage, InputChecksStandInTheCardOfTheirField)
+{
+    LiquidDefinitionPages& p = pages();
+    useUnits(EngineeringUnitSystem::UsCustomary);
+    const QString refused = QStringLiteral("\u2715  Target thrust must be positive.");
+    type(p.targetThrustEdit, QStringLiteral("0"));
+    ASSERT_NE(p.knownInputWarningLabel, nullptr);
+    EXPECT_FALSE(p.knownInputWarningLabel->isHidden());
+    EXPECT_EQ(p.knownInputWarningLabel->text(), refused);
+    EXPECT_FALSE(window->inputWarningLabel->text().contains(QLatin1String("Target thrust")));
+    EXPECT_EQ(p.knownInputWarningLabel->parentWidget(), p.targetThrustEdit->parentWidget());
+    EXPECT_NE(p.knownInputWarningLabel->parentWidget(), p.chamberPressureEdit->parentWidget());
+    EXPECT_EQ(window->inputWarningLabel->parentWidget(), p.chamberPressureEdit->parentWidget());
+
+    type(p.targetThrustEdit, QStringLiteral("3500"));
+    EXPECT_TRUE(p.knownInputWarningLabel->isHidden());
+    type(p.fuelCdEdit, QStringLiteral("0.9"));
+    EXPECT_TRUE(window->inputWarningLabel->text().contains(QStringLiteral(
+        "\u26a0  Oxidizer and fuel Cd values differ by more than 0.05; verify this is intentional and not an input error.")))
+        << window->inputWarningLabel->text().toStdString();
+    EXPECT_TRUE(p.knownInputWarningLabel->isHidden());
+    EXPECT_TRUE(p.fuelCdEdit->toolTip().contains(QLatin1String("will trigger a design warning")));
+}
+
 } // namespace
 } // namespace thlm
