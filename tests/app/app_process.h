@@ -27,6 +27,8 @@ struct ToolRunSetup {
     QString home;
     QString standardOutputFile;
     std::function<void()> inChild;
+    // Variables of the test's own environment the run goes without (a device choice, say).
+    QStringList unset;
 };
 
 inline ToolRun runTool(const QStringList& args, const QByteArray& input, const ToolRunSetup& setup)
@@ -38,6 +40,8 @@ inline ToolRun runTool(const QStringList& args, const QByteArray& input, const T
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    for (const QString& name : setup.unset)
+        env.remove(name);
     process.setProcessEnvironment(env);
     if (!setup.standardOutputFile.isEmpty())
         process.setStandardOutputFile(setup.standardOutputFile);

@@ -155,7 +155,10 @@ TEST(FlowfieldVtkSelftestMode, PassesWithTheTurbulenceRowSkipped)
 // Without a GPU device the convergence self-test verifies the CPU runs and ends SKIPPED with exit 3.
 TEST(FlowfieldSelftestModes, ConvergenceSelftestEndsSkippedWithoutADevice)
 {
-    const thlm::test::ToolRun run = runTool({QStringLiteral("--flowfield-convergence-selftest")});
+    // Without a device whatever device the test's own environment allows.
+    thlm::test::ToolRunSetup noDevice;
+    noDevice.unset = {QStringLiteral("THLM_OPENCL_DEVICE")};
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--flowfield-convergence-selftest")}, {}, noDevice);
     EXPECT_EQ(run.exitCode, 3) << run.out.toStdString();
     const QStringList l = lines(run.out);
     ASSERT_FALSE(l.isEmpty());

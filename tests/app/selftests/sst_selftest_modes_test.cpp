@@ -26,7 +26,10 @@ TEST(SstSelftestModes, CpuSelftestPassesEveryCheck)
 
 TEST(SstSelftestModes, GpuSelftestWithoutADeviceSkips)
 {
-    const thlm::test::ToolRun run = runTool({QStringLiteral("--sst-gpu-selftest")});
+    // Without a device whatever device the test's own environment allows.
+    thlm::test::ToolRunSetup noDevice;
+    noDevice.unset = {QStringLiteral("THLM_OPENCL_DEVICE")};
+    const thlm::test::ToolRun run = runTool({QStringLiteral("--sst-gpu-selftest")}, {}, noDevice);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(lines(run.out),
               QStringList({QStringLiteral("[sst-gpu-selftest] (k-omega SST on resident Metal: real kernel execution,"),
