@@ -73,18 +73,26 @@ void BM_PhaseDispatch(benchmark::State& state)
 }
 BENCHMARK(BM_PhaseDispatch)->ArgName("threads")->Arg(2)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
 
+// The marches' settings: 101 second-order iterations that never stop early, inviscid at Mach 2
+// and viscous at Mach 0.5.
+FlowSettings marchSettings(FlowModel model, int threads)
+{
+    FlowSettings s;
+    s.model = model;
+    s.mach = model == FlowModel::Inviscid ? 2.0 : 0.5;
+    s.threads = threads;
+    s.maxIterations = 101;
+    s.firstOrderIterations = 0;
+    s.tolerance = 1e-12;
+    return s;
+}
+
 // Args: model (0 inviscid, 1 laminar, 2 Spalart-Allmaras), threads. 101 second-order iterations.
 void BM_March(benchmark::State& state)
 {
     const FlowModel model = static_cast<FlowModel>(state.range(0));
     const Mesh& mesh = bench::marchMesh(model != FlowModel::Inviscid);
-    FlowSettings s;
-    s.model = model;
-    s.mach = model == FlowModel::Inviscid ? 2.0 : 0.5;
-    s.threads = static_cast<int>(state.range(1));
-    s.maxIterations = 101;
-    s.firstOrderIterations = 0;
-    s.tolerance = 1e-12;
+    const FlowSettings s = marchSettings(model, static_cast<int>(state.range(1)));
     double seconds = 0.0;
     for (auto _ : state) {
         const FlowResult r = solveFlow(mesh, s);
@@ -117,13 +125,7 @@ void BM_MarchDigest(benchmark::State& state)
     small.azimuthalCells = 10;
     const Mesh smallMesh = state.range(2) == 1 ? buildMesh(bench::ogiveCylinder(), {}, small) : Mesh{};
     const Mesh& mesh = state.range(2) == 1 ? smallMesh : bench::marchMesh(viscous);
-    FlowSettings s;
-    s.model = model;
-    s.mach = model == FlowModel::Inviscid ? 2.0 : 0.5;
-    s.threads = static_cast<int>(state.range(1));
-    s.maxIterations = 101;
-    s.firstOrderIterations = 0;
-    s.tolerance = 1e-12;
+    const FlowSettings s = marchSettings(model, static_cast<int>(state.range(1)));
     std::uint64_t digest = 0;
     for (auto _ : state) {
         const FlowResult r = solveFlow(mesh, s);
