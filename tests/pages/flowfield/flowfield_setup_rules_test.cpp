@@ -69,7 +69,7 @@ TEST_F(FlowfieldSetupRules, PhysicsControlsFeedTheSolverSettings)
     FlowfieldPages& f = page();
     EXPECT_EQ(f.viscousCheck->text(), QStringLiteral("Laminar viscous"));
     EXPECT_EQ(f.wallThermalCombo->itemText(1), QStringLiteral("Fixed-T wall"));
-    EXPECT_EQ(f.wallTemperatureEdit->placeholderText(), QStringLiteral("Wall T (K)"));
+    EXPECT_EQ(f.wallTemperatureEdit->placeholderText(), QStringLiteral("Wall T [K]"));
     EXPECT_EQ(f.eddyCoupleCheck->text(), QStringLiteral("Use in viscous solve"));
     EXPECT_TRUE(f.exhaustTracerCheck->isEnabled());
     // Without the viscous terms the wall choice is out of reach and ignored.
@@ -98,16 +98,18 @@ TEST_F(FlowfieldSetupRules, PhysicsControlsFeedTheSolverSettings)
     EXPECT_EQ(s.wallThermal, 1);
     EXPECT_EQ(s.wallTemperatureK, 500.0);
     EXPECT_TRUE(s.passiveScalar);
-    // In US customary units the wall temperature is typed in Rankine: 900 R is 500 K.
-    useUnits(EngineeringUnitSystem::UsCustomary);
-    f.wallTemperatureEdit->setText(QStringLiteral("900"));
-    s = eulerSettingsFromQuasi1D(f.solution);
-    ASSERT_TRUE(window->flowfieldSteadySolverSettings(s, false, error)) << error.toStdString();
-    EXPECT_DOUBLE_EQ(s.wallTemperatureK, 500.0);
-    f.wallTemperatureEdit->setText(QStringLiteral("0"));
-    EXPECT_FALSE(window->flowfieldSteadySolverSettings(s, false, error));
-    EXPECT_EQ(error, QStringLiteral("Enter a positive wall temperature (R) for the fixed-temperature wall."));
-    useUnits(EngineeringUnitSystem::Si);
+    // The wall temperature is typed in kelvin beside either unit system.
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::UsCustomary, EngineeringUnitSystem::Si}) {
+        useUnits(system);
+        EXPECT_EQ(f.wallTemperatureEdit->placeholderText(), QStringLiteral("Wall T [K]"));
+        f.wallTemperatureEdit->setText(QStringLiteral("500"));
+        s = eulerSettingsFromQuasi1D(f.solution);
+        ASSERT_TRUE(window->flowfieldSteadySolverSettings(s, false, error)) << error.toStdString();
+        EXPECT_EQ(s.wallTemperatureK, 500.0);
+        f.wallTemperatureEdit->setText(QStringLiteral("0"));
+        EXPECT_FALSE(window->flowfieldSteadySolverSettings(s, false, error));
+        EXPECT_EQ(error, QStringLiteral("Enter a positive wall temperature (K) for the fixed-temperature wall."));
+    }
     f.wallTemperatureEdit->setText(QStringLiteral("500"));
 
     // Coupling needs the algebraic preview with the laminar solve; a box made unreachable counts
