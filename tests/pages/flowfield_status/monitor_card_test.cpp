@@ -21,8 +21,6 @@ QString card(const EulerSolverResult& r)
 
 TEST(FlowfieldMonitorCard, ShowsTheExitFlowMassBalanceAndConvergenceOfAResult)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     const QString html = card(test::goodResult());
     for (const char* text : {"Exit Mach", "3.420", "Exit pressure", "54.213 kPa", "Mass imbalance", "2.0%  (good &lt; 5%)",
                              "1.23 / 1.21 kg/s", "Backend", "Serial CPU", "tol 1.00e-05", "Area-Mach agreement", "1.8% Mach",
@@ -37,8 +35,6 @@ TEST(FlowfieldMonitorCard, ShowsTheExitFlowMassBalanceAndConvergenceOfAResult)
 
 TEST(FlowfieldMonitorCard, ExitPressureUnitFollowsTheExactValue)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     struct Case {
         double pa;
         const char* text;
@@ -55,8 +51,6 @@ TEST(FlowfieldMonitorCard, ExitPressureUnitFollowsTheExactValue)
 
 TEST(FlowfieldMonitorCard, ThrustOnlyAtTheNozzleExitAndNeverForAPlumeOutlet)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EulerSolverResult r = test::goodResult();
     EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;
     e.available = true;
@@ -85,22 +79,46 @@ TEST(FlowfieldMonitorCard, ThrustOnlyAtTheNozzleExitAndNeverForAPlumeOutlet)
 
 TEST(FlowfieldMonitorCard, ThrustTextChoosesItsUnitOnTheExactValue)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EXPECT_EQ(monitorThrustText(999.96), QStringLiteral("1000.0 N"));
     EXPECT_EQ(monitorThrustText(1000.0), QStringLiteral("1.000 kN"));
     EXPECT_EQ(monitorThrustText(-1500.0), QStringLiteral("-1.500 kN"));
     EXPECT_EQ(monitorThrustText(std::numeric_limits<double>::infinity()), QStringLiteral("—"));
 }
 
-// Beside a US customary page the cards read their thrusts in pounds-force (1 lbf = 4.4482216152605 N).
-TEST(FlowfieldCards, ThrustPressureAndAltitudeFollowAUsCustomaryPage)
+// The three cards write their thrusts, pressures, flows and altitudes in the units their texts
+// name, whatever the page's unit system: a US customary page gets the same card, word for word.
+TEST(FlowfieldCards, ReadTheSameInEitherUnitSystem)
 {
-    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
-    for (const auto& text : {monitorThrustText, missionControlThrustText, ambientStudyThrustText}) {
-        EXPECT_EQ(text(-4448.2216152605 * 7.5), QStringLiteral("-7500 lbf"));
-        EXPECT_EQ(text(44.482216152605), QStringLiteral("10.00 lbf"));
+    EulerSolverResult r = test::nozzleResult(2000.0);
+    r.exitPlaneIntegrals.vacuumThrustN = 4520.0;
+    r.exitPlaneIntegrals.ambientAvailable = true;
+    r.exitPlaneIntegrals.ambientThrustN = 3506.75;
+    r.exitPlaneIntegrals.effectiveExhaustVelocityMS = 1000.0;
+    const auto cards = [&r]() {
+        return QStringList{buildFlowfieldMonitorHtml(r, true, false, false),
+                           buildFlowfieldMissionControlHtml(r, FlowfieldMesh(), true, false, false),
+                           buildFlowfieldAmbientStudyHtml(r, true, false, false)};
+    };
+    QStringList si;
+    {
+        const UnitSystemScope scope(EngineeringUnitSystem::Si);
+        si = cards();
     }
+    const UnitSystemScope scope(EngineeringUnitSystem::UsCustomary);
+    EXPECT_EQ(cards(), si);
+    const struct {
+        QString (*text)(double);
+        double thrustN;
+        const char* shown;
+    } thrusts[] = {{monitorThrustText, -33361.66, "-33.362 kN"},
+                   {missionControlThrustText, -33361.66, "-33.36 kN"},
+                   {ambientStudyThrustText, -33361.66, "-33.36 kN"},
+                   {monitorThrustText, 44.48, "44.5 N"}};
+    for (const auto& t : thrusts)
+        EXPECT_EQ(t.text(t.thrustN), QString::fromUtf8(t.shown)) << t.shown;
+    // The sea-level row of the study: 0 km, the standard 101.325 kPa.
+    EXPECT_TRUE(si[2].contains(QStringLiteral(">0 km</td>")));
+    EXPECT_TRUE(si[2].contains(QStringLiteral(">101.3 kPa</td>")));
 }
 
 TEST(FlowfieldMonitorCard, SeparationScreenAndExpansionVerdict)
