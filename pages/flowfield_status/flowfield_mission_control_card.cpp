@@ -58,14 +58,11 @@ void appendPerformance(QString& html, const EulerSolverResult& r, const AmbientS
                        .arg(missionControlThrustText(e.vacuumThrustN), fixedText(e.equivalentVacuumIspS, 0));
     if (e.cfVacuum > 0.0)
         perf += QStringLiteral(", Cf_vac ≈ %1").arg(fixedText(e.cfVacuum, 2));
-    // Where the wall flow is screened as separating, the full-flowing estimate does not apply (the
+    // Where the wall flow is screened as separating the full-flowing estimate does not apply (the
     // result pages and the report leave it out too), and a thrust that comes out negative is none.
-    if (!seaLevel.fullFlowingThrustValid || !(seaLevel.ambientThrustN > 0.0))
-        perf += QStringLiteral(". At sea level no thrust is shown: %1")
-                    .arg(seaLevel.fullFlowingThrustValid
-                             ? QStringLiteral("the full-flowing estimate F − p_a·A_e is not positive there.")
-                             : QStringLiteral("the wall flow is screened as separating there, where the full-flowing "
-                                              "estimate does not apply."));
+    if (const QString withheld = fullFlowingThrustWithheldReason(!seaLevel.fullFlowingThrustValid, seaLevel.ambientThrustN);
+        !withheld.isEmpty())
+        perf += QStringLiteral(". At sea level no thrust is shown: %1").arg(withheld);
     else
         perf += QStringLiteral(". At sea level ≈ %1.").arg(missionControlThrustText(seaLevel.ambientThrustN));
     html += row(kStatusGrey, QStringLiteral("Performance:"), perf);

@@ -2,6 +2,7 @@
 
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_quality_badge.h"
+#include "flowfield/mesh/ambient_study.h"
 #include "pages/flowfield_status/status_card_html.h"
 
 #include <cmath>
@@ -81,8 +82,16 @@ void appendExitPlane(QString& html, const EulerSolverResult& r)
     }
     html += sectionRow(QStringLiteral("Thrust & flow (exit plane, inviscid)"));
     html += valueRow(QStringLiteral("Vacuum thrust"), monitorThrustText(e.vacuumThrustN));
+    // The thrust at the solve's ambient follows mission control's rule for sea level: none where
+    // the wall flow is screened as separating at that ambient, or where it is not positive.
+    const QString withheld = e.ambientAvailable ? fullFlowingThrustWithheldReason(
+                                                      r.wallSeparationScreen.available && r.wallSeparationScreen.flagged,
+                                                      e.ambientThrustN)
+                                                : QString();
     if (e.ambientAvailable)
-        html += valueRow(QStringLiteral("Thrust at ambient"), monitorThrustText(e.ambientThrustN));
+        html += withheld.isEmpty() ? valueRow(QStringLiteral("Thrust at ambient"), monitorThrustText(e.ambientThrustN))
+                                   : valueRow(QStringLiteral("Thrust at ambient"),
+                                              QStringLiteral("not shown: ") + withheld, kStatusAmber);
     if (e.effectiveExhaustVelocityMS > 0.0)
         html += valueRow(QStringLiteral("Eff. exhaust vel."),
                          QStringLiteral("%1 m/s  (Isp_vac %2 s)")
@@ -90,7 +99,8 @@ void appendExitPlane(QString& html, const EulerSolverResult& r)
     if (e.cfVacuum > 0.0) {
         html += valueRow(QStringLiteral("Cf (vacuum)"), fixedText(e.cfVacuum, 3));
         if (e.ambientAvailable)
-            html += valueRow(QStringLiteral("Cf (ambient)"), fixedText(e.cfAmbient, 3));
+            html += valueRow(QStringLiteral("Cf (ambient)"),
+                             withheld.isEmpty() ? fixedText(e.cfAmbient, 3) : QString::fromUtf8(kStatusDash));
     }
     html += valueRow(QStringLiteral("Mass flow"), QStringLiteral("%1 kg/s").arg(generalText(e.massFlowKgS, 4)));
     if (e.massAvgMach > 0.0)

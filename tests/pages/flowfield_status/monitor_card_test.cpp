@@ -77,6 +77,49 @@ TEST(FlowfieldMonitorCard, ThrustOnlyAtTheNozzleExitAndNeverForAPlumeOutlet)
     EXPECT_TRUE(plume.contains(QString::fromUtf8("Outlet plane (plume — not nozzle thrust)")));
 }
 
+// The thrust at the solve's ambient, F_vac - p_a A_e, stands only where the nozzle flows full and
+// the estimate is positive, the rule mission control applies at sea level: 4520 N in vacuum less
+// 101325 Pa over a 0.05 m^2 exit is -546 N, no thrust at all.
+TEST(FlowfieldMonitorCard, ThrustAtAmbientOnlyWhereTheNozzleFlowsFullAndItIsPositive)
+{
+    const double vacuumN = 4520.0;
+    const struct {
+        const char* name;
+        double exitAreaM2;
+        bool separated;
+        const char* thrust;
+        const char* cf;
+    } cases[] = {
+        {"attached, positive", 0.01, false, "3.507 kN", "1.430"},
+        {"attached, negative", 0.05, false, "not shown: the full-flowing estimate F − p_a·A_e is not positive there.", "—"},
+        {"separated, positive", 0.01, true,
+         "not shown: the wall flow is screened as separating there, where the full-flowing estimate does not apply.", "—"},
+        {"separated, negative", 0.05, true,
+         "not shown: the wall flow is screened as separating there, where the full-flowing estimate does not apply.", "—"},
+    };
+    for (const auto& c : cases) {
+        EulerSolverResult r = test::goodResult();
+        EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;
+        e.available = true;
+        e.isNozzleExit = true;
+        e.ambientAvailable = true;
+        e.vacuumThrustN = vacuumN;
+        e.ambientThrustN = vacuumN - 101325.0 * c.exitAreaM2;
+        e.cfVacuum = 1.62;
+        e.cfAmbient = 1.43;
+        r.wallSeparationScreen.available = true;
+        r.wallSeparationScreen.flagged = c.separated;
+        const QString html = card(r);
+        EXPECT_TRUE(html.contains(QStringLiteral("Thrust at ambient</td><td style='%1'>%2</td>")
+                                      .arg(c.thrust[0] == 'n' ? QStringLiteral("color:#8a5a00;font-weight:600;") : QString(),
+                                           QString::fromUtf8(c.thrust).toHtmlEscaped())))
+            << c.name << "\n" << html.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("Cf (ambient)</td><td style=''>%1</td>").arg(QString::fromUtf8(c.cf))))
+            << c.name;
+        EXPECT_FALSE(html.contains(QLatin1String("-546"))) << c.name;
+    }
+}
+
 TEST(FlowfieldMonitorCard, ThrustTextChoosesItsUnitOnTheExactValue)
 {
     EXPECT_EQ(monitorThrustText(999.96), QStringLiteral("1000.0 N"));
