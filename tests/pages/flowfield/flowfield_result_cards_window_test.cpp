@@ -1,6 +1,6 @@
 // The verdicts the Flowfield Studio page's cards give a real solve of the liquid reference engine,
 // on a shown 1280 x 800 window in the application's font, beside both unit systems: no thrust is
-// quoted where the flow separates.
+// quoted where the flow separates, and an invalid regime is never graded as usable.
 #include "tests/pages/flowfield/flowfield_page_window.h"
 
 #include "flowfield/views/flowfield_view.h"
@@ -104,6 +104,29 @@ TEST_F(FlowfieldResultCards, TheMonitorQuotesNoThrustWhereMissionControlQuotesNo
         // One rule, one reason: the monitor's clause is mission control's at sea level.
         EXPECT_TRUE(mission.contains(QStringLiteral("At sea level no thrust is shown: ") + reason)) << mission.toStdString();
         savePictures(system == EngineeringUnitSystem::Si ? "nozzle_si" : "nozzle_us");
+    }
+}
+
+// A plume solve on an outlet-backflow regime is not valid whatever its march did: every card says
+// so with one verdict, and none grades it GOOD or MARGINAL, in either unit system.
+TEST_F(FlowfieldResultCards, AnOutletBackflowRegimeIsGradedAFailureOnEveryCard)
+{
+    solveOnThePage(true);
+    const EulerSolverResult& r = page().result;
+    ASSERT_TRUE(r.plumeOutletBackflow) << r.status.toStdString();
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::UsCustomary, EngineeringUnitSystem::Si}) {
+        const QString guidance = card("flowfieldGuidance", system);
+        const QString mission = card("flowfieldMissionControl", system);
+        const QString monitor = card("flowfieldMonitor", system);
+        EXPECT_TRUE(guidance.contains(QStringLiteral("Result quality: FAILED"))) << guidance.toStdString();
+        EXPECT_FALSE(guidance.contains(QStringLiteral("MARGINAL"))) << guidance.toStdString();
+        EXPECT_FALSE(guidance.contains(QStringLiteral("GOOD"))) << guidance.toStdString();
+        EXPECT_TRUE(guidance.contains(QStringLiteral("NOT A VALID RESULT"))) << guidance.toStdString();
+        EXPECT_TRUE(mission.contains(QStringLiteral("DO NOT USE"))) << mission.toStdString();
+        EXPECT_FALSE(mission.contains(QStringLiteral("CAUTION"))) << mission.toStdString();
+        EXPECT_TRUE(monitor.contains(QStringLiteral("invalid regime (outlet backflow)"))) << monitor.toStdString();
+        EXPECT_FALSE(page().stripState->text().contains(QStringLiteral("#1d7a46"))) << page().stripState->text().toStdString();
+        savePictures(system == EngineeringUnitSystem::Si ? "backflow_si" : "backflow_us");
     }
 }
 

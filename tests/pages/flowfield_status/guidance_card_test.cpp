@@ -60,6 +60,9 @@ TEST(FlowfieldGuidanceCard, MassRowUsesTheStatusOrElseTheSeverityName)
     r.plumeOutletBackflowFraction = 33.73;
     const QString backflow = card(r);
     EXPECT_FALSE(backflow.contains(QLatin1String("GOOD")));
+    // Nor is the result graded as usable with caution: the regime makes it a failure.
+    EXPECT_TRUE(backflow.contains(QLatin1String("Result quality: FAILED")));
+    EXPECT_FALSE(backflow.contains(QLatin1String("MARGINAL")));
     EXPECT_TRUE(backflow.contains(QLatin1String("<td>2.0%  net flux balanced, but NOT A VALID RESULT: 3373% of the jet mass "
                                                 "flow enters backward through the outlet plane (outlet-backflow regime)</td>")));
 }
