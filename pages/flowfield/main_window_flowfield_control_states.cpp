@@ -71,8 +71,9 @@ void repolish(QWidget* widget)
 bool quasi1DReady(const FlowfieldPages& f) { return f.solution.valid && !f.solution.stations.empty(); }
 
 // A fresh steady result with a state for every cell of the mesh the run will build from the mesh
-// controls, as the launch checks it against the mesh it generates (the size estimate is that
-// mesh's own count), not against the preview mesh, which keeps the page's opening settings.
+// settings the controls write, as the launch checks it against the mesh it generates (the size
+// estimate is that mesh's own count); not against the preview mesh, which keeps the page's
+// opening settings.
 bool warmStartPossible(const FlowfieldPages& f)
 {
     return f.result.valid && f.result.marched && !f.resultStale && f.previewMesh.valid &&
@@ -161,7 +162,6 @@ void MainWindow::updateFlowfieldSolveModeUi()
     enable(t.initialConditionCombo, transient && !running);
 
     if (QComboBox* ic = t.initialConditionCombo) {
-        applyFlowfieldMeshControls();
         const bool warm = warmStartPossible(f);
         for (int i = 0; i < ic->count(); ++i) {
             const int data = ic->itemData(i).toInt();
