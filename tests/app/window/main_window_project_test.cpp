@@ -724,8 +724,9 @@ TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhat
         EXPECT_NE(edit->text().trimmed().toLower(), QStringLiteral("nan")) << edit->objectName().toStdString();
 }
 
-// The header says what was done last: a solve after an open, and a solve that did not complete
-// leaves a Solve button that does not offer to solve "again".
+// The header says what was done last: a solve after an open, or a solve that did not complete.
+// The Solve button offers to solve " again" whenever it holds a current result, whether or not
+// that solve converged; the Home detail names the thermochemistry source of the last result.
 TEST(MainWindowLifecycle, TheHeaderAndTheSolveButtonFollowTheLastSolve)
 {
     clearSettings();
@@ -745,7 +746,29 @@ TEST(MainWindowLifecycle, TheHeaderAndTheSolveButtonFollowTheLastSolve)
     ASSERT_FALSE(window->lastResult.summary.convergence.converged);
     EXPECT_TRUE(window->headerStatusLabel->text().startsWith(QStringLiteral("Solve did not complete at ")))
         << window->headerStatusLabel->text().toStdString();
-    EXPECT_FALSE(window->solveButton->text().endsWith(QStringLiteral(" again"))) << window->solveButton->text().toStdString();
+    ASSERT_TRUE(window->hasResult && !window->resultsStale);
+    EXPECT_EQ(window->solveButton->text(), QStringLiteral("Solve motor and flight again"));
+}
+
+// The Home detail names the thermochemistry source of the last result as the result keys it: none
+// before a solve, the equilibrium solve's after the default liquid engine is solved.
+TEST(MainWindowLifecycle, TheHomeDetailNamesTheSourceOfTheLastResult)
+{
+    clearSettings();
+    removeRecoveryFiles();
+    QTemporaryDir folder;
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
+    window->startNewProject();
+    ASSERT_EQ(window->project.engineType, EngineType::Liquid);
+    const QString propellants = QStringLiteral("Propellants: ") + window->project.oxidizer + QStringLiteral(" / ") +
+                                window->project.fuel;
+    EXPECT_EQ(window->homeCasePropellantLabel->text(),
+              propellants + QStringLiteral("\nThermochemistry source: \nThermo selection: Auto"));
+    window->solveCase();
+    ASSERT_TRUE(window->hasResult);
+    ASSERT_EQ(window->lastResult.summary.thermoBackend, QStringLiteral("chemical_equilibrium"));
+    EXPECT_EQ(window->homeCasePropellantLabel->text(),
+              propellants + QStringLiteral("\nThermochemistry source: Chemical equilibrium\nThermo selection: Auto"));
 }
 
 // A status sentence longer than the window is wide ends in "…" with the whole sentence as its
