@@ -137,12 +137,6 @@ QString nozzleExpansionBasisText(const ExpansionDiagnostics& d, const QString& c
         .arg(chamberPressureText, ambientPressureText, fixed(d.expansionRatio, 4));
 }
 
-bool restatesNozzleExpansion(const QString& warning)
-{
-    return warning.startsWith(QLatin1String("Nozzle is severely over-expanded at ambient conditions: Cf_amb = ")) ||
-           warning.startsWith(QLatin1String("Exit pressure is far below current ambient pressure. "));
-}
-
 SeparationResult screenNozzleSeparation(double exitPressurePa, double ambientPressurePa,
                                         double chamberPressurePa, double expansionRatio,
                                         double throatDiameterM, double gamma)

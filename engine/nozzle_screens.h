@@ -23,11 +23,6 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
 QString nozzleExpansionBasisText(const ExpansionDiagnostics& diagnostics, const QString& chamberPressureText,
                                  const QString& ambientPressureText);
 
-// Whether a warning of the thermochemistry says again what the expansion screen's warning says:
-// the nozzle is strongly over-expanded at ambient ("Cf_amb < 0", "exit pressure far below
-// ambient"). Where the screen warns, these are dropped so the over-expansion is said once.
-bool restatesNozzleExpansion(const QString& warning);
-
 // Flags separation when the exit pressure falls below 0.583 of ambient, and then places the
 // separation point by the local isentropic area ratio where the pressure reaches that level.
 SeparationResult screenNozzleSeparation(double exitPressurePa, double ambientPressurePa,
