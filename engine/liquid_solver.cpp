@@ -318,6 +318,8 @@ PerformanceResult performanceFrom(const ThermoState& thermo, double massFlowKgS,
     p.exitMach = thermo.exitMach;
     p.exitPressurePa = thermo.exitPressurePa;
     p.exitPressureRatio = thermo.exitPressureRatio;
+    // A nozzle is ideally expanded where the ambient pressure equals its exit pressure.
+    p.optimumAmbientPressurePa = thermo.exitPressurePa;
     p.nozzleRegime = thermo.expansionClass;
     p.thrustN = thermo.ispVacS * massFlowKgS * kStandardGravity;
     p.thrustAmbientN = thermo.ispAmbientS * massFlowKgS * kStandardGravity;
