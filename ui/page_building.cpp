@@ -321,37 +321,4 @@ SimpleChartSeries previousSolveSeries(const std::vector<double>& x, const std::v
     return s;
 }
 
-namespace {
-
-constexpr double kJoulesPerBtu = 1055.05585262;
-constexpr double kSquareMetresPerSquareInch = 0.0254 * 0.0254;
-
-bool siShown() { return engineeringUnitSystemStorage() == EngineeringUnitSystem::Si; }
-
-} // namespace
-
-double heatFluxDisplay(double w)
-{
-    return siShown() ? w / 1.0e6 : w * kSquareMetresPerSquareInch / kJoulesPerBtu;
-}
-
-QString heatFluxUnit() { return siShown() ? QStringLiteral("MW/m\u00b2") : QStringLiteral("Btu/(in\u00b2\u00b7s)"); }
-
-QString heatFluxText(double w)
-{
-    const double shown = heatFluxDisplay(w);
-    const QString number = !std::isfinite(shown) ? QStringLiteral("--")
-                           : siShown()           ? QString::number(shown, 'f', 3)
-                                                 : significantDigitText(shown);
-    return number + QLatin1Char(' ') + heatFluxUnit();
-}
-
-QString powerText(double w)
-{
-    if (!std::isfinite(w))
-        return siShown() ? QStringLiteral("-- kW") : QStringLiteral("-- Btu/s");
-    return siShown() ? QString::number(w / 1000.0, 'f', 1) + QStringLiteral(" kW")
-                     : significantDigitText(w / kJoulesPerBtu) + QStringLiteral(" Btu/s");
-}
-
 } // namespace thlm

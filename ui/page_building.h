@@ -85,15 +85,6 @@ void fitParameterTableHeight(QTableWidget* table);
 QString numberCellText(double value);
 // A mass with " kg" or " lb", four significant digits.
 QString massText(double kg);
-// A heat flux: MW/m² with three decimals in SI, Btu/(in²·s) with four significant digits in US
-// customary units (1 Btu/(in²·s) = 1055.05585 J / 6.4516e-4 m² / s).
-QString heatFluxText(double wattsPerSquareMetre);
-// The number and the unit of a heat flux apart, for chart axes: the shown value and "MW/m²" or
-// "Btu/(in²·s)".
-double heatFluxDisplay(double wattsPerSquareMetre);
-QString heatFluxUnit();
-// A power: kW with one decimal in SI, Btu/s with four significant digits in US customary units.
-QString powerText(double watts);
 
 // The grey background curve of the previous solve, y scaled by `scale`.
 SimpleChartSeries previousSolveSeries(const std::vector<double>& x, const std::vector<double>& y, double scale);

@@ -167,19 +167,3 @@ TEST(PageBuilding, ALongTableValueWrapsInsteadOfEndingInAnEllipsis)
     QApplication::processEvents();
     EXPECT_LT(table->rowHeight(0), narrowRow);
 }
-
-// Heat flux and power in the page's units: 1 Btu/(in²·s) is 1055.05585262 J over 6.4516e-4 m²,
-// 1 Btu/s is 1055.05585262 W.
-TEST(PageBuilding, HeatFluxAndPowerFollowTheUnitSystem)
-{
-    {
-        const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
-        EXPECT_EQ(heatFluxText(1055.05585262 / 6.4516e-4 * 2.5), QStringLiteral("2.500 Btu/(in\u00b2\u00b7s)"));
-        EXPECT_EQ(heatFluxUnit(), QStringLiteral("Btu/(in\u00b2\u00b7s)"));
-        EXPECT_EQ(powerText(1055.05585262 * 400.0), QStringLiteral("400.0 Btu/s"));
-    }
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
-    EXPECT_EQ(heatFluxText(25.3e6), QStringLiteral("25.300 MW/m\u00b2"));
-    EXPECT_DOUBLE_EQ(heatFluxDisplay(25.3e6), 25.3);
-    EXPECT_EQ(powerText(422000.0), QStringLiteral("422.0 kW"));
-}

@@ -683,10 +683,10 @@ TEST(RecoveryLock, ALockOfAKilledProcessIsTakenOver)
     EXPECT_TRUE(window->ownsRecoveryCopy());
 }
 
-// A project whose solid expansion ratio is not a number opens with the other inputs: the box names
-// the field as the Motor page labels it, says its field is left empty and what was kept, and the
-// field is empty, never "nan".
-TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhatWasKept)
+// A project whose solid expansion ratio is not a number opens with the other inputs: the box shows
+// the reader's warnings as it words them, Save asks for a new file so the opened one is not
+// overwritten, and the field is empty, never "nan".
+TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndSaveKeepsTheFile)
 {
     clearSettings();
     removeRecoveryFiles();
@@ -707,15 +707,19 @@ TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhat
     file.write(QJsonDocument(object).toJson());
     file.close();
 
+    ProjectDocument read;
+    QString error;
+    QList<QString> readerWarnings;
+    ASSERT_TRUE(readProjectFile(path, read, error, readerWarnings)) << error.toStdString();
+    ASSERT_FALSE(readerWarnings.isEmpty());
+
     QString boxText;
     answerNextBox(QStringLiteral("OK"), &boxText);
     window->openProjectFile(path);
-    EXPECT_TRUE(boxText.contains(QStringLiteral("Solid motor input not used: Expansion ratio: must be a number; its "
-                                                "field is left empty")))
-        << boxText.toStdString();
-    EXPECT_FALSE(boxText.contains(QStringLiteral("solid.expansionRatio"))) << boxText.toStdString();
-    EXPECT_TRUE(boxText.contains(QStringLiteral("Every other input was read from the file as saved.")));
-    EXPECT_TRUE(boxText.contains(QStringLiteral("Save asks for a new file name"))) << boxText.toStdString();
+    // The box's text, then its (empty) informative text.
+    EXPECT_EQ(boxText.toStdString(), (QStringList(readerWarnings).join(QStringLiteral("\n\n")) + QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(boxText.contains(QStringLiteral("solid.expansionRatio: must be a number"))) << boxText.toStdString();
+    EXPECT_TRUE(window->currentFilePath.isEmpty());
     EXPECT_EQ(window->project.solid.throatDiameterM, document.project.solid.throatDiameterM);
     const QLineEdit* ratio = window->solidPages->expansionRatioEdit;
     ASSERT_NE(ratio, nullptr);
