@@ -212,7 +212,10 @@ TEST(MainWindowSettings, DefaultsLoadAndDialogsSave)
         d->findChild<QLineEdit*>(QStringLiteral("combustionEfficiencyEdit"))->setText(QStringLiteral("1.0001"));
         d->findChild<QLineEdit*>(QStringLiteral("nozzleEfficiencyEdit"))->setText(QStringLiteral("1"));
     });
+    // Accepting is an edit of the project: the present design is no longer the kept result it was loaded from.
+    window->presentKeptResultId = QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
     window->openEngineeringSettingsDialog();
+    EXPECT_TRUE(window->presentKeptResultId.isNull());
     EXPECT_EQ(engineeringUnitSystemStorage(), EngineeringUnitSystem::Si);
     EXPECT_DOUBLE_EQ(window->defaultCombustionEfficiency, 0.98);
     EXPECT_DOUBLE_EQ(window->defaultNozzleEfficiency, 1.0);
