@@ -7,7 +7,6 @@
 
 #include "studio/fin_outline_editor.h"
 #include "studio/reflow_row.h"
-#include "ui/page_building.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -40,21 +39,8 @@ QString valueText(const Property& p)
 {
     if (p.kind == PropertyKind::Text)
         return p.text;
-    // Four significant digits as the pages write numbers, without trailing zeros ("80" mm, "3.937"
-    // in); the field is read back only once edited, so the rounding never reaches the vehicle.
     const double shown = toDisplay(p.kind, p.value);
-    QString text;
-    if (shown != 0.0) {
-        const QLocale locale;
-        text = locale.toString(shown, 'f', uiSignificantDecimals(shown));
-        const QString point = locale.decimalPoint();
-        if (text.contains(point)) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(point.size());
-        }
-    }
+    QString text = shown == 0.0 ? QString() : QLocale().toString(shown, 'g', 7);
     if (p.value == 0.0 && p.emptyText.isEmpty())
         text = QStringLiteral("0");
     return text;

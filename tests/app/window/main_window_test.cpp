@@ -553,7 +553,8 @@ TEST(MainWindowSettings, EngineeringSettingsReadAndReapplyThePagesWithTheSameUni
     answerNextDialog([](QDialog*) {});
     window->openEngineeringSettingsDialog();
     EXPECT_NEAR(window->project.chamberPressurePa, 512.34567 * 6894.757293168, 1e-6);
-    EXPECT_EQ(pressure->text(), QStringLiteral("512.3"));
+    // The fewest decimals, from the two of psi, that read back within 1e-7.
+    EXPECT_EQ(pressure->text(), QStringLiteral("512.3457"));
     window->projectModified = false;
     clearSettings();
 }

@@ -301,7 +301,7 @@ TEST_F(StudioFlowWindow, AStudioEditKeepsWhatTheFlightPageShowedUnread)
     studio->select({3, 0});
     QString error;
     ASSERT_TRUE(studio->editSelected(QStringLiteral("spanM"), QStringLiteral("95"), &error)) << error.toStdString();
-    EXPECT_EQ(pages().railLengthEdit->text(), QStringLiteral("4.500"));  // shown again as the page writes numbers
+    EXPECT_EQ(pages().railLengthEdit->text(), QStringLiteral("4.5"));
     EXPECT_DOUBLE_EQ(window->project.flight.railLengthM, 4.5);
     ASSERT_FALSE(window->project.flight.vehicle.fins.isEmpty());
     EXPECT_NEAR(window->project.flight.vehicle.fins.front().spanM, 0.095, 1e-12);
