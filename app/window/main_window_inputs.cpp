@@ -140,10 +140,15 @@ void MainWindow::refreshEngineeringUnitUi()
         button->setProperty("defStep", d.step);
     }
     refreshStudiesUnitTexts();
+    // The redraw reads no field: a unit switch calls this before applyProjectToUi rewrites them,
+    // so the fields may still hold texts in the old units, which the new ones would misread.
+    const bool wasApplying = applyingProjectToUi;
+    applyingProjectToUi = true;
     if (hasResult)
         updateResultsUi();
     else
         updatePressurizationUi();
+    applyingProjectToUi = wasApplying;
 }
 
 } // namespace thlm
