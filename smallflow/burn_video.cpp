@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -486,7 +487,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         fp.cells = &p.result.cells;
         fp.gamma = p.instant.settings.gamma;
         fp.massFlow = p.instant.settings.massFlow;
-        fp.web = p.instant.ok ? p.instant.web : 0.0;
+        // A bore burnt out to the case has no port flow but still draws the grain it has left: none.
+        const double web = burnVideoGrainWeb(result, p.instant);
+        fp.web = std::isfinite(web) ? web : 0.0;
     }
     std::vector<double> times;
     std::vector<QPointF> dots;
@@ -540,11 +543,11 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     table.machTop = out.machScaleTop;
     table.startUpTimes.assign(startUp.times.begin(), startUp.times.begin() + startUpCount);
     table.firstBurn = firstBurn;
-    table.firstBurnPortRadius = hasPort && ports[size_t(firstBurn)].instant.ok ? ports[size_t(firstBurn)].instant.geometry.portRadius : 0.0;
+    table.firstBurnPortRadius = hasPort ? firstPort.geometry.portRadius : std::nan("");
     for (int i = 0; i < n; ++i) {
-        const bool ok = hasPort && ports[size_t(i)].instant.ok;
-        table.webs.push_back(ok ? ports[size_t(i)].instant.web : 0.0);
-        table.portRadii.push_back(ok ? ports[size_t(i)].instant.geometry.portRadius : 0.0);
+        const double web = hasPort ? burnVideoGrainWeb(result, ports[size_t(i)].instant) : std::nan("");
+        table.webs.push_back(web);
+        table.portRadii.push_back(hasPort ? burnVideoPortRadius(outline, ports[size_t(i)].instant, web) : std::nan(""));
     }
 
     // 19. Encoding.

@@ -28,6 +28,11 @@ struct BurnVideoPortRecord {
 bool startBurnVideoPortWorkers(const ProjectData& project, const EngineSolveResult& result,
                                const BurnVideoSettings& settings, const std::vector<int>& points,
                                std::vector<BurnVideoPortRecord>& records, std::atomic<int>& done, FlowWorkers& workers);
+// The burnt web of the grain at an instant: the port flow's, or where the port flow was refused the
+// burn curve's (a bore burnt out to the case has burnt its whole web); NaN when neither has one.
+double burnVideoGrainWeb(const EngineSolveResult& result, const PortFlowInstant& instant);
+// The bore's radius at that web, at most the case's.
+double burnVideoPortRadius(const MotorOutline& outline, const PortFlowInstant& instant, double web);
 // The worker count for n instants: `threads` when at least 1, else the hardware threads less two.
 int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants);
 
@@ -54,10 +59,10 @@ struct BurnVideoTable {
     double shift = 0.0;
     double machTop = 0.0;
     std::vector<double> startUpTimes;
-    double firstBurnPortRadius = 0.0;
+    double firstBurnPortRadius = 0.0;  // NaN without a port flow
     int firstBurn = 0;
-    std::vector<double> webs;         // per instant, 0 without a port flow
-    std::vector<double> portRadii;    // per instant, 0 without a port flow
+    std::vector<double> webs;         // per instant, NaN where not known
+    std::vector<double> portRadii;    // per instant, NaN where not known
 };
 bool writeBurnVideoTable(const QString& path, const BurnVideoTable& table, const std::vector<BurnVideoFrame>& frames);
 QString burnVideoTablePath(const QString& outputPath);
