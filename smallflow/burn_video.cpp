@@ -495,6 +495,8 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     std::vector<QPointF> dots;
     const int frameCount = startUpCount + n;
     const QDir dir(folder);
+    QElapsedTimer renderClock;
+    renderClock.start();
     for (int f = 1; f <= frameCount; ++f) {
         const bool isStartUp = f <= startUpCount;
         const int r = isStartUp ? firstBurn : f - startUpCount - 1;
@@ -521,11 +523,15 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         QString frameError;
         if (!savePictureFile(image, path, frameError, "PNG"))
             return fail(QStringLiteral("A frame could not be saved: ") + frameError);
+        // The time left is the frames' own pace so far.
+        const QString left =
+            f < frameCount ? burnVideoTimeLeftText(renderClock.elapsed() / 1000.0 / f * (frameCount - f)) : QString();
         if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
                                   QStringLiteral("rendered %1 %2 of %3")
-                                      .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
-                                      .arg(f)
-                                      .arg(frameCount)))
+                                          .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
+                                          .arg(f)
+                                          .arg(frameCount) +
+                                      (left.isEmpty() ? QString() : QStringLiteral(", ") + left)))
             return fail(QStringLiteral("Stopped."));
     }
 

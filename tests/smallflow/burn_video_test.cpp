@@ -173,9 +173,12 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
     QTemporaryDir dir;
     const BurnVideoSettings s = smallVideo(dir.path());
     std::vector<std::pair<int, int>> steps;
+    QStringList rendered;
     std::atomic<int> running{0};
-    const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int done, int total, const QString&) {
+    const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int done, int total, const QString& text) {
         steps.push_back({done, total});
+        if (text.startsWith(QStringLiteral("rendered frame ")))
+            rendered << text;
         return true;
     }, FlowWorkerLimits{-1, &running});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -207,6 +210,13 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
             EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
     }
     EXPECT_EQ(steps.back().first, steps.back().second);
+    // The frames say how long the rest of them will take, as the solves do, until the last.
+    ASSERT_EQ(rendered.size(), n);
+    for (int f = 1; f < n; ++f)
+        EXPECT_TRUE(rendered[f - 1].startsWith(QStringLiteral("rendered frame %1 of %2, about ").arg(f).arg(n)) &&
+                    rendered[f - 1].endsWith(QStringLiteral(" left")))
+            << rendered[f - 1].toStdString();
+    EXPECT_EQ(rendered.back(), QStringLiteral("rendered frame %1 of %1").arg(n));
     EXPECT_GT(r.nozzlePlumeCells, 0);
     EXPECT_GT(r.portCells, 0);
     EXPECT_EQ(r.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
