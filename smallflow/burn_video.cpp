@@ -238,6 +238,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     bool anyConverged = false;
     std::vector<FlowfieldSolution> firstReference(1);
     EulerSolverSettings firstSteady;
+    EulerSolverSettings previousGas;
     bool stopped = false;
     double solvedSeconds = 0.0;
     long long solvedIterations = 0;
@@ -262,8 +263,13 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
                 firstReference[0] = reference;
                 firstSteady = s;
             }
+            // Started from the instant before, at this instant's chamber: the field as it stood would
+            // meet the update tolerance while the chamber still fills or drains to its new pressure.
+            const EulerSolverSettings gas = eulerSettingsFromQuasi1D(reference);
             if (k > 0)
-                s.initialState = nozzleCells[size_t(k - 1)];
+                s.initialState = burnVideoWarmStart(nozzleCells[size_t(k - 1)], mesh, burnVideoNozzleExitX(reference),
+                                                    previousGas, gas);
+            previousGas = gas;
             const auto t0 = std::chrono::steady_clock::now();
             int iterations = 0;
             // Inside a solve, once a second: the iterations, the share of the instant by the

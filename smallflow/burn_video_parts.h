@@ -4,7 +4,9 @@
 // their records, the motor outline and picture mapping, and the frames table and sidecar lines.
 
 #include "export/video/flowfield_mp4.h"
+#include "flowfield/euler/euler_settings.h"
 #include "flowfield/mesh/flow_source.h"
+#include "flowfield/mesh/quasi1d_flowfield.h"
 #include "smallflow/burn_video.h"
 #include "smallflow/burn_video_frame.h"
 #include "smallflow/flow_workers.h"
@@ -35,6 +37,16 @@ double burnVideoGrainWeb(const EngineSolveResult& result, const PortFlowInstant&
 double burnVideoPortRadius(const MotorOutline& outline, const PortFlowInstant& instant, double web);
 // The worker count for n instants: `threads` when at least 1, else the hardware threads less two.
 int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants);
+
+// The nozzle's exit plane in the quasi-one-dimensional field: its last station with a wall.
+double burnVideoNozzleExitX(const FlowfieldSolution& reference);
+// The solution of the instant before, brought to this instant's chamber (`from` and `to` hold the
+// two chambers' gas). A steady nozzle flow of one Mach field scales with its chamber: pressure with
+// the chamber pressure, temperature with the chamber temperature, velocity with its square root.
+// Cells beyond the exit plane, where the ambient air sets the state, are kept as they were.
+std::vector<EulerCellState> burnVideoWarmStart(const std::vector<EulerCellState>& previous, const FlowfieldMesh& mesh,
+                                               double exitX, const EulerSolverSettings& from,
+                                               const EulerSolverSettings& to);
 
 // The outline from the port's geometry (with a port flow) or the nozzle contour (without).
 MotorOutline burnVideoOutline(const ProjectData& project, const PortFlowInstant* port, const NozzleContourSpec& nozzle);
