@@ -13,6 +13,7 @@
 #include "smallflow/port_flow.h"
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace thlm {
@@ -71,7 +72,7 @@ struct BurnVideoTable {
     double shift = 0.0;
     double machTop = 0.0;
     std::vector<double> startUpTimes;
-    double firstBurnPortRadius = 0.0;  // NaN without a port flow
+    double firstBurnPortRadius = std::numeric_limits<double>::quiet_NaN();  // NaN without a port flow
     int firstBurn = 0;
     std::vector<double> webs;         // per instant, NaN where not known
     std::vector<double> portRadii;    // per instant, NaN where not known

@@ -3,7 +3,9 @@
 #include "flowfield/euler/euler_state.h"
 #include "flowfield/mesh/flowfield_numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace thlm {
 
