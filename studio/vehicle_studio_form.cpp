@@ -3,8 +3,6 @@
 // with a red border, and the fin outline hand-off.
 #include "studio/vehicle_studio.h"
 
-#include "studio/readable_issue.h"
-
 #include "studio/fin_outline_editor.h"
 #include "studio/reflow_row.h"
 
@@ -63,7 +61,7 @@ void fitToText(QLineEdit* edit)
     edit->setMinimumWidth(std::max(48, around + line));
 }
 
-QString issuesHtml(const Document& document, const std::vector<PartIssue>& issues, const PartId* only)
+QString issuesHtml(const std::vector<PartIssue>& issues, const PartId* only)
 {
     QStringList lines;
     for (const PartIssue& issue : issues) {
@@ -71,7 +69,7 @@ QString issuesHtml(const Document& document, const std::vector<PartIssue>& issue
             continue;
         lines << QStringLiteral("<span style='color:%1'>%2</span>")
                      .arg(issue.error ? QStringLiteral("#c42b1c") : QStringLiteral("#8a4b00"),
-                          readableIssue(document, issue.message).toHtmlEscaped());
+                          issue.message.toHtmlEscaped());
     }
     return lines.join(QStringLiteral("<br><br>"));
 }
@@ -131,7 +129,7 @@ void VehicleStudio::refreshProperties()
         moreValuesToggle_->hide();
         derivedLabel_->setText(QStringLiteral("Click a part in the tree or in the view."));
         derivedLabel_->show();
-        const QString problems = issuesHtml(document_, document_.issues, nullptr);
+        const QString problems = issuesHtml(document_.issues, nullptr);
         problemsLabel_->setText(problems);
         problemsLabel_->setVisible(!problems.isEmpty());
         finOutline_->hide();
@@ -232,7 +230,7 @@ void VehicleStudio::refreshProperties()
             field = editor = combo;
         }
         auto* label = new QLabel(p.label);
-        label->setWordWrap(false);  // a long label puts its field on the next row
+        label->setWordWrap(true);
         if (!p.help.isEmpty()) {
             label->setToolTip(p.help);
             if (field)
@@ -267,7 +265,7 @@ void VehicleStudio::refreshProperties()
     const QStringList derived = document_.derived(selected_);
     derivedLabel_->setText(derived.join(QLatin1Char('\n')));
     derivedLabel_->setVisible(!derived.isEmpty());
-    const QString problems = issuesHtml(document_, document_.issues, &selected_);
+    const QString problems = issuesHtml(document_.issues, &selected_);
     problemsLabel_->setText(problems);
     problemsLabel_->setVisible(!problems.isEmpty());
     updatingTree_ = false;

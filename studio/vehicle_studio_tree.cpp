@@ -3,8 +3,6 @@
 // edit commands.
 #include "studio/vehicle_studio.h"
 
-#include "studio/readable_issue.h"
-
 #include "studio/reflow_row.h"
 #include "ui/eliding_label.h"
 #include "studio/scene_mesh.h"
@@ -142,7 +140,7 @@ void VehicleStudio::refreshScene()
         viewport_->setBanner(QString());
     } else {
         const QString reason =
-            build.errors.isEmpty() ? QStringLiteral("The vehicle does not build.") : readableIssue(document_, build.errors.front());
+            build.errors.isEmpty() ? QStringLiteral("the vehicle does not build") : build.errors.front();
         if (!viewport_->mesh())
             viewport_->setMesh(nullptr, QStringLiteral("The vehicle does not build:\n")
                                             + QStringList(build.errors.begin(), build.errors.end())

@@ -379,3 +379,26 @@ TEST_F(StudioPage, TheMeshCheckRunsOnAWorkerAndAnswersForTheVehicleItMeshed)
 }
 
 }  // namespace
+
+// A part's build message is listed as the vehicle model wrote it, HTML-escaped, with its own value
+// and unit whatever the page's unit system.
+TEST(StudioPageTexts, BuildMessagesAreListedAsTheModelWroteThem)
+{
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::UsCustomary, EngineeringUnitSystem::Si}) {
+        const UnitSystemScope scope(system);
+        ProjectData project = fixtures::exampleProject();
+        project.flight.vehicle.body[0].lengthM = -0.127;
+        VehicleStudio page;
+        page.resize(1500, 900);
+        page.setProject(project, false);
+        page.select({2, 0});
+        const std::vector<PartIssue>& issues = page.document().issues;
+        ASSERT_FALSE(issues.empty());
+        const QString message = issues.front().message;
+        EXPECT_TRUE(message.startsWith(QStringLiteral("flight.vehicle.body[0].lengthM"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("-0.127"))) << message.toStdString();
+        auto* problems = page.findChild<QLabel*>(QStringLiteral("vehicleStudioProblems"));
+        ASSERT_NE(problems, nullptr);
+        EXPECT_TRUE(problems->text().contains(message.toHtmlEscaped())) << problems->text().toStdString();
+    }
+}
