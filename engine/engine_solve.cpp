@@ -15,11 +15,7 @@ EngineSolveResult solveMotor(const ProjectData& project)
 {
     if (project.engineType == EngineType::Hybrid)
         return solveHybridMotor(project);
-    // A solid project that designs no grain and flies a motor file is a vehicle on that file
-    // whether or not it says so: its only result is the flight, not a motor refused for lacking
-    // the grain it never meant to have.
-    const bool fliesFileOnly = project.flight.motorSource == FlightMotorSource::File && project.solid.segments.isEmpty();
-    if (project.projectPurpose == ProjectPurpose::VehicleFlight || fliesFileOnly)
+    if (project.projectPurpose == ProjectPurpose::VehicleFlight)
         return vehicleFlightResult(project);
     return solveSolidMotor(project);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 // The one solve that takes a project of any engine type: liquid engines by the first-pass or the
-// coupled solve, solid motors by their ballistics (or, for a vehicle-flight project and a solid
-// project with no grain that flies a motor file, the motor file it flies), hybrid motors by their
-// own model. An unrecognized engine type is refused as data.
+// coupled solve, solid motors by their ballistics (or, for a vehicle-flight project, the motor file
+// it flies), hybrid motors by their own model. An unrecognized engine type is refused as data.
 
 #include "engine/coupled_solver.h"
 #include "project/custom_propellant.h"

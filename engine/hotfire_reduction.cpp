@@ -1,6 +1,7 @@
 #include "engine/hotfire_reduction.h"
 
 #include "thermo/thermo_backend.h"
+#include "engine/liquid_input_checks.h"
 #include "engine/propellant_reference.h"
 #include "project/project_data.h"
 
@@ -91,6 +92,71 @@ InjectorCdReduction reduceInjectorSide(const char* side, const QString& propella
     return cd;
 }
 
+QString g6(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// Why a test point describes no engine on a test stand, or empty: a measurement below zero (every
+// one is an absolute pressure, a thrust, a flow, a ratio, a time or a size), a chamber at or below
+// the ambient pressure, a chamber pressure or an area ratio beyond the theory's range, or an inlet
+// temperature at or below absolute zero. A measured 0 stands for "not measured".
+QString impossibleTestPoint(const MeasuredTestData& data)
+{
+    const struct {
+        const char* name;
+        const MeasuredValue* value;
+        double scale;
+        const char* unit;
+    } measured[] = {{"chamber pressure", &data.chamberPressurePa, 1e-3, " kPa"},
+                    {"thrust", &data.thrustN, 1.0, " N"},
+                    {"oxidizer mass flow", &data.oxidizerMassFlowKgS, 1.0, " kg/s"},
+                    {"fuel mass flow", &data.fuelMassFlowKgS, 1.0, " kg/s"},
+                    {"total mass flow", &data.totalMassFlowKgS, 1.0, " kg/s"},
+                    {"mixture ratio (O/F)", &data.mixtureRatio, 1.0, ""},
+                    {"oxidizer injector inlet pressure", &data.oxidizerInjectorInletPressurePa, 1e-3, " kPa"},
+                    {"fuel injector inlet pressure", &data.fuelInjectorInletPressurePa, 1e-3, " kPa"},
+                    {"burn duration", &data.burnDurationS, 1.0, " s"},
+                    {"ambient pressure", &data.ambientPressurePa, 1e-3, " kPa"},
+                    {"throat area", &data.throatAreaM2, 1.0, " m²"},
+                    {"throat diameter", &data.throatDiameterM, 1.0, " m"},
+                    {"expansion ratio", &data.expansionRatio, 1.0, ""}};
+    for (const auto& m : measured)
+        if (m.value->present && m.value->value < 0.0)
+            return QStringLiteral("The measured %1 %2%3 is below zero, which no hot-fire test measures, so this test "
+                                  "point cannot be reduced.")
+                .arg(QLatin1String(m.name), g6(m.value->value * m.scale), QString::fromUtf8(m.unit));
+
+    const double pc = data.chamberPressurePa.value;
+    // A chamber at or below the ambient pressure drives no flow out of the nozzle: every figure
+    // reduced from such a point (a negative ideal Cf and Isp, efficiencies of either sign) would
+    // describe no engine.
+    if (given(data.chamberPressurePa) && given(data.ambientPressurePa) && !(pc > data.ambientPressurePa.value))
+        return QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient pressure %2 kPa: "
+                              "a nozzle flows only from the higher pressure, so this test point cannot be reduced. "
+                              "Check that the chamber pressure is the absolute, not the gauge, pressure.")
+            .arg(g6(pc / 1000.0), g6(data.ambientPressurePa.value / 1000.0));
+    if (given(data.chamberPressurePa) && pc > kHighestChamberPressurePa)
+        return QStringLiteral("The measured chamber pressure %1 MPa is above %2 MPa, where the combustion gas would be "
+                              "as dense as a liquid and the ideal-gas theory describes no state, so this test point "
+                              "cannot be reduced.")
+            .arg(g6(pc / 1e6), g6(kHighestChamberPressurePa / 1e6));
+    if (givenRatio(data.expansionRatio) && data.expansionRatio.value > kLargestExpansionRatio)
+        return QStringLiteral("The measured expansion ratio %1 is above %2, the largest area ratio the nozzle "
+                              "expansion is computed for, so this test point cannot be reduced.")
+            .arg(g6(data.expansionRatio.value), g6(kLargestExpansionRatio));
+    const struct {
+        const char* side;
+        double kelvin;
+    } inlets[] = {{"oxidizer", data.oxidizerInletTempK}, {"fuel", data.fuelInletTempK}};
+    for (const auto& inlet : inlets)
+        if (!(inlet.kelvin > 0.0))
+            return QStringLiteral("The %1 inlet temperature %2 K is not above absolute zero, so this test point cannot "
+                                  "be reduced.")
+                .arg(QLatin1String(inlet.side), g6(inlet.kelvin));
+    return {};
+}
+
 }  // namespace
 
 CalibrationResult reduceTestData(const MeasuredTestData& data,
@@ -103,16 +169,10 @@ CalibrationResult reduceTestData(const MeasuredTestData& data,
     const double pc = data.chamberPressurePa.value;
     const double thrust = data.thrustN.value;
 
-    // A chamber at or below the ambient pressure drives no flow out of the nozzle: every figure
-    // reduced from such a point (a negative ideal Cf and Isp, efficiencies of either sign) would
-    // describe no engine, so the point is refused whole.
-    if (pcKnown && given(data.ambientPressurePa) && !(pc > data.ambientPressurePa.value)) {
+    // A point no engine on a test stand gives is refused whole, with no figure reduced from it.
+    if (const QString impossible = impossibleTestPoint(data); !impossible.isEmpty()) {
         r.ok = false;
-        r.error = QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient pressure %2 kPa: "
-                                 "a nozzle flows only from the higher pressure, so this test point cannot be reduced. "
-                                 "Check that the chamber pressure is the absolute, not the gauge, pressure.")
-                      .arg(QString::number(pc / 1000.0, 'g', 6),
-                           QString::number(data.ambientPressurePa.value / 1000.0, 'g', 6));
+        r.error = impossible;
         return r;
     }
 
@@ -299,29 +359,6 @@ CalibrationResult reduceTestData(const MeasuredTestData& data,
     if (r.etaCf > 1.05)
         r.warnings.push_back(QStringLiteral(
             "η_Cf > 1.05 — check measured thrust, Pc, and ε; effective Cf exceeds theory."));
-    // Below these bands a real engine is not reached either: a combustion or nozzle loss that
-    // large points at a measurement or a unit slip rather than at the engine.
-    if (r.cstar.available && r.etaCstar < 0.80)
-        r.warnings.push_back(QStringLiteral(
-            "η_c* < 0.80 — check measured Pc, throat area, and ṁ; effective c* is far below theory."));
-    if (r.cf.available && r.etaCf < 0.85)
-        r.warnings.push_back(QStringLiteral(
-            "η_Cf < 0.85 — check measured thrust, Pc, and ε; effective Cf is far below theory."));
-    if (r.isp.available && r.etaIsp > 1.05)
-        r.warnings.push_back(QStringLiteral(
-            "η_Isp > 1.05 — check measured thrust and ṁ; delivered Isp exceeds theory."));
-    if (r.isp.available && r.etaIsp < 0.70)
-        r.warnings.push_back(QStringLiteral(
-            "η_Isp < 0.70 — check measured thrust and ṁ; delivered Isp is far below theory."));
-    const struct {
-        const char* side;
-        const InjectorCdReduction* cd;
-    } sides[] = {{"oxidizer", &r.cdOxidizer}, {"fuel", &r.cdFuel}};
-    for (const auto& side : sides)
-        if (side.cd->status.available && !(side.cd->cdEffective >= 0.30 && side.cd->cdEffective <= 1.0))
-            r.warnings.push_back(QStringLiteral("Effective %1 Cd = %2 is outside the plausible 0.30–1.00 band — check "
-                                                "the %1 ṁ, orifice geometry, and injector inlet pressure.")
-                                     .arg(QLatin1String(side.side), QString::number(side.cd->cdEffective, 'g', 4)));
 
     // Measurements of extreme size can overflow on the way; such figures are no reduction.
     const struct {

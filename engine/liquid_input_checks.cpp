@@ -30,9 +30,16 @@ void checkDischargeCoefficient(IssueList& list, const char* key, const QString& 
                               .arg(side, fixed(cd, 3)));
 }
 
-void checkGasInletTemperature(IssueList& list, const char* key, const QString& side, const QString& propellant,
-                              double temperatureK)
+// An inlet temperature is absolute whatever the propellant's phase; a gas is further held to the
+// range of its ideal-gas density.
+void checkInletTemperature(IssueList& list, const char* key, const QString& side, const QString& propellant,
+                           double temperatureK)
 {
+    if (!(temperatureK > 0.0)) {
+        list.error(key, QStringLiteral("%1 inlet temperature must be above 0 K (got %2 K).")
+                            .arg(side, QString::number(temperatureK, 'g', 6)));
+        return;
+    }
     if (!isGasPropellant(propellant))
         return;
     if (temperatureK >= 80.0 && temperatureK <= 3000.0)
@@ -47,6 +54,12 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
     const double pc = p.chamberPressurePa;
     if (!(pc > 0.0))
         list.error("chamberPressure", QStringLiteral("Chamber pressure must be positive."));
+    else if (pc > kHighestChamberPressurePa)
+        list.error("chamberPressure", QStringLiteral("Chamber pressure %1 MPa is above %2 MPa: there the combustion gas "
+                                                     "would be as dense as a liquid, which the ideal-gas "
+                                                     "thermochemistry does not describe.")
+                                          .arg(QString::number(pc / 1e6, 'g', 6),
+                                               QString::number(kHighestChamberPressurePa / 1e6, 'g', 6)));
     else if (pc < 100000.0)
         list.warning("chamberPressure", QStringLiteral("Chamber pressure %1 kPa is very low (< 100 kPa). Propellant "
                                                        "combustion stability may be inadequate at this pressure.")
@@ -56,9 +69,15 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
                                                        "wall thickness and material requirements.")
                                             .arg(fixed(pc / 1e6, 1)));
 
+    // The ambient pressure is absolute: 0 is vacuum, and below it the ambient thrust term would
+    // add thrust that no surrounding can give.
+    const double pa = p.ambientPressurePa;
+    if (!(pa >= 0.0))
+        list.error("ambientPressure", QStringLiteral("Ambient pressure must be 0 (vacuum) or above (got %1 Pa).")
+                                          .arg(QString::number(pa, 'g', 6)));
+
     // A chamber that is not above the ambient pressure drives no flow through the nozzle: the
     // sizing would divide by a thrust coefficient that is negative.
-    const double pa = p.ambientPressurePa;
     if (pc > 0.0 && pa > 0.0 && !(pc > pa))
         list.error("chamberPressure", QStringLiteral("Chamber pressure %1 kPa must be above the ambient pressure %2 kPa: "
                                                      "a nozzle flows only from the higher pressure.")
@@ -66,6 +85,11 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
 
     if (!(p.expansionRatio > 1.0))
         list.error("expansionRatio", QStringLiteral("Expansion ratio must be greater than 1.0."));
+    else if (p.expansionRatio > kLargestExpansionRatio)
+        list.error("expansionRatio", QStringLiteral("Expansion ratio %1 is above %2, the largest area ratio the nozzle "
+                                                    "expansion is computed for.")
+                                         .arg(QString::number(p.expansionRatio, 'g', 6),
+                                              QString::number(kLargestExpansionRatio, 'g', 6)));
     else if (p.expansionRatio > 400.0)
         list.warning("expansionRatio", QStringLiteral("Expansion ratio %1 is very large (> 400). Verify nozzle length "
                                                       "and area ratio constraints.")
@@ -145,14 +169,20 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
                          .arg(fixed(dpFraction * 100.0, 1)));
 
     // The nozzle's length is the cone's (De - Dt) / (2 tan alpha), shortened for a bell or a TIC: an
-    // angle near 0 makes it endless and one of 90 degrees or more makes it vanish or run backwards.
-    if (!(p.nozzleHalfAngleDeg >= 1.0 && p.nozzleHalfAngleDeg <= 45.0))
-        list.error("nozzleHalfAngle", QStringLiteral("Conical / start half-angle α must be from 1 to 45 degrees (got %1).")
+    // angle of 0 makes it endless and one of 90 degrees or more makes it vanish or run backwards.
+    if (!(p.nozzleHalfAngleDeg > 0.0 && p.nozzleHalfAngleDeg < 90.0))
+        list.error("nozzleHalfAngle", QStringLiteral("Conical / start half-angle α must be above 0 and below 90 degrees "
+                                                     "(got %1).")
                                           .arg(QString::number(p.nozzleHalfAngleDeg, 'g', 6)));
 
     if (!(p.characteristicLengthM > 0.0))
         list.error("characteristicLength", QStringLiteral("Characteristic chamber length L* must be positive."));
-    if (!(p.contractionRatio >= 1.5 && p.contractionRatio <= 10.0))
+    // A chamber no wider than its throat has no converging section to accelerate the gas to the throat.
+    if (!(p.contractionRatio > 1.0))
+        list.error("contractionRatio", QStringLiteral("Contraction ratio must be greater than 1 (got %1): the chamber "
+                                                      "must be wider than its throat.")
+                                           .arg(QString::number(p.contractionRatio, 'g', 6)));
+    else if (!(p.contractionRatio >= 1.5 && p.contractionRatio <= 10.0))
         list.warning("contractionRatio", QStringLiteral("Contraction ratio %1 is outside the typical 1.5–10 range.")
                                              .arg(fixed(p.contractionRatio, 2)));
 
@@ -162,8 +192,8 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
         list.error("coolantInletTemp", QStringLiteral("Coolant inlet temperature must be above 0 K (got %1 K).")
                                            .arg(QString::number(p.coolantInletTempK, 'g', 6)));
 
-    checkGasInletTemperature(list, "oxidizerInletTemp", QStringLiteral("Oxidizer"), p.oxidizer, p.oxidizerInletTempK);
-    checkGasInletTemperature(list, "fuelInletTemp", QStringLiteral("Fuel"), p.fuel, p.fuelInletTempK);
+    checkInletTemperature(list, "oxidizerInletTemp", QStringLiteral("Oxidizer"), p.oxidizer, p.oxidizerInletTempK);
+    checkInletTemperature(list, "fuelInletTemp", QStringLiteral("Fuel"), p.fuel, p.fuelInletTempK);
 
     if (!referencePropellantProperties(p.oxidizer, customPropellants, 100000.0, 293.15).found)
         list.error("oxidizer", QStringLiteral("Oxidizer \"%1\" is not in the built-in or custom propellant database. "

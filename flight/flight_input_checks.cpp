@@ -35,7 +35,9 @@ void checkFlightInputs(const ProjectData& project, QList<QString>& errors, Vehic
         if (!(std::isfinite(in.bodyDiameterM) && in.bodyDiameterM > 0.0))
             errors.append(
                 QStringLiteral("flight.bodyDiameterM: must be a finite number > 0 m (got %1)").arg(g6(in.bodyDiameterM)));
-        else if (in.bodyDiameterM > 1000.0)  // as a built vehicle's lengths are bounded
+        // As a built vehicle's lengths are bounded: from about 1e154 m the reference area overflows,
+        // and the flight then finds no lift-off at a thrust 20 times the weight.
+        else if (in.bodyDiameterM > 1000.0)
             errors.append(QStringLiteral("flight.bodyDiameterM: must be at most 1000 m, wider than any vehicle (got %1)")
                               .arg(g6(in.bodyDiameterM)));
         if (!finiteNotNegative(in.dragCoefficient))

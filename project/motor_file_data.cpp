@@ -8,9 +8,6 @@ namespace {
 
 const QString kPath = QStringLiteral("flight.motorFile");
 
-// The upper end of the O class, 0.625 N·s doubled sixteen times.
-constexpr double kLargestClassImpulseNs = 40960.0;
-
 QString g6(double value)
 {
     return QString::number(value, 'g', 6);
@@ -21,7 +18,14 @@ void checkCurve(const MotorFileData& file, QStringList& problems)
 {
     const auto& t = file.timeS;
     const auto& f = file.thrustN;
-    if (t.size() < 3 || f.size() != t.size()) {
+    if (f.size() != t.size()) {
+        problems << QStringLiteral("%1: the thrust curve has %2 times but %3 thrust values; each time needs its thrust")
+                        .arg(kPath)
+                        .arg(t.size())
+                        .arg(f.size());
+        return;
+    }
+    if (t.size() < 3) {
         problems << QStringLiteral("%1: the thrust curve needs at least two points after time 0").arg(kPath);
         return;
     }
@@ -47,9 +51,8 @@ void checkCurve(const MotorFileData& file, QStringList& problems)
     if (!file.cgFromForwardM.empty() && file.cgFromForwardM.size() != t.size())
         problems << QStringLiteral("%1.cgFromForwardM: one value per point").arg(kPath);
 
-    // The letter classes end with O at 40,960 N·s, the largest class any motor is sold or certified
-    // in; a curve beyond it (or whose impulse overflows) is a slip of the file's units, and flying
-    // it only spends the flight's whole budget on a vehicle torn apart at ignition.
+    // Thrusts each finite can still sum to an impulse that is not, and the burn's propellant
+    // fractions (cumulative over total impulse) would then be no numbers.
     double impulse = 0.0;
     for (size_t i = 1; i < t.size(); ++i)
         impulse += 0.5 * (f[i] + f[i - 1]) * (t[i] - t[i - 1]);
@@ -57,10 +60,6 @@ void checkCurve(const MotorFileData& file, QStringList& problems)
         problems << QStringLiteral("%1: the curve's total impulse is not a finite number; its thrusts are beyond any "
                                    "motor")
                         .arg(kPath);
-    else if (impulse > kLargestClassImpulseNs)
-        problems << QStringLiteral("%1: the curve's total impulse %2 N·s is beyond the largest motor class (O, up to "
-                                   "%3 N·s)")
-                        .arg(kPath, g6(impulse), g6(kLargestClassImpulseNs));
 }
 
 }  // namespace

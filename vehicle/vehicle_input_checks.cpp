@@ -14,7 +14,9 @@ const QString kPrefix = QStringLiteral("flight.vehicle");
 QString number(double value) { return QString::number(value, 'g', 6); }
 
 // Longer than any vehicle that flies, as the launch site is bounded in altitude: a length beyond it
-// is a slip of the file or the units, and the stability and drag sums lose every digit on it.
+// is a slip of the file or the units. Far beyond it the results break: from some 300,000 km the
+// flight finds no lift-off at a thrust 18 times the weight, and from about 1e154 m the centre of
+// gravity and the wetted area overflow.
 constexpr double kMostLengthM = 1000.0;
 
 // The reader already named an input that is not a number (and left it a NaN so that the build

@@ -80,15 +80,23 @@ std::optional<ProjectData> solveInput(const QByteArray& bytes, const QJsonObject
     return projectFromJson(object);
 }
 
-// The refusal of the liquid checks for the inputs the expansion search reads (chamber and ambient
-// pressure, O/F, the half-angle of its nozzle length), in the solve's sentence; empty when none.
+// The refusal of the liquid checks, in the solve's sentence, for every error but those of the
+// sizing basis (thrust, flow, throat, orifices, injector drop): those only keep the solve from
+// giving the search a throat, and the search then runs at the entered point. Empty when none.
 QString autoExpansionInputRefusal(const ProjectData& project)
 {
+    static const char* const sizingKeys[] = {"targetThrust",         "totalMassFlow",       "throatDiameter",
+                                             "oxidizerOrificeCount", "fuelOrificeCount",    "oxidizerOrificeDiameter",
+                                             "fuelOrificeDiameter",  "injectorPressureDrop"};
+    const auto sizes = [](const QString& key) {
+        for (const char* sizing : sizingKeys)
+            if (key == QLatin1String(sizing))
+                return true;
+        return false;
+    };
     QStringList errors;
     for (const InputIssue& issue : validateInputs(project, nullptr))
-        if (issue.isError && (issue.fieldKey == QLatin1String("chamberPressure") ||
-                              issue.fieldKey == QLatin1String("mixtureRatio") ||
-                              issue.fieldKey == QLatin1String("nozzleHalfAngle")))
+        if (issue.isError && !sizes(issue.fieldKey))
             errors << issue.message;
     return errors.isEmpty() ? QString() : inputErrorsSentence(errors);
 }
@@ -143,7 +151,8 @@ int runAutoEpsMode(const CliContext&)
     QString note;
     QString error;
     // The solve's own finding that an input that passed the checks cannot be solved (an O/F at
-    // which no thermochemistry is computed) refuses the search as well.
+    // which no thermochemistry is computed, a coolant as hot as the gas, a nozzle of no finite
+    // length) refuses the search as well.
     QString solveRefusal;
     if (const std::optional<EngineSolveResult> result = solveEngineReporting(project, error)) {
         if (result->summary.fidelity == ResultFidelity::Invalid &&
@@ -164,8 +173,8 @@ int runAutoEpsMode(const CliContext&)
         }
     }
 
-    // The search is refused, as the solve is, on inputs the liquid checks refuse among those it
-    // reads itself; the sizing inputs only keep the solve from giving it a throat.
+    // The search is refused, as the solve is, on inputs the liquid checks refuse; the sizing inputs
+    // only keep the solve from giving it a throat.
     ExpansionRatioResult eps;
     if (const QString refusal = autoExpansionInputRefusal(project); !refusal.isEmpty())
         eps.source = refusal;

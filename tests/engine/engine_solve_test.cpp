@@ -195,16 +195,19 @@ TEST(EngineSolve, LiquidOxygenInletTemperatureFeedsNoResult)
     }
 }
 
-// A solid project that designs no grain and flies a motor file is solved as the vehicle on that
-// file, whatever its purpose says; one with a grain still solves its motor.
-TEST(EngineSolve, ASolidProjectWithoutAGrainFlyingAMotorFileIsAVehicleFlight)
+// A solid project is the vehicle on its motor file when its purpose says so, grain or no grain; a
+// motor design project solves its motor, and without a grain that motor is refused, though the
+// flight flies the file.
+TEST(EngineSolve, TheProjectsPurposeMakesAVehicleFlight)
 {
-    const auto project = [](bool grain, FlightMotorSource source) {
+    const auto project = [](bool grain, bool vehicleFlight) {
         ProjectData p;
         p.engineType = EngineType::Solid;
         if (grain)
             p.solid = exampleSolidMotorInputs();
-        p.flight.motorSource = source;
+        if (vehicleFlight)
+            p.projectPurpose = ProjectPurpose::VehicleFlight;
+        p.flight.motorSource = FlightMotorSource::File;
         MotorFileData& f = p.flight.motorFile;
         f.name = QStringLiteral("C6");
         f.diameterM = 0.018;
@@ -222,24 +225,26 @@ TEST(EngineSolve, ASolidProjectWithoutAGrainFlyingAMotorFileIsAVehicleFlight)
     struct Case {
         const char* name;
         bool grain;
-        FlightMotorSource source;
         bool vehicleFlight;
     };
     const Case cases[] = {
-        {"no grain, motor file", false, FlightMotorSource::File, true},
-        {"grain, motor file", true, FlightMotorSource::File, false},
-        {"no grain, own motor", false, FlightMotorSource::Project, false},
+        {"vehicle flight", false, true},
+        {"vehicle flight keeping a grain", true, true},
+        {"motor design with a grain", true, false},
+        {"motor design without a grain", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const EngineSolveResult r = solveEngine(project(c.grain, c.source), nullptr, nullptr);
+        const EngineSolveResult r = solveEngine(project(c.grain, c.vehicleFlight), nullptr, nullptr);
         EXPECT_EQ(r.summary.mode == QStringLiteral("vehicle_flight"), c.vehicleFlight);
-        if (!c.vehicleFlight)
+        // The flight flies the file whatever the motor solve gave.
+        EXPECT_TRUE(r.flight.solved);
+        if (!c.vehicleFlight) {
+            EXPECT_EQ(solveResultOk(r), c.grain);
             continue;
+        }
         EXPECT_EQ(r.summary.convergence.terminationReason, QStringLiteral("no_motor_designed"));
         EXPECT_EQ(r.motorFlown.name, QStringLiteral("C6"));
-        EXPECT_TRUE(r.flight.attempted);
-        EXPECT_TRUE(r.flight.solved);
         EXPECT_GT(r.flight.apogee_m, 0.0);
         for (const QString& w : r.summary.warnings)
             EXPECT_FALSE(w.contains(QStringLiteral("grain segment"))) << w.toStdString();

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -115,7 +115,7 @@ TEST(HotFireReduction, FlowResolutionCases)
         {"fuel above the total, O/F stated", none, m(1), m(0.8), m(2), true, -0.2, 1, 0.8, 2, false, false},
         {"O/F alone", none, none, none, m(2), false, 0, 0, 0, 2, true, false},
         {"total alone", none, none, m(4), none, false, 0, 0, 4, 0, false, true},
-        {"zero flows are not measured", m(0), m(0), m(0), m(-1), false, 0, 0, 0, 0, true, true},
+        {"zero flows are not measured", m(0), m(0), m(0), m(0), false, 0, 0, 0, 0, true, true},
     };
     for (const Case& c : cases) {
         MeasuredTestData d;
@@ -224,29 +224,24 @@ TEST(HotFireReduction, EfficiencyWarningsAboveTheirLimits)
     }
 }
 
-// Efficiencies far below theory point at a measurement or a unit slip as surely as those above
-// it; with eta_Isp = eta_c* * eta_Cf every band is reached from the two measured ones.
-TEST(HotFireReduction, EfficiencyWarningsOutsideTheirBandsLowAndHigh)
+// Only an efficiency above theory is warned about: a loss, however large, is what the test
+// measured. With eta_Isp = eta_c* * eta_Cf, Isp efficiencies far from 1 come with no warning of their
+// own either.
+TEST(HotFireReduction, OnlyEfficienciesAboveTheoryAreWarnedAbout)
 {
     const CalibrationResult base = reduceTestData(keroseneTest(), nullptr);
     ASSERT_TRUE(base.thermoValid);
-    const char* cstarLow = "η_c* < 0.80 — check measured Pc, throat area, and ṁ; effective c* is far below theory.";
-    const char* cfLow = "η_Cf < 0.85 — check measured thrust, Pc, and ε; effective Cf is far below theory.";
-    const char* ispHigh = "η_Isp > 1.05 — check measured thrust and ṁ; delivered Isp exceeds theory.";
-    const char* ispLow = "η_Isp < 0.70 — check measured thrust and ṁ; delivered Isp is far below theory.";
+    const char* cstarHigh = "η_c* > 1.02 — check measured Pc, throat area, and ṁ; effective c* exceeds theory.";
+    const char* cfHigh = "η_Cf > 1.05 — check measured thrust, Pc, and ε; effective Cf exceeds theory.";
     struct Case {
         double etaCstar;
         double etaCf;
-        std::vector<const char*> warnings;  // of the four above
+        std::vector<const char*> warnings;
     };
     const Case cases[] = {
-        {1.0, 1.0, {}},
-        {0.81, 0.90, {}},
-        {0.79, 1.0, {cstarLow}},
-        {1.0, 0.84, {cfLow}},
-        {0.81, 0.86, {ispLow}},
-        {1.02, 1.04, {ispHigh}},
-        {1e-6, 1.0, {cstarLow, ispLow}},
+        {1.0, 1.0, {}},          {0.79, 1.0, {}},         {1.0, 0.84, {}},
+        {0.81, 0.86, {}},        {1e-6, 1.0, {}},         {1.01, 1.04, {}},
+        {1.03, 1.0, {cstarHigh}}, {1.0, 1.06, {cfHigh}}, {1.03, 1.06, {cstarHigh, cfHigh}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "eta_c* " << c.etaCstar << ", eta_Cf " << c.etaCf);
@@ -259,62 +254,114 @@ TEST(HotFireReduction, EfficiencyWarningsOutsideTheirBandsLowAndHigh)
         EXPECT_TRUE(r.ok);
         ASSERT_TRUE(r.isp.available);
         EXPECT_NEAR(r.etaIsp, c.etaCstar * c.etaCf, 1e-9);
-        for (const char* w : {cstarLow, cfLow, ispHigh, ispLow})
-            EXPECT_EQ(contains(r.warnings, w), std::find(c.warnings.begin(), c.warnings.end(), w) != c.warnings.end())
-                << w;
+        std::vector<QString> expected;
+        for (const char* w : c.warnings)
+            expected.push_back(QString::fromUtf8(w));
+        EXPECT_EQ(r.warnings, expected);
     }
 }
 
-// An orifice's effective Cd is at most 1 (the ideal orifice) and rarely below 0.3; the oxidizer's
-// here is about 0.6, scaled through its orifice area.
-TEST(HotFireReduction, DischargeCoefficientWarningsOutsideTheirBand)
+// An effective Cd outside the typical band is reported as reduced, without a warning of its own
+// (the test's warnings are those of its efficiencies); the oxidizer's here is about 0.6, scaled
+// through its orifice area.
+TEST(HotFireReduction, AnyEffectiveDischargeCoefficientIsReportedWithoutAWarning)
 {
     const CalibrationResult base = reduceTestData(keroseneTest(), nullptr);
     ASSERT_TRUE(base.cdOxidizer.status.available);
-    for (double cd : {0.2, 0.3, 0.7, 1.0, 3.0, 7e28}) {
+    for (double cd : {0.2, 0.3, 1.0, 3.0, 7e28}) {
         SCOPED_TRACE(cd);
         MeasuredTestData d = keroseneTest();
         d.oxidizerOrificeCount = 0;
         d.oxidizerOrificeAreaM2 = base.cdOxidizer.orificeAreaM2 * base.cdOxidizer.cdEffective / cd;
         const CalibrationResult r = reduceTestData(d, nullptr);
         EXPECT_NEAR(r.cdOxidizer.cdEffective / cd, 1.0, 1e-9);
-        const QString warning = QStringLiteral("Effective oxidizer Cd = %1 is outside the plausible 0.30–1.00 band — "
-                                               "check the oxidizer ṁ, orifice geometry, and injector inlet pressure.")
-                                    .arg(QString::number(r.cdOxidizer.cdEffective, 'g', 4));
-        EXPECT_EQ(contains(r.warnings, warning.toUtf8().constData()), cd < 0.3 || cd > 1.0);
+        EXPECT_EQ(r.warnings, base.warnings);
     }
 }
 
-// A chamber at or below the ambient pressure drives no flow: the point is refused whole, with no
-// figure reduced from it (a negative ideal Cf and Isp, an eta_Cf of either sign).
-TEST(HotFireReduction, AChamberNotAboveTheAmbientIsRefused)
+// A point no engine on a test stand gives is refused whole, with no figure reduced from it: a chamber
+// at or below the ambient pressure (a negative ideal Cf and Isp, an eta_Cf of either sign), a
+// measurement below zero, or a chamber pressure, area ratio or inlet temperature beyond the theory's
+// range. A measured 0 is "not measured", and vacuum is no ambient pressure.
+TEST(HotFireReduction, PointsNoEngineGivesAreRefused)
 {
     struct Case {
-        double chamberPa;
-        double ambientPa;  // 0: not measured
-        bool refused;
+        const char* name;
+        std::function<void(MeasuredTestData&)> edit;
+        const char* error;  // null: reduced
     };
-    const Case cases[] = {{50e3, 101325.0, true}, {101325.0, 101325.0, true}, {7e6, 101325.0, false},
-                          {50e3, 0.0, false}};
+    const Case cases[] = {
+        {"Pc 50 kPa at sea level",
+         [](MeasuredTestData& d) {
+             d.chamberPressurePa = m(50e3);
+             d.ambientPressurePa = m(101325.0);
+         },
+         "The measured chamber pressure 50 kPa is not above the measured ambient pressure 101.325 kPa: a nozzle flows "
+         "only from the higher pressure, so this test point cannot be reduced. Check that the chamber pressure is the "
+         "absolute, not the gauge, pressure."},
+        {"Pc equal to the ambient",
+         [](MeasuredTestData& d) {
+             d.chamberPressurePa = m(101325.0);
+             d.ambientPressurePa = m(101325.0);
+         },
+         "The measured chamber pressure 101.325 kPa is not above the measured ambient pressure 101.325 kPa: a nozzle "
+         "flows only from the higher pressure, so this test point cannot be reduced. Check that the chamber pressure "
+         "is the absolute, not the gauge, pressure."},
+        {"Pc 7 MPa at sea level", [](MeasuredTestData& d) { d.ambientPressurePa = m(101325.0); }, nullptr},
+        {"Pc 50 kPa in vacuum", [](MeasuredTestData& d) { d.chamberPressurePa = m(50e3); }, nullptr},
+        {"Pc -500 kPa", [](MeasuredTestData& d) { d.chamberPressurePa = m(-5e5); },
+         "The measured chamber pressure -500 kPa is below zero, which no hot-fire test measures, so this test point "
+         "cannot be reduced."},
+        {"Pc -500 kPa at sea level",
+         [](MeasuredTestData& d) {
+             d.chamberPressurePa = m(-5e5);
+             d.ambientPressurePa = m(101325.0);
+         },
+         "The measured chamber pressure -500 kPa is below zero, which no hot-fire test measures, so this test point "
+         "cannot be reduced."},
+        {"Pc 0: not measured", [](MeasuredTestData& d) { d.chamberPressurePa = m(0.0); }, nullptr},
+        {"negative oxidizer flow", [](MeasuredTestData& d) { d.oxidizerMassFlowKgS = m(-18.8); },
+         "The measured oxidizer mass flow -18.8 kg/s is below zero, which no hot-fire test measures, so this test "
+         "point cannot be reduced."},
+        {"negative total flow", [](MeasuredTestData& d) { d.totalMassFlowKgS = m(-26.0); },
+         "The measured total mass flow -26 kg/s is below zero, which no hot-fire test measures, so this test point "
+         "cannot be reduced."},
+        {"negative O/F", [](MeasuredTestData& d) { d.mixtureRatio = m(-2.6); },
+         "The measured mixture ratio (O/F) -2.6 is below zero, which no hot-fire test measures, so this test point "
+         "cannot be reduced."},
+        {"negative thrust", [](MeasuredTestData& d) { d.thrustN = m(-65000.0); },
+         "The measured thrust -65000 N is below zero, which no hot-fire test measures, so this test point cannot be "
+         "reduced."},
+        {"negative ambient", [](MeasuredTestData& d) { d.ambientPressurePa = m(-100.0); },
+         "The measured ambient pressure -0.1 kPa is below zero, which no hot-fire test measures, so this test point "
+         "cannot be reduced."},
+        {"negative zero flow", [](MeasuredTestData& d) { d.totalMassFlowKgS = m(-0.0); }, nullptr},
+        {"Pc 1000 MPa", [](MeasuredTestData& d) { d.chamberPressurePa = m(1e9); }, nullptr},
+        {"Pc 1e300 Pa", [](MeasuredTestData& d) { d.chamberPressurePa = m(1e300); },
+         "The measured chamber pressure 1e+294 MPa is above 1000 MPa, where the combustion gas would be as dense as a "
+         "liquid and the ideal-gas theory describes no state, so this test point cannot be reduced."},
+        {"eps 100000", [](MeasuredTestData& d) { d.expansionRatio = m(1e5); }, nullptr},
+        {"eps 1e300", [](MeasuredTestData& d) { d.expansionRatio = m(1e300); },
+         "The measured expansion ratio 1e+300 is above 100000, the largest area ratio the nozzle expansion is computed "
+         "for, so this test point cannot be reduced."},
+        {"fuel at 0 K", [](MeasuredTestData& d) { d.fuelInletTempK = 0.0; },
+         "The fuel inlet temperature 0 K is not above absolute zero, so this test point cannot be reduced."},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.chamberPa << " Pa against " << c.ambientPa);
+        SCOPED_TRACE(c.name);
         MeasuredTestData d = keroseneTest();
-        d.chamberPressurePa = m(c.chamberPa);
-        if (c.ambientPa > 0.0)
-            d.ambientPressurePa = m(c.ambientPa);
+        c.edit(d);
         const CalibrationResult r = reduceTestData(d, nullptr);
-        EXPECT_EQ(r.ok, !c.refused);
-        if (!c.refused)
+        EXPECT_EQ(r.ok, c.error == nullptr) << r.error.toStdString();
+        if (!c.error)
             continue;
-        EXPECT_EQ(r.error, QStringLiteral("The measured chamber pressure %1 kPa is not above the measured ambient "
-                                          "pressure 101.325 kPa: a nozzle flows only from the higher pressure, so this "
-                                          "test point cannot be reduced. Check that the chamber pressure is the "
-                                          "absolute, not the gauge, pressure.")
-                               .arg(QString::number(c.chamberPa / 1000.0, 'g', 6)));
+        EXPECT_EQ(r.error, QString::fromUtf8(c.error));
         EXPECT_FALSE(r.thermoValid);
+        EXPECT_FALSE(r.flow.available);
         EXPECT_FALSE(r.cf.available);
         EXPECT_EQ(r.ispIdealS, 0.0);
         EXPECT_EQ(r.etaCf, 0.0);
+        EXPECT_EQ(r.totalMassFlowKgS, 0.0);
     }
 }
 

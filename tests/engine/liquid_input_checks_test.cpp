@@ -149,23 +149,57 @@ TEST(LiquidInputChecks, BoundariesOfEachCheck)
          nullptr},
         {"Pc 2 Pa in vacuum", [](ProjectData& p) { p.chamberPressurePa = 2.0; p.ambientPressurePa = 0.0; },
          "chamberPressure", 1, false, nullptr},
-        // The nozzle length is (De - Dt) / (2 tan alpha) for every contour.
+        // The nozzle length is (De - Dt) / (2 tan alpha) for every contour: endless at 0 degrees,
+        // nothing or backwards from 90 on. Any angle between solves, steep or shallow.
         {"half-angle 15", [](ProjectData& p) { p.nozzleHalfAngleDeg = 15.0; }, "nozzleHalfAngle", 0, false, nullptr},
-        {"half-angle 1", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1.0; }, "nozzleHalfAngle", 0, false, nullptr},
-        {"half-angle 45", [](ProjectData& p) { p.nozzleHalfAngleDeg = 45.0; }, "nozzleHalfAngle", 0, false, nullptr},
+        {"half-angle 1e-6", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-6; }, "nozzleHalfAngle", 0, false, nullptr},
+        {"half-angle 60", [](ProjectData& p) { p.nozzleHalfAngleDeg = 60.0; }, "nozzleHalfAngle", 0, false, nullptr},
+        {"half-angle 89.9", [](ProjectData& p) { p.nozzleHalfAngleDeg = 89.9; }, "nozzleHalfAngle", 0, false, nullptr},
+        {"TIC keeping an angle of 70",
+         [](ProjectData& p) {
+             p.nozzleContourType = NozzleContourType::Tic;
+             p.nozzleHalfAngleDeg = 70.0;
+         },
+         "nozzleHalfAngle", 0, false, nullptr},
         {"half-angle 0", [](ProjectData& p) { p.nozzleHalfAngleDeg = 0.0; }, "nozzleHalfAngle", 1, true,
-         "Conical / start half-angle α must be from 1 to 45 degrees (got 0)."},
-        {"half-angle 1e-6", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-6; }, "nozzleHalfAngle", 1, true, nullptr},
+         "Conical / start half-angle α must be above 0 and below 90 degrees (got 0)."},
         {"half-angle 90", [](ProjectData& p) { p.nozzleHalfAngleDeg = 90.0; }, "nozzleHalfAngle", 1, true, nullptr},
         {"half-angle 100 conical",
          [](ProjectData& p) {
              p.nozzleHalfAngleDeg = 100.0;
              p.nozzleContourType = NozzleContourType::Conical;
          },
-         "nozzleHalfAngle", 1, true, "Conical / start half-angle α must be from 1 to 45 degrees (got 100)."},
-        {"bell half-angle 1e-308", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-308; }, "nozzleHalfAngle", 1, true,
-         nullptr},
+         "nozzleHalfAngle", 1, true, "Conical / start half-angle α must be above 0 and below 90 degrees (got 100)."},
+        {"half-angle -5", [](ProjectData& p) { p.nozzleHalfAngleDeg = -5.0; }, "nozzleHalfAngle", 1, true, nullptr},
         {"half-angle NaN", [](ProjectData& p) { p.nozzleHalfAngleDeg = NAN; }, "nozzleHalfAngle", 1, true, nullptr},
+        // Pressures and temperatures are absolute; 0 Pa outside is vacuum.
+        {"vacuum", [](ProjectData& p) { p.ambientPressurePa = 0.0; }, "ambientPressure", 0, false, nullptr},
+        {"ambient -100 Pa", [](ProjectData& p) { p.ambientPressurePa = -100.0; }, "ambientPressure", 1, true,
+         "Ambient pressure must be 0 (vacuum) or above (got -100 Pa)."},
+        {"ambient -1e300 Pa", [](ProjectData& p) { p.ambientPressurePa = -1e300; }, "ambientPressure", 1, true, nullptr},
+        // Beyond 1000 MPa the ideal-gas chamber is as dense as a liquid.
+        {"Pc 1000 MPa", [](ProjectData& p) { p.chamberPressurePa = 1e9; }, "chamberPressure", 1, false, nullptr},
+        {"Pc 1e300 Pa", [](ProjectData& p) { p.chamberPressurePa = 1e300; }, "chamberPressure", 1, true,
+         "Chamber pressure 1e+294 MPa is above 1000 MPa: there the combustion gas would be as dense as a liquid, which "
+         "the ideal-gas thermochemistry does not describe."},
+        {"eps 100000", [](ProjectData& p) { p.expansionRatio = 1e5; }, "expansionRatio", 1, false, nullptr},
+        {"eps 1e300", [](ProjectData& p) { p.expansionRatio = 1e300; }, "expansionRatio", 1, true,
+         "Expansion ratio 1e+300 is above 100000, the largest area ratio the nozzle expansion is computed for."},
+        // A chamber no wider than its throat has no converging section.
+        {"contraction 1.01", [](ProjectData& p) { p.contractionRatio = 1.01; }, "contractionRatio", 1, false, nullptr},
+        {"contraction 1", [](ProjectData& p) { p.contractionRatio = 1.0; }, "contractionRatio", 1, true, nullptr},
+        {"contraction 0.5", [](ProjectData& p) { p.contractionRatio = 0.5; }, "contractionRatio", 1, true,
+         "Contraction ratio must be greater than 1 (got 0.5): the chamber must be wider than its throat."},
+        {"liquid oxidizer at -10 K", [](ProjectData& p) { p.oxidizerInletTempK = -10.0; }, "oxidizerInletTemp", 1, true,
+         "Oxidizer inlet temperature must be above 0 K (got -10 K)."},
+        {"liquid fuel at 0 K", [](ProjectData& p) { p.fuelInletTempK = 0.0; }, "fuelInletTemp", 1, true,
+         "Fuel inlet temperature must be above 0 K (got 0 K)."},
+        {"GOX at -10 K: the error, not the gas warning",
+         [](ProjectData& p) {
+             p.oxidizer = QStringLiteral("GOX");
+             p.oxidizerInletTempK = -10.0;
+         },
+         "oxidizerInletTemp", 1, true, nullptr},
         {"coolant at -100 K", [](ProjectData& p) { p.coolantInletTempK = -100.0; }, "coolantInletTemp", 1, true,
          "Coolant inlet temperature must be above 0 K (got -100 K)."},
         {"coolant at 0 K", [](ProjectData& p) { p.coolantInletTempK = 0.0; }, "coolantInletTemp", 1, true, nullptr},
@@ -250,7 +284,13 @@ TEST(LiquidInputChecks, InputErrorsRefuseTheSolveInOneSentence)
              p.nozzleContourType = NozzleContourType::Conical;
              p.nozzleHalfAngleDeg = 100.0;
          },
-         "Conical / start half-angle α must be from 1 to 45 degrees (got 100)."},
+         "Conical / start half-angle α must be above 0 and below 90 degrees (got 100)."},
+        {"bell half-angle 50", [](ProjectData& p) { p.nozzleHalfAngleDeg = 50.0; }, nullptr},
+        // An ambient pressure below vacuum would add thrust no surrounding can give.
+        {"ambient below vacuum", [](ProjectData& p) { p.ambientPressurePa = -100.0; },
+         "Ambient pressure must be 0 (vacuum) or above (got -100 Pa)."},
+        {"chamber narrower than its throat", [](ProjectData& p) { p.contractionRatio = 0.5; },
+         "Contraction ratio must be greater than 1 (got 0.5): the chamber must be wider than its throat."},
         {"coolant below absolute zero", [](ProjectData& p) { p.coolantInletTempK = -5.0; },
          "Coolant inlet temperature must be above 0 K (got -5 K)."},
         {"solid project", [](ProjectData& p) { p.engineType = EngineType::Solid; p.expansionRatio = 0.5; }, nullptr},

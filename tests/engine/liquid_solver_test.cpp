@@ -149,6 +149,14 @@ TEST(LiquidSolver, RefusalsAreDataWithTheirReasons)
                         "thermochemistry of NTO + Aerozine50 can be computed here: chemical equilibrium was not selected, "
                         "and the embedded table covers only that range. Nothing was computed."),
          1},
+        // A coolant hotter than the gas would take heat out of the coolant into the chamber.
+        {"coolant at a million kelvin", [](ProjectData& p) { p.coolantInletTempK = 1e6; }, "invalid_input",
+         QString(), 1},
+        // tan(1e-308 degrees) is subnormal: the nozzle's length overflows.
+        {"bell of 1e-308 degrees", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-308; }, "invalid_input",
+         QStringLiteral("SOLVE ABORTED — INPUT ERRORS: Conical / start half-angle α of 1e-308 degrees is too small for "
+                        "this nozzle: its length (De − Dt) / (2·tan α) is not a finite number. Nothing was computed."),
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +298,19 @@ TEST(LiquidSolver, ContourAndChamberLengthRules)
     EXPECT_EQ(cone2.contourType, QStringLiteral("Conical"));
     EXPECT_NEAR(cone2.nozzleLengthM, cone, 1e-12);
     EXPECT_NEAR(cone2.chamberLengthM, 3.0 * cone2.chamberDiameterM, 1e-12);
+
+    // Every angle between 0 and 90 degrees lays out its cone, the 18,860 km one of 1e-6 degrees and
+    // the stubby one of 89 degrees alike.
+    for (double alpha : {1e-6, 60.0, 89.0}) {
+        SCOPED_TRACE(alpha);
+        p.nozzleHalfAngleDeg = alpha;
+        const EngineSolveResult r = Solver().solve(p, nullptr);
+        ASSERT_TRUE(solveResultOk(r));
+        const GeometryResult& steep = r.geometry;
+        EXPECT_NEAR(steep.nozzleLengthM,
+                    (steep.exitDiameterM - steep.throatDiameterM) / (2.0 * std::tan(alpha * std::numbers::pi / 180.0)),
+                    1e-12 * steep.nozzleLengthM);
+    }
 
     p.nozzleContourType = NozzleContourType(9);
     EXPECT_EQ(Solver().solve(p, nullptr).geometry.contourType, QStringLiteral("Rao Bell"));
@@ -440,5 +461,34 @@ TEST(LiquidSolver, MixtureRatiosBeyondTheTableAreSolvedByEquilibrium)
         const EngineSolveResult r = Solver().solve(p, nullptr);
         EXPECT_TRUE(solveResultOk(r));
         EXPECT_EQ(r.summary.thermoBackend, QLatin1String(c.backend));
+    }
+}
+
+// The coolant cools only while it enters colder than the combustion gas: above the chamber
+// temperature the solve is refused with both temperatures named; below it the engine solves.
+TEST(LiquidSolver, ACoolantAsHotAsTheGasIsRefused)
+{
+    const EngineSolveResult reference = Solver().solve(ProjectData(), nullptr);
+    ASSERT_TRUE(solveResultOk(reference));
+    const double chamberK = reference.summary.chamber.temperatureK;
+    ASSERT_GT(chamberK, 2000.0);
+    for (double coolantK : {chamberK - 100.0, chamberK + 1.0, 1e6}) {
+        SCOPED_TRACE(coolantK);
+        ProjectData p;
+        p.coolantInletTempK = coolantK;
+        const EngineSolveResult r = Solver().solve(p, nullptr);
+        const bool refused = coolantK >= chamberK;
+        EXPECT_EQ(solveResultOk(r), !refused);
+        if (!refused)
+            continue;
+        ASSERT_EQ(r.summary.warnings.size(), 1u);
+        EXPECT_EQ(r.summary.warnings[0],
+                  QStringLiteral("SOLVE ABORTED — INPUT ERRORS: Coolant inlet temperature %1 K is not below the chamber "
+                                 "temperature %2 K: a coolant as hot as the combustion gas cannot cool the chamber. "
+                                 "Nothing was computed.")
+                      .arg(QString::number(coolantK, 'g', 6), QString::number(chamberK, 'f', 1)));
+        // Without cooling the same engine solves.
+        p.regenCoolingEnabled = false;
+        EXPECT_TRUE(solveResultOk(Solver().solve(p, nullptr)));
     }
 }

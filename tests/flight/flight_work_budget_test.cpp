@@ -81,6 +81,21 @@ TEST(FlightWorkBudget, ABodyBeyondAnyVehicleCostsNoFlightWork)
     }
 }
 
+// A motor file is not refused for its size: a thrust no motor has (1e17 N on a 1 kg vehicle) is
+// flown, and the flight ends, not solved and with its sentence, within its own budget.
+TEST(FlightWorkBudget, AnAbsurdThrustEndsWithinTheBudget)
+{
+    for (double peakN : {1e11, 1e17}) {
+        SCOPED_TRACE(peakN);
+        const MotorFileData motor = motorFileOf({0.0, 0.05, 0.5, 1.5}, {0.0, peakN, peakN, 0.0}, 0.12, 0.25);
+        ASSERT_TRUE(motorFileProblems(motor).isEmpty());
+        const Flown flown = fly(quickProject(motor, 0.8, 0.041, 0.45));
+        EXPECT_FALSE(flown.flight.solved);
+        EXPECT_FALSE(flown.flight.errors.isEmpty());
+        EXPECT_LE(flown.stats.evaluations, kFlightEvaluationBudget + 1000);
+    }
+}
+
 // Sound vehicles are nowhere near it: the budget never cuts a real flight short.
 TEST(FlightWorkBudget, TheExampleFlightsTakeAFractionOfIt)
 {

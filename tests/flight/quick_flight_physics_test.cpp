@@ -140,18 +140,31 @@ TEST(QuickFlightPhysics, ApogeeOfAPointMassOnAMotorFile)
         const char* name;
         double dragCoefficient;
         double tolerance;
+        double scale;  // of the thrust, every mass and the drag area: the same equations of motion
     };
-    for (const Case& c : {Case{"no drag", 0.0, 1e-3}, Case{"C_D 0.45 in the 1976 atmosphere", 0.45, 2e-3}}) {
+    const Case cases[] = {
+        {"no drag", 0.0, 1e-3, 1.0},
+        {"C_D 0.45 in the 1976 atmosphere", 0.45, 2e-3, 1.0},
+        // 55,800 N·s, past the O class that ends at 40,960 N·s: a research motor flies as any other.
+        {"the motor and vehicle 200 times over", 0.45, 2e-3, 200.0},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProjectData project = quickProject(kMotor, 0.8, 0.041, c.dragCoefficient);
+        MotorFileData motor = kMotor;
+        for (double& thrust : motor.thrustN)
+            thrust *= c.scale;
+        motor.propellantMassKg *= c.scale;
+        motor.loadedMassKg *= c.scale;
+        const double diameter = 0.041 * std::sqrt(c.scale);
+        const ProjectData project = quickProject(motor, 0.8 * c.scale, diameter, c.dragCoefficient);
         const FlightResult r = fly(project);
-        ASSERT_TRUE(r.solved) << r.termination_reason.toStdString();
+        ASSERT_TRUE(r.solved) << r.termination_reason.toStdString() << r.errors.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(r.termination_reason, QStringLiteral("landed"));
         ReferenceFlight flight;
-        flight.liftoffMassKg = 0.8 + 0.25;
-        flight.dragArea = c.dragCoefficient * std::numbers::pi / 4.0 * 0.041 * 0.041;
-        EXPECT_DOUBLE_EQ(r.liftoff_mass_kg, flight.liftoffMassKg);
-        const double expected = referenceApogee(referenceOf(kMotor), flight);
+        flight.liftoffMassKg = (0.8 + 0.25) * c.scale;
+        flight.dragArea = c.dragCoefficient * std::numbers::pi / 4.0 * diameter * diameter;
+        EXPECT_NEAR(r.liftoff_mass_kg, flight.liftoffMassKg, 1e-12 * flight.liftoffMassKg);
+        const double expected = referenceApogee(referenceOf(motor), flight);
         EXPECT_NEAR(r.apogee_m, expected, c.tolerance * expected);
         EXPECT_EQ(r.apogee_downrange_m, 0.0);
         EXPECT_EQ(r.apogee_crossrange_m, 0.0);

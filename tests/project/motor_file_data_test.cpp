@@ -55,15 +55,18 @@ TEST(MotorFileProblems, EachFaultGivesItsSentence)
         {"short columns", [](MotorFileData& f) { f.massKg = {1.0}; f.cgFromForwardM = {1.0, 2.0}; },
          {"flight.motorFile.massKg: one value per point", "flight.motorFile.cgFromForwardM: one value per point"}},
         {"negative zero thrust passes", [](MotorFileData& f) { f.thrustN.back() = -0.0; }, {}},
-        // 1e17 N for half a second each way is 5e16 N·s; 1e308 N overflows the impulse.
-        {"thrust of 1e17 N", [](MotorFileData& f) { f.thrustN[1] = 1e17; },
-         {"flight.motorFile: the curve's total impulse 5e+16 N·s is beyond the largest motor class (O, up to 40960 N·s)"}},
+        // Columns of different lengths say so, not that points are missing.
+        {"a thrust short", [](MotorFileData& f) { f.thrustN.pop_back(); },
+         {"flight.motorFile: the thrust curve has 3 times but 2 thrust values; each time needs its thrust"}},
+        {"a thrust too many", [](MotorFileData& f) { f.timeS = {0.0, 1.0}; },
+         {"flight.motorFile: the thrust curve has 2 times but 3 thrust values; each time needs its thrust"}},
+        // Size is no fault: research motors go past the O class (40,960 N·s), and 1e17 N for half a
+        // second each way is still a curve of finite numbers. 1e308 N overflows the impulse, which
+        // the burn divides by.
+        {"past the O class", [](MotorFileData& f) { f.thrustN[1] = 200000.0; }, {}},
+        {"thrust of 1e17 N", [](MotorFileData& f) { f.thrustN[1] = 1e17; }, {}},
         {"thrust of 1e308 N", [](MotorFileData& f) { f.thrustN = {0.0, 1e308, 1e308, 0.0}; f.timeS = {0, 0.5, 1.0, 1.5}; },
          {"flight.motorFile: the curve's total impulse is not a finite number; its thrusts are beyond any motor"}},
-        // The top of the O class is still a motor: 81,920 N for a second each way.
-        {"the top of the O class", [](MotorFileData& f) { f.thrustN[1] = 81920.0; f.timeS = {0.0, 0.5, 1.0}; }, {}},
-        {"just past the O class", [](MotorFileData& f) { f.thrustN[1] = 81922.0; },
-         {"flight.motorFile: the curve's total impulse 40961 N·s is beyond the largest motor class (O, up to 40960 N·s)"}},
     };
     for (const Case& c : cases) {
         MotorFileData f = usableFile();

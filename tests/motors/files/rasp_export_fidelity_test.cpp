@@ -100,6 +100,18 @@ const Case kCases[] = {
              in.throatDiameterM = 0.0045;
          });
      }},
+    // Every length six times over: the same chamber pressure for 216 times the impulse, well past
+    // the 40,960 N·s that ends the O class. The file must read back as any other.
+    {"the example six times over",
+     [] {
+         return solvedSolid([](SolidMotorInputs& in) {
+             SolidGrainSegment& s = in.segments[0];
+             s.outerDiameterM *= 6.0;
+             s.coreDiameterM *= 6.0;
+             s.lengthM *= 6.0;
+             in.throatDiameterM *= 6.0;
+         });
+     }},
     {"hybrid nitrous blowdown", [] { return solveHybridMotor(test::exampleHybridProject(HybridFeedMode::NitrousBlowdown)).burn; }},
     {"full thrust at once, regressive",
      [] { return curveOf([](double t) { return 900.0 * (1.0 - 0.3 * t) + 40.0 * std::sin(3.0 * t); }, 2.5, 800, true); }},
@@ -149,6 +161,8 @@ TEST(RaspExportFidelity, ImpulseWithinATenthOfAPercentAndPeakExact)
             EXPECT_NEAR(motors[0].thrustN[i + 1], points[i].y(), 5.0001e-4) << i;
         }
         EXPECT_NEAR(motorFileTotalImpulseNs(motors[0]), impulse, 1e-3 * impulse);
+        if (QLatin1String(c.what) == QLatin1String("the example six times over"))
+            EXPECT_GT(impulse, 40960.0);
     }
 }
 

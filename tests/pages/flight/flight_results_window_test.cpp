@@ -2,6 +2,7 @@
 // sensitivity flown once per solve, loads that do not outlive their flight, and a dispersion
 // run with only the thrust spread (a vertical flight in still air lands on the pad).
 #include "app/window/main_window.h"
+#include "engine/engine_solve.h"
 #include "ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/flight_results_page.h"
@@ -166,6 +167,30 @@ TEST_F(FlightResultsWindow, DispersionNeedsAFlownSolveAndLandsOnThePadInStillAir
 
 namespace thlm {
 namespace {
+
+// The window's Solve routes a solid project as the command line's solve does, by its purpose: the
+// vehicle flight flies its motor file without a motor, and the same project as a motor design
+// solves its (missing) grain and is refused, while the flight still flies the file.
+TEST_F(FlightResultsWindow, TheWindowSolvesAProjectAsTheCommandLineDoes)
+{
+    for (bool vehicleFlight : {true, false}) {
+        SCOPED_TRACE(vehicleFlight ? "vehicle flight" : "motor design");
+        ProjectData project = quickDragFree();
+        ASSERT_TRUE(project.solid.segments.isEmpty());
+        if (!vehicleFlight)
+            project.projectPurpose = ProjectPurpose::MotorDesign;
+        window->project = project;
+        window->applyProjectToUi();
+        window->solveCase();
+        const EngineSolveResult alone = solveEngine(project, nullptr, nullptr);
+        EXPECT_EQ(window->lastResult.summary.mode == QStringLiteral("vehicle_flight"), vehicleFlight);
+        EXPECT_EQ(window->lastResult.summary.mode, alone.summary.mode);
+        EXPECT_EQ(solveResultOk(window->lastResult), solveResultOk(alone));
+        EXPECT_EQ(solveResultOk(alone), vehicleFlight);
+        EXPECT_EQ(window->lastResult.flight.solved, alone.flight.solved);
+        EXPECT_TRUE(alone.flight.solved);
+    }
+}
 
 TEST_F(FlightResultsWindow, AQuickVehicleHidesTheStabilityAndVehicleCharts)
 {

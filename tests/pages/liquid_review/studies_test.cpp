@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <functional>
 
 namespace thlm::test {
 namespace {
@@ -230,6 +231,57 @@ TEST_F(Studies, PointsTheInputChecksRefuseAreFailedRowsNotNumbers)
     for (int r : {2, 3})
         EXPECT_FALSE(cell(r, 1).startsWith(QStringLiteral("solve could not complete: "))) << r;
     EXPECT_EQ(status(), QStringLiteral("Sweep complete \u2014 2 solved, 2 could not be solved."));
+}
+
+// An input no engine can have gets the same refusal from the window's Solve (the input dialog, or
+// the solve's own refusal) and from every point of a sweep across it, as the command line gives.
+TEST_F(Studies, InputsNoEngineHasAreRefusedBySolveAndEverySweepPoint)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ProjectData&)> edit;
+        const char* errors;    // the sentence's errors, or their beginning
+        bool beforeTheSolve;  // refused by the input dialog rather than by the solve
+    };
+    const Case cases[] = {
+        {"ambient below vacuum", [](ProjectData& p) { p.ambientPressurePa = -100.0; },
+         "Ambient pressure must be 0 (vacuum) or above (got -100 Pa).", true},
+        {"chamber narrower than its throat", [](ProjectData& p) { p.contractionRatio = 0.5; },
+         "Contraction ratio must be greater than 1 (got 0.5): the chamber must be wider than its throat.", true},
+        {"oxidizer below absolute zero", [](ProjectData& p) { p.oxidizerInletTempK = -10.0; },
+         "Oxidizer inlet temperature must be above 0 K (got -10 K).", true},
+        {"chamber at 1e300 Pa", [](ProjectData& p) { p.chamberPressurePa = 1e300; },
+         "Chamber pressure 1e+294 MPa is above 1000 MPa", true},
+        {"coolant hotter than the gas", [](ProjectData& p) { p.coolantInletTempK = 1e6; },
+         "Coolant inlet temperature 1e+06 K is not below the chamber temperature ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData p;
+        c.edit(p);
+        show(p);
+        const QString refusal = QStringLiteral("SOLVE ABORTED \u2014 INPUT ERRORS: ") + QString::fromUtf8(c.errors);
+        QString box;
+        if (c.beforeTheSolve)
+            answerNextBox(QMessageBox::Ok, &box);
+        window->solveCase();
+        EXPECT_FALSE(window->hasResult);
+        if (c.beforeTheSolve)
+            EXPECT_TRUE(box.contains(QStringLiteral("\u2022 ") + QString::fromUtf8(c.errors))) << box.toStdString();
+        else
+            EXPECT_TRUE(status().contains(QStringLiteral("Details: ") + refusal)) << status().toStdString();
+
+        axis(pages().sweepAxisButtons, "of")->click();
+        range(QStringLiteral("1.5"), QStringLiteral("1.6"), QStringLiteral("0.1"));
+        window->runMixtureSweep();
+        ASSERT_EQ(pages().sweepResultsTable->rowCount(), 2);
+        for (int r : {0, 1}) {
+            const QString text = cell(r, 1);
+            EXPECT_TRUE(text.startsWith(QStringLiteral("solve could not complete: ") + refusal) &&
+                        text.endsWith(QStringLiteral(" Nothing was computed.")))
+                << r << ": " << text.toStdString();
+        }
+    }
 }
 
 TEST_F(Studies, ContourChecksComeInOrder)
