@@ -43,6 +43,21 @@ bool flightWritten(const FlightInputs& flight, QJsonObject& object)
     return reduced != defaults;
 }
 
+void readProjectPurpose(ProjectData& project, const QJsonValue& value)
+{
+    if (value.isString() && value.toString() == QLatin1String("vehicle_flight")) {
+        project.projectPurpose = ProjectPurpose::VehicleFlight;
+        // A vehicle-flight project designs no motor: it always flies the motor file.
+        project.flight.motorSource = FlightMotorSource::File;
+        return;
+    }
+    if (value.isString() && value.toString() == QLatin1String("motor_design"))
+        return;
+    project.problems.append(
+        QStringLiteral("projectPurpose: \"%1\" is not \"vehicle_flight\"; opened as a motor design project")
+            .arg(value.isString() ? value.toString() : QStringLiteral("(not text)")));
+}
+
 void readKeptResults(ProjectData& project, const QJsonValue& value)
 {
     if (!value.isArray()) {
@@ -146,7 +161,7 @@ ProjectData projectFromJson(const QJsonObject& body)
     if (auto it = member("flight"); it != body.constEnd())
         project.flight = flightInputsFromJson(*it);
     if (auto it = member("projectPurpose"); it != body.constEnd())
-        applyProjectPurposeJson(project, *it);
+        readProjectPurpose(project, *it);
     if (auto it = member("keptResults"); it != body.constEnd())
         readKeptResults(project, *it);
 

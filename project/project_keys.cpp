@@ -177,21 +177,6 @@ void applyEngineTypeJson(ProjectData& project, const QJsonValue& value)
         project.engineType == EngineType::Unrecognized ? value : QJsonValue(QJsonValue::Undefined);
 }
 
-void applyProjectPurposeJson(ProjectData& project, const QJsonValue& value)
-{
-    if (value.isString() && value.toString() == QLatin1String("vehicle_flight")) {
-        project.projectPurpose = ProjectPurpose::VehicleFlight;
-        // A vehicle-flight project designs no motor: it always flies the motor file.
-        project.flight.motorSource = FlightMotorSource::File;
-        return;
-    }
-    if (value.isString() && value.toString() == QLatin1String("motor_design"))
-        return;
-    project.problems.append(
-        QStringLiteral("projectPurpose: \"%1\" is not \"vehicle_flight\"; opened as a motor design project")
-            .arg(value.isString() ? value.toString() : QStringLiteral("(not text)")));
-}
-
 QString engineTypeAsReadText(const ProjectData& project)
 {
     const QJsonValue& value = project.engineTypeAsRead;

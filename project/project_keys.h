@@ -111,10 +111,6 @@ EngineType engineTypeFromJsonValue(const QJsonValue& value);
 // a recognized value clears engineTypeAsRead to undefined.
 void applyEngineTypeJson(ProjectData& project, const QJsonValue& value);
 
-// "vehicle_flight" makes a vehicle-flight project, which always flies the motor file; "motor_design"
-// leaves the project as it is; any other value leaves it too, with a sentence in its problems.
-void applyProjectPurposeJson(ProjectData& project, const QJsonValue& value);
-
 // engineTypeAsRead described for messages: "null", "a true/false value", "a number", the string in
 // double quotes, "an array", "an object", or "not given" when no value is held.
 QString engineTypeAsReadText(const ProjectData& project);

@@ -1,7 +1,6 @@
 #include "project/validation_project_reader.h"
 
 #include "project/project_json_members.h"
-#include "project/project_keys.h"
 
 namespace thlm {
 
@@ -18,9 +17,6 @@ bool validationProjectFromJson(const QJsonObject& object, ProjectData& project, 
             project.hybrid = hybridMotorInputsFromJson(*it);
         } else if (key == QLatin1String("flight")) {
             project.flight = flightInputsFromJson(*it);
-        } else if (key == QLatin1String("projectPurpose")) {
-            // After "flight" in the object's sorted order, so that the motor source it sets stays.
-            applyProjectPurposeJson(project, *it);
         } else if (const FlatMember* member = findFlatMember(key); member && member->validationKey) {
             member->read(project, *it);
         } else {

@@ -34,6 +34,7 @@ TEST(ValidationReader, RefusesTheFirstUnknownKeyInKeyOrder)
     } cases[] = {
         {R"({"customer": "x"})", "customer"},
         {R"({"keptResults": []})", "keptResults"},
+        {R"({"projectPurpose": "vehicle_flight"})", "projectPurpose"},
         {R"({"massBudget.safetyFactor": 2})", "massBudget.safetyFactor"},
         {R"({"ChamberPressurePa": 2000000})", "ChamberPressurePa"},
         {R"({"zeta": 1, "beta": 2, "chamberPressurePa": 1})", "beta"},
@@ -54,22 +55,6 @@ TEST(ValidationReader, RefusesTheFirstUnknownKeyInKeyOrder)
         error));
     EXPECT_EQ(p.chamberPressurePa, 2000000.0);
     EXPECT_TRUE(p.solid.problems.isEmpty());
-}
-
-// A case says it is a vehicle flight as a project file does: it then flies the motor file, whatever
-// its "flight" says of the motor source.
-TEST(ValidationReader, AVehicleFlightSaysSo)
-{
-    ProjectData p;
-    QString error;
-    ASSERT_TRUE(validationProjectFromJson(
-        parseObject(R"({"engineType": "solid", "flight": {"motorSource": "project"}, "projectPurpose": "vehicle_flight"})"),
-        p, error))
-        << error.toStdString();
-    EXPECT_EQ(p.projectPurpose, ProjectPurpose::VehicleFlight);
-    EXPECT_EQ(p.flight.motorSource, FlightMotorSource::File);
-    ASSERT_TRUE(validationProjectFromJson(parseObject(R"({"projectPurpose": "motor_design"})"), p, error));
-    EXPECT_EQ(p.projectPurpose, ProjectPurpose::MotorDesign);
 }
 
 TEST(ValidationReader, AcceptedValuesAndWrongTypes)
@@ -116,7 +101,7 @@ TEST(ValidationReader, SectionsEngineTypeAndSharedChecks)
     EXPECT_EQ(p.hybrid.fuel, QStringLiteral("HDPE"));
 }
 
-TEST(ValidationReader, AcceptsTheBodyKeysButCustomerKeptResultsAndMassBudget)
+TEST(ValidationReader, AcceptsTheBodyKeysButCustomerPurposeKeptResultsAndMassBudget)
 {
     ProjectData filled;
     filled.engineType = EngineType::Hybrid;
@@ -124,7 +109,8 @@ TEST(ValidationReader, AcceptsTheBodyKeysButCustomerKeptResultsAndMassBudget)
     filled.flight.dragCoefficient = 0.5;
     filled.keptResults.append(KeptResult{});
     const QJsonObject body = projectToJson(filled);
-    const QSet<QString> refused{QStringLiteral("customer"), QStringLiteral("keptResults")};
+    const QSet<QString> refused{QStringLiteral("customer"), QStringLiteral("projectPurpose"),
+                                QStringLiteral("keptResults")};
     int accepted = 0;
     for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
         ProjectData p;
@@ -134,5 +120,5 @@ TEST(ValidationReader, AcceptsTheBodyKeysButCustomerKeptResultsAndMassBudget)
             << it.key().toStdString();
         accepted += expected ? 1 : 0;
     }
-    EXPECT_EQ(accepted, 93);
+    EXPECT_EQ(accepted, 92);
 }

@@ -139,10 +139,8 @@ void runFlightMotorChoiceChecks(MainWindow& window, const MotorFileData& chosen,
 void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, const QString& folder,
                             const FlightCheckReport& report)
 {
-    // 22: a project with a motor file and no grain flies the file. Case 249 is the vehicle flight on
-    // the C6; as a motor design project it designs no grain.
-    ProjectData grainless = projectFromCaseFile(QStringLiteral("validation_cases/249_motor_catalog_flight_without_grain.json"));
-    grainless.projectPurpose = ProjectPurpose::MotorDesign;
+    // 22: a project with a motor file and no grain flies the file.
+    const ProjectData grainless = projectFromCaseFile(QStringLiteral("validation_cases/249_motor_catalog_flight_without_grain.json"));
     if (grainless.engineType != EngineType::Solid || grainless.flight.motorFile.timeS.empty() || chosen.timeS.empty()) {
         report(QStringLiteral("commercial motors and the motor cards (checks 22 to 34): validation case 249 and the "
                               "catalogue's Estes C6 are needed, run from the build or source folder, which holds examples/"),
