@@ -318,6 +318,8 @@ PerformanceResult performanceFrom(const ThermoState& thermo, double massFlowKgS,
     p.exitMach = thermo.exitMach;
     p.exitPressurePa = thermo.exitPressurePa;
     p.exitPressureRatio = thermo.exitPressureRatio;
+    // A nozzle is ideally expanded where the ambient pressure equals its exit pressure.
+    p.optimumAmbientPressurePa = thermo.exitPressurePa;
     p.nozzleRegime = thermo.expansionClass;
     p.thrustN = thermo.ispVacS * massFlowKgS * kStandardGravity;
     p.thrustAmbientN = thermo.ispAmbientS * massFlowKgS * kStandardGravity;
@@ -534,10 +536,8 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
     const double gamma = screenGamma(summary.exit.gamma, summary.gamma);
     result.expansionDiagnostics = diagnoseNozzleExpansion(pc, project.ambientPressurePa, result.performance.exitPressurePa,
                                                           project.expansionRatio, result.performance.exitMach, gamma);
-    if (!result.expansionDiagnostics.warning.isEmpty()) {
-        std::erase_if(warnings, restatesNozzleExpansion);
+    if (!result.expansionDiagnostics.warning.isEmpty())
         warnings.push_back(QStringLiteral("NOZZLE EXPANSION — ") + result.expansionDiagnostics.warning);
-    }
 
     appendIfNotEmpty(warnings, coolantPressureDropWarning(result.thermal, coolantSupplyPressurePa(project, feed)));
     result.pressurization = computePressurizationResult(project, result.performance, result.feedSystem);

@@ -71,8 +71,9 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
     d.exitPressurePa = exitPressurePa;
     d.expansionRatio = expansionRatio;
     d.exitMach = exitMach;
-    d.basis = nozzleExpansionBasisText(d, fixed(chamberPressurePa, 1) + QStringLiteral(" Pa"),
-                                       fixed(ambientPressurePa, 1) + QStringLiteral(" Pa"));
+    d.basis = QStringLiteral("Evaluated after solve using final Pc = %1 Pa, user/design ambient Pa = %2 Pa, "
+                             "Pe from the final nozzle expansion, and Ae/At = %3.")
+                  .arg(fixed(chamberPressurePa, 1), fixed(ambientPressurePa, 1), fixed(expansionRatio, 4));
 
     if (!positiveFinite(exitPressurePa) || !(expansionRatio > 1.0) || !positiveFinite(chamberPressurePa)) {
         d.warning = QStringLiteral("Nozzle expansion diagnostic unavailable: solved Pc/Pe/area-ratio state is invalid.");
@@ -129,20 +130,6 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
     return d;
 }
 
-QString nozzleExpansionBasisText(const ExpansionDiagnostics& d, const QString& chamberPressureText,
-                                 const QString& ambientPressureText)
-{
-    return QStringLiteral("Evaluated after solve using final Pc = %1, user/design ambient Pa = %2, Pe from the final "
-                          "nozzle expansion, and Ae/At = %3.")
-        .arg(chamberPressureText, ambientPressureText, fixed(d.expansionRatio, 4));
-}
-
-bool restatesNozzleExpansion(const QString& warning)
-{
-    return warning.startsWith(QLatin1String("Nozzle is severely over-expanded at ambient conditions: Cf_amb = ")) ||
-           warning.startsWith(QLatin1String("Exit pressure is far below current ambient pressure. "));
-}
-
 SeparationResult screenNozzleSeparation(double exitPressurePa, double ambientPressurePa,
                                         double chamberPressurePa, double expansionRatio,
                                         double throatDiameterM, double gamma)
@@ -181,20 +168,15 @@ SeparationResult screenNozzleSeparation(double exitPressurePa, double ambientPre
     const double xOverL = (std::sqrt(ratioClamped) - 1.0) / atLeast(std::sqrt(nozzleRatio) - 1.0, 1e-9);
     s.separationXOverL = std::min(std::max(xOverL, 0.0), 1.0);
     s.separationDiameterM = throatDiameterM * std::sqrt(ratioClamped);
-    s.assessment = separationScreenMetText(s, fixed(s.separationDiameterM * 1000.0, 1) + QStringLiteral(" mm"),
-                                           fixed(pSep / 1000.0, 1) + QStringLiteral(" kPa"));
+    s.assessment =
+        QStringLiteral("Overexpanded nozzle — fixed-ratio separation screen met: separation risk flagged at x/L ≈ %1 "
+                       "(ε_sep = %2, D_sep = %3 mm). Screen: p_sep = 0.583 × p_amb = %4 kPa (a fixed ratio, more "
+                       "conservative than the Summerfield criterion ≈0.4; published criteria scatter ±20-30%). "
+                       "Side-load risk is elevated; treat as a screening flag, not a prediction of exact separation "
+                       "location.")
+            .arg(fixed(s.separationXOverL, 2), fixed(ratioAtSeparation, 2), fixed(s.separationDiameterM * 1000.0, 1),
+                 fixed(pSep / 1000.0, 1));
     return s;
-}
-
-QString separationScreenMetText(const SeparationResult& s, const QString& diameterText,
-                                const QString& separationPressureText)
-{
-    return QStringLiteral("Overexpanded nozzle — fixed-ratio separation screen met: separation risk flagged at x/L ≈ %1 "
-                          "(ε_sep = %2, D_sep = %3). Screen: p_sep = 0.583 × p_amb = %4 (a fixed ratio, more "
-                          "conservative than the Summerfield criterion ≈0.4; published criteria scatter ±20-30%). "
-                          "Side-load risk is elevated; treat as a screening flag, not a prediction of exact separation "
-                          "location.")
-        .arg(fixed(s.separationXOverL, 2), fixed(s.separationAreaRatio, 2), diameterText, separationPressureText);
 }
 
 }  // namespace thlm

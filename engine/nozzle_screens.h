@@ -18,26 +18,10 @@ ExpansionDiagnostics diagnoseNozzleExpansion(double chamberPressurePa, double am
                                              double exitPressurePa, double expansionRatio,
                                              double exitMach, double gamma);
 
-// The basis sentence of the expansion diagnostic with its two pressures given as texts with their
-// units: the model writes pascals, a report its reader's units.
-QString nozzleExpansionBasisText(const ExpansionDiagnostics& diagnostics, const QString& chamberPressureText,
-                                 const QString& ambientPressureText);
-
-// Whether a warning of the thermochemistry says again what the expansion screen's warning says:
-// the nozzle is strongly over-expanded at ambient ("Cf_amb < 0", "exit pressure far below
-// ambient"). Where the screen warns, these are dropped so the over-expansion is said once.
-bool restatesNozzleExpansion(const QString& warning);
-
 // Flags separation when the exit pressure falls below 0.583 of ambient, and then places the
 // separation point by the local isentropic area ratio where the pressure reaches that level.
 SeparationResult screenNozzleSeparation(double exitPressurePa, double ambientPressurePa,
                                         double chamberPressurePa, double expansionRatio,
                                         double throatDiameterM, double gamma);
-
-// The assessment of a met screen that placed its separation point, with the separation diameter
-// and the screen pressure given as texts with their units: the model writes them in millimetres
-// and kilopascals, a report in its reader's units.
-QString separationScreenMetText(const SeparationResult& separation, const QString& diameterText,
-                                const QString& separationPressureText);
 
 }  // namespace thlm

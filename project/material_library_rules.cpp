@@ -1,6 +1,46 @@
 #include "project/material_library_rules.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
 namespace thlm {
+
+namespace {
+
+// A page shows a number as a text and reads the text back, in MPa or psi, mm or in: the value that
+// comes back lies within 5e-6 of the one shown (the cell text's test). Within that, two numbers
+// are the same value, so an entry nobody edited stays matched after the page is read.
+bool sameAsShown(const QJsonValue& a, const QJsonValue& b)
+{
+    if (a.isDouble() && b.isDouble()) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::fabs(x - y) <= 5e-6 * std::max(std::fabs(x), std::fabs(y));
+    }
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        if (x.keys() != y.keys())
+            return false;
+        for (auto it = x.begin(); it != x.end(); ++it)
+            if (!sameAsShown(it.value(), y.value(it.key())))
+                return false;
+        return true;
+    }
+    if (a.isArray() && b.isArray()) {
+        const QJsonArray x = a.toArray(), y = b.toArray();
+        if (x.size() != y.size())
+            return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!sameAsShown(x.at(i), y.at(i)))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
+} // namespace
 
 int solidPropellantLibraryMatch(const std::vector<MaterialRecord>& library, const SolidPropellant& propellant)
 {
@@ -8,7 +48,7 @@ int solidPropellantLibraryMatch(const std::vector<MaterialRecord>& library, cons
         return -1;
     const QJsonObject wanted = solidPropellantToJson(propellant);
     for (std::size_t i = 0; i < library.size(); ++i)
-        if (solidPropellantToJson(library[i].propellant) == wanted)
+        if (sameAsShown(solidPropellantToJson(library[i].propellant), wanted))
             return int(i);
     return -1;
 }
@@ -21,7 +61,7 @@ int regressionLawLibraryMatch(const std::vector<MaterialRecord>& library, const 
     const QJsonObject wanted = regressionLawJson(law);
     for (std::size_t i = 0; i < library.size(); ++i) {
         const MaterialRecord& entry = library[i];
-        if (entry.oxidizer == oxidizer && entry.fuel == fuel && regressionLawJson(entry.law) == wanted)
+        if (entry.oxidizer == oxidizer && entry.fuel == fuel && sameAsShown(regressionLawJson(entry.law), wanted))
             return int(i);
     }
     return -1;

@@ -1,7 +1,9 @@
 #pragma once
 
 // Which library entry a page's value is, and which entry a new one would clash with by name. The
-// library is compared by value, so an entry chosen and then edited is no longer matched.
+// library is compared by value, so an entry chosen and then edited is no longer matched; numbers
+// count as the same within the 5e-6 that a page's text keeps of them, so one that was only shown
+// and read back is still matched.
 
 #include "project/material_record.h"
 
@@ -9,12 +11,12 @@
 
 namespace thlm {
 
-// The first entry whose propellant writes the same JSON object as `propellant`; -1 for none and for
-// a propellant that names a built-in entry.
+// The first entry whose propellant writes the same JSON object as `propellant` (numbers within
+// 5e-6); -1 for none and for a propellant that names a built-in entry.
 int solidPropellantLibraryMatch(const std::vector<MaterialRecord>& library, const SolidPropellant& propellant);
 
-// The first entry for exactly this oxidizer and fuel whose law writes the same JSON object; -1 for
-// none and for a law that names a built-in law.
+// The first entry for exactly this oxidizer and fuel whose law writes the same JSON object
+// (numbers within 5e-6); -1 for none and for a law that names a built-in law.
 int regressionLawLibraryMatch(const std::vector<MaterialRecord>& library, const QString& oxidizer,
                               const QString& fuel, const RegressionLaw& law);
 

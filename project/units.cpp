@@ -115,19 +115,6 @@ QString formatTemperature(double temperatureK)
     return QString::number(toDisplay(kind, temperatureK), 'f', 1) + QLatin1Char(' ') + activeUnit(kind);
 }
 
-namespace {
-
-constexpr double kPoundsPerKilogram = 2.2046226218487757;
-// One pound per cubic foot is 0.45359237 kg in 0.3048³ m³.
-constexpr double kKgM3PerLbFt3 = 0.45359237 / (0.3048 * 0.3048 * 0.3048);
-
-} // namespace
-
-double massShown(double massKg) { return siActive() ? massKg : massKg * kPoundsPerKilogram; }
-QString massUnit() { return siActive() ? QStringLiteral("kg") : QStringLiteral("lb"); }
-double densityShown(double densityKgM3) { return siActive() ? densityKgM3 : densityKgM3 / kKgM3PerLbFt3; }
-QString densityUnit() { return siActive() ? QStringLiteral("kg/m\u00b3") : QStringLiteral("lb/ft\u00b3"); }
-
 QString unitLabelFor(const QString& baseLabel, const QString& kind)
 {
     const UnitKind* found = findKind(kind);

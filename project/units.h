@@ -36,13 +36,6 @@ QString formatAreaWithUnits(double areaM2);
 // One decimal, "K" or "R" (Rankine, 1.8 times kelvin).
 QString formatTemperature(double temperatureK);
 
-// A mass and a density as shown in the current system, and their units, for texts that keep their
-// own number rule: kilograms or pounds, kg/m³ or lb/ft³.
-double massShown(double massKg);
-QString massUnit();
-double densityShown(double densityKgM3);
-QString densityUnit();
-
 // "%1 (%2)" with the display unit of the kind key ("pressure", "length", "temperature", "force",
 // "mass_flow", "velocity"); any other kind returns the base label unchanged.
 QString unitLabelFor(const QString& baseLabel, const QString& kind);

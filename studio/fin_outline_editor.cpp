@@ -2,7 +2,6 @@
 
 #include "project/fin_outline.h"
 #include "project/units.h"
-#include "ui/page_building.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -92,9 +91,7 @@ struct FinOutlineEditor::Impl {
         for (int row = 0; row <= last; ++row) {
             for (int column = 0; column < 2; ++column) {
                 const QPointF& p = points[static_cast<size_t>(row)];
-                // Four significant digits as the pages write numbers; a cell is read back only once it is
-                // edited, so the points keep their exact values.
-                auto* item = new QTableWidgetItem(uiSignificantText(toShown(column == 0 ? p.x() : p.y())));
+                auto* item = new QTableWidgetItem(QString::number(toShown(column == 0 ? p.x() : p.y()), 'g', 7));
                 if (row == 0) {
                     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
                     item->setToolTip(QStringLiteral("The root's leading edge: (0, 0)."));

@@ -1,30 +1,8 @@
 #include "studio/readable_issue.h"
 
-#include "studio/studio_units.h"
-
 #include <QRegularExpression>
 
 namespace thlm::studio {
-
-namespace {
-
-// "> 0 m (got -0.127)" of a model check, the bound and the value read in the field's own units.
-QString inFieldUnits(QString rest, PropertyKind kind)
-{
-    if (kind != PropertyKind::Length && kind != PropertyKind::Mass)
-        return rest;
-    static const QRegularExpression kGot(
-        QStringLiteral("(>=? 0) (?:m|kg) \\(got (-?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][-+]?\\d+)?|-?inf|nan)\\)"));
-    const QRegularExpressionMatch m = kGot.match(rest);
-    if (!m.hasMatch())
-        return rest;
-    bool ok = false;
-    const double si = m.captured(2).toDouble(&ok);
-    const QString got = ok ? formatValue(kind, si) : m.captured(2);
-    return rest.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("%1 (got %2)").arg(m.captured(1), got));
-}
-
-}  // namespace
 
 QString readableIssue(const Document& document, const QString& message)
 {
@@ -42,13 +20,11 @@ QString readableIssue(const Document& document, const QString& message)
     if (partName.isEmpty() || part.kind == static_cast<qint32>(PartKind::Vehicle))
         return message;
     const QString field = match.captured(1);
+    const QString rest = match.captured(2);
     QString label;
-    QString rest = match.captured(2);
     for (const Property& p : document.properties(part))
-        if (!field.isEmpty() && p.key == field) {
+        if (!field.isEmpty() && p.key == field)
             label = p.label;
-            rest = inFieldUnits(rest, p.kind);
-        }
     if (label.isEmpty())
         return partName + QStringLiteral(": ") + rest;
     if (rest.startsWith(QLatin1String("must ")))

@@ -7,10 +7,10 @@
 
 #include "studio/fin_outline_editor.h"
 #include "studio/reflow_row.h"
-#include "ui/page_building.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,24 +41,26 @@ QString valueText(const Property& p)
 {
     if (p.kind == PropertyKind::Text)
         return p.text;
-    // Four significant digits as the pages write numbers, without trailing zeros ("80" mm, "3.937"
-    // in); the field is read back only once edited, so the rounding never reaches the vehicle.
     const double shown = toDisplay(p.kind, p.value);
-    QString text;
-    if (shown != 0.0) {
-        const QLocale locale;
-        text = locale.toString(shown, 'f', uiSignificantDecimals(shown));
-        const QString point = locale.decimalPoint();
-        if (text.contains(point)) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(point.size());
-        }
-    }
+    QString text = shown == 0.0 ? QString() : QLocale().toString(shown, 'g', 7);
     if (p.value == 0.0 && p.emptyText.isEmpty())
         text = QStringLiteral("0");
     return text;
+}
+
+// A number field is at least as wide as its text, so it never shows a number cut at the left; a
+// row whose label leaves too little room then puts the field under its label (the form wraps long
+// rows) instead of squeezing it to its 48 px.
+void fitToText(QLineEdit* edit)
+{
+    edit->ensurePolished();
+    const QFontMetrics metrics = edit->fontMetrics();
+    // The minimum size hint is the frame, padding and text margins around one widest character; the
+    // line itself keeps 2 px each side and a pixel for the cursor.
+    const int around = edit->minimumSizeHint().width() - metrics.maxWidth();
+    const int line = metrics.horizontalAdvance(edit->text()) + 2 * 2 + 1 + std::max(0, -metrics.minLeftBearing()) +
+                     std::max(0, -metrics.minRightBearing());
+    edit->setMinimumWidth(std::max(48, around + line));
 }
 
 QString issuesHtml(const Document& document, const std::vector<PartIssue>& issues, const PartId* only)
@@ -242,6 +245,16 @@ void VehicleStudio::refreshProperties()
         } else {
             propertyForm_->addRow(label);
         }
+    }
+    for (const Property& p : sheet) {
+        auto* edit = qobject_cast<QLineEdit*>(fieldEditors_.value(p.key));
+        if (!edit || (edit->hasFocus() && edit->isModified()))
+            continue;
+        // A number shows whole; a name too long for its field shows from its start.
+        if (p.kind == PropertyKind::Text)
+            edit->setCursorPosition(0);
+        else
+            fitToText(edit);
     }
     moreValuesToggle_->setVisible(anyAdvanced);
     if (!created.isEmpty()) {

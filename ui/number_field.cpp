@@ -6,80 +6,43 @@
 
 #include <QLineEdit>
 #include <QLocale>
-#include <QVariant>
 
 #include <cmath>
 
 namespace thlm {
 
-namespace {
-
-constexpr const char* kShownText = "thlmShownText";
-constexpr const char* kShownValue = "thlmShownValue";
-
-void showRemembered(QLineEdit* edit, const QString& text, double value)
+void uiShowText(QLineEdit* edit, const QString& text)
 {
     if (!edit)
         return;
     bool parsed = false;
-    if (!std::isfinite(value) && !std::isfinite(text.toDouble(&parsed)) && parsed) {
-        // A value a file could not give (read as not a number) is shown as an empty field, never
-        // as "nan"; reading it back then asks for a number in the page's words. A page's own text
-        // for a value that is not set ("0", "auto") stays as the page chose it.
+    const double number = text.toDouble(&parsed);
+    if (parsed && !std::isfinite(number)) {
         edit->clear();
-        edit->setProperty(kShownText, QVariant());
-        edit->setProperty(kShownValue, QVariant());
         return;
     }
     edit->setText(text);
-    edit->setProperty(kShownText, text);
-    edit->setProperty(kShownValue, value);
 }
 
-} // namespace
-
-void uiShowInput(QLineEdit* edit, double siValue, const QString& kind)
-{
-    showRemembered(edit, uiInputText(siValue, kind), siValue);
-}
+void uiShowInput(QLineEdit* edit, double siValue, const QString& kind) { uiShowText(edit, uiInputText(siValue, kind)); }
 
 void uiShowNumber(QLineEdit* edit, double value, NumberText form, double displayScale)
 {
     const double shown = value * displayScale;
-    const QString text = form == NumberText::Shortest ? QString::number(shown, 'g', QLocale::FloatingPointShortest)
-                                                      : QString::number(shown, 'g', 6);
-    showRemembered(edit, text, value);
+    uiShowText(edit, form == NumberText::Shortest ? QString::number(shown, 'g', QLocale::FloatingPointShortest)
+                                                  : QString::number(shown, 'g', 6));
 }
-
-void uiShowValueAs(QLineEdit* edit, const QString& text, double value) { showRemembered(edit, text, value); }
 
 void uiShowCount(QLineEdit* edit, qint64 count)
 {
-    if (!edit)
-        return;
-    // Whole numbers read back exactly; nothing to remember.
-    edit->setText(QString::number(count));
-    edit->setProperty(kShownText, QVariant());
-    edit->setProperty(kShownValue, QVariant());
-}
-
-std::optional<double> uiShownValue(const QLineEdit* edit)
-{
-    if (!edit)
-        return std::nullopt;
-    const QVariant text = edit->property(kShownText);
-    const QVariant value = edit->property(kShownValue);
-    if (!text.isValid() || !value.isValid() || edit->text() != text.toString())
-        return std::nullopt;
-    return value.toDouble();
+    if (edit)
+        edit->setText(QString::number(count));
 }
 
 double uiFieldValue(const QLineEdit* edit, const QString& kind, double fallback, double displayScale)
 {
     if (!edit)
         return fallback;
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
     bool ok = false;
     const double typed = edit->text().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(typed))
@@ -90,8 +53,6 @@ double uiFieldValue(const QLineEdit* edit, const QString& kind, double fallback,
 double uiReadNumber(QLineEdit* edit, double fallback, const char* label, QList<QLineEdit*>& bad,
                     QList<QString>& messages, double displayScale)
 {
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
     bool ok = false;
     const double typed = edit ? edit->text().trimmed().toDouble(&ok) : 0.0;
     // "nan" and "inf" parse, but no field holds them as a number.

@@ -2,7 +2,6 @@
 
 #include "ui/field_reading.h"
 #include "ui/form_label.h"
-#include "ui/number_field.h"
 #include "project/units.h"
 
 #include <QCoreApplication>
@@ -140,35 +139,21 @@ QString uiInputText(double value, const QString& kind)
     if (!isUnitKind(kind))
         return QString::number(value, 'g', 6);
     const double display = fromSiValue(kind, value);
-    // Zero keeps the kind's usual decimals ("0.000" MPa), so that an empty quantity still reads as one.
-    if (display == 0.0)
-        return QString::number(0.0, 'f', firstDecimals(kind));
-    return uiSignificantText(display);
-}
-
-QString uiSignificantText(double displayValue)
-{
-    if (!std::isfinite(displayValue))
-        return QString::number(displayValue, 'g', 6);
-    // As an engineer writes a number (3500 lbf, not 3499.8256). The field remembers the exact value
-    // it shows (number_field.h), so the rounding never reaches a solve while the text is left as it is.
-    return QString::number(displayValue, 'f', uiSignificantDecimals(displayValue));
-}
-
-int uiSignificantDecimals(double displayValue)
-{
-    if (!std::isfinite(displayValue) || displayValue == 0.0)
-        return 0;
-    const int e = static_cast<int>(std::floor(std::log10(std::fabs(displayValue))));
-    return std::clamp(3 - e, 0, 15);
+    if (!std::isfinite(display))
+        return QString::number(display, 'g', 6);
+    // The fewest decimals whose text reads back to the value: what the field shows is what is solved.
+    for (int d = firstDecimals(kind); d <= 15; ++d) {
+        const QString text = QString::number(display, 'f', d);
+        const double back = toSiValue(kind, text.toDouble());
+        if (std::fabs(back - value) <= std::fabs(value) * 1e-7)
+            return text;
+    }
+    return QString::number(display, 'g', 15);
 }
 
 double uiReadInput(QLineEdit* edit, const QString& kind, double fallback, const char* label, QList<QLineEdit*>& bad,
                    QList<QString>& messages)
 {
-    // A field whose text is still the one shown reads back the value it showed, not its rounding.
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
     bool ok = false;
     const double parsed = edit ? edit->text().trimmed().toDouble(&ok) : 0.0;
     // "nan" and "inf" parse, but no field holds them as a number.
@@ -319,39 +304,6 @@ SimpleChartSeries previousSolveSeries(const std::vector<double>& x, const std::v
     for (size_t i = 0; i < n; ++i)
         s.points.append({x[i], scale * y[i]});
     return s;
-}
-
-namespace {
-
-constexpr double kJoulesPerBtu = 1055.05585262;
-constexpr double kSquareMetresPerSquareInch = 0.0254 * 0.0254;
-
-bool siShown() { return engineeringUnitSystemStorage() == EngineeringUnitSystem::Si; }
-
-} // namespace
-
-double heatFluxDisplay(double w)
-{
-    return siShown() ? w / 1.0e6 : w * kSquareMetresPerSquareInch / kJoulesPerBtu;
-}
-
-QString heatFluxUnit() { return siShown() ? QStringLiteral("MW/m\u00b2") : QStringLiteral("Btu/(in\u00b2\u00b7s)"); }
-
-QString heatFluxText(double w)
-{
-    const double shown = heatFluxDisplay(w);
-    const QString number = !std::isfinite(shown) ? QStringLiteral("--")
-                           : siShown()           ? QString::number(shown, 'f', 3)
-                                                 : significantDigitText(shown);
-    return number + QLatin1Char(' ') + heatFluxUnit();
-}
-
-QString powerText(double w)
-{
-    if (!std::isfinite(w))
-        return siShown() ? QStringLiteral("-- kW") : QStringLiteral("-- Btu/s");
-    return siShown() ? QString::number(w / 1000.0, 'f', 1) + QStringLiteral(" kW")
-                     : significantDigitText(w / kJoulesPerBtu) + QStringLiteral(" Btu/s");
 }
 
 } // namespace thlm

@@ -45,20 +45,11 @@ QFormLayout* uiAddForm(QBoxLayout* body, int top = 0);
 QLineEdit* uiFormField(QFormLayout* form, const QString& label, const QString& text, const QString& kind,
                        const QStringList& toolTipLines);
 
-// The decimals that give a displayed number four significant digits: none from 1000 up, and as
-// many as a small value needs (0.0001969), so that no value shows as 0.
-int uiSignificantDecimals(double displayValue);
-
-// A displayed number as an engineer writes it: four significant digits, whole numbers from 1000
-// up ("0.3740", "85.00", "3500"); "0" for zero. Fields that show it remember the exact value
-// (number_field.h), so the rounding never reaches a solve.
-QString uiSignificantText(double displayValue);
 // The text of an input field for an SI value of a quantity kind, in the current unit system:
-// uiSignificantText of the displayed value; zero with the kind's usual decimals.
+// the fewest decimals (from the kind's first count) that read back within 1e-7 relative.
 QString uiInputText(double value, const QString& kind);
-// Reads a field back to SI: the value shown while its text is unchanged (number_field.h), else
-// the typed text converted. An unreadable field returns `fallback` and is noted in `bad` and
-// `messages`.
+// Reads a field's text back to SI. An unreadable field returns `fallback` and is noted in `bad`
+// and `messages`.
 double uiReadInput(QLineEdit* edit, const QString& kind, double fallback, const char* label, QList<QLineEdit*>& bad,
                    QList<QString>& messages);
 
@@ -85,15 +76,6 @@ void fitParameterTableHeight(QTableWidget* table);
 QString numberCellText(double value);
 // A mass with " kg" or " lb", four significant digits.
 QString massText(double kg);
-// A heat flux: MW/m² with three decimals in SI, Btu/(in²·s) with four significant digits in US
-// customary units (1 Btu/(in²·s) = 1055.05585 J / 6.4516e-4 m² / s).
-QString heatFluxText(double wattsPerSquareMetre);
-// The number and the unit of a heat flux apart, for chart axes: the shown value and "MW/m²" or
-// "Btu/(in²·s)".
-double heatFluxDisplay(double wattsPerSquareMetre);
-QString heatFluxUnit();
-// A power: kW with one decimal in SI, Btu/s with four significant digits in US customary units.
-QString powerText(double watts);
 
 // The grey background curve of the previous solve, y scaled by `scale`.
 SimpleChartSeries previousSolveSeries(const std::vector<double>& x, const std::vector<double>& y, double scale);

@@ -1,10 +1,7 @@
 #include "app/window/main_window.h"
-#include "ui/quantities_for_page.h"
 
 #include "pages/liquid_review/sweep_axis_defaults.h"
 #include "engine/liquid_input_checks.h"
-#include "pages/liquid_definition/engine_page.h"
-#include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/library_page.h"
 #include "project/custom_propellant.h"
 #include "project/project_file.h"
@@ -27,31 +24,6 @@ bool fuzzyEqualPlusOne(double a, double b)
 
 QString density(double v) { return QString::number(v, 'f', 1); }
 QString viscosity(double v) { return QString::number(v, 'g', 3); }
-
-// Error lines ("✕  ") before warning lines ("⚠  ") in the box, red while any error stands, amber
-// for warnings alone; hidden when there is neither.
-void showInputChecks(QLabel* label, const QStringList& errors, const QStringList& warnings)
-{
-    if (!label)
-        return;
-    if (errors.isEmpty() && warnings.isEmpty()) {
-        label->hide();
-        return;
-    }
-    QStringList lines;
-    // The checks speak SI; the lines beside the page read in its units.
-    for (const QString& e : errors)
-        lines << QStringLiteral("\u2715  ") + quantitiesForPage(e);
-    for (const QString& w : warnings)
-        lines << QStringLiteral("\u26a0  ") + quantitiesForPage(w);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(lines.join(QLatin1Char('\n')));
-    label->setStyleSheet(
-        errors.isEmpty()
-            ? QStringLiteral("color:#8a6a11; background:#fff7df; border:1px solid #e6d089; border-radius:8px; padding:8px 12px;")
-            : QStringLiteral("color:#8a1c1c; background:#fdecec; border:1px solid #efb0b0; border-radius:8px; padding:8px 12px;"));
-    label->show();
-}
 
 } // namespace
 
@@ -119,13 +91,9 @@ void MainWindow::refreshInputWarnings()
     if (!inputWarningLabel || applyingProjectToUi)
         return;
     readProjectFromUi();
-    // A check of a known input stands in the "Known inputs" card beside its field; every other one
-    // under the operating conditions.
-    QStringList errors, warnings, knownErrors, knownWarnings;
-    for (const InputIssue& issue : validateInputs(project, &storedCustomPropellants)) {
-        const bool known = isKnownInputCheckKey(issue.fieldKey);
-        (issue.isError ? (known ? knownErrors : errors) : (known ? knownWarnings : warnings)).append(issue.message);
-    }
+    QStringList errors, warnings;
+    for (const InputIssue& issue : validateInputs(project, &storedCustomPropellants))
+        (issue.isError ? errors : warnings).append(issue.message);
     if (project.solveMode == SolveMode::CoupledSteadyState &&
         project.feedBoundaryMode == FeedBoundaryMode::FixedInjectorInletPressure) {
         // A pressure that is not a number fails the comparison and is reported.
@@ -134,8 +102,22 @@ void MainWindow::refreshInputWarnings()
         if (!(project.fuelInjectorInletPressurePa > project.chamberPressurePa))
             errors.append(QStringLiteral("Fuel injector inlet pressure must exceed chamber pressure (no positive \u0394P)."));
     }
-    showInputChecks(inputWarningLabel, errors, warnings);
-    showInputChecks(liquidDefinition ? liquidDefinition->knownInputWarningLabel : nullptr, knownErrors, knownWarnings);
+    if (errors.isEmpty() && warnings.isEmpty()) {
+        inputWarningLabel->hide();
+        return;
+    }
+    QStringList lines;
+    for (const QString& e : errors)
+        lines << QStringLiteral("\u2715  ") + e;
+    for (const QString& w : warnings)
+        lines << QStringLiteral("\u26a0  ") + w;
+    inputWarningLabel->setTextFormat(Qt::PlainText);
+    inputWarningLabel->setText(lines.join(QLatin1Char('\n')));
+    inputWarningLabel->setStyleSheet(
+        errors.isEmpty()
+            ? QStringLiteral("color:#8a6a11; background:#fff7df; border:1px solid #e6d089; border-radius:8px; padding:8px 12px;")
+            : QStringLiteral("color:#8a1c1c; background:#fdecec; border:1px solid #efb0b0; border-radius:8px; padding:8px 12px;"));
+    inputWarningLabel->show();
 }
 
 void MainWindow::refreshEngineeringUnitUi()
@@ -158,10 +140,15 @@ void MainWindow::refreshEngineeringUnitUi()
         button->setProperty("defStep", d.step);
     }
     refreshStudiesUnitTexts();
+    // The redraw reads no field: a unit switch calls this before applyProjectToUi rewrites them,
+    // so the fields may still hold texts in the old units, which the new ones would misread.
+    const bool wasApplying = applyingProjectToUi;
+    applyingProjectToUi = true;
     if (hasResult)
         updateResultsUi();
     else
         updatePressurizationUi();
+    applyingProjectToUi = wasApplying;
 }
 
 } // namespace thlm

@@ -1,7 +1,6 @@
 #include "app/window/main_window.h"
 
 #include "app/window/example_projects.h"
-#include "app/window/opened_project_texts.h"
 #include "identity/build_identity.h"
 #include "app/window/project_document.h"
 #include "project/project_file.h"
@@ -181,8 +180,7 @@ void MainWindow::openProjectFile(const QString& path)
     }
     headerStatusLabel->setText(QStringLiteral("Opened project at ") + clockStamp());
     if (!warnings.isEmpty())
-        showPlainWarning(this, QStringLiteral("Project opened with warnings"),
-                         openedProjectWarningText(warnings, currentFilePath.isEmpty()));
+        showPlainWarning(this, QStringLiteral("Project opened with warnings"), warnings.join(QStringLiteral("\n\n")));
     statusLabel->setText(QStringLiteral("Project opened from ") + QFileInfo(path).fileName() +
                          (warnings.isEmpty() ? QStringLiteral(" \u2014 solve to compute results.")
                                              : QStringLiteral(" \u2014 opened with warnings (see dialog); re-solve to "

@@ -57,13 +57,10 @@ void MainWindow::applyHomeSummary()
         homeCaseProjectLabel->setText(QStringLiteral("Project: ") + project.projectName);
     if (homeCaseSizingLabel)
         homeCaseSizingLabel->setText(QStringLiteral("Sizing mode: ") + sizingModeLabel(int(project.sizingMode)));
-    // The source is the one a solve used; before a solve there is none to name.
-    const QString source = hasResult && !lastResult.summary.thermoBackend.isEmpty()
-                               ? thermoSourceLabel(lastResult.summary.thermoBackend)
-                               : QStringLiteral("not solved yet");
     if (homeCasePropellantLabel)
         homeCasePropellantLabel->setText(QStringLiteral("Propellants: ") + project.oxidizer + QStringLiteral(" / ") +
-                                         project.fuel + QStringLiteral("\nThermochemistry source: ") + source +
+                                         project.fuel + QStringLiteral("\nThermochemistry source: ") +
+                                         thermoSourceLabel(lastResult.summary.thermoBackend) +
                                          QStringLiteral("\nThermo selection: ") +
                                          thermoSelectionLabel(int(project.thermoModelSelection)));
 }

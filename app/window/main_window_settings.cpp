@@ -211,12 +211,7 @@ void MainWindow::openEngineeringSettingsDialog()
     refreshEngineeringUnitUi();
     applyProjectToUi();
     // Accepting always counts as an edit of the project, as a changed default can change a solve.
-    if (!applyingProjectToUi) {
-        projectModified = true;
-        if (recoveryTimer && !recoveryTimer->isActive())
-            recoveryTimer->start();
-        updateWindowTitle();
-    }
+    markCaseDirty();
     headerStatusLabel->setText(QStringLiteral("Updated engineering settings at ") + clockStamp());
     statusLabel->setText(QStringLiteral("Engineering settings saved."));
 }

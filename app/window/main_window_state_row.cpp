@@ -197,9 +197,7 @@ void MainWindow::updateSolveButtonText()
                        : vehicleFlight ? QStringLiteral("Solve flight")
                        : flightDefinesVehicle(flight) ? QStringLiteral("Solve motor and flight")
                                                       : QStringLiteral("Solve motor");
-        // "again" only after a solve that gave a result; a refused or failed one is not repeated.
-        const bool solved = lastResult.summary.convergence.converged || (vehicleFlight && lastResult.flight.attempted);
-        if (hasResult && (resultsStale || solved))
+        if (hasResult)
             text += resultsStale ? QStringLiteral(": inputs changed") : QStringLiteral(" again");
         solveButton->setText(text);
         solveButton->setToolTip(

@@ -1,7 +1,6 @@
 #include "export/reports/engine_report_charts.h"
 
 #include "export/reports/report_number_text.h"
-#include "project/units.h"
 #include "export/reports/report_page_kit.h"
 #include "project/mass_budget_result.h"
 #include "project/solve_result.h"
@@ -96,12 +95,11 @@ void drawBar(QPainter& p, const ReportChartBar& bar, int radius)
     p.drawRoundedRect(QRect(bar.left, kBaseY - bar.height, bar.width, bar.height).normalized(), radius, radius);
 }
 
-// A mass already in the page's unit, with that unit.
-QString massText(double shown)
+QString kgText(double kg)
 {
-    if (!std::isfinite(shown))
+    if (!std::isfinite(kg))
         return QStringLiteral("--");
-    return reportFixed(shown, shown < 10.0 ? 2 : 1) + QLatin1Char(' ') + massUnit();
+    return reportFixed(kg, kg < 10.0 ? 2 : 1) + QStringLiteral(" kg");
 }
 
 struct MassBudgetBars {
@@ -128,7 +126,7 @@ MassBudgetBars massBudgetBars(const MassBudgetResult& b)
         // A value that is not a number is shown as a labelled "--" rather than dropped silently.
         if (value > 1e-6 || !std::isfinite(value)) {
             out.bars.push_back(bar);
-            out.values.push_back(massShown(value));
+            out.values.push_back(value);
         }
     out.scale = chartScale(out.values, 0.1);
     const int n = int(out.bars.size());
@@ -142,7 +140,7 @@ MassBudgetBars massBudgetBars(const MassBudgetResult& b)
         bar.left = 80 + k * slot + (slot - width) / 2;
         bar.width = width;
         bar.height = std::isfinite(value) ? int(value / out.scale * 490.0) : 0;
-        bar.valueText = massText(value);
+        bar.valueText = kgText(value);
     }
     return out;
 }
@@ -206,9 +204,9 @@ QImage renderMassBudgetChart(const MassBudgetResult& b)
     drawLabel(p, QRect(80, 28, 1240, 48), Qt::AlignLeft | Qt::AlignVCenter, reportSansFont(22, true), reportcolor::ink(),
               QStringLiteral("System Mass Budget"));
     drawLabel(p, QRect(80, 78, 1240, 26), Qt::AlignLeft | Qt::AlignVCenter, reportSansFont(11), reportcolor::muted(),
-              QStringLiteral("Wet: %1 %5  ·  Dry: %2 %5  ·  Propellant fraction: %3%  ·  Mass ratio: %4")
-                  .arg(reportFixed(massShown(b.wet_mass_kg), 2), reportFixed(massShown(b.dry_mass_kg), 2),
-                       reportFixed(b.propellant_mass_fraction * 100.0, 1), reportFixed(b.mass_ratio, 3), massUnit()));
+              QStringLiteral("Wet: %1 kg  ·  Dry: %2 kg  ·  Propellant fraction: %3%  ·  Mass ratio: %4")
+                  .arg(reportFixed(b.wet_mass_kg, 2), reportFixed(b.dry_mass_kg, 2),
+                       reportFixed(b.propellant_mass_fraction * 100.0, 1), reportFixed(b.mass_ratio, 3)));
     const std::vector<ReportChartBar> bars = massBudgetChartBars(b);
     if (bars.empty())
         return image;
@@ -219,7 +217,7 @@ QImage renderMassBudgetChart(const MassBudgetResult& b)
         drawLabel(p, QRect(0, tickTops[i], 70, 24), Qt::AlignRight | Qt::AlignVCenter, reportSansFont(10),
                   reportcolor::muted(), ticks[i]);
     drawLabel(p, QRect(4, 102, 60, 22), Qt::AlignLeft | Qt::AlignTop, reportSansFont(10), reportcolor::muted(),
-              massUnit());
+              QStringLiteral("kg"));
     for (const ReportChartBar& bar : bars) {
         drawBar(p, bar, 4);
         // The value stands above a drawn bar, and "--" marks a value that could not be drawn.

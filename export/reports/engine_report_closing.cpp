@@ -3,7 +3,6 @@
 #include "export/reports/engine_report_sections.h"
 
 #include "export/reports/engine_report_charts.h"
-#include "export/reports/motor_report_formats.h"
 #include "export/reports/report_number_text.h"
 #include "project/mass_budget_result.h"
 #include "project/project_data.h"
@@ -66,6 +65,10 @@ bool isHardWarningCard(const QString& warning)
            warning.contains(QStringLiteral("invalid"), Qt::CaseInsensitive);
 }
 
+QString kgText(double kg)
+{
+    return reportFixed(kg, 2) + QStringLiteral(" kg");
+}
 
 QString fidelityLevelName(ResultFidelity fidelity)
 {
@@ -139,9 +142,9 @@ void drawEngineMassBudgetSection(ReportPageContext& page, const EngineReportInpu
                            reportcolor::red());
     const int top = page.y;
     page.y = top + 4;
-    drawReportMetricTile(page, kReportTileX[0], complete ? formatReportMass(b.wet_mass_kg, 1) : QStringLiteral("Partial"),
+    drawReportMetricTile(page, kReportTileX[0], complete ? reportFixed(b.wet_mass_kg, 1) + QStringLiteral(" kg") : QStringLiteral("Partial"),
                          QStringLiteral("Wet mass"));
-    drawReportMetricTile(page, kReportTileX[1], complete ? formatReportMass(b.dry_mass_kg, 1) : QStringLiteral("Partial"),
+    drawReportMetricTile(page, kReportTileX[1], complete ? reportFixed(b.dry_mass_kg, 1) + QStringLiteral(" kg") : QStringLiteral("Partial"),
                          QStringLiteral("Dry mass"));
     drawReportMetricTile(page, kReportTileX[2], complete ? reportPercent(b.propellant_mass_fraction) : QStringLiteral("N/A"),
                          QStringLiteral("Propellant fraction"));
@@ -149,29 +152,29 @@ void drawEngineMassBudgetSection(ReportPageContext& page, const EngineReportInpu
                          QStringLiteral("Mass ratio (Wet/Dry)"));
     page.y = top + 74;
     const QString notCalculated = QStringLiteral("Not calculated");
-    drawReportKeyValue(page, QStringLiteral("Oxidizer propellant  [Solver: mass flow × burn time]"), formatReportMass(b.oxidizer_mass_kg, 2));
-    drawReportKeyValue(page, QStringLiteral("Fuel propellant  [Solver]"), formatReportMass(b.fuel_mass_kg, 2));
-    drawReportKeyValue(page, QStringLiteral("Total propellant  [Sum]"), formatReportMass(b.propellant_mass_kg, 2));
+    drawReportKeyValue(page, QStringLiteral("Oxidizer propellant  [Solver: mass flow × burn time]"), kgText(b.oxidizer_mass_kg));
+    drawReportKeyValue(page, QStringLiteral("Fuel propellant  [Solver]"), kgText(b.fuel_mass_kg));
+    drawReportKeyValue(page, QStringLiteral("Total propellant  [Sum]"), kgText(b.propellant_mass_kg));
     if (b.pressurant_mass_kg > 0.001)
         drawReportKeyValue(page, QStringLiteral("Pressurant gas (onboard at burnout)  [Pressurization model]"),
-                           formatReportMass(b.pressurant_mass_kg, 2));
+                           kgText(b.pressurant_mass_kg));
     drawReportKeyValue(page, QStringLiteral("Oxidizer tank structural  [Thin-wall hoop stress screening: P × r / t]"),
-                       b.oxidizer_tank_mass_kg > 1e-6 ? formatReportMass(b.oxidizer_tank_mass_kg, 2) : notCalculated);
+                       b.oxidizer_tank_mass_kg > 1e-6 ? kgText(b.oxidizer_tank_mass_kg) : notCalculated);
     drawReportKeyValue(page, QStringLiteral("Fuel tank structural  [Thin-wall hoop stress screening]"),
-                       b.fuel_tank_mass_kg > 1e-6 ? formatReportMass(b.fuel_tank_mass_kg, 2) : notCalculated);
+                       b.fuel_tank_mass_kg > 1e-6 ? kgText(b.fuel_tank_mass_kg) : notCalculated);
     if (b.bottle_mass_kg > 0.001)
-        drawReportKeyValue(page, QStringLiteral("Pressurant bottle structural  [Thin-wall screening model]"), formatReportMass(b.bottle_mass_kg, 2));
-    drawReportKeyValue(page, QStringLiteral("Total tank structural  [Sum]"), complete ? formatReportMass(b.structure_mass_kg, 2) : notCalculated);
+        drawReportKeyValue(page, QStringLiteral("Pressurant bottle structural  [Thin-wall screening model]"), kgText(b.bottle_mass_kg));
+    drawReportKeyValue(page, QStringLiteral("Total tank structural  [Sum]"), complete ? kgText(b.structure_mass_kg) : notCalculated);
     drawReportKeyValue(page, QStringLiteral("Engine dry mass  [Empirical regression from thrust — screening estimate, ±30%]"),
-                       formatReportMass(b.engine_mass_kg, 2));
+                       kgText(b.engine_mass_kg));
     drawReportKeyValue(page, QStringLiteral("Feed hardware  [Empirical screening estimate: fraction of engine dry mass]"),
-                       formatReportMass(b.feed_hardware_mass_kg, 2));
+                       kgText(b.feed_hardware_mass_kg));
     drawReportKeyValue(page, QStringLiteral("Dry mass subtotal (no margin)  [Sum]"),
-                       complete ? formatReportMass(b.dry_mass_excl_margin_kg, 2) : QStringLiteral("Partial — tank mass not calculated"));
+                       complete ? kgText(b.dry_mass_excl_margin_kg) : QStringLiteral("Partial — tank mass not calculated"));
     drawReportKeyValue(page, QStringLiteral("Mass margin  [User input fraction × dry subtotal]"),
-                       complete ? formatReportMass(b.margin_mass_kg, 2) : notCalculated);
-    drawReportKeyValue(page, QStringLiteral("Total dry mass  [Sum]"), complete ? formatReportMass(b.dry_mass_kg, 2) : QStringLiteral("Partial"));
-    drawReportKeyValue(page, QStringLiteral("Total wet mass  [Sum]"), complete ? formatReportMass(b.wet_mass_kg, 2) : QStringLiteral("Partial"));
+                       complete ? kgText(b.margin_mass_kg) : notCalculated);
+    drawReportKeyValue(page, QStringLiteral("Total dry mass  [Sum]"), complete ? kgText(b.dry_mass_kg) : QStringLiteral("Partial"));
+    drawReportKeyValue(page, QStringLiteral("Total wet mass  [Sum]"), complete ? kgText(b.wet_mass_kg) : QStringLiteral("Partial"));
     page.y += 8;
     if (complete)
         drawReportChartFrame(page, QStringLiteral("Mass Distribution Chart"), renderMassBudgetChart(b), 350);

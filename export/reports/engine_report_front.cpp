@@ -67,7 +67,7 @@ void drawSeparationBanner(ReportPageContext& page, const EngineReportInput& in)
         return;
     const SeparationResult& separation = in.result.separation;
     const QString assessment =
-        separation.valid ? QStringLiteral("Separation assessment: ") + separationAssessmentText(separation) : QString();
+        separation.valid ? QStringLiteral("Separation assessment: ") + separation.assessment : QString();
     drawReportNotesBox(page, QStringLiteral("NOZZLE FLOW SEPARATION DETECTED"),
                        QStringLiteral("The nozzle exit pressure falls below the ambient-pressure separation criterion. "
                                       "Ambient thrust and specific impulse computed for the nominal unseparated exit "

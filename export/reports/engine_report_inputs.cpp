@@ -34,7 +34,7 @@ QString sizingModeText(const ProjectData& project)
 
 QString densityText(double densityKgM3)
 {
-    return densityKgM3 > 0.0 ? reportFixed(densityShown(densityKgM3), 1) + QLatin1Char(' ') + densityUnit()
+    return densityKgM3 > 0.0 ? reportFixed(densityKgM3, 1) + QStringLiteral(" kg/m³")
                              : QStringLiteral("Not available from current model");
 }
 
@@ -190,7 +190,7 @@ void drawEngineModelValiditySection(ReportPageContext& page, const EngineReportI
     if (separation.valid)
         drawReportValidityRow(page, QStringLiteral("Nozzle flow separation"),
                               in.values.separationDetected ? QStringLiteral("SEPARATED — see warning") : QStringLiteral("ATTACHED"),
-                              in.values.separationDetected ? reportcolor::red() : reportcolor::green(), separationAssessmentText(separation));
+                              in.values.separationDetected ? reportcolor::red() : reportcolor::green(), separation.assessment);
     else
         drawReportValidityRow(page, QStringLiteral("Nozzle flow separation"), QStringLiteral("NOT ASSESSED"),
                               reportcolor::muted(), QStringLiteral("Separation analysis data not available"));

@@ -78,7 +78,7 @@ void drawOffDesign(ReportPageContext& page, const EngineReportInput& in)
     if (!x.warning.isEmpty())
         drawReportParagraph(page, QStringLiteral("Warning: ") + x.warning);
     if (!x.basis.isEmpty())
-        drawReportParagraph(page, QStringLiteral("Expansion basis: ") + nozzleExpansionBasisForReader(x));
+        drawReportParagraph(page, QStringLiteral("Expansion basis: ") + x.basis);
     drawReportKeyValue(page, QStringLiteral("Optimum ambient pressure (Pe = Pa for matched)  [Isentropic]"),
                        formatPressure(perf.optimumAmbientPressurePa));
     drawReportKeyValue(page, QStringLiteral("Nozzle regime at design ambient  [Solver]"), perf.nozzleRegime);
@@ -99,7 +99,7 @@ void drawOffDesign(ReportPageContext& page, const EngineReportInput& in)
     }
     if (sep.valid) {
         page.y += 4;
-        drawReportParagraph(page, QStringLiteral("Separation analysis: ") + separationAssessmentText(sep));
+        drawReportParagraph(page, QStringLiteral("Separation analysis: ") + sep.assessment);
         drawReportParagraph(page, QStringLiteral("Variable key:  Psep = wall static pressure at predicted separation location "
                                                  "(Pa).  epsSep = local expansion ratio Ae_sep/At at separation point "
                                                  "(dimensionless).  x/Ln = fractional axial position along nozzle contour "

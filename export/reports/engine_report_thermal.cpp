@@ -95,20 +95,17 @@ void drawBoilingNotes(ReportPageContext& page, const ThermalResult& t)
     if (t.boilingRisk)
         drawReportNotesBox(page, QStringLiteral("Coolant Boiling Risk"),
                            QStringLiteral("Coolant outlet temperature (%1) is approaching the estimated saturation "
-                                          "temperature (%2). Boiling margin: %3, the saturation temperature less the "
-                                          "hottest coolant-side wall (%4). Increase coolant flow rate, reduce channel "
-                                          "hydraulic diameter, or reduce heat load.")
+                                          "temperature (%2). Boiling margin: %3 K. Increase coolant flow rate, reduce "
+                                          "channel hydraulic diameter, or reduce heat load.")
                                .arg(formatTemperature(t.coolantOutletTempK), formatTemperature(t.coolantSaturationTempK),
-                                    formatTemperature(t.boilingMarginK),
-                                    formatTemperature(t.coolantSaturationTempK - t.boilingMarginK)),
+                                    reportFixed(t.boilingMarginK, 1)),
                            reportcolor::red());
     else if (t.boilingMarginK < 30.0)
         drawReportNotesBox(page, QStringLiteral("Coolant Boiling — Reduced Margin"),
-                           QStringLiteral("Boiling margin is %1: saturation %2 less the hottest coolant-side wall %3 "
-                                          "(outlet %4). Margin is below %5; monitor during detailed design.")
-                               .arg(formatTemperature(t.boilingMarginK), formatTemperature(t.coolantSaturationTempK),
-                                    formatTemperature(t.coolantSaturationTempK - t.boilingMarginK),
-                                    formatTemperature(t.coolantOutletTempK), formatTemperature(30.0)),
+                           QStringLiteral("Boiling margin is %1 K (outlet %2 vs saturation %3). Margin is below 30 K; "
+                                          "monitor during detailed design.")
+                               .arg(reportFixed(t.boilingMarginK, 1), formatTemperature(t.coolantOutletTempK),
+                                    formatTemperature(t.coolantSaturationTempK)),
                            reportcolor::amber());
 }
 

@@ -2,9 +2,7 @@
 
 #include "export/reports/report_page_kit.h"
 #include "project/project_data.h"
-#include "engine/nozzle_screens.h"
 #include "project/solve_result.h"
-#include "project/units.h"
 
 namespace thlm {
 
@@ -92,24 +90,6 @@ bool anyStationHasTransport(const EngineSolveResult& result)
 {
     const SolveSummary& s = result.summary;
     return s.chamber.hasTransportProperties || s.throat.hasTransportProperties || s.exit.hasTransportProperties;
-}
-
-QString separationAssessmentText(const SeparationResult& separation)
-{
-    // The model's own millimetres and kilopascals already read as SI.
-    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::Si || !separation.separated ||
-        !(separation.separationDiameterM > 0.0))
-        return separation.assessment;
-    return separationScreenMetText(separation, formatLengthWithUnits(separation.separationDiameterM),
-                                   formatPressure(separation.summerfieldPSepPa));
-}
-
-QString nozzleExpansionBasisForReader(const ExpansionDiagnostics& diagnostics)
-{
-    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::Si || diagnostics.basis.isEmpty())
-        return diagnostics.basis;
-    return nozzleExpansionBasisText(diagnostics, formatPressure(diagnostics.chamberPressurePa),
-                                    formatPressure(diagnostics.ambientPressurePa));
 }
 
 }  // namespace thlm

@@ -15,8 +15,6 @@ namespace thlm {
 struct EngineSolveResult;
 struct EngineStationState;
 struct ProjectData;
-struct SeparationResult;
-struct ExpansionDiagnostics;
 
 struct EngineReportValues {
     // The separation screen says separated, the ambient Isp is negative, or the nozzle regime
@@ -32,15 +30,6 @@ struct EngineReportValues {
 };
 
 EngineReportValues engineReportValues(const ProjectData& project, const EngineSolveResult& result);
-
-// The separation screen's assessment for the reader: beside US customary pages a met screen that
-// placed its separation point gives its diameter and screen pressure in inches and psi; any other
-// assessment, and every one in SI, as the model wrote it.
-QString separationAssessmentText(const SeparationResult& separation);
-
-// The expansion diagnostic's basis for the reader: its pressures in psi beside US customary pages,
-// as the model wrote it in SI.
-QString nozzleExpansionBasisForReader(const ExpansionDiagnostics& diagnostics);
 
 // "Blowdown (no regulator)", "Regulated (pressurant bottle + regulator)", "Pump-fed" or "Unknown".
 QString feedSystemTypeName(FeedSystemType type);

@@ -20,9 +20,11 @@ QString formatImpulse(double impulseNs)
     return reportFixed(impulseNs * 0.2248089430997105, 1) + QStringLiteral(" lbf·s");
 }
 
-QString formatReportMass(double massKg, int decimals)
+QString formatReportMass(double massKg)
 {
-    return reportFixed(massShown(massKg), decimals) + QLatin1Char(' ') + massUnit();
+    if (si())
+        return reportFixed(massKg, 4) + QStringLiteral(" kg");
+    return reportFixed(massKg / 0.45359237, 4) + QStringLiteral(" lb");
 }
 
 QString formatBurnRate(double rateMS)

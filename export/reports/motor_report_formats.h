@@ -9,8 +9,8 @@ namespace thlm {
 
 // "1234.6 N·s", or "277.5 lbf·s" in US customary units.
 QString formatImpulse(double impulseNs);
-// Four decimals unless told, " kg" or " lb".
-QString formatReportMass(double massKg, int decimals = 4);
+// Four decimals, " kg" or " lb".
+QString formatReportMass(double massKg);
 // "mm/s" with three decimals, or "in/s" with four.
 QString formatBurnRate(double rateMS);
 // "+" for a margin of zero or more, then two decimals: +0.25, -0.10, +0.00.

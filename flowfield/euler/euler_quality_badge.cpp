@@ -14,15 +14,17 @@ EulerQualityBadge eulerResultQualityBadge(const EulerSolverResult& result)
         badge.text = QStringLiteral("Failed — do not trust");
         return badge;
     }
+    if (result.plumeOutletBackflow) {
+        // A regime the plume model does not describe: however well the march settled, nothing in
+        // it is to be used.
+        badge.level = 3;
+        badge.text = result.converged ? QStringLiteral("Converged · invalid regime (outlet backflow)")
+                                      : QStringLiteral("Not converged · invalid regime (outlet backflow)");
+        return badge;
+    }
     if (!result.converged) {
         badge.level = 2;
         badge.text = QStringLiteral("Not converged");
-        return badge;
-    }
-    if (result.plumeOutletBackflow) {
-        // The march settled, but on a regime the plume model does not describe.
-        badge.level = 2;
-        badge.text = QStringLiteral("Converged · invalid regime (outlet backflow)");
         return badge;
     }
     const QString& quality = result.residualQuality;

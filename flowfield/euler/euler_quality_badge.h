@@ -15,8 +15,8 @@ struct EulerQualityBadge {
 };
 
 // Level 0 with no text for a result that is not valid or was not marched; 3 for a failed mass
-// balance or a non-physical, stalled or diverged march; 2 when not converged or converged without
-// a "good" residual quality; 1 when converged with a good one.
+// balance, a non-physical, stalled or diverged march, or an outlet-backflow regime; 2 when not
+// converged or converged without a "good" residual quality; 1 when converged with a good one.
 EulerQualityBadge eulerResultQualityBadge(const EulerSolverResult& result);
 
 }  // namespace thlm

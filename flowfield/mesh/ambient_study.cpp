@@ -15,6 +15,16 @@ constexpr double kStarkRatio = 0.667;
 
 }  // namespace
 
+QString fullFlowingThrustWithheldReason(bool separationFlagged, double ambientThrustN)
+{
+    if (separationFlagged)
+        return QStringLiteral("the wall flow is screened as separating there, where the full-flowing estimate does not "
+                              "apply.");
+    if (!(ambientThrustN > 0.0))
+        return QStringLiteral("the full-flowing estimate F \u2212 p_a\u00b7A_e is not positive there.");
+    return {};
+}
+
 const char* expansionRegimeLabel(ExpansionRegime regime)
 {
     switch (regime) {

@@ -5,6 +5,7 @@
 // equivalent specific impulse, with a fixed-ratio screen for flow separation; and the wall-pressure
 // separation screen that a steady solve runs on its marched wall.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -62,6 +63,12 @@ struct WallSeparationScreenResult {
 
 // 0, 1000, 2000, 5000, 10000, 20000, 30000 and 50000 m.
 std::vector<double> defaultAltitudeLadderM();
+
+// Why the full-flowing thrust F_vac - p_a A_e at an ambient pressure is not to be quoted, as a
+// clause ending in "there."; empty where it is. The estimate assumes the nozzle flows full, so it
+// does not apply where the wall flow is screened as separating, and a thrust that is not positive
+// is none.
+QString fullFlowingThrustWithheldReason(bool separationFlagged, double ambientThrustN);
 
 // The ambient pressure above which the lowest wall pressure falls below the separation threshold;
 // 0 without a usable wall pressure.

@@ -251,13 +251,7 @@ void ComparePanel::fillRecords()
 
     baselineCombo->clear();
     candidateCombo->clear();
-    // The present result just kept is offered once, under its kept name.
-    const KeptResult* keptPresent = nullptr;
-    if (state.hasPresent && !state.present.solveKey.isEmpty())
-        for (const KeptResult& r : state.records)
-            if (r.solveKey == state.present.solveKey)
-                keptPresent = &r;
-    if (state.hasPresent && !keptPresent) {
+    if (state.hasPresent) {
         candidateCombo->addItem(QStringLiteral("Present result (not kept)"), kPresentKey);
         candidateCombo->setItemData(0, recordProvenanceText(state.present, true), Qt::ToolTipRole);
     }
@@ -268,10 +262,8 @@ void ComparePanel::fillRecords()
         candidateCombo->addItem(r.name, r.id);
         candidateCombo->setItemData(candidateCombo->count() - 1, tip, Qt::ToolTipRole);
     }
-    const QString reason = keptPresent ? QStringLiteral("The present result is kept as \u201c%1\u201d.").arg(keptPresent->name)
-                                       : state.presentReason;
-    presentReasonLabel->setText(reason);
-    presentReasonLabel->setVisible((!state.hasPresent || keptPresent) && !reason.isEmpty());
+    presentReasonLabel->setText(state.presentReason);
+    presentReasonLabel->setVisible(!state.hasPresent && !state.presentReason.isEmpty());
 }
 
 void ComparePanel::setState(const State& next)
@@ -299,15 +291,7 @@ void ComparePanel::setState(const State& next)
             combo->setCurrentIndex(last ? combo->count() - 1 : 0);
     };
     restore(baselineCombo, baseline, false);
-    restore(candidateCombo, candidate, candidateCombo->findData(kPresentKey) < 0);
-    // A fresh choice never compares a record with itself while another is there to compare.
-    if (!candidate.isValid() || comboIndexOfData(candidateCombo, candidate) < 0)
-        if (candidateCombo->currentData() == baselineCombo->currentData())
-            for (int i = candidateCombo->count() - 1; i >= 0; --i)
-                if (candidateCombo->itemData(i) != baselineCombo->currentData()) {
-                    candidateCombo->setCurrentIndex(i);
-                    break;
-                }
+    restore(candidateCombo, candidate, !state.hasPresent);
     restore(studyBaselineCombo, studyBaseline, false);
     restore(studyCandidateCombo, studyCandidate, true);
     filling = false;

@@ -46,8 +46,6 @@ QString compareValueText(const QString& quantity, double value)
                   : significantDigitText(value * kFeetPerMetre) + QStringLiteral(" ft");
     if (quantity == QLatin1String("length"))
         return formatLengthWithUnits(value);
-    if (quantity == QLatin1String("area"))
-        return formatAreaWithUnits(value);
     if (quantity == QLatin1String("speed"))
         return formatVelocity(value);
     if (quantity == QLatin1String("acceleration"))

@@ -6,7 +6,6 @@
 #include "project/motor_file_data.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
-#include "project/units.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -58,8 +57,11 @@ double peakFinite(const std::vector<double>& curve)
     return peak;
 }
 
-// The ambient pressure in the page's units, as every other pressure the user reads.
-QString pressureText(double p) { return formatPressure(p); }
+// The same text in every unit system: the record's label is stored with it.
+QString pressureText(double p)
+{
+    return QStringLiteral("%1 kPa").arg(QString::number(p / 1000.0, 'f', 3));
+}
 
 QString thrustSuffix(double p)
 {

@@ -131,8 +131,8 @@ QList<CompareRow> compareStudies(const WindTunnelStudy& a, const WindTunnelStudy
               double(a.iterations), double(b.iterations));
     numberRow(rows, convergence, QStringLiteral("updateRms"), QStringLiteral("Update RMS at the end"),
               QStringLiteral("ratio"), {}, a.updateRms, b.updateRms);
-    numberRow(rows, references, QStringLiteral("area"), QStringLiteral("Reference area"), QStringLiteral("area"), {},
-              a.referenceAreaM2, b.referenceAreaM2);
+    numberRow(rows, references, QStringLiteral("area"), QStringLiteral("Reference area (m\u00b2)"),
+              QStringLiteral("ratio"), {}, a.referenceAreaM2, b.referenceAreaM2);
     numberRow(rows, references, QStringLiteral("length"), QStringLiteral("Reference length"), QStringLiteral("length"),
               {}, a.referenceLengthM, b.referenceLengthM);
     numberRow(rows, references, QStringLiteral("momentX"), QStringLiteral("Moment reference station from the nose tip"),

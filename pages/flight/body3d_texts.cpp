@@ -133,10 +133,4 @@ double motorThrustAtFlowInstantN(const EngineSolveResult& result)
     return result.performance.thrustAmbientN;
 }
 
-QString aerodynamicsEmptyHint(bool threeD)
-{
-    return threeD ? QStringLiteral("Solve at a Mach number and angle of attack, or run a Mach and angle sweep.")
-                  : QStringLiteral("Solve at a Mach number, or run a Mach sweep.");
-}
-
 }  // namespace thlm

@@ -23,10 +23,6 @@ QString body3dModelName(int model);
 // "mm:ss", minutes not wrapped at 60.
 QString formatElapsedMinutesSeconds(qint64 milliseconds);
 
-// What the Aerodynamics card says before a flow is solved, in the words of the buttons under it: a
-// Mach number and a Mach sweep for the body, a Mach number and angle and their sweep in 3-D.
-QString aerodynamicsEmptyHint(bool threeD);
-
 // The body mesh of the card's resolution presets: Standard scaled by f (0.5 Coarse, 1 Standard,
 // 1.5 Fine, 2 Very fine), counts rounded half away from zero; a viscous solve gets its first cell
 // (in µm) and the real base, an inviscid one a sting.

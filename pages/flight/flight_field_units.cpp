@@ -11,30 +11,12 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace thlm {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// A cell's shown text and the SI value it was written for.
-constexpr int kCellShownTextRole = Qt::UserRole + 31;
-constexpr int kCellShownValueRole = Qt::UserRole + 32;
-
-// The remembered value of a cell while its text is the one written with it.
-std::optional<double> cellShownValue(QTableWidget* table, int row, int column)
-{
-    const QTableWidgetItem* item = table ? table->item(row, column) : nullptr;
-    if (!item)
-        return std::nullopt;
-    const QVariant text = item->data(kCellShownTextRole);
-    const QVariant value = item->data(kCellShownValueRole);
-    if (!text.isValid() || !value.isValid() || item->text() != text.toString())
-        return std::nullopt;
-    return value.toDouble();
-}
 
 bool si()
 {
@@ -128,10 +110,6 @@ QString flightFieldText(double siValue, FlightUnitKind kind, bool sixDigits, boo
     if (emptyAtZero && siValue == 0.0)
         return {};
     const double shown = flightFromSi(kind, siValue);
-    // A quantity with a unit as the other pages write it (6.562 ft, not 6.56168); plain numbers
-    // (angles, coefficients) keep their form.
-    if (kind != FlightUnitKind::Plain)
-        return uiSignificantText(shown);
     return sixDigits ? flightSixDigitText(shown) : flightCellText(shown);
 }
 
@@ -209,53 +187,28 @@ bool windLayerFromCells(const QString& height, const QString& speed, const QStri
 
 QList<QString> windLayerCells(const WindAloftLayer& layer)
 {
-    return {flightFieldText(layer.altitudeM, FlightUnitKind::LongLength, false, false),
-            flightFieldText(layer.speedMS, FlightUnitKind::Speed, true, false),
+    return {flightCellText(flightFromSi(FlightUnitKind::LongLength, layer.altitudeM)),
+            flightSixDigitText(flightFromSi(FlightUnitKind::Speed, layer.speedMS)),
             std::isnan(layer.directionDeg) ? QString() : flightSixDigitText(layer.directionDeg)};
 }
 
 void showFlightField(QLineEdit* edit, double si, FlightUnitKind kind, bool sixDigits, bool emptyAtZero)
 {
-    uiShowValueAs(edit, flightFieldText(si, kind, sixDigits, emptyAtZero), si);
+    uiShowText(edit, flightFieldText(si, kind, sixDigits, emptyAtZero));
 }
 
-void showFlightFieldAs(QLineEdit* edit, const QString& text, double si) { uiShowValueAs(edit, text, si); }
-
-double readFlightSi(QLineEdit* edit, FlightUnitKind kind)
-{
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
-    return flightToSi(kind, readFlightNumber(edit));
-}
-
-double readFlightNumberOrShown(QLineEdit* edit, double fallback)
-{
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
-    return readFlightNumberOr(edit, fallback);
-}
-
-QTableWidgetItem* flightCellItem(const QString& text, double si)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setData(kCellShownTextRole, text);
-    item->setData(kCellShownValueRole, si);
-    return item;
-}
+double readFlightSi(QLineEdit* edit, FlightUnitKind kind) { return flightToSi(kind, readFlightNumber(edit)); }
 
 double tableCellSi(QTableWidget* table, int row, int column, FlightUnitKind kind)
 {
-    if (const std::optional<double> shown = cellShownValue(table, row, column))
-        return *shown;
     return flightToSi(kind, tableCellNumber(table, row, column));
 }
 
 void setWindLayerRow(QTableWidget* table, int row, const WindAloftLayer& layer)
 {
     const QList<QString> cells = windLayerCells(layer);
-    const double values[3] = {layer.altitudeM, layer.speedMS, layer.directionDeg};
     for (int c = 0; c < 3 && c < cells.size(); ++c)
-        table->setItem(row, c, flightCellItem(cells[c], values[c]));
+        table->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
 bool windLayerFromRow(QTableWidget* table, int row, WindAloftLayer& layer)
@@ -264,15 +217,7 @@ bool windLayerFromRow(QTableWidget* table, int row, WindAloftLayer& layer)
         const QTableWidgetItem* item = table->item(row, column);
         return item ? item->text() : QString();
     };
-    if (!windLayerFromCells(text(0), text(1), text(2), layer))
-        return false;
-    if (const std::optional<double> height = cellShownValue(table, row, 0))
-        layer.altitudeM = *height;
-    if (const std::optional<double> speed = cellShownValue(table, row, 1))
-        layer.speedMS = *speed;
-    if (const std::optional<double> bearing = cellShownValue(table, row, 2))
-        layer.directionDeg = *bearing;
-    return true;
+    return windLayerFromCells(text(0), text(1), text(2), layer);
 }
 
 }  // namespace thlm

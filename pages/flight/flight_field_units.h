@@ -9,7 +9,6 @@
 
 class QLineEdit;
 class QTableWidget;
-class QTableWidgetItem;
 
 namespace thlm {
 
@@ -35,8 +34,7 @@ double flightFromSi(FlightUnitKind kind, double si);
 QString flightCellText(double shown);
 // Six-digit form: general notation with six significant digits.
 QString flightSixDigitText(double shown);
-// An SI value in the shown unit: four significant digits (uiSignificantText) for a kind with a
-// unit, either form for a plain number; empty for 0 when `emptyAtZero`.
+// Either form of an SI value in the shown unit; empty for 0 when `emptyAtZero`.
 QString flightFieldText(double si, FlightUnitKind kind, bool sixDigits, bool emptyAtZero);
 
 // The trimmed text as a finite C-locale number (a point, an exponent, no group separators);
@@ -63,24 +61,13 @@ bool windLayerFromCells(const QString& height, const QString& speed, const QStri
 // form or empty when it takes the surface wind's.
 QList<QString> windLayerCells(const WindAloftLayer& layer);
 
-// Fields and cells that read back exactly what they showed, as the number fields of the other
-// pages do: a writer remembers the SI value with the text it shows, and while the text is
-// unchanged the readers return that value instead of converting the rounded text, so that a value
-// nobody edited is saved, solved and flown as it was opened.
-//
-// The field shows flightFieldText of `si` and remembers it.
+// The field shows flightFieldText of `si` (empty for a value that is not a number).
 void showFlightField(QLineEdit* edit, double si, FlightUnitKind kind, bool sixDigits, bool emptyAtZero);
-// The field shows `text` for the SI value `si`.
-void showFlightFieldAs(QLineEdit* edit, const QString& text, double si);
-// The remembered SI value while the text is unchanged, else readFlightNumber in SI.
+// readFlightNumber in SI.
 double readFlightSi(QLineEdit* edit, FlightUnitKind kind);
-// The remembered value while the text is unchanged, else readFlightNumberOr.
-double readFlightNumberOrShown(QLineEdit* edit, double fallback);
-// A table item showing flightCellText-form `text` for the SI value `si`, remembered.
-QTableWidgetItem* flightCellItem(const QString& text, double si);
-// The remembered SI value of a cell while its text is unchanged, else tableCellNumber in SI.
+// tableCellNumber in SI.
 double tableCellSi(QTableWidget* table, int row, int column, FlightUnitKind kind);
-// A wind-aloft row written from a layer (windLayerCells, remembered), and read back into one as
+// A wind-aloft row written from a layer (windLayerCells), and read back into one as
 // windLayerFromCells reads its texts; false when the row is no layer.
 void setWindLayerRow(QTableWidget* table, int row, const WindAloftLayer& layer);
 bool windLayerFromRow(QTableWidget* table, int row, WindAloftLayer& layer);

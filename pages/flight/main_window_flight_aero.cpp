@@ -2,7 +2,6 @@
 // sweep buttons, the run and video buttons and the two "Fly with" boxes, the force table and the
 // flow charts.
 #include "app/window/main_window.h"
-#include "pages/flight/body3d_texts.h"
 
 #include "ui/page_building.h"
 #include "ui/simple_line_chart.h"
@@ -73,7 +72,7 @@ QWidget* MainWindow::buildAerodynamicsCard()
     // the rows below.
     f.cfdPanel = new CfdPanel(CfdPanel::Body);
     keepLeastHeightForWidth(f.cfdPanel);
-    f.cfdPanel->clearFlow(aerodynamicsEmptyHint(false));
+    f.cfdPanel->clearFlow(QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
     body->addWidget(f.cfdPanel);
 
     QHBoxLayout* first = f.cfdPanel->controlsRow;
@@ -236,8 +235,6 @@ QWidget* MainWindow::buildAerodynamicsCard()
         p.aeroSolveButton->setText(threeD ? QStringLiteral("Solve") : QStringLiteral("Solve at this Mach"));
         p.aeroUseBodyDragCheck->setVisible(!threeD);
         p.aeroUse3dTableCheck->setVisible(threeD);
-        if (!p.cfdPanel->hasFlow())
-            p.cfdPanel->clearFlow(aerodynamicsEmptyHint(threeD));
     });
     return card;
 }

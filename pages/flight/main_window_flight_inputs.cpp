@@ -2,6 +2,7 @@
 // the parked built vehicle and the widgets of the vehicle mode.
 #include "app/window/main_window.h"
 
+#include "ui/number_field.h"
 #include "motors/catalog/catalog_curves.h"
 #include "pages/flight/flight_field_units.h"
 #include "pages/flight/flight_pages.h"
@@ -28,9 +29,7 @@ double readPlain(QLineEdit* edit) { return readFlightSi(edit, K::Plain); }
 QString unitLabel(const char* pattern, K kind) { return QString::fromUtf8(pattern).arg(flightUnitText(kind)); }
 // Shown only above 0.
 QString spreadText(double value, K kind) { return value > 0.0 ? flightFieldText(value, kind, true, false) : QString(); }
-// What an empty spread field reads as.
-double shownSpread(double value) { return value > 0.0 ? value : 0.0; }
-void showSpread(QLineEdit* edit, double value) { showFlightFieldAs(edit, spreadText(value, K::Plain), shownSpread(value)); }
+void showSpread(QLineEdit* edit, double value) { uiShowText(edit, spreadText(value, K::Plain)); }
 
 void selectData(QComboBox* combo, const QString& data)
 {
@@ -88,9 +87,8 @@ void MainWindow::applyFlightToUi()
 
     // Dispersion spreads.
     const DispersionSpreads& d = in.dispersion;
-    showFlightFieldAs(f.dispersionWindSpeedEdit,
-                      spreadText(d.windSpeedMS > 0.0 ? flightFromSi(K::Speed, d.windSpeedMS) : 0.0, K::Plain),
-                      shownSpread(d.windSpeedMS));
+    uiShowText(f.dispersionWindSpeedEdit,
+               spreadText(d.windSpeedMS > 0.0 ? flightFromSi(K::Speed, d.windSpeedMS) : 0.0, K::Plain));
     showSpread(f.dispersionWindDirectionEdit, d.windDirectionDeg);
     showSpread(f.dispersionThrustEdit, d.thrustPercent);
     showSpread(f.dispersionDragEdit, d.dragPercent);
@@ -194,14 +192,12 @@ void MainWindow::applyFlightToUi()
     f.railLengthLabel->setText(unitLabel("Launch rail length (%1)", K::LongLength));
     showFlightField(f.railLengthEdit, in.railLengthM, K::LongLength, true, true);
     showFlightField(f.railAngleEdit, in.launchAngleDeg, K::Plain, true, true);
-    showFlightFieldAs(f.railBearingEdit,
-                      in.launchAzimuthDeg == 90.0 ? QString() : flightFieldText(in.launchAzimuthDeg, K::Plain, true, false),
-                      in.launchAzimuthDeg);
+    uiShowText(f.railBearingEdit,
+               in.launchAzimuthDeg == 90.0 ? QString() : flightFieldText(in.launchAzimuthDeg, K::Plain, true, false));
     f.windSpeedLabel->setText(unitLabel("Wind (%1)", K::Speed));
     showFlightField(f.windSpeedEdit, in.windSpeedMS, K::Speed, true, true);
-    showFlightFieldAs(f.windFromEdit,
-                      in.windDirectionDeg == 270.0 ? QString() : flightFieldText(in.windDirectionDeg, K::Plain, true, false),
-                      in.windDirectionDeg);
+    uiShowText(f.windFromEdit,
+               in.windDirectionDeg == 270.0 ? QString() : flightFieldText(in.windDirectionDeg, K::Plain, true, false));
     showFlightField(f.mainDiameterEdit, in.parachuteDiameterM, K::LongLength, true, true);
     showFlightField(f.mainDragCoefficientEdit, in.parachuteDragCoefficient, K::Plain, true, true);
     showFlightField(f.drogueDiameterEdit, in.drogueDiameterM, K::LongLength, true, true);
@@ -240,8 +236,8 @@ void MainWindow::readFlightInputs(FlightInputs& in) const
     s.boosterDrogueDiameterM = readSi(f.boosterDrogueDiameterEdit, K::LongLength);
     s.boosterDrogueDragCoefficient = readPlain(f.boosterDrogueDragCoefficientEdit);
     s.boosterMainDeployAltitudeM = readSi(f.boosterMainOpensEdit, K::LongLength);
-    in.windDirectionDeg = readFlightNumberOrShown(f.windFromEdit, 270.0);
-    in.launchAzimuthDeg = readFlightNumberOrShown(f.railBearingEdit, 90.0);
+    in.windDirectionDeg = readFlightNumberOr(f.windFromEdit, 270.0);
+    in.launchAzimuthDeg = readFlightNumberOr(f.railBearingEdit, 90.0);
     in.parachuteDiameterM = readSi(f.mainDiameterEdit, K::LongLength);
     in.parachuteDragCoefficient = readPlain(f.mainDragCoefficientEdit);
     in.drogueDiameterM = readSi(f.drogueDiameterEdit, K::LongLength);

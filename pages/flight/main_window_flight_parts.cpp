@@ -2,6 +2,7 @@
 // buttons, and the fin form switched between sets.
 #include "app/window/main_window.h"
 
+#include "ui/number_field.h"
 #include "pages/flight/flight_field_units.h"
 #include "pages/flight/flight_pages.h"
 
@@ -22,8 +23,7 @@ namespace {
 
 using K = FlightUnitKind;
 
-// A row of the part tables: its name, then its numbers in cell form, each remembered with its
-// SI value.
+// A row of the part tables: its name, then its numbers in cell form.
 void appendRow(QTableWidget* table, const QString& name, const QList<std::pair<double, K>>& numbers)
 {
     const QSignalBlocker blocker(table);
@@ -33,7 +33,7 @@ void appendRow(QTableWidget* table, const QString& name, const QList<std::pair<d
         table->setItem(row, 0, new QTableWidgetItem(name));
     for (int i = 0; i < numbers.size() && i + 1 < table->columnCount(); ++i) {
         const auto [si, kind] = numbers[i];
-        table->setItem(row, i + 1, flightCellItem(flightFieldText(si, kind, false, true), si));
+        table->setItem(row, i + 1, new QTableWidgetItem(flightFieldText(si, kind, false, true)));
     }
 }
 
@@ -139,7 +139,7 @@ void MainWindow::showVehicleFinSet(const VehicleInputs& vehicle)
     const auto showShort = [](QLineEdit* edit, double metres) { showFlightField(edit, metres, K::ShortLength, false, true); };
     const auto showAlsoAtZero = [n](QLineEdit* edit, double metres) {
         if (n == 0)
-            showFlightFieldAs(edit, QString(), 0.0);
+            uiShowText(edit, QString());
         else
             showFlightField(edit, metres, K::ShortLength, false, false);
     };
@@ -153,9 +153,8 @@ void MainWindow::showVehicleFinSet(const VehicleInputs& vehicle)
     f.finEdgeCombo->setCurrentIndex(edge >= 0 ? edge : 0);
     f.finMassLabel->setText(QStringLiteral("Mass of the set (%1)").arg(flightUnitText(FlightUnitKind::Mass)));
     showFlightField(f.finMassEdit, set.massKg, K::Mass, false, true);
-    showFlightFieldAs(f.finShearModulusEdit,
-                      set.shearModulusPa == 0.0 ? QString() : QString::number(set.shearModulusPa * 1e-9, 'g', 6),
-                      set.shearModulusPa);
+    uiShowText(f.finShearModulusEdit,
+               set.shearModulusPa == 0.0 ? QString() : QString::number(set.shearModulusPa * 1e-9, 'g', 6));
     f.finShearModulusSourceEdit->setText(set.shearModulusSource);
     const bool outline = !set.outline.isEmpty();
     const QString outlineTip = QStringLiteral("This set has an outline: its trapezoid fields are not used. Edit the outline "

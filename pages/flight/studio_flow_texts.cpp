@@ -50,9 +50,9 @@ studio::TunnelResult studioTunnelResult(const aero3d::FlowResult& r, const Studi
     shown.lines << (std::isfinite(r.xcpM)
                         ? QStringLiteral("Centre of pressure %1 from the nose tip").arg(formatLengthWithUnits(r.xcpM))
                         : QStringLiteral("Centre of pressure not defined (C_N is 0)"))
-                << QStringLiteral("Coefficients on the reference area %1 and the reference length %2 (the "
+                << QStringLiteral("Coefficients on the reference area %1 m\u00b2 and the reference length %2 (the "
                                   "diameter)")
-                       .arg(formatAreaWithUnits(r.referenceAreaM2), formatLengthWithUnits(r.referenceLengthM))
+                       .arg(QString::number(r.referenceAreaM2, 'g', 5), formatLengthWithUnits(r.referenceLengthM))
                 << QStringLiteral("Update RMS %1 at the end").arg(QString::number(r.updateRms, 'g', 2))
                 << (viscous ? QStringLiteral("First-cell y+ %1 on average, %2 at most")
                                   .arg(r.yPlusMean, 0, 'f', 0)

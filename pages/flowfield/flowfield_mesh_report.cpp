@@ -1,7 +1,5 @@
 #include "pages/flowfield/flowfield_mesh_report.h"
 
-#include "project/units.h"
-
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_preflight.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
@@ -190,7 +188,7 @@ QString flowfieldMeshReportHtml(const FlowfieldMeshReportInputs& in)
                     .arg(a.readinessName.toHtmlEscaped())
                     .arg(a.plumeLengthExitDiam, 0, 'f', 1)
                     .arg(a.plumeRadiusExitDiam, 0, 'f', 1)
-                    .arg(std::isfinite(a.exitDiameterM) ? QStringLiteral("exit diameter %1").arg(formatLengthWithUnits(a.exitDiameterM))
+                    .arg(std::isfinite(a.exitDiameterM) ? QStringLiteral("exit diameter %1 m").arg(a.exitDiameterM, 0, 'g', 4)
                                                         : QStringLiteral("exit diameter n/a"))
                     .arg(a.regime.toHtmlEscaped());
         if (std::isfinite(a.expectedShockCellSpacingExitDiam) && a.expectedShockCellSpacingExitDiam > 0.0)

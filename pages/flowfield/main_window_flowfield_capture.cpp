@@ -1,7 +1,6 @@
 // The Flowfield Studio page's documentation captures: the default engine set up, solved through
 // the page's own Run path on its worker thread, shown full screen, and its result written out.
 #include "app/window/main_window.h"
-#include "project/units.h"
 
 #include "export/flowfield_result_json.h"
 #include "flowfield/mesh/flowfield_field.h"
@@ -194,7 +193,7 @@ bool captureFlowfieldTracerRun(MainWindow& w, FlowfieldPages& f, const QString& 
     f.plumeDomainCheck->setChecked(true);
     f.viscousCheck->setChecked(true);
     f.wallThermalCombo->setCurrentIndex(f.wallThermalCombo->findData(1));
-    f.wallTemperatureEdit->setText(QString::number(fromSiValue(QStringLiteral("temperature"), 500.0), 'g', 6));
+    f.wallTemperatureEdit->setText(QStringLiteral("500"));
     f.exhaustTracerCheck->setChecked(true);
     if (!runAndWait(w, f, QStringLiteral("tracer run")))
         return false;

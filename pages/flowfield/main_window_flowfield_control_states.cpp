@@ -70,12 +70,14 @@ void repolish(QWidget* widget)
 
 bool quasi1DReady(const FlowfieldPages& f) { return f.solution.valid && !f.solution.stations.empty(); }
 
-// A fresh steady result with a state for every cell of the page's preview mesh. The launch checks
-// the state against the mesh it generates again.
+// A fresh steady result with a state for every cell of the mesh the run will build from the mesh
+// settings the controls write, as the launch checks it against the mesh it generates (the size
+// estimate is that mesh's own count); not against the preview mesh, which keeps the page's
+// opening settings.
 bool warmStartPossible(const FlowfieldPages& f)
 {
     return f.result.valid && f.result.marched && !f.resultStale && f.previewMesh.valid &&
-           f.previewMesh.cells.size() == f.result.cellStates.size();
+           estimateAxisymmetricMeshSize(f.meshSettings).cellCount == static_cast<qint64>(f.result.cellStates.size());
 }
 
 QString transientPhysicsText(int turbulence)

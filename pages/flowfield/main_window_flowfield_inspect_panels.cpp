@@ -2,7 +2,6 @@
 // The panels hold no data of their own: they edit the view's probes and seeds and mirror them
 // through the view's change callbacks.
 #include "app/window/main_window.h"
-#include "project/units.h"
 
 #include "flowfield/views/flowfield_view.h"
 #include "flowfield/views/flowfield_view_types.h"
@@ -117,11 +116,8 @@ void buildProbesTab(MainWindow& w, FlowfieldPages& f)
     layout->addLayout(header);
 
     f.probeTable = new QTableWidget(0, 6);
-    // The heads name the page's units; the table's refresh writes them with its values.
-    f.probeTable->setHorizontalHeaderLabels({QStringLiteral("Name"), unitLabelFor(QStringLiteral("x"), QStringLiteral("length")),
-                                             unitLabelFor(QStringLiteral("r"), QStringLiteral("length")), QStringLiteral("Mach"),
-                                             unitLabelFor(QStringLiteral("p"), QStringLiteral("pressure")),
-                                             unitLabelFor(QStringLiteral("T"), QStringLiteral("temperature"))});
+    f.probeTable->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("x (m)"), QStringLiteral("r (m)"),
+                                             QStringLiteral("Mach"), QStringLiteral("p (Pa)"), QStringLiteral("T (K)")});
     f.probeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     f.probeTable->verticalHeader()->setVisible(false);
     f.probeTable->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,7 +2,6 @@
 // turbulence model, eddy-viscosity coupling and the passive exhaust tracer, with their handlers and
 // the rules that decide which of them a run can use.
 #include "app/window/main_window.h"
-#include "project/units.h"
 
 #include "pages/flowfield/flowfield_page_builders.h"
 #include "pages/flowfield/flowfield_page_parts.h"
@@ -57,7 +56,7 @@ void buildFlowfieldPhysicsControls(MainWindow& w, FlowfieldPageBuilder& b)
     f.wallThermalCombo->addItem(QStringLiteral("Fixed-T wall"), 1);
     f.wallThermalCombo->setEnabled(false);
     f.wallTemperatureEdit = new QLineEdit;
-    f.wallTemperatureEdit->setPlaceholderText(unitLabelFor(QStringLiteral("Wall T"), QStringLiteral("temperature")));
+    f.wallTemperatureEdit->setPlaceholderText(QStringLiteral("Wall T [K]"));
     f.wallTemperatureEdit->setMaximumWidth(120);
     f.wallTemperatureEdit->setEnabled(false);
     wall->addWidget(f.wallThermalCombo, 1);
@@ -130,10 +129,8 @@ void updateFlowfieldPhysicsControls(MainWindow& w, bool idleReady, bool steady)
     const bool viscousActive = (f.viscousCheck->isChecked() && steadyReady) || (idleReady && rans);
     if (f.wallThermalCombo) {
         f.wallThermalCombo->setEnabled(viscousActive);
-        if (f.wallTemperatureEdit) {
+        if (f.wallTemperatureEdit)
             f.wallTemperatureEdit->setEnabled(viscousActive && comboData(f.wallThermalCombo, 0) == 1);
-            f.wallTemperatureEdit->setPlaceholderText(unitLabelFor(QStringLiteral("Wall T"), QStringLiteral("temperature")));
-        }
     }
     f.turbulenceCombo->setEnabled(idleReady);
     f.turbulenceCombo->setToolTip(QString::fromUtf8(steady ? kTurbulenceSteadyTip : kTurbulenceTransientTip));

@@ -2,7 +2,6 @@
 // settings read from the page, the progress dialog and Stop, the completion, and the teardown that
 // never destroys a running thread.
 #include "app/window/main_window.h"
-#include "project/units.h"
 
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_enums.h"
@@ -83,13 +82,9 @@ bool MainWindow::flowfieldSteadySolverSettings(EulerSolverSettings& s, bool plum
         double wallTemperatureK = 0.0;
         if (wallThermal == 1 &&
             !(f.wallTemperatureEdit && parseFinite(f.wallTemperatureEdit->text(), wallTemperatureK) && wallTemperatureK > 0.0)) {
-            error = QStringLiteral("Enter a positive wall temperature (%1) for the fixed-temperature wall.")
-                        .arg(engineeringUnitSystemStorage() == EngineeringUnitSystem::Si ? QStringLiteral("K")
-                                                                                         : QStringLiteral("R"));
+            error = QStringLiteral("Enter a positive wall temperature (K) for the fixed-temperature wall.");
             return false;
         }
-        // Typed in the page's temperature unit.
-        wallTemperatureK = toSiValue(QStringLiteral("temperature"), wallTemperatureK);
         const ViscousTransportModel transport = buildViscousTransportModel(lastResult, 0.66);
         if (!transport.valid) {
             error = (model == 2   ? QStringLiteral("Spalart-Allmaras-based RANS (SA-noft2) unavailable \u2014 ")

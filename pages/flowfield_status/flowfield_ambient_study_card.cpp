@@ -3,7 +3,6 @@
 #include "flowfield/euler/euler_result_adapters.h"
 #include "flowfield/mesh/standard_atmosphere.h"
 #include "pages/flowfield_status/status_card_html.h"
-#include "project/units.h"
 
 #include <cmath>
 
@@ -34,15 +33,10 @@ QString shortState(const QString& badge, const QString& body)
 QString rowHtml(const AmbientStudyRow& row)
 {
     QString html = QStringLiteral("<tr>");
-    const bool us = engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary;
-    html += cell(row.altitudeKnown && std::isfinite(row.altitudeM)
-                     ? (us ? QStringLiteral("%1 ft").arg(fixedText(row.altitudeM / 0.3048, 0))
-                           : QStringLiteral("%1 km").arg(fixedText(row.altitudeM / 1000.0, 0)))
-                     : QStringLiteral("vacuum"));
-    html += cell(row.ambientPa > 0.0
-                     ? (us ? formatPressure(row.ambientPa)
-                           : QStringLiteral("%1 kPa").arg(fixedText(row.ambientPa / 1000.0, row.ambientPa < 1000.0 ? 3 : 1)))
-                     : QStringLiteral("0"));
+    html += cell(row.altitudeKnown && std::isfinite(row.altitudeM) ? QStringLiteral("%1 km").arg(fixedText(row.altitudeM / 1000.0, 0))
+                                                                   : QStringLiteral("vacuum"));
+    html += cell(row.ambientPa > 0.0 ? QStringLiteral("%1 kPa").arg(fixedText(row.ambientPa / 1000.0, row.ambientPa < 1000.0 ? 3 : 1))
+                                     : QStringLiteral("0"));
     html += cell(std::isfinite(row.peOverPa) ? fixedText(row.peOverPa, 2) : QStringLiteral("∞"));
     html += cell(QString::fromLatin1(expansionRegimeLabel(row.regime)),
                  row.regime == ExpansionRegime::Overexpanded ? QStringLiteral("color:#8a5a00;") : QString());
@@ -80,9 +74,6 @@ QString ambientStudyThrustText(double thrustN)
 {
     if (!std::isfinite(thrustN))
         return QString::fromUtf8(kStatusDash);
-    // Beside a US customary page, pounds-force.
-    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary)
-        return formatForce(thrustN);
     // The unit is chosen on the exact value: 999.6 N reads "1000 N", and only 1000 N and above
     // read in kN.
     if (std::fabs(thrustN) >= 1000.0)

@@ -50,13 +50,9 @@ void appendAdequacy(QString& html, const EulerSolverResult& r, const FlowfieldMe
     html += QStringLiteral("<div style='font-weight:600;margin-top:8px;'>Mesh &amp; domain adequacy</div>"
                            "<table cellspacing='0' cellpadding='2'>");
     if (mesh.valid && mesh.cellCount >= 1) {
-        // One verdict: cells that are valid but past the aspect or growth advisory are not "OK".
-        const bool advisory = mesh.aspectThresholdExceeded || mesh.growthThresholdExceeded;
         html += tableRow(QStringLiteral("Mesh quality"),
-                         !mesh.qualityOk ? QStringLiteral("invalid — inverted/zero-area cells")
-                         : advisory      ? QStringLiteral("valid cells, past the advisory (max aspect %1)")
-                                               .arg(fixedText(mesh.maxAspectRatio, 0))
-                                         : QStringLiteral("OK (max aspect %1)").arg(fixedText(mesh.maxAspectRatio, 0)));
+                         mesh.qualityOk ? QStringLiteral("OK (max aspect %1)").arg(fixedText(mesh.maxAspectRatio, 0))
+                                        : QStringLiteral("invalid — inverted/zero-area cells"));
         html += tableRow(QStringLiteral("Cell aspect / growth"),
                          mesh.aspectThresholdExceeded || mesh.growthThresholdExceeded
                              ? QStringLiteral("exceeds advisory (aspect %1, growth %2)")

@@ -5,7 +5,6 @@
 #include "flowfield/mesh/ambient_study.h"
 #include "flowfield/mesh/standard_atmosphere.h"
 #include "pages/flowfield_status/status_card_html.h"
-#include "project/units.h"
 
 #include <cmath>
 
@@ -59,14 +58,11 @@ void appendPerformance(QString& html, const EulerSolverResult& r, const AmbientS
                        .arg(missionControlThrustText(e.vacuumThrustN), fixedText(e.equivalentVacuumIspS, 0));
     if (e.cfVacuum > 0.0)
         perf += QStringLiteral(", Cf_vac ≈ %1").arg(fixedText(e.cfVacuum, 2));
-    // Where the wall flow is screened as separating, the full-flowing estimate does not apply (the
+    // Where the wall flow is screened as separating the full-flowing estimate does not apply (the
     // result pages and the report leave it out too), and a thrust that comes out negative is none.
-    if (!seaLevel.fullFlowingThrustValid || !(seaLevel.ambientThrustN > 0.0))
-        perf += QStringLiteral(". At sea level no thrust is shown: %1")
-                    .arg(seaLevel.fullFlowingThrustValid
-                             ? QStringLiteral("the full-flowing estimate F − p_a·A_e is not positive there.")
-                             : QStringLiteral("the wall flow is screened as separating there, where the full-flowing "
-                                              "estimate does not apply."));
+    if (const QString withheld = fullFlowingThrustWithheldReason(!seaLevel.fullFlowingThrustValid, seaLevel.ambientThrustN);
+        !withheld.isEmpty())
+        perf += QStringLiteral(". At sea level no thrust is shown: %1").arg(withheld);
     else
         perf += QStringLiteral(". At sea level ≈ %1.").arg(missionControlThrustText(seaLevel.ambientThrustN));
     html += row(kStatusGrey, QStringLiteral("Performance:"), perf);
@@ -91,10 +87,9 @@ void appendPerformance(QString& html, const EulerSolverResult& r, const AmbientS
         const double h = standardAtmosphereAltitudeForPressureM(onsetPa);
         if (std::isfinite(h))
             html += row(kStatusAmber, QStringLiteral("Separation:"),
-                        QStringLiteral("The screen flags possible flow separation below ~%1 (heuristic, inviscid — not a "
+                        QStringLiteral("The screen flags possible flow separation below ~%1 km (heuristic, inviscid — not a "
                                        "resolved separation or side-load prediction).")
-                            .arg(engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary ? significantDigitText(h / 0.3048) + QStringLiteral(" ft")
-                                                     : fixedText(h / 1000.0, 1) + QStringLiteral(" km")));
+                            .arg(fixedText(h / 1000.0, 1)));
         else
             html += row(kStatusGreen, QStringLiteral("Separation:"),
                         QStringLiteral("The screen stays clear down to sea level — no separation flagged at any altitude in "
@@ -135,9 +130,6 @@ QString missionControlThrustText(double thrustN)
 {
     if (!std::isfinite(thrustN))
         return QString::fromUtf8(kStatusDash);
-    // Beside a US customary page, pounds-force.
-    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary)
-        return formatForce(thrustN);
     // The unit is chosen on the exact value: 999.6 N reads "1000 N", never "1.00 kN".
     if (std::fabs(thrustN) >= 1000.0)
         return QStringLiteral("%1 kN").arg(fixedText(thrustN / 1000.0, 2));

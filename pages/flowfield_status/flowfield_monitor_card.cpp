@@ -2,8 +2,8 @@
 
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_quality_badge.h"
+#include "flowfield/mesh/ambient_study.h"
 #include "pages/flowfield_status/status_card_html.h"
-#include "project/units.h"
 
 #include <cmath>
 
@@ -35,17 +35,9 @@ QString exitPressureText(double p)
 {
     if (!positiveFinite(p))
         return QString::fromUtf8(kStatusDash);
-    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary)
-        return formatPressure(p);
     if (p < 1000.0)
         return QStringLiteral("%1 Pa").arg(fixedText(p, 1));
     return QStringLiteral("%1 kPa").arg(fixedText(p / 1000.0, p < 100000.0 ? 3 : 1));
-}
-
-// A mass flow in the page's units: lb/s beside a US customary page, the card's own kg/s text in SI.
-QString massFlowText(double kgS)
-{
-    return engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary ? formatMassFlow(kgS) : QStringLiteral("%1 kg/s").arg(generalText(kgS, 4));
 }
 
 QString massAvgMachText(double mach)
@@ -83,27 +75,34 @@ void appendExitPlane(QString& html, const EulerSolverResult& r)
         return;
     if (!e.isNozzleExit) {
         html += sectionRow(QStringLiteral("Outlet plane (plume — not nozzle thrust)"));
-        html += valueRow(QStringLiteral("Outlet mass flow"), massFlowText(e.massFlowKgS));
+        html += valueRow(QStringLiteral("Outlet mass flow"), QStringLiteral("%1 kg/s").arg(generalText(e.massFlowKgS, 4)));
         if (e.massAvgMach > 0.0)
             html += valueRow(QStringLiteral("Mass-avg Mach"), massAvgMachText(e.massAvgMach));
         return;
     }
     html += sectionRow(QStringLiteral("Thrust & flow (exit plane, inviscid)"));
     html += valueRow(QStringLiteral("Vacuum thrust"), monitorThrustText(e.vacuumThrustN));
+    // The thrust at the solve's ambient follows mission control's rule for sea level: none where
+    // the wall flow is screened as separating at that ambient, or where it is not positive.
+    const QString withheld = e.ambientAvailable ? fullFlowingThrustWithheldReason(
+                                                      r.wallSeparationScreen.available && r.wallSeparationScreen.flagged,
+                                                      e.ambientThrustN)
+                                                : QString();
     if (e.ambientAvailable)
-        html += valueRow(QStringLiteral("Thrust at ambient"), monitorThrustText(e.ambientThrustN));
+        html += withheld.isEmpty() ? valueRow(QStringLiteral("Thrust at ambient"), monitorThrustText(e.ambientThrustN))
+                                   : valueRow(QStringLiteral("Thrust at ambient"),
+                                              QStringLiteral("not shown: ") + withheld, kStatusAmber);
     if (e.effectiveExhaustVelocityMS > 0.0)
         html += valueRow(QStringLiteral("Eff. exhaust vel."),
-                         QStringLiteral("%1  (Isp_vac %2 s)")
-                             .arg(engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary ? formatVelocity(e.effectiveExhaustVelocityMS)
-                                                      : fixedText(e.effectiveExhaustVelocityMS, 0) + QStringLiteral(" m/s"),
-                                  fixedText(e.equivalentVacuumIspS, 0)));
+                         QStringLiteral("%1 m/s  (Isp_vac %2 s)")
+                             .arg(fixedText(e.effectiveExhaustVelocityMS, 0), fixedText(e.equivalentVacuumIspS, 0)));
     if (e.cfVacuum > 0.0) {
         html += valueRow(QStringLiteral("Cf (vacuum)"), fixedText(e.cfVacuum, 3));
         if (e.ambientAvailable)
-            html += valueRow(QStringLiteral("Cf (ambient)"), fixedText(e.cfAmbient, 3));
+            html += valueRow(QStringLiteral("Cf (ambient)"),
+                             withheld.isEmpty() ? fixedText(e.cfAmbient, 3) : QString::fromUtf8(kStatusDash));
     }
-    html += valueRow(QStringLiteral("Mass flow"), massFlowText(e.massFlowKgS));
+    html += valueRow(QStringLiteral("Mass flow"), QStringLiteral("%1 kg/s").arg(generalText(e.massFlowKgS, 4)));
     if (e.massAvgMach > 0.0)
         html += valueRow(QStringLiteral("Mass-avg exit Mach"), massAvgMachText(e.massAvgMach));
 }
@@ -137,9 +136,7 @@ void appendMassConservation(QString& html, const EulerSolverResult& r)
         return;
     }
     html += valueRow(QStringLiteral("Inlet / outlet mdot"),
-                     engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary
-                         ? QStringLiteral("%1 / %2").arg(formatMassFlow(r.inletMassFlowKgS), formatMassFlow(r.outletMassFlowKgS))
-                         : QStringLiteral("%1 / %2 kg/s").arg(generalText(r.inletMassFlowKgS, 4), generalText(r.outletMassFlowKgS, 4)));
+                     QStringLiteral("%1 / %2 kg/s").arg(generalText(r.inletMassFlowKgS, 4), generalText(r.outletMassFlowKgS, 4)));
     // A balanced net flux on an outlet-backflow regime is no green result.
     const char* colour = r.plumeOutletBackflow                                    ? kStatusAmber
                          : r.massBalanceSeverity == EulerMassBalanceSeverity::Good ? kStatusGreen
@@ -197,9 +194,6 @@ QString monitorThrustText(double thrustN)
 {
     if (!std::isfinite(thrustN))
         return QString::fromUtf8(kStatusDash);
-    // Beside a US customary page, pounds-force.
-    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::UsCustomary)
-        return formatForce(thrustN);
     // The unit is chosen on the exact value, not the rounded one: 999.96 N reads "1000.0 N".
     if (std::fabs(thrustN) >= 1000.0)
         return QStringLiteral("%1 kN").arg(fixedText(thrustN / 1000.0, 3));

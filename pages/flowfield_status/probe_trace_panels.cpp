@@ -2,7 +2,6 @@
 
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield_status/status_card_html.h"
-#include "project/units.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,12 +15,6 @@ namespace {
 QString valueText(double value, int decimals)
 {
     return std::isfinite(value) ? fixedText(value, decimals) : QStringLiteral("n/a");
-}
-
-// A probe's SI value in the page's units, four significant digits.
-QString shownText(const char* kind, double si)
-{
-    return std::isfinite(si) ? significantDigitText(fromSiValue(QLatin1String(kind), si)) : QStringLiteral("n/a");
 }
 
 QString countText(int n, const char* noun)
@@ -39,21 +32,16 @@ void refreshFlowfieldProbeTable(const FlowfieldProbePanel& panel, const Flowfiel
     const bool wasBlocked = table->blockSignals(true);
     syncing = true;
     const int n = view->probeCount();
-    if (table->columnCount() >= 6)
-        table->setHorizontalHeaderLabels({QStringLiteral("Name"), unitLabelFor(QStringLiteral("x"), QStringLiteral("length")),
-                                          unitLabelFor(QStringLiteral("r"), QStringLiteral("length")), QStringLiteral("Mach"),
-                                          unitLabelFor(QStringLiteral("p"), QStringLiteral("pressure")),
-                                          unitLabelFor(QStringLiteral("T"), QStringLiteral("temperature"))});
     table->setRowCount(n);
     for (int i = 0; i < n; ++i) {
         const FlowfieldView::PinnedProbe* probe = view->probe(i);
         const FlowfieldProbeSample s = view->probeSample(i);
         const QString cells[] = {probe ? probe->name : QStringLiteral("P%1").arg(i + 1),
-                                 shownText("length", s.x),
-                                 shownText("length", s.r),
+                                 valueText(s.x, 4),
+                                 valueText(s.r, 4),
                                  valueText(s.mach, 3),
-                                 shownText("pressure", s.pressure),
-                                 shownText("temperature", s.temperature)};
+                                 valueText(s.pressure, 0),
+                                 valueText(s.temperature, 1)};
         for (int column = 0; column < 6 && column < table->columnCount(); ++column)
             table->setItem(i, column, new QTableWidgetItem(cells[column]));
     }

@@ -12,7 +12,7 @@ namespace thlm {
 class FlowfieldView;
 
 struct FlowfieldProbePanel {
-    QTableWidget* table = nullptr;  // "Name", "x", "r", "Mach", "p", "T", each in the page's units
+    QTableWidget* table = nullptr;  // "Name", "x (m)", "r (m)", "Mach", "p (Pa)", "T (K)"
     QLabel* countLabel = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/euler/euler_preflight.h"
-#include "flowfield/euler/euler_quality_badge.h"
 #include "flowfield/mesh/mesh_size_estimate.h"
 #include "pages/flowfield_status/setup_checks.h"
 #include "pages/flowfield_status/status_card_html.h"
@@ -49,10 +48,8 @@ QString stateLine(const FlowfieldRunStripInputs& in)
     if (s && s->valid && s->marched) {
         if (in.stale)
             return line(kStripAmber, QStringLiteral("STALE — inputs changed since this result"));
-        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged), or graded
-        // below good by the result's quality badge, is no green result.
-        const bool good = s->converged && s->engineeringUsable && eulerResultQualityBadge(*s).level == 1;
-        return line(good ? kStripGreen : kStripAmber, s->resultState);
+        // Converged but unusable (an outlet-backflow regime, turbulence left unconverged) is no green result.
+        return line(s->converged && s->engineeringUsable ? kStripGreen : kStripAmber, s->resultState);
     }
     return line(kStatusGrey, QStringLiteral("No solve yet"));
 }
@@ -105,28 +102,21 @@ FlowfieldRunStripTexts flowfieldRunStripTexts(const FlowfieldRunStripInputs& in)
                            .arg(eulerExecutionBackendName(in.steady->backendUsed),
                                 in.steady->gpuResidentMarchUsed ? QStringLiteral(" (whole march on the GPU)") : QString());
 
-    // One verdict for the setup: the strip says the worse of the large-solve preflight and the
-    // page's setup screens, so it never reads "Ready" beside a box that warns.
-    int level = preflight.readiness == FlowfieldSolveReadiness::Refused             ? 2
-                : preflight.readiness == FlowfieldSolveReadiness::ReadyWithWarnings ? 1
-                                                                                   : 0;
+    const char* colour = preflight.readiness == FlowfieldSolveReadiness::Refused             ? kStripRed
+                         : preflight.readiness == FlowfieldSolveReadiness::ReadyWithWarnings ? kStripAmber
+                                                                                            : kStripGreen;
     QString name = preflight.readinessName;
-    if (in.setup) {
-        const int setupLevel = !in.setup->blocks.isEmpty() ? 2 : !in.setup->warnings.isEmpty() ? 1 : 0;
-        if (setupLevel > level) {
-            level = setupLevel;
-            name = in.setup->verdict;
-        }
-    }
-    const char* colour = level == 2 ? kStripRed : level == 1 ? kStripAmber : kStripGreen;
-    out.readiness = QStringLiteral("<span style='color:%1;'>Preflight: %2</span>")
-                        .arg(QLatin1String(colour), statusHtmlEscaped(name));
     out.readinessToolTip = preflight.message.isEmpty() ? preflight.backendNote
                                                        : preflight.backendNote + QLatin1Char('\n') + preflight.message;
-    if (in.setup)
-        for (const QStringList* list : {&in.setup->blocks, &in.setup->warnings})
-            for (const QString& line : *list)
-                out.readinessToolTip += QLatin1Char('\n') + line;
+    // A setup the page's screens block will not run: it is never shown as ready.
+    if (in.setup && !in.setup->blocks.isEmpty() && preflight.readiness != FlowfieldSolveReadiness::Refused) {
+        colour = kStripRed;
+        name = in.setup->verdict;
+        for (const QString& line : in.setup->blocks)
+            out.readinessToolTip += QLatin1Char('\n') + line;
+    }
+    out.readiness = QStringLiteral("<span style='color:%1;'>Preflight: %2</span>")
+                        .arg(QLatin1String(colour), statusHtmlEscaped(name));
     out.state = stateLine(in);
     return out;
 }

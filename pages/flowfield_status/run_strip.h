@@ -37,7 +37,7 @@ struct FlowfieldRunStripInputs {
     bool solveRunning = false;
     bool playbackActive = false;
     bool stale = false;
-    // The page's setup screens; a verdict worse than the large-solve preflight's is the strip's.
+    // The page's setup screens; where they block the run, the strip says so in place of a ready.
     const FlowfieldSetupChecks* setup = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "pages/hybrid/hybrid_field_io.h"
 
 #include "ui/number_field.h"
-#include "ui/page_building.h"
 #include "pages/hybrid/hybrid_units.h"
 #include "pages/solid/solid_field_values.h"
 
@@ -37,38 +36,27 @@ void showHybridSixDigits(QLineEdit* edit, double value, double scale, bool empty
 {
     if (!edit)
         return;
-    if (emptyUnlessPositive && !(value > 0.0))
-        uiShowValueAs(edit, QString(), 0.0);
-    else
-        uiShowValueAs(edit, QString::number(value * scale, 'g', 6), value);
+    uiShowText(edit, emptyUnlessPositive && !(value > 0.0) ? QString() : QString::number(value * scale, 'g', 6));
 }
 
 void showHybridTemperature(QLineEdit* edit, double kelvin)
 {
     if (!edit)
         return;
-    if (!(kelvin > 0.0))
-        uiShowValueAs(edit, QString(), 0.0);
-    else
-        uiShowValueAs(edit, uiSignificantText(hybridTemperatureDisplay(kelvin)), kelvin);
+    uiShowText(edit, kelvin > 0.0 ? QString::number(hybridTemperatureDisplay(kelvin), 'g', 6) : QString());
 }
 
 void showHybridVolume(QLineEdit* edit, double cubicMetres)
 {
     if (!edit)
         return;
-    if (!(cubicMetres > 0.0))
-        uiShowValueAs(edit, QString(), 0.0);
-    else
-        uiShowValueAs(edit, uiSignificantText(hybridVolumeDisplay(cubicMetres)), cubicMetres);
+    uiShowText(edit, cubicMetres > 0.0 ? QString::number(hybridVolumeDisplay(cubicMetres), 'g', 6) : QString());
 }
 
 double hybridTemperatureValue(const QLineEdit* edit, double fallback)
 {
     if (!edit)
         return fallback;
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
     const double v = typedNumber(edit);
     return std::isfinite(v) ? hybridTemperatureFromDisplay(v) : fallback;
 }
@@ -77,8 +65,6 @@ double hybridVolumeValue(const QLineEdit* edit, double fallback)
 {
     if (!edit)
         return fallback;
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
     const double v = typedNumber(edit);
     return std::isfinite(v) ? hybridVolumeFromDisplay(v) : fallback;
 }
@@ -87,8 +73,6 @@ double hybridScaledValue(const QLineEdit* edit, double scale, double fallback)
 {
     if (!edit)
         return fallback;
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
     const double v = typedNumber(edit);
     return std::isfinite(v) ? v / scale : fallback;
 }

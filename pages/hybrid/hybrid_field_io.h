@@ -1,25 +1,24 @@
 #pragma once
 
-// Writing and reading the number fields of the hybrid pages. Every writer remembers the SI value
-// with the text it shows, so a field nobody edited reads back exactly, through unit switches too;
-// typed text is read in the unit shown.
+// Writing and reading the number fields of the hybrid pages; every reader takes the text as it
+// stands, in the unit shown.
 
 class QLineEdit;
 
 namespace thlm {
 
-// Short form (showSolidCellText) of a shared unit kind ("length", "pressure", "force", "mass_flow",
+// Short form (numberCellText) of a shared unit kind ("length", "pressure", "force", "mass_flow",
 // "mass" or none); empty when the value is not above 0.
 void showHybridShort(QLineEdit* edit, double siValue, const char* kind, bool emptyUnlessPositive = true);
 // Six significant digits of value × scale; empty when the value is not above 0 and `emptyUnlessPositive`.
 void showHybridSixDigits(QLineEdit* edit, double value, double scale, bool emptyUnlessPositive);
-// °C or °F, four significant digits; empty at or below 0 K.
+// °C or °F, six significant digits; empty at or below 0 K.
 void showHybridTemperature(QLineEdit* edit, double kelvin);
-// L or in³, four significant digits; empty when not above 0.
+// L or in³, six significant digits; empty when not above 0.
 void showHybridVolume(QLineEdit* edit, double cubicMetres);
 
-// The lenient readers: the remembered value while unchanged, else the typed number converted;
-// `fallback` for text that does not read (an empty text included).
+// The lenient readers: the typed number converted; `fallback` for text that does not read (an
+// empty text included).
 double hybridTemperatureValue(const QLineEdit* edit, double fallback);
 double hybridVolumeValue(const QLineEdit* edit, double fallback);
 // A plain number divided by `scale` (a percentage has 100).

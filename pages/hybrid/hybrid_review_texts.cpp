@@ -1,6 +1,5 @@
 #include "pages/hybrid/hybrid_review_texts.h"
 
-#include "pages/hybrid/hybrid_input_texts.h"
 #include "ui/motor_ui_texts.h"
 #include "ui/page_building.h"
 #include "project/project_data.h"
@@ -151,21 +150,13 @@ HybridReviewRows hybridPeakRows(const EngineSolveResult& r)
         {QStringLiteral("Thrust at %1").arg(formatPressure(op.ambientPressurePa)), formatForce(p.thrustAmbientN)},
         {QStringLiteral("Oxidizer / fuel mass flow"), pair(formatMassFlow(p.oxidizerMassFlowKgS), formatMassFlow(p.fuelMassFlowKgS))},
         {QStringLiteral("c*, delivered"), formatVelocity(p.cstarMS)},
-        {QStringLiteral("Flame temperature"), formatTemperature(p.chamberTemperatureK)},
+        {QStringLiteral("Flame temperature"), fixed(p.chamberTemperatureK, 0) + QStringLiteral(" K")},
         {QStringLiteral("Thrust coefficient, vacuum / ambient"), pair(fixed(p.cfVac, 4), fixed(p.cfAmbient, 4))},
         {QStringLiteral("Exit Mach number"), fixed(p.exitMach, 3)},
         {QStringLiteral("Exit pressure"), formatPressure(p.exitPressurePa)},
         {QStringLiteral("Throat / exit diameter"),
          pair(formatLengthWithUnits(r.geometry.throatDiameterM), formatLengthWithUnits(r.geometry.exitDiameterM))},
     };
-}
-
-QString hybridWarningsHtml(const EngineSolveResult& r)
-{
-    QString html;
-    for (const QString& w : r.summary.warnings)
-        html += QStringLiteral("<p>") + hybridMessageForPage(w).toHtmlEscaped() + QStringLiteral("</p>");
-    return html;
 }
 
 int hybridInstantCount(const EngineSolveResult& r)

@@ -20,8 +20,6 @@ using HybridReviewRows = QList<QPair<QString, QString>>;
 inline constexpr char kNoHybridResultText[] =
     "No hybrid motor result yet. Define the propellants, fuel grain and nozzle, then Solve.";
 
-// The result's warnings and refusals, one paragraph each, in the Motor page's words and units.
-QString hybridWarningsHtml(const EngineSolveResult& result);
 // Whether the result is a converged hybrid motor with a valid burn history.
 bool hybridResultSolved(const EngineSolveResult& result);
 // "fed from a nitrous oxide blowdown tank", …; "with a constant oxidizer flow" for any other mode.

@@ -46,10 +46,8 @@ void MainWindow::applyHybridToUi()
     showHybridTemperature(hp.hybridSupplyTemperatureEdit, f.supplyTemperatureK);
     showHybridSixDigits(hp.hybridInjectorCdEdit, f.injectorDischargeCoefficient, 1.0, true);
     showHybridShort(hp.hybridOrificeDiameterEdit, f.injectorOrificeDiameterM, "length");
-    if (f.injectorOrificeCount >= 1)
-        uiShowValueAs(hp.hybridOrificeCountEdit, QString::number(f.injectorOrificeCount), f.injectorOrificeCount);
-    else
-        uiShowValueAs(hp.hybridOrificeCountEdit, QString(), 0.0);
+    uiShowText(hp.hybridOrificeCountEdit,
+               f.injectorOrificeCount >= 1 ? QString::number(f.injectorOrificeCount) : QString());
     hp.hybridTankVolumeLabel->setText(QStringLiteral("Tank volume (%1)").arg(hybridVolumeUnit()));
     hp.hybridSupplyTemperatureLabel->setText(QStringLiteral("Supply temperature (%1)").arg(hybridTemperatureUnit()));
     syncHybridFeedUi();

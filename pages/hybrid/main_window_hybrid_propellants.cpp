@@ -327,7 +327,7 @@ void MainWindow::applyHybridPropellantToUi()
         showSolidGeneral(hp.hybridFuelDensityEdit, fuel->densityKgM3, 10);
         hp.hybridDensitySourceEdit->setText(fuel->source);
     } else {
-        uiShowValueAs(hp.hybridFuelDensityEdit, QString(), 0.0);
+        uiShowText(hp.hybridFuelDensityEdit, QString());
         hp.hybridDensitySourceEdit->clear();
     }
     hp.hybridFuelDensityEdit->setReadOnly(in.fuelDensityKgM3 == 0.0);

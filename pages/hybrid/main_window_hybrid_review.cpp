@@ -92,7 +92,7 @@ void MainWindow::updateHybridResultsUi()
         w.hybridReviewSummaryLabel->setText(QString::fromUtf8(kNoHybridResultText));
         return;
     }
-    const QString warnings = hybridWarningsHtml(lastResult);
+    const QString warnings = solidWarningsHtml(lastResult);
     updateHybridTargetCheck();
     if (!hybridResultSolved(lastResult)) {
         clearPage();

@@ -224,17 +224,6 @@ void buildSizingBasisCard(QVBoxLayout* page, LiquidDefinitionPages& p, QObject* 
     body->addWidget(p.sizingModeNoteLabel);
 }
 
-// A box for input check lines, word-wrapped and hidden until it has something to show.
-QLabel* inputCheckLabel(const QString& objectName)
-{
-    auto* label = new QLabel;
-    label->setObjectName(objectName);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->hide();
-    return label;
-}
-
 void buildInputCards(QVBoxLayout* page, LiquidDefinitionPages& p, const ProjectData& project)
 {
     auto* row = new QHBoxLayout;
@@ -254,8 +243,6 @@ void buildInputCards(QVBoxLayout* page, LiquidDefinitionPages& p, const ProjectD
     p.knownThroatDiameterEdit = field(
         knownForm, QStringLiteral("Known throat diameter"), g6(project.knownThroatDiameterM), QStringLiteral("length"),
         QStringLiteral("Nozzle throat diameter when sizing around an existing or constrained throat."));
-    p.knownInputWarningLabel = inputCheckLabel(QStringLiteral("knownInputWarning"));
-    known->addWidget(p.knownInputWarningLabel);
     known->addStretch(1);
 
     QVBoxLayout* operating = nullptr;
@@ -282,7 +269,11 @@ void buildInputCards(QVBoxLayout* page, LiquidDefinitionPages& p, const ProjectD
                      QStringLiteral("Higher values give more vacuum Isp but increase nozzle length and mass."),
                      QStringLiteral("Use \"Find matched \u03b5\" to compute the area ratio that gives Pe = Pamb"),
                      QStringLiteral("at the ambient pressure set above.")}));
-    p.inputWarningLabel = inputCheckLabel(QStringLiteral("inputWarning"));
+    p.inputWarningLabel = new QLabel;
+    p.inputWarningLabel->setObjectName(QStringLiteral("inputWarning"));
+    p.inputWarningLabel->setWordWrap(true);
+    p.inputWarningLabel->setTextFormat(Qt::PlainText);
+    p.inputWarningLabel->hide();
     operating->addWidget(p.inputWarningLabel);
     p.autoEpsButton = new QPushButton(QStringLiteral("Auto Ae/At for selected ambient"));
     p.autoEpsButton->setToolTip(lines(
@@ -454,12 +445,6 @@ QList<QLineEdit*> injectorGeometryFields(const LiquidDefinitionPages& pages)
     return {pages.feedTankPressureEdit,     pages.oxidizerHoleCountEdit,   pages.fuelHoleCountEdit,
             pages.oxidizerHoleDiameterEdit, pages.fuelHoleDiameterEdit,    pages.oxidizerJetAngleEdit,
             pages.fuelJetAngleEdit,         pages.impingementDistanceEdit, pages.injectorLdEdit};
-}
-
-bool isKnownInputCheckKey(const QString& key)
-{
-    return key == QLatin1String("targetThrust") || key == QLatin1String("totalMassFlow") ||
-           key == QLatin1String("throatDiameter");
 }
 
 bool sizingUsesInjectorGeometry(int sizingMode) { return sizingMode == 2 || sizingMode == 4; }

@@ -39,10 +39,6 @@ QString sizingFieldStyle(bool emphasised, const ThemeTokens& tokens);
 // order "Feed tank pressure", the two hole counts and diameters, the two jet angles, the
 // impingement distance and "Injector L/D"; null entries for fields not built.
 QList<QLineEdit*> injectorGeometryFields(const LiquidDefinitionPages& pages);
-// Whether an input check's key names a field of the "Known inputs" card (target thrust, total mass
-// flow, throat diameter): its message stands in that card, beside the field it is about.
-bool isKnownInputCheckKey(const QString& key);
-
 // Whether a sizing basis sizes from the injector geometry (2) or the feed pressure (4).
 bool sizingUsesInjectorGeometry(int sizingMode);
 

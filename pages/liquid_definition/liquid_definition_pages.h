@@ -87,7 +87,6 @@ struct LiquidDefinitionPages {
     QLineEdit* targetThrustEdit = nullptr;
     QLineEdit* knownMassFlowEdit = nullptr;
     QLineEdit* knownThroatDiameterEdit = nullptr;
-    QLabel* knownInputWarningLabel = nullptr; // the input checks of the three known inputs above
     QLineEdit* chamberPressureEdit = nullptr;
     QLabel* chamberPressureLabel = nullptr;
     QLineEdit* ambientPressureEdit = nullptr;

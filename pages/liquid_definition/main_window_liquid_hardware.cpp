@@ -94,7 +94,7 @@ void MainWindow::applyHardwarePage()
     if (project.injectorFaceDiameterM > 0.0)
         uiShowInput(p.injectorFaceDiameterEdit, project.injectorFaceDiameterM, length);
     else
-        uiShowValueAs(p.injectorFaceDiameterEdit, QStringLiteral("0"), 0.0);
+        uiShowText(p.injectorFaceDiameterEdit, QStringLiteral("0"));
     checkChoice(p.injectorPatternButtons, "patternKey", injectorPatternKey(project.injectorPattern));
     uiShowCount(p.oxidizerHoleCountEdit, project.oxidizerOrificeCount);
     uiShowCount(p.fuelHoleCountEdit, project.fuelOrificeCount);

@@ -99,7 +99,7 @@ void MainWindow::runOptimizeOF()
     if (box.exec() != QMessageBox::Yes)
         return;
     project.mixtureRatio = found.mixtureRatio;
-    uiShowValueAs(liquidDefinition->mixtureRatioEdit, QString::number(found.mixtureRatio, 'f', 3), found.mixtureRatio);
+    uiShowText(liquidDefinition->mixtureRatioEdit, QString::number(found.mixtureRatio, 'f', 3));
     markCaseDirty();
     markResultsStale();
     setStatus(QStringLiteral("O/F set to %1 (peak Isp_vac = %2 s).")

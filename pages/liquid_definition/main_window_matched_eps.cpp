@@ -72,8 +72,7 @@ void MainWindow::runFindMatchedEps()
     };
     const auto apply = [this](const ExpansionRatioResult& r, const QString& status) {
         project.expansionRatio = r.expansionRatio;
-        uiShowValueAs(liquidDefinition->expansionRatioEdit, QString::number(r.expansionRatio, 'f', 3),
-                      r.expansionRatio);
+        uiShowText(liquidDefinition->expansionRatioEdit, QString::number(r.expansionRatio, 'f', 3));
         markCaseDirty();
         markResultsStale();
         setStatus(status);

@@ -225,25 +225,9 @@ void MainWindow::exportDxf()
     units->addItem(QStringLiteral("Inches"), 1);
     units->addItem(QStringLiteral("Millimetres"), 0);
     form->addRow(QStringLiteral("Units"), units);
-    // The tolerance reads in the drawing's units; its default is 0.05 mm in either.
-    auto* tolerance = new QLineEdit;
-    auto* toleranceLabel = new QLabel;
-    constexpr double kDefaultToleranceMm = 0.05;
-    const auto defaultToleranceText = [units] {
-        return units->currentData().toInt() == 1 ? QString::number(kDefaultToleranceMm / 25.4, 'g', 3)
-                                                 : QString::number(kDefaultToleranceMm, 'g', 3);
-    };
-    const auto showToleranceUnit = [=] {
-        const bool inches = units->currentData().toInt() == 1;
-        const QString unit = inches ? QStringLiteral("in") : QStringLiteral("mm");
-        toleranceLabel->setText(QStringLiteral("Chord tolerance (%1)").arg(unit));
-        tolerance->setToolTip(
-            QStringLiteral("Compatibility mode only: max chord deviation when sampling arcs/splines (%1).").arg(unit));
-        tolerance->setText(defaultToleranceText());
-    };
-    showToleranceUnit();
-    connect(units, &QComboBox::currentIndexChanged, &dialog, showToleranceUnit);
-    form->addRow(toleranceLabel, tolerance);
+    auto* tolerance = new QLineEdit(QStringLiteral("0.05"));
+    tolerance->setToolTip(QStringLiteral("Compatibility mode only: max chord deviation when sampling arcs/splines (mm)."));
+    form->addRow(QStringLiteral("Chord tolerance (mm)"), tolerance);
     auto* centreline = new QCheckBox(QStringLiteral("Export centerline"));
     centreline->setChecked(true);
     auto* half = new QCheckBox(QStringLiteral("Half profile (upper contour only)"));
@@ -269,13 +253,12 @@ void MainWindow::exportDxf()
     DxfExportOptions options;
     options.entityMode = DxfEntityMode(entity->currentData().toInt());
     options.units = DxfUnits(units->currentData().toInt());
-    options.chordToleranceMm = kDefaultToleranceMm;
+    options.chordToleranceMm = 0.05;
     options.maxAngleStepDeg = 5.0;
     bool ok = false;
     const double typed = QLocale::c().toDouble(tolerance->text().trimmed(), &ok);
-    const double typedMm = units->currentData().toInt() == 1 ? typed * 25.4 : typed;
-    if (ok && typed > 0.0 && std::isfinite(typed) && tolerance->text().trimmed() != defaultToleranceText())
-        options.chordToleranceMm = typedMm;
+    if (ok && typed > 0.0 && std::isfinite(typed))
+        options.chordToleranceMm = typed;
     options.exportCenterline = centreline->isChecked();
     options.halfProfile = half->isChecked();
     options.exportConstructionPoints = construction->isChecked();

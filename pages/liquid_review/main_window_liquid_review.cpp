@@ -155,17 +155,15 @@ void MainWindow::updateResultsUi()
     const QString temperatureUnit = si ? QStringLiteral("K") : QStringLiteral("R");
     const double temperatureScale = si ? 1.0 : 1.8;
     if (th.regenEnabled && th.valid) {
-        setText(p.peakHeatFluxLabel, heatFluxText(th.throatHeatFluxWM2));
+        setText(p.peakHeatFluxLabel, QString::number(th.throatHeatFluxWM2 / 1.0e6, 'f', 3) + QStringLiteral(" MW/m\u00b2"));
         setText(p.coolantPressureDropLabel, formatPressure(th.coolantPressureDropPa));
         setText(p.coolantOutletLabel, formatTemperature(th.coolantOutletTempK));
         setText(p.peakHotWallTempLabel, formatTemperature(th.hotGasWallTempK));
         const ThermalZone* zones[] = {&th.chamberZone, &th.throatZone, &th.nozzleZone};
         if (SimpleLineChart* c = p.heatFluxChart) {
             c->setTitle(QStringLiteral("Heat Flux"));
-            c->setAxisTitles(QString(), heatFluxUnit());
-            c->setBars(zoneLabels(),
-                       {heatFluxDisplay(zones[0]->heatFluxWM2), heatFluxDisplay(zones[1]->heatFluxWM2),
-                        heatFluxDisplay(zones[2]->heatFluxWM2)},
+            c->setAxisTitles(QString(), QStringLiteral("MW/m\u00b2"));
+            c->setBars(zoneLabels(), {zones[0]->heatFluxWM2 / 1.0e6, zones[1]->heatFluxWM2 / 1.0e6, zones[2]->heatFluxWM2 / 1.0e6},
                        QColor(0x11, 0x11, 0x11));
         }
         if (SimpleLineChart* c = p.coolantTemperatureChart) {
@@ -279,10 +277,8 @@ void MainWindow::updateResultsUi()
     const QList<QString> streams = {QStringLiteral("Oxidizer"), QStringLiteral("Fuel")};
     if (SimpleLineChart* c = p.perElementFlowChart) {
         c->setTitle(QStringLiteral("Per-Element Flow"));
-        // Grams per second in SI; pounds per second beside the page's other US customary flows.
-        const double perHole = si ? 1000.0 : 2.2046226218487757;
-        c->setAxisTitles(QString(), si ? QStringLiteral("g/s per hole") : QStringLiteral("lb/s per hole"));
-        c->setBars(streams, {inj.oxidizer.massFlowPerElementKgS * perHole, inj.fuel.massFlowPerElementKgS * perHole},
+        c->setAxisTitles(QString(), QStringLiteral("g/s per hole"));
+        c->setBars(streams, {inj.oxidizer.massFlowPerElementKgS * 1000.0, inj.fuel.massFlowPerElementKgS * 1000.0},
                    QColor(0x11, 0x11, 0x11));
     }
     if (SimpleLineChart* c = p.injectionVelocityChart) {

@@ -257,7 +257,7 @@ QWidget* injectorSection(LiquidReviewPages& p)
     QVBoxLayout* body = nullptr;
     p.perElementFlowChart = chart(QStringLiteral("Per-Element Flow"), 240);
     charts->addWidget(uiCard(QStringLiteral("Per-Element Flow Split"),
-                             QStringLiteral("Oxidizer and fuel mass flow carried by each orifice, per hole."),
+                             QStringLiteral("Oxidizer and fuel mass flow carried by each orifice, shown in g/s per hole."),
                              body),
                       1);
     body->addWidget(p.perElementFlowChart);

@@ -6,8 +6,6 @@
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"
-#include "ui/page_building.h"
-#include "ui/quantities_for_page.h"
 
 #include <cmath>
 
@@ -257,9 +255,9 @@ QList<SystemsRow> systemsRows(const EngineSolveResult& r, const ProjectData& p)
     const ThermalResult& th = r.thermal;
     if (thermalShown(r)) {
         rows.append({t, QStringLiteral("Coolant stream"), coolantStreamText(th.coolantSource)});
-        rows.append({t, QStringLiteral("Total heat load"), powerText(th.totalHeatLoadW)});
+        rows.append({t, QStringLiteral("Total heat load"), fixed(th.totalHeatLoadW / 1000.0, 1) + QStringLiteral(" kW")});
         rows.append({t, QStringLiteral("Peak throat heat flux"),
-                     heatFluxText(th.throatHeatFluxWM2)});
+                     fixed(th.throatHeatFluxWM2 / 1.0e6, 3) + QStringLiteral(" MW/m\u00b2")});
         rows.append({t, QStringLiteral("Coolant outlet"), formatTemperature(th.coolantOutletTempK)});
         rows.append({t, QStringLiteral("Coolant pressure drop"), formatPressure(th.coolantPressureDropPa)});
     } else {
@@ -270,7 +268,7 @@ QList<SystemsRow> systemsRows(const EngineSolveResult& r, const ProjectData& p)
 
 void appendZoneHeatLine(QString& text, const ThermalZone& zone)
 {
-    text += zone.name + QStringLiteral(": q'' ") + heatFluxText(zone.heatFluxWM2) + QStringLiteral(", dP ") +
+    text += zone.name + QStringLiteral(": q'' ") + fixed(zone.heatFluxWM2 / 1.0e6, 3) + QStringLiteral(" MW/m^2, dP ") +
             formatPressure(zone.pressureDropPa) + QStringLiteral(", coolant out ") +
             formatTemperature(zone.coolantOutTempK) + QStringLiteral("\n");
 }
@@ -289,7 +287,7 @@ QString modelNotesText(const EngineSolveResult& r, const ProjectData& p)
     } else {
         text += QStringLiteral("\nWarnings\n");
         for (const QString& w : r.summary.warnings)
-            text += QStringLiteral("  - ") + quantitiesForPage(w) + QStringLiteral("\n");
+            text += QStringLiteral("  - ") + w + QStringLiteral("\n");
     }
     return text;
 }
@@ -377,13 +375,13 @@ QString warningsText(const EngineSolveResult& r)
         text = QStringLiteral("No solver warnings for this case.");
     else
         for (const QString& w : r.summary.warnings)
-            text += QStringLiteral("- ") + quantitiesForPage(w) + QStringLiteral("\n");
+            text += QStringLiteral("- ") + w + QStringLiteral("\n");
     if (thermalShown(r)) {
         text += QStringLiteral("\nThermal zoning\n");
         for (const ThermalZone* zone : {&r.thermal.chamberZone, &r.thermal.throatZone, &r.thermal.nozzleZone})
             appendZoneHeatLine(text, *zone);
         if (!r.thermal.warning.isEmpty())
-            text += QStringLiteral("\nThermal caution\n- ") + quantitiesForPage(r.thermal.warning) + QStringLiteral("\n");
+            text += QStringLiteral("\nThermal caution\n- ") + r.thermal.warning + QStringLiteral("\n");
     }
     return text;
 }
@@ -422,7 +420,7 @@ QString solvedGeometryText(const EngineSolveResult& r, const ProjectData& p)
                 formatLengthWithUnits(p.landWidthM) + QStringLiteral("\n  Outer jacket thickness: ") +
                 formatLengthWithUnits(p.jacketThicknessM) + QStringLiteral("\n  Coolant pressure drop: ") +
                 formatPressure(t.coolantPressureDropPa) + QStringLiteral("\n  Throat heat flux: ") +
-                heatFluxText(t.throatHeatFluxWM2) + QStringLiteral("\n\nAxial zones\n  Chamber coolant out: ") +
+                fixed(t.throatHeatFluxWM2 / 1.0e6, 3) + QStringLiteral(" MW/m^2\n\nAxial zones\n  Chamber coolant out: ") +
                 formatTemperature(t.chamberZone.coolantOutTempK) + QStringLiteral("\n  Throat coolant out: ") +
                 formatTemperature(t.throatZone.coolantOutTempK) + QStringLiteral("\n  Nozzle coolant out: ") +
                 formatTemperature(t.nozzleZone.coolantOutTempK) + QStringLiteral("\n\n");
@@ -469,10 +467,11 @@ QString thermalNotesText(const EngineSolveResult& r)
                    QStringLiteral("\n  Hydraulic diameter: ") + formatLengthWithUnits(t.hydraulicDiameterM) +
                    QStringLiteral("\n  Coolant Reynolds: ") + fixed(t.coolantReynolds, 0) +
                    QStringLiteral("\n  Coolant velocity: ") + formatVelocity(t.coolantVelocityMS) +
-                   QStringLiteral("\n  Total heat load: ") + powerText(t.totalHeatLoadW) +
-                   QStringLiteral("\n  Average heat flux: ") + heatFluxText(t.averageHeatFluxWM2) + QStringLiteral("\n");
+                   QStringLiteral("\n  Total heat load: ") + fixed(t.totalHeatLoadW / 1000.0, 1) +
+                   QStringLiteral(" kW\n  Average heat flux: ") + fixed(t.averageHeatFluxWM2 / 1.0e6, 3) +
+                   QStringLiteral(" MW/m\u00b2\n");
     if (!t.warning.isEmpty())
-        text += QStringLiteral("\nCaution\n  ") + quantitiesForPage(t.warning) + QStringLiteral("\n");
+        text += QStringLiteral("\nCaution\n  ") + t.warning + QStringLiteral("\n");
     return text;
 }
 

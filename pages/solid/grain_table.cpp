@@ -38,8 +38,7 @@ QTableWidgetItem* itemAt(QTableWidget* table, int row, int column)
 
 void writeLength(QTableWidget* table, int row, int column, double metres)
 {
-    setSolidCellNumber(itemAt(table, row, column), uiSignificantText(solidDisplayValue(metres, QStringLiteral("length"))),
-                       metres);
+    itemAt(table, row, column)->setText(numberCellText(solidDisplayValue(metres, QStringLiteral("length"))));
 }
 
 void writeFlag(QTableWidget* table, int row, int column, bool on)

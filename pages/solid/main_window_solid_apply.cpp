@@ -24,10 +24,7 @@ bool siUnits() { return engineeringUnitSystemStorage() == EngineeringUnitSystem:
 // A propellant value in 'g' format with ten significant digits ("0" for zero).
 void showPropellantValue(QLineEdit* edit, double value, bool emptyWhenZero = false)
 {
-    if (emptyWhenZero && value == 0.0)
-        uiShowValueAs(edit, QString(), 0.0);
-    else
-        uiShowValueAs(edit, QString::number(value, 'g', 10), value);
+    uiShowText(edit, emptyWhenZero && value == 0.0 ? QString() : QString::number(value, 'g', 10));
 }
 
 struct BasisItem {
@@ -173,14 +170,10 @@ void MainWindow::appendSolidRangeRow(const BurnRateRange& range)
     table->insertRow(row);
     const QString pressure = QStringLiteral("pressure");
     for (const auto& [column, pa] : {std::pair{0, range.minPressurePa}, std::pair{1, range.maxPressurePa}}) {
-        auto* item = new QTableWidgetItem;
-        setSolidCellNumber(item, uiSignificantText(solidDisplayValue(pa, pressure)), pa);
-        table->setItem(row, column, item);
+        table->setItem(row, column, new QTableWidgetItem(numberCellText(solidDisplayValue(pa, pressure))));
     }
     for (const auto& [column, value] : {std::pair{2, range.coefficient}, std::pair{4, range.exponent}}) {
-        auto* item = new QTableWidgetItem;
-        setSolidCellNumber(item, QString::number(value, 'g', 10), value);
-        table->setItem(row, column, item);
+        table->setItem(row, column, new QTableWidgetItem(QString::number(value, 'g', 10)));
     }
     table->setItem(row, 5, new QTableWidgetItem(range.source));
     auto* unit = new QComboBox;

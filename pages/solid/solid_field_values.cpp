@@ -16,8 +16,6 @@ namespace {
 
 constexpr double kLbfPerNewton = 0.2248089430997105;
 constexpr double kPoundsPerKilogram = 2.2046226218487757;
-constexpr int kShownTextRole = Qt::UserRole + 100;
-constexpr int kShownValueRole = Qt::UserRole + 101;
 
 bool usCustomary() { return engineeringUnitSystemStorage() != EngineeringUnitSystem::Si; }
 
@@ -50,9 +48,7 @@ double solidSiValue(double displayValue, const QString& kind)
 
 void showSolidCellText(QLineEdit* edit, double siValue, const QString& kind)
 {
-    // A quantity with a unit as the liquid pages write it; a plain number (a ratio, a time) as typed.
-    const double shown = solidDisplayValue(siValue, kind);
-    uiShowValueAs(edit, kind.isEmpty() ? numberCellText(shown) : uiSignificantText(shown), siValue);
+    uiShowText(edit, numberCellText(solidDisplayValue(siValue, kind)));
 }
 
 void showSolidPositiveCellText(QLineEdit* edit, double siValue, const QString& kind)
@@ -60,20 +56,18 @@ void showSolidPositiveCellText(QLineEdit* edit, double siValue, const QString& k
     if (siValue > 0.0)
         showSolidCellText(edit, siValue, kind);
     else
-        uiShowValueAs(edit, QString(), 0.0);
+        uiShowText(edit, QString());
 }
 
 void showSolidGeneral(QLineEdit* edit, double value, int digits)
 {
-    uiShowValueAs(edit, QString::number(value, 'g', digits), value);
+    uiShowText(edit, QString::number(value, 'g', digits));
 }
 
 double solidFieldValue(const QLineEdit* edit, const QString& kind, double fallback)
 {
     if (!edit)
         return fallback;
-    if (const std::optional<double> shown = uiShownValue(edit))
-        return *shown;
     const double v = parsed(edit->text(), std::numeric_limits<double>::quiet_NaN());
     return std::isfinite(v) ? solidSiValue(v, kind) : fallback;
 }
@@ -85,25 +79,12 @@ double editNumberOrNaN(const QLineEdit* edit)
     return solidFieldValue(edit, QString(), std::numeric_limits<double>::quiet_NaN());
 }
 
-void setSolidCellNumber(QTableWidgetItem* item, const QString& text, double siValue)
-{
-    if (!item)
-        return;
-    item->setText(text);
-    item->setData(kShownTextRole, text);
-    item->setData(kShownValueRole, siValue);
-}
-
 double solidTableCellNumber(const QTableWidget* table, int row, int column, const QString& kind)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const QTableWidgetItem* item = table ? table->item(row, column) : nullptr;
     if (!item)
         return nan;
-    const QVariant shownText = item->data(kShownTextRole);
-    const QVariant shownValue = item->data(kShownValueRole);
-    if (shownText.isValid() && shownValue.isValid() && shownText.toString() == item->text())
-        return shownValue.toDouble();
     const double v = parsed(item->text(), nan);
     return std::isfinite(v) ? solidSiValue(v, kind) : nan;
 }

@@ -1,10 +1,7 @@
 #include "pages/solid/solid_review_texts.h"
 
-#include "pages/solid/solid_input_texts.h"
-
 #include "ui/motor_ui_texts.h"
 #include "ui/page_building.h"
-#include "ui/quantities_for_page.h"
 #include "project/solve_result.h"
 #include "project/units.h"
 
@@ -138,13 +135,13 @@ QString solidWarningsHtml(const EngineSolveResult& r)
 {
     QString html;
     for (const QString& w : r.summary.warnings)
-        html += QStringLiteral("<p>") + solidMessageForPage(w).toHtmlEscaped() + QStringLiteral("</p>");
+        html += QStringLiteral("<p>") + w.toHtmlEscaped() + QStringLiteral("</p>");
     return html;
 }
 
 QString solidBasisHtml(const EngineSolveResult& r)
 {
-    return QStringLiteral("<p><b>Basis.</b> ") + quantitiesForPage(r.summary.source).toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p><b>Basis.</b> ") + r.summary.source.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QString signedFixed2Text(double value)

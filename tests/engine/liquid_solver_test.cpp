@@ -335,6 +335,31 @@ TEST(LiquidSolver, ChemistryAssumptionIsTheNozzleChemistryOfTheSpecies)
     }
 }
 
+// A nozzle is ideally expanded where the ambient pressure equals its exit pressure: that is the
+// optimum ambient pressure, whatever the ambient the engine was sized at, and at it the exit
+// pressure matches the ambient.
+TEST(LiquidSolver, OptimumAmbientPressureIsTheExitPressure)
+{
+    const struct {
+        double expansionRatio, ambientPa;
+    } cases[] = {{45.6, 101325.0}, {45.6, 0.0}, {8.0, 101325.0}, {8.0, 30000.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "expansion ratio " << c.expansionRatio << ", ambient " << c.ambientPa);
+        ProjectData p;
+        p.expansionRatio = c.expansionRatio;
+        p.ambientPressurePa = c.ambientPa;
+        const PerformanceResult perf = Solver().solve(p, nullptr).performance;
+        ASSERT_GT(perf.exitPressurePa, 0.0);
+        EXPECT_EQ(perf.optimumAmbientPressurePa, perf.exitPressurePa);
+        EXPECT_NEAR(perf.exitPressurePa, p.chamberPressurePa * perf.exitPressureRatio, 1e-9 * p.chamberPressurePa);
+
+        p.ambientPressurePa = perf.optimumAmbientPressurePa;
+        const EngineSolveResult matched = Solver().solve(p, nullptr);
+        EXPECT_NEAR(matched.expansionDiagnostics.peOverPa, 1.0, 1e-12);
+        EXPECT_EQ(matched.expansionDiagnostics.classification, QStringLiteral("near_ideal"));
+    }
+}
+
 TEST(LiquidSolver, VacuumAmbientGivesTheVacuumDiagnosticWarning)
 {
     ProjectData p;

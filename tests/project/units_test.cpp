@@ -129,26 +129,6 @@ TEST(EngineeringUnits, DisplayValuesToSi)
     EXPECT_NEAR(toSiValue(QStringLiteral("pressure"), 1.0) * 0.00014503773773021683, 1.0, 1e-15);
 }
 
-// Masses and densities by the definitions of the pound (0.45359237 kg) and the foot (0.3048 m):
-// water's 1000 kg/m³ is 62.43 lb/ft³.
-TEST(EngineeringUnits, MassesAndDensitiesShown)
-{
-    {
-        UnitSystemScope scope(Si);
-        EXPECT_DOUBLE_EQ(massShown(2.5), 2.5);
-        EXPECT_EQ(massUnit(), QStringLiteral("kg"));
-        EXPECT_DOUBLE_EQ(densityShown(1000.0), 1000.0);
-        EXPECT_EQ(densityUnit(), QStringLiteral("kg/m\u00b3"));
-    }
-    UnitSystemScope scope(Us);
-    EXPECT_NEAR(massShown(0.45359237), 1.0, 1e-15);
-    EXPECT_EQ(massUnit(), QStringLiteral("lb"));
-    EXPECT_NEAR(densityShown(0.45359237 / (0.3048 * 0.3048 * 0.3048)), 1.0, 1e-14);
-    EXPECT_NEAR(densityShown(1000.0), 62.428, 5e-4);
-    EXPECT_EQ(densityUnit(), QStringLiteral("lb/ft\u00b3"));
-    EXPECT_TRUE(std::isnan(massShown(kNaN)));
-}
-
 TEST(EngineeringUnits, UnitSystemKeys)
 {
     for (const char* key : {"si", "SI", "  si  ", "\tSi\n"})

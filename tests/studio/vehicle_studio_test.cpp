@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,44 @@ TEST(StudioFinOutline, TrapezoidLoadsAndShapesReachTheHook)
     editor.dragPoint(3, QPointF(300, 20));
     EXPECT_EQ(editor.points().back().y(), 0.0);
     EXPECT_EQ(text, "Fin outline point 4 moved");
+}
+
+// The form's fields and the outline's cells write the value in the display unit with seven
+// significant digits: the example's fins (span 80 mm, thickness 3 mm, 0.1 kg, tip leading edge
+// 70 mm aft) in millimetres and kilograms, in inches and pounds.
+TEST(StudioPageTexts, FieldsAndOutlineCellsShowSevenDigitsInBothUnitSystems)
+{
+    struct Case {
+        const char* key;  // a form field, or "x1" / "s1": the outline's second point
+        const char* si;
+        const char* us;
+    };
+    const Case cases[] = {
+        {"spanM", "80", "3.149606"},    {"thicknessM", "3", "0.1181102"}, {"massKg", "0.1", "0.2204623"},
+        {"rootChordM", "130", "5.11811"}, {"x1", "70", "2.755906"},      {"s1", "80", "3.149606"},
+    };
+    for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        UnitSystemScope units(system);
+        VehicleStudio page;
+        page.resize(1500, 900);
+        page.setProject(fixtures::exampleProject(), false);
+        page.select({3, 0});
+        for (const Case& c : cases) {
+            const QString key = QString::fromLatin1(c.key);
+            QString text;
+            if (key == QLatin1String("x1") || key == QLatin1String("s1")) {
+                const QTableWidgetItem* cell = page.finOutlineEditor()->table()->item(1, key.startsWith('x') ? 0 : 1);
+                ASSERT_NE(cell, nullptr) << c.key;
+                text = cell->text();
+            } else {
+                auto* edit = qobject_cast<QLineEdit*>(page.fieldEditor(key));
+                ASSERT_NE(edit, nullptr) << c.key;
+                text = edit->text();
+            }
+            EXPECT_EQ(text, QString::fromLatin1(system == EngineeringUnitSystem::Si ? c.si : c.us))
+                << c.key << " " << int(system);
+        }
+    }
 }
 
 TEST(StudioFinOutline, SmallTipShapes)

@@ -12,42 +12,48 @@
 
 using namespace thlm;
 
-TEST(NumberField, UnchangedUnitFieldReadsBackTheStoredValueNotItsRounding)
+// A field holds only its text: what it shows is what a read returns, so the value solved is the
+// one the user sees, within the 1e-7 that the shown decimals keep.
+TEST(NumberField, AUnitFieldReadsTheTextItShows)
 {
-    UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
-    QLineEdit edit;
     QList<QLineEdit*> bad;
     QList<QString> messages;
-    // 841160.3898 Pa shows as "122.00" psi, which parses back to a slightly different double.
-    const double pc = 841160.3898;
-    uiShowInput(&edit, pc, QStringLiteral("pressure"));
-    EXPECT_EQ(edit.text(), uiInputText(pc, QStringLiteral("pressure")));
-    EXPECT_EQ(uiReadInput(&edit, QStringLiteral("pressure"), -1.0, "Chamber Pressure", bad, messages), pc);
-
-    // Reading after a switch of the unit system still gives the value shown.
-    engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
-    EXPECT_EQ(uiReadInput(&edit, QStringLiteral("pressure"), -1.0, "Chamber Pressure", bad, messages), pc);
+    QLineEdit edit;
+    const QString pressure = QStringLiteral("pressure");
+    for (const auto system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        UnitSystemScope scope(system);
+        const double pc = 841160.3898;
+        uiShowInput(&edit, pc, pressure);
+        EXPECT_EQ(edit.text(), uiInputText(pc, pressure));
+        const double back = uiReadInput(&edit, pressure, -1.0, "Chamber Pressure", bad, messages);
+        EXPECT_EQ(back, toSiValue(pressure, edit.text().toDouble()));
+        EXPECT_NEAR(back, pc, pc * 1e-7);
+        // Typed text is read in the unit shown.
+        edit.setText(QStringLiteral("20"));
+        EXPECT_DOUBLE_EQ(uiReadInput(&edit, QStringLiteral("length"), -1.0, "Length", bad, messages),
+                         system == EngineeringUnitSystem::Si ? 0.020 : 20 * 0.0254);
+    }
     EXPECT_TRUE(bad.isEmpty());
 }
 
-TEST(NumberField, EditedTextIsParsedAndConverted)
+// A value a file could not give shows as an empty field, which a read then asks a number for; a
+// page's own text for a value not set stays.
+TEST(NumberField, ANumberThatIsNotFiniteShowsAsAnEmptyField)
 {
-    UnitSystemScope si(EngineeringUnitSystem::Si);
-    QLineEdit edit;
+    QLineEdit edit(QStringLiteral("12"));
+    uiShowInput(&edit, std::numeric_limits<double>::quiet_NaN(), QStringLiteral("length"));
+    EXPECT_TRUE(edit.text().isEmpty());
+    uiShowNumber(&edit, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(edit.text().isEmpty());
     QList<QLineEdit*> bad;
     QList<QString> messages;
-    uiShowInput(&edit, 0.0123456789, QStringLiteral("length"));
-    edit.setText(QStringLiteral("20"));
-    EXPECT_DOUBLE_EQ(uiReadInput(&edit, QStringLiteral("length"), -1.0, "Length", bad, messages), 0.020);
-    // Typing the shown text back again counts as unchanged.
-    uiShowInput(&edit, 0.0123456789, QStringLiteral("length"));
-    const QString shown = edit.text();
-    edit.setText(QStringLiteral("1"));
-    edit.setText(shown);
-    EXPECT_EQ(uiReadInput(&edit, QStringLiteral("length"), -1.0, "Length", bad, messages), 0.0123456789);
+    EXPECT_EQ(uiReadNumber(&edit, 4.0, "Injector Face Diameter", bad, messages), 4.0);
+    EXPECT_EQ(bad.size(), 1);
+    uiShowText(&edit, QStringLiteral("0"));
+    EXPECT_EQ(edit.text(), QStringLiteral("0"));
 }
 
-TEST(NumberField, PlainNumbersInEveryFormRoundTripExactly)
+TEST(NumberField, PlainNumbersReadBackAsShown)
 {
     QList<QLineEdit*> bad;
     QList<QString> messages;
@@ -67,14 +73,16 @@ TEST(NumberField, PlainNumbersInEveryFormRoundTripExactly)
     for (const Case& c : cases) {
         uiShowNumber(&edit, c.value, c.form, c.scale);
         EXPECT_EQ(edit.text(), QString::fromLatin1(c.text));
-        EXPECT_EQ(uiReadNumber(&edit, -1.0, "Value", bad, messages, c.scale), c.value);
+        // The six-digit form reads back as shown; the shortest form is the value itself.
+        const double read = uiReadNumber(&edit, -1.0, "Value", bad, messages, c.scale);
+        if (c.form == NumberText::Shortest)
+            EXPECT_DOUBLE_EQ(read, c.value) << c.text;
+        else
+            EXPECT_EQ(read, QString::fromLatin1(c.text).toDouble() / c.scale) << c.text;
     }
     // A typed percentage is divided by the scale.
     edit.setText(QStringLiteral("12.5"));
     EXPECT_DOUBLE_EQ(uiReadNumber(&edit, -1.0, "Mass Margin (%)", bad, messages, 100.0), 0.125);
-
-    uiShowValueAs(&edit, QStringLiteral("0"), std::numeric_limits<double>::quiet_NaN());
-    EXPECT_TRUE(std::isnan(uiReadNumber(&edit, -1.0, "Injector Face Diameter", bad, messages)));
     EXPECT_TRUE(bad.isEmpty());
 }
 

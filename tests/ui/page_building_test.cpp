@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -25,16 +26,14 @@ TEST(PageBuilding, InputTextPerKindAndSystem)
     const auto SI = EngineeringUnitSystem::Si;
     const auto US = EngineeringUnitSystem::UsCustomary;
     const Case cases[] = {
-        // Four significant digits: 2 MPa is 290.0755 psi, one atmosphere 14.69595 psi.
-        {2.0e6, "pressure", SI, "2.000"},      {2.0e6, "pressure", US, "290.1"},
-        {101325, "pressure", SI, "0.1013"},    {101325, "pressure", US, "14.70"},
-        {0.1, "length", SI, "100.0"},          {0.1, "length", US, "3.937"},
+        // 2 MPa is 290.0755 psi, one atmosphere 14.69595 psi, 0.1 m is 3.937008 in.
+        {2.0e6, "pressure", SI, "2.000"},      {2.0e6, "pressure", US, "290.0755"},
+        {101325, "pressure", SI, "0.101325"},  {101325, "pressure", US, "14.69595"},
+        {0.1, "length", SI, "100.00"},         {0.1, "length", US, "3.937008"},
         {0.0, "pressure", SI, "0.000"},        {0.0, "pressure", US, "0.00"},
-        {300, "temperature", SI, "300.0"},     {300, "temperature", US, "540.0"},
-        // 3500 lbf is 15568.8 N: a thrust of 15568 N reads as the engineer wrote it, not 3499.8256.
-        {15568.0, "force", US, "3500"},        {1.5e6, "force", SI, "1500000"},
-        // A small hole keeps its four digits, never rounded to zero.
-        {0.0005, "length", US, "0.01969"},     {2e-7, "length", SI, "0.0002000"},
+        {300, "temperature", SI, "300.00"},    {300, "temperature", US, "540.00"},
+        // A half-millimetre hole is 0.019685039 in: eight decimals before it reads back within 1e-7.
+        {0.0005, "length", US, "0.01968504"},
         {1.23456789, "density", SI, "1.23457"},
         {std::numeric_limits<double>::infinity(), "pressure", SI, "inf"},
         {std::numeric_limits<double>::quiet_NaN(), "pressure", US, "nan"},
@@ -42,6 +41,37 @@ TEST(PageBuilding, InputTextPerKindAndSystem)
     for (const Case& c : cases) {
         UnitSystemScope scope(c.system);
         EXPECT_EQ(uiInputText(c.value, QString::fromLatin1(c.kind)), QString::fromLatin1(c.text)) << c.value << " " << c.kind;
+    }
+}
+
+// What a field shows is what is solved: the text reads back within 1e-7 of the value, and one
+// decimal fewer would not (unless the kind's first decimals already do).
+TEST(PageBuilding, InputTextIsTheFewestDecimalsThatReadBack)
+{
+    struct Kind { const char* kind; int firstSi; int firstUs; };
+    const Kind kinds[] = {{"pressure", 3, 2}, {"length", 2, 3},    {"temperature", 2, 2},
+                          {"force", 1, 2},    {"mass_flow", 4, 4}, {"velocity", 2, 2}};
+    const double values[] = {841160.3898, 15568.0, 0.0005, 2.0e-7, 1.0 / 3.0, 6894.757293168, 123456.789, 0.0254};
+    for (const auto system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        UnitSystemScope scope(system);
+        for (const Kind& k : kinds) {
+            const QString kind = QString::fromLatin1(k.kind);
+            const int first = system == EngineeringUnitSystem::Si ? k.firstSi : k.firstUs;
+            for (double value : values) {
+                const QString text = uiInputText(value, kind);
+                const double back = toSiValue(kind, text.toDouble());
+                EXPECT_LE(std::fabs(back - value), std::fabs(value) * 1e-7) << k.kind << " " << text.toStdString();
+                if (text.contains(QLatin1Char('e')))
+                    continue;  // no fixed form up to 15 decimals reads back: the general form
+                const int decimals = text.contains(QLatin1Char('.')) ? int(text.size() - text.indexOf('.') - 1) : 0;
+                EXPECT_GE(decimals, first) << k.kind << " " << text.toStdString();
+                if (decimals > first) {
+                    const QString shorter = QString::number(fromSiValue(kind, value), 'f', decimals - 1);
+                    EXPECT_GT(std::fabs(toSiValue(kind, shorter.toDouble()) - value), std::fabs(value) * 1e-7)
+                        << k.kind << " " << text.toStdString();
+                }
+            }
+        }
     }
 }
 
@@ -166,20 +196,4 @@ TEST(PageBuilding, ALongTableValueWrapsInsteadOfEndingInAnEllipsis)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_LT(table->rowHeight(0), narrowRow);
-}
-
-// Heat flux and power in the page's units: 1 Btu/(in²·s) is 1055.05585262 J over 6.4516e-4 m²,
-// 1 Btu/s is 1055.05585262 W.
-TEST(PageBuilding, HeatFluxAndPowerFollowTheUnitSystem)
-{
-    {
-        const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
-        EXPECT_EQ(heatFluxText(1055.05585262 / 6.4516e-4 * 2.5), QStringLiteral("2.500 Btu/(in\u00b2\u00b7s)"));
-        EXPECT_EQ(heatFluxUnit(), QStringLiteral("Btu/(in\u00b2\u00b7s)"));
-        EXPECT_EQ(powerText(1055.05585262 * 400.0), QStringLiteral("400.0 Btu/s"));
-    }
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
-    EXPECT_EQ(heatFluxText(25.3e6), QStringLiteral("25.300 MW/m\u00b2"));
-    EXPECT_DOUBLE_EQ(heatFluxDisplay(25.3e6), 25.3);
-    EXPECT_EQ(powerText(422000.0), QStringLiteral("422.0 kW"));
 }

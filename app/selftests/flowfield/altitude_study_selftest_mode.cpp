@@ -47,7 +47,6 @@ EulerSolverResult syntheticAmbientResult(bool converged, double minWallPressureP
 
 int runFlowfieldAltitudeStudySelftestMode(const CliContext&)
 {
-    const CardTextsInSi si;
     bool ok = true;
     printText(QStringLiteral("[flowfield-altitude-study-selftest]\n"));
     const EulerSolverResult none;
@@ -133,7 +132,6 @@ int runFlowfieldAltitudeStudySelftestMode(const CliContext&)
 
 int runFlowfieldSeparationProvenanceSelftestMode(const CliContext&)
 {
-    const CardTextsInSi si;
     bool ok = true;
     printText(QStringLiteral("[flowfield-separation-provenance-selftest]\n"));
     EulerSolverResult r = syntheticAmbientResult(true, 2000.0);

@@ -6,22 +6,8 @@
 
 #include "app/modekit/cli_context.h"
 #include "flowfield/euler/euler_solver_result.h"
-#include "project/units.h"
 
 namespace thlm {
-
-// The cards' documented texts are their SI ones (a US customary page reads its forces, pressures
-// and flows in pounds): a card self-test checks them in SI and puts back the system it found.
-class CardTextsInSi {
-public:
-    CardTextsInSi() : saved_(engineeringUnitSystemStorage()) { engineeringUnitSystemStorage() = EngineeringUnitSystem::Si; }
-    ~CardTextsInSi() { engineeringUnitSystemStorage() = saved_; }
-    CardTextsInSi(const CardTextsInSi&) = delete;
-    CardTextsInSi& operator=(const CardTextsInSi&) = delete;
-
-private:
-    EngineeringUnitSystem saved_;
-};
 
 // --flowfield-guidance-selftest: the solve-quality guidance card on good, marginal and failed
 // results and its three short states (6 checks).

@@ -20,7 +20,6 @@ bool has(const QString& html, const char* text)
 
 int runFlowfieldMissionControlSelftestMode(const CliContext&)
 {
-    const CardTextsInSi si;
     bool ok = true;
     printText(QStringLiteral("[flowfield-mission-control-selftest]\n"));
     const EulerSolverResult none;

@@ -45,7 +45,6 @@ bool has(const QString& html, const char* text)
 
 int runFlowfieldMonitorSelftestMode(const CliContext&)
 {
-    const CardTextsInSi si;
     bool ok = true;
     printText(QStringLiteral("[flowfield-monitor-selftest]\n"));
     const EulerSolverResult a = resultA();

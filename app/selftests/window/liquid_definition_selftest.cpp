@@ -391,9 +391,9 @@ void Driver::checkUnits()
     scrollTo(p.chamberPressureEdit);
     deliverPostedEvents(1);
     picture(QStringLiteral("definition_11_engine_us.png"));
+    // The shown psi read back within the display's rounding, as shown and typed again by hand.
     window_->readProjectFromUi();
-    const bool same = window_->project.chamberPressurePa == pascals;
-    // Typed again by hand, the shown psi read back within the display's rounding.
+    const bool same = std::fabs(window_->project.chamberPressurePa - pascals) <= 1e-7 * pascals;
     p.chamberPressureEdit->setText(p.chamberPressureEdit->text() + QLatin1Char(' '));
     window_->readProjectFromUi();
     const bool typed = std::fabs(window_->project.chamberPressurePa - pascals) <= 1e-7 * pascals;
@@ -418,9 +418,9 @@ void Driver::checkRoundTrip()
         const ProjectData back = window_->testProjectAfterUiRoundTrip(input, system, messages);
         for (const QString& message : messages)
             changes << unit + QStringLiteral(" read error: ") + message;
-        compareJson(unit, projectToJson(input), projectToJson(back), 0.0, changes);
-        // Every number field retyped by hand: the shown texts read back within their rounding, half
-        // a unit in the fourth significant digit of a unit field.
+        // A field reads its text: unit fields within 1e-7, plain ones within their six digits.
+        compareJson(unit, projectToJson(input), projectToJson(back), 5e-6, changes);
+        // Every number field retyped by hand reads the same.
         window_->applyProjectToUi();
         for (QLineEdit* edit : window_->findChildren<QLineEdit*>())
             if (edit->validator())
@@ -428,7 +428,7 @@ void Driver::checkRoundTrip()
         window_->readProjectFromUi();
         for (const QString& message : window_->unparsableFieldMessages)
             changes << unit + QStringLiteral(" retyped read error: ") + message;
-        compareJson(unit + QStringLiteral(" retyped"), projectToJson(input), projectToJson(window_->project), 5e-4,
+        compareJson(unit + QStringLiteral(" retyped"), projectToJson(input), projectToJson(window_->project), 5e-6,
                     changes);
     }
     for (const QString& line : changes.mid(0, 20))

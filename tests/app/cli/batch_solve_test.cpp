@@ -67,12 +67,6 @@ QByteArray errorLine(const char* error)
     return QByteArray("{\"ok\":false,\"error\":\"") + error + "\"}\n";
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -220,7 +214,8 @@ TEST(BatchSolve, AProjectFilesPropellantWhoseValuesCannotBeUsedIsLeftOut)
 TEST(BatchSolve, AProjectFileTheWindowSavedSolvesAsTheProjectItHolds)
 {
     // Each example, saved by the window's Save (in the unit system a new user starts in), solves
-    // from the file number for number as its body does.
+    // from the file number for number as the project the window holds: the example as its pages
+    // show it.
     QTemporaryDir dir;
     auto window = std::make_unique<thlm::MainWindow>(dir.filePath(QStringLiteral("projects.sqlite3")));
     window->motorCatalogDialogHook = [](thlm::MotorCatalogDialog&) { return 0; };
@@ -234,9 +229,8 @@ TEST(BatchSolve, AProjectFileTheWindowSavedSolvesAsTheProjectItHolds)
         window->saveProject();
         ASSERT_FALSE(window->projectModified);
         const ToolRun fromFile = runTool({QStringLiteral("--solve"), saved});
-        const ToolRun fromBody =
-            runTool({QStringLiteral("--solve")},
-                    fileBytes(QStringLiteral(THLM_SOURCE_DIR "/examples/%1.json").arg(QLatin1String(name))));
+        const ToolRun fromBody = runTool({QStringLiteral("--solve")},
+                                         QJsonDocument(thlm::projectToJson(window->project)).toJson());
         ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
         ASSERT_EQ(fromBody.exitCode, 0) << fromBody.err.toStdString();
         const QJsonObject solved = onlyLine(fromFile.out);

@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "tests/support/unit_system_scope.h"
-
 #include <gtest/gtest.h>
 
 namespace thlm {
@@ -73,8 +71,6 @@ TEST(FlowfieldCardSelftestModes, MonitorLabelsAreTheDocumentedOnes)
 // p_wall near pe) sits near 26 km, and the sea-level thrust F_vac - p_a A_e is negative.
 TEST(FlowfieldCardSelftestModes, DefaultEngineAltitudeCardFlagsSeaLevelAndAnOnsetNear26Km)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 16);
     EulerSolverSettings settings = flowfieldStudyEulerSettings(study, 8000);

@@ -4,6 +4,7 @@
 // parts are tested in fin_outline_selftest_test.cpp.
 
 #include "app/selftests/studio/studio_selftests.h"
+#include "tests/app/stdout_capture.h"
 #include "tests/support/working_folder_scope.h"
 
 #include <QDir>
@@ -38,7 +39,11 @@ TEST(StudioSelftests, CaptureWithoutTheExamplesMakesTheFolderAndWritesNothing)
 {
     QTemporaryDir empty;
     InFolder folder(empty.path());
-    EXPECT_EQ(thlm::runStudioCapture(QStringLiteral("pictures")), 1);
+    const thlm::test::CapturedRun run = thlm::test::captureStdout([] { return thlm::runStudioCapture(QStringLiteral("pictures")); });
+    EXPECT_EQ(run.exitCode, 1);
+    // The line says once what is missing and where to run from.
+    EXPECT_EQ(run.output, QStringLiteral("studio capture: examples/ not found; run from the build or source folder, which "
+                                         "holds it\n"));
     const QDir pictures(empty.filePath(QStringLiteral("pictures")));
     EXPECT_TRUE(pictures.exists());
     EXPECT_TRUE(pictures.entryList(QDir::Files).isEmpty());

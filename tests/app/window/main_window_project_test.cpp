@@ -683,10 +683,10 @@ TEST(RecoveryLock, ALockOfAKilledProcessIsTakenOver)
     EXPECT_TRUE(window->ownsRecoveryCopy());
 }
 
-// A project whose solid expansion ratio is not a number opens with the other inputs: the box names
-// the field as the Motor page labels it, says its field is left empty and what was kept, and the
-// field is empty, never "nan".
-TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhatWasKept)
+// A project whose solid expansion ratio is not a number opens with the other inputs: the box shows
+// the reader's warnings as it words them, Save asks for a new file so the opened one is not
+// overwritten, and the field is empty, never "nan".
+TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndSaveKeepsTheFile)
 {
     clearSettings();
     removeRecoveryFiles();
@@ -707,15 +707,19 @@ TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhat
     file.write(QJsonDocument(object).toJson());
     file.close();
 
+    ProjectDocument read;
+    QString error;
+    QList<QString> readerWarnings;
+    ASSERT_TRUE(readProjectFile(path, read, error, readerWarnings)) << error.toStdString();
+    ASSERT_FALSE(readerWarnings.isEmpty());
+
     QString boxText;
     answerNextBox(QStringLiteral("OK"), &boxText);
     window->openProjectFile(path);
-    EXPECT_TRUE(boxText.contains(QStringLiteral("Solid motor input not used: Expansion ratio: must be a number; its "
-                                                "field is left empty")))
-        << boxText.toStdString();
-    EXPECT_FALSE(boxText.contains(QStringLiteral("solid.expansionRatio"))) << boxText.toStdString();
-    EXPECT_TRUE(boxText.contains(QStringLiteral("Every other input was read from the file as saved.")));
-    EXPECT_TRUE(boxText.contains(QStringLiteral("Save asks for a new file name"))) << boxText.toStdString();
+    // The box's text, then its (empty) informative text.
+    EXPECT_EQ(boxText.toStdString(), (QStringList(readerWarnings).join(QStringLiteral("\n\n")) + QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(boxText.contains(QStringLiteral("solid.expansionRatio: must be a number"))) << boxText.toStdString();
+    EXPECT_TRUE(window->currentFilePath.isEmpty());
     EXPECT_EQ(window->project.solid.throatDiameterM, document.project.solid.throatDiameterM);
     const QLineEdit* ratio = window->solidPages->expansionRatioEdit;
     ASSERT_NE(ratio, nullptr);
@@ -724,8 +728,9 @@ TEST(MainWindowLifecycle, AnUnreadableNumberOpensAsAnEmptyFieldAndTheBoxSaysWhat
         EXPECT_NE(edit->text().trimmed().toLower(), QStringLiteral("nan")) << edit->objectName().toStdString();
 }
 
-// The header says what was done last: a solve after an open, and a solve that did not complete
-// leaves a Solve button that does not offer to solve "again".
+// The header says what was done last: a solve after an open, or a solve that did not complete.
+// The Solve button offers to solve " again" whenever it holds a current result, whether or not
+// that solve converged; the Home detail names the thermochemistry source of the last result.
 TEST(MainWindowLifecycle, TheHeaderAndTheSolveButtonFollowTheLastSolve)
 {
     clearSettings();
@@ -745,7 +750,29 @@ TEST(MainWindowLifecycle, TheHeaderAndTheSolveButtonFollowTheLastSolve)
     ASSERT_FALSE(window->lastResult.summary.convergence.converged);
     EXPECT_TRUE(window->headerStatusLabel->text().startsWith(QStringLiteral("Solve did not complete at ")))
         << window->headerStatusLabel->text().toStdString();
-    EXPECT_FALSE(window->solveButton->text().endsWith(QStringLiteral(" again"))) << window->solveButton->text().toStdString();
+    ASSERT_TRUE(window->hasResult && !window->resultsStale);
+    EXPECT_EQ(window->solveButton->text(), QStringLiteral("Solve motor and flight again"));
+}
+
+// The Home detail names the thermochemistry source of the last result as the result keys it: none
+// before a solve, the equilibrium solve's after the default liquid engine is solved.
+TEST(MainWindowLifecycle, TheHomeDetailNamesTheSourceOfTheLastResult)
+{
+    clearSettings();
+    removeRecoveryFiles();
+    QTemporaryDir folder;
+    auto window = makeWindow(folder.filePath(QStringLiteral("projects.sqlite3")));
+    window->startNewProject();
+    ASSERT_EQ(window->project.engineType, EngineType::Liquid);
+    const QString propellants = QStringLiteral("Propellants: ") + window->project.oxidizer + QStringLiteral(" / ") +
+                                window->project.fuel;
+    EXPECT_EQ(window->homeCasePropellantLabel->text(),
+              propellants + QStringLiteral("\nThermochemistry source: \nThermo selection: Auto"));
+    window->solveCase();
+    ASSERT_TRUE(window->hasResult);
+    ASSERT_EQ(window->lastResult.summary.thermoBackend, QStringLiteral("chemical_equilibrium"));
+    EXPECT_EQ(window->homeCasePropellantLabel->text(),
+              propellants + QStringLiteral("\nThermochemistry source: Chemical equilibrium\nThermo selection: Auto"));
 }
 
 // A status sentence longer than the window is wide ends in "…" with the whole sentence as its

@@ -212,7 +212,10 @@ TEST(MainWindowSettings, DefaultsLoadAndDialogsSave)
         d->findChild<QLineEdit*>(QStringLiteral("combustionEfficiencyEdit"))->setText(QStringLiteral("1.0001"));
         d->findChild<QLineEdit*>(QStringLiteral("nozzleEfficiencyEdit"))->setText(QStringLiteral("1"));
     });
+    // Accepting is an edit of the project: the present design is no longer the kept result it was loaded from.
+    window->presentKeptResultId = QStringLiteral("1b4e28ba-2fa1-11d2-883f-0016d3cca427");
     window->openEngineeringSettingsDialog();
+    EXPECT_TRUE(window->presentKeptResultId.isNull());
     EXPECT_EQ(engineeringUnitSystemStorage(), EngineeringUnitSystem::Si);
     EXPECT_DOUBLE_EQ(window->defaultCombustionEfficiency, 0.98);
     EXPECT_DOUBLE_EQ(window->defaultNozzleEfficiency, 1.0);
@@ -550,7 +553,8 @@ TEST(MainWindowSettings, EngineeringSettingsReadAndReapplyThePagesWithTheSameUni
     answerNextDialog([](QDialog*) {});
     window->openEngineeringSettingsDialog();
     EXPECT_NEAR(window->project.chamberPressurePa, 512.34567 * 6894.757293168, 1e-6);
-    EXPECT_EQ(pressure->text(), QStringLiteral("512.3"));
+    // The fewest decimals, from the two of psi, that read back within 1e-7.
+    EXPECT_EQ(pressure->text(), QStringLiteral("512.3457"));
     window->projectModified = false;
     clearSettings();
 }

@@ -17,7 +17,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(MassBudgetChart, ScaleHasAFloorAndTicksFollowIt)
 {
-    test::UnitSystemScope si(true);
     MassBudgetResult small;
     small.valid = true;
     small.oxidizer_mass_kg = 0.05;
@@ -43,7 +42,6 @@ TEST(MassBudgetChart, ScaleHasAFloorAndTicksFollowIt)
 // A value that is not finite draws no bar, shows "--" and leaves the scale to the others.
 TEST(MassBudgetChart, NonFiniteValuesDrawNoBar)
 {
-    test::UnitSystemScope si(true);
     MassBudgetResult budget;
     budget.oxidizer_mass_kg = kInf;
     budget.fuel_mass_kg = kNaN;
@@ -59,21 +57,24 @@ TEST(MassBudgetChart, NonFiniteValuesDrawNoBar)
     EXPECT_EQ(image.size(), QSize(1400, 760));
 }
 
-// Beside a US customary page the bars, their values and the ticks are in pounds: 2 kg of engine
-// is 4.41 lb, the top of the scale, and 1 lb of fuel stands at 1 / 4.409 of it.
-TEST(MassBudgetChart, PoundsInUsCustomaryUnits)
+// The budget's masses are kilograms whatever the unit system: the bars, their values and the
+// ticks of 2 kg of engine and 1 lb (0.45359237 kg) of fuel read the same in SI and US customary.
+TEST(MassBudgetChart, KilogramsInEitherUnitSystem)
 {
-    test::UnitSystemScope us(false);
-    MassBudgetResult budget;
-    budget.engine_mass_kg = 2.0;
-    budget.fuel_mass_kg = 0.45359237;
-    const std::vector<ReportChartBar> bars = massBudgetChartBars(budget);
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(bars[0].valueText, QStringLiteral("1.00 lb"));
-    EXPECT_EQ(bars[1].valueText, QStringLiteral("4.41 lb"));
-    EXPECT_EQ(massBudgetChartTicks(budget).last(), QStringLiteral("4.41"));
-    EXPECT_EQ(bars[1].height, 490);
-    EXPECT_EQ(bars[0].height, int(490.0 / 4.409245));
+    for (const bool si : {true, false}) {
+        SCOPED_TRACE(si ? "SI" : "US customary");
+        test::UnitSystemScope units(si);
+        MassBudgetResult budget;
+        budget.engine_mass_kg = 2.0;
+        budget.fuel_mass_kg = 0.45359237;
+        const std::vector<ReportChartBar> bars = massBudgetChartBars(budget);
+        ASSERT_EQ(bars.size(), 2u);
+        EXPECT_EQ(bars[0].valueText, QStringLiteral("0.45 kg"));
+        EXPECT_EQ(bars[1].valueText, QStringLiteral("2.00 kg"));
+        EXPECT_EQ(massBudgetChartTicks(budget).last(), QStringLiteral("2.00"));
+        EXPECT_EQ(bars[1].height, 490);
+        EXPECT_EQ(bars[0].height, int(0.45359237 / 2.0 * 490.0));
+    }
 }
 
 TEST(StreamComparisonChart, TwoInjectorStreams)

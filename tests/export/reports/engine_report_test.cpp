@@ -7,6 +7,7 @@
 #include "tests/export/reports/report_test_support.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,18 +172,22 @@ TEST_F(EngineReport, ThermalFeasibilityAndBoilingMargin)
     EXPECT_TRUE(fail.contains(QStringLiteral("FAIL — coolant ΔP exceeds available feed pressure")));
     EXPECT_TRUE(fail.contains(QStringLiteral("HARD WARNING — Thermal / Feed System")));
     EXPECT_TRUE(fail.contains(QStringLiteral("Coolant Boiling — Reduced Margin")));
-    {
-        // The margin and the two temperatures it is the difference of, in one unit.
-        test::UnitSystemScope si(true);
-        const QString inSi = write(ProjectData{}, r);
-        EXPECT_TRUE(inSi.contains(QStringLiteral("Boiling margin is 29.9 K: saturation 600.0 K less the hottest "
-                                                 "coolant-side wall 570.1 K")))
-            << inSi.toStdString();
-        test::UnitSystemScope us(false);
-        const QString inUs = write(ProjectData{}, r);
-        EXPECT_TRUE(inUs.contains(QStringLiteral("Boiling margin is 53.8 R: saturation 1080.0 R less the hottest "
-                                                 "coolant-side wall 1026.2 R")))
-            << inUs.toStdString();
+    // The margin is in kelvin whatever the unit system; the temperatures beside it follow it.
+    for (const bool si : {true, false}) {
+        test::UnitSystemScope units(si);
+        const QString reduced = write(ProjectData{}, r);
+        EXPECT_TRUE(reduced.contains(QStringLiteral("Boiling margin is 29.9 K (outlet %1 vs saturation %2). Margin is "
+                                                    "below 30 K; monitor during detailed design.")
+                                         .arg(formatTemperature(r.thermal.coolantOutletTempK), formatTemperature(600.0))))
+            << si << reduced.toStdString();
+        EngineSolveResult risk = r;
+        risk.thermal.boilingRisk = true;
+        const QString atRisk = write(ProjectData{}, risk);
+        EXPECT_TRUE(atRisk.contains(QStringLiteral("Coolant outlet temperature (%1) is approaching the estimated saturation "
+                                                   "temperature (%2). Boiling margin: 29.9 K. Increase coolant flow rate, "
+                                                   "reduce channel hydraulic diameter, or reduce heat load.")
+                                        .arg(formatTemperature(r.thermal.coolantOutletTempK), formatTemperature(600.0))))
+            << si;
     }
 
     r.thermal.coolantPressureDropPa = 0.0;
@@ -199,12 +204,17 @@ TEST_F(EngineReport, ThermalFeasibilityAndBoilingMargin)
 TEST_F(EngineReport, MassBudgetSection)
 {
     const EngineSolveResult& r = test::referenceLiquidResult();
-    test::UnitSystemScope si(true);
-    const QString complete = write(ProjectData{}, r, completeBudget());
-    EXPECT_TRUE(complete.contains(QStringLiteral("16 SYSTEM MASS BUDGET")));
-    EXPECT_TRUE(complete.contains(QStringLiteral("MASS DISTRIBUTION CHART")));
-    EXPECT_TRUE(complete.contains(QStringLiteral("228.9 kg")));
-    EXPECT_TRUE(complete.contains(QStringLiteral("69.4 %")));
+    // Every mass of the budget is in kilograms, in either unit system.
+    for (const bool si : {true, false}) {
+        test::UnitSystemScope units(si);
+        const QString complete = write(ProjectData{}, r, completeBudget());
+        EXPECT_TRUE(complete.contains(QStringLiteral("16 SYSTEM MASS BUDGET")));
+        EXPECT_TRUE(complete.contains(QStringLiteral("MASS DISTRIBUTION CHART")));
+        EXPECT_TRUE(complete.contains(QStringLiteral("228.9 kg 70.0 kg 69.4 %"))) << si;
+        EXPECT_TRUE(complete.contains(QStringLiteral("Total wet mass [Sum] 228.90 kg"))) << si;
+        EXPECT_TRUE(complete.contains(QStringLiteral("Mass margin [User input fraction × dry subtotal] 6.40 kg"))) << si;
+        EXPECT_FALSE(complete.contains(QRegularExpression(QStringLiteral("\\d lb(?![a-z/])")))) << si;
+    }
 
     MassBudgetResult partial = completeBudget();
     partial.oxidizer_tank_mass_kg = 0.0;

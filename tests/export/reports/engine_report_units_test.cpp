@@ -1,19 +1,18 @@
-// The liquid engine report beside a US customary page: the mass budget in pounds, the propellant
-// densities in lb/ft³, the separation screen's diameter and pressure in inches and psi, the
-// expansion basis in psi, with the SI texts the model writes kept in SI.
+// The liquid engine report in either unit system: the mass budget in kilograms, the propellant
+// densities in kg/m³, and the separation screen and expansion basis as the model wrote them, the
+// same in SI and US customary; the pressures the report formats itself follow the unit system.
 #include "export/reports/engine_report.h"
 #include "project/mass_budget_result.h"
+#include "project/units.h"
 #include "tests/export/reports/report_test_support.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace thlm {
 namespace {
-
-constexpr double kPoundsPerKg = 1.0 / 0.45359237;
-constexpr double kKgM3PerLbFt3 = 0.45359237 / (0.3048 * 0.3048 * 0.3048);
 
 QString reportText(const EngineSolveResult& result, const MassBudgetResult& budget)
 {
@@ -42,44 +41,45 @@ MassBudgetResult budgetOf(double wetKg)
     return b;
 }
 
-TEST(EngineReportUnits, MassDensityAndSeparationFollowTheUnitSystem)
+TEST(EngineReportUnits, ModelTextsAndKilogramsInEitherUnitSystem)
 {
     const EngineSolveResult& r = test::referenceLiquidResult();
     // The reference engine at sea level: the exit far below ambient meets the separation screen.
     ASSERT_TRUE(r.separation.separated);
     ASSERT_GT(r.separation.separationDiameterM, 0.0);
     ASSERT_GT(r.feedSystem.oxidizerDensityKgM3, 0.0);
-    const MassBudgetResult budget = budgetOf(100.0);
-    const double dSepMm = r.separation.separationDiameterM * 1000.0;
-    {
-        test::UnitSystemScope us(false);
-        const QString text = reportText(r, budget);
-        // 100 kg is 220.46 lb; 0.583 × 101.325 kPa is 8.568 psi.
-        EXPECT_TRUE(text.contains(QStringLiteral("Total wet mass [Sum] 220.46 lb"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("220.5 lb 44.1 lb")));
-        EXPECT_FALSE(text.contains(QStringLiteral("100.00 kg")));
-        EXPECT_TRUE(text.contains(QString::number(r.feedSystem.oxidizerDensityKgM3 / kKgM3PerLbFt3, 'f', 1) +
-                                  QStringLiteral(" lb/ft³")));
-        EXPECT_FALSE(text.contains(QString::number(r.feedSystem.oxidizerDensityKgM3, 'f', 1) + QStringLiteral(" kg/m³")));
-        const double dSepIn = dSepMm / 25.4;
-        EXPECT_TRUE(text.contains(QStringLiteral("D_sep = %1 in").arg(dSepIn, 0, 'f', dSepIn < 10.0 ? 3 : 2)))
-            << dSepIn;
-        EXPECT_TRUE(text.contains(QStringLiteral("p_sep = 0.583 × p_amb = 8.568 psi")));
-        EXPECT_FALSE(text.contains(QStringLiteral(" mm). Screen")));
-        EXPECT_FALSE(text.contains(QStringLiteral("59.1 kPa")));
-        // The expansion basis: 841160.4 Pa is 122.0 psi, 101325 Pa 14.70 psi.
-        EXPECT_TRUE(text.contains(QStringLiteral("final Pc = 122.0 psi, user/design ambient Pa = 14.70 psi")));
+    ASSERT_GT(r.feedSystem.fuelDensityKgM3, 0.0);
+    const QString kgM3 = QStringLiteral(" kg/m³");
+    // Pc 122 psia is 841160.4 Pa; 0.583 × 101.325 kPa is 59.07 kPa.
+    const QStringList sameInBoth = {
+        QStringLiteral("Total wet mass [Sum] 100.00 kg"),
+        QStringLiteral("Oxidizer propellant [Solver: mass flow × burn time] 60.00 kg"),
+        QStringLiteral("100.0 kg 20.0 kg"),
+        QString::number(r.feedSystem.oxidizerDensityKgM3, 'f', 1) + kgM3,
+        QString::number(r.feedSystem.fuelDensityKgM3, 'f', 1) + kgM3,
+        QStringLiteral("D_sep = %1 mm").arg(r.separation.separationDiameterM * 1000.0, 0, 'f', 1),
+        QStringLiteral("p_sep = 0.583 × p_amb = 59.1 kPa"),
+        QStringLiteral("Expansion basis: Evaluated after solve using final Pc = 841160.4 Pa, user/design ambient Pa = "
+                       "101325.0 Pa"),
+    };
+    for (const bool si : {true, false}) {
+        SCOPED_TRACE(si ? "SI" : "US customary");
+        test::UnitSystemScope units(si);
+        const QString text = reportText(r, budgetOf(100.0));
+        for (const QString& phrase : sameInBoth)
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d lb(?![a-z/])"))));
+        EXPECT_FALSE(text.contains(QStringLiteral("lb/ft")));
+        // The separation assessment reads as the model wrote it in the banner and in section 10.
+        const QString assessment = test::spacedText(r.separation.assessment);
+        EXPECT_TRUE(text.contains(QStringLiteral("Separation assessment: ") + assessment));
+        EXPECT_TRUE(text.contains(QStringLiteral("Separation analysis: ") + assessment));
+        // A nozzle is ideally expanded at an ambient pressure equal to its exit pressure.
+        const QString exit = formatPressure(r.performance.exitPressurePa);
+        EXPECT_TRUE(text.contains(QStringLiteral("Exit pressure Pe [Isentropic] ") + exit)) << exit.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Optimum ambient pressure (Pe = Pa for matched) [Isentropic] ") + exit))
+            << text.mid(text.indexOf(QStringLiteral("Optimum ambient")), 80).toStdString();
     }
-    {
-        test::UnitSystemScope si(true);
-        const QString text = reportText(r, budget);
-        EXPECT_TRUE(text.contains(QStringLiteral("Total wet mass [Sum] 100.00 kg")));
-        EXPECT_TRUE(text.contains(QString::number(r.feedSystem.oxidizerDensityKgM3, 'f', 1) + QStringLiteral(" kg/m³")));
-        EXPECT_TRUE(text.contains(QStringLiteral("D_sep = %1 mm").arg(dSepMm, 0, 'f', 1)));
-        EXPECT_TRUE(text.contains(QStringLiteral("p_sep = 0.583 × p_amb = 59.1 kPa")));
-        EXPECT_TRUE(text.contains(QStringLiteral("final Pc = 841160.4 Pa, user/design ambient Pa = 101325.0 Pa")));
-    }
-    EXPECT_NEAR(100.0 * kPoundsPerKg, 220.46, 0.005);
 }
 
 }  // namespace

@@ -48,9 +48,21 @@ TEST(EulerQualityBadge, GradesAResultByItsFailureConvergenceAndQuality)
          "Converged · marginal"},
         {"other quality", [](EulerSolverResult& r) { r.residualQuality = QStringLiteral("poor"); }, 2, "Converged · check quality"},
         {"good in capitals", [](EulerSolverResult& r) { r.residualQuality = QStringLiteral("GOOD"); }, 1, "Converged"},
-        // A settled march on a regime the plume model does not describe is no green result.
-        {"outlet backflow", [](EulerSolverResult& r) { r.plumeOutletBackflow = true; }, 2,
+        // A regime the plume model does not describe is never graded as usable, settled or not.
+        {"outlet backflow", [](EulerSolverResult& r) { r.plumeOutletBackflow = true; }, 3,
          "Converged · invalid regime (outlet backflow)"},
+        {"outlet backflow, not converged",
+         [](EulerSolverResult& r) {
+             r.plumeOutletBackflow = true;
+             r.converged = false;
+         },
+         3, "Not converged · invalid regime (outlet backflow)"},
+        {"outlet backflow, failed balance",
+         [](EulerSolverResult& r) {
+             r.plumeOutletBackflow = true;
+             r.massBalanceFailed = true;
+         },
+         3, "Failed — do not trust"},
     };
     for (const Case& c : cases) {
         EulerSolverResult r = marchedResult();

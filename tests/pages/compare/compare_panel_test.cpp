@@ -94,9 +94,9 @@ TEST_F(PanelTest, OneRecordAndThePresentResultAreComparedAtOnce)
     EXPECT_EQ(panel.recordsTable->item(0, 3)->text(), QStringLiteral("1000 m"));
 }
 
-// The present result just kept is not offered a second time under "Present result (not kept)",
-// and the fresh choice compares the first record with the last, never a record with itself.
-TEST_F(PanelTest, TheRecordJustKeptIsOfferedOnceAndTheDefaultsDiffer)
+// The candidates are the present result, then every record, whether or not the present result is
+// also kept; where the fresh choice falls on the baseline's record, the card says so.
+TEST_F(PanelTest, ThePresentResultIsOfferedFirstAndASameRecordPairIsNamed)
 {
     ComparePanel::State s;
     s.records = {record("a", "First", 1000.0), record("b", "Second", 1100.0)};
@@ -104,21 +104,24 @@ TEST_F(PanelTest, TheRecordJustKeptIsOfferedOnceAndTheDefaultsDiffer)
     s.records[1].solveKey = QStringLiteral("key-b");
     s.hasPresent = true;
     s.present = record("p", "Present result (not kept)", 1100.0);
-    s.present.solveKey = QStringLiteral("key-b");
+    s.present.solveKey = QStringLiteral("key-b");  // the solve just kept as "Second"
     panel.setState(s);
-    EXPECT_EQ(panel.candidateCombo->findData(QStringLiteral("present")), -1);
-    EXPECT_EQ(panel.candidateCombo->count(), 2);
+    ASSERT_EQ(panel.candidateCombo->count(), 3);
+    EXPECT_EQ(panel.candidateCombo->itemData(0).toString(), QStringLiteral("present"));
+    EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("present"));
     EXPECT_EQ(panel.baselineCombo->currentData().toString(), QStringLiteral("a"));
-    EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("b"));
-    EXPECT_TRUE(panel.presentReasonLabel->isVisibleTo(&panel));
-    EXPECT_EQ(panel.presentReasonLabel->text(), QStringLiteral("The present result is kept as \u201cSecond\u201d."));
+    EXPECT_FALSE(panel.presentReasonLabel->isVisibleTo(&panel));
 
-    // The present result of another solve is still offered, and chosen first.
-    s.present.solveKey = QStringLiteral("key-c");
-    ComparePanel fresh;
-    fresh.setState(s);
-    EXPECT_EQ(fresh.candidateCombo->currentData().toString(), QStringLiteral("present"));
-    EXPECT_EQ(fresh.baselineCombo->currentData().toString(), QStringLiteral("a"));
+    // The inputs change: the present result goes, the candidate falls to the newest record, and a
+    // baseline on that record gives the same-record sentence.
+    ASSERT_TRUE(panel.selectPair(QStringLiteral("b"), QStringLiteral("present")));
+    s.hasPresent = false;
+    s.presentReason = QStringLiteral("The present inputs are not solved: solve to compare them.");
+    panel.setState(s);
+    EXPECT_EQ(panel.baselineCombo->currentData().toString(), QStringLiteral("b"));
+    EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("b"));
+    EXPECT_EQ(panel.resultsText(), s.presentReason + QStringLiteral("\nThe baseline and the candidate are the same record: "
+                                                                     "choose another candidate."));
 }
 
 TEST_F(PanelTest, USUnitsScaleTheCurvesAndAxes)

@@ -112,21 +112,28 @@ TEST(KeptRows, FlownAndStagedSolidGivesSevenMotorSixteenFlightAndSixStageRows)
 TEST(KeptRows, ThrustRowsFollowTheAmbientPressure)
 {
     const EngineSolveResult result = flownStagedResult();
-    {
-        // The ambient pressure reads in the page's units.
-        const UnitSystemScope si(EngineeringUnitSystem::Si);
-        EXPECT_EQ(findRow(keptRowsFor(solidProject(101325.0), result), "motor.totalImpulse")->label,
-                  QStringLiteral("Total impulse at the project's ambient pressure (0.1013 MPa)"));
+    // The pressure in the label is kPa with three decimals in either unit system: the label is
+    // kept with the record and read back under any setting.
+    const struct {
+        EngineeringUnitSystem system;
+        double ambientPa;
+        const char* label;
+    } cases[] = {
+        {EngineeringUnitSystem::Si, 101325.0, "Total impulse at the project's ambient pressure (101.325 kPa)"},
+        {EngineeringUnitSystem::UsCustomary, 101325.0, "Total impulse at the project's ambient pressure (101.325 kPa)"},
+        {EngineeringUnitSystem::UsCustomary, 2500.4, "Total impulse at the project's ambient pressure (2.500 kPa)"},
+        {EngineeringUnitSystem::Si, 0.0, "Total impulse in vacuum (the project's ambient pressure is 0)"},
+    };
+    for (const auto& c : cases) {
+        const UnitSystemScope scope(c.system);
+        EXPECT_EQ(findRow(keptRowsFor(solidProject(c.ambientPa), result), "motor.totalImpulse")->label,
+                  QString::fromUtf8(c.label))
+            << c.ambientPa;
     }
-    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     const std::vector<KeptRow> ambient = keptRowsFor(solidProject(101325.0), result);
-    EXPECT_EQ(findRow(ambient, "motor.totalImpulse")->label,
-              QStringLiteral("Total impulse at the project's ambient pressure (14.70 psi)"));
     EXPECT_EQ(findRow(ambient, "motor.totalImpulse")->value, 450.0);
     EXPECT_EQ(findRow(ambient, "motor.peakThrust")->value, 900.0);
     const std::vector<KeptRow> vacuum = keptRowsFor(solidProject(0.0), result);
-    EXPECT_EQ(findRow(vacuum, "motor.totalImpulse")->label,
-              QStringLiteral("Total impulse in vacuum (the project's ambient pressure is 0)"));
     EXPECT_EQ(findRow(vacuum, "motor.totalImpulse")->value, 480.0);
     EXPECT_EQ(findRow(vacuum, "motor.peakThrust")->value, 950.0);  // the NaN point is skipped
     EXPECT_EQ(findRow(vacuum, "motor.totalImpulse")->group, QStringLiteral("Motor"));
@@ -217,7 +224,6 @@ TEST(ThinCurve, EveryLongCurveKeepsBetween201And401Points)
 
 TEST(MakeKeptResult, FillsEveryFieldInOrder)
 {
-    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     const ProjectData project = solidProject(101325.0);
     const EngineSolveResult result = flownStagedResult();
     const KeptResult kept = makeKeptResult(project, result, QStringLiteral("Name"), QStringLiteral("Aero"),
@@ -235,7 +241,7 @@ TEST(MakeKeptResult, FillsEveryFieldInOrder)
     EXPECT_EQ(kept.solveKey, QStringLiteral("digest"));
     EXPECT_TRUE(kept.flightSolved);
     EXPECT_EQ(kept.thrustBasis,
-              QStringLiteral("Thrust curve: the designed motor's, at the project's ambient pressure (14.70 psi)"));
+              QStringLiteral("Thrust curve: the designed motor's, at the project's ambient pressure (101.325 kPa)"));
     EXPECT_EQ(kept.thrustN, QList<double>({0.0, 900.0, 0.0}));
     EXPECT_EQ(kept.chamberPressurePa, QList<double>({1e5, 4e6, 1e5}));
     // The altitude curve ends at the last point not later than apogee (0.75 s).
@@ -278,7 +284,6 @@ TEST(MakeKeptResult, AnEmptyDesignationAndAVehicleFlightHaveTheirTexts)
 // The KNSB example solved and flown: its thinned thrust curve still carries the motor's impulse.
 TEST(MakeKeptResult, KnsbThrustCurveIntegratesToItsTotalImpulseRow)
 {
-    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     const ProjectData project = example("solid_rocket_knsb.json");
     ASSERT_EQ(project.engineType, EngineType::Solid);
     EngineSolveResult result = solveSolidMotor(project);
@@ -297,7 +302,7 @@ TEST(MakeKeptResult, KnsbThrustCurveIntegratesToItsTotalImpulseRow)
     ASSERT_NE(total, nullptr);
     ASSERT_TRUE(total->available);
     EXPECT_NEAR(impulse, total->value, 0.005 * total->value);
-    EXPECT_TRUE(total->label.endsWith(QLatin1String(" at the project's ambient pressure (14.70 psi)")));
+    EXPECT_TRUE(total->label.endsWith(QLatin1String(" at the project's ambient pressure (101.325 kPa)")));
 }
 
 }  // namespace

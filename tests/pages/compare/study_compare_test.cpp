@@ -1,5 +1,7 @@
 #include "pages/compare/study_compare.h"
 
+#include "pages/compare/compare_texts.h"
+
 #include "tests/support/qt_print.h"
 #include "tests/support/unit_system_scope.h"
 
@@ -109,6 +111,25 @@ TEST(CompareStudies, DifferentReferencesWithholdTheCoefficientDifferences)
     EXPECT_TRUE(byKey(rows, "area").hasDifference);
     EXPECT_TRUE(texts(caveats).contains(QStringLiteral("The coefficients are on different reference quantities (area or "
                                                        "length): their differences are not shown, only the values.")));
+}
+
+// The reference area is compared as a bare number of square metres, the unit in its label, under
+// either unit system.
+TEST(CompareStudies, TheReferenceAreaReadsInSquareMetresInEitherUnitSystem)
+{
+    WindTunnelStudy a = study("A", "turbulent");
+    WindTunnelStudy b = study("B", "turbulent");
+    a.referenceAreaM2 = 0.0081073;  // a 101.6 mm body
+    b.referenceAreaM2 = 0.0123;
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        const UnitSystemScope scope(system);
+        const QList<CompareRow> rows = compareStudies(a, b, nullptr);
+        const CompareRow& r = byKey(rows, "area");
+        EXPECT_EQ(r.label, QStringLiteral("Reference area (m\u00b2)"));
+        EXPECT_EQ(r.quantity, QStringLiteral("ratio"));
+        EXPECT_EQ(compareValueText(r.quantity, r.baseline), QStringLiteral("0.0081"));
+        EXPECT_EQ(compareDifferenceText(r.quantity, r.difference), QStringLiteral("+0.0042"));
+    }
 }
 
 TEST(CompareStudies, DifferentStationsWithholdOnlyTheMoment)

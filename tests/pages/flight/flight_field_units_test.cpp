@@ -97,20 +97,17 @@ TEST(FlightFieldUnits, ConversionsAgainstTheUnitDefinitions)
 TEST(FlightFieldUnits, TextFormsShowWhatIsReadBack)
 {
     UnitSystemScope units(EngineeringUnitSystem::UsCustomary);
-    // 10 m/s is 32.81 ft/s in four significant digits, whichever form is asked for; reading that
-    // text back is a little off 10 m/s (the fields remember the exact value instead).
+    // 10 m/s is 32.8084 ft/s in six digits; reading that back is a little off 10 m/s.
     const QString wind = flightFieldText(10.0, FlightUnitKind::Speed, true, true);
-    EXPECT_EQ(wind, QStringLiteral("32.81"));
-    EXPECT_EQ(flightFieldText(10.0, FlightUnitKind::Speed, false, true), wind);
+    EXPECT_EQ(wind, QStringLiteral("32.8084"));
     QLineEdit edit(wind);
-    EXPECT_NEAR(flightToSi(FlightUnitKind::Speed, readFlightNumber(&edit)), 10.0, 1e-3);
+    EXPECT_NEAR(flightToSi(FlightUnitKind::Speed, readFlightNumber(&edit)), 10.0, 1e-5);
     EXPECT_EQ(flightFieldText(0.0, FlightUnitKind::Speed, true, true), QString());
     EXPECT_EQ(flightFieldText(0.0, FlightUnitKind::LongLength, false, false), QStringLiteral("0"));
 
     UnitSystemScope si(EngineeringUnitSystem::Si);
-    EXPECT_EQ(flightFieldText(0.0254, FlightUnitKind::ShortLength, false, true), QStringLiteral("25.40"));
-    EXPECT_EQ(flightFieldText(-0.012, FlightUnitKind::ShortLength, false, true), QStringLiteral("-12.00"));
-    EXPECT_EQ(flightFieldText(1.5, FlightUnitKind::Plain, false, true), QStringLiteral("1.5"));  // no unit: as typed
+    EXPECT_EQ(flightFieldText(0.0254, FlightUnitKind::ShortLength, false, true), QStringLiteral("25.4"));
+    EXPECT_EQ(flightFieldText(-0.012, FlightUnitKind::ShortLength, false, true), QStringLiteral("-12"));
     EXPECT_EQ(flightSixDigitText(269.5), QStringLiteral("269.5"));
 }
 

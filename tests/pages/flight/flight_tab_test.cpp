@@ -5,6 +5,7 @@
 
 #include "pages/flight/flight_results_page.h"
 #include "pages/flight/launch_view.h"
+#include "tests/support/json_differences.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -171,48 +172,54 @@ TEST_F(FlightInputsOnTab, TheAltitudeFieldIsEmptyAtZeroOnlyWithoutAnyVehicle)
     EXPECT_TRUE(pages().launchAltitudeEdit->text().isEmpty());
 }
 
-// Unedited, a field reads back the value it was shown for; edited, the number typed.
-TEST_F(FlightInputsOnTab, AUsWindShowsFourDigitsOfFeetPerSecondAndReadsBackTheValueItShows)
+// The text shown is what is read back: six digits of feet per second, a little off 10 m/s.
+TEST_F(FlightInputsOnTab, AUsWindShowsSixDigitsOfFeetPerSecondAndReadsBackTheValueItShows)
 {
     useUnits(EngineeringUnitSystem::UsCustomary);
     ProjectData p = window->project;
     p.flight.windSpeedMS = 10.0;
     show(p);
     // 10 m/s is 32.8083989… ft/s.
-    EXPECT_EQ(pages().windSpeedEdit->text(), QStringLiteral("32.81"));
-    EXPECT_EQ(readBack().flight.windSpeedMS, 10.0);
+    EXPECT_EQ(pages().windSpeedEdit->text(), QStringLiteral("32.8084"));
+    EXPECT_DOUBLE_EQ(readBack().flight.windSpeedMS, 32.8084 * 0.3048);
     type(pages().windSpeedEdit, QStringLiteral("32.8085"));
     EXPECT_DOUBLE_EQ(readBack().flight.windSpeedMS, 32.8085 * 0.3048);
 }
 
-namespace {
-
-// The paths at which two JSON values differ, each with both values.
-void jsonDifferences(const QJsonValue& a, const QJsonValue& b, const QString& path, QStringList& out)
+// The tab writes each quantity in the form its row gives: six digits for the launch and recovery
+// numbers, the cell text (the fewest digits, from four, that read back within 5e-6) for the
+// vehicle's lengths and masses.
+TEST_F(FlightInputsOnTab, FieldsShowTheirRowsFormInBothUnitSystems)
 {
-    if (a.isObject() && b.isObject()) {
-        const QJsonObject x = a.toObject(), y = b.toObject();
-        QStringList keys = x.keys() + y.keys();
-        keys.removeDuplicates();
-        for (const QString& key : keys)
-            jsonDifferences(x.value(key), y.value(key), path + QLatin1Char('/') + key, out);
-    } else if (a.isArray() && b.isArray() && a.toArray().size() == b.toArray().size()) {
-        for (qsizetype i = 0; i < a.toArray().size(); ++i)
-            jsonDifferences(a.toArray().at(i), b.toArray().at(i), path + QStringLiteral("[%1]").arg(i), out);
-    } else if (a != b) {
-        const auto text = [](const QJsonValue& v) {
-            return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
-        };
-        out << path + QStringLiteral(": ") + text(a) + QStringLiteral(" then ") + text(b);
+    ProjectData p = window->project;
+    p.flight.windSpeedMS = 10.0;
+    p.flight.railLengthM = 4.5;
+    p.flight.vehicle.nose.lengthM = 0.3;
+    ASSERT_FALSE(p.flight.vehicle.fins.isEmpty());
+    p.flight.vehicle.fins[0].thicknessM = 0.003;
+    p.flight.vehicle.fins[0].massKg = 0.1;
+    const struct {
+        QLineEdit* FlightPages::*field;
+        const char* si;
+        const char* us;
+    } cases[] = {
+        {&FlightPages::windSpeedEdit, "10", "32.8084"},   {&FlightPages::railLengthEdit, "4.5", "14.7638"},
+        {&FlightPages::noseLengthEdit, "300", "11.811"},  {&FlightPages::finThicknessEdit, "3", "0.11811"},
+        {&FlightPages::finMassEdit, "0.1", "0.220462"},
+    };
+    for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        useUnits(system);
+        show(p);
+        for (const auto& c : cases)
+            EXPECT_EQ((pages().*c.field)->text(), QString::fromLatin1(system == EngineeringUnitSystem::Si ? c.si : c.us))
+                << c.si << " " << int(system);
     }
 }
 
-} // namespace
-
-// Each example comes back from the tab number for number, in both unit systems: the fields, the part
-// tables and the wind layers nobody edited read back the values they were shown for, not their
-// rounded texts (300 m shows as 984.252 ft, 20 µm as 20).
-TEST_F(FlightInputsOnTab, EveryExampleSurvivesTheTabExactlyInBothUnitSystems)
+// Each example comes back from the tab in both unit systems within the rounding of the texts it
+// shows: the fields, the part tables and the wind layers read what they show (300 m shows as
+// 984.25 ft and comes back as 299.9994 m; 20 µm as 20).
+TEST_F(FlightInputsOnTab, EveryExampleSurvivesTheTabInBothUnitSystems)
 {
     for (const char* name : {"solid_rocket_knsb.json", "hybrid_rocket_nitrous.json", "two_stage_rocket.json"}) {
         const ProjectData before = exampleProject(name);
@@ -228,8 +235,7 @@ TEST_F(FlightInputsOnTab, EveryExampleSurvivesTheTabExactlyInBothUnitSystems)
                 if (expected.flight.vehicle.body[i].name.isEmpty())
                     expected.flight.vehicle.body[i].name = back.flight.vehicle.body[i].name;
             expected.flight.stage2.sustainerBodySections = std::max(1, int(expected.flight.stage2.sustainerBodySections));
-            QStringList changed;
-            jsonDifferences(projectToJson(expected), projectToJson(back), QString(), changed);
+            const QStringList changed = test::jsonDifferences(projectToJson(expected), projectToJson(back), 5e-6);
             EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
         }
     }
@@ -329,13 +335,13 @@ TEST_F(FlightParts, BodyRowsAreNamedByTheirShapeAndTheButtonsAddWhatTheySay)
     show(p);
     window->addVehicleBodyRowFromUi(true);  // 66 mm at the nose: a boattail to 52.8 mm, 50 mm long
     EXPECT_EQ(f.bodySectionTable->item(0, 0)->text(), QStringLiteral("Boattail"));
-    EXPECT_EQ(f.bodySectionTable->item(0, 1)->text(), QStringLiteral("50.00"));
-    EXPECT_EQ(f.bodySectionTable->item(0, 2)->text(), QStringLiteral("52.80"));
+    EXPECT_EQ(f.bodySectionTable->item(0, 1)->text(), QStringLiteral("50"));
+    EXPECT_EQ(f.bodySectionTable->item(0, 2)->text(), QStringLiteral("52.8"));
     window->addVehicleBodyRowFromUi(true);
     EXPECT_EQ(f.bodySectionTable->item(1, 0)->text(), QStringLiteral("Transition"));
     window->addVehicleBodyRowFromUi(false);
     EXPECT_EQ(f.bodySectionTable->item(2, 0)->text(), QStringLiteral("Body tube"));
-    EXPECT_EQ(f.bodySectionTable->item(2, 1)->text(), QStringLiteral("500.0"));
+    EXPECT_EQ(f.bodySectionTable->item(2, 1)->text(), QStringLiteral("500"));
     f.noseDiameterEdit->clear();
     window->addVehicleBodyRowFromUi(true);
     EXPECT_EQ(f.bodySectionTable->item(3, 0)->text(), QStringLiteral("Body tube"));
@@ -358,7 +364,7 @@ TEST_F(FlightParts, FinSetsAreAddedRemovedAndShownOneAtATime)
     window->addFinSetFromUi();
     EXPECT_EQ(f.finSetCombo->currentText(), QStringLiteral("Set 2 of 2"));
     EXPECT_TRUE(f.finSetCombo->isEnabled());
-    EXPECT_EQ(f.finAftOffsetEdit->text(), QStringLiteral("195.0"));
+    EXPECT_EQ(f.finAftOffsetEdit->text(), QStringLiteral("195"));
     EXPECT_EQ(f.finCountSpin->minimum(), 3);
     EXPECT_TRUE(f.finSetNote->text().contains(QStringLiteral("downwash")));
     ASSERT_EQ(window->project.flight.vehicle.fins.size(), 2);

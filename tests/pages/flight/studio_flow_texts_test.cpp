@@ -4,6 +4,7 @@
 
 #include "aero3d/flow_result.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <QLocale>
 
@@ -54,8 +55,22 @@ TEST(StudioFlowTexts, LinesCarryTheCoefficientsAndWhatIsNotDefined)
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("Centre of pressure not defined (C_N is 0)")));
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("First-cell y+ 2 on average, 12 at most")));
     EXPECT_TRUE(shown.lines.contains(QStringLiteral("Fins as thin plates: their thickness drag is not in C_A.")));
-    EXPECT_TRUE(shown.lines.at(6).startsWith(QStringLiteral("Coefficients on the reference area 81.07 cm\u00b2 ")))
-        << shown.lines.at(6).toStdString();
+    // The area in square metres, five significant digits, in either unit system; the length
+    // follows the page's units.
+    r.referenceLengthM = 0.1016;
+    const struct {
+        EngineeringUnitSystem system;
+        const char* line;
+    } references[] = {
+        {EngineeringUnitSystem::Si,
+         "Coefficients on the reference area 0.0081073 m\u00b2 and the reference length 101.6 mm (the diameter)"},
+        {EngineeringUnitSystem::UsCustomary,
+         "Coefficients on the reference area 0.0081073 m\u00b2 and the reference length 4.000 in (the diameter)"},
+    };
+    for (const auto& c : references) {
+        const UnitSystemScope scope(c.system);
+        EXPECT_EQ(studioTunnelResult(r, facts).lines.at(6), QString::fromUtf8(c.line));
+    }
     EXPECT_EQ(shown.conditions.model, 2);
     ASSERT_EQ(shown.history.size(), 2u);
     EXPECT_EQ(shown.history.back().iteration, 40);

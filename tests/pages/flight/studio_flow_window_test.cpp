@@ -22,6 +22,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QHeaderView>
@@ -218,6 +221,68 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     }
 }
 
+// The room a line edit has for its text: its contents inside frame, padding and text margins, less
+// the 2 px the line keeps on each side.
+int lineRoom(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return contents.marginsRemoved(edit.textMargins()).width() - 2 * 2;
+}
+
+// Every number field of every part, "More values" open, shows its whole text in a window of
+// 1280 x 800 in either unit system: none is cut at its first digit (").1181" for 0.1181 in).
+TEST_F(StudioFlowWindow, EveryNumberFieldShowsItsWholeTextAt1280By800InBothUnitSystems)
+{
+    window->resize(1280, 800);
+    window->show();
+    for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        useUnits(system);
+        window->showMainSection(QStringLiteral("Flight"), -1);
+        studio->setMode(studio::VehicleStudio::Design);
+        QApplication::processEvents();
+        ASSERT_TRUE(studio->isVisible());
+        QToolButton* more = nullptr;
+        for (QToolButton* b : studio->findChildren<QToolButton*>())
+            if (b->text() == QStringLiteral("More values"))
+                more = b;
+        ASSERT_NE(more, nullptr);
+        QList<studio::PartId> parts;
+        QTreeWidget* tree = studio->partTree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            studio::PartId part;
+            if (studio::partFromKey(tree->topLevelItem(i)->data(0, Qt::UserRole + 1).toString(), part))
+                parts << part;
+        }
+        ASSERT_GE(parts.size(), 6);
+        QStringList checked;
+        for (const studio::PartId& part : parts) {
+            studio->select(part);
+            if (more->isVisible() && !more->isChecked())
+                more->click();
+            QApplication::processEvents();
+            for (QLineEdit* edit : studio->findChildren<QLineEdit*>()) {
+                if (!edit->objectName().startsWith(QStringLiteral("studioField_")) || !edit->isVisible() ||
+                    !(edit->alignment() & Qt::AlignRight) || edit->text().isEmpty())
+                    continue;
+                checked << edit->objectName();
+                EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()) + 1, lineRoom(*edit))
+                    << studio::partKey(part).toStdString() << " " << edit->objectName().toStdString() << " \""
+                    << edit->text().toStdString() << "\" " << int(system);
+            }
+        }
+        // The fin set's thickness and mass, the fields first seen cut, are among them.
+        EXPECT_TRUE(checked.contains(QStringLiteral("studioField_thicknessM")));
+        EXPECT_TRUE(checked.contains(QStringLiteral("studioField_massKg")));
+    }
+}
+
 TEST_F(StudioFlowWindow, TheStudiosConditionsAndTheCardsFollowEachOther)
 {
     QDoubleSpinBox* mach = pages().aeroMachSpin;
@@ -360,7 +425,7 @@ TEST_F(StudioFlowWindow, AStudioEditKeepsWhatTheFlightPageShowedUnread)
     studio->select({3, 0});
     QString error;
     ASSERT_TRUE(studio->editSelected(QStringLiteral("spanM"), QStringLiteral("95"), &error)) << error.toStdString();
-    EXPECT_EQ(pages().railLengthEdit->text(), QStringLiteral("4.500"));  // shown again as the page writes numbers
+    EXPECT_EQ(pages().railLengthEdit->text(), QStringLiteral("4.5"));
     EXPECT_DOUBLE_EQ(window->project.flight.railLengthM, 4.5);
     ASSERT_FALSE(window->project.flight.vehicle.fins.isEmpty());
     EXPECT_NEAR(window->project.flight.vehicle.fins.front().spanM, 0.095, 1e-12);

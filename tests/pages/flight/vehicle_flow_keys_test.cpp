@@ -130,13 +130,15 @@ TEST_F(VehicleFlowResultsWindow, ClearingDropsTheHeldFlowsButKeepsTheLaunchFlow)
     EXPECT_TRUE(held.launchFlow);
     EXPECT_EQ(held.launchFlowSolvedKey, QStringLiteral("l"));
     EXPECT_TRUE(pages().aeroTableChartsBox->isHidden());
-    EXPECT_EQ(pages().cfdPanel->message(), QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
-    // Under the 3-D buttons the hint names what they solve.
-    pages().aeroModelCombo->setCurrentIndex(1);
-    EXPECT_EQ(pages().cfdPanel->message(),
-              QStringLiteral("Solve at a Mach number and angle of attack, or run a Mach and angle sweep."));
-    pages().aeroModelCombo->setCurrentIndex(0);
-    EXPECT_EQ(pages().cfdPanel->message(), QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
+    const QString hint = QStringLiteral("Solve at a Mach number, or run a Mach sweep.");
+    EXPECT_EQ(pages().cfdPanel->message(), hint);
+    // The card has one hint, whichever model is chosen, before and after the held flows are dropped.
+    for (int model : {1, 2, 3, 0}) {
+        pages().aeroModelCombo->setCurrentIndex(model);
+        EXPECT_EQ(pages().cfdPanel->message(), hint) << model;
+        window->clearVehicleFlowResults();
+        EXPECT_EQ(pages().cfdPanel->message(), hint) << model;
+    }
 }
 
 }  // namespace

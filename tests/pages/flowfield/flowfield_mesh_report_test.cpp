@@ -1,5 +1,7 @@
 #include "pages/flowfield/flowfield_mesh_report.h"
 
+#include "tests/support/unit_system_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace thlm {
@@ -61,6 +63,24 @@ TEST(FlowfieldMeshReport, UpstreamOffsetNeedsItsToggle)
     flowfieldMeshScreening(in, 10000, warnings, errors);
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(warnings.join(QString()).contains(QStringLiteral("1.50 De")));
+}
+
+// The plume domain check names the exit diameter in metres, four significant digits, beside either
+// unit system (a 0.1234567 m exit reads 0.1235 m).
+TEST(FlowfieldMeshReport, ThePlumeDomainCheckNamesTheExitDiameterInMetres)
+{
+    FlowfieldMeshReportInputs in;
+    in.settings.includePlume = true;
+    const struct {
+        double exitDiameterM;
+        const char* text;
+    } exits[] = {{0.1234567, "exit diameter 0.1235 m"}, {1.0, "exit diameter 1 m"}, {NAN, "exit diameter n/a"}};
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary})
+        for (const auto& e : exits) {
+            const UnitSystemScope scope(system);
+            in.exit = {3.0, 1e5, 1e5, e.exitDiameterM, 1.0};
+            EXPECT_TRUE(flowfieldMeshReportHtml(in).contains(QString::fromUtf8(e.text))) << e.text;
+        }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(FlowfieldSetupRules, PhysicsControlsFeedTheSolverSettings)
     FlowfieldPages& f = page();
     EXPECT_EQ(f.viscousCheck->text(), QStringLiteral("Laminar viscous"));
     EXPECT_EQ(f.wallThermalCombo->itemText(1), QStringLiteral("Fixed-T wall"));
-    EXPECT_EQ(f.wallTemperatureEdit->placeholderText(), QStringLiteral("Wall T (K)"));
+    EXPECT_EQ(f.wallTemperatureEdit->placeholderText(), QStringLiteral("Wall T [K]"));
     EXPECT_EQ(f.eddyCoupleCheck->text(), QStringLiteral("Use in viscous solve"));
     EXPECT_TRUE(f.exhaustTracerCheck->isEnabled());
     // Without the viscous terms the wall choice is out of reach and ignored.
@@ -98,16 +98,18 @@ TEST_F(FlowfieldSetupRules, PhysicsControlsFeedTheSolverSettings)
     EXPECT_EQ(s.wallThermal, 1);
     EXPECT_EQ(s.wallTemperatureK, 500.0);
     EXPECT_TRUE(s.passiveScalar);
-    // In US customary units the wall temperature is typed in Rankine: 900 R is 500 K.
-    useUnits(EngineeringUnitSystem::UsCustomary);
-    f.wallTemperatureEdit->setText(QStringLiteral("900"));
-    s = eulerSettingsFromQuasi1D(f.solution);
-    ASSERT_TRUE(window->flowfieldSteadySolverSettings(s, false, error)) << error.toStdString();
-    EXPECT_DOUBLE_EQ(s.wallTemperatureK, 500.0);
-    f.wallTemperatureEdit->setText(QStringLiteral("0"));
-    EXPECT_FALSE(window->flowfieldSteadySolverSettings(s, false, error));
-    EXPECT_EQ(error, QStringLiteral("Enter a positive wall temperature (R) for the fixed-temperature wall."));
-    useUnits(EngineeringUnitSystem::Si);
+    // The wall temperature is typed in kelvin beside either unit system.
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::UsCustomary, EngineeringUnitSystem::Si}) {
+        useUnits(system);
+        EXPECT_EQ(f.wallTemperatureEdit->placeholderText(), QStringLiteral("Wall T [K]"));
+        f.wallTemperatureEdit->setText(QStringLiteral("500"));
+        s = eulerSettingsFromQuasi1D(f.solution);
+        ASSERT_TRUE(window->flowfieldSteadySolverSettings(s, false, error)) << error.toStdString();
+        EXPECT_EQ(s.wallTemperatureK, 500.0);
+        f.wallTemperatureEdit->setText(QStringLiteral("0"));
+        EXPECT_FALSE(window->flowfieldSteadySolverSettings(s, false, error));
+        EXPECT_EQ(error, QStringLiteral("Enter a positive wall temperature (K) for the fixed-temperature wall."));
+    }
     f.wallTemperatureEdit->setText(QStringLiteral("500"));
 
     // Coupling needs the algebraic preview with the laminar solve; a box made unreachable counts
@@ -209,25 +211,31 @@ TEST_F(FlowfieldSetupRules, ControlStatesFollowModeFieldAndRun)
     EXPECT_TRUE(f.axialCellsSpin->isEnabled());
 }
 
-// Warm start is offered for a fresh steady result with a state for every cell of the preview mesh,
-// not for one on another mesh; and "Suggest" then estimates from that state, as the run would.
-TEST_F(FlowfieldSetupRules, WarmStartNeedsAResultOnThePreviewMeshAndTheSuggestionStartsFromIt)
+// Warm start is offered for a fresh steady result with a state for every cell of the mesh the run
+// will build from the page's mesh controls, whatever the opening (preview) mesh is; not for one on
+// another mesh. "Suggest" then estimates from that state, as the run would.
+TEST_F(FlowfieldSetupRules, WarmStartNeedsAResultOnTheMeshOfTheRunAndTheSuggestionStartsFromIt)
 {
     solveDefaultEngine();
     FlowfieldPages& f = page();
     ASSERT_TRUE(f.previewMesh.valid);
     select(f.transient.solveModeCombo, 1);
     QComboBox* ic = f.transient.initialConditionCombo;
-
-    const FlowfieldSolveOutput other = output([](EulerSolverResult&) {});
-    ASSERT_NE(other.mesh.cells.size(), f.previewMesh.cells.size());
-    window->finishFlowfieldSolve(other);
-    ASSERT_TRUE(f.result.marched && !f.resultStale);
-    window->updateFlowfieldSolveModeUi();
-    EXPECT_FALSE(itemEnabled(ic, 2));
+    // The controls now describe a mesh other than the opening one.
+    f.axialCellsSpin->setValue(30);
+    f.radialCellsSpin->setValue(8);
 
     window->finishFlowfieldSolve(outputOn(f.previewMeshSettings));
+    ASSERT_TRUE(f.result.marched && !f.resultStale);
     ASSERT_EQ(f.result.cellStates.size(), f.previewMesh.cells.size());
+    window->updateFlowfieldSolveModeUi();
+    EXPECT_FALSE(itemEnabled(ic, 2));  // on the opening mesh, not on the one the run builds
+
+    const FlowfieldSolveOutput coarse = output([](EulerSolverResult&) {});
+    ASSERT_NE(coarse.mesh.cells.size(), f.previewMesh.cells.size());
+    ASSERT_EQ(coarse.mesh.cells.size(), 30u * 8u);
+    window->finishFlowfieldSolve(coarse);
+    ASSERT_TRUE(f.result.marched && !f.resultStale);
     window->updateFlowfieldSolveModeUi();
     ASSERT_TRUE(itemEnabled(ic, 2));
     // Choosing it, or any other transient-only setting, leaves the steady result fresh.
@@ -243,11 +251,16 @@ TEST_F(FlowfieldSetupRules, WarmStartNeedsAResultOnThePreviewMeshAndTheSuggestio
     EXPECT_EQ(ic->currentData().toInt(), 2);
     EXPECT_FALSE(f.resultStale);
 
-    // A steady setting makes the result stale, and warm start goes with it.
+    // A steady setting makes the result stale, and warm start goes with it; so does a mesh edit.
     select(f.backendCombo, f.backendCombo->currentData().toInt() == 1 ? 2 : 1);
     EXPECT_TRUE(f.resultStale);
     EXPECT_FALSE(itemEnabled(ic, 2));
     EXPECT_EQ(ic->currentData().toInt(), 0);
+    window->finishFlowfieldSolve(coarse);
+    window->updateFlowfieldSolveModeUi();
+    ASSERT_TRUE(itemEnabled(ic, 2));
+    f.axialCellsSpin->setValue(32);
+    EXPECT_FALSE(itemEnabled(ic, 2));
 }
 
 // "Suggest" builds its own settings from the gas and the model: an entry the steady march would

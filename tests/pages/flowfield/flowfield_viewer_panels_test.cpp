@@ -75,7 +75,6 @@ protected:
 
 TEST_F(FlowfieldViewerPanels, ProbeTableMirrorsTheViewAndEditsOnlyNames)
 {
-    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
     showSteady();
     FlowfieldPages& f = page();
     QWidget* probes = f.inspectionTabs->widget(0);
@@ -86,15 +85,23 @@ TEST_F(FlowfieldViewerPanels, ProbeTableMirrorsTheViewAndEditsOnlyNames)
     f.view->addProbe(f.mesh.cells.front().x, f.mesh.cells.front().r);
     ASSERT_EQ(f.probeTable->rowCount(), 2);
     EXPECT_EQ(f.probeCountLabel->text(), QStringLiteral("2 probes"));
-    // Heads and values in the page's units (US customary here): inches, psi and Rankine.
-    const QStringList heads = {QStringLiteral("Name"), QStringLiteral("x (in)"), QStringLiteral("r (in)"), QStringLiteral("Mach"),
-                               QStringLiteral("p (psi)"), QStringLiteral("T (R)")};
-    for (int column = 0; column < 6; ++column)
-        EXPECT_EQ(f.probeTable->horizontalHeaderItem(column)->text(), heads[column]);
+    // Metres, pascals and kelvin with the table's decimals, beside either unit system.
+    const QStringList heads = {QStringLiteral("Name"), QStringLiteral("x (m)"), QStringLiteral("r (m)"), QStringLiteral("Mach"),
+                               QStringLiteral("p (Pa)"), QStringLiteral("T (K)")};
     const FlowfieldProbeSample first = f.view->probeSample(0);
-    EXPECT_NEAR(f.probeTable->item(0, 1)->text().toDouble(), first.x / 0.0254, 0.005 * std::fabs(first.x / 0.0254) + 1e-3);
-    EXPECT_NEAR(f.probeTable->item(0, 4)->text().toDouble(), first.pressure / 6894.757293168,
-                0.001 * first.pressure / 6894.757293168);
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::UsCustomary, EngineeringUnitSystem::Si}) {
+        const UnitSystemScope scope(system);
+        window->refreshFlowfieldProbeTable();
+        for (int column = 0; column < 6; ++column)
+            EXPECT_EQ(f.probeTable->horizontalHeaderItem(column)->text(), heads[column]);
+        const struct {
+            int column;
+            double value;
+            int decimals;
+        } cells[] = {{1, first.x, 4}, {2, first.r, 4}, {3, first.mach, 3}, {4, first.pressure, 0}, {5, first.temperature, 1}};
+        for (const auto& c : cells)
+            EXPECT_EQ(f.probeTable->item(0, c.column)->text(), QString::number(c.value, 'f', c.decimals)) << c.column;
+    }
     for (int column = 1; column < 6; ++column)
         EXPECT_FALSE(f.probeTable->item(0, column)->flags() & Qt::ItemIsEditable) << column;
     EXPECT_TRUE(f.probeTable->item(0, 0)->flags() & Qt::ItemIsEditable);

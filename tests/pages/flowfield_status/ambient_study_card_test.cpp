@@ -3,8 +3,6 @@
 
 #include "flowfield/mesh/ambient_study.h"
 
-#include "tests/support/unit_system_scope.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,8 +42,6 @@ TEST(FlowfieldAmbientStudyCard, RefusesResultsWithoutNozzleExitIntegrals)
 // the sea-level thrust is 1000 - 1013.25 = -13.25 N, shown honestly as a negative number.
 TEST(FlowfieldAmbientStudyCard, RowsFollowTheClosedFormsAndAreShownHonestly)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     const QString html = card(test::nozzleResult(8e4));
     const double g0 = 9.80665;
     const double fSea = 1000.0 - 101325.0 * 0.01;
@@ -80,8 +76,6 @@ TEST(FlowfieldAmbientStudyCard, RowsFollowTheClosedFormsAndAreShownHonestly)
 // 20 km is flagged and marked, and the footer says what the mark means.
 TEST(FlowfieldAmbientStudyCard, LowWallPressureFlagsLowRowsAndNamesTheOnsetAltitude)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EulerSolverResult r = test::nozzleResult(2000.0);
     r.converged = false;
     const QString html = card(r);
@@ -112,8 +106,6 @@ TEST(FlowfieldAmbientStudyCard, OnsetPressureAndItsAltitude)
 
 TEST(FlowfieldAmbientStudyCard, ThrustUnitIsChosenOnTheExactValue)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EXPECT_EQ(ambientStudyThrustText(999.6), QStringLiteral("1000 N"));
     EXPECT_EQ(ambientStudyThrustText(1000.0), QStringLiteral("1.00 kN"));
     EXPECT_EQ(ambientStudyThrustText(-1500.0), QStringLiteral("-1.50 kN"));

@@ -8,8 +8,6 @@
 #include "pages/flowfield_status/flowfield_status_cards.h"
 #include "tests/pages/flowfield_status/status_card_fixtures.h"
 
-#include "tests/support/unit_system_scope.h"
-
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -107,8 +105,6 @@ TEST(FlowfieldCardStates, InsertedTextsAreEscapedAndNeverReadAsPlaceholders)
 
 TEST(FlowfieldCardStates, NumbersAreCLocaleUnderAGermanSystemLocale)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const EulerSolverResult r = test::nozzleResult(2000.0);

@@ -60,6 +60,9 @@ TEST(FlowfieldGuidanceCard, MassRowUsesTheStatusOrElseTheSeverityName)
     r.plumeOutletBackflowFraction = 33.73;
     const QString backflow = card(r);
     EXPECT_FALSE(backflow.contains(QLatin1String("GOOD")));
+    // Nor is the result graded as usable with caution: the regime makes it a failure.
+    EXPECT_TRUE(backflow.contains(QLatin1String("Result quality: FAILED")));
+    EXPECT_FALSE(backflow.contains(QLatin1String("MARGINAL")));
     EXPECT_TRUE(backflow.contains(QLatin1String("<td>2.0%  net flux balanced, but NOT A VALID RESULT: 3373% of the jet mass "
                                                 "flow enters backward through the outlet plane (outlet-backflow regime)</td>")));
 }
@@ -98,12 +101,9 @@ TEST(FlowfieldGuidanceCard, MeshAndDomainAdequacy)
     mesh.throatRadialCells = 16;
     mesh.throatResolutionLow = true;
     const QString html = card(test::goodResult(), mesh);
-    // Valid cells past the advisory are not called OK in the row above the advisory's.
-    EXPECT_TRUE(html.contains(QLatin1String("<td>valid cells, past the advisory (max aspect 42)</td>")));
+    // The quality row says the cells are valid; the advisory row below it says the rest.
+    EXPECT_TRUE(html.contains(QLatin1String("<td>OK (max aspect 42)</td>")));
     EXPECT_TRUE(html.contains(QLatin1String("<td>exceeds advisory (aspect 42, growth 1.7)</td>")));
-    mesh.growthThresholdExceeded = false;
-    EXPECT_TRUE(card(test::goodResult(), mesh).contains(QLatin1String("<td>OK (max aspect 42)</td>")));
-    mesh.growthThresholdExceeded = true;
     EXPECT_TRUE(html.contains(QString::fromUtf8("<td>4 axial x 16 radial — low; refine the throat</td>")));
     EXPECT_TRUE(html.contains(QString::fromUtf8("<td>nozzle-only — no plume farfield</td>")));
 

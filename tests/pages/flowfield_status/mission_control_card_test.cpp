@@ -1,8 +1,6 @@
 #include "pages/flowfield_status/flowfield_mission_control_card.h"
 #include "tests/pages/flowfield_status/status_card_fixtures.h"
 
-#include "tests/support/unit_system_scope.h"
-
 #include <gtest/gtest.h>
 
 namespace thlm {
@@ -74,8 +72,6 @@ TEST(FlowfieldMissionControlCard, MassTextNeedsAClassAndAnInletFlow)
 
 TEST(FlowfieldMissionControlCard, PerformanceThrustUnitsAndPlumeRefusal)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     // With the wall at 80 kPa the screen is clear at sea level and the full-flowing estimate stands.
     EulerSolverResult clear = test::nozzleResult(8e4);
     clear.exitPlaneIntegrals.vacuumThrustN = 4520.0;
@@ -109,8 +105,6 @@ TEST(FlowfieldMissionControlCard, PerformanceThrustUnitsAndPlumeRefusal)
 // pressure puts the screen's onset at 2000/0.583 Pa, about 23 km in the standard atmosphere.
 TEST(FlowfieldMissionControlCard, ExpansionAndSeparationRowsOfTheSeaLevelRow)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     const QString low = card(test::nozzleResult(2000.0));
     EXPECT_TRUE(low.contains(QString::fromUtf8("overexpanded (Pe/Pa ≈ 0.05)")));
     EXPECT_TRUE(low.contains(QLatin1String("consider a lower expansion ratio")));

@@ -21,8 +21,6 @@ QString card(const EulerSolverResult& r)
 
 TEST(FlowfieldMonitorCard, ShowsTheExitFlowMassBalanceAndConvergenceOfAResult)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     const QString html = card(test::goodResult());
     for (const char* text : {"Exit Mach", "3.420", "Exit pressure", "54.213 kPa", "Mass imbalance", "2.0%  (good &lt; 5%)",
                              "1.23 / 1.21 kg/s", "Backend", "Serial CPU", "tol 1.00e-05", "Area-Mach agreement", "1.8% Mach",
@@ -37,8 +35,6 @@ TEST(FlowfieldMonitorCard, ShowsTheExitFlowMassBalanceAndConvergenceOfAResult)
 
 TEST(FlowfieldMonitorCard, ExitPressureUnitFollowsTheExactValue)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     struct Case {
         double pa;
         const char* text;
@@ -55,8 +51,6 @@ TEST(FlowfieldMonitorCard, ExitPressureUnitFollowsTheExactValue)
 
 TEST(FlowfieldMonitorCard, ThrustOnlyAtTheNozzleExitAndNeverForAPlumeOutlet)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EulerSolverResult r = test::goodResult();
     EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;
     e.available = true;
@@ -83,24 +77,91 @@ TEST(FlowfieldMonitorCard, ThrustOnlyAtTheNozzleExitAndNeverForAPlumeOutlet)
     EXPECT_TRUE(plume.contains(QString::fromUtf8("Outlet plane (plume — not nozzle thrust)")));
 }
 
+// The thrust at the solve's ambient, F_vac - p_a A_e, stands only where the nozzle flows full and
+// the estimate is positive, the rule mission control applies at sea level: 4520 N in vacuum less
+// 101325 Pa over a 0.05 m^2 exit is -546 N, no thrust at all.
+TEST(FlowfieldMonitorCard, ThrustAtAmbientOnlyWhereTheNozzleFlowsFullAndItIsPositive)
+{
+    const double vacuumN = 4520.0;
+    const struct {
+        const char* name;
+        double exitAreaM2;
+        bool separated;
+        const char* thrust;
+        const char* cf;
+    } cases[] = {
+        {"attached, positive", 0.01, false, "3.507 kN", "1.430"},
+        {"attached, negative", 0.05, false, "not shown: the full-flowing estimate F − p_a·A_e is not positive there.", "—"},
+        {"separated, positive", 0.01, true,
+         "not shown: the wall flow is screened as separating there, where the full-flowing estimate does not apply.", "—"},
+        {"separated, negative", 0.05, true,
+         "not shown: the wall flow is screened as separating there, where the full-flowing estimate does not apply.", "—"},
+    };
+    for (const auto& c : cases) {
+        EulerSolverResult r = test::goodResult();
+        EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;
+        e.available = true;
+        e.isNozzleExit = true;
+        e.ambientAvailable = true;
+        e.vacuumThrustN = vacuumN;
+        e.ambientThrustN = vacuumN - 101325.0 * c.exitAreaM2;
+        e.cfVacuum = 1.62;
+        e.cfAmbient = 1.43;
+        r.wallSeparationScreen.available = true;
+        r.wallSeparationScreen.flagged = c.separated;
+        const QString html = card(r);
+        EXPECT_TRUE(html.contains(QStringLiteral("Thrust at ambient</td><td style='%1'>%2</td>")
+                                      .arg(c.thrust[0] == 'n' ? QStringLiteral("color:#8a5a00;font-weight:600;") : QString(),
+                                           QString::fromUtf8(c.thrust).toHtmlEscaped())))
+            << c.name << "\n" << html.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("Cf (ambient)</td><td style=''>%1</td>").arg(QString::fromUtf8(c.cf))))
+            << c.name;
+        EXPECT_FALSE(html.contains(QLatin1String("-546"))) << c.name;
+    }
+}
+
 TEST(FlowfieldMonitorCard, ThrustTextChoosesItsUnitOnTheExactValue)
 {
-    // The card texts of the Parts are the SI ones.
-    const UnitSystemScope si(EngineeringUnitSystem::Si);
     EXPECT_EQ(monitorThrustText(999.96), QStringLiteral("1000.0 N"));
     EXPECT_EQ(monitorThrustText(1000.0), QStringLiteral("1.000 kN"));
     EXPECT_EQ(monitorThrustText(-1500.0), QStringLiteral("-1.500 kN"));
     EXPECT_EQ(monitorThrustText(std::numeric_limits<double>::infinity()), QStringLiteral("—"));
 }
 
-// Beside a US customary page the cards read their thrusts in pounds-force (1 lbf = 4.4482216152605 N).
-TEST(FlowfieldCards, ThrustPressureAndAltitudeFollowAUsCustomaryPage)
+// The three cards write their thrusts, pressures, flows and altitudes in the units their texts
+// name, whatever the page's unit system: a US customary page gets the same card, word for word.
+TEST(FlowfieldCards, ReadTheSameInEitherUnitSystem)
 {
-    const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
-    for (const auto& text : {monitorThrustText, missionControlThrustText, ambientStudyThrustText}) {
-        EXPECT_EQ(text(-4448.2216152605 * 7.5), QStringLiteral("-7500 lbf"));
-        EXPECT_EQ(text(44.482216152605), QStringLiteral("10.00 lbf"));
+    EulerSolverResult r = test::nozzleResult(2000.0);
+    r.exitPlaneIntegrals.vacuumThrustN = 4520.0;
+    r.exitPlaneIntegrals.ambientAvailable = true;
+    r.exitPlaneIntegrals.ambientThrustN = 3506.75;
+    r.exitPlaneIntegrals.effectiveExhaustVelocityMS = 1000.0;
+    const auto cards = [&r]() {
+        return QStringList{buildFlowfieldMonitorHtml(r, true, false, false),
+                           buildFlowfieldMissionControlHtml(r, FlowfieldMesh(), true, false, false),
+                           buildFlowfieldAmbientStudyHtml(r, true, false, false)};
+    };
+    QStringList si;
+    {
+        const UnitSystemScope scope(EngineeringUnitSystem::Si);
+        si = cards();
     }
+    const UnitSystemScope scope(EngineeringUnitSystem::UsCustomary);
+    EXPECT_EQ(cards(), si);
+    const struct {
+        QString (*text)(double);
+        double thrustN;
+        const char* shown;
+    } thrusts[] = {{monitorThrustText, -33361.66, "-33.362 kN"},
+                   {missionControlThrustText, -33361.66, "-33.36 kN"},
+                   {ambientStudyThrustText, -33361.66, "-33.36 kN"},
+                   {monitorThrustText, 44.48, "44.5 N"}};
+    for (const auto& t : thrusts)
+        EXPECT_EQ(t.text(t.thrustN), QString::fromUtf8(t.shown)) << t.shown;
+    // The sea-level row of the study: 0 km, the standard 101.325 kPa.
+    EXPECT_TRUE(si[2].contains(QStringLiteral(">0 km</td>")));
+    EXPECT_TRUE(si[2].contains(QStringLiteral(">101.3 kPa</td>")));
 }
 
 TEST(FlowfieldMonitorCard, SeparationScreenAndExpansionVerdict)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace thlm {
 namespace {
 
@@ -58,18 +60,16 @@ TEST(FlowfieldProbePanel, CountsRowsAndSelectionWithoutTouchingTheWidget)
     EXPECT_FALSE(table.signalsBlocked());
     ASSERT_NE(view.probe(0), nullptr);
     EXPECT_EQ(table.item(0, 0)->text(), view.probe(0)->name);
-    // x in the page's length unit, four significant digits (0.1 m is 3.937 in).
-    {
-        const UnitSystemScope us(EngineeringUnitSystem::UsCustomary);
+    // Metres with four decimals beside either unit system; a value the view has no field for
+    // reads "n/a".
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::UsCustomary, EngineeringUnitSystem::Si}) {
+        const UnitSystemScope scope(system);
         refreshFlowfieldProbeTable(panel, &view, syncing);
-        EXPECT_EQ(table.horizontalHeaderItem(1)->text(), QStringLiteral("x (in)"));
-        EXPECT_EQ(table.item(0, 1)->text(), significantDigitText(view.probeSample(0).x / 0.0254));
-    }
-    {
-        const UnitSystemScope si(EngineeringUnitSystem::Si);
-        refreshFlowfieldProbeTable(panel, &view, syncing);
-        EXPECT_EQ(table.horizontalHeaderItem(4)->text(), QStringLiteral("p (MPa)"));
-        EXPECT_EQ(table.item(0, 1)->text(), significantDigitText(view.probeSample(0).x * 1000.0));
+        const FlowfieldProbeSample sample = view.probeSample(0);
+        EXPECT_EQ(table.item(0, 1)->text(), QString::number(sample.x, 'f', 4));
+        EXPECT_EQ(table.item(0, 2)->text(), QString::number(sample.r, 'f', 4));
+        EXPECT_EQ(table.item(0, 4)->text(),
+                  std::isfinite(sample.pressure) ? QString::number(sample.pressure, 'f', 0) : QStringLiteral("n/a"));
     }
     EXPECT_EQ(view.selectedProbeIndex(), -1);
 

@@ -40,26 +40,37 @@ TEST(FlowfieldRunStrip, EngineLineEscapesTextsAndRoundsTheExpansionRatio)
     EXPECT_EQ(runStripExpansionRatioText(8.03), QStringLiteral("8.0"));
 }
 
-// The strip's preflight is the worse of the large-solve preflight and the page's setup screens, so
-// a green "Ready" never stands above a box that warns or blocks; their lines join the tooltip.
-TEST(FlowfieldRunStrip, PreflightSaysTheWorseOfTheTwoScreens)
+// The strip says the large-solve preflight's readiness; the page's setup screens change it only
+// where they block the run, which is then never shown as a green "Ready", and the tooltip says why.
+TEST(FlowfieldRunStrip, PreflightSaysItsOwnReadinessUnlessTheSetupBlocks)
 {
     FlowfieldRunStripInputs in = inputs();
-    const QString alone = flowfieldRunStripTexts(in).readiness;
-    ASSERT_TRUE(alone.contains(QLatin1String("color:#1d7a46;'>Preflight: Ready<"))) << alone.toStdString();
-    FlowfieldSetupChecks setup;
-    setup.verdict = QStringLiteral("Ready");
-    in.setup = &setup;
-    EXPECT_EQ(flowfieldRunStripTexts(in).readiness, alone);
-    setup.warnings = {QStringLiteral("Plume domain check: Ready with warnings.")};
-    setup.verdict = QStringLiteral("Ready with warnings");
-    FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
-    EXPECT_TRUE(t.readiness.contains(QLatin1String("color:#9a6700;'>Preflight: Ready with warnings<"))) << t.readiness.toStdString();
-    EXPECT_TRUE(t.readinessToolTip.endsWith(QLatin1String("\nPlume domain check: Ready with warnings.")));
-    setup.blocks = {QStringLiteral("No quasi-1D field.")};
-    setup.verdict = QStringLiteral("Blocked");
-    t = flowfieldRunStripTexts(in);
-    EXPECT_TRUE(t.readiness.contains(QLatin1String("color:#9b1c1c;'>Preflight: Blocked<"))) << t.readiness.toStdString();
+    const FlowfieldRunStripTexts alone = flowfieldRunStripTexts(in);
+    ASSERT_TRUE(alone.readiness.contains(QLatin1String("color:#1d7a46;'>Preflight: Ready<"))) << alone.readiness.toStdString();
+    FlowfieldSetupChecks warns;
+    warns.warnings = {QStringLiteral("Plume domain check: Ready with warnings.")};
+    warns.verdict = QStringLiteral("Ready with warnings");
+    FlowfieldSetupChecks blocks = warns;
+    blocks.blocks = {QStringLiteral("No quasi-1D field.")};
+    blocks.verdict = QStringLiteral("Blocked");
+    const struct {
+        const FlowfieldSetupChecks* setup;
+        const char* readiness;
+        const char* toolTipEnd;  // nullptr: the preflight's own tooltip
+    } cases[] = {
+        {nullptr, "<span style='color:#1d7a46;'>Preflight: Ready</span>", nullptr},
+        {&warns, "<span style='color:#1d7a46;'>Preflight: Ready</span>", nullptr},
+        {&blocks, "<span style='color:#9b1c1c;'>Preflight: Blocked</span>", "\nNo quasi-1D field."},
+    };
+    for (const auto& c : cases) {
+        in.setup = c.setup;
+        const FlowfieldRunStripTexts t = flowfieldRunStripTexts(in);
+        EXPECT_EQ(t.readiness, QString::fromUtf8(c.readiness));
+        if (c.toolTipEnd)
+            EXPECT_EQ(t.readinessToolTip, alone.readinessToolTip + QString::fromUtf8(c.toolTipEnd));
+        else
+            EXPECT_EQ(t.readinessToolTip, alone.readinessToolTip);
+    }
 }
 
 TEST(FlowfieldRunStrip, SavedFramesFallBackTo200)
@@ -119,11 +130,11 @@ TEST(FlowfieldRunStrip, StateLineTakesTheFirstRuleThatApplies)
     backflow.engineeringUsable = false;
     in.steady = &backflow;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>Converged — invalid regime")));
-    // The colour is the quality badge's verdict: a converged field graded marginal is amber too.
+    // Converged is green whatever the residual quality: the quality is the cards' to grade.
     EulerSolverResult marginal = good;
     marginal.residualQuality = QStringLiteral("marginal for fine plume/density-gradient interpretation");
     in.steady = &marginal;
-    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QLatin1String("color:#9a6700;'>Converged steady solution")));
+    EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QLatin1String("color:#1d7a46;'>Converged steady solution")));
     in.steady = &good;
     in.stale = true;
     EXPECT_TRUE(flowfieldRunStripTexts(in).state.contains(QString::fromUtf8("color:#9a6700;'>STALE — inputs changed")));

@@ -13,7 +13,7 @@ namespace {
 using HybridPagesRead = HybridWindow;
 
 // A motor in each feed mode with every feed field set to values that do not round to the texts
-// shown, so an exact read-back is seen.
+// shown, so a read of the shown texts is seen.
 ProjectData fedExample(HybridFeedMode mode)
 {
     ProjectData p = HybridWindow::example();
@@ -34,7 +34,8 @@ ProjectData fedExample(HybridFeedMode mode)
     return p;
 }
 
-TEST_F(HybridPagesRead, EveryFeedModeComesBackExactlyInBothUnitSystems)
+// The fields read what they show: short texts within 5e-6, six-digit ones within their digits.
+TEST_F(HybridPagesRead, EveryFeedModeComesBackAsShownInBothUnitSystems)
 {
     for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary})
         for (HybridFeedMode mode : {HybridFeedMode::PrescribedFlow, HybridFeedMode::NitrousBlowdown,
@@ -45,11 +46,11 @@ TEST_F(HybridPagesRead, EveryFeedModeComesBackExactlyInBothUnitSystems)
             show(p);
             const ProjectData back = readBack();
             EXPECT_TRUE(window->unparsableFieldMessages.isEmpty()) << window->unparsableFieldMessages.join(' ').toStdString();
-            EXPECT_EQ(json(back.hybrid), json(p.hybrid));
-            EXPECT_EQ(back.ambientPressurePa, p.ambientPressurePa);
-            // A unit switch with nothing typed moves nothing.
+            EXPECT_EQ(changes(back.hybrid, p.hybrid, 5e-6), QStringList());
+            EXPECT_NEAR(back.ambientPressurePa, p.ambientPressurePa, 5e-6 * p.ambientPressurePa);
+            // A unit switch with nothing typed re-rounds within the other unit's digits only.
             useUnits(system == EngineeringUnitSystem::Si ? EngineeringUnitSystem::UsCustomary : EngineeringUnitSystem::Si);
-            EXPECT_EQ(json(readBack().hybrid), json(p.hybrid));
+            EXPECT_EQ(changes(readBack().hybrid, p.hybrid, 1e-5), QStringList());
         }
 }
 
@@ -65,7 +66,7 @@ TEST_F(HybridPagesRead, HiddenRowsSurviveModeSwitches)
     }
     const ProjectData back = readBack();
     EXPECT_EQ(back.hybrid.feed.mode, HybridFeedMode::NitrousBlowdown);
-    EXPECT_EQ(json(back.hybrid), json(p.hybrid));
+    EXPECT_EQ(changes(back.hybrid, p.hybrid, 5e-6), QStringList());
     EXPECT_EQ(back.hybrid.oxidizerMassFlowKgS, p.hybrid.oxidizerMassFlowKgS);
 }
 
@@ -102,6 +103,41 @@ TEST_F(HybridPagesRead, FeedButtonsShowTheirRows)
     EXPECT_FALSE(shown(hp.hybridChamberVolumeEdit));
 }
 
+// The Motor and Grain pages write short quantities as cell text (the fewest digits, from four, that
+// read back within 5e-6) and the tank and temperatures with six digits.
+TEST_F(HybridPagesRead, FieldsShowTheShortAndSixDigitFormsInBothUnitSystems)
+{
+    ProjectData p = fedExample(HybridFeedMode::PressurizedLiquid);
+    HybridFeedInputs& f = p.hybrid.feed;
+    p.hybrid.oxidizerMassFlowKgS = 0.3;
+    f.tankVolumeM3 = 0.001;
+    f.tankLiquidFraction = 0.8;
+    f.tankTemperatureK = 293.15;
+    f.supplyPressurePa = 4e6;
+    p.hybrid.throatDiameterM = 0.0089;
+    p.hybrid.grainLengthM = 0.3;
+    const struct {
+        QLineEdit* HybridPages::*field;
+        const char* si;
+        const char* us;
+    } cases[] = {
+        {&HybridPages::hybridOxidizerMassFlowEdit, "0.3", "0.66139"},
+        {&HybridPages::hybridSupplyPressureEdit, "4", "580.15"},
+        {&HybridPages::hybridThroatDiameterEdit, "8.9", "0.350394"},
+        {&HybridPages::hybridGrainLengthEdit, "300", "11.811"},
+        {&HybridPages::hybridTankVolumeEdit, "1", "61.0237"},
+        {&HybridPages::hybridTankFillEdit, "80", "80"},
+        {&HybridPages::hybridTankTemperatureEdit, "20", "68"},
+    };
+    for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        useUnits(system);
+        show(p);
+        for (const auto& c : cases)
+            EXPECT_EQ((pages().*c.field)->text(), QString::fromLatin1(system == EngineeringUnitSystem::Si ? c.si : c.us))
+                << c.si << " " << int(system);
+    }
+}
+
 TEST_F(HybridPagesRead, TypedTemperaturesVolumesAndCounts)
 {
     show(fedExample(HybridFeedMode::NitrousBlowdown));
@@ -111,9 +147,8 @@ TEST_F(HybridPagesRead, TypedTemperaturesVolumesAndCounts)
     EXPECT_NEAR(readBack().hybrid.feed.tankTemperatureK, 293.15, 1e-9);
     EXPECT_NEAR(window->project.hybrid.feed.tankVolumeM3, 0.001, 1e-15);
     useUnits(EngineeringUnitSystem::UsCustomary);
-    // One litre shows as 61.02 in³ (four significant digits) and reads back exactly one litre.
-    EXPECT_EQ(hp.hybridTankVolumeEdit->text(), QStringLiteral("61.02"));
-    EXPECT_DOUBLE_EQ(readBack().hybrid.feed.tankVolumeM3, 0.001);
+    // One litre shows as 61.0237 in³.
+    EXPECT_EQ(hp.hybridTankVolumeEdit->text(), QStringLiteral("61.0237"));
     type(hp.hybridTankTemperatureEdit, QStringLiteral("20"));
     EXPECT_NEAR(readBack().hybrid.feed.tankTemperatureK, 266.483333, 1e-6);
     useUnits(EngineeringUnitSystem::Si);

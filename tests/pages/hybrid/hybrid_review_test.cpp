@@ -241,9 +241,9 @@ TEST_F(HybridReview, AMotorThatDoesNotSolveSaysWhyAndShowsNothingElse)
     EXPECT_EQ(window->homeMetricValues.first()->text(), QStringLiteral("--"));
 }
 
-// A liquid fill typed as 150 % is refused in the Motor page's words and scale, not as the file's
-// fraction path.
-TEST_F(HybridReview, ARefusedInputIsNamedAsTheMotorPageLabelsIt)
+// A liquid fill typed as 150 % is refused, and Review shows the model's refusal as it words it,
+// the file's path and fraction included, in either unit system.
+TEST_F(HybridReview, ARefusedInputIsShownAsTheModelWordsIt)
 {
     ProjectData p = example();
     p.hybrid.feed.mode = HybridFeedMode::NitrousBlowdown;
@@ -253,14 +253,50 @@ TEST_F(HybridReview, ARefusedInputIsNamedAsTheMotorPageLabelsIt)
     p.hybrid.feed.injectorOrificeDiameterM = 0.0015;
     p.hybrid.feed.injectorOrificeCount = 4;
     p.hybrid.feed.injectorDischargeCoefficient = 0.7;
-    show(p);
-    pages().hybridTankFillEdit->setText(QStringLiteral("150"));
+    for (const auto system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
+        show(p);
+        useUnits(system);
+        pages().hybridTankFillEdit->setText(QStringLiteral("150"));
+        solve();
+        const EngineSolveResult& r = window->lastResult;
+        ASSERT_FALSE(r.summary.convergence.converged);
+        QString paragraphs;
+        for (const QString& w : r.summary.warnings)
+            paragraphs += QStringLiteral("<p>") + w.toHtmlEscaped() + QStringLiteral("</p>");
+        const QString warnings = review().hybridWarningsLabel->text();
+        EXPECT_EQ(warnings, paragraphs);
+        EXPECT_TRUE(warnings.contains(QStringLiteral("hybrid.feed.tankLiquidFraction: ")) &&
+                    warnings.contains(QStringLiteral("(got 1.5)")))
+            << warnings.toStdString();
+    }
+}
+
+// The basis reads as the model gives it, each range with both ends in the model's unit, and the
+// flame temperature in kelvin, in either unit system.
+TEST_F(HybridReview, TheBasisAndTheFlameTemperatureReadAsTheModelGivesThem)
+{
     solve();
-    ASSERT_FALSE(window->lastResult.summary.convergence.converged);
-    const QString warnings = review().hybridWarningsLabel->text();
-    EXPECT_TRUE(warnings.contains(QStringLiteral("Liquid fill: must be above 0 % and below 100 % of the tank volume (got 150 %)")))
-        << warnings.toStdString();
-    EXPECT_FALSE(warnings.contains(QStringLiteral("tankLiquidFraction"))) << warnings.toStdString();
+    const EngineSolveResult& r = window->lastResult;
+    ASSERT_TRUE(r.summary.convergence.converged);
+    const double flameK = r.performance.chamberTemperatureK;
+    // Nitrous oxide and HTPB burn at about 3000 K.
+    EXPECT_GT(flameK, 2500.0);
+    EXPECT_LT(flameK, 3600.0);
+    const char* ranges[] = {"fuel length 249 to 252 mm", "initial port diameter 25.4 to 48.8 mm", "19.9 to 31.0 bar",
+                            "Pc grid 0.35\u20136.895 MPa"};
+    for (const auto system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
+        useUnits(system);
+        window->updateHybridResultsUi();
+        const QString label = review().hybridWarningsLabel->text();
+        EXPECT_TRUE(label.endsWith(QStringLiteral("<p><b>Basis.</b> ") + r.summary.source.toHtmlEscaped() +
+                                   QStringLiteral("</p>")));
+        for (const char* range : ranges)
+            EXPECT_TRUE(label.contains(QString::fromUtf8(range))) << range;
+        EXPECT_EQ(row(review().hybridPeakTable, QStringLiteral("Flame temperature")),
+                  QString::number(flameK, 'f', 0) + QStringLiteral(" K"));
+    }
 }
 
 TEST_F(HybridReview, AnEditMakesTheResultStaleAndTheSummarySaysSo)

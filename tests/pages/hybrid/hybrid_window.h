@@ -4,6 +4,7 @@
 // SI units.
 
 #include "tests/pages/page_window_fixture.h"
+#include "tests/support/json_differences.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "project/hybrid_inputs.h"
 #include "project/units.h"
@@ -45,6 +46,12 @@ protected:
     static QByteArray json(const HybridMotorInputs& in)
     {
         return QJsonDocument(hybridMotorInputsToJson(in)).toJson(QJsonDocument::Compact);
+    }
+
+    // The hybrid inputs that differ by more than `relative` (the rounding of the texts shown).
+    static QStringList changes(const HybridMotorInputs& a, const HybridMotorInputs& b, double relative)
+    {
+        return jsonDifferences(hybridMotorInputsToJson(a), hybridMotorInputsToJson(b), relative);
     }
 };
 

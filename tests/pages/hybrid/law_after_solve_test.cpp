@@ -15,16 +15,16 @@ namespace {
 
 using LawAfterSolve = HybridWindow;
 
-// Numbers that do not round to the ten digits the page shows.
+// Numbers of all the ten digits the page shows.
 RegressionLaw fittedLaw(const QString& name)
 {
     RegressionLaw law;
     law.name = name;
-    law.coefficient = 0.1834567890123;
-    law.exponent = 0.512345678901;
+    law.coefficient = 0.1834567890;
+    law.exponent = 0.5123456789;
     law.basis = RegressionLawBasis::MmSGCm2S;
-    law.minOxidizerFluxKgM2S = 40.123456789;
-    law.maxOxidizerFluxKgM2S = 400.98765432;
+    law.minOxidizerFluxKgM2S = 40.12345678;
+    law.maxOxidizerFluxKgM2S = 400.9876543;
     law.source = QStringLiteral("Static firings");
     return law;
 }

@@ -167,30 +167,39 @@ TEST_F(EnginePage, EditsMarkTheResultStaleAndTheProjectModified)
     EXPECT_EQ(window->project.expansionRatio, 40.0);
 }
 
-// Each input check stands in the card of the field it is about: a thrust of 0 under the known
-// inputs, not under the operating conditions; a Cd difference from the Hardware page in the
-// page's box of input checks, as the fuel Cd tooltip announces.
-TEST_F(EnginePage, InputChecksStandInTheCardOfTheirField)
+// Every input check stands in the page's one box of input checks, errors before warnings, each
+// as the check words it: a chamber pressure of 50 kPa (into vacuum) is "50.0 kPa" on a US
+// customary page too.
+TEST_F(EnginePage, InputChecksStandInOneBoxAsTheChecksWordThem)
 {
     LiquidDefinitionPages& p = pages();
-    useUnits(EngineeringUnitSystem::UsCustomary);
-    const QString refused = QStringLiteral("\u2715  Target thrust must be positive.");
-    type(p.targetThrustEdit, QStringLiteral("0"));
-    ASSERT_NE(p.knownInputWarningLabel, nullptr);
-    EXPECT_FALSE(p.knownInputWarningLabel->isHidden());
-    EXPECT_EQ(p.knownInputWarningLabel->text(), refused);
-    EXPECT_FALSE(window->inputWarningLabel->text().contains(QLatin1String("Target thrust")));
-    EXPECT_EQ(p.knownInputWarningLabel->parentWidget(), p.targetThrustEdit->parentWidget());
-    EXPECT_NE(p.knownInputWarningLabel->parentWidget(), p.chamberPressureEdit->parentWidget());
-    EXPECT_EQ(window->inputWarningLabel->parentWidget(), p.chamberPressureEdit->parentWidget());
-
-    type(p.targetThrustEdit, QStringLiteral("3500"));
-    EXPECT_TRUE(p.knownInputWarningLabel->isHidden());
-    type(p.fuelCdEdit, QStringLiteral("0.9"));
-    EXPECT_TRUE(window->inputWarningLabel->text().contains(QStringLiteral(
-        "\u26a0  Oxidizer and fuel Cd values differ by more than 0.05; verify this is intentional and not an input error.")))
-        << window->inputWarningLabel->text().toStdString();
-    EXPECT_TRUE(p.knownInputWarningLabel->isHidden());
+    const QString lowPc = QStringLiteral("\u26a0  Chamber pressure 50.0 kPa is very low (< 100 kPa). Propellant combustion "
+                                         "stability may be inadequate at this pressure.");
+    const QString noThrust = QStringLiteral("\u2715  Target thrust must be positive.");
+    const QString cd = QStringLiteral("\u26a0  Oxidizer and fuel Cd values differ by more than 0.05; verify this is "
+                                      "intentional and not an input error.");
+    // 50 kPa is 0.05 MPa and 7.25189 psi.
+    const struct {
+        EngineeringUnitSystem system;
+        const char* chamberPressure;
+    } cases[] = {{EngineeringUnitSystem::Si, "0.05"}, {EngineeringUnitSystem::UsCustomary, "7.25189"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system == EngineeringUnitSystem::Si ? "SI" : "US customary");
+        window->project = ProjectData();
+        useUnits(c.system);
+        type(p.ambientPressureEdit, QStringLiteral("0"));
+        type(p.chamberPressureEdit, QString::fromLatin1(c.chamberPressure));
+        type(p.targetThrustEdit, QStringLiteral("0"));
+        type(p.fuelCdEdit, QStringLiteral("0.9"));
+        QLabel* box = window->inputWarningLabel;
+        EXPECT_FALSE(box->isHidden());
+        EXPECT_EQ(box->parentWidget(), p.chamberPressureEdit->parentWidget());
+        EXPECT_EQ(box->text(), QStringList({noThrust, lowPc, cd}).join(QLatin1Char('\n')));
+        for (const QLabel* other : window->findChildren<QLabel*>())
+            if (other != box)
+                EXPECT_FALSE(other->text().contains(QLatin1String("Target thrust must be positive.")))
+                    << other->objectName().toStdString();
+    }
     EXPECT_TRUE(p.fuelCdEdit->toolTip().contains(QLatin1String("will trigger a design warning")));
 }
 

@@ -6,6 +6,7 @@
 #include "ui/page_building.h"
 #include "project/project_json.h"
 #include "tests/pages/liquid_definition/definition_window.h"
+#include "tests/support/json_differences.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,24 +113,29 @@ TEST_F(PageFields, ShowTheTextsOfTheirFormsAndReadBackWhatTheyShowed)
     project.filmCoolingFuelFraction = 0.05;
     project.coupledRelaxationFactor = 0.123456789;
     show(project);
-    // Unit fields show four significant digits and still read back the exact value they show.
-    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("0.1013"));
+    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("0.101325"));
     EXPECT_EQ(p.filmFractionEdit->text(), QStringLiteral("0.05"));
     EXPECT_EQ(p.massMarginEdit->text(), QStringLiteral("10"));
     EXPECT_EQ(p.relaxationFactorEdit->text(), QStringLiteral("0.123457"));
     EXPECT_EQ(p.maxIterationsEdit->text(), QStringLiteral("200"));
     EXPECT_EQ(p.injectorFaceDiameterEdit->text(), QStringLiteral("0"));
-    EXPECT_EQ(p.bottlePressureEdit->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(p.bottlePressureEdit->text(), QStringLiteral("30.000"));
+    // What the fields show is what is read: the six digits of the relaxation factor, and every
+    // unit field within 1e-7 of the value it was shown for.
+    ProjectData shown = project;
+    shown.coupledRelaxationFactor = 0.123457;
     window->readProjectFromUi();
     EXPECT_TRUE(window->unparsableFieldMessages.isEmpty());
-    EXPECT_EQ(body(window->project), body(project));
+    EXPECT_EQ(window->project.coupledRelaxationFactor, 0.123457);
+    EXPECT_EQ(test::jsonDifferences(projectToJson(window->project), projectToJson(shown), 1e-7), QStringList());
 
     useUnits(EngineeringUnitSystem::UsCustomary);
-    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("14.70"));
+    EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("14.69595"));
     EXPECT_EQ(p.injectorFaceDiameterEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(p.chamberPressureLabel->text(), QStringLiteral("Target chamber pressure (psi)"));
     window->readProjectFromUi();
-    EXPECT_EQ(body(window->project), body(project));
+    EXPECT_DOUBLE_EQ(window->project.ambientPressurePa, 14.69595 * 6894.757293168);
+    EXPECT_EQ(test::jsonDifferences(projectToJson(window->project), projectToJson(shown), 1e-7), QStringList());
 
     // Typed values are read in the shown units; the margin in percent.
     type(p.massMarginEdit, QStringLiteral("12.5"));
@@ -259,7 +265,7 @@ TEST_F(PageFields, KeysNoButtonCarriesCheckNothingAndReadBackAsTheFileHadThem)
         for (QPushButton* button : *row)
             EXPECT_FALSE(button->isChecked()) << button->text().toStdString();
     window->readProjectFromUi();
-    EXPECT_EQ(body(window->project), body(project));
+    EXPECT_EQ(test::jsonDifferences(projectToJson(window->project), projectToJson(project), 1e-7), QStringList());
 
     // A choice made on the page replaces the unknown key.
     p.wallMaterialButtons[2]->click();

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -80,32 +81,38 @@ TEST_F(LiquidExports, DxfOptionsAndTheirChordTolerance)
     solve();
     const QString path = folder.filePath(QStringLiteral("engine"));
     answerFileDialogs(path);
-    // The tolerance is typed in the drawing's units (1 for inches, 0 for millimetres); one that is not
-    // a length above 0 keeps the 0.05 mm default.
+    // The tolerance is typed in millimetres whatever the drawing's units (1 inches, 0 millimetres);
+    // one that is not a length above 0 keeps the 0.05 mm default.
     const struct {
         const char* typed;
         int units;
         const char* toleranceMm;
-    } cases[] = {{"0", 1, "0.05"}, {"-1", 0, "0.05"}, {"fine", 1, "0.05"}, {"0.2", 0, "0.2"}, {"0.01", 1, "0.254"}};
+    } cases[] = {{"0", 1, "0.05"}, {"-1", 0, "0.05"}, {"fine", 1, "0.05"}, {"0.2", 0, "0.2"}, {"0.2", 1, "0.2"}};
     for (const auto& c : cases) {
-        QString label;
-        window->dxfOptionsDialogHook = [&c, &label](QDialog& dialog) {
+        SCOPED_TRACE(testing::Message() << c.typed << " with units " << c.units);
+        QString label, shown, tip;
+        window->dxfOptionsDialogHook = [&](QDialog& dialog) {
             auto* entity = dialog.findChildren<QComboBox*>().at(0);
             entity->setCurrentIndex(entity->findData(2));
             auto* units = dialog.findChildren<QComboBox*>().at(1);
             units->setCurrentIndex(units->findData(c.units));
-            dialog.findChild<QLineEdit*>()->setText(QString::fromLatin1(c.typed));
-            for (const QLabel* l : dialog.findChildren<QLabel*>())
-                if (l->text().startsWith(QLatin1String("Chord tolerance")))
+            auto* tolerance = dialog.findChild<QLineEdit*>();
+            shown = tolerance->text();
+            tip = tolerance->toolTip();
+            tolerance->setText(QString::fromLatin1(c.typed));
+            if (auto* form = dialog.findChild<QFormLayout*>())
+                if (auto* l = qobject_cast<QLabel*>(form->labelForField(tolerance)))
                     label = l->text();
             return int(QDialog::Accepted);
         };
         window->exportDxf();
-        EXPECT_EQ(label, c.units == 1 ? QStringLiteral("Chord tolerance (in)") : QStringLiteral("Chord tolerance (mm)"));
+        EXPECT_EQ(label, QStringLiteral("Chord tolerance (mm)"));
+        EXPECT_EQ(shown, QStringLiteral("0.05"));
+        EXPECT_EQ(tip, QStringLiteral("Compatibility mode only: max chord deviation when sampling arcs/splines (mm)."));
         EXPECT_TRUE(status().startsWith(QStringLiteral("DXF exported (polyline compatibility mode): ")))
             << status().toStdString();
         EXPECT_TRUE(status().endsWith(QStringLiteral("(chord tol %1 mm).").arg(QString::fromLatin1(c.toleranceMm))))
-            << c.typed << " " << status().toStdString();
+            << status().toStdString();
     }
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".dxf")));
     window->dxfOptionsDialogHook = [](QDialog&) { return int(QDialog::Rejected); };

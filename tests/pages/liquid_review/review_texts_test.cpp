@@ -1,10 +1,12 @@
 // The Review texts' rules on hand-made results: the solve banner by mode and termination, the
-// summary rows, the station check, the vacuum ambient, the thermal rows and the injector note.
+// summary rows, the station check, the vacuum ambient, the thermal rows and the injector note, and
+// the heat figures and the model's sentences, which read the same in either unit system.
 
 #include "pages/liquid_review/review_texts.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,57 @@ TEST(ReviewTexts, ThermalRowsAndInjectorNote)
     r.injector.facePackingFraction = 0.123;
     EXPECT_EQ(injectorFaceNoteText(r),
               QStringLiteral("Face \u00f8 100.0 mm  \u00b7  Element pitch 5.12 mm  \u00b7  Packing 12.3%"));
+}
+
+// Heat loads in kW and heat fluxes in MW/m² read the same in SI and US customary, and the solver's
+// warnings and the thermal caution stand as the model wrote them (its 1088 Pa stays 1088 Pa); only
+// the pressures and temperatures the page formats itself follow the unit system.
+TEST(ReviewTexts, HeatFiguresAndModelSentencesInEitherUnitSystem)
+{
+    EngineSolveResult r;
+    r.summary.warnings = {QStringLiteral("Exit pressure 1088 Pa is far below the 101325 Pa ambient; D_sep = 50.8 mm."),
+                          QStringLiteral("Coolant out at 750.7 K, 0.7728 m from the throat <check>.")};
+    ThermalResult& t = r.thermal;
+    t.valid = t.regenEnabled = true;
+    t.warning = QStringLiteral("Boiling margin is low: peak coolant-side wall temp = 612.0 K.");
+    t.totalHeatLoadW = 422000.0;
+    t.throatHeatFluxWM2 = 25.3e6;
+    t.averageHeatFluxWM2 = 12.5e6;
+    t.chamberZone = {QStringLiteral("Chamber"), 0.1, 0.01, 0, 0, 12.345e6, 0, 0, 0, 300.0, 320.0, 0.1e6};
+    t.throatZone = {QStringLiteral("Throat"), 0.1, 0.01, 0, 0, 25.3e6, 0, 0, 0, 320.0, 350.0, 0.2e6};
+    t.nozzleZone = {QStringLiteral("Nozzle"), 0.1, 0.01, 0, 0, 4.0e6, 0, 0, 0, 280.0, 300.0, 0.05e6};
+    const ProjectData p;
+    for (const auto system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
+        const UnitSystemScope units(system);
+        QString heatLoad, peakFlux;
+        for (const SystemsRow& row : systemsRows(r, p)) {
+            if (row.parameter == QLatin1String("Total heat load"))
+                heatLoad = row.value;
+            if (row.parameter == QLatin1String("Peak throat heat flux"))
+                peakFlux = row.value;
+        }
+        EXPECT_EQ(heatLoad, QStringLiteral("422.0 kW"));
+        EXPECT_EQ(peakFlux, QStringLiteral("25.300 MW/m\u00b2"));
+
+        const QString warnings = warningsText(r);
+        const QString notes = modelNotesText(r, p);
+        for (const QString& w : r.summary.warnings) {
+            EXPECT_TRUE(warnings.contains(QStringLiteral("- ") + w + QLatin1Char('\n'))) << warnings.toStdString();
+            EXPECT_TRUE(notes.contains(QStringLiteral("  - ") + w + QLatin1Char('\n'))) << notes.toStdString();
+        }
+        EXPECT_TRUE(warnings.contains(QStringLiteral("Chamber: q'' 12.345 MW/m^2, dP ") + formatPressure(0.1e6) +
+                                      QStringLiteral(", coolant out ") + formatTemperature(320.0) + QLatin1Char('\n')))
+            << warnings.toStdString();
+        EXPECT_TRUE(warnings.endsWith(QStringLiteral("\nThermal caution\n- ") + t.warning + QLatin1Char('\n')));
+
+        const QString geometry = solvedGeometryText(r, p);
+        EXPECT_TRUE(geometry.contains(QStringLiteral("  Throat heat flux: 25.300 MW/m^2\n\n"))) << geometry.toStdString();
+        const QString thermal = thermalNotesText(r);
+        EXPECT_TRUE(thermal.contains(QStringLiteral("\n  Total heat load: 422.0 kW\n  Average heat flux: 12.500 MW/m\u00b2\n")))
+            << thermal.toStdString();
+        EXPECT_TRUE(thermal.endsWith(QStringLiteral("\nCaution\n  ") + t.warning + QLatin1Char('\n')));
+    }
 }
 
 } // namespace

@@ -67,6 +67,31 @@ TEST_F(SolveCommand, ReferenceCaseMatchesItsPublishedPerformance)
     EXPECT_TRUE(p.exportsStatusLabel->text().startsWith(QStringLiteral("Result: fresh, matches current inputs.   ")));
 }
 
+// The reference engine on Review in either unit system: the heat flux in MW/m², the per-hole flows
+// in g/s and the solver's warnings as it wrote them read the same in SI and US customary.
+TEST_F(SolveCommand, HeatFiguresPerHoleFlowsAndWarningsReadTheSameInEitherUnitSystem)
+{
+    solve();
+    const EngineSolveResult& r = window->lastResult;
+    ASSERT_TRUE(r.thermal.valid && r.thermal.regenEnabled);
+    LiquidReviewPages& p = pages();
+    bool subtitleFound = false;
+    for (const QLabel* l : p.perElementFlowChart->window()->findChildren<QLabel*>())
+        subtitleFound |= l->text() == QLatin1String("Oxidizer and fuel mass flow carried by each orifice, shown in g/s per hole.");
+    EXPECT_TRUE(subtitleFound);
+    for (const auto system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
+        useUnits(system);
+        EXPECT_EQ(p.peakHeatFluxLabel->text(),
+                  QString::number(r.thermal.throatHeatFluxWM2 / 1.0e6, 'f', 3) + QStringLiteral(" MW/m\u00b2"));
+        EXPECT_EQ(p.heatFluxChart->yAxisTitle(), QStringLiteral("MW/m\u00b2"));
+        EXPECT_EQ(p.perElementFlowChart->yAxisTitle(), QStringLiteral("g/s per hole"));
+        const QString warnings = p.warningsLimitsEdit->toPlainText();
+        for (const QString& w : r.summary.warnings)
+            EXPECT_TRUE(warnings.contains(QStringLiteral("- ") + w + QLatin1Char('\n'))) << w.toStdString();
+    }
+}
+
 TEST_F(SolveCommand, ARefusedSolveStoresNothingAndSaysWhy)
 {
     ProjectData refused;

@@ -94,9 +94,9 @@ TEST_F(GrainPage, EmptyTableAndShortcutRows)
     EXPECT_FALSE(pages().importOutlineButton->isEnabled());
     pages().addBatesButton->click();
     ASSERT_EQ(table()->rowCount(), 1);
-    EXPECT_EQ(table()->item(0, GrainOuterColumn)->text(), QStringLiteral("50.00"));
-    EXPECT_EQ(table()->item(0, GrainCoreColumn)->text(), QStringLiteral("20.00"));
-    EXPECT_EQ(table()->item(0, GrainLengthColumn)->text(), QStringLiteral("85.00"));
+    EXPECT_EQ(table()->item(0, GrainOuterColumn)->text(), QStringLiteral("50"));
+    EXPECT_EQ(table()->item(0, GrainCoreColumn)->text(), QStringLiteral("20"));
+    EXPECT_EQ(table()->item(0, GrainLengthColumn)->text(), QStringLiteral("85"));
     EXPECT_TRUE(window->projectModified);
 
     showSegments({bates(0.075, 0.025, 0.12)});
@@ -180,8 +180,11 @@ TEST_F(GrainPage, EndBurnerGetsACoreBeforeAnotherKind)
     // is the inscribed 180-gon's, a hair under 15 mm.
     for (const QPointF& p : s.portPolygonM)
         EXPECT_NEAR(std::hypot(p.x(), p.y()), 0.0075, 1e-12);
+    // The core column holds it as its cell text shows it (14.9985 mm), within 5e-6.
     const double polygonArea = 0.5 * 180 * 0.0075 * 0.0075 * std::sin(2 * kPi / 180);
-    EXPECT_NEAR(s.coreDiameterM, 2 * std::sqrt(polygonArea / kPi), 1e-12);
+    const double equalAreaCore = 2 * std::sqrt(polygonArea / kPi);
+    EXPECT_NEAR(s.coreDiameterM, equalAreaCore, 5e-6 * equalAreaCore);
+    EXPECT_EQ(table()->item(0, GrainCoreColumn)->text(), QStringLiteral("14.9985"));
     EXPECT_EQ(pages().solidPortNoteLabel->text(),
               QStringLiteral("180 points; the table's core column shows the diameter of a circle of the same area."));
 }
@@ -199,7 +202,7 @@ TEST_F(GrainPage, StarToCustomKeepsTheStarOutline)
     const SolidGrainSegment s = row(0);
     EXPECT_EQ(s.portPolygonM.size(), 12);
     EXPECT_NEAR(solidPortInitialAreaM2(s), starArea, 1e-9 * starArea);
-    EXPECT_NEAR(s.coreDiameterM, 2 * std::sqrt(starArea / kPi), 1e-9);
+    EXPECT_NEAR(s.coreDiameterM, 2 * std::sqrt(starArea / kPi), 5e-6 * 2 * std::sqrt(starArea / kPi));
 }
 
 TEST_F(GrainPage, ClearingSlotsThroughMovesATipAtTheCaseInside)
@@ -230,7 +233,8 @@ TEST_F(GrainPage, DxfOutlineImportsAsACustomPort)
     const SolidGrainSegment s = row(0);
     EXPECT_EQ(s.port, SolidPortKind::Custom);
     EXPECT_GE(s.portPolygonM.size(), 3);
-    EXPECT_NEAR(s.coreDiameterM, 2 * std::sqrt(solidPortInitialAreaM2(s) / kPi), 1e-12);
+    const double equalAreaCore = 2 * std::sqrt(solidPortInitialAreaM2(s) / kPi);
+    EXPECT_NEAR(s.coreDiameterM, equalAreaCore, 5e-6 * equalAreaCore);
     EXPECT_TRUE(pages().solidPortNoteLabel->text().startsWith(
         QStringLiteral("%1 points from circle_no_units.dxf, in millimetres (the file gives no units)").arg(s.portPolygonM.size())))
         << pages().solidPortNoteLabel->text().toStdString();

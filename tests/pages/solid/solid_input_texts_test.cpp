@@ -11,41 +11,6 @@
 namespace thlm {
 namespace {
 
-TEST(SolidInputTexts, ModelMessagesNameTheFieldAndUseThePagesUnits)
-{
-    const auto US = EngineeringUnitSystem::UsCustomary;
-    const auto SI = EngineeringUnitSystem::Si;
-    struct Case {
-        EngineeringUnitSystem system;
-        const char* message;
-        const char* shown;
-    };
-    // 0.127 m is 5 in, 0.1 m is 3.937 in.
-    const Case cases[] = {
-        {US, "SOLVE ABORTED — SOLID INPUT: solid.grain.segments[0].coreDiameterM: 0.127 m must be below the outer diameter 0.1 m",
-         "SOLVE ABORTED — SOLID INPUT: Grain segment 1, core diameter: 5.000 in must be below the outer diameter 3.937 in"},
-        {SI, "solid.grain.segments[2].coreDiameterM: 0.127 m must be below the outer diameter 0.1 m",
-         "Grain segment 3, core diameter: 127.0 mm must be below the outer diameter 100.0 mm"},
-        {US, "solid.throatDiameterM: must be a finite number > 0 m (got 0)",
-         "Throat diameter: must be a finite number > 0 in (got 0 in)"},
-        {US, "solid.grain.segments[0].lengthM: must be a finite number > 0 m (got -0.0254)",
-         "Grain segment 1, length: must be a finite number > 0 in (got -1.000 in)"},
-        {US, "solid.expansionRatio: must be a finite number > 1, exit area over throat area (got 0.5)",
-         "Expansion ratio: must be a finite number > 1, exit area over throat area (got 0.5)"},
-        {US, "solid.grain.segments: at least one grain segment is required",
-         "Grain segments: at least one grain segment is required"},
-        {US, "SOLVE ABORTED — SOLID INPUT: solid.case.innerDiameterM: 0.0254 m is smaller than the grain's outer "
-             "diameter 0.1 m; the grain must fit inside the case (0 takes the grain's outer diameter)",
-         "SOLVE ABORTED — SOLID INPUT: Case inner diameter: 1.000 in is smaller than the grain's outer diameter "
-         "3.937 in; the grain must fit inside the case (0 takes the grain's outer diameter)"},
-        {US, "KN OUT OF RANGE — nothing here names an input.", "KN OUT OF RANGE — nothing here names an input."},
-    };
-    for (const Case& c : cases) {
-        UnitSystemScope scope(c.system);
-        EXPECT_EQ(solidMessageForPage(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown));
-    }
-}
-
 TEST(SolidInputTexts, AGrainRowThatCannotBurnIsMarkedWhereItIsTyped)
 {
     UnitSystemScope us(EngineeringUnitSystem::UsCustomary);

@@ -6,6 +6,7 @@
 #include "project/project_file.h"
 #include "project/project_json.h"
 #include "tests/pages/solid/solid_window.h"
+#include "tests/support/json_differences.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <functional>
 
 namespace thlm {
 namespace {
@@ -24,11 +26,17 @@ namespace {
 using test::SolidWindow;
 constexpr double kPi = 3.14159265358979323846;
 
-QByteArray solidJson(const ProjectData& p)
+QJsonObject solidJson(const ProjectData& p)
 {
     QJsonObject o = solidMotorInputsToJson(p.solid);
     o.insert(QStringLiteral("ambientPressurePa"), p.ambientPressurePa);
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return o;
+}
+
+// The solid inputs that differ by more than `relative` (the rounding of the texts shown).
+QStringList solidChanges(const ProjectData& a, const ProjectData& b, double relative)
+{
+    return test::jsonDifferences(solidJson(a), solidJson(b), relative);
 }
 
 SolidGrainSegment coreBurner(double outer, double core)
@@ -85,7 +93,9 @@ QList<ProjectData> roundTripProjects()
 
 class SolidPagesRead : public SolidWindow {};
 
-TEST_F(SolidPagesRead, ShownInputsReadBackExactlyInBothUnitSystemsAndThroughAFile)
+// The fields and cells read the texts they show: every value comes back within the cell text's
+// 5e-6, and a second trip through Save and Open moves nothing further.
+TEST_F(SolidPagesRead, ShownInputsReadBackAsShownInBothUnitSystemsAndThroughAFile)
 {
     // The capture's custom outline: shoelace area 1.645 cm², equal-area core 14.47 mm.
     const SolidGrainSegment custom = roundTripProjects()[2].solid.segments[2];
@@ -102,7 +112,7 @@ TEST_F(SolidPagesRead, ShownInputsReadBackExactlyInBothUnitSystemsAndThroughAFil
             QList<QString> messages;
             const ProjectData back = window->testProjectAfterUiRoundTrip(input, system, messages);
             EXPECT_TRUE(messages.isEmpty());
-            EXPECT_EQ(solidJson(back), solidJson(input)) << int(system);
+            EXPECT_EQ(solidChanges(back, input, 5e-6), QStringList()) << int(system);
             // Through Save and Open, shown and read again.
             ProjectDocument document;
             document.project = back;
@@ -113,24 +123,26 @@ TEST_F(SolidPagesRead, ShownInputsReadBackExactlyInBothUnitSystemsAndThroughAFil
             QList<QString> warnings;
             ASSERT_TRUE(readProjectFile(path, opened, error, warnings)) << error.toStdString();
             const ProjectData again = window->testProjectAfterUiRoundTrip(opened.project, system, messages);
-            EXPECT_EQ(solidJson(again), solidJson(input)) << int(system);
+            EXPECT_EQ(solidChanges(again, back, 0.0), QStringList()) << int(system);
         }
     }
 }
 
-TEST_F(SolidPagesRead, ASolveAndUnitSwitchesMoveNoValueNobodyEdited)
+// A solve reads what the pages show; switching units back and forth re-rounds only within the
+// shown digits of each unit.
+TEST_F(SolidPagesRead, ASolveAndUnitSwitchesMoveValuesOnlyWithinTheirShownDigits)
 {
     const ProjectData user = roundTripProjects()[3];
     show(user);
     solve();
-    EXPECT_EQ(solidJson(window->project), solidJson(user));
+    EXPECT_EQ(solidChanges(window->project, user, 5e-6), QStringList());
     for (EngineeringUnitSystem system : {EngineeringUnitSystem::UsCustomary, EngineeringUnitSystem::Si,
                                          EngineeringUnitSystem::UsCustomary}) {
         window->readProjectFromUi();
         useUnits(system);
     }
     window->readProjectFromUi();
-    EXPECT_EQ(solidJson(window->project), solidJson(user));
+    EXPECT_EQ(solidChanges(window->project, user, 2e-5), QStringList());
 }
 
 TEST_F(SolidPagesRead, TypedValuesReachTheProjectInSi)
@@ -307,6 +319,49 @@ TEST_F(SolidPagesRead, ALiquidProjectKeepsItsMotorPageValuesButReadsGrainAndProp
     EXPECT_DOUBLE_EQ(window->project.solid.segments[0].lengthM, 0.1);
 }
 
+// The Motor and Grain pages write a quantity as cell text: the fewest significant digits, from
+// four, that read back within 5e-6 (9.5 mm is 0.374016 in; one atmosphere 14.696 psi).
+TEST_F(SolidPagesRead, MotorAndGrainFieldsShowTheCellTextInBothUnitSystems)
+{
+    ProjectData p = window->project;
+    p.solid.throatDiameterM = 0.0095;
+    p.ambientPressurePa = 101325.0;
+    p.solid.hardwareMassKg = 0.45;
+    p.solid.motorCase.wallThicknessM = 0.0015;
+    p.solid.motorCase.yieldStrengthPa = 2.4e8;
+    p.solid.sizing.totalImpulseNs = 1000.0;
+    p.solid.segments = {coreBurner(0.05, 0.02)};
+    p.solid.segments[0].lengthM = 0.085;
+    struct Case {
+        const char* what;
+        std::function<QString(SolidPages&)> text;
+        const char* si;
+        const char* us;
+    };
+    const auto field = [](QLineEdit* SolidPages::*edit) { return [edit](SolidPages& sp) { return (sp.*edit)->text(); }; };
+    const auto cell = [](int column) {
+        return [column](SolidPages& sp) { return sp.solidGrainTable->item(0, column)->text(); };
+    };
+    const Case cases[] = {
+        {"throat", field(&SolidPages::throatDiameterEdit), "9.5", "0.374016"},
+        {"ambient", field(&SolidPages::ambientPressureEdit), "0.101325", "14.696"},
+        {"hardware mass", field(&SolidPages::hardwareMassEdit), "0.45", "0.99208"},
+        {"case wall", field(&SolidPages::caseWallEdit), "1.5", "0.059055"},
+        {"yield strength", field(&SolidPages::caseYieldEdit), "240", "34809"},
+        {"impulse target", field(&SolidPages::impulseTargetEdit), "1000", "224.81"},
+        {"grain outer", cell(GrainOuterColumn), "50", "1.9685"},
+        {"grain core", cell(GrainCoreColumn), "20", "0.7874"},
+        {"grain length", cell(GrainLengthColumn), "85", "3.34646"},
+    };
+    for (EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        useUnits(system);
+        show(p);
+        for (const Case& c : cases)
+            EXPECT_EQ(c.text(pages()), QString::fromLatin1(system == EngineeringUnitSystem::Si ? c.si : c.us))
+                << c.what << " " << int(system);
+    }
+}
+
 TEST_F(SolidPagesRead, MotorPageShowsUnitsLabelsAndEmptyTargets)
 {
     ProjectData p = window->project;
@@ -319,12 +374,8 @@ TEST_F(SolidPagesRead, MotorPageShowsUnitsLabelsAndEmptyTargets)
     EXPECT_EQ(pages().throatDiameterEdit->text(), QStringLiteral("0"));
     useUnits(EngineeringUnitSystem::UsCustomary);
     EXPECT_EQ(pages().solidImpulseLabel->text(), QStringLiteral("Total impulse (lbf\u00b7s)"));
-    EXPECT_EQ(pages().impulseTargetEdit->text(), QStringLiteral("224.8"));
+    EXPECT_EQ(pages().impulseTargetEdit->text(), QStringLiteral("224.81"));
     EXPECT_EQ(pages().grainDiameterTargetEdit->text(), QStringLiteral("0.7874"));
-    // Four significant digits on the page, the exact values in the project.
-    const ProjectData back = readBack();
-    EXPECT_DOUBLE_EQ(back.solid.sizing.totalImpulseNs, 1000.0);
-    EXPECT_DOUBLE_EQ(back.solid.sizing.grainOuterDiameterM, 0.02);
     EXPECT_EQ(pages().solidHardwareMassLabel->text(), QStringLiteral("Hardware mass (lb)"));
     EXPECT_EQ(pages().solidRangeTable->horizontalHeaderItem(0)->text(), QStringLiteral("From (psi)"));
     EXPECT_EQ(pages().solidGrainTable->horizontalHeaderItem(1)->text(), QStringLiteral("Outer dia. (in)"));

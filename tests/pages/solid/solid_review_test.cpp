@@ -71,24 +71,34 @@ TEST_F(SolidReview, SolvedExampleReportsTheTrapezoidOfItsAmbientThrust)
     EXPECT_TRUE(pages().solidWarningsLabel->text().contains(QStringLiteral("<p><b>Basis.</b> ")));
 }
 
-// A case typed narrower than the 50 mm grain is no motor: not solved, its bore named as the page names it.
-TEST_F(SolidReview, ACaseNarrowerThanTheGrainIsRefusedInThePagesWords)
+// A case typed narrower than the 50 mm grain is no motor: not solved, and Review shows the model's
+// refusal as the model words it, in either unit system (1.574803 in is 40 mm; a 2 in bore holds the
+// grain).
+TEST_F(SolidReview, ACaseNarrowerThanTheGrainIsRefusedInTheModelsWords)
 {
-    type(pages().caseWallEdit, QStringLiteral("2"));
-    type(pages().caseInnerDiameterEdit, QStringLiteral("40"));
-    type(pages().caseYieldEdit, QStringLiteral("300"));
-    type(pages().caseUltimateEdit, QStringLiteral("400"));
-    solve();
-    EXPECT_FALSE(result().summary.convergence.converged);
-    EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Not solved"));
-    EXPECT_TRUE(pages().solidWarningsLabel->text().contains(QStringLiteral(
-        "SOLVE ABORTED — SOLID INPUT: Case inner diameter: 40.00 mm is smaller than the grain's outer diameter "
-        "50.00 mm")))
-        << pages().solidWarningsLabel->text().toStdString();
-    // At the grain's own diameter the case holds it.
-    type(pages().caseInnerDiameterEdit, QStringLiteral("50"));
-    solve();
-    EXPECT_TRUE(result().summary.convergence.converged);
+    const struct {
+        EngineeringUnitSystem system;
+        const char *wall, *narrow, *wide;
+    } cases[] = {{EngineeringUnitSystem::Si, "2", "40", "50"},
+                 {EngineeringUnitSystem::UsCustomary, "0.08", "1.574803", "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system == EngineeringUnitSystem::Si ? "SI" : "US customary");
+        useUnits(c.system);
+        type(pages().caseWallEdit, QString::fromLatin1(c.wall));
+        type(pages().caseInnerDiameterEdit, QString::fromLatin1(c.narrow));
+        type(pages().caseYieldEdit, QStringLiteral("300"));
+        type(pages().caseUltimateEdit, QStringLiteral("400"));
+        solve();
+        EXPECT_FALSE(result().summary.convergence.converged);
+        EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Not solved"));
+        EXPECT_TRUE(pages().solidWarningsLabel->text().contains(QStringLiteral(
+            "SOLVE ABORTED — SOLID INPUT: solid.case.innerDiameterM: 0.04 m is smaller than the grain's outer diameter "
+            "0.05 m")))
+            << pages().solidWarningsLabel->text().toStdString();
+        type(pages().caseInnerDiameterEdit, QString::fromLatin1(c.wide));
+        solve();
+        EXPECT_TRUE(result().summary.convergence.converged);
+    }
 }
 
 TEST_F(SolidReview, ChartsDrawTheInstantAndThePreviousSolveInTheUnitsShown)

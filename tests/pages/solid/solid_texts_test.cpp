@@ -212,13 +212,22 @@ TEST_F(SolidTexts, ValuesThatAreNotFiniteShowDashes)
     EXPECT_EQ(valueOf(solidBurnSummaryRows(r), "Delivered Isp, vacuum"), QStringLiteral("-- s"));
 }
 
-TEST_F(SolidTexts, WarningsAreShownLiterallyNotAsMarkup)
+// The model's warnings and basis stand as it wrote them, path names and SI quantities included, in
+// either unit system; only their HTML special characters are escaped.
+TEST_F(SolidTexts, WarningsAndBasisAreShownAsTheModelWroteThem)
 {
     EngineSolveResult r;
-    r.summary.warnings = {QStringLiteral("Kn < 100 & falling"), QStringLiteral("<b>x</b>")};
-    r.summary.source = QStringLiteral("a & b");
-    EXPECT_EQ(solidWarningsHtml(r), QStringLiteral("<p>Kn &lt; 100 &amp; falling</p><p>&lt;b&gt;x&lt;/b&gt;</p>"));
-    EXPECT_EQ(solidBasisHtml(r), QStringLiteral("<p><b>Basis.</b> a &amp; b</p>"));
+    r.summary.warnings = {QStringLiteral("Kn < 100 & falling"), QStringLiteral("<b>x</b>"),
+                          QStringLiteral("solid.grain.segments[0].coreDiameterM: 0.127 m must be below the outer "
+                                         "diameter 0.1 m")};
+    r.summary.source = QStringLiteral("a & b at 3.153 MPa and 1088 Pa, 750.7 K");
+    for (const auto system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        engineeringUnitSystemStorage() = system;
+        EXPECT_EQ(solidWarningsHtml(r), QStringLiteral("<p>Kn &lt; 100 &amp; falling</p><p>&lt;b&gt;x&lt;/b&gt;</p>"
+                                                       "<p>solid.grain.segments[0].coreDiameterM: 0.127 m must be below "
+                                                       "the outer diameter 0.1 m</p>"));
+        EXPECT_EQ(solidBasisHtml(r), QStringLiteral("<p><b>Basis.</b> a &amp; b at 3.153 MPa and 1088 Pa, 750.7 K</p>"));
+    }
 }
 
 TEST_F(SolidTexts, SolveStateChipFollowsMotorFlightAndWarnings)
