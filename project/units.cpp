@@ -100,15 +100,6 @@ QString formatForce(double forceN) { return formatKind(Force, forceN); }
 QString formatMassFlow(double massFlowKgS) { return formatKind(MassFlow, massFlowKgS); }
 QString formatVelocity(double velocityMS) { return formatKind(Velocity, velocityMS); }
 
-QString formatAreaWithUnits(double areaM2)
-{
-    // Square inches beside inches; square centimetres with the SI pages' millimetres, as an
-    // engineer reads a port or a hole.
-    if (engineeringUnitSystemStorage() == EngineeringUnitSystem::Si)
-        return significantDigitText(areaM2 * 10000.0) + QStringLiteral(" cm\u00b2");
-    return significantDigitText(areaM2 / (0.0254 * 0.0254)) + QStringLiteral(" in\u00b2");
-}
-
 QString formatTemperature(double temperatureK)
 {
     const UnitKind& kind = kUnitKinds[Temperature];

@@ -31,8 +31,6 @@ QString formatPressure(double pressurePa);
 QString formatForce(double forceN);
 QString formatMassFlow(double massFlowKgS);
 QString formatVelocity(double velocityMS);
-// An area by the same number rule: "cm²" in SI, "in²" in US customary.
-QString formatAreaWithUnits(double areaM2);
 // One decimal, "K" or "R" (Rankine, 1.8 times kelvin).
 QString formatTemperature(double temperatureK);
 

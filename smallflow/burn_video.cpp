@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -237,6 +238,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     bool anyConverged = false;
     std::vector<FlowfieldSolution> firstReference(1);
     EulerSolverSettings firstSteady;
+    EulerSolverSettings previousGas;
     bool stopped = false;
     double solvedSeconds = 0.0;
     long long solvedIterations = 0;
@@ -261,8 +263,13 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
                 firstReference[0] = reference;
                 firstSteady = s;
             }
+            // Started from the instant before, at this instant's chamber: the field as it stood would
+            // meet the update tolerance while the chamber still fills or drains to its new pressure.
+            const EulerSolverSettings gas = eulerSettingsFromQuasi1D(reference);
             if (k > 0)
-                s.initialState = nozzleCells[size_t(k - 1)];
+                s.initialState = burnVideoWarmStart(nozzleCells[size_t(k - 1)], mesh, burnVideoNozzleExitX(reference),
+                                                    previousGas, gas);
+            previousGas = gas;
             const auto t0 = std::chrono::steady_clock::now();
             int iterations = 0;
             // Inside a solve, once a second: the iterations, the share of the instant by the
@@ -486,12 +493,16 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         fp.cells = &p.result.cells;
         fp.gamma = p.instant.settings.gamma;
         fp.massFlow = p.instant.settings.massFlow;
-        fp.web = p.instant.ok ? p.instant.web : 0.0;
+        // A bore burnt out to the case has no port flow but still draws the grain it has left: none.
+        const double web = burnVideoGrainWeb(result, p.instant);
+        fp.web = std::isfinite(web) ? web : 0.0;
     }
     std::vector<double> times;
     std::vector<QPointF> dots;
     const int frameCount = startUpCount + n;
     const QDir dir(folder);
+    QElapsedTimer renderClock;
+    renderClock.start();
     for (int f = 1; f <= frameCount; ++f) {
         const bool isStartUp = f <= startUpCount;
         const int r = isStartUp ? firstBurn : f - startUpCount - 1;
@@ -518,11 +529,15 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         QString frameError;
         if (!savePictureFile(image, path, frameError, "PNG"))
             return fail(QStringLiteral("A frame could not be saved: ") + frameError);
+        // The time left is the frames' own pace so far.
+        const QString left =
+            f < frameCount ? burnVideoTimeLeftText(renderClock.elapsed() / 1000.0 / f * (frameCount - f)) : QString();
         if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
                                   QStringLiteral("rendered %1 %2 of %3")
-                                      .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
-                                      .arg(f)
-                                      .arg(frameCount)))
+                                          .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
+                                          .arg(f)
+                                          .arg(frameCount) +
+                                      (left.isEmpty() ? QString() : QStringLiteral(", ") + left)))
             return fail(QStringLiteral("Stopped."));
     }
 
@@ -540,11 +555,11 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     table.machTop = out.machScaleTop;
     table.startUpTimes.assign(startUp.times.begin(), startUp.times.begin() + startUpCount);
     table.firstBurn = firstBurn;
-    table.firstBurnPortRadius = hasPort && ports[size_t(firstBurn)].instant.ok ? ports[size_t(firstBurn)].instant.geometry.portRadius : 0.0;
+    table.firstBurnPortRadius = hasPort ? firstPort.geometry.portRadius : std::nan("");
     for (int i = 0; i < n; ++i) {
-        const bool ok = hasPort && ports[size_t(i)].instant.ok;
-        table.webs.push_back(ok ? ports[size_t(i)].instant.web : 0.0);
-        table.portRadii.push_back(ok ? ports[size_t(i)].instant.geometry.portRadius : 0.0);
+        const double web = hasPort ? burnVideoGrainWeb(result, ports[size_t(i)].instant) : std::nan("");
+        table.webs.push_back(web);
+        table.portRadii.push_back(hasPort ? burnVideoPortRadius(outline, ports[size_t(i)].instant, web) : std::nan(""));
     }
 
     // 19. Encoding.

@@ -4,13 +4,16 @@
 // their records, the motor outline and picture mapping, and the frames table and sidecar lines.
 
 #include "export/video/flowfield_mp4.h"
+#include "flowfield/euler/euler_settings.h"
 #include "flowfield/mesh/flow_source.h"
+#include "flowfield/mesh/quasi1d_flowfield.h"
 #include "smallflow/burn_video.h"
 #include "smallflow/burn_video_frame.h"
 #include "smallflow/flow_workers.h"
 #include "smallflow/port_flow.h"
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 namespace thlm {
@@ -28,8 +31,23 @@ struct BurnVideoPortRecord {
 bool startBurnVideoPortWorkers(const ProjectData& project, const EngineSolveResult& result,
                                const BurnVideoSettings& settings, const std::vector<int>& points,
                                std::vector<BurnVideoPortRecord>& records, std::atomic<int>& done, FlowWorkers& workers);
+// The burnt web of the grain at an instant: the port flow's, or where the port flow was refused the
+// burn curve's (a bore burnt out to the case has burnt its whole web); NaN when neither has one.
+double burnVideoGrainWeb(const EngineSolveResult& result, const PortFlowInstant& instant);
+// The bore's radius at that web, at most the case's.
+double burnVideoPortRadius(const MotorOutline& outline, const PortFlowInstant& instant, double web);
 // The worker count for n instants: `threads` when at least 1, else the hardware threads less two.
 int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants);
+
+// The nozzle's exit plane in the quasi-one-dimensional field: its last station with a wall.
+double burnVideoNozzleExitX(const FlowfieldSolution& reference);
+// The solution of the instant before, brought to this instant's chamber (`from` and `to` hold the
+// two chambers' gas). A steady nozzle flow of one Mach field scales with its chamber: pressure with
+// the chamber pressure, temperature with the chamber temperature, velocity with its square root.
+// Cells beyond the exit plane, where the ambient air sets the state, are kept as they were.
+std::vector<EulerCellState> burnVideoWarmStart(const std::vector<EulerCellState>& previous, const FlowfieldMesh& mesh,
+                                               double exitX, const EulerSolverSettings& from,
+                                               const EulerSolverSettings& to);
 
 // The outline from the port's geometry (with a port flow) or the nozzle contour (without).
 MotorOutline burnVideoOutline(const ProjectData& project, const PortFlowInstant* port, const NozzleContourSpec& nozzle);
@@ -54,10 +72,10 @@ struct BurnVideoTable {
     double shift = 0.0;
     double machTop = 0.0;
     std::vector<double> startUpTimes;
-    double firstBurnPortRadius = 0.0;
+    double firstBurnPortRadius = std::numeric_limits<double>::quiet_NaN();  // NaN without a port flow
     int firstBurn = 0;
-    std::vector<double> webs;         // per instant, 0 without a port flow
-    std::vector<double> portRadii;    // per instant, 0 without a port flow
+    std::vector<double> webs;         // per instant, NaN where not known
+    std::vector<double> portRadii;    // per instant, NaN where not known
 };
 bool writeBurnVideoTable(const QString& path, const BurnVideoTable& table, const std::vector<BurnVideoFrame>& frames);
 QString burnVideoTablePath(const QString& outputPath);

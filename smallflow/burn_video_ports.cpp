@@ -1,11 +1,29 @@
 #include "smallflow/burn_video_parts.h"
 
 #include "platform/processor_count.h"
+#include "project/solve_result.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace thlm {
+
+double burnVideoGrainWeb(const EngineSolveResult& result, const PortFlowInstant& instant)
+{
+    if (instant.ok)
+        return instant.web;
+    const std::vector<double>& webs = result.solid.grainBurn.curve.webM;
+    const double web = instant.point >= 0 && size_t(instant.point) < webs.size() ? webs[size_t(instant.point)] : std::nan("");
+    return std::isfinite(web) && web >= 0.0 ? web : std::nan("");
+}
+
+double burnVideoPortRadius(const MotorOutline& outline, const PortFlowInstant& instant, double web)
+{
+    if (instant.ok)
+        return instant.geometry.portRadius;
+    return std::isfinite(web) ? std::min(outline.caseRadius, outline.portRadius0 + web) : std::nan("");
+}
 
 int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants)
 {

@@ -79,7 +79,12 @@ QString formatValue(PropertyKind kind, double si)
     return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
 }
 
-QString formatArea(double squareMetres) { return formatAreaWithUnits(squareMetres); }
+QString formatArea(double squareMetres)
+{
+    if (usCustomary())
+        return formatNumber(squareMetres / 6.4516e-4) + QStringLiteral(" in²");
+    return formatNumber(squareMetres * 10000.0) + QStringLiteral(" cm²");
+}
 
 QString partKey(const PartId& id)
 {

@@ -28,16 +28,15 @@ QString burnVideoFileName(const QString& projectName)
 
 QString burnVideoSavedText(const BurnVideoResult& r)
 {
-    // Counts are given with the number of instants, so "converged at 0" cannot read as "at instant 0";
-    // a video whose nozzle is shown by the port's own mesh says that no nozzle solve was made.
-    const int n = int(r.frames.size());
-    QString text = QStringLiteral("Burn video saved to %1: %2 instants; ").arg(QFileInfo(r.videoPath).fileName()).arg(n);
+    // A video whose nozzle is shown by the port's own mesh made no nozzle-and-plume solve: its count
+    // of those solves would read as none converging.
+    QString text = QStringLiteral("Burn video saved to %1: %2 instants; ").arg(QFileInfo(r.videoPath).fileName()).arg(r.frames.size());
     if (r.nozzlePlumeCells > 0 || r.portCells <= 0)
-        text += QStringLiteral("nozzle and plume converged at %1 of %2").arg(r.nozzlePlumeFramesConverged).arg(n);
+        text += QStringLiteral("nozzle and plume converged at %1").arg(r.nozzlePlumeFramesConverged);
     else
         text += QStringLiteral("no nozzle-and-plume solve (the port's mesh holds the nozzle)");
     if (r.portCells > 0)
-        text += QStringLiteral(", port converged at %1 of %2").arg(r.portFramesConverged).arg(n);
+        text += QStringLiteral(", port converged at %1").arg(r.portFramesConverged);
     return text + QLatin1Char('.');
 }
 

@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The port area reads in square centimetres with two decimals in either unit system.
+QString cm2(double m2) { return QString::number(m2 * 10000.0, 'f', 2); }
+
 } // namespace
 
 QString solidGrainSummaryText(const std::vector<SolidGrainSegment>& segments, double densityKgM3)
@@ -65,20 +68,20 @@ SolidPortView solidPortView(const std::vector<SolidGrainSegment>& segments, int 
             const double area = table->portAreaM2.empty() ? 0.0 : table->portAreaM2.front();
             const double perimeter = table->perimeterM.empty() ? 0.0 : table->perimeterM.front();
             if (solidPortSlotsThrough(s))
-                view.text = QStringLiteral("Web %1 \u00b7 slots through to the case \u00b7 port area %2 \u00b7 "
+                view.text = QStringLiteral("Web %1 \u00b7 slots through to the case \u00b7 port area %2 cm\u00b2 \u00b7 "
                                            "burning perimeter %3 at web 0")
-                                .arg(formatLengthWithUnits(table->endWebM), formatAreaWithUnits(area), formatLengthWithUnits(perimeter));
+                                .arg(formatLengthWithUnits(table->endWebM), cm2(area), formatLengthWithUnits(perimeter));
             else
                 view.text = QStringLiteral("Web %1 \u00b7 front reaches the case at %2 \u00b7 sliver %3 % \u00b7 port area "
-                                           "%4 \u00b7 burning perimeter %5 at web 0")
+                                           "%4 cm\u00b2 \u00b7 burning perimeter %5 at web 0")
                                 .arg(formatLengthWithUnits(table->endWebM), formatLengthWithUnits(table->contactWebM),
-                                     QString::number(table->sliverFraction() * 100.0, 'f', 1), formatAreaWithUnits(area),
+                                     QString::number(table->sliverFraction() * 100.0, 'f', 1), cm2(area),
                                      formatLengthWithUnits(perimeter));
         }
     } else if (view.valid && s.coreDiameterM > 0.0) {
-        view.text = QStringLiteral("Web %1 \u00b7 port area %2 \u00b7 burning perimeter %3 at web 0")
+        view.text = QStringLiteral("Web %1 \u00b7 port area %2 cm\u00b2 \u00b7 burning perimeter %3 at web 0")
                         .arg(formatLengthWithUnits((s.outerDiameterM - s.coreDiameterM) / 2.0),
-                             formatAreaWithUnits(kPi / 4.0 * s.coreDiameterM * s.coreDiameterM),
+                             cm2(kPi / 4.0 * s.coreDiameterM * s.coreDiameterM),
                              formatLengthWithUnits(kPi * s.coreDiameterM));
     } else if (view.valid) {
         view.text = QStringLiteral("No port: an end burner.");

@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <memory>
 
 namespace thlm {
@@ -173,6 +174,10 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
     over->setToolTip(QStringLiteral("Nothing: the field, the lines of equal mass flow and the motor only, edge to edge. "
                                     "Each frame's numbers are in the .frames.csv written beside the video either way."));
     form->addRow(QStringLiteral("Over the picture"), over);
+    // A number typed outside a box's range becomes the nearest it takes, not the value it had.
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{instants, ignitionInstants, startupFrames,
+                                                                          startupDuration})
+        box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Make video\u2026"));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

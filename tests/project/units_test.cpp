@@ -68,11 +68,6 @@ TEST(EngineeringUnits, FormattingRows)
         {Us, formatTemperature, 0.0, "0.0 R"},
         {Si, formatTemperature, kInf, "inf K"},
         {Si, formatTemperature, kNaN, "nan K"},
-        // A 20 mm port: π/4 · (0.02 m)² = 3.1416 cm², 0.4869 in² beside inches.
-        {Si, formatAreaWithUnits, 3.14159265e-4, "3.142 cm²"},
-        {Us, formatAreaWithUnits, 3.14159265e-4, "0.4869 in²"},
-        {Us, formatAreaWithUnits, 0.0254 * 0.0254, "1.000 in²"},
-        {Us, formatAreaWithUnits, kNaN, "-- in²"},
     };
     for (const FormatRow& row : rows) {
         UnitSystemScope scope(row.system);

@@ -173,9 +173,12 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
     QTemporaryDir dir;
     const BurnVideoSettings s = smallVideo(dir.path());
     std::vector<std::pair<int, int>> steps;
+    QStringList rendered;
     std::atomic<int> running{0};
-    const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int done, int total, const QString&) {
+    const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int done, int total, const QString& text) {
         steps.push_back({done, total});
+        if (text.startsWith(QStringLiteral("rendered frame ")))
+            rendered << text;
         return true;
     }, FlowWorkerLimits{-1, &running});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -207,6 +210,13 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
             EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
     }
     EXPECT_EQ(steps.back().first, steps.back().second);
+    // The frames say how long the rest of them will take, as the solves do, until the last.
+    ASSERT_EQ(rendered.size(), n);
+    for (int f = 1; f < n; ++f)
+        EXPECT_TRUE(rendered[f - 1].startsWith(QStringLiteral("rendered frame %1 of %2, about ").arg(f).arg(n)) &&
+                    rendered[f - 1].endsWith(QStringLiteral(" left")))
+            << rendered[f - 1].toStdString();
+    EXPECT_EQ(rendered.back(), QStringLiteral("rendered frame %1 of %1").arg(n));
     EXPECT_GT(r.nozzlePlumeCells, 0);
     EXPECT_GT(r.portCells, 0);
     EXPECT_EQ(r.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
@@ -221,18 +231,38 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
     EXPECT_EQ(lines[1], QStringLiteral("# nozzle_and_plume_model inviscid Euler, backend ") + r.backend);
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("frame,phase,time_s,")));
     const BurnCurve& curve = k.result.burn.curve;
+    const double caseRadius = 0.5 * k.project.solid.segments.first().outerDiameterM;
+    const double coreRadius = 0.5 * k.project.solid.segments.first().coreDiameterM;
+    EXPECT_NEAR(lines[2].section(QStringLiteral("case_radius_m "), 1).section(QLatin1Char(','), 0, 0).toDouble(), caseRadius,
+                1e-5 * caseRadius);
     for (int i = 0; i < n; ++i) {
         const QStringList v = lines[4 + i].split(QLatin1Char(','));
         ASSERT_EQ(v.size(), 12);
-        const int point = r.frames[size_t(i)].instant;
+        const BurnVideoFrame& f = r.frames[size_t(i)];
+        const size_t point = size_t(f.instant);
         EXPECT_EQ(v[0].toInt(), i + 1);
         EXPECT_EQ(v[1], QStringLiteral("burn"));
-        EXPECT_NEAR(v[2].toDouble(), curve.timeS[size_t(point)], 1e-5 * std::max(1.0, curve.timeS[size_t(point)]));
-        EXPECT_NEAR(v[3].toDouble() / curve.chamberPressurePa[size_t(point)], 1.0, 1e-5);
-        EXPECT_NEAR(v[4].toDouble() / curve.thrustAmbientN[size_t(point)], 1.0, 1e-5);
-        // The last instant is burnout, where the bore has reached the case and has no port flow.
-        EXPECT_EQ(v[11].toDouble() > 0.0, r.frames[size_t(i)].portSolved) << i;
+        EXPECT_NEAR(v[2].toDouble(), curve.timeS[point], 1e-5 * std::max(1.0, curve.timeS[point]));
+        EXPECT_NEAR(v[3].toDouble() / curve.chamberPressurePa[point], 1.0, 1e-5);
+        EXPECT_NEAR(v[4].toDouble() / curve.thrustAmbientN[point], 1.0, 1e-5);
+        // The port's pressures and Mach number exist only where its flow was solved: the gas slows
+        // nowhere on its way down the bore, so the head end is the highest pressure and the port's
+        // end is subsonic.
+        if (f.portSolved) {
+            EXPECT_GT(v[7].toDouble(), v[8].toDouble()) << i;
+            EXPECT_GT(v[9].toDouble(), 0.0) << i;
+            EXPECT_LT(v[9].toDouble(), 1.0) << i;
+        } else {
+            EXPECT_EQ(v.mid(7, 3), (QStringList{"", "", ""})) << i;
+        }
+        // The web is the grain's whatever the port flow: the bore widens by it up to the case.
+        const double web = k.result.solid.grainBurn.curve.webM[point];
+        EXPECT_NEAR(v[10].toDouble(), web, 1e-6 * std::max(web, 1e-3)) << i;
+        EXPECT_NEAR(v[11].toDouble(), std::min(caseRadius, coreRadius + web), 1e-6 * caseRadius) << i;
     }
+    // The last instant is burnout: the bore has reached the case and has no port flow.
+    EXPECT_FALSE(r.frames.back().portSolved);
+    EXPECT_NEAR(lines.back().section(QLatin1Char(','), 11).toDouble(), caseRadius, 1e-6 * caseRadius);
     // The frames stay in the given folder; the MP4 holds N frames over N / fps.
     EXPECT_TRUE(QFileInfo::exists(s.frameDir + QStringLiteral("/frame_00003.png")));
     EXPECT_EQ(sidecarValue(r.metadataPath, QStringLiteral("frames")), QStringLiteral("3"));
@@ -265,6 +295,9 @@ TEST(BurnVideoExport, StartUpFramesComeFirst)
     ASSERT_EQ(lines.size(), 4 + total);
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("1,startup,")));
     EXPECT_TRUE(lines[4 + r.startUpFrames].startsWith(QStringLiteral("%1,burn,").arg(r.startUpFrames + 1)));
+    // Without a port flow nothing of the port is known: its columns are empty, not zeros.
+    for (int row = 4; row < lines.size(); ++row)
+        EXPECT_EQ(lines[row].split(QLatin1Char(',')).mid(6), (QStringList{"0", "", "", "", "", ""})) << lines[row].toStdString();
     EXPECT_FALSE(sidecarValue(r.metadataPath, QStringLiteral("startup")).isEmpty());
     const auto [frames, seconds] = probe(r.videoPath);
     if (frames >= 0) {

@@ -2,9 +2,11 @@
 // kinds and their starting values, and the DXF outline import with its refusals.
 
 #include "motors/solid/port_shape.h"
+#include "pages/solid/grain_summary.h"
 #include "pages/solid/grain_table.h"
 #include "pages/solid/port_sketch.h"
 #include "tests/pages/solid/solid_window.h"
+#include "tests/support/unit_system_scope.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,8 +65,29 @@ TEST_F(GrainPage, ExampleGrainSummaryIsTheGrainVolumeTimesTheDensity)
     EXPECT_EQ(summary(), QStringLiteral("2 segment(s), total grain length 170.0 mm, propellant mass 0.5162 kg."));
     select(0);
     // Web (50 − 20)/2 mm, port π·(2 cm)²/4, burning perimeter π·20 mm.
-    EXPECT_EQ(portText(), QStringLiteral("Web 15.00 mm \u00b7 port area 3.142 cm\u00b2 \u00b7 burning perimeter 62.83 mm at web 0"));
+    EXPECT_EQ(portText(), QStringLiteral("Web 15.00 mm \u00b7 port area 3.14 cm\u00b2 \u00b7 burning perimeter 62.83 mm at web 0"));
     EXPECT_TRUE(pages().solidPortSketch->valid);
+}
+
+// The port area reads in square centimetres in either unit system; the lengths follow the page.
+TEST(GrainPortText, ThePortAreaIsInSquareCentimetresInEitherUnitSystem)
+{
+    SolidGrainSegment bates;
+    bates.outerDiameterM = 0.05;
+    bates.coreDiameterM = 0.02;
+    bates.lengthM = 0.085;
+    const struct {
+        EngineeringUnitSystem system;
+        const char* text;
+    } cases[] = {
+        {EngineeringUnitSystem::Si, "Web 15.00 mm \u00b7 port area 3.14 cm\u00b2 \u00b7 burning perimeter 62.83 mm at web 0"},
+        {EngineeringUnitSystem::UsCustomary,
+         "Web 0.5906 in \u00b7 port area 3.14 cm\u00b2 \u00b7 burning perimeter 2.474 in at web 0"},
+    };
+    for (const auto& c : cases) {
+        const UnitSystemScope scope(c.system);
+        EXPECT_EQ(solidPortView({bates}, 0).text, QString::fromUtf8(c.text));
+    }
 }
 
 TEST_F(GrainPage, SummaryFollowsADensityOrPropellantChange)

@@ -73,14 +73,15 @@ TEST_F(SolidReview, SolvedExampleReportsTheTrapezoidOfItsAmbientThrust)
 
 // A case typed narrower than the 50 mm grain is no motor: not solved, and Review shows the model's
 // refusal as the model words it, in either unit system (1.574803 in is 40 mm; a 2 in bore holds the
-// grain).
+// grain). The grain's diameter is read from its table cell, which shows 1.9685 in on a US page:
+// 0.0499999 m.
 TEST_F(SolidReview, ACaseNarrowerThanTheGrainIsRefusedInTheModelsWords)
 {
     const struct {
         EngineeringUnitSystem system;
-        const char *wall, *narrow, *wide;
-    } cases[] = {{EngineeringUnitSystem::Si, "2", "40", "50"},
-                 {EngineeringUnitSystem::UsCustomary, "0.08", "1.574803", "2"}};
+        const char *wall, *narrow, *wide, *grain;
+    } cases[] = {{EngineeringUnitSystem::Si, "2", "40", "50", "0.05 m"},
+                 {EngineeringUnitSystem::UsCustomary, "0.08", "1.574803", "2", "0.0499999 m"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.system == EngineeringUnitSystem::Si ? "SI" : "US customary");
         useUnits(c.system);
@@ -91,9 +92,10 @@ TEST_F(SolidReview, ACaseNarrowerThanTheGrainIsRefusedInTheModelsWords)
         solve();
         EXPECT_FALSE(result().summary.convergence.converged);
         EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Not solved"));
-        EXPECT_TRUE(pages().solidWarningsLabel->text().contains(QStringLiteral(
-            "SOLVE ABORTED — SOLID INPUT: solid.case.innerDiameterM: 0.04 m is smaller than the grain's outer diameter "
-            "0.05 m")))
+        EXPECT_TRUE(pages().solidWarningsLabel->text().contains(
+            QStringLiteral("SOLVE ABORTED — SOLID INPUT: solid.case.innerDiameterM: 0.04 m is smaller than the grain's "
+                           "outer diameter ") +
+            QString::fromLatin1(c.grain)))
             << pages().solidWarningsLabel->text().toStdString();
         type(pages().caseInnerDiameterEdit, QString::fromLatin1(c.wide));
         solve();

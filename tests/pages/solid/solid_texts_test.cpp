@@ -386,23 +386,32 @@ TEST_F(SolidTexts, FileNamesReplaceWhatAFileSystemWouldNotTake)
 
 TEST_F(SolidTexts, BurnVideoStatusNamesThePortOnlyWhenOneWasSolved)
 {
-    BurnVideoResult r;
-    r.ok = true;
-    r.videoPath = QStringLiteral("/tmp/v/clip");
-    r.frames.resize(120);
-    r.nozzlePlumeFramesConverged = 118;
-    r.nozzlePlumeCells = 2400;
-    EXPECT_EQ(burnVideoSavedText(r),
-              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 118 of 120."));
-    r.portCells = 4000;
-    r.portFramesConverged = 117;
-    EXPECT_EQ(burnVideoSavedText(r), QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at "
-                                                    "118 of 120, port converged at 117 of 120."));
-    // With a port and no nozzle-and-plume solve the count of those solves is not given as a zero.
-    r.nozzlePlumeCells = 0;
-    r.nozzlePlumeFramesConverged = 0;
-    EXPECT_EQ(burnVideoSavedText(r), QStringLiteral("Burn video saved to clip: 120 instants; no nozzle-and-plume solve "
-                                                    "(the port's mesh holds the nozzle), port converged at 117 of 120."));
+    const struct {
+        const char* what;
+        int nozzleCells, nozzleConverged, portCells, portConverged;
+        const char* status;
+    } cases[] = {
+        {"nozzle and plume only", 2400, 118, 0, 0, "Burn video saved to clip: 120 instants; nozzle and plume converged at 118."},
+        {"with the port", 2400, 118, 4000, 117,
+         "Burn video saved to clip: 120 instants; nozzle and plume converged at 118, port converged at 117."},
+        {"none of the nozzle solves converged", 2400, 0, 0, 0,
+         "Burn video saved to clip: 120 instants; nozzle and plume converged at 0."},
+        // The port's mesh held the nozzle: no solve was made, so none is said not to have converged.
+        {"the port's mesh holds the nozzle", 0, 0, 4000, 117,
+         "Burn video saved to clip: 120 instants; no nozzle-and-plume solve (the port's mesh holds the nozzle), port "
+         "converged at 117."},
+    };
+    for (const auto& c : cases) {
+        BurnVideoResult r;
+        r.ok = true;
+        r.videoPath = QStringLiteral("/tmp/v/clip");
+        r.frames.resize(120);
+        r.nozzlePlumeCells = c.nozzleCells;
+        r.nozzlePlumeFramesConverged = c.nozzleConverged;
+        r.portCells = c.portCells;
+        r.portFramesConverged = c.portConverged;
+        EXPECT_EQ(burnVideoSavedText(r), QString::fromUtf8(c.status)) << c.what;
+    }
     EXPECT_EQ(burnVideoPaletteName(9), QStringLiteral("Blue-Orange (diverging, signed)"));
     EXPECT_TRUE(burnVideoPaletteName(12).isEmpty());
 }

@@ -306,8 +306,8 @@ TEST_F(BurnVideo, AMadeVideoIsReportedAndTheSettingsReachTheExporter)
     EXPECT_EQ(portBox, std::make_pair(true, true));
     EXPECT_FALSE(used.usePageSetup);
     EXPECT_EQ(window->testStatusText(),
-              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 120 of 120, port "
-                             "converged at 119 of 120."));
+              QStringLiteral("Burn video saved to clip: 120 instants; nozzle and plume converged at 120, port "
+                             "converged at 119."));
     EXPECT_EQ(boxes, (QStringList{"Burn video: The video is written, but its metadata file could not be."}));
 }
 
@@ -450,7 +450,7 @@ TEST_F(BurnVideo, WithThePortOnTheVideoSaysWhatItSolved)
             EXPECT_TRUE(flowNote.endsWith(burnVideoPortHoldsTheNozzleText())) << flowNote.toStdString();
             EXPECT_EQ(made.nozzlePlumeCells, 0);
             EXPECT_TRUE(status.contains(QStringLiteral("; no nozzle-and-plume solve (the port's mesh holds the nozzle), "
-                                                       "port converged at %1 of 2.")
+                                                       "port converged at %1.")
                                             .arg(made.portFramesConverged)))
                 << status.toStdString();
         } else {
@@ -460,7 +460,7 @@ TEST_F(BurnVideo, WithThePortOnTheVideoSaysWhatItSolved)
             EXPECT_EQ(made.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
             EXPECT_FALSE(made.backend.isEmpty());
             EXPECT_EQ(modelLine, QStringLiteral("# nozzle_and_plume_model inviscid Euler, backend ") + made.backend);
-            EXPECT_TRUE(status.contains(QStringLiteral("; nozzle and plume converged at %1 of 2, port converged at %2 of 2.")
+            EXPECT_TRUE(status.contains(QStringLiteral("; nozzle and plume converged at %1, port converged at %2.")
                                             .arg(made.nozzlePlumeFramesConverged)
                                             .arg(made.portFramesConverged)))
                 << status.toStdString();
