@@ -217,6 +217,9 @@ void VehicleStudio::clearFlow()
     sliceControls_->setScene(nullptr);
     if (mode_ == FlowResults)
         mode_ = Design;
+    // The outcome line told how the dropped flow's solve ended; a running solve keeps its progress.
+    if (!solving_)
+        setSolveStatus(QString(), false);
     refreshTunnel();
 }
 

@@ -303,10 +303,18 @@ void SimpleLineChart::paintYAxisTitle(QPainter& painter, const QRectF& r, const 
     if (m_yAxisTitle.isEmpty())
         return;
     painter.setPen(palette().color(QPalette::Text));
+    // Centred on the plot; a title longer than the plot is tall takes the chart's height beside it,
+    // kept inside the chart, and only one longer than the whole chart is shortened.
+    const QFontMetricsF fm(painter.font());
+    const double length = fm.horizontalAdvance(m_yAxisTitle) + 2.0;
+    const double run = std::min(std::max(plot.height(), length), r.height());
+    const double centre =
+        std::clamp(plot.top() + plot.height() / 2.0, r.top() + run / 2.0, r.bottom() - run / 2.0);
+    const QString text = length > run ? fm.elidedText(m_yAxisTitle, Qt::ElideRight, run) : m_yAxisTitle;
     painter.save();
-    painter.translate(r.x() + h, plot.top() + plot.height() / 2.0);
+    painter.translate(r.x() + h, centre);
     painter.rotate(-90.0);
-    painter.drawText(QRectF(-plot.height() / 2.0, -h, plot.height(), 2.0 * h), Qt::AlignCenter, m_yAxisTitle);
+    painter.drawText(QRectF(-run / 2.0, -h, run, 2.0 * h), Qt::AlignCenter, text);
     painter.restore();
 }
 

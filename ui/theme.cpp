@@ -141,6 +141,9 @@ constexpr const char* kStyleRules[] = {
     "QPushButton#primary { background: %8; color: %9; border: 1px solid %8; }",
     "QPushButton#segmented { min-width: 132px; border-radius: 14px; padding: 9px 12px; }",
     "QPushButton#ghost { background: transparent; border: 1px solid %7; }",
+    // The ghost rule outranks the checked one: without its own checked look a checked ghost button
+    // would write the accent text colour on its transparent ground, a blank pill.
+    "QPushButton#ghost:checked { background: %8; color: %9; border-color: %8; }",
     "QPushButton#danger { background: %16; color: %15; border: 1px solid %15; font-weight: 600; }",
     "QPushButton#danger:hover { background: %17; }",
     "QScrollArea { background: %1; border: 0; }",
@@ -176,7 +179,7 @@ constexpr const char* kStyleRules[] = {
     "QSplitter::handle:hover { background-color: %8; }",
     "QSplitter::handle:pressed { background-color: %8; }",
 };
-static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 76);
+static_assert(sizeof(kStyleRules) / sizeof(kStyleRules[0]) == 77);
 
 QString rgbaText(const QColor& c)
 {

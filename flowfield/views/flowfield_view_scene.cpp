@@ -603,7 +603,11 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
         haveValues = prepareCellValues() && scalarCacheHasRange;
     if (mode2 && !haveValues) {
         hasDataRange = false;
+        // Zoomed or panned, the wall would run over the title, the caption and the page.
+        painter.save();
+        painter.setClipRect(t.plotRect);
         drawOutline();
+        painter.restore();
         QString reason;
         switch (field) {
         case FlowfieldField::AreaRatio:

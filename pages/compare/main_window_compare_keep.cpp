@@ -199,7 +199,9 @@ void MainWindow::updateKeepButtons()
                                                              "compare later solves with it.")
                                             : reason);
     }
-    if (mainTabs && comparePages->panel && mainTabs->currentWidget() == comparePages->panel)
+    // The tab holds the panel inside its scrolling frame.
+    QWidget* shown = mainTabs ? mainTabs->currentWidget() : nullptr;
+    if (shown && comparePages->panel && (shown == comparePages->panel || shown->isAncestorOf(comparePages->panel)))
         refreshCompare();
 }
 

@@ -207,6 +207,8 @@ void MainWindow::updateBodyFlowCharts()
                 f.aeroForceTable->hide();
             if (f.cfdPanel)
                 f.cfdPanel->clearFlow(QString::fromUtf8(kGoneStale));
+            // The studio shows the same 3-D flow: it goes there too.
+            syncStudioFromResults();
         }
     }
     if (f.cfdPanel && (flow3dCurrent || (bodyCurrent && pictureShown)))

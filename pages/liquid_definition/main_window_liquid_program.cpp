@@ -5,13 +5,38 @@
 #include "ui/page_building.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace thlm {
+
+namespace {
+
+// The widest the name field grows: the metadata card then still leaves the notes a usable width
+// on a 1280 pixel window.
+constexpr int kNameFieldMostWidth = 520;
+
+// The name a project brings reads whole: the field is at least as wide as that text, up to the
+// width above (a longer name scrolls in the field, as any text does).
+void fitNameField(QLineEdit* edit, const QString& name)
+{
+    edit->setMinimumWidth(0);
+    edit->ensurePolished();
+    const QFontMetrics fm = edit->fontMetrics();
+    // The line edit's own hint is seventeen x's wide: what it adds to that is its frame and margins.
+    const int frame = edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    const int wanted = fm.horizontalAdvance(name) + frame + 2;  // and the cursor at the end
+    edit->setMinimumWidth(std::min(std::max(wanted, edit->minimumSizeHint().width()), kNameFieldMostWidth));
+}
+
+}  // namespace
 
 QWidget* MainWindow::buildProjectTab()
 {
@@ -31,6 +56,10 @@ QWidget* MainWindow::buildProjectTab()
     form->setVerticalSpacing(12);
     addFormRow(form, QStringLiteral("Project name"), p.projectNameEdit, project.projectName, QString());
     addFormRow(form, QStringLiteral("Customer"), p.customerEdit, project.customer, QString());
+    // A long name widens its field to the card's least width: the labels keep their one line.
+    for (QWidget* field : {static_cast<QWidget*>(p.projectNameEdit), static_cast<QWidget*>(p.customerEdit)})
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(field)))
+            label->setWordWrap(false);
     metadata->addLayout(form);
     metadata->addStretch(1);
 
@@ -53,6 +82,7 @@ void MainWindow::applyProgramPage()
     if (!p.projectNameEdit)
         return;
     p.projectNameEdit->setText(project.projectName);
+    fitNameField(p.projectNameEdit, project.projectName);
     p.customerEdit->setText(project.customer);
     p.programNotesEdit->setPlainText(project.notes);
 }

@@ -1,6 +1,10 @@
 #include "ui/simple_line_chart.h"
 
+#include "tests/support/image_ink.h"
+
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
 
 #include <QPainter>
 #include <QPalette>
@@ -279,4 +283,43 @@ TEST(ChartRender, LogAxisWithLegendAndDashedSeries)
     keep(image, QStringLiteral("chart-log"));
     EXPECT_EQ(chart.layoutFor(QRectF(0, 0, 640, 360)).legendRows, 1);
     EXPECT_LE(chart.lineAxes().ymin, 1e-6);
+}
+
+// The vertical title reads whole: one longer than the plot is tall takes the chart's height beside
+// the plot rather than losing its ends; a short one stays centred on the plot.
+TEST(ChartRender, TheVerticalTitleReadsWholeBesideTheAxis)
+{
+    struct Case {
+        const char* title;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"Update RMS (log scale)", 330, 190},  // the Vehicle Studio's convergence chart
+        {"Update RMS (log scale)", 330, 210},
+        {"Pressure coefficient on the body", 400, 240},
+        {"Thrust (N)", 640, 360},
+    };
+    for (const Case& c : cases) {
+        SimpleLineChart chart;
+        chart.setTitle(QStringLiteral("Update RMS against iteration"));
+        chart.setAxisTitles(QStringLiteral("Iteration"), QString::fromUtf8(c.title));
+        chart.setLogY(true);
+        chart.setSeries({line(QStringLiteral("rms"), {{0, 1e-3}, {200, 1e-5}, {400, 1e-6}})});
+        const QImage image = chart.renderToImage(QSize(c.width, c.height));
+        keep(image, QStringLiteral("chart-y-title-%1").arg(c.height));
+        QFont small = chart.font();
+        small.setPointSizeF(std::max(small.pointSizeF() - 2.0, 8.0));
+        const QFontMetricsF fm(small);
+        const double length = fm.horizontalAdvance(QString::fromUtf8(c.title));
+        // The title's column, left of the tick labels.
+        const test::InkRows ink = test::inkRows(image, QRect(0, 0, int(2.0 * fm.height()), c.height),
+                                                chart.palette().color(QPalette::Base));
+        const ChartLayout layout = chart.layoutFor(QRectF(0, 0, c.width, c.height));
+        ASSERT_GE(ink.first, 0) << c.title;
+        EXPECT_GE(ink.span(), length - 4.0) << c.title << " at " << c.height << " px: " << ink.first << ".." << ink.last;
+        EXPECT_LE(ink.span(), length + 4.0) << c.title;
+        if (length < layout.plot.height())
+            EXPECT_NEAR(0.5 * (ink.first + ink.last), layout.plot.center().y(), 3.0) << c.title;
+    }
 }

@@ -6,11 +6,13 @@
 #include "project/project_json.h"
 #include "tests/pages/page_window_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace thlm {
@@ -207,6 +209,41 @@ TEST_F(CompareWindow, ALiquidProjectIsNotKept)
     EXPECT_EQ(panel()->state.presentReason, QStringLiteral("The present inputs are not solved: solve to compare them."));
     EXPECT_FALSE(window->canLoadKeptInputs(&why));
     EXPECT_EQ(why, QStringLiteral("Kept results are for solid and hybrid motors."));
+}
+
+// The Compare tab as a user reaches it, through its tab: visited before a solve and again after
+// one, it offers to keep the present result, which nothing yet keeps.
+TEST_F(CompareWindow, TheTabReachedAfterASolveOffersToKeepThePresentResult)
+{
+    window->resize(1280, 800);
+    window->show();
+    const auto visit = [this](const QString& title) {
+        for (int i = 0; i < window->mainTabs->count(); ++i)
+            if (window->mainTabs->tabText(i) == title)
+                window->mainTabs->setCurrentIndex(i);
+        QApplication::processEvents();
+    };
+    visit(QStringLiteral("Compare"));
+    EXPECT_FALSE(panel()->keepResultButton->isEnabled());
+    EXPECT_EQ(panel()->keepResultButton->toolTip(), QStringLiteral("Nothing is solved: solve, then keep."));
+
+    visit(QStringLiteral("Review"));
+    solve();
+    ASSERT_TRUE(window->hasResult);
+    visit(QStringLiteral("Compare"));
+    EXPECT_TRUE(panel()->keepResultButton->isEnabled()) << panel()->keepResultButton->toolTip().toStdString();
+    EXPECT_EQ(panel()->keepResultButton->toolTip(),
+              QStringLiteral("Keeps the present solved result as a record in the project."));
+    ASSERT_GE(panel()->candidateCombo->count(), 1);
+    EXPECT_EQ(panel()->candidateCombo->itemData(0).toString(), QStringLiteral("present"));
+
+    // Kept, the same solve is not offered again.
+    QString why;
+    ASSERT_TRUE(window->keepPresentResult(QStringLiteral("First"), &why)) << why.toStdString();
+    visit(QStringLiteral("Review"));
+    visit(QStringLiteral("Compare"));
+    EXPECT_FALSE(panel()->keepResultButton->isEnabled());
+    EXPECT_EQ(panel()->keepResultButton->toolTip(), QStringLiteral("This result is already kept as \"First\"."));
 }
 
 TEST_F(CompareWindow, TheNoteAfterASolveNeedsAKeptResult)

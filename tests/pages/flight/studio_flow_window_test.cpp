@@ -8,14 +8,19 @@
 #include "aero3d/viewer/flow_view_bar.h"
 #include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
+#include "tests/support/image_ink.h"
+#include "ui/simple_line_chart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -172,6 +177,33 @@ TEST_F(StudioFlowWindow, EveryModeFitsAWindowOf1280By800)
     // The slice row is on the first screen, not under the fold.
     EXPECT_EQ(outsideTheWindow(*window, *studio, true), QStringList());
     EXPECT_LE(studio->minimumSizeHint().width(), studio->width());
+    // The convergence chart's vertical title reads whole beside its axis.
+    auto* history = studio->findChild<SimpleLineChart*>(QStringLiteral("vehicleStudioHistory"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(history->isVisible());
+    const QImage chart = history->renderToImage(history->size());
+    QFont small = history->font();
+    small.setPointSizeF(std::max(small.pointSizeF() - 2.0, 8.0));
+    const QFontMetricsF fm(small);
+    const InkRows title = inkRows(chart, QRect(0, 0, int(2.0 * fm.height()), chart.height()),
+                                  history->palette().color(QPalette::Base));
+    EXPECT_GE(title.span(), fm.horizontalAdvance(history->yAxisTitle()) - 4.0)
+        << history->width() << " x " << history->height() << ": rows " << title.first << ".." << title.last;
+    // Scrolled to its end, the side column shows the keep button whole.
+    auto* side = studio->findChild<QScrollArea*>(QStringLiteral("vehicleStudioSideScroll"));
+    ASSERT_NE(side, nullptr);
+    QPushButton* keep = nullptr;
+    for (QPushButton* b : side->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Keep in the project"))
+            keep = b;
+    ASSERT_NE(keep, nullptr);
+    ASSERT_TRUE(keep->isVisibleTo(side));
+    side->verticalScrollBar()->setValue(side->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QRect inView(keep->mapTo(side->viewport(), QPoint(0, 0)), keep->size());
+    EXPECT_TRUE(side->viewport()->rect().contains(inView))
+        << "the button at " << inView.top() << ".." << inView.bottom() << " in a viewport of "
+        << side->viewport()->height() << " px";
     // Every part's size text reads whole in the part tree, wrapped under itself where it is long.
     auto* tree = studio->findChild<QTreeWidget*>(QStringLiteral("vehicleStudioTree"));
     ASSERT_NE(tree, nullptr);
@@ -307,6 +339,33 @@ TEST_F(StudioFlowWindow, TheStudioShowsTheSolvedFlowWithItsOwnNumbersInItsFlowVi
     EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: not the conditions now set")));
     window->markResultsStale();
     EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: out of date")));
+}
+
+// A motor solved again for another vehicle (the centre of gravity moves) drops the flow it no
+// longer belongs to: the studio shows no flow and no outcome of its solve beside "Flow: none".
+TEST_F(StudioFlowWindow, AMotorSolvedAgainForAnotherDesignDropsTheFlowAndItsOutcome)
+{
+    QString error;
+    ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
+        << error.toStdString();
+    ASSERT_TRUE(studio->showsFlow());
+    ASSERT_FALSE(studio->solveStatusText().isEmpty());
+
+    ProjectData edited = window->project;
+    ASSERT_FALSE(edited.solid.segments.isEmpty());
+    edited.solid.segments[0].lengthM *= 0.9;
+    window->project = edited;
+    window->applyProjectToUi();
+    window->markResultsStale();
+    window->testSolveMotorCase();
+    ASSERT_TRUE(window->hasResult);
+    ASSERT_FALSE(window->resultsStale);
+
+    EXPECT_FALSE(pages().flows.body3dResult);
+    EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: none"))) << window->testStateRowText().toStdString();
+    EXPECT_FALSE(studio->showsFlow());
+    EXPECT_EQ(studio->currentMode(), studio::VehicleStudio::Design);
+    EXPECT_TRUE(studio->solveStatusText().isEmpty()) << studio->solveStatusText().toStdString();
 }
 
 // "Solve the flow" on an example just opened: nothing is solved yet, so the studio solves the motor

@@ -399,6 +399,33 @@ TEST_F(FlowfieldViewerPanels, EulerStatusLineAndCacheCounters)
     EXPECT_FALSE(f.inspectorProfilePlot->valueAxis(lo, hi));
 }
 
+// The quasi-1D label captions the reference picture: over a 2-D field it gives way to the status
+// line of that field, and comes back with the quasi-1D picture.
+TEST_F(FlowfieldViewerPanels, TheQuasi1DLabelShowsOnlyOverItsOwnPicture)
+{
+    FlowfieldPages& f = page();
+    solveDefaultEngine();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    const QString message = f.solution.message;
+    EXPECT_EQ(f.infoLabel->text(), message);
+    EXPECT_FALSE(f.infoLabel->isHidden());
+
+    window->finishFlowfieldSolve(steadyOutput());
+    ASSERT_EQ(f.view->currentViewMode(), FlowfieldViewMode::Field2D);
+    EXPECT_TRUE(f.infoLabel->isHidden());
+    EXPECT_FALSE(f.eulerStatusLabel->isHidden());
+
+    struct Scene {
+        int mode;
+        bool labelShown;
+    };
+    for (const Scene& s : {Scene{0, true}, Scene{1, true}, Scene{2, false}}) {
+        f.sceneCombo->setCurrentIndex(f.sceneCombo->findData(s.mode));
+        EXPECT_EQ(!f.infoLabel->isHidden(), s.labelShown) << "scene " << s.mode;
+        EXPECT_EQ(f.infoLabel->text(), message);  // its text stays the field's own
+    }
+}
+
 TEST(FlowfieldPlumeChangeLines, ListOnlyRealChanges)
 {
     QStringList lines;

@@ -8,9 +8,14 @@
 #include "tests/pages/liquid_definition/definition_window.h"
 #include "tests/support/json_differences.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QValidator>
 
 namespace thlm {
@@ -289,6 +294,41 @@ TEST_F(PageFields, ProgramPageTrimsTheNameKeepsTheNotesAndMarksOnlyModified)
     show(opened);
     EXPECT_FALSE(window->projectModified);
     EXPECT_EQ(p.programNotesEdit->toPlainText(), QStringLiteral("from a file"));
+}
+
+// Each shipped example's name reads whole in the name field at 1280 x 800: the field shows the
+// same text from its first character as from its last, and the page needs no sideways scroll.
+TEST_F(PageFields, TheNameFieldShowsEachExamplesWholeName)
+{
+    window->resize(1280, 800);
+    QApplication::processEvents();
+    LiquidDefinitionPages& p = pages();
+    const QStringList files = QDir(QStringLiteral(":/examples")).entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        QFile json(QStringLiteral(":/examples/") + file);
+        ASSERT_TRUE(json.open(QIODevice::ReadOnly)) << file.toStdString();
+        const ProjectData example = projectFromJson(QJsonDocument::fromJson(json.readAll()).object());
+        ASSERT_FALSE(example.projectName.isEmpty()) << file.toStdString();
+        show(example);
+        window->showMainSection(QStringLiteral("Define"), 0);
+        QApplication::processEvents();
+        ASSERT_TRUE(p.projectNameEdit->isVisible());
+        ASSERT_EQ(p.projectNameEdit->text(), example.projectName);
+        p.projectNameEdit->home(false);
+        const QImage first = p.projectNameEdit->grab().toImage();
+        p.projectNameEdit->end(false);
+        const QImage last = p.projectNameEdit->grab().toImage();
+        EXPECT_EQ(first, last) << example.projectName.toStdString() << " in a field " << p.projectNameEdit->width()
+                               << " px wide";
+        // The field widens; its label keeps to one line beside it.
+        for (QLabel* label : p.projectNameEdit->parentWidget()->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Project name"))
+                EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << example.projectName.toStdString();
+        for (QScrollArea* scroll : window->findChildren<QScrollArea*>())
+            if (scroll->isAncestorOf(p.projectNameEdit))
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << example.projectName.toStdString();
+    }
 }
 
 } // namespace
