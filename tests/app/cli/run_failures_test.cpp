@@ -40,6 +40,14 @@ std::function<void()> writesShortAfter(rlim_t bytes)
     };
 }
 
+// The test and the program are built with the same flags: a sanitizer build of one is a sanitizer
+// build of the other.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizerBuild = true;
+#else
+constexpr bool kAddressSanitizerBuild = false;
+#endif
+
 QStringList hiddenScratch(const QString& folder)
 {
     return QDir(folder).entryList({QStringLiteral(".*.thlm-*")}, QDir::Files | QDir::Hidden);
@@ -127,30 +135,75 @@ TEST(RunFailures, ALaddersArgumentErrorReachesStandardErrorAndKeepsItsCode)
     }
 }
 
-// The CPU estimate is checked against the memory the process may use before the mesh is made: a
-// rung that cannot fit is refused at once; one that runs stays within its estimate.
-TEST(RunFailures, TheLargeSolveLadderRefusesARungThatCannotFitBeforeMeshing)
+// Under an address-space limit (ulimit -v) a rung must fit beside what the process already holds
+// (its libraries, thread stacks and allocator arenas, which can be most of the limit): one that
+// cannot is refused with its sentence before its mesh is made, and the mode says DONE only when a
+// rung ran. An allocation failure never ends the mode.
+TEST(RunFailures, TheLargeSolveLadderCountsWhatTheProcessHoldsAgainstItsAddressSpaceLimit)
 {
-    // Limited to 6 GiB of address space, as a container or ulimit -v limits it.
-    const auto limited = [] {
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = rlim_t(6144) * 1024 * 1024;
-        ::setrlimit(RLIMIT_AS, &limit);
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    const auto limitedTo = [](rlim_t mebibytes) {
+        return [mebibytes] {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = mebibytes * 1024 * 1024;
+            ::setrlimit(RLIMIT_AS, &limit);
+        };
     };
-    const ToolRun run = runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"),
-                                 QStringLiteral("2e4,5e7"), QStringLiteral("--iters"), QStringLiteral("1")},
-                                {}, ToolRunSetup{{}, {}, limited});
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    const QRegularExpression fits(QStringLiteral(R"(target 20000 .* mem=(\d+)/6144MB fit )"));
-    EXPECT_TRUE(fits.match(QString::fromUtf8(run.out)).hasMatch()) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("target 50000000  ") && run.out.contains("REFUSED (memory): The rung of about ") &&
-                run.out.contains(" MB on the CPU, more than the 6144 MB this process may use; it was not meshed.\n"))
-        << run.out.toStdString();
+    const auto ladder = [&](const char* cells, rlim_t mebibytes) {
+        return runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QString::fromLatin1(cells),
+                        QStringLiteral("--iters"), QStringLiteral("1"), QStringLiteral("--backend"), QStringLiteral("cpu")},
+                       {}, ToolRunSetup{{}, {}, limitedTo(mebibytes)});
+    };
+    const QRegularExpression refusal(QStringLiteral(
+        R"(REFUSED \(memory\): The rung of about \d+ cells needs about (\d+) MB of address space for its mesh, march and )"
+        R"(threads, more than the (\d+) MB left of the (\d+) MB this process may map beside what it holds; it was not meshed\.\n)"));
+
+    // What the process holds when its rungs start: the limit less the room left for a rung far too large.
+    const ToolRun probe = ladder("2e8", 8192);
+    ASSERT_EQ(probe.exitCode, 1) << probe.out.toStdString() << probe.err.toStdString();
+    const QRegularExpressionMatch probed = refusal.match(QString::fromUtf8(probe.out));
+    ASSERT_TRUE(probed.hasMatch()) << probe.out.toStdString();
+    ASSERT_EQ(probed.captured(3).toInt(), 8192);
+    const int held = 8192 - probed.captured(2).toInt();
+    ASSERT_GT(held, 0);
+
+    // A gibibyte beside it: room for 5e4 cells, never for 2e6 (above 500 bytes a cell).
+    const auto limit = rlim_t(held + 1024);
+    struct Case {
+        const char* cells;
+        int exitCode;
+        const char* result;
+    };
+    for (const Case& c : {Case{"5e4,2e6", 0, "RESULT: DONE\n"}, Case{"2e6", 1, "RESULT: NO RUNS\n"}}) {
+        SCOPED_TRACE(c.cells);
+        const ToolRun run = ladder(c.cells, limit);
+        const QString out = QString::fromUtf8(run.out);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(out.endsWith(QLatin1String(c.result))) << run.out.toStdString();
+        EXPECT_FALSE(out.contains(QLatin1String("bad_alloc")) || out.contains(QLatin1String("FAILED"))) << run.out.toStdString();
+        const QRegularExpressionMatch refused = refusal.match(out);
+        ASSERT_TRUE(out.contains(QLatin1String("target 2000000  ")) && refused.hasMatch()) << run.out.toStdString();
+        EXPECT_GT(refused.captured(1).toInt(), refused.captured(2).toInt());
+        EXPECT_EQ(refused.captured(3).toInt(), int(limit));
+        if (c.exitCode == 0) {
+            // The figures of the rung that ran count what the process holds, against its limit.
+            const QRegularExpressionMatch fits =
+                QRegularExpression(QStringLiteral(R"(target 50000 .* mem=(\d+)/(\d+)MB fit )")).match(out);
+            ASSERT_TRUE(fits.hasMatch()) << run.out.toStdString();
+            EXPECT_GT(fits.captured(1).toInt(), held);
+            EXPECT_EQ(fits.captured(2).toInt(), int(limit));
+        }
+    }
 }
 
 // The estimate printed for a rung that runs, against the peak the process reached.
 TEST(RunFailures, TheLargeSolveLaddersCpuEstimateHoldsTheRungsPeak)
 {
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer's allocator (red zones, quarantine, shadow memory) inflates the peak "
+                        "well beyond what the solve itself keeps";
     QTemporaryDir home;
     const QByteArray out = home.filePath(QStringLiteral("out.txt")).toUtf8();
     const pid_t child = ::fork();
