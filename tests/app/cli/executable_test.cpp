@@ -199,8 +199,9 @@ TEST(Executable, Mp4SelfTestPassesEveryCheck)
     EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
 }
 
-// A mistyped mode is refused with the closest modes, on any platform: with the offscreen platform
-// the window it would otherwise open never returns to the script.
+// A mistyped mode, or an argument such as "--" or "-h" that names none, is refused with the closest
+// modes, on any platform and also without a display: with the offscreen platform the window it
+// would otherwise open never returns to the script.
 TEST(Executable, AnOptionThatNamesNoModeIsRefusedWhateverThePlatform)
 {
     QTemporaryDir home, temp;
@@ -221,6 +222,10 @@ TEST(Executable, AnOptionThatNamesNoModeIsRefusedWhateverThePlatform)
         {{QStringLiteral("--zzzzzzzzzzzzzzzzzzzzzz")},
          "--zzzzzzzzzzzzzzzzzzzzzz is not an option of this program. The modes are listed in the README.\n"},
         {{QStringLiteral("--style"), QStringLiteral("fusion"), QStringLiteral("--ui-capture")}, "--ui-capture needs a folder after it.\n"},
+        {{QStringLiteral("--")}, "-- is not an option of this program. The modes are listed in the README.\n"},
+        {{QStringLiteral("-x")}, "-x is not an option of this program. The modes are listed in the README.\n"},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-h")},
+         "-h is not an option of this program. The modes are listed in the README.\n"},
     };
     for (const QProcessEnvironment* env : {&bare, static_cast<const QProcessEnvironment*>(&offscreen)}) {
         for (const Case& c : cases) {
