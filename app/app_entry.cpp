@@ -53,6 +53,7 @@ void chooseHeadlessPlatformForModes()
 
 int runApplication(int argc, char* argv[])
 {
+    ignoreFileSizeSignal();
     // Made before the application object, which looks for the runtime folder, and removed after it.
     const PrivateRuntimeFolder runtimeFolder;
     const bool opensWindow = !anyCliMode(argc, argv);

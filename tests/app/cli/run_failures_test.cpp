@@ -3,15 +3,21 @@
 #include "tests/app/app_process.h"
 #include "tests/support/write_failures.h"
 
+#include "export/video/flowfield_mp4.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -228,4 +234,134 @@ TEST(RunFailures, TheLargeSolveLaddersCpuEstimateHoldsTheRungsPeak)
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
     EXPECT_GT(estimateMb, 0.85 * peakMb) << "estimate " << estimateMb << " MB, peak " << peakMb << " MB";
     EXPECT_LT(estimateMb, 1.6 * peakMb) << "estimate " << estimateMb << " MB, peak " << peakMb << " MB";
+}
+
+namespace {
+
+// A plain `ulimit -f`: SIGXFSZ as a shell leaves it, which would end the child at its first write
+// past the limit unless the program sets it aside.
+std::function<void()> plainFileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+QByteArray referenceCaseBody()
+{
+    return fileBytesOf(QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json"));
+}
+
+QStringList launchVideoArguments(const QString& out, const char* seconds)
+{
+    return {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--launch-video"), QStringLiteral("--project"),
+            QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"), QStringLiteral("--out"), out,
+            QStringLiteral("--seconds"), QString::fromLatin1(seconds), QStringLiteral("--width"), QStringLiteral("320"),
+            QStringLiteral("--height"), QStringLiteral("240")};
+}
+
+// The launch video's failure: its reason on standard error and in the result line.
+void expectLaunchVideoFailureSaid(const ToolRun& run)
+{
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+    const QByteArray reason = run.err.trimmed();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(reason.endsWith('.') || reason.contains(": ")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("[launch-video] ERROR: " + reason + "\nRESULT: ERROR (" + reason + ")\n"))
+        << run.out.toStdString();
+}
+
+} // namespace
+
+// Under a file-size limit every writer is told EFBIG by the system, as on a full disk, and says so
+// in its own way; none is ended by SIGXFSZ before it can, and the earlier file stays.
+TEST(RunFailures, AFileSizeLimitIsReportedByEachWriterAndKeepsTheEarlierFile)
+{
+    QString encoderMissing;
+    const bool encoder = thlm::flowfieldMp4EncoderAvailable(&encoderMissing);
+    QTemporaryDir home, dir;
+    const QString data = home.path() + QStringLiteral("/.thlm_native/");
+    const QString drawing = dir.filePath(QStringLiteral("engine.dxf"));
+    const QString film = dir.filePath(QStringLiteral("launch.mp4"));
+    struct Writer {
+        const char* name;
+        QStringList args;    // the earlier file's run
+        QStringList again;   // the run under the limit
+        QByteArray input;
+        QString output;
+        std::function<void(const ToolRun&)> said;
+    };
+    const Writer writers[] = {
+        {"smoke test", {QStringLiteral("--smoke-test")}, {QStringLiteral("--smoke-test")}, {},
+         data + QStringLiteral("smoke_test_report.pdf"),
+         [](const ToolRun& run) {
+             EXPECT_EQ(run.exitCode, 1);
+             EXPECT_TRUE(run.out.contains("\npdf_ok=0\n")) << run.out.toStdString();
+             EXPECT_TRUE(run.err.contains("The PDF report was not written: ")) << run.err.toStdString();
+         }},
+        {"DXF export", {QStringLiteral("--export-dxf"), drawing}, {QStringLiteral("--export-dxf"), drawing, QStringLiteral("--mm")},
+         referenceCaseBody(), drawing,
+         [](const ToolRun& run) {
+             EXPECT_EQ(run.exitCode, 0);
+             const QJsonObject report = QJsonDocument::fromJson(run.out).object();
+             EXPECT_FALSE(report.value(QStringLiteral("ok")).toBool(true)) << run.out.toStdString();
+             EXPECT_TRUE(report.value(QStringLiteral("error")).toString().contains(QStringLiteral("(File too large)")))
+                 << run.out.toStdString();
+         }},
+        {"launch video", launchVideoArguments(film, "2"), launchVideoArguments(film, "8"), {}, film,
+         [](const ToolRun& run) {
+             expectLaunchVideoFailureSaid(run);
+             // The encoder's refusal ends the export: no frame is drawn up to the film's last.
+             if (run.err.contains("refused frame"))
+                 EXPECT_FALSE(run.out.contains("[frame 180/") || run.out.contains("[frame 192/")) << run.out.toStdString();
+         }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        if (QByteArray(writer.name) == "launch video" && !encoder) {
+            std::printf("[  SKIP    ] the launch video: %s\n", qUtf8Printable(encoderMissing));
+            continue;
+        }
+        const ToolRun first = runTool(writer.args, writer.input, ToolRunSetup{home.path(), {}, {}});
+        ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+        const QByteArray earlier = fileBytesOf(writer.output);
+        ASSERT_GT(earlier.size(), 1000);
+        for (const double share : {0.0, 0.3, 0.9}) {
+            SCOPED_TRACE(share);
+            const ToolRun run = runTool(writer.again, writer.input,
+                                        ToolRunSetup{home.path(), {}, plainFileSizeLimit(rlim_t(share * double(earlier.size())))});
+            EXPECT_NE(run.exitCode, -1) << "ended by a signal";
+            writer.said(run);
+            EXPECT_EQ(fileBytesOf(writer.output), earlier);
+            EXPECT_EQ(hiddenScratch(QFileInfo(writer.output).path()), QStringList());
+        }
+    }
+}
+
+// On a full disk the launch video's encoder refuses its first frame: the export ends there, and the
+// reason reaches standard error and the result line.
+TEST(RunFailures, ALaunchVideoOnAFullDiskSaysWhyAndKeepsTheEarlierFilm)
+{
+    QString reason;
+    if (!thlm::flowfieldMp4EncoderAvailable(&reason))
+        GTEST_SKIP() << reason.toStdString();
+    thlm::test::FailingFolder folder(thlm::test::WriteFailure::FullDisk, 1024);
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const QString film = folder.path(QStringLiteral("launch.mp4"));
+    ASSERT_EQ(runTool(launchVideoArguments(film, "2")).exitCode, 0);
+    const QByteArray earlier = fileBytesOf(film);
+    ASSERT_GT(earlier.size(), 1000);
+    folder.arm();
+    const ToolRun run = runTool(launchVideoArguments(film, "8"));
+    folder.disarm();
+    expectLaunchVideoFailureSaid(run);
+    EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("[frame ")) << run.out.toStdString();
+    EXPECT_EQ(fileBytesOf(film), earlier);
+    EXPECT_EQ(folder.entries(), (QStringList{QStringLiteral("launch.mp4"), QStringLiteral("launch.mp4.metadata.txt")}));
 }
