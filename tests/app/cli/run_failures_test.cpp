@@ -365,3 +365,31 @@ TEST(RunFailures, ALaunchVideoOnAFullDiskSaysWhyAndKeepsTheEarlierFilm)
     EXPECT_EQ(fileBytesOf(film), earlier);
     EXPECT_EQ(folder.entries(), (QStringList{QStringLiteral("launch.mp4"), QStringLiteral("launch.mp4.metadata.txt")}));
 }
+
+// A window self-test whose scratch store cannot be written ends at once with the store's sentence
+// and exit 1: a window opened over that store would wait on a start-up warning no one answers.
+TEST(RunFailures, AWindowSelfTestWhoseStoreCannotBeWrittenEndsWithTheStoresSentence)
+{
+    QTemporaryDir pictures;
+    const QStringList modes[] = {
+        {QStringLiteral("--liquid-definition-selftest")},
+        {QStringLiteral("--liquid-review-selftest")},
+        {QStringLiteral("--new-project-selftest")},
+        {QStringLiteral("--vehicle-first-selftest")},
+        {QStringLiteral("--compare-selftest")},
+        {QStringLiteral("--project-io-selftest")},
+        {QStringLiteral("--flowfield-ui-smoke-selftest")},
+        {QStringLiteral("--flowfield-mp4-gui-selftest")},
+        {QStringLiteral("--studio-selftest")},
+        {QStringLiteral("--ui-capture"), pictures.filePath(QStringLiteral("ui"))},
+        {QStringLiteral("--studio-capture"), pictures.filePath(QStringLiteral("studio"))},
+    };
+    const QRegularExpression sentence(QStringLiteral(R"(The self-test's project store \S+\.sqlite3 could not be written: .+\.\n)"));
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.front().toStdString());
+        // No file may grow past 0 bytes: the store cannot take its first page.
+        const ToolRun run = runTool(mode, {}, ToolRunSetup{{}, {}, plainFileSizeLimit(0)});
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(sentence.match(QString::fromUtf8(run.out + run.err)).hasMatch()) << run.out.toStdString() << run.err.toStdString();
+    }
+}
