@@ -53,8 +53,7 @@ void chooseHeadlessPlatformForModes()
 
 int runApplication(int argc, char* argv[])
 {
-    // What killed runs left under the temporary folder (runtime and working folders) goes first.
-    removeDeadScratchInTemporaryFolder();
+    ignoreFileSizeSignal();
     // Made before the application object, which looks for the runtime folder, and removed after it.
     const PrivateRuntimeFolder runtimeFolder;
     const bool opensWindow = !anyCliMode(argc, argv);
@@ -98,7 +97,11 @@ int runApplication(int argc, char* argv[])
 
     context.dataDirectory = QDir::homePath() + QStringLiteral("/.thlm_native");
     QDir().mkpath(context.dataDirectory);
-    // The data folder's own outputs (the smoke test's report and drawing) may have scratch beside them.
+    // What killed runs left is removed by the runs that write (every mode from here on, and the
+    // window, writes the data folder at least), not by the three quick answers above: the runtime
+    // and working folders under the temporary folder, and the scratch beside the data folder's own
+    // outputs (the smoke test's report and drawing).
+    removeDeadScratchInTemporaryFolder();
     removeDeadScratch(context.dataDirectory);
     context.databasePath = context.dataDirectory + QStringLiteral("/projects.sqlite3");
 

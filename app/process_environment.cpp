@@ -7,6 +7,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,11 @@ bool windowPlatformReachable(int argc, char* argv[])
             return true;
     return false;
 #endif
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void installNoDisplayFallback()

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the process needs from its environment before the application object is made: a runtime
-// folder of its own where the session gives none, and whether a window can be shown at all.
+// folder of its own where the session gives none, whether a window can be shown at all, and writes
+// that fail, rather than end the process, at the file-size limit.
 
 #include <QByteArray>
 
@@ -28,6 +29,11 @@ bool windowPlatformReachable(int argc, char* argv[]);
 // The sentence printed, and exit code 1 returned, when the window cannot be opened.
 inline constexpr const char* kNoDisplaySentence =
     "No display is available for the window. The command-line modes are listed in the README.";
+
+// A write past the file-size limit (ulimit -f) then fails with EFBIG, which every writer reports as
+// it reports a full disk, instead of the kernel ending the process with SIGXFSZ before it can say
+// why.
+void ignoreFileSizeSignal();
 
 // Between these two calls, around the making of the application object for the window, a fatal
 // message (a display that is named but cannot be reached) prints the sentence above and ends the

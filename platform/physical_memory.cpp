@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace thlm {
@@ -78,26 +77,6 @@ std::uint64_t physicalMemoryBytes()
     if (installed == 0 || limit == 0)
         return installed;
     return std::min(installed, limit);
-}
-
-std::uint64_t smallerMemoryLimit(std::uint64_t a, std::uint64_t b)
-{
-    if (a == 0)
-        return b;
-    if (b == 0)
-        return a;
-    return std::min(a, b);
-}
-
-std::uint64_t processMemoryLimitBytes()
-{
-    std::uint64_t limit = physicalMemoryBytes();
-    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        rlimit value{};
-        if (::getrlimit(resource, &value) == 0 && value.rlim_cur != RLIM_INFINITY)
-            limit = smallerMemoryLimit(limit, static_cast<std::uint64_t>(value.rlim_cur));
-    }
-    return limit;
 }
 
 std::uint64_t installedMemoryBytes()

@@ -10,13 +10,6 @@ namespace thlm {
 // control-group limit, so that a container's limit counts; 0 when the system does not tell.
 std::uint64_t physicalMemoryBytes();
 
-// The memory this process may hold in bytes: physicalMemoryBytes() narrowed by the process's own
-// address-space and data-segment limits (ulimit -v, -d) where they are set; 0 when nothing tells.
-std::uint64_t processMemoryLimitBytes();
-
-// The smaller of two limits in bytes, where 0 means "none known".
-std::uint64_t smallerMemoryLimit(std::uint64_t a, std::uint64_t b);
-
 // The installed physical memory in bytes, or 0 when the system does not tell.
 std::uint64_t installedMemoryBytes();
 

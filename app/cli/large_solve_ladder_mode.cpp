@@ -17,6 +17,7 @@
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/turbulence/viscous_transport.h"
+#include "platform/address_space_limit.h"
 #include "platform/physical_memory.h"
 #include "platform/processor_count.h"
 
@@ -25,7 +26,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace thlm {
@@ -229,6 +232,64 @@ QString usedBackendText(const EulerSolverResult& r)
     return eulerExecutionBackendName(r.backendUsed);
 }
 
+// A rung's memory against what this process may use, known before its mesh is made. On the CPU its
+// peak must fit in the memory the process may use; under an address-space or data limit (ulimit -v,
+// -d) everything the rung allocates (mesh, march, thread stacks and, on a device, the device copies)
+// must also fit in what is left beside what the process already holds (its libraries, threads and
+// allocator arenas), which can be most of the limit.
+struct RungMemory {
+    bool checked = false;  // false: a device march without a limit on the process; the device decides
+    bool fits = true;
+    std::uint64_t estimateBytes = 0;  // the figures printed: the CPU peak and the memory the process
+    std::uint64_t limitBytes = 0;     // may use, or what it would map and its address-space limit
+    QString refusal;                  // the sentence of a rung that does not fit
+};
+
+RungMemory rungMemory(std::int64_t cells, bool onDevice, std::uint64_t cpuPeak, std::uint64_t allocated)
+{
+    RungMemory m;
+    const std::uint64_t resident = physicalMemoryBytes();
+    const bool residentFits = onDevice || resident == 0 || cpuPeak <= resident;
+    if (!onDevice) {
+        m.checked = true;
+        m.estimateBytes = cpuPeak;
+        m.limitBytes = resident;
+    }
+    const AddressSpaceLimit mapping = processAddressSpaceLimit();
+    if (mapping.set()) {
+        const bool mappingFits = allocated <= mapping.roomBytes();
+        const std::uint64_t mapped = mapping.heldBytes + allocated;
+        // The tighter of the two is shown; a refusal names the one that refuses.
+        const double mappedShare = double(mapped) / double(mapping.limitBytes);
+        const double residentShare = resident > 0 ? double(cpuPeak) / double(resident) : 0.0;
+        if (!mappingFits || !m.checked || (residentFits && mappedShare > residentShare)) {
+            m.checked = true;
+            m.estimateBytes = mapped;
+            m.limitBytes = mapping.limitBytes;
+        }
+        if (!mappingFits) {
+            m.fits = false;
+            m.refusal = QStringLiteral("The rung of about %1 cells needs about %2 MB of address space for its mesh, "
+                                       "march%3 and threads, more than the %4 MB left of the %5 MB this process may "
+                                       "map beside what it holds; it was not meshed.")
+                            .arg(cells)
+                            .arg(fixedText(mebibytesFromBytes(allocated), 0),
+                                 onDevice ? QStringLiteral(", device copies") : QString(),
+                                 fixedText(mebibytesFromBytes(mapping.roomBytes()), 0),
+                                 fixedText(mebibytesFromBytes(mapping.limitBytes), 0));
+            return m;
+        }
+    }
+    if (!residentFits) {
+        m.fits = false;
+        m.refusal = QStringLiteral("The rung of about %1 cells needs about %2 MB on the CPU, more than the %3 MB this "
+                                   "process may use; it was not meshed.")
+                        .arg(cells)
+                        .arg(fixedText(mebibytesFromBytes(cpuPeak), 0), fixedText(mebibytesFromBytes(resident), 0));
+    }
+    return m;
+}
+
 }  // namespace
 
 int runLargeSolveLadderMode(const CliContext& context)
@@ -322,219 +383,241 @@ int runLargeSolveLadderMode(const CliContext& context)
         rung.insert(QLatin1String("target_cells"), static_cast<double>(target));
         rung.insert(QLatin1String("axial"), axial);
         rung.insert(QLatin1String("radial"), radial);
-        // On the CPU the whole solve must fit in the memory this process may use; a rung that
-        // cannot is refused before its mesh is made (the allocator of an overcommitting system
-        // answers only when it is too late).
+        // The whole solve must fit in the memory this process may use; a rung that cannot is
+        // refused before its mesh is made (the allocator of an overcommitting system answers only
+        // when it is too late).
         const bool onDevice = device.available && o.backend != EulerExecutionBackend::SerialCpu;
-        std::uint64_t cpuNeed = 0;
-        const std::uint64_t cpuLimit = processMemoryLimitBytes();
-        if (!onDevice) {
-            const std::int64_t planned =
-                flowfieldLargeSolvePreflight(meshSettings, o.model, o.backend, o.viscous(), o.order == 2, false, 1)
-                    .estimatedCells;
-            const int threads = o.backend == EulerExecutionBackend::SerialCpu
-                                    ? 1
-                                    : static_cast<int>(std::clamp<std::int64_t>(planned, 1, std::max(1u, usableProcessorCount())));
-            cpuNeed = eulerCpuSolvePeakBytes(std::max<std::int64_t>(planned, target), o.order == 2, o.viscous(), sst, threads);
-            rung.insert(QLatin1String("mem_estimate_mb"), mebibytesFromBytes(cpuNeed));
-            rung.insert(QLatin1String("mem_budget_mb"), mebibytesFromBytes(cpuLimit));
+        const std::int64_t planned = std::max<std::int64_t>(
+            flowfieldLargeSolvePreflight(meshSettings, o.model, o.backend, o.viscous(), o.order == 2, false, 1).estimatedCells,
+            target);
+        const int threads = o.backend == EulerExecutionBackend::SerialCpu
+                                ? 1
+                                : static_cast<int>(std::clamp<std::int64_t>(planned, 1, std::max(1u, usableProcessorCount())));
+        // A structured mesh of a x r cells has 2ar + a + r faces.
+        const std::int64_t plannedFaces = 2 * planned + axial + radial;
+        const auto asInt = [](std::int64_t n) { return static_cast<int>(std::min<std::int64_t>(n, INT32_MAX)); };
+        const std::uint64_t deviceCopies =
+            onDevice ? flowfieldMetalEstimateResidentBytes(asInt(planned), asInt(plannedFaces), o.order == 2, sst, sa,
+                                                           o.viscous())
+                     : 0;
+        const std::uint64_t allocated = eulerCpuSolveAllocatedBytes(planned, o.order == 2, o.viscous(), sst, threads) +
+                                        static_cast<std::uint64_t>(threads) * threadStackBytes() + deviceCopies;
+        const std::uint64_t cpuPeak = eulerCpuSolvePeakBytes(planned, o.order == 2, o.viscous(), sst, threads);
+        const RungMemory memory = rungMemory(planned, onDevice, cpuPeak, allocated);
+        if (memory.checked) {
+            rung.insert(QLatin1String("mem_estimate_mb"), mebibytesFromBytes(memory.estimateBytes));
+            rung.insert(QLatin1String("mem_budget_mb"), mebibytesFromBytes(memory.limitBytes));
             rung.insert(QLatin1String("mem_basis"), QStringLiteral("cpu"));
-            if (cpuLimit > 0 && cpuNeed > cpuLimit) {
-                const QString reason =
-                    QStringLiteral("The rung of about %1 cells needs about %2 MB on the CPU, more than the %3 MB this "
-                                   "process may use; it was not meshed.")
-                        .arg(std::max<std::int64_t>(planned, target))
-                        .arg(fixedText(mebibytesFromBytes(cpuNeed), 0), fixedText(mebibytesFromBytes(cpuLimit), 0));
-                printText(QStringLiteral("  target %1  %2  REFUSED (memory): %3\n").arg(target).arg(split, reason));
+        }
+        if (!memory.fits) {
+            printText(QStringLiteral("  target %1  %2  REFUSED (memory): %3\n").arg(target).arg(split, memory.refusal));
+            rung.insert(QLatin1String("within_budget"), false);
+            rung.insert(QLatin1String("status"), QStringLiteral("refused"));
+            rung.insert(QLatin1String("refused"), true);
+            rung.insert(QLatin1String("refuse_reason"), memory.refusal);
+            rungs.append(rung);
+            continue;
+        }
+        // Whatever the estimate missed: a rung the allocator refuses is that rung's failure.
+        const auto failed = [&](const QString& reason) {
+            printText(QStringLiteral("  target %1  %2  FAILED: %3\n").arg(target).arg(split, reason));
+            rung.insert(QLatin1String("status"), QStringLiteral("failed"));
+            rung.insert(QLatin1String("fail_reason"), reason);
+            rungs.append(rung);
+        };
+        try {
+            const FlowfieldMesh mesh = generateAxisymmetricMesh(project, study.result, study.profile, meshSettings);
+            if (!mesh.valid) {
+                printText(QStringLiteral("  target %1 (%2): MESH INVALID — %3\n").arg(target).arg(split, mesh.statusText));
+                rung.insert(QLatin1String("status"), QStringLiteral("mesh_invalid"));
+                rung.insert(QLatin1String("mesh_status"), mesh.statusText);
+                rungs.append(rung);
+                continue;
+            }
+            const int cells = static_cast<int>(mesh.cells.size());
+            const int faces = static_cast<int>(buildEulerConnectivity(mesh).faces.size());
+            std::uint64_t estimate = 0;
+            std::uint64_t budget = 0;
+            QString reason;
+            const bool deviceWithin = flowfieldMetalResidentMemoryWithinBudget(cells, faces, o.order == 2, sst, sa,
+                                                                               o.viscous(), estimate, budget, reason);
+            // The figures of where the march runs: the device's resident memory, or the CPU's.
+            const bool within = onDevice ? deviceWithin : memory.fits;
+            const double estimateMb = mebibytesFromBytes(onDevice ? estimate : memory.estimateBytes);
+            const double budgetMb = mebibytesFromBytes(onDevice ? budget : memory.limitBytes);
+            rung.insert(QLatin1String("cells"), cells);
+            rung.insert(QLatin1String("faces"), faces);
+            rung.insert(QLatin1String("mem_estimate_mb"), estimateMb);
+            rung.insert(QLatin1String("mem_budget_mb"), budgetMb);
+            rung.insert(QLatin1String("mem_basis"), onDevice ? QStringLiteral("metal") : QStringLiteral("cpu"));
+            if (o.backend == EulerExecutionBackend::MetalGpu && device.available && !deviceWithin) {
+                printText(QStringLiteral("  target %1  %2  cells=%3 faces=%4  memEst=%5/%6MB  REFUSED (explicit Metal): %7\n")
+                              .arg(target)
+                              .arg(split)
+                              .arg(cells)
+                              .arg(faces)
+                              .arg(fixedText(estimateMb, 1), fixedText(budgetMb, 1), reason));
                 rung.insert(QLatin1String("within_budget"), false);
                 rung.insert(QLatin1String("status"), QStringLiteral("refused"));
                 rung.insert(QLatin1String("refused"), true);
                 rung.insert(QLatin1String("refuse_reason"), reason);
+                rung.insert(QLatin1String("backend_requested"), QStringLiteral("Metal GPU"));
+                rung.insert(QLatin1String("turbulence_requested"), o.turb);
                 rungs.append(rung);
                 continue;
             }
-        }
-        const FlowfieldMesh mesh = generateAxisymmetricMesh(project, study.result, study.profile, meshSettings);
-        if (!mesh.valid) {
-            printText(QStringLiteral("  target %1 (%2): MESH INVALID — %3\n").arg(target).arg(split, mesh.statusText));
-            rung.insert(QLatin1String("status"), QStringLiteral("mesh_invalid"));
-            rung.insert(QLatin1String("mesh_status"), mesh.statusText);
-            rungs.append(rung);
-            continue;
-        }
-        const int cells = static_cast<int>(mesh.cells.size());
-        const int faces = static_cast<int>(buildEulerConnectivity(mesh).faces.size());
-        std::uint64_t estimate = 0;
-        std::uint64_t budget = 0;
-        QString reason;
-        const bool deviceWithin = flowfieldMetalResidentMemoryWithinBudget(cells, faces, o.order == 2, sst, sa,
-                                                                           o.viscous(), estimate, budget, reason);
-        // The figures of where the march runs: the device's resident memory, or the CPU's.
-        const bool within = onDevice ? deviceWithin : (cpuLimit == 0 || cpuNeed <= cpuLimit);
-        const double estimateMb = onDevice ? static_cast<double>(estimate) / 1048576.0 : mebibytesFromBytes(cpuNeed);
-        const double budgetMb = onDevice ? static_cast<double>(budget) / 1048576.0 : mebibytesFromBytes(cpuLimit);
-        rung.insert(QLatin1String("cells"), cells);
-        rung.insert(QLatin1String("faces"), faces);
-        rung.insert(QLatin1String("mem_estimate_mb"), estimateMb);
-        rung.insert(QLatin1String("mem_budget_mb"), budgetMb);
-        rung.insert(QLatin1String("mem_basis"), onDevice ? QStringLiteral("metal") : QStringLiteral("cpu"));
-        if (o.backend == EulerExecutionBackend::MetalGpu && device.available && !deviceWithin) {
-            printText(QStringLiteral("  target %1  %2  cells=%3 faces=%4  memEst=%5/%6MB  REFUSED (explicit Metal): %7\n")
-                          .arg(target)
-                          .arg(split)
-                          .arg(cells)
-                          .arg(faces)
-                          .arg(fixedText(estimateMb, 1), fixedText(budgetMb, 1), reason));
-            rung.insert(QLatin1String("within_budget"), false);
-            rung.insert(QLatin1String("status"), QStringLiteral("refused"));
-            rung.insert(QLatin1String("refused"), true);
-            rung.insert(QLatin1String("refuse_reason"), reason);
-            rung.insert(QLatin1String("backend_requested"), QStringLiteral("Metal GPU"));
-            rung.insert(QLatin1String("turbulence_requested"), o.turb);
-            rungs.append(rung);
-            continue;
-        }
-        EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
-        if (o.viscous()) {
-            s.transport = buildViscousTransportModel(study.result, 0.66);
-            s.viscous = true;
-            s.turbulenceModel = o.model;
-        }
-        s.backend = o.backend;
-        s.maxIterations = o.iterations;
-        s.cfl = o.cflGiven ? o.cfl : 0.5;
-        if (o.order == 2) {
-            s.accuracy = EulerAccuracy::SecondOrderMuscl;
-            s.slopeScale = o.slopeScale;
-        }
-        if (o.converge) {
-            s.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
-            s.tolerance = o.tolerance;
-            s.adaptiveCfl = o.adaptive;
-            s.startCfl = std::min(s.cfl, o.adaptive ? 0.15 : 0.10);
-            s.cflRampIterations = 200;
-            s.stagnationPolicy = o.stagnationPolicy == QLatin1String("warn") ? EulerStagnationPolicy::WarnAndContinue
-                                 : o.stagnationPolicy == QLatin1String("off") ? EulerStagnationPolicy::Disabled
-                                                                              : EulerStagnationPolicy::StopEarly;
-            if (o.stagnationWindow > 0)
-                s.stagnationWindow = o.stagnationWindow;
-            s.meshAwareStagnationFloor = true;
-            s.ransFullConvergence = o.viscous() && o.turbulenceGate;
-        } else {
-            s.tolerance = 1e-6;
-        }
-        s.ambientPressurePa = farfieldPressure;
-        s.ambientTemperatureK = 288.15;
-        s.farfieldBc = o.reflective ? 1 : 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        // With the device layer's operations an explicit (or Auto-chosen) Metal GPU request marches
-        // resident on the device; every other request is the plain CPU solve.
-        const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++runs;
-        if (r.valid)
-            largestValid = std::max(largestValid, static_cast<double>(cells));
-        const QString march = r.gpuResidentMarchUsed ? QStringLiteral("Metal-resident-GPU march")
-                                                     : eulerExecutionBackendName(r.backendUsed) + QStringLiteral(" march");
-        QString line = QStringLiteral("  target %1  %2  cells=%3 faces=%4  mem=%5/%6MB %7  %8  t=%9s")
-                           .arg(target)
-                           .arg(split)
-                           .arg(cells)
-                           .arg(faces)
-                           .arg(fixedText(estimateMb, 0), fixedText(budgetMb, 0),
-                                within ? QStringLiteral("fit") : QStringLiteral("OVER"), march, fixedText(seconds, 2));
-        line += QStringLiteral("  it=%1  %2%3  massImb=%4  exitM=%5  updMax=%6")
-                    .arg(r.residualHistory.iterations)
-                    .arg(eulerConvergenceReasonName(r.convergenceReason),
-                         r.valid ? QString() : QStringLiteral(" [INVALID]"), fixedText(r.massImbalanceFraction, 4),
-                         fixedText(r.quasi1dReference.exitMach2d, 2),
-                         defaultNumber(r.residualHistory.stateScaledUpdateFinal.max));
-        if (o.backendWord != QLatin1String("cpu") && !r.gpuResidentMarchUsed) {
-            for (const QString& why : {r.gpuFallbackReason, r.backendFallbackReason, r.turbulenceFallbackReason,
-                                       r.backendStatus})
-                if (!why.trimmed().isEmpty()) {
-                    line += QStringLiteral("\n      why(no gpu-march): ") + why.trimmed();
-                    break;
-                }
-        }
-        if (!r.massBalanceStatus.isEmpty())
-            line += QStringLiteral("\n      massBalance: ") + r.massBalanceStatus;
-        for (const EulerSolverWarning& w : r.warnings)
-            line += QStringLiteral("\n      WARN: ") + w.message;
-        printText(line + QLatin1Char('\n'));
-        if (o.converge) {
-            QString gate = QStringLiteral("      gate: requested=%1 used=%2 value=%3 tol=%4")
-                               .arg(eulerConvergenceMetricName(r.metricRequested), eulerConvergenceMetricName(r.metricUsed),
-                                    defaultNumber(r.finalValue), defaultNumber(r.tolerance));
-            if (r.metricUsed != r.metricRequested)
-                gate += QStringLiteral("  [metric SUBSTITUTED: the GPU path used raw RHS]");
-            gate += QStringLiteral("\n      resultState=\"%1\"").arg(r.resultState);
+            EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
             if (o.viscous()) {
-                const bool converged = sst ? r.sstConverged : r.saConverged;
-                gate += QStringLiteral("  turbulence(%1)=%2").arg(sst ? QStringLiteral("SST") : QStringLiteral("SA"),
-                                                                 converged ? QStringLiteral("converged")
-                                                                           : QStringLiteral("NOT converged"));
-                gate += sst ? QStringLiteral(" [k=%1 omega=%2]").arg(defaultNumber(r.kFinalResidual),
-                                                                     defaultNumber(r.omegaFinalResidual))
-                            : QStringLiteral(" [nu_tilde=%1]").arg(defaultNumber(r.saFinalResidual));
-                if (r.turbulenceGateActive) {
-                    gate += QStringLiteral("  turbGate=active");
-                    if (r.meanFlowConvergedIteration >= 1)
-                        gate += QStringLiteral(" meanFlowAtTol@%1").arg(r.meanFlowConvergedIteration);
-                    if (r.stoppedByTurbulenceStagnation)
-                        gate += QStringLiteral(" STOPPED-BY-TURB-STAGNATION");
+                s.transport = buildViscousTransportModel(study.result, 0.66);
+                s.viscous = true;
+                s.turbulenceModel = o.model;
+            }
+            s.backend = o.backend;
+            s.maxIterations = o.iterations;
+            s.cfl = o.cflGiven ? o.cfl : 0.5;
+            if (o.order == 2) {
+                s.accuracy = EulerAccuracy::SecondOrderMuscl;
+                s.slopeScale = o.slopeScale;
+            }
+            if (o.converge) {
+                s.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
+                s.tolerance = o.tolerance;
+                s.adaptiveCfl = o.adaptive;
+                s.startCfl = std::min(s.cfl, o.adaptive ? 0.15 : 0.10);
+                s.cflRampIterations = 200;
+                s.stagnationPolicy = o.stagnationPolicy == QLatin1String("warn") ? EulerStagnationPolicy::WarnAndContinue
+                                     : o.stagnationPolicy == QLatin1String("off") ? EulerStagnationPolicy::Disabled
+                                                                                  : EulerStagnationPolicy::StopEarly;
+                if (o.stagnationWindow > 0)
+                    s.stagnationWindow = o.stagnationWindow;
+                s.meshAwareStagnationFloor = true;
+                s.ransFullConvergence = o.viscous() && o.turbulenceGate;
+            } else {
+                s.tolerance = 1e-6;
+            }
+            s.ambientPressurePa = farfieldPressure;
+            s.ambientTemperatureK = 288.15;
+            s.farfieldBc = o.reflective ? 1 : 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            // With the device layer's operations an explicit (or Auto-chosen) Metal GPU request marches
+            // resident on the device; every other request is the plain CPU solve.
+            const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            // A solve that could not start its march (no memory for it, no threads) is no run.
+            if (!r.marched) {
+                rung.insert(QLatin1String("cells"), cells);
+                rung.insert(QLatin1String("faces"), faces);
+                failed(r.status);
+                continue;
+            }
+            ++runs;
+            if (r.valid)
+                largestValid = std::max(largestValid, static_cast<double>(cells));
+            const QString march = r.gpuResidentMarchUsed ? QStringLiteral("Metal-resident-GPU march")
+                                                         : eulerExecutionBackendName(r.backendUsed) + QStringLiteral(" march");
+            QString line = QStringLiteral("  target %1  %2  cells=%3 faces=%4  mem=%5/%6MB %7  %8  t=%9s")
+                               .arg(target)
+                               .arg(split)
+                               .arg(cells)
+                               .arg(faces)
+                               .arg(fixedText(estimateMb, 0), fixedText(budgetMb, 0),
+                                    within ? QStringLiteral("fit") : QStringLiteral("OVER"), march, fixedText(seconds, 2));
+            line += QStringLiteral("  it=%1  %2%3  massImb=%4  exitM=%5  updMax=%6")
+                        .arg(r.residualHistory.iterations)
+                        .arg(eulerConvergenceReasonName(r.convergenceReason),
+                             r.valid ? QString() : QStringLiteral(" [INVALID]"), fixedText(r.massImbalanceFraction, 4),
+                             fixedText(r.quasi1dReference.exitMach2d, 2),
+                             defaultNumber(r.residualHistory.stateScaledUpdateFinal.max));
+            if (o.backendWord != QLatin1String("cpu") && !r.gpuResidentMarchUsed) {
+                for (const QString& why : {r.gpuFallbackReason, r.backendFallbackReason, r.turbulenceFallbackReason,
+                                           r.backendStatus})
+                    if (!why.trimmed().isEmpty()) {
+                        line += QStringLiteral("\n      why(no gpu-march): ") + why.trimmed();
+                        break;
+                    }
+            }
+            if (!r.massBalanceStatus.isEmpty())
+                line += QStringLiteral("\n      massBalance: ") + r.massBalanceStatus;
+            for (const EulerSolverWarning& w : r.warnings)
+                line += QStringLiteral("\n      WARN: ") + w.message;
+            printText(line + QLatin1Char('\n'));
+            if (o.converge) {
+                QString gate = QStringLiteral("      gate: requested=%1 used=%2 value=%3 tol=%4")
+                                   .arg(eulerConvergenceMetricName(r.metricRequested), eulerConvergenceMetricName(r.metricUsed),
+                                        defaultNumber(r.finalValue), defaultNumber(r.tolerance));
+                if (r.metricUsed != r.metricRequested)
+                    gate += QStringLiteral("  [metric SUBSTITUTED: the GPU path used raw RHS]");
+                gate += QStringLiteral("\n      resultState=\"%1\"").arg(r.resultState);
+                if (o.viscous()) {
+                    const bool converged = sst ? r.sstConverged : r.saConverged;
+                    gate += QStringLiteral("  turbulence(%1)=%2").arg(sst ? QStringLiteral("SST") : QStringLiteral("SA"),
+                                                                     converged ? QStringLiteral("converged")
+                                                                               : QStringLiteral("NOT converged"));
+                    gate += sst ? QStringLiteral(" [k=%1 omega=%2]").arg(defaultNumber(r.kFinalResidual),
+                                                                         defaultNumber(r.omegaFinalResidual))
+                                : QStringLiteral(" [nu_tilde=%1]").arg(defaultNumber(r.saFinalResidual));
+                    if (r.turbulenceGateActive) {
+                        gate += QStringLiteral("  turbGate=active");
+                        if (r.meanFlowConvergedIteration >= 1)
+                            gate += QStringLiteral(" meanFlowAtTol@%1").arg(r.meanFlowConvergedIteration);
+                        if (r.stoppedByTurbulenceStagnation)
+                            gate += QStringLiteral(" STOPPED-BY-TURB-STAGNATION");
+                    }
+                }
+                printText(gate + QLatin1Char('\n'));
+            }
+            rung.insert(QLatin1String("status"), QStringLiteral("ran"));
+            rung.insert(QLatin1String("within_budget"), within);
+            rung.insert(QLatin1String("backend_requested"), eulerExecutionBackendName(r.backendRequested));
+            rung.insert(QLatin1String("backend_used"), usedBackendText(r));
+            rung.insert(QLatin1String("backend_framework"), eulerExecutionBackendName(r.backendUsed));
+            rung.insert(QLatin1String("gpu_resident_march_used"), r.gpuResidentMarchUsed);
+            rung.insert(QLatin1String("gpu_flux_acceleration_used"), r.gpuInviscidAccelerationUsed);
+            rung.insert(QLatin1String("gpu_fallback_reason"), r.gpuFallbackReason);
+            rung.insert(QLatin1String("execution_backend_status"), r.backendStatus);
+            rung.insert(QLatin1String("execution_backend_fallback_reason"), r.backendFallbackReason);
+            rung.insert(QLatin1String("turbulence_fallback_reason"), r.turbulenceFallbackReason);
+            rung.insert(QLatin1String("wall_time_s"), seconds);
+            rung.insert(QLatin1String("iterations"), r.residualHistory.iterations);
+            rung.insert(QLatin1String("convergence_reason"), eulerConvergenceReasonName(r.convergenceReason));
+            rung.insert(QLatin1String("result_state"), r.resultState);
+            rung.insert(QLatin1String("valid"), r.valid);
+            rung.insert(QLatin1String("mass_imbalance_fraction"), r.massImbalanceFraction);
+            rung.insert(QLatin1String("mass_in_kg_s"), r.inletMassFlowKgS);
+            rung.insert(QLatin1String("mass_out_kg_s"), r.outletMassFlowKgS);
+            rung.insert(QLatin1String("mass_farfield_kg_s"), r.farfieldMassFlowKgS);
+            rung.insert(QLatin1String("mass_wall_kg_s"), r.wallMassFlowKgS);
+            rung.insert(QLatin1String("mass_axis_kg_s"), r.axisMassFlowKgS);
+            rung.insert(QLatin1String("final_update_max"), r.residualHistory.stateScaledUpdateFinal.max);
+            rung.insert(QLatin1String("convergence_metric_requested"), eulerConvergenceMetricName(r.metricRequested));
+            rung.insert(QLatin1String("convergence_metric_used"), eulerConvergenceMetricName(r.metricUsed));
+            rung.insert(QLatin1String("convergence_gate_value"), r.finalValue);
+            rung.insert(QLatin1String("convergence_gate_tolerance"), r.tolerance);
+            if (o.viscous()) {
+                rung.insert(QLatin1String("turbulence_converged"), sst ? r.sstConverged : r.saConverged);
+                rung.insert(QLatin1String("turbulence_convergence_status"), sst ? r.sstConvergenceStatus : r.saConvergenceStatus);
+                rung.insert(QLatin1String("turbulence_gate_active"), r.turbulenceGateActive);
+                rung.insert(QLatin1String("stopped_by_turbulence_stagnation"), r.stoppedByTurbulenceStagnation);
+                rung.insert(QLatin1String("mean_flow_converged_iteration"), r.meanFlowConvergedIteration);
+                if (sst) {
+                    rung.insert(QLatin1String("k_final_residual"), r.kFinalResidual);
+                    rung.insert(QLatin1String("omega_final_residual"), r.omegaFinalResidual);
+                } else {
+                    rung.insert(QLatin1String("sa_final_residual"), r.saFinalResidual);
                 }
             }
-            printText(gate + QLatin1Char('\n'));
-        }
-        rung.insert(QLatin1String("status"), QStringLiteral("ran"));
-        rung.insert(QLatin1String("within_budget"), within);
-        rung.insert(QLatin1String("backend_requested"), eulerExecutionBackendName(r.backendRequested));
-        rung.insert(QLatin1String("backend_used"), usedBackendText(r));
-        rung.insert(QLatin1String("backend_framework"), eulerExecutionBackendName(r.backendUsed));
-        rung.insert(QLatin1String("gpu_resident_march_used"), r.gpuResidentMarchUsed);
-        rung.insert(QLatin1String("gpu_flux_acceleration_used"), r.gpuInviscidAccelerationUsed);
-        rung.insert(QLatin1String("gpu_fallback_reason"), r.gpuFallbackReason);
-        rung.insert(QLatin1String("execution_backend_status"), r.backendStatus);
-        rung.insert(QLatin1String("execution_backend_fallback_reason"), r.backendFallbackReason);
-        rung.insert(QLatin1String("turbulence_fallback_reason"), r.turbulenceFallbackReason);
-        rung.insert(QLatin1String("wall_time_s"), seconds);
-        rung.insert(QLatin1String("iterations"), r.residualHistory.iterations);
-        rung.insert(QLatin1String("convergence_reason"), eulerConvergenceReasonName(r.convergenceReason));
-        rung.insert(QLatin1String("result_state"), r.resultState);
-        rung.insert(QLatin1String("valid"), r.valid);
-        rung.insert(QLatin1String("mass_imbalance_fraction"), r.massImbalanceFraction);
-        rung.insert(QLatin1String("mass_in_kg_s"), r.inletMassFlowKgS);
-        rung.insert(QLatin1String("mass_out_kg_s"), r.outletMassFlowKgS);
-        rung.insert(QLatin1String("mass_farfield_kg_s"), r.farfieldMassFlowKgS);
-        rung.insert(QLatin1String("mass_wall_kg_s"), r.wallMassFlowKgS);
-        rung.insert(QLatin1String("mass_axis_kg_s"), r.axisMassFlowKgS);
-        rung.insert(QLatin1String("final_update_max"), r.residualHistory.stateScaledUpdateFinal.max);
-        rung.insert(QLatin1String("convergence_metric_requested"), eulerConvergenceMetricName(r.metricRequested));
-        rung.insert(QLatin1String("convergence_metric_used"), eulerConvergenceMetricName(r.metricUsed));
-        rung.insert(QLatin1String("convergence_gate_value"), r.finalValue);
-        rung.insert(QLatin1String("convergence_gate_tolerance"), r.tolerance);
-        if (o.viscous()) {
-            rung.insert(QLatin1String("turbulence_converged"), sst ? r.sstConverged : r.saConverged);
-            rung.insert(QLatin1String("turbulence_convergence_status"), sst ? r.sstConvergenceStatus : r.saConvergenceStatus);
-            rung.insert(QLatin1String("turbulence_gate_active"), r.turbulenceGateActive);
-            rung.insert(QLatin1String("stopped_by_turbulence_stagnation"), r.stoppedByTurbulenceStagnation);
-            rung.insert(QLatin1String("mean_flow_converged_iteration"), r.meanFlowConvergedIteration);
-            if (sst) {
-                rung.insert(QLatin1String("k_final_residual"), r.kFinalResidual);
-                rung.insert(QLatin1String("omega_final_residual"), r.omegaFinalResidual);
-            } else {
-                rung.insert(QLatin1String("sa_final_residual"), r.saFinalResidual);
+            rung.insert(QLatin1String("exit_mach_2d"), r.quasi1dReference.exitMach2d);
+            rung.insert(QLatin1String("turbulence_requested"), flowfieldTurbulenceModelName(r.turbulenceModelRequested));
+            rung.insert(QLatin1String("turbulence_used"), flowfieldTurbulenceModelName(r.turbulenceModelUsed));
+            if (r.yPlusAvailable) {
+                rung.insert(QLatin1String("min_yplus"), r.minYPlus);
+                rung.insert(QLatin1String("max_yplus"), r.maxYPlus);
             }
+            rungs.append(rung);
+        } catch (const std::bad_alloc&) {
+            failed(QStringLiteral("The rung of about %1 cells could not be given the memory it needs; it was not run.")
+                       .arg(planned));
         }
-        rung.insert(QLatin1String("exit_mach_2d"), r.quasi1dReference.exitMach2d);
-        rung.insert(QLatin1String("turbulence_requested"), flowfieldTurbulenceModelName(r.turbulenceModelRequested));
-        rung.insert(QLatin1String("turbulence_used"), flowfieldTurbulenceModelName(r.turbulenceModelUsed));
-        if (r.yPlusAvailable) {
-            rung.insert(QLatin1String("min_yplus"), r.minYPlus);
-            rung.insert(QLatin1String("max_yplus"), r.maxYPlus);
-        }
-        rungs.append(rung);
     }
     printText(QStringLiteral("  ----\n  largest rung that RAN (valid) on this hardware: %1 cells\n")
                   .arg(static_cast<qint64>(largestValid)));

@@ -9,18 +9,20 @@ namespace thlm {
 
 namespace {
 
-// Options the window or Qt reads ("--style fusion", "--platform offscreen"); those marked take the
-// next argument as their value.
+// Options the window or Qt reads ("--style fusion", "-platform offscreen"); those marked take the
+// next argument as their value. Qt reads its own with one hyphen or two; the window's own only as
+// written.
 struct WindowOption {
-    const char* name;
+    const char* name;  // without its hyphens
     bool takesValue;
+    bool qtOwn = true;
 };
 constexpr WindowOption kWindowOptions[] = {
-    {"--studio-demo", false},  {"--platform", true},     {"--platformpluginpath", true}, {"--platformtheme", true},
-    {"--plugin", true},        {"--qwindowgeometry", true}, {"--qwindowtitle", true},  {"--qwindowicon", true},
-    {"--reverse", false},      {"--session", true},      {"--style", true},              {"--stylesheet", true},
-    {"--widgetcount", false},  {"--display", true},      {"--geometry", true},           {"--nograb", false},
-    {"--dograb", false},       {"--sync", false},        {"--qmljsdebugger", false},
+    {"studio-demo", false, false}, {"platform", true},       {"platformpluginpath", true}, {"platformtheme", true},
+    {"plugin", true},              {"qwindowgeometry", true}, {"qwindowtitle", true},      {"qwindowicon", true},
+    {"reverse", false},            {"session", true},        {"style", true},              {"stylesheet", true},
+    {"widgetcount", false},        {"display", true},        {"geometry", true},           {"nograb", false},
+    {"dograb", false},             {"sync", false},          {"qmljsdebugger", false},
 };
 
 QString optionName(const QString& argument)
@@ -32,8 +34,10 @@ QString optionName(const QString& argument)
 const WindowOption* windowOption(const QString& argument)
 {
     const QString name = optionName(argument);
+    const bool twoHyphens = name.startsWith(QStringLiteral("--"));
+    const QString bare = name.mid(twoHyphens ? 2 : 1);
     for (const WindowOption& option : kWindowOptions)
-        if (name == QLatin1String(option.name))
+        if (bare == QLatin1String(option.name) && (option.qtOwn || twoHyphens))
             return &option;
     return nullptr;
 }
@@ -70,7 +74,8 @@ QString unknownOptionIn(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
-        if (!argument.startsWith(QStringLiteral("--")) || argument == QStringLiteral("--"))
+        // A word is no option (the window takes none); "-", "--", "-h" and the like name nothing.
+        if (!argument.startsWith(QLatin1Char('-')))
             continue;
         if (const WindowOption* option = windowOption(argument)) {
             if (option->takesValue && !argument.contains(QLatin1Char('=')))

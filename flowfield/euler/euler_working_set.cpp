@@ -22,11 +22,10 @@ std::uint64_t eulerCpuWorkingSetBytes(std::int64_t cells, std::int64_t faces, bo
     return perCell * static_cast<std::uint64_t>(cells) + perFace * static_cast<std::uint64_t>(std::max<std::int64_t>(faces, 0));
 }
 
-std::uint64_t eulerCpuSolvePeakBytes(std::int64_t cells, bool secondOrder, bool viscous, bool sst, int threads)
+std::uint64_t eulerCpuSolveAllocatedBytes(std::int64_t cells, bool secondOrder, bool viscous, bool sst, int threads)
 {
     if (cells <= 0)
         return 0;
-    constexpr std::uint64_t kProgramBytes = 100ull * 1024 * 1024;
     std::uint64_t perCell = 500 + 40ull * static_cast<std::uint64_t>(std::max(threads, 1));
     if (secondOrder)
         perCell += 160;
@@ -34,7 +33,15 @@ std::uint64_t eulerCpuSolvePeakBytes(std::int64_t cells, bool secondOrder, bool 
         perCell += 420;
     else if (viscous)
         perCell += 250;
-    return kProgramBytes + perCell * static_cast<std::uint64_t>(cells);
+    return perCell * static_cast<std::uint64_t>(cells);
+}
+
+std::uint64_t eulerCpuSolvePeakBytes(std::int64_t cells, bool secondOrder, bool viscous, bool sst, int threads)
+{
+    if (cells <= 0)
+        return 0;
+    constexpr std::uint64_t kProgramBytes = 100ull * 1024 * 1024;
+    return kProgramBytes + eulerCpuSolveAllocatedBytes(cells, secondOrder, viscous, sst, threads);
 }
 
 }  // namespace thlm

@@ -20,4 +20,8 @@ std::uint64_t eulerCpuWorkingSetBytes(std::int64_t cells, std::int64_t faces, bo
 // viscous models 250.
 std::uint64_t eulerCpuSolvePeakBytes(std::int64_t cells, bool secondOrder, bool viscous, bool sst, int threads);
 
+// What such a solve allocates beyond the program itself (its peak less the program's 100 MB): what
+// must fit beside what the process already holds.
+std::uint64_t eulerCpuSolveAllocatedBytes(std::int64_t cells, bool secondOrder, bool viscous, bool sst, int threads);
+
 }  // namespace thlm

@@ -119,14 +119,16 @@ struct FramePipeline {
         }
     }
 
-    // Once the encoder has returned: nothing more is held for it, and the film is drawn and counted
-    // to its end unless it stopped.
-    void finish()
+    // Once the encoder has returned: nothing more is held for it. A film it took whole is drawn and
+    // counted to its end unless it stopped; one it refused ends here, with no frame drawn after it.
+    void finish(bool encoded)
     {
         {
             const std::lock_guard<std::mutex> lock(mutex);
             keep = false;
             ready.clear();
+            if (!encoded)
+                halted = true;
             changed.notify_all();
         }
         if (drawHere)
@@ -393,9 +395,8 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     // The encoder runs here and takes each picture as it is drawn, while the threads draw the next.
     const Mp4FrameSource frames = [&pipeline](int index, QString& error) { return pipeline.hand(index, error); };
     const FlowfieldMp4Result encoded = flowfieldEncodeTransientMp4(n, frames, times, mp4, settings.outputPath, metadata);
-    // An encoder that gave up early leaves the rest of the film to be drawn (and counted) all the same,
-    // so the frames and the outcome are those of drawing everything first.
-    pipeline.finish();
+    // An encoder that gave up (a full disk, a file-size limit) ends the export at the frame it refused.
+    pipeline.finish(encoded.ok);
     for (std::thread& thread : pool)
         thread.join();
     if (pipeline.saveFailed) {

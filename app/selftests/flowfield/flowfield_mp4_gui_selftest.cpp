@@ -1,4 +1,5 @@
 #include "app/selftests/flowfield/flowfield_mp4_gui_selftest.h"
+#include "app/selftests/selftest_store.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
@@ -57,8 +58,9 @@ int runFlowfieldMp4GuiSelftestMode(const CliContext&)
         return 1;
     }
     QTemporaryDir temp{scratchFolderTemplate()};
-    if (!temp.isValid()) {
-        std::printf("  [FAIL] could not create a temporary directory\nRESULT: FAIL\n");
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("mp4_gui.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        std::printf("  [FAIL] %s\n    [!!] store — %s\nRESULT: FAIL\n", kSelftestStoreCheck, qUtf8Printable(store.failure));
         return 1;
     }
     bool ok = true;
@@ -71,7 +73,7 @@ int runFlowfieldMp4GuiSelftestMode(const CliContext&)
         return 1;
     }
 
-    auto window = std::make_unique<MainWindow>(temp.filePath(QStringLiteral("mp4_gui.sqlite3")), nullptr);
+    auto window = std::make_unique<MainWindow>(store.path, nullptr);
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() <= 2599) {

@@ -1,5 +1,6 @@
 // --flowfield-ui-smoke-selftest: the Flowfield Studio page as the user and the command line find it.
 #include "app/selftests/flowfield/flowfield_studio_selftests.h"
+#include "app/selftests/selftest_store.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
@@ -95,12 +96,13 @@ int runFlowfieldUiSmokeSelftestMode(const CliContext&)
 {
     printText(QStringLiteral("[flowfield-ui-smoke-selftest]\n"));
     QTemporaryDir temp{scratchFolderTemplate()};
-    if (!temp.isValid()) {
-        printText(QStringLiteral("  [FAIL] could not create a temporary directory\nRESULT: FAIL\n"));
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("ui_smoke.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        printText(QStringLiteral("  [FAIL] %1\n    [!!] store — %2\nRESULT: FAIL\n").arg(QString::fromLatin1(kSelftestStoreCheck), store.failure));
         return 1;
     }
     bool ok = true;
-    auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/ui_smoke.sqlite3"));
+    auto window = std::make_unique<MainWindow>(store.path);
     QWidget* root = window.get();
     QLabel* engine = lastByObjectName<QLabel>(root, QStringLiteral("flowfieldStripEngine"));
     QLabel* mesh = lastByObjectName<QLabel>(root, QStringLiteral("flowfieldStripMesh"));

@@ -1,4 +1,5 @@
 #include "app/selftests/window/shell_selftest_modes.h"
+#include "app/selftests/selftest_store.h"
 
 #include "app/window/main_window.h"
 #include "app/selftests/project_io/project_io_flight_checks.h"
@@ -91,7 +92,13 @@ int runProjectIoSelftestMode(const CliContext&)
     reportCheck(ok, QStringLiteral("round trip: %1 projects found (run from the build or source folder, which holds examples/)").arg(sources.size()),
                 sources.size() >= 4);
     QTemporaryDir temp{scratchFolderTemplate()};
-    auto window = std::make_unique<MainWindow>(temp.filePath(QStringLiteral("project_io.sqlite3")));
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("project_io.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        reportCheck(ok, QString::fromLatin1(kSelftestStoreCheck), false);
+        std::printf("    [!!] store — %s\nRESULT: FAIL\n", qUtf8Printable(store.failure));
+        return 1;
+    }
+    auto window = std::make_unique<MainWindow>(store.path);
     ProjectData solidExample;
     for (const QString& source : sources) {
         QFile file(source);

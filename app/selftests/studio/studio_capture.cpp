@@ -3,6 +3,7 @@
 // motor solved, one coarse 3-D flow, selection, cutaway, views, an invalid edit, the mesh check,
 // the three modes, the reference card and two window sizes.
 #include "app/selftests/studio/studio_selftest_support.h"
+#include "app/selftests/selftest_store.h"
 #include "app/selftests/studio/studio_selftest_window_support.h"
 #include "app/selftests/studio/studio_selftests.h"
 
@@ -121,9 +122,12 @@ int runStudioCapture(const QString& folderPath)
     const QDir folder(folderPath);
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
     QTemporaryDir temp{scratchFolderTemplate()};
-    if (!temp.isValid())
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("studio_capture.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        printLine(QStringLiteral("studio capture: ") + store.failure);
         return 1;
-    auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/studio_capture.sqlite3"));
+    }
+    auto window = std::make_unique<MainWindow>(store.path);
     auto project = std::make_unique<ProjectData>(
         studioselftest::readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json")));
     if (studioselftest::windowgroup::vehicleIsBlank(project->flight.vehicle)) {

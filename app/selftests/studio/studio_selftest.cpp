@@ -3,6 +3,7 @@
 // stages and the wind tunnel, kept studies, the solve guard) go on using. One line per check; the
 // fixtures are read from the working directory.
 #include "app/selftests/studio/studio_selftest_groups.h"
+#include "app/selftests/selftest_store.h"
 #include "app/selftests/studio/studio_selftest_window_groups.h"
 #include "app/selftests/studio/studio_selftests.h"
 #include "app/window/main_window.h"
@@ -26,8 +27,13 @@ int runStudioSelftest()
     referenceChecks(c);
 
     auto tempDir = std::make_unique<QTemporaryDir>(scratchFolderTemplate());
+    const SelftestStore store = prepareSelftestStore(*tempDir, QStringLiteral("studio_selftest.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        c.check(QString::fromLatin1(kSelftestStoreCheck), false, store.failure);
+        printLine(QStringLiteral("    [!!] store — ") + store.failure);
+    }
     StudioWindow run;
-    if (pageChecks(c, fixture, tempDir->path(), run)) {
+    if (store.failure.isEmpty() && pageChecks(c, fixture, tempDir->path(), run)) {
         twoStageAndTunnelChecks(c, *run.window, *run.page, tempDir->path());
         keptStudyChecks(c, *run.window, *run.page, tempDir->path());
         guardAndViewChecks(c, *run.window, *run.page, tempDir->path());

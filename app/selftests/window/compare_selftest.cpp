@@ -3,6 +3,7 @@
 // shows them, take the records through the project file, and load, rename and remove them.
 // This file holds the driver, the readers the phases share, and the first phase.
 #include "app/selftests/window/compare_selftest.h"
+#include "app/selftests/selftest_store.h"
 
 #include "app/modekit/cli_options.h"
 #include "app/selftests/window/compare_selftest_run.h"
@@ -150,7 +151,7 @@ void runCompareFirstRecord(CompareRun& run)
               run.fixture.keptResults.isEmpty() && run.fixture.keptResultProblems.isEmpty() &&
                   !projectToJson(run.fixture).contains(QStringLiteral("keptResults")));
 
-    run.window = std::make_unique<MainWindow>(run.temp.path() + QStringLiteral("/compare_selftest.sqlite3"));
+    run.window = std::make_unique<MainWindow>(run.storePath);
     showSelftestWindow(*run.window);
     MainWindow& window = *run.window;
     window.testProjectAfterUiRoundTrip(run.fixture, EngineeringUnitSystem::Si, run.messages);
@@ -225,6 +226,12 @@ int runCompareSelftest(const QString& outputDirectory, CompareTunnelMesh mesh)
     CompareRun run;
     run.outputDirectory = outputDirectory;
     run.coarseTunnel = mesh == CompareTunnelMesh::Coarse;
+    const SelftestStore store = prepareSelftestStore(run.temp, QStringLiteral("compare_selftest.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        run.checks.report(QString::fromLatin1(kSelftestStoreCheck), false, store.failure);
+        return run.checks.finish();
+    }
+    run.storePath = store.path;
     runCompareFirstRecord(run);
     runCompareRowsAndStudyA(run);
     runCompareSecondRecord(run);

@@ -35,6 +35,7 @@ struct CompareRun {
     QString outputDirectory;
     WindowSelftestChecks checks;
     QTemporaryDir temp{scratchFolderTemplate()};
+    QString storePath;  // the window's project store in `temp`
     std::unique_ptr<MainWindow> window;
     ComparePanel* panel = nullptr;
     studio::VehicleStudio* studio = nullptr;

@@ -1,5 +1,6 @@
 #include "app/selftests/window/liquid_definition_selftest.h"
 
+#include "app/selftests/selftest_store.h"
 #include "app/modekit/cli_options.h"
 #include "app/window/main_window.h"
 #include "ui/page_building.h"
@@ -443,11 +444,16 @@ int Driver::run()
 {
     beginWindowSelftest("liquid-definition-selftest", out_);
     QTemporaryDir temp{scratchFolderTemplate()};
-    window_ = makeSiSelftestWindow(temp.path() + QStringLiteral("/liquid_definition.sqlite3"));
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("liquid_definition.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        checks_.report(QString::fromLatin1(kSelftestStoreCheck), false, store.failure);
+        return checks_.finish();
+    }
+    window_ = makeSiSelftestWindow(store.path);
     window_->applyProjectToUi();
-    showSelftestWindow(*window_);
     QTimer answer;
     startAnsweringModalDialogs(answer, ProgressDialogAnswer::Reject);
+    showSelftestWindow(*window_);
 
     checkEngineReferenceCase();
     checkCoupledControls();

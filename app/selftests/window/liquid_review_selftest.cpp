@@ -1,5 +1,6 @@
 #include "app/selftests/window/liquid_review_selftest.h"
 
+#include "app/selftests/selftest_store.h"
 #include "app/modekit/cli_options.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/window/main_window.h"
@@ -136,10 +137,15 @@ int Driver::run()
     beginWindowSelftest("liquid-review-selftest", out_);
     QTemporaryDir temp{scratchFolderTemplate()};
     files_ = out_.isEmpty() ? temp.path() : out_;
-    window_ = makeSiSelftestWindow(temp.path() + QStringLiteral("/liquid_review.sqlite3"));
-    showSelftestWindow(*window_);
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("liquid_review.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        checks_.report(QString::fromLatin1(kSelftestStoreCheck), false, store.failure);
+        return checks_.finish();
+    }
+    window_ = makeSiSelftestWindow(store.path);
     QTimer answer;
     startAnsweringModalDialogs(answer, ProgressDialogAnswer::Leave);
+    showSelftestWindow(*window_);
     window_->startProjectOfKind(MainWindow::LiquidEngine);
     deliverPostedEvents(1);
     LiquidReviewPages& p = pages();

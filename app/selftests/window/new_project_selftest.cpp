@@ -1,5 +1,6 @@
 #include "app/selftests/window/shell_selftest_modes.h"
 
+#include "app/selftests/selftest_store.h"
 #include "app/modekit/cli_options.h"
 #include "app/window/main_window.h"
 #include "app/selftests/window_selftest_report.h"
@@ -75,7 +76,12 @@ int runNewProjectSelftest(const QString& outputDirectory)
     beginWindowSelftest("new-project-selftest", outputDirectory);
     WindowSelftestChecks checks;
     QTemporaryDir temp{scratchFolderTemplate()};
-    auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/new_project.sqlite3"));
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("new_project.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        checks.report(QString::fromLatin1(kSelftestStoreCheck), false, store.failure);
+        return checks.finish();
+    }
+    auto window = std::make_unique<MainWindow>(store.path);
     showSelftestWindow(*window);
     // The motor catalogue is answered "nothing chosen" without a dialog.
     window->motorCatalogDialogHook = [](MotorCatalogDialog&) { return 0; };

@@ -1,5 +1,6 @@
 #include "app/selftests/window/ui_capture_mode.h"
 
+#include "app/selftests/selftest_store.h"
 #include "app/window/main_window.h"
 #include "platform/process_scratch.h"
 
@@ -13,9 +14,12 @@ namespace thlm {
 int runUiCapture(const QString& folder)
 {
     QTemporaryDir temp{scratchFolderTemplate()};
-    if (!temp.isValid())
+    const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("ui_capture.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(store.failure));
         return 1;
-    auto window = std::make_unique<MainWindow>(temp.path() + QStringLiteral("/ui_capture.sqlite3"));
+    }
+    auto window = std::make_unique<MainWindow>(store.path);
     const bool solid = window->captureSolidPages(folder);
     const bool hybrid = window->captureHybridPages(folder);
     std::printf("%s%s\n", solid ? "captured solid pages to " : "solid capture FAILED for ", qUtf8Printable(folder));

@@ -27,7 +27,7 @@ void runVehicleFirstFixturesAndExamples(VehicleFirstRun& run)
     run.check(QStringLiteral("fixtures: the solid and hybrid examples read (run from the build or source folder, which holds examples/)"),
               run.solidExample.engineType == EngineType::Solid && !isVehicleFlight(run.solidExample) &&
                   run.hybridExample.engineType == EngineType::Hybrid && !isVehicleFlight(run.hybridExample));
-    run.window = makeSiSelftestWindow(run.temp.path() + QStringLiteral("/vehicle_first.sqlite3"));
+    run.window = makeSiSelftestWindow(run.storePath);
     showSelftestWindow(*run.window);
     MainWindow& window = *run.window;
 

@@ -27,6 +27,7 @@ struct VehicleFirstRun {
     QString outputDirectory;
     WindowSelftestChecks checks;
     QTemporaryDir temp{scratchFolderTemplate()};
+    QString storePath;  // the window's project store in `temp`
     std::unique_ptr<MainWindow> window;
     QList<QString> messages;  // every read message of the run's round trips; no check reads it
 

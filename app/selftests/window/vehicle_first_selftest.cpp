@@ -2,6 +2,7 @@
 // fresh vehicle-flight project is flown on a catalogue motor, kept, compared, saved and reopened,
 // and last the examples are solved again and must give what they gave before.
 #include "app/selftests/window/vehicle_first_selftest.h"
+#include "app/selftests/selftest_store.h"
 
 #include "app/modekit/cli_options.h"
 #include "app/selftests/window/vehicle_first_run.h"
@@ -50,6 +51,12 @@ int runVehicleFirstSelftest(const QString& outputDirectory)
     beginWindowSelftest("vehicle-first-selftest", outputDirectory);
     VehicleFirstRun run;
     run.outputDirectory = outputDirectory;
+    const SelftestStore store = prepareSelftestStore(run.temp, QStringLiteral("vehicle_first.sqlite3"));
+    if (!store.failure.isEmpty()) {
+        run.checks.report(QString::fromLatin1(kSelftestStoreCheck), false, store.failure);
+        return run.checks.finish();
+    }
+    run.storePath = store.path;
     runVehicleFirstFixturesAndExamples(run);
     runVehicleFirstFlight(run);
     runVehicleFirstSolveOutput(run);

@@ -164,7 +164,15 @@ TEST(UnknownOption, FoundAfterWindowOptionsWithTheNearestModes)
         {{QStringLiteral("--style"), QStringLiteral("fusion"), QStringLiteral("-platform"), QStringLiteral("xcb")}, ""},
         {{QStringLiteral("--style=fusion"), QStringLiteral("--solve=x.json")}, "--solve=x.json"},
         {{QStringLiteral("--platform"), QStringLiteral("--Solve")}, ""},  // the platform's value, however it reads
-        {{QStringLiteral("project.json"), QStringLiteral("--")}, ""},
+        // Qt reads its own options with one hyphen or two, the window's own only as written.
+        {{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse"), QStringLiteral("--studio-demo")}, ""},
+        {{QStringLiteral("-platform"), QStringLiteral("-x")}, ""},
+        {{QStringLiteral("-studio-demo")}, "-studio-demo"},
+        // A word is no option; a bare hyphen or two, and the usual short options, name nothing.
+        {{QStringLiteral("project.json"), QStringLiteral("--")}, "--"},
+        {{QStringLiteral("-x")}, "-x"},
+        {{QStringLiteral("--studio-demo"), QStringLiteral("-h")}, "-h"},
+        {{QStringLiteral("-")}, "-"},
         {{QStringLiteral("--ui-capture")}, "--ui-capture"},
         {{QStringLiteral("--versions")}, "--versions"},
     };
@@ -172,6 +180,8 @@ TEST(UnknownOption, FoundAfterWindowOptionsWithTheNearestModes)
         EXPECT_EQ(unknownOptionIn(withProgram(c.given)), QString::fromLatin1(c.unknown)) << c.given.join(' ').toStdString();
 
     EXPECT_EQ(closestModeOptions(QStringLiteral("--Solve")), QStringList{QStringLiteral("--solve")});
+    EXPECT_EQ(closestModeOptions(QStringLiteral("-version")).value(0), QStringLiteral("--version"));
+    EXPECT_TRUE(closestModeOptions(QStringLiteral("-h")).isEmpty());
     EXPECT_EQ(closestModeOptions(QStringLiteral("--version=1")).value(0), QStringLiteral("--version"));
     EXPECT_TRUE(closestModeOptions(QStringLiteral("--smoke-tset")).contains(QStringLiteral("--smoke-test")));
     EXPECT_TRUE(closestModeOptions(QStringLiteral("--qqqqqqqqqqqqqqqqqqqq")).isEmpty());

@@ -199,8 +199,9 @@ TEST(Executable, Mp4SelfTestPassesEveryCheck)
     EXPECT_EQ(lines.back(), QStringLiteral("RESULT: PASS"));
 }
 
-// A mistyped mode is refused with the closest modes, on any platform: with the offscreen platform
-// the window it would otherwise open never returns to the script.
+// A mistyped mode, or an argument such as "--" or "-h" that names none, is refused with the closest
+// modes, on any platform and also without a display: with the offscreen platform the window it
+// would otherwise open never returns to the script.
 TEST(Executable, AnOptionThatNamesNoModeIsRefusedWhateverThePlatform)
 {
     QTemporaryDir home, temp;
@@ -221,6 +222,10 @@ TEST(Executable, AnOptionThatNamesNoModeIsRefusedWhateverThePlatform)
         {{QStringLiteral("--zzzzzzzzzzzzzzzzzzzzzz")},
          "--zzzzzzzzzzzzzzzzzzzzzz is not an option of this program. The modes are listed in the README.\n"},
         {{QStringLiteral("--style"), QStringLiteral("fusion"), QStringLiteral("--ui-capture")}, "--ui-capture needs a folder after it.\n"},
+        {{QStringLiteral("--")}, "-- is not an option of this program. The modes are listed in the README.\n"},
+        {{QStringLiteral("-x")}, "-x is not an option of this program. The modes are listed in the README.\n"},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-h")},
+         "-h is not an option of this program. The modes are listed in the README.\n"},
     };
     for (const QProcessEnvironment* env : {&bare, static_cast<const QProcessEnvironment*>(&offscreen)}) {
         for (const Case& c : cases) {
@@ -237,8 +242,8 @@ TEST(Executable, AnOptionThatNamesNoModeIsRefusedWhateverThePlatform)
     EXPECT_TRUE(runIn(bare, {QStringLiteral("--smoke-tset")}).err.contains(QStringLiteral("--smoke-test")));
 }
 
-// A killed run cannot remove its runtime or working folder; the next run removes those of runs that
-// are no longer running, and leaves those of a running one.
+// A killed run cannot remove its runtime or working folder; the next run that writes removes those
+// of runs that are no longer running, and leaves those of a running one.
 TEST(Executable, TheNextRunRemovesTheFoldersOfKilledRuns)
 {
     QTemporaryDir home, temp;
@@ -264,13 +269,21 @@ TEST(Executable, TheNextRunRemovesTheFoldersOfKilledRuns)
     const QStringList kept{QStringLiteral("thrustloom-runtime.%1.aB3dE7").arg(live), QStringLiteral("thrustloom-runtime-Zx81Qa")};
     for (const QString& name : deadFolders + kept)
         ASSERT_TRUE(QDir(temp.path()).mkpath(name + QStringLiteral("/frames")));
-    const AppRun version = runIn(bareEnvironment(home.path(), temp.path()), {QStringLiteral("--version")});
-    EXPECT_EQ(version.exitCode, 0);
-    QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const auto left = [&temp] {
+        QStringList names = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    };
     QStringList expected = kept;
-    left.sort();
     expected.sort();
-    EXPECT_EQ(left, expected) << left.join(' ').toStdString();
+    QStringList all = deadFolders + kept;
+    all.sort();
+    // The quick answers write nothing and look at nothing; the first run that writes clears up.
+    const QProcessEnvironment env = bareEnvironment(home.path(), temp.path());
+    EXPECT_EQ(runIn(env, {QStringLiteral("--version")}).exitCode, 0);
+    EXPECT_EQ(left(), all) << left().join(' ').toStdString();
+    EXPECT_EQ(runIn(env, {QStringLiteral("--solve")}, R"({"engineType": "liquid"})").exitCode, 0);
+    EXPECT_EQ(left(), expected) << left().join(' ').toStdString();
     sleeper.kill();
     sleeper.waitForFinished();
 }

@@ -17,9 +17,16 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,16 +45,34 @@ bool isCharacterDevice(const char* path)
     return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
-// The child may write at most `bytes` of any file; past that a write fails (EFBIG), or, with
-// `killed`, the kernel ends the child in the middle of the write, as a kill -9 would.
-std::function<void()> fileSizeLimit(rlim_t bytes, bool killed)
+// The child may write at most `bytes` of any file; past that a write fails (EFBIG).
+std::function<void()> fileSizeLimit(rlim_t bytes)
 {
-    return [bytes, killed] {
-        std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{};
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+// The kernel ends the child, as a kill -9 would, when it first asks for what it wrote to reach the
+// disk: after the data, before the file takes the place of the earlier one. A child that cannot be
+// given the filter exits 126 before the program starts.
+std::function<void()> killedAtItsFirstSync()
+{
+    return [] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 2, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(126);
     };
 }
 
@@ -125,10 +150,17 @@ TEST(OutputFailure, AnExportKilledPartWayKeepsTheEarlierDrawing)
     const QString path = dir.filePath(QStringLiteral("engine.dxf"));
     ASSERT_EQ(runTool({QStringLiteral("--export-dxf"), path}, referenceBody()).exitCode, 0);
     const QByteArray earlier = thlm::test::fileBytesOf(path);
-    const ToolRun killed =
-        runTool({QStringLiteral("--export-dxf"), path, QStringLiteral("--mm")}, referenceBody(),
-                ToolRunSetup{{}, {}, fileSizeLimit(512, true)});
+    const ToolRun killed = runTool({QStringLiteral("--export-dxf"), path, QStringLiteral("--mm")}, referenceBody(),
+                                   ToolRunSetup{{}, {}, killedAtItsFirstSync()});
+    if (killed.exitCode == 126)
+        GTEST_SKIP() << "no system-call filter can be set here";
     EXPECT_EQ(killed.exitCode, -1) << "the export should have been killed in the middle of its write";
+    EXPECT_EQ(thlm::test::fileBytesOf(path), earlier);
+    // What the killed export wrote is left beside the drawing, until the next export there.
+    const auto scratch = [&dir] { return QDir(dir.path()).entryList({QStringLiteral(".engine.dxf.*")}, QDir::Files | QDir::Hidden); };
+    EXPECT_EQ(scratch().size(), 1);
+    EXPECT_EQ(runTool({QStringLiteral("--export-dxf"), path}, referenceBody()).exitCode, 0);
+    EXPECT_EQ(scratch(), QStringList());
     EXPECT_EQ(thlm::test::fileBytesOf(path), earlier);
 
     // A device at the output path is written to, never replaced by a file (as root, a rename would).
@@ -155,7 +187,7 @@ TEST(OutputFailure, SmokeTestReportsEachFileAndFailsWhenOneIsNotWritten)
     ASSERT_GT(dxf.size(), 1000);
 
     const ToolRun limited =
-        runTool({QStringLiteral("--smoke-test")}, {}, ToolRunSetup{home.path(), {}, fileSizeLimit(256, false)});
+        runTool({QStringLiteral("--smoke-test")}, {}, ToolRunSetup{home.path(), {}, fileSizeLimit(256)});
     EXPECT_EQ(limited.exitCode, 1) << limited.out.toStdString();
     EXPECT_TRUE(limited.out.contains("\ndxf_ok=0 ")) << limited.out.toStdString();
     EXPECT_TRUE(limited.out.endsWith("\npdf_ok=0\n")) << limited.out.toStdString();

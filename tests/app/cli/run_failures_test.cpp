@@ -3,15 +3,21 @@
 #include "tests/app/app_process.h"
 #include "tests/support/write_failures.h"
 
+#include "export/video/flowfield_mp4.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -39,6 +45,14 @@ std::function<void()> writesShortAfter(rlim_t bytes)
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
 }
+
+// The test and the program are built with the same flags: a sanitizer build of one is a sanitizer
+// build of the other.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizerBuild = true;
+#else
+constexpr bool kAddressSanitizerBuild = false;
+#endif
 
 QStringList hiddenScratch(const QString& folder)
 {
@@ -127,30 +141,75 @@ TEST(RunFailures, ALaddersArgumentErrorReachesStandardErrorAndKeepsItsCode)
     }
 }
 
-// The CPU estimate is checked against the memory the process may use before the mesh is made: a
-// rung that cannot fit is refused at once; one that runs stays within its estimate.
-TEST(RunFailures, TheLargeSolveLadderRefusesARungThatCannotFitBeforeMeshing)
+// Under an address-space limit (ulimit -v) a rung must fit beside what the process already holds
+// (its libraries, thread stacks and allocator arenas, which can be most of the limit): one that
+// cannot is refused with its sentence before its mesh is made, and the mode says DONE only when a
+// rung ran. An allocation failure never ends the mode.
+TEST(RunFailures, TheLargeSolveLadderCountsWhatTheProcessHoldsAgainstItsAddressSpaceLimit)
 {
-    // Limited to 6 GiB of address space, as a container or ulimit -v limits it.
-    const auto limited = [] {
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = rlim_t(6144) * 1024 * 1024;
-        ::setrlimit(RLIMIT_AS, &limit);
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    const auto limitedTo = [](rlim_t mebibytes) {
+        return [mebibytes] {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = mebibytes * 1024 * 1024;
+            ::setrlimit(RLIMIT_AS, &limit);
+        };
     };
-    const ToolRun run = runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"),
-                                 QStringLiteral("2e4,5e7"), QStringLiteral("--iters"), QStringLiteral("1")},
-                                {}, ToolRunSetup{{}, {}, limited});
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    const QRegularExpression fits(QStringLiteral(R"(target 20000 .* mem=(\d+)/6144MB fit )"));
-    EXPECT_TRUE(fits.match(QString::fromUtf8(run.out)).hasMatch()) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains("target 50000000  ") && run.out.contains("REFUSED (memory): The rung of about ") &&
-                run.out.contains(" MB on the CPU, more than the 6144 MB this process may use; it was not meshed.\n"))
-        << run.out.toStdString();
+    const auto ladder = [&](const char* cells, rlim_t mebibytes) {
+        return runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QString::fromLatin1(cells),
+                        QStringLiteral("--iters"), QStringLiteral("1"), QStringLiteral("--backend"), QStringLiteral("cpu")},
+                       {}, ToolRunSetup{{}, {}, limitedTo(mebibytes)});
+    };
+    const QRegularExpression refusal(QStringLiteral(
+        R"(REFUSED \(memory\): The rung of about \d+ cells needs about (\d+) MB of address space for its mesh, march and )"
+        R"(threads, more than the (\d+) MB left of the (\d+) MB this process may map beside what it holds; it was not meshed\.\n)"));
+
+    // What the process holds when its rungs start: the limit less the room left for a rung far too large.
+    const ToolRun probe = ladder("2e8", 8192);
+    ASSERT_EQ(probe.exitCode, 1) << probe.out.toStdString() << probe.err.toStdString();
+    const QRegularExpressionMatch probed = refusal.match(QString::fromUtf8(probe.out));
+    ASSERT_TRUE(probed.hasMatch()) << probe.out.toStdString();
+    ASSERT_EQ(probed.captured(3).toInt(), 8192);
+    const int held = 8192 - probed.captured(2).toInt();
+    ASSERT_GT(held, 0);
+
+    // A gibibyte beside it: room for 5e4 cells, never for 2e6 (above 500 bytes a cell).
+    const auto limit = rlim_t(held + 1024);
+    struct Case {
+        const char* cells;
+        int exitCode;
+        const char* result;
+    };
+    for (const Case& c : {Case{"5e4,2e6", 0, "RESULT: DONE\n"}, Case{"2e6", 1, "RESULT: NO RUNS\n"}}) {
+        SCOPED_TRACE(c.cells);
+        const ToolRun run = ladder(c.cells, limit);
+        const QString out = QString::fromUtf8(run.out);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(out.endsWith(QLatin1String(c.result))) << run.out.toStdString();
+        EXPECT_FALSE(out.contains(QLatin1String("bad_alloc")) || out.contains(QLatin1String("FAILED"))) << run.out.toStdString();
+        const QRegularExpressionMatch refused = refusal.match(out);
+        ASSERT_TRUE(out.contains(QLatin1String("target 2000000  ")) && refused.hasMatch()) << run.out.toStdString();
+        EXPECT_GT(refused.captured(1).toInt(), refused.captured(2).toInt());
+        EXPECT_EQ(refused.captured(3).toInt(), int(limit));
+        if (c.exitCode == 0) {
+            // The figures of the rung that ran count what the process holds, against its limit.
+            const QRegularExpressionMatch fits =
+                QRegularExpression(QStringLiteral(R"(target 50000 .* mem=(\d+)/(\d+)MB fit )")).match(out);
+            ASSERT_TRUE(fits.hasMatch()) << run.out.toStdString();
+            EXPECT_GT(fits.captured(1).toInt(), held);
+            EXPECT_EQ(fits.captured(2).toInt(), int(limit));
+        }
+    }
 }
 
 // The estimate printed for a rung that runs, against the peak the process reached.
 TEST(RunFailures, TheLargeSolveLaddersCpuEstimateHoldsTheRungsPeak)
 {
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer's allocator (red zones, quarantine, shadow memory) inflates the peak "
+                        "well beyond what the solve itself keeps";
     QTemporaryDir home;
     const QByteArray out = home.filePath(QStringLiteral("out.txt")).toUtf8();
     const pid_t child = ::fork();
@@ -175,4 +234,162 @@ TEST(RunFailures, TheLargeSolveLaddersCpuEstimateHoldsTheRungsPeak)
     const double peakMb = double(usage.ru_maxrss) / 1024.0;
     EXPECT_GT(estimateMb, 0.85 * peakMb) << "estimate " << estimateMb << " MB, peak " << peakMb << " MB";
     EXPECT_LT(estimateMb, 1.6 * peakMb) << "estimate " << estimateMb << " MB, peak " << peakMb << " MB";
+}
+
+namespace {
+
+// A plain `ulimit -f`: SIGXFSZ as a shell leaves it, which would end the child at its first write
+// past the limit unless the program sets it aside.
+std::function<void()> plainFileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+QByteArray referenceCaseBody()
+{
+    return fileBytesOf(QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json"));
+}
+
+QStringList launchVideoArguments(const QString& out, const char* seconds)
+{
+    return {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--launch-video"), QStringLiteral("--project"),
+            QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"), QStringLiteral("--out"), out,
+            QStringLiteral("--seconds"), QString::fromLatin1(seconds), QStringLiteral("--width"), QStringLiteral("320"),
+            QStringLiteral("--height"), QStringLiteral("240")};
+}
+
+// The launch video's failure: its reason on standard error and in the result line.
+void expectLaunchVideoFailureSaid(const ToolRun& run)
+{
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+    const QByteArray reason = run.err.trimmed();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(reason.endsWith('.') || reason.contains(": ")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("[launch-video] ERROR: " + reason + "\nRESULT: ERROR (" + reason + ")\n"))
+        << run.out.toStdString();
+}
+
+} // namespace
+
+// Under a file-size limit every writer is told EFBIG by the system, as on a full disk, and says so
+// in its own way; none is ended by SIGXFSZ before it can, and the earlier file stays.
+TEST(RunFailures, AFileSizeLimitIsReportedByEachWriterAndKeepsTheEarlierFile)
+{
+    QString encoderMissing;
+    const bool encoder = thlm::flowfieldMp4EncoderAvailable(&encoderMissing);
+    QTemporaryDir home, dir;
+    const QString data = home.path() + QStringLiteral("/.thlm_native/");
+    const QString drawing = dir.filePath(QStringLiteral("engine.dxf"));
+    const QString film = dir.filePath(QStringLiteral("launch.mp4"));
+    struct Writer {
+        const char* name;
+        QStringList args;    // the earlier file's run
+        QStringList again;   // the run under the limit
+        QByteArray input;
+        QString output;
+        std::function<void(const ToolRun&)> said;
+    };
+    const Writer writers[] = {
+        {"smoke test", {QStringLiteral("--smoke-test")}, {QStringLiteral("--smoke-test")}, {},
+         data + QStringLiteral("smoke_test_report.pdf"),
+         [](const ToolRun& run) {
+             EXPECT_EQ(run.exitCode, 1);
+             EXPECT_TRUE(run.out.contains("\npdf_ok=0\n")) << run.out.toStdString();
+             EXPECT_TRUE(run.err.contains("The PDF report was not written: ")) << run.err.toStdString();
+         }},
+        {"DXF export", {QStringLiteral("--export-dxf"), drawing}, {QStringLiteral("--export-dxf"), drawing, QStringLiteral("--mm")},
+         referenceCaseBody(), drawing,
+         [](const ToolRun& run) {
+             EXPECT_EQ(run.exitCode, 0);
+             const QJsonObject report = QJsonDocument::fromJson(run.out).object();
+             EXPECT_FALSE(report.value(QStringLiteral("ok")).toBool(true)) << run.out.toStdString();
+             EXPECT_TRUE(report.value(QStringLiteral("error")).toString().contains(QStringLiteral("(File too large)")))
+                 << run.out.toStdString();
+         }},
+        {"launch video", launchVideoArguments(film, "2"), launchVideoArguments(film, "8"), {}, film,
+         [](const ToolRun& run) {
+             expectLaunchVideoFailureSaid(run);
+             // The encoder's refusal ends the export: no frame is drawn up to the film's last.
+             if (run.err.contains("refused frame"))
+                 EXPECT_FALSE(run.out.contains("[frame 180/") || run.out.contains("[frame 192/")) << run.out.toStdString();
+         }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        if (QByteArray(writer.name) == "launch video" && !encoder) {
+            std::printf("[  SKIP    ] the launch video: %s\n", qUtf8Printable(encoderMissing));
+            continue;
+        }
+        const ToolRun first = runTool(writer.args, writer.input, ToolRunSetup{home.path(), {}, {}});
+        ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+        const QByteArray earlier = fileBytesOf(writer.output);
+        ASSERT_GT(earlier.size(), 1000);
+        for (const double share : {0.0, 0.3, 0.9}) {
+            SCOPED_TRACE(share);
+            const ToolRun run = runTool(writer.again, writer.input,
+                                        ToolRunSetup{home.path(), {}, plainFileSizeLimit(rlim_t(share * double(earlier.size())))});
+            EXPECT_NE(run.exitCode, -1) << "ended by a signal";
+            writer.said(run);
+            EXPECT_EQ(fileBytesOf(writer.output), earlier);
+            EXPECT_EQ(hiddenScratch(QFileInfo(writer.output).path()), QStringList());
+        }
+    }
+}
+
+// On a full disk the launch video's encoder refuses its first frame: the export ends there, and the
+// reason reaches standard error and the result line.
+TEST(RunFailures, ALaunchVideoOnAFullDiskSaysWhyAndKeepsTheEarlierFilm)
+{
+    QString reason;
+    if (!thlm::flowfieldMp4EncoderAvailable(&reason))
+        GTEST_SKIP() << reason.toStdString();
+    thlm::test::FailingFolder folder(thlm::test::WriteFailure::FullDisk, 1024);
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const QString film = folder.path(QStringLiteral("launch.mp4"));
+    ASSERT_EQ(runTool(launchVideoArguments(film, "2")).exitCode, 0);
+    const QByteArray earlier = fileBytesOf(film);
+    ASSERT_GT(earlier.size(), 1000);
+    folder.arm();
+    const ToolRun run = runTool(launchVideoArguments(film, "8"));
+    folder.disarm();
+    expectLaunchVideoFailureSaid(run);
+    EXPECT_TRUE(run.err.contains("No space left on device")) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("[frame ")) << run.out.toStdString();
+    EXPECT_EQ(fileBytesOf(film), earlier);
+    EXPECT_EQ(folder.entries(), (QStringList{QStringLiteral("launch.mp4"), QStringLiteral("launch.mp4.metadata.txt")}));
+}
+
+// A window self-test whose scratch store cannot be written ends at once with the store's sentence
+// and exit 1: a window opened over that store would wait on a start-up warning no one answers.
+TEST(RunFailures, AWindowSelfTestWhoseStoreCannotBeWrittenEndsWithTheStoresSentence)
+{
+    QTemporaryDir pictures;
+    const QStringList modes[] = {
+        {QStringLiteral("--liquid-definition-selftest")},
+        {QStringLiteral("--liquid-review-selftest")},
+        {QStringLiteral("--new-project-selftest")},
+        {QStringLiteral("--vehicle-first-selftest")},
+        {QStringLiteral("--compare-selftest")},
+        {QStringLiteral("--project-io-selftest")},
+        {QStringLiteral("--flowfield-ui-smoke-selftest")},
+        {QStringLiteral("--flowfield-mp4-gui-selftest")},
+        {QStringLiteral("--studio-selftest")},
+        {QStringLiteral("--ui-capture"), pictures.filePath(QStringLiteral("ui"))},
+        {QStringLiteral("--studio-capture"), pictures.filePath(QStringLiteral("studio"))},
+    };
+    const QRegularExpression sentence(QStringLiteral(R"(The self-test's project store \S+\.sqlite3 could not be written: .+\.\n)"));
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.front().toStdString());
+        // No file may grow past 0 bytes: the store cannot take its first page.
+        const ToolRun run = runTool(mode, {}, ToolRunSetup{{}, {}, plainFileSizeLimit(0)});
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(sentence.match(QString::fromUtf8(run.out + run.err)).hasMatch()) << run.out.toStdString() << run.err.toStdString();
+    }
 }

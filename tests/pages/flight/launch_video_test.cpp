@@ -208,7 +208,8 @@ TEST(LaunchVideo, AFilmStoppedAtItsLastFrameOrNotEncodedLeavesWhatWasThere)
     ASSERT_TRUE(made.ok) << made.error.toStdString();
     EXPECT_EQ(inspectMp4(settings.outputPath).sampleCount, 20);
 
-    // An output folder that cannot be made: the encoder's sentence, after the whole film was drawn.
+    // An output folder that cannot be made: the encoder's sentence, and the film ends there instead
+    // of being drawn to its last frame for nothing.
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -222,8 +223,8 @@ TEST(LaunchVideo, AFilmStoppedAtItsLastFrameOrNotEncodedLeavesWhatWasThere)
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.error.startsWith(QStringLiteral("Encoding failed: The MP4 output directory could not be created")))
         << failed.error.toStdString();
-    EXPECT_EQ(last, 20);
-    EXPECT_EQ(QDir(settings.framesDir).entryList({QStringLiteral("frame_*.png")}, QDir::Files).size(), 20);
+    EXPECT_LT(last, 20);
+    EXPECT_LT(QDir(settings.framesDir).entryList({QStringLiteral("frame_*.png")}, QDir::Files).size(), 20);
 }
 
 TEST(LaunchVideo, ProposedFileNamesKeepOnlySafeCharacters)
