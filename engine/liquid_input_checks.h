@@ -6,6 +6,7 @@
 
 #include "project/custom_propellant.h"
 #include "project/solve_result.h"
+#include "thermo/expansion_ratio_finder.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,14 +18,11 @@ namespace thlm {
 
 struct ProjectData;
 
-// The ranges in which the chemistry and nozzle relations describe an engine, shared by the input
-// checks and the hot-fire reduction, which evaluates the same theory. At 1000 MPa the ideal-gas
-// density of a combustion gas is that of a liquid (some 30 times the highest chamber pressure of any
-// rocket engine). 100,000 is the largest area ratio a nozzle is designed to here (the expansion
-// ratio search holds its result to it); far beyond it the exit Mach number leaves the range the
-// nozzle relations are solved in.
+// The highest chamber pressure the chemistry describes, shared by the input checks and the
+// hot-fire reduction, which evaluates the same theory (the largest area ratio, kLargestExpansionRatio,
+// is the expansion search's): at 1000 MPa the ideal-gas density of a combustion gas is that of a
+// liquid, some 30 times the highest chamber pressure of any rocket engine.
 inline constexpr double kHighestChamberPressurePa = 1e9;
-inline constexpr double kLargestExpansionRatio = 1e5;
 
 struct InputIssue {
     QString fieldKey;  // such as "chamberPressure" or "oxidizerCd"

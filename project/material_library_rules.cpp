@@ -1,10 +1,8 @@
 #include "project/material_library_rules.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+#include "project/json_differences.h"
 
-#include <algorithm>
-#include <cmath>
+#include <QJsonObject>
 
 namespace thlm {
 
@@ -15,29 +13,7 @@ namespace {
 // are the same value, so an entry nobody edited stays matched after the page is read.
 bool sameAsShown(const QJsonValue& a, const QJsonValue& b)
 {
-    if (a.isDouble() && b.isDouble()) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return std::fabs(x - y) <= 5e-6 * std::max(std::fabs(x), std::fabs(y));
-    }
-    if (a.isObject() && b.isObject()) {
-        const QJsonObject x = a.toObject(), y = b.toObject();
-        if (x.keys() != y.keys())
-            return false;
-        for (auto it = x.begin(); it != x.end(); ++it)
-            if (!sameAsShown(it.value(), y.value(it.key())))
-                return false;
-        return true;
-    }
-    if (a.isArray() && b.isArray()) {
-        const QJsonArray x = a.toArray(), y = b.toArray();
-        if (x.size() != y.size())
-            return false;
-        for (qsizetype i = 0; i < x.size(); ++i)
-            if (!sameAsShown(x.at(i), y.at(i)))
-                return false;
-        return true;
-    }
-    return a == b;
+    return jsonDifferences(a, b, 5e-6).isEmpty();
 }
 
 } // namespace

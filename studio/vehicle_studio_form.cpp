@@ -5,10 +5,10 @@
 
 #include "studio/fin_outline_editor.h"
 #include "studio/reflow_row.h"
+#include "ui/line_edit_width.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,14 +51,7 @@ QString valueText(const Property& p)
 // rows) instead of squeezing it to its 48 px.
 void fitToText(QLineEdit* edit)
 {
-    edit->ensurePolished();
-    const QFontMetrics metrics = edit->fontMetrics();
-    // The minimum size hint is the frame, padding and text margins around one widest character; the
-    // line itself keeps 2 px each side and a pixel for the cursor.
-    const int around = edit->minimumSizeHint().width() - metrics.maxWidth();
-    const int line = metrics.horizontalAdvance(edit->text()) + 2 * 2 + 1 + std::max(0, -metrics.minLeftBearing()) +
-                     std::max(0, -metrics.minRightBearing());
-    edit->setMinimumWidth(std::max(48, around + line));
+    edit->setMinimumWidth(std::max(48, uiLineEditWidthForText(edit, edit->text())));
 }
 
 QString issuesHtml(const std::vector<PartIssue>& issues, const PartId* only)

@@ -225,7 +225,7 @@ ExpansionRatioResult findAutoExpansionRatio(const ProjectData& project, double t
         result.source += basis;
     }
 
-    const double eps = std::clamp(target, 1.01, 100000.0);
+    const double eps = std::clamp(target, 1.01, kLargestExpansionRatio);
     const double mach = machAtAreaRatio(eps, gamma);
     result.ok = true;
     result.expansionRatio = eps;

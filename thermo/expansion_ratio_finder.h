@@ -9,6 +9,11 @@ namespace thlm {
 
 struct ProjectData;
 
+// The largest area ratio a nozzle is designed to here: the search holds its result to it, and the
+// input checks and the hot-fire reduction refuse a larger one (far beyond it the exit Mach number
+// leaves the range the nozzle relations are solved in).
+inline constexpr double kLargestExpansionRatio = 1e5;
+
 struct ExpansionRatioResult {
     bool ok = false;
     double expansionRatio = 0.0;

@@ -20,6 +20,9 @@ struct FlowResult;
 // 1 "laminar Navier-Stokes", 2 "turbulent Navier-Stokes (Spalart-Allmaras)", else "inviscid Euler".
 QString body3dModelName(int model);
 
+// What the Aerodynamics card says before a flow is solved, whichever model is chosen.
+inline constexpr char kAerodynamicsEmptyHint[] = "Solve at a Mach number, or run a Mach sweep.";
+
 // "mm:ss", minutes not wrapped at 60.
 QString formatElapsedMinutesSeconds(qint64 milliseconds);
 

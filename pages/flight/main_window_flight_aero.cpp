@@ -2,6 +2,7 @@
 // sweep buttons, the run and video buttons and the two "Fly with" boxes, the force table and the
 // flow charts.
 #include "app/window/main_window.h"
+#include "pages/flight/body3d_texts.h"
 
 #include "ui/page_building.h"
 #include "ui/simple_line_chart.h"
@@ -72,7 +73,7 @@ QWidget* MainWindow::buildAerodynamicsCard()
     // the rows below.
     f.cfdPanel = new CfdPanel(CfdPanel::Body);
     keepLeastHeightForWidth(f.cfdPanel);
-    f.cfdPanel->clearFlow(QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
+    f.cfdPanel->clearFlow(QString::fromUtf8(kAerodynamicsEmptyHint));
     body->addWidget(f.cfdPanel);
 
     QHBoxLayout* first = f.cfdPanel->controlsRow;

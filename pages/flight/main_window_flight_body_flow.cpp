@@ -2,6 +2,7 @@
 // sweep on a worker, its display in the flow panel and the two charts, and "Fly with the CFD
 // pressure drag", which puts the CFD drag table into the project for the flight to fly.
 #include "app/window/main_window.h"
+#include "pages/flight/body3d_texts.h"
 
 #include "ui/simple_line_chart.h"
 #include "pages/flight/body_flow_plan.h"
@@ -150,7 +151,7 @@ void MainWindow::showBodyFlow(const std::shared_ptr<const BodyFlowPicture>& pict
                                 QStringLiteral("Body without fins, axisymmetric inviscid Euler"),
                                 bodyFlowStatusText(*picture), outline, r.freeStreamPressure, r.dynamicPressure);
         } else {
-            f.cfdPanel->clearFlow(QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
+            f.cfdPanel->clearFlow(QString::fromUtf8(kAerodynamicsEmptyHint));
         }
     }
     updateBodyFlowCharts();

@@ -1,6 +1,7 @@
 // The vehicle flow results held on the Flight tab: the five key texts built from the project as
 // last solved, and clearing every held flow together when the window drops its results.
 #include "app/window/main_window.h"
+#include "pages/flight/body3d_texts.h"
 
 #include "ui/simple_line_chart.h"
 #include "pages/flight/flight_pages.h"
@@ -56,7 +57,7 @@ void MainWindow::clearVehicleFlowResults()
     held.aeroSweepSolvedKey.clear();
     if (f.aeroForceTable)
         f.aeroForceTable->hide();
-    f.cfdPanel->clearFlow(QStringLiteral("Solve at a Mach number, or run a Mach sweep."));
+    f.cfdPanel->clearFlow(QString::fromUtf8(kAerodynamicsEmptyHint));
     syncStudioFromResults();
     for (SimpleLineChart* chart : {f.bodyPressureChart, f.bodyDragChart, f.aeroNormalForceChart,
                                    f.aeroCentreOfPressureChart, f.aeroPitchDampingChart}) {

@@ -2,10 +2,10 @@
 // but never make results stale.
 #include "app/window/main_window.h"
 
+#include "ui/line_edit_width.h"
 #include "ui/page_building.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +28,7 @@ constexpr int kNameFieldMostWidth = 520;
 void fitNameField(QLineEdit* edit, const QString& name)
 {
     edit->setMinimumWidth(0);
-    edit->ensurePolished();
-    const QFontMetrics fm = edit->fontMetrics();
-    // The line edit's own hint is seventeen x's wide: what it adds to that is its frame and margins.
-    const int frame = edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
-    const int wanted = fm.horizontalAdvance(name) + frame + 2;  // and the cursor at the end
+    const int wanted = uiLineEditWidthForText(edit, name);
     edit->setMinimumWidth(std::min(std::max(wanted, edit->minimumSizeHint().width()), kNameFieldMostWidth));
 }
 

@@ -5,7 +5,8 @@
 
 #include "pages/flight/flight_results_page.h"
 #include "pages/flight/launch_view.h"
-#include "tests/support/json_differences.h"
+#include "project/json_differences.h"
+#include "tests/support/qt_print.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -235,7 +236,7 @@ TEST_F(FlightInputsOnTab, EveryExampleSurvivesTheTabInBothUnitSystems)
                 if (expected.flight.vehicle.body[i].name.isEmpty())
                     expected.flight.vehicle.body[i].name = back.flight.vehicle.body[i].name;
             expected.flight.stage2.sustainerBodySections = std::max(1, int(expected.flight.stage2.sustainerBodySections));
-            const QStringList changed = test::jsonDifferences(projectToJson(expected), projectToJson(back), 5e-6);
+            const QStringList changed = jsonDifferences(projectToJson(expected), projectToJson(back), 5e-6);
             EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
         }
     }

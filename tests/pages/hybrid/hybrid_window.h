@@ -4,7 +4,8 @@
 // SI units.
 
 #include "tests/pages/page_window_fixture.h"
-#include "tests/support/json_differences.h"
+#include "project/json_differences.h"
+#include "tests/support/qt_print.h"
 #include "pages/hybrid/hybrid_pages.h"
 #include "project/hybrid_inputs.h"
 #include "project/units.h"

@@ -6,7 +6,8 @@
 #include "ui/page_building.h"
 #include "project/project_json.h"
 #include "tests/pages/liquid_definition/definition_window.h"
-#include "tests/support/json_differences.h"
+#include "project/json_differences.h"
+#include "tests/support/qt_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,7 +128,7 @@ TEST_F(PageFields, ShowTheTextsOfTheirFormsAndReadBackWhatTheyShowed)
     window->readProjectFromUi();
     EXPECT_TRUE(window->unparsableFieldMessages.isEmpty());
     EXPECT_EQ(window->project.coupledRelaxationFactor, 0.123457);
-    EXPECT_EQ(test::jsonDifferences(projectToJson(window->project), projectToJson(shown), 1e-7), QStringList());
+    EXPECT_EQ(jsonDifferences(projectToJson(window->project), projectToJson(shown), 1e-7), QStringList());
 
     useUnits(EngineeringUnitSystem::UsCustomary);
     EXPECT_EQ(p.ambientPressureEdit->text(), QStringLiteral("14.69595"));
@@ -135,7 +136,7 @@ TEST_F(PageFields, ShowTheTextsOfTheirFormsAndReadBackWhatTheyShowed)
     EXPECT_EQ(p.chamberPressureLabel->text(), QStringLiteral("Target chamber pressure (psi)"));
     window->readProjectFromUi();
     EXPECT_DOUBLE_EQ(window->project.ambientPressurePa, 14.69595 * 6894.757293168);
-    EXPECT_EQ(test::jsonDifferences(projectToJson(window->project), projectToJson(shown), 1e-7), QStringList());
+    EXPECT_EQ(jsonDifferences(projectToJson(window->project), projectToJson(shown), 1e-7), QStringList());
 
     // Typed values are read in the shown units; the margin in percent.
     type(p.massMarginEdit, QStringLiteral("12.5"));
@@ -265,7 +266,7 @@ TEST_F(PageFields, KeysNoButtonCarriesCheckNothingAndReadBackAsTheFileHadThem)
         for (QPushButton* button : *row)
             EXPECT_FALSE(button->isChecked()) << button->text().toStdString();
     window->readProjectFromUi();
-    EXPECT_EQ(test::jsonDifferences(projectToJson(window->project), projectToJson(project), 1e-7), QStringList());
+    EXPECT_EQ(jsonDifferences(projectToJson(window->project), projectToJson(project), 1e-7), QStringList());
 
     // A choice made on the page replaces the unknown key.
     p.wallMaterialButtons[2]->click();

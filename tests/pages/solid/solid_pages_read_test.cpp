@@ -6,7 +6,8 @@
 #include "project/project_file.h"
 #include "project/project_json.h"
 #include "tests/pages/solid/solid_window.h"
-#include "tests/support/json_differences.h"
+#include "project/json_differences.h"
+#include "tests/support/qt_print.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ QJsonObject solidJson(const ProjectData& p)
 // The solid inputs that differ by more than `relative` (the rounding of the texts shown).
 QStringList solidChanges(const ProjectData& a, const ProjectData& b, double relative)
 {
-    return test::jsonDifferences(solidJson(a), solidJson(b), relative);
+    return jsonDifferences(solidJson(a), solidJson(b), relative);
 }
 
 SolidGrainSegment coreBurner(double outer, double core)
