@@ -360,13 +360,6 @@ void MainWindow::updateFlowfieldEulerStatus()
         if (f.eulerStatusBox)
             f.eulerStatusBox->setVisible(!line.text.isEmpty());
     }
-    // The quasi-1D label captions the reference picture: over a marched 2-D field it would name a
-    // picture that is not shown, and the status line speaks for the field that is.
-    if (f.infoLabel) {
-        const bool fieldShown = (f.result.valid && f.result.marched) ||
-                                (f.transientResultLoaded && !f.transientResult.frames.empty());
-        f.infoLabel->setVisible(!(fieldShown && f.view && f.view->currentViewMode() == FlowfieldViewMode::Field2D));
-    }
     updateFlowfieldRunStrip();
 }
 

@@ -399,31 +399,36 @@ TEST_F(FlowfieldViewerPanels, EulerStatusLineAndCacheCounters)
     EXPECT_FALSE(f.inspectorProfilePlot->valueAxis(lo, hi));
 }
 
-// The quasi-1D label captions the reference picture: over a 2-D field it gives way to the status
-// line of that field, and comes back with the quasi-1D picture.
-TEST_F(FlowfieldViewerPanels, TheQuasi1DLabelShowsOnlyOverItsOwnPicture)
+// The quasi-1D label stands above every picture, a marched 2-D field included, so a stale engine
+// result's "STALE — re-solve to refresh. " is seen whatever the view shows.
+TEST_F(FlowfieldViewerPanels, TheQuasi1DLabelShowsOverEveryPictureWithItsStalePrefix)
 {
     FlowfieldPages& f = page();
     solveDefaultEngine();
     window->showCfdPage(QStringLiteral("Nozzle and plume"));
     const QString message = f.solution.message;
+    ASSERT_FALSE(message.isEmpty());
     EXPECT_EQ(f.infoLabel->text(), message);
-    EXPECT_FALSE(f.infoLabel->isHidden());
 
     window->finishFlowfieldSolve(steadyOutput());
     ASSERT_EQ(f.view->currentViewMode(), FlowfieldViewMode::Field2D);
-    EXPECT_TRUE(f.infoLabel->isHidden());
-    EXPECT_FALSE(f.eulerStatusLabel->isHidden());
+    EXPECT_FALSE(f.infoLabel->isHidden());
+    window->markResultsStale();
+    const QString stale = QStringLiteral("STALE \u2014 re-solve to refresh. ") + message;
+    EXPECT_EQ(f.infoLabel->text(), stale);
+    EXPECT_FALSE(f.infoLabel->isHidden());
 
-    struct Scene {
-        int mode;
-        bool labelShown;
-    };
-    for (const Scene& s : {Scene{0, true}, Scene{1, true}, Scene{2, false}}) {
-        f.sceneCombo->setCurrentIndex(f.sceneCombo->findData(s.mode));
-        EXPECT_EQ(!f.infoLabel->isHidden(), s.labelShown) << "scene " << s.mode;
-        EXPECT_EQ(f.infoLabel->text(), message);  // its text stays the field's own
+    for (const int mode : {0, 1, 2}) {
+        f.sceneCombo->setCurrentIndex(f.sceneCombo->findData(mode));
+        EXPECT_FALSE(f.infoLabel->isHidden()) << "scene " << mode;
+        EXPECT_EQ(f.infoLabel->text(), stale) << "scene " << mode;
     }
+    // The page's own refresh writes the label the same way, prefix once, over the field it keeps.
+    window->updateFlowfieldUi();
+    ASSERT_TRUE(f.result.valid && f.result.marched);
+    EXPECT_EQ(f.infoLabel->text(), stale);
+    EXPECT_EQ(f.infoLabel->styleSheet(), QStringLiteral("color:#6e6e73;"));
+    EXPECT_FALSE(f.infoLabel->isHidden());
 }
 
 TEST(FlowfieldPlumeChangeLines, ListOnlyRealChanges)
