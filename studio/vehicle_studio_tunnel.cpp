@@ -217,9 +217,7 @@ void VehicleStudio::clearFlow()
     sliceControls_->setScene(nullptr);
     if (mode_ == FlowResults)
         mode_ = Design;
-    // The outcome line told how the dropped flow's solve ended; a running solve keeps its progress.
-    if (!solving_)
-        setSolveStatus(QString(), false);
+    // The solve-status line belongs to the host, which sets it as each solve ends: it stays.
     refreshTunnel();
 }
 

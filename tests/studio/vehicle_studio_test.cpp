@@ -225,6 +225,27 @@ TEST_F(StudioPage, ConditionsAsSolvedFollowTheTolerances)
     EXPECT_TRUE(page.tunnelResultText().startsWith("Out of date. The vehicle has changed since this flow was solved."));
 }
 
+// Dropping a flow empties the card, but the solve-status line is the host's: it reads as the host
+// last set it, a solve's outcome or a running solve's progress.
+TEST_F(StudioPage, DroppingAFlowLeavesTheSolveStatusAsTheHostSetIt)
+{
+    TunnelResult result;
+    result.shown = true;
+    result.headline = QStringLiteral("Mach 2.00, 2.0°, inviscid");
+    result.conditions = {2.0, 2.0, 0};
+    for (const bool solving : {false, true}) {
+        page.setFlow(nullptr, result);
+        ASSERT_TRUE(page.showsFlow());
+        page.setSolveStatus(QStringLiteral("Converged after 120 iterations."), false);
+        page.setSolving(solving);
+        const QString before = page.solveStatusText();
+        page.clearFlow();
+        EXPECT_FALSE(page.showsFlow());
+        EXPECT_EQ(page.solveStatusText(), before) << "solving " << solving;
+        page.setSolving(false);
+    }
+}
+
 TEST_F(StudioPage, ReferenceComparisonFillsSixRows)
 {
     ASSERT_TRUE(page.compareReference());

@@ -342,14 +342,16 @@ TEST_F(StudioFlowWindow, TheStudioShowsTheSolvedFlowWithItsOwnNumbersInItsFlowVi
 }
 
 // A motor solved again for another vehicle (the centre of gravity moves) drops the flow it no
-// longer belongs to: the studio shows no flow and no outcome of its solve beside "Flow: none".
-TEST_F(StudioFlowWindow, AMotorSolvedAgainForAnotherDesignDropsTheFlowAndItsOutcome)
+// longer belongs to: the studio shows no flow beside "Flow: none", and its solve-status line stays as
+// the host last set it.
+TEST_F(StudioFlowWindow, AMotorSolvedAgainForAnotherDesignDropsTheFlowAndKeepsTheSolveStatus)
 {
     QString error;
     ASSERT_TRUE(window->testSolveStudioFlow(studio::TunnelRequest{2.0, 2.0, 0}, leastMesh(), 101, error, false))
         << error.toStdString();
     ASSERT_TRUE(studio->showsFlow());
-    ASSERT_FALSE(studio->solveStatusText().isEmpty());
+    const QString outcome = studio->solveStatusText();
+    ASSERT_FALSE(outcome.isEmpty());
 
     ProjectData edited = window->project;
     ASSERT_FALSE(edited.solid.segments.isEmpty());
@@ -365,7 +367,7 @@ TEST_F(StudioFlowWindow, AMotorSolvedAgainForAnotherDesignDropsTheFlowAndItsOutc
     EXPECT_TRUE(window->testStateRowText().contains(QStringLiteral("Flow: none"))) << window->testStateRowText().toStdString();
     EXPECT_FALSE(studio->showsFlow());
     EXPECT_EQ(studio->currentMode(), studio::VehicleStudio::Design);
-    EXPECT_TRUE(studio->solveStatusText().isEmpty()) << studio->solveStatusText().toStdString();
+    EXPECT_EQ(studio->solveStatusText(), outcome);
 }
 
 // "Solve the flow" on an example just opened: nothing is solved yet, so the studio solves the motor
