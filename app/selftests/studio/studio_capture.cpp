@@ -131,7 +131,7 @@ int runStudioCapture(const QString& folderPath)
     auto project = std::make_unique<ProjectData>(
         studioselftest::readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json")));
     if (studioselftest::windowgroup::vehicleIsBlank(project->flight.vehicle)) {
-        printLine(QStringLiteral("studio capture: examples/ not found; run from the build or source folder, which holds it"));
+        printLine(QStringLiteral("studio capture: run from the build or source folder (examples/ not found)"));
         window.reset();
         return 1;
     }

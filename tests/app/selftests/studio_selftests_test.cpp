@@ -41,9 +41,8 @@ TEST(StudioSelftests, CaptureWithoutTheExamplesMakesTheFolderAndWritesNothing)
     InFolder folder(empty.path());
     const thlm::test::CapturedRun run = thlm::test::captureStdout([] { return thlm::runStudioCapture(QStringLiteral("pictures")); });
     EXPECT_EQ(run.exitCode, 1);
-    // The line says once what is missing and where to run from.
-    EXPECT_EQ(run.output, QStringLiteral("studio capture: examples/ not found; run from the build or source folder, which "
-                                         "holds it\n"));
+    // The line says where to run from, then what is missing.
+    EXPECT_EQ(run.output, QStringLiteral("studio capture: run from the build or source folder (examples/ not found)\n"));
     const QDir pictures(empty.filePath(QStringLiteral("pictures")));
     EXPECT_TRUE(pictures.exists());
     EXPECT_TRUE(pictures.entryList(QDir::Files).isEmpty());
