@@ -136,12 +136,11 @@ int runLaunchVideoMode(const CliContext& context)
     // 9-10. The film.
     const LaunchVideoResult made = exportLaunchVideo(scene, video, printLaunchFrameProgress);
     if (!made.ok) {
-        // A film that could not be written (a full disk, a file-size limit) is said where a script
-        // looks for failures, and in the result line.
+        // A film that could not be written (a full disk, a file-size limit) is said on standard
+        // error too, where a script looks for failures.
         std::fprintf(stderr, "%s\n", qUtf8Printable(made.error));
         std::fflush(stderr);
-        printText(kTag + QStringLiteral("ERROR: ") + made.error + QStringLiteral("\nRESULT: ERROR (%1)\n").arg(made.error));
-        return 2;
+        return refuse(made.error);
     }
     if (!made.note.isEmpty())
         printText(kTag + QStringLiteral("NOTE: ") + made.note + QLatin1Char('\n'));

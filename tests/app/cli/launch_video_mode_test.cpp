@@ -66,6 +66,18 @@ TEST(LaunchVideoMode, RefusalsEndWithOneErrorLineAndExit2)
         EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(run.output, c.line + "\nRESULT: ERROR\n") << run.output.toStdString();
     }
+    // A film the export refuses ends as every refusal does, after the flight's report line: here its
+    // frame folder cannot be made under a file.
+    if (flowfieldMp4EncoderAvailable(nullptr)) {
+        const QString frames = knsb + QStringLiteral("/frames");
+        const test::CapturedRun unwritten = runMode({"--project", knsb, "--out", dir.filePath("l.mp4"), "--frame-dir", frames});
+        EXPECT_EQ(unwritten.exitCode, 2);
+        EXPECT_TRUE(unwritten.output.startsWith("[launch-video] apogee ")) << unwritten.output.toStdString();
+        EXPECT_TRUE(unwritten.output.endsWith(
+            "\n[launch-video] ERROR: The frame directory could not be created.\nRESULT: ERROR\n"))
+            << unwritten.output.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("l.mp4")));
+    }
     // The common options are checked first, with the video tool's own line.
     const test::CapturedRun narrow = runMode({"--project", knsb, "--width", "100"});
     EXPECT_EQ(narrow.exitCode, 2);

@@ -264,15 +264,15 @@ QStringList launchVideoArguments(const QString& out, const char* seconds)
             QStringLiteral("--height"), QStringLiteral("240")};
 }
 
-// The launch video's failure: its reason on standard error and in the result line.
+// The launch video's failure: its reason on standard error and in its error line, then the plain
+// result line of the video tools.
 void expectLaunchVideoFailureSaid(const ToolRun& run)
 {
     EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
     const QByteArray reason = run.err.trimmed();
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_TRUE(reason.endsWith('.') || reason.contains(": ")) << run.err.toStdString();
-    EXPECT_TRUE(run.out.endsWith("[launch-video] ERROR: " + reason + "\nRESULT: ERROR (" + reason + ")\n"))
-        << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith("[launch-video] ERROR: " + reason + "\nRESULT: ERROR\n")) << run.out.toStdString();
 }
 
 } // namespace
@@ -343,7 +343,7 @@ TEST(RunFailures, AFileSizeLimitIsReportedByEachWriterAndKeepsTheEarlierFile)
 }
 
 // On a full disk the launch video's encoder refuses its first frame: the export ends there, and the
-// reason reaches standard error and the result line.
+// reason reaches standard error and the error line.
 TEST(RunFailures, ALaunchVideoOnAFullDiskSaysWhyAndKeepsTheEarlierFilm)
 {
     QString reason;
