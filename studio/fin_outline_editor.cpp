@@ -34,7 +34,7 @@ double toShown(double metres)
 
 double fromShown(double shown)
 {
-    return si() ? shown * 0.001 : shown * 0.0254;
+    return si() ? shown / 1000.0 : shown * 0.0254;  // 1000 divides exactly; 0.001 is not exact
 }
 
 QString unit()

@@ -3,6 +3,8 @@
 // edit commands.
 #include "studio/vehicle_studio.h"
 
+#include "project/json_differences.h"
+
 #include "studio/reflow_row.h"
 #include "ui/eliding_label.h"
 #include "studio/scene_mesh.h"
@@ -19,6 +21,8 @@ namespace thlm::studio {
 namespace {
 
 const QString kStaleEdit = QStringLiteral("The vehicle has changed since this flow was solved.");
+// How far a number read back from a page's text may lie from the one shown (the cell text's test).
+constexpr double kTextRounding = 5e-6;
 
 }  // namespace
 
@@ -30,8 +34,16 @@ void VehicleStudio::setProject(const ProjectData& project, bool keepHistory)
     body_->show();
     if (keepHistory && hadProject) {
         document_.setSurroundings(project);
-        document_.replaceVehicle(project.flight.vehicle, project.flight.stage2.sustainerBodySections,
-                                 QStringLiteral("Edited on the Launch and recovery page"));
+        const VehicleInputs& vehicle = project.flight.vehicle;
+        const int sections = project.flight.stage2.sustainerBodySections;
+        // The page's vehicle read back after a unit switch, a solve or a refresh lies within its
+        // texts' rounding of the one held: taken as it is, it is no edit to undo.
+        if (sections == document_.project.flight.stage2.sustainerBodySections
+            && jsonDifferences(vehicleInputsToJson(vehicle), vehicleInputsToJson(document_.vehicle()), kTextRounding)
+                   .isEmpty())
+            document_.settle(vehicle, sections);
+        else
+            document_.replaceVehicle(vehicle, sections, QStringLiteral("Edited on the Launch and recovery page"));
         if (!document_.contains(selected_))
             hasSelection_ = false;
         refresh(false);

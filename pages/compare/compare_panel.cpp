@@ -292,6 +292,10 @@ void ComparePanel::setState(const State& next)
     };
     restore(baselineCombo, baseline, false);
     restore(candidateCombo, candidate, !state.hasPresent);
+    // One record against itself compares nothing: the candidate that fell to the record while no
+    // result was solved (a project just opened) becomes the present result once there is one.
+    if (state.hasPresent && baselineCombo->count() > 0 && candidateCombo->currentData() == baselineCombo->currentData())
+        candidateCombo->setCurrentIndex(0);
     restore(studyBaselineCombo, studyBaseline, false);
     restore(studyCandidateCombo, studyCandidate, true);
     filling = false;

@@ -36,8 +36,7 @@ double shownPerSi(FlightUnitKind kind)
         return si() ? 1.0 : 2.2046226218487757;
     case FlightUnitKind::Roughness:
         return 1e6;
-    case FlightUnitKind::ShearModulus:
-        return 1e-9;
+    case FlightUnitKind::ShearModulus:  // divides instead: see flightFromSi
     case FlightUnitKind::Plain:
         break;
     }
@@ -81,7 +80,9 @@ double flightToSi(FlightUnitKind kind, double shown)
     case FlightUnitKind::Mass:
         return si() ? shown : shown / 2.2046226218487757;
     case FlightUnitKind::Roughness:
-        return shown * 1e-6;
+        // Divided by the power of ten, which is exact: its reciprocal is not, and 20 µm times
+        // 1e-6 would read back as 1.9999999999999998e-05 m, a change nobody made.
+        return shown / 1e6;
     case FlightUnitKind::ShearModulus:
         return shown * 1e9;
     case FlightUnitKind::Plain:
@@ -92,6 +93,8 @@ double flightToSi(FlightUnitKind kind, double shown)
 
 double flightFromSi(FlightUnitKind kind, double siValue)
 {
+    if (kind == FlightUnitKind::ShearModulus)
+        return siValue / 1e9;
     return siValue * shownPerSi(kind);
 }
 

@@ -154,7 +154,7 @@ void MainWindow::showVehicleFinSet(const VehicleInputs& vehicle)
     f.finMassLabel->setText(QStringLiteral("Mass of the set (%1)").arg(flightUnitText(FlightUnitKind::Mass)));
     showFlightField(f.finMassEdit, set.massKg, K::Mass, false, true);
     uiShowText(f.finShearModulusEdit,
-               set.shearModulusPa == 0.0 ? QString() : QString::number(set.shearModulusPa * 1e-9, 'g', 6));
+               set.shearModulusPa == 0.0 ? QString() : QString::number(flightFromSi(FlightUnitKind::ShearModulus, set.shearModulusPa), 'g', 6));
     f.finShearModulusSourceEdit->setText(set.shearModulusSource);
     const bool outline = !set.outline.isEmpty();
     const QString outlineTip = QStringLiteral("This set has an outline: its trapezoid fields are not used. Edit the outline "

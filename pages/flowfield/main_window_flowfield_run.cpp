@@ -650,6 +650,7 @@ void MainWindow::clearFlowfieldResults()
         f.runNoteLabel->hide();
     updateTransientPlaybackUi();
     updateFlowfieldEulerStatus();
+    updateFlowfieldInspectorPlots();
 }
 
 void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)

@@ -367,6 +367,7 @@ void MainWindow::markFlowfieldEulerSettingsChanged()
         f.resultStale = false;
         if (f.view)
             f.view->setEulerField(f.result, f.mesh);
+        updateFlowfieldInspectorPlots();
     }
     updateFlowfieldEulerStatus();
 }
@@ -445,6 +446,7 @@ void MainWindow::updateFlowfieldUi()
             if (control)
                 control->setEnabled(false);
         updateFlowfieldEulerStatus();
+        updateFlowfieldInspectorPlots();
         updateFlowfieldDiagnostics();
         return;
     }
@@ -481,6 +483,9 @@ void MainWindow::updateFlowfieldUi()
         f.view->setMesh(generateAxisymmetricMesh(solvedProject, lastResult, f.profile, f.meshSettings));
     }
     updateFlowfieldEulerStatus();
+    // The inspector's charts follow the field and the quasi-1D reference just set, never the last
+    // project's.
+    updateFlowfieldInspectorPlots();
     updateFlowfieldDiagnostics();
     if (f.infoLabel) {
         f.infoLabel->setText((resultsStale ? QStringLiteral("STALE \u2014 re-solve to refresh. ") : QString()) +

@@ -122,6 +122,19 @@ TEST_F(PanelTest, ThePresentResultIsOfferedFirstAndASameRecordPairIsNamed)
     EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("b"));
     EXPECT_EQ(panel.resultsText(), s.presentReason + QStringLiteral("\nThe baseline and the candidate are the same record: "
                                                                      "choose another candidate."));
+
+    // Solved again: the present result is the candidate once more, against the record; a pair of
+    // two records the user chose stays as it was.
+    s.hasPresent = true;
+    s.presentReason.clear();
+    panel.setState(s);
+    EXPECT_EQ(panel.baselineCombo->currentData().toString(), QStringLiteral("b"));
+    EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("present"));
+    EXPECT_FALSE(panel.noticeLabel->isVisibleTo(&panel));
+    ASSERT_TRUE(panel.selectPair(QStringLiteral("a"), QStringLiteral("b")));
+    panel.setState(s);
+    EXPECT_EQ(panel.baselineCombo->currentData().toString(), QStringLiteral("a"));
+    EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("b"));
 }
 
 TEST_F(PanelTest, USUnitsScaleTheCurvesAndAxes)

@@ -246,6 +246,37 @@ TEST_F(CompareWindow, TheTabReachedAfterASolveOffersToKeepThePresentResult)
     EXPECT_EQ(panel()->keepResultButton->toolTip(), QStringLiteral("This result is already kept as \"First\"."));
 }
 
+// The solid example saved with one kept result and opened again with the Compare tab showing:
+// solved once more, the tab compares the present result with the record, not the record with
+// itself.
+TEST_F(CompareWindow, AProjectOpenedWithOneKeptRecordComparesItWithTheNextSolve)
+{
+    window->resize(1280, 800);
+    window->show();
+    solve();
+    QString why;
+    ASSERT_TRUE(window->keepPresentResult(QStringLiteral("Kept"), &why)) << why.toStdString();
+    const QString path = folder.filePath(QStringLiteral("kept.kvrproj"));
+    window->currentFilePath = path;
+    window->saveProject();
+    ASSERT_FALSE(window->projectModified);
+
+    window->showCompare(0);
+    window->openProjectFile(path);
+    ASSERT_EQ(window->project.keptResults.size(), 1);
+    window->refreshCompare();  // the tab shows the opened project: nothing solved yet
+    const QString id = window->project.keptResults[0].id;
+    EXPECT_EQ(panel()->candidateCombo->currentData().toString(), id);
+
+    solve();
+    window->showCompare(0);
+    EXPECT_EQ(panel()->candidateCombo->itemText(0), QStringLiteral("Present result (not kept)"));
+    EXPECT_EQ(panel()->candidateCombo->currentData().toString(), QStringLiteral("present"));
+    EXPECT_EQ(panel()->baselineCombo->currentData().toString(), id);
+    EXPECT_FALSE(panel()->noticeLabel->isVisibleTo(panel())) << panel()->noticeLabel->text().toStdString();
+    EXPECT_TRUE(panel()->comparisonArea->isVisibleTo(panel()));
+}
+
 TEST_F(CompareWindow, TheNoteAfterASolveNeedsAKeptResult)
 {
     window->setStatus(QStringLiteral("Solved."));

@@ -94,6 +94,23 @@ TEST(FlightFieldUnits, ConversionsAgainstTheUnitDefinitions)
     }
 }
 
+// A unit that is a power of ten of the SI one gives back the very number a file holds: 20 µm is
+// 2e-05 m, not 1.9999999999999998e-05 m.
+TEST(FlightFieldUnits, PowerOfTenUnitsReadBackTheSameNumber)
+{
+    const std::pair<FlightUnitKind, double> cases[] = {
+        {FlightUnitKind::Roughness, 2e-5}, {FlightUnitKind::Roughness, 5e-6}, {FlightUnitKind::Roughness, 3.3e-5},
+        {FlightUnitKind::ShearModulus, 2.6e9}, {FlightUnitKind::ShearModulus, 7e9},
+    };
+    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+        UnitSystemScope units(system);
+        for (const auto& [kind, si] : cases) {
+            QLineEdit edit(flightFieldText(si, kind, true, true));
+            EXPECT_EQ(readFlightSi(&edit, kind), si) << edit.text().toStdString();
+        }
+    }
+}
+
 TEST(FlightFieldUnits, TextFormsShowWhatIsReadBack)
 {
     UnitSystemScope units(EngineeringUnitSystem::UsCustomary);

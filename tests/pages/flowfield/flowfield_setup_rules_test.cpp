@@ -7,7 +7,9 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/transient/flowfield_solve_worker.h"
+#include "flowfield/views/flowfield_plots.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_inspector_profiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -393,6 +395,42 @@ TEST_F(FlowfieldSetupRules, AnotherProjectStartsFromThePageDefaultsAndKeepsThePr
     // The preferences are the test binary's too: leave them as they were.
     select(f.backendCombo, 0);
     f.playbackSpeedCombo->setCurrentIndex(f.playbackSpeedCombo->findData(-8));
+}
+
+// The Inspector's charts are the project's own: opening another project clears the residual
+// history and the near-axis curve of the field before, and that project's solve shows only its own
+// quasi-1D curve, with no field of its own yet.
+TEST_F(FlowfieldSetupRules, TheInspectorShowsNoChartOfTheProjectBefore)
+{
+    FlowfieldPages& f = page();
+    for (const char* example : {"hybrid_rocket_nitrous.json", "solid_rocket_knsb.json"}) {
+        SCOPED_TRACE(example);
+        solveDefaultEngine();
+        window->finishFlowfieldSolve(output([](EulerSolverResult&) {}));
+        f.inspectorCheck->setChecked(true);
+        double lo = 0.0;
+        double hi = 0.0;
+        ASSERT_TRUE(f.inspectorResidualPlot->hasResidualData());
+        ASSERT_TRUE(f.inspectorProfilePlot->valueAxis(lo, hi));
+
+        window->openExample(QStringLiteral(":/examples/") + QLatin1String(example));
+        EXPECT_FALSE(f.inspectorResidualPlot->hasResidualData());
+        EXPECT_FALSE(f.inspectorProfilePlot->valueAxis(lo, hi));
+
+        window->testSolveMotorCase();
+        ASSERT_TRUE(window->hasResult);
+        EXPECT_FALSE(f.inspectorResidualPlot->hasResidualData());
+        const auto field = static_cast<FlowfieldField>(f.currentField);
+        FlowfieldProfilePlot own;
+        own.setData({}, flowfieldReferenceProfile(f.solution, field), flowfieldFieldLabel(field));
+        double ownLo = 0.0;
+        double ownHi = 0.0;
+        ASSERT_TRUE(own.valueAxis(ownLo, ownHi));
+        ASSERT_TRUE(f.inspectorProfilePlot->valueAxis(lo, hi));
+        EXPECT_EQ(lo, ownLo);
+        EXPECT_EQ(hi, ownHi);
+        f.inspectorCheck->setChecked(false);
+    }
 }
 
 // The source summary names where the reference field came from, and the preview mesh it stands
