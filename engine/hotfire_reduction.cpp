@@ -97,36 +97,11 @@ QString g6(double value)
     return QString::number(value, 'g', 6);
 }
 
-// Why a test point describes no engine on a test stand, or empty: a measurement below zero (every
-// one is an absolute pressure, a thrust, a flow, a ratio, a time or a size), a chamber at or below
-// the ambient pressure, a chamber pressure or an area ratio beyond the theory's range, or an inlet
-// temperature at or below absolute zero. A measured 0 stands for "not measured".
+// Why a test point describes no engine on a test stand, or empty: a chamber at or below the
+// ambient pressure, or a chamber pressure or an area ratio beyond the theory's range. A measurement
+// at or below 0 is simply not given, and only the reductions that need it go without.
 QString impossibleTestPoint(const MeasuredTestData& data)
 {
-    const struct {
-        const char* name;
-        const MeasuredValue* value;
-        double scale;
-        const char* unit;
-    } measured[] = {{"chamber pressure", &data.chamberPressurePa, 1e-3, " kPa"},
-                    {"thrust", &data.thrustN, 1.0, " N"},
-                    {"oxidizer mass flow", &data.oxidizerMassFlowKgS, 1.0, " kg/s"},
-                    {"fuel mass flow", &data.fuelMassFlowKgS, 1.0, " kg/s"},
-                    {"total mass flow", &data.totalMassFlowKgS, 1.0, " kg/s"},
-                    {"mixture ratio (O/F)", &data.mixtureRatio, 1.0, ""},
-                    {"oxidizer injector inlet pressure", &data.oxidizerInjectorInletPressurePa, 1e-3, " kPa"},
-                    {"fuel injector inlet pressure", &data.fuelInjectorInletPressurePa, 1e-3, " kPa"},
-                    {"burn duration", &data.burnDurationS, 1.0, " s"},
-                    {"ambient pressure", &data.ambientPressurePa, 1e-3, " kPa"},
-                    {"throat area", &data.throatAreaM2, 1.0, " m²"},
-                    {"throat diameter", &data.throatDiameterM, 1.0, " m"},
-                    {"expansion ratio", &data.expansionRatio, 1.0, ""}};
-    for (const auto& m : measured)
-        if (m.value->present && m.value->value < 0.0)
-            return QStringLiteral("The measured %1 %2%3 is below zero, which no hot-fire test measures, so this test "
-                                  "point cannot be reduced.")
-                .arg(QLatin1String(m.name), g6(m.value->value * m.scale), QString::fromUtf8(m.unit));
-
     const double pc = data.chamberPressurePa.value;
     // A chamber at or below the ambient pressure drives no flow out of the nozzle: every figure
     // reduced from such a point (a negative ideal Cf and Isp, efficiencies of either sign) would
@@ -145,15 +120,6 @@ QString impossibleTestPoint(const MeasuredTestData& data)
         return QStringLiteral("The measured expansion ratio %1 is above %2, the largest area ratio the nozzle "
                               "expansion is computed for, so this test point cannot be reduced.")
             .arg(g6(data.expansionRatio.value), g6(kLargestExpansionRatio));
-    const struct {
-        const char* side;
-        double kelvin;
-    } inlets[] = {{"oxidizer", data.oxidizerInletTempK}, {"fuel", data.fuelInletTempK}};
-    for (const auto& inlet : inlets)
-        if (!(inlet.kelvin > 0.0))
-            return QStringLiteral("The %1 inlet temperature %2 K is not above absolute zero, so this test point cannot "
-                                  "be reduced.")
-                .arg(QLatin1String(inlet.side), g6(inlet.kelvin));
     return {};
 }
 

@@ -30,16 +30,10 @@ void checkDischargeCoefficient(IssueList& list, const char* key, const QString& 
                               .arg(side, fixed(cd, 3)));
 }
 
-// An inlet temperature is absolute whatever the propellant's phase; a gas is further held to the
-// range of its ideal-gas density.
+// Only a gas's density reads its inlet temperature; a liquid's reference values do not.
 void checkInletTemperature(IssueList& list, const char* key, const QString& side, const QString& propellant,
                            double temperatureK)
 {
-    if (!(temperatureK > 0.0)) {
-        list.error(key, QStringLiteral("%1 inlet temperature must be above 0 K (got %2 K).")
-                            .arg(side, QString::number(temperatureK, 'g', 6)));
-        return;
-    }
     if (!isGasPropellant(propellant))
         return;
     if (temperatureK >= 80.0 && temperatureK <= 3000.0)
@@ -108,11 +102,15 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
         list.error("targetThrust", QStringLiteral("Target thrust must be positive."));
     if (p.sizingMode == SizingMode::TotalMassFlow && !(p.knownTotalMassFlowKgS > 0.0))
         list.error("totalMassFlow", QStringLiteral("Total mass flow must be positive."));
+    // The geometry-driven modes take each side's holes as entered; the others size them from the
+    // side's area and its count, so a count below one would give an injector of no or negative holes.
+    const QString countNeed = geometryDriven ? QStringLiteral("for geometry-driven modes.")
+                                             : QStringLiteral("for the injector's holes to be sized.");
+    if (p.oxidizerOrificeCount < 1)
+        list.error("oxidizerOrificeCount", QStringLiteral("Oxidizer orifice count must be ≥ 1 ") + countNeed);
+    if (p.fuelOrificeCount < 1)
+        list.error("fuelOrificeCount", QStringLiteral("Fuel orifice count must be ≥ 1 ") + countNeed);
     if (geometryDriven) {
-        if (p.oxidizerOrificeCount < 1)
-            list.error("oxidizerOrificeCount", QStringLiteral("Oxidizer orifice count must be ≥ 1 for geometry-driven modes."));
-        if (p.fuelOrificeCount < 1)
-            list.error("fuelOrificeCount", QStringLiteral("Fuel orifice count must be ≥ 1 for geometry-driven modes."));
         if (!(p.oxidizerOrificeDiameterM > 0.0))
             list.error("oxidizerOrificeDiameter",
                        QStringLiteral("Oxidizer orifice diameter must be positive for geometry-driven modes."));
@@ -185,12 +183,6 @@ void checkLiquid(IssueList& list, const ProjectData& p, const std::vector<Custom
     else if (!(p.contractionRatio >= 1.5 && p.contractionRatio <= 10.0))
         list.warning("contractionRatio", QStringLiteral("Contraction ratio %1 is outside the typical 1.5–10 range.")
                                              .arg(fixed(p.contractionRatio, 2)));
-
-    // The coolant enters at an absolute temperature; at or below 0 K the zone balances give
-    // negative heat fluxes and outlet temperatures.
-    if (p.regenCoolingEnabled && !(p.coolantInletTempK > 0.0))
-        list.error("coolantInletTemp", QStringLiteral("Coolant inlet temperature must be above 0 K (got %1 K).")
-                                           .arg(QString::number(p.coolantInletTempK, 'g', 6)));
 
     checkInletTemperature(list, "oxidizerInletTemp", QStringLiteral("Oxidizer"), p.oxidizer, p.oxidizerInletTempK);
     checkInletTemperature(list, "fuelInletTemp", QStringLiteral("Fuel"), p.fuel, p.fuelInletTempK);

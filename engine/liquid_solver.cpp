@@ -101,18 +101,6 @@ QString tableRangeProblem(const ProjectData& working, const ThermoState& thermo,
                               : QStringLiteral("chemical equilibrium was not selected"));
 }
 
-// A coolant that enters the jacket at or above the combustion temperature takes no heat from the
-// wall: every zone's flux would run from the coolant into the gas. The sentence that refuses it, or
-// nothing.
-QString coolantTemperatureProblem(const ProjectData& project, const ThermoState& thermo)
-{
-    if (!project.regenCoolingEnabled || !(project.coolantInletTempK >= thermo.chamber.temperatureK))
-        return {};
-    return QStringLiteral("Coolant inlet temperature %1 K is not below the chamber temperature %2 K: a coolant as hot "
-                          "as the combustion gas cannot cool the chamber.")
-        .arg(QString::number(project.coolantInletTempK, 'g', 6), QString::number(thermo.chamber.temperatureK, 'f', 1));
-}
-
 // A half-angle small enough to pass the input checks can still make the nozzle's length
 // (De - Dt) / (2 tan alpha) overflow; such a nozzle cannot be laid out.
 QString nozzleLengthProblem(const ProjectData& project, const GeometryResult& geometry)
@@ -501,13 +489,11 @@ EngineSolveResult Solver::solve(const ProjectData& project, const std::vector<Cu
         refuse(result, "thermo_unavailable");
         return result;
     }
-    for (const QString& problem : {tableRangeProblem(working, thermo, !isFixedBasis(basis)),
-                                   coolantTemperatureProblem(project, thermo)})
-        if (!problem.isEmpty()) {
-            warnings.push_back(inputErrorsSentence({problem}));
-            refuse(result, "invalid_input");
-            return result;
-        }
+    if (const QString problem = tableRangeProblem(working, thermo, !isFixedBasis(basis)); !problem.isEmpty()) {
+        warnings.push_back(inputErrorsSentence({problem}));
+        refuse(result, "invalid_input");
+        return result;
+    }
     GeometryResult geometry = sizeGeometry(project, massFlow, thermo.cStarMS);
     if (const QString problem = nozzleLengthProblem(project, geometry); !problem.isEmpty()) {
         warnings.push_back(inputErrorsSentence({problem}));

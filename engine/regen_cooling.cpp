@@ -319,6 +319,22 @@ ThermalResult computeThermalResult(const ProjectData& project, const Performance
         result.warning = notFinite;
         return result;
     }
+    // The coolant enters at an absolute temperature, and only below the combustion temperature does
+    // it take heat from the wall: otherwise every zone's flux would run from the coolant into the gas.
+    if (!(project.coolantInletTempK > 0.0)) {
+        result.warning = QStringLiteral("Regen cooling not calculated: the coolant inlet temperature %1 K is not above "
+                                        "absolute zero.")
+                             .arg(QString::number(project.coolantInletTempK, 'g', 6));
+        return result;
+    }
+    if (!(project.coolantInletTempK < summary.chamber.temperatureK)) {
+        result.warning = QStringLiteral("Regen cooling not calculated: the coolant inlet temperature %1 K is not below "
+                                        "the chamber temperature %2 K, and a coolant as hot as the combustion gas "
+                                        "cannot cool the chamber.")
+                             .arg(QString::number(project.coolantInletTempK, 'g', 6),
+                                  QString::number(summary.chamber.temperatureK, 'f', 1));
+        return result;
+    }
     // Inputs outside any physical range can still overflow on the way: such a result is refused
     // whole rather than shown with undefined numbers.
     const ThermalResult refused = [&] {

@@ -1,5 +1,7 @@
 #include "flight/flight_input_checks.h"
 
+#include "vehicle/vehicle_input_checks.h"
+
 #include <cmath>
 
 namespace thlm {
@@ -35,11 +37,9 @@ void checkFlightInputs(const ProjectData& project, QList<QString>& errors, Vehic
         if (!(std::isfinite(in.bodyDiameterM) && in.bodyDiameterM > 0.0))
             errors.append(
                 QStringLiteral("flight.bodyDiameterM: must be a finite number > 0 m (got %1)").arg(g6(in.bodyDiameterM)));
-        // As a built vehicle's lengths are bounded: from about 1e154 m the reference area overflows,
-        // and the flight then finds no lift-off at a thrust 20 times the weight.
-        else if (in.bodyDiameterM > 1000.0)
-            errors.append(QStringLiteral("flight.bodyDiameterM: must be at most 1000 m, wider than any vehicle (got %1)")
-                              .arg(g6(in.bodyDiameterM)));
+        else if (in.bodyDiameterM > kLargestQuickVehicleDiameterM)
+            errors.append(QStringLiteral("flight.bodyDiameterM: must be at most %1 m (got %2): %3")
+                              .arg(g6(kLargestQuickVehicleDiameterM), g6(in.bodyDiameterM), vehicleSizeBoundReason()));
         if (!finiteNotNegative(in.dragCoefficient))
             errors.append(QStringLiteral("flight.dragCoefficient: must be a finite number >= 0 (got %1)")
                               .arg(g6(in.dragCoefficient)));

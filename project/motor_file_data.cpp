@@ -18,14 +18,8 @@ void checkCurve(const MotorFileData& file, QStringList& problems)
 {
     const auto& t = file.timeS;
     const auto& f = file.thrustN;
-    if (f.size() != t.size()) {
-        problems << QStringLiteral("%1: the thrust curve has %2 times but %3 thrust values; each time needs its thrust")
-                        .arg(kPath)
-                        .arg(t.size())
-                        .arg(f.size());
-        return;
-    }
-    if (t.size() < 3) {
+    // A time without its thrust (or a thrust without its time) is a point the curve lacks.
+    if (t.size() < 3 || f.size() != t.size()) {
         problems << QStringLiteral("%1: the thrust curve needs at least two points after time 0").arg(kPath);
         return;
     }

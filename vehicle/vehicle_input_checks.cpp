@@ -13,12 +13,6 @@ const QString kPrefix = QStringLiteral("flight.vehicle");
 
 QString number(double value) { return QString::number(value, 'g', 6); }
 
-// Longer than any vehicle that flies, as the launch site is bounded in altitude: a length beyond it
-// is a slip of the file or the units. Far beyond it the results break: from some 300,000 km the
-// flight finds no lift-off at a thrust 18 times the weight, and from about 1e154 m the centre of
-// gravity and the wetted area overflow.
-constexpr double kMostLengthM = 1000.0;
-
 // The reader already named an input that is not a number (and left it a NaN so that the build
 // refuses it); the range check then adds nothing of its own.
 bool alreadyReported(const QList<QString>& errors, const QString& path)
@@ -32,10 +26,19 @@ bool alreadyReported(const QList<QString>& errors, const QString& path)
 
 bool isLengthUnit(const char* unit) { return unit[0] == 'm' && (unit[1] == '\0' || unit[1] == ' '); }
 
-void tooLong(QList<QString>& errors, const QString& path, double value)
+// A size across the vehicle (a diameter, a rail button's width or height) meets the wind with its
+// area, so it is held to the smaller bound; every other size to the length bound.
+double largestSizeM(const QString& path)
 {
-    errors.append(QStringLiteral("%1.%2: must be at most %3 m, longer than any vehicle (got %4)")
-                      .arg(kPrefix, path, number(kMostLengthM), number(value)));
+    const bool across = path.endsWith(QLatin1String("DiameterM")) || path == QLatin1String("launchGuides.widthM") ||
+                        path == QLatin1String("launchGuides.heightM");
+    return across ? kLargestVehicleDiameterM : kLargestVehicleLengthM;
+}
+
+void tooLarge(QList<QString>& errors, const QString& path, double value)
+{
+    errors.append(QStringLiteral("%1.%2: must be at most %3 m (got %4): %5")
+                      .arg(kPrefix, path, number(largestSizeM(path)), number(value), vehicleSizeBoundReason()));
 }
 
 void positive(QList<QString>& errors, const QString& path, double value, const char* unit)
@@ -45,8 +48,8 @@ void positive(QList<QString>& errors, const QString& path, double value, const c
     if (!(std::isfinite(value) && value > 0.0))
         errors.append(QStringLiteral("%1.%2: must be a finite number > 0 %3 (got %4)")
                           .arg(kPrefix, path, QString::fromUtf8(unit), number(value)));
-    else if (isLengthUnit(unit) && value > kMostLengthM)
-        tooLong(errors, path, value);
+    else if (isLengthUnit(unit) && value > largestSizeM(path))
+        tooLarge(errors, path, value);
 }
 
 void nonNegative(QList<QString>& errors, const QString& path, double value, const char* unit)
@@ -56,8 +59,8 @@ void nonNegative(QList<QString>& errors, const QString& path, double value, cons
     if (!(std::isfinite(value) && value >= 0.0))
         errors.append(QStringLiteral("%1.%2: must be a finite number >= 0 %3 (got %4)")
                           .arg(kPrefix, path, QString::fromUtf8(unit), number(value)));
-    else if (isLengthUnit(unit) && value > kMostLengthM)
-        tooLong(errors, path, value);
+    else if (isLengthUnit(unit) && value > largestSizeM(path))
+        tooLarge(errors, path, value);
 }
 
 void checkFinSet(const VehicleFinSet& f, int i, QList<QString>& errors)
@@ -116,6 +119,12 @@ void checkLaunchGuides(const VehicleLaunchGuides& g, QList<QString>& errors)
 
 }  // namespace
 
+QString vehicleSizeBoundReason()
+{
+    return QStringLiteral("from some ten times that, the wind's drag on the vehicle at rest can outgrow its thrust, "
+                          "and the flight then finds no lift-off at a thrust many times its weight");
+}
+
 // A vehicle of more parts than any flies is a mistake of the file, and each part costs the build
 // (a fin set's measures alone are some 400,000 strip sums), the stability and every flight step:
 // the lists are refused beyond these bounds, far above any vehicle's, before any part is looked at.
@@ -168,11 +177,12 @@ void checkVehicleInputs(const VehicleInputs& v, QList<QString>& errors)
     double lengthM = v.nose.lengthM;
     for (const VehicleBodySection& section : v.body)
         lengthM += section.lengthM;
-    if (std::isfinite(lengthM) && lengthM > kMostLengthM && v.nose.lengthM <= kMostLengthM &&
-        std::all_of(v.body.begin(), v.body.end(), [](const VehicleBodySection& s) { return s.lengthM <= kMostLengthM; }))
-        errors.append(QStringLiteral("%1.body: the vehicle from the nose tip to the aft end must be at most %2 m long, "
-                                     "longer than any vehicle (got %3 m)")
-                          .arg(kPrefix, number(kMostLengthM), number(lengthM)));
+    const auto withinLength = [](double m) { return m <= kLargestVehicleLengthM; };
+    if (std::isfinite(lengthM) && !withinLength(lengthM) && withinLength(v.nose.lengthM) &&
+        std::all_of(v.body.begin(), v.body.end(), [&](const VehicleBodySection& s) { return withinLength(s.lengthM); }))
+        errors.append(QStringLiteral("%1.body: the vehicle from the nose tip to the aft end must be at most %2 m long "
+                                     "(got %3 m): %4")
+                          .arg(kPrefix, number(kLargestVehicleLengthM), number(lengthM), vehicleSizeBoundReason()));
     for (qsizetype i = 0; i < v.fins.size(); ++i)
         checkFinSet(v.fins[i], int(i), errors);
     for (qsizetype i = 0; i < v.masses.size(); ++i) {
@@ -185,9 +195,10 @@ void checkVehicleInputs(const VehicleInputs& v, QList<QString>& errors)
     if (!alreadyReported(errors, exitPath)) {
         if (!std::isfinite(v.motor.nozzleExitAftM))
             errors.append(kPrefix + QStringLiteral(".motor.nozzleExitAftM: must be a finite number of metres"));
-        else if (std::abs(v.motor.nozzleExitAftM) > kMostLengthM)
-            errors.append(QStringLiteral("%1.%2: must be from -%3 to %3 m, within any vehicle (got %4)")
-                              .arg(kPrefix, exitPath, number(kMostLengthM), number(v.motor.nozzleExitAftM)));
+        else if (std::abs(v.motor.nozzleExitAftM) > kLargestVehicleLengthM)
+            errors.append(QStringLiteral("%1.%2: must be from -%3 to %3 m (got %4): %5")
+                              .arg(kPrefix, exitPath, number(kLargestVehicleLengthM), number(v.motor.nozzleExitAftM),
+                                   vehicleSizeBoundReason()));
     }
     nonNegative(errors, QStringLiteral("motor.hardwareCgFromExitM"), v.motor.hardwareCgFromExitM, "m");
     nonNegative(errors, QStringLiteral("motor.tankInnerDiameterM"), v.motor.tankInnerDiameterM, "m");

@@ -280,9 +280,8 @@ TEST(HotFireReduction, AnyEffectiveDischargeCoefficientIsReportedWithoutAWarning
 }
 
 // A point no engine on a test stand gives is refused whole, with no figure reduced from it: a chamber
-// at or below the ambient pressure (a negative ideal Cf and Isp, an eta_Cf of either sign), a
-// measurement below zero, or a chamber pressure, area ratio or inlet temperature beyond the theory's
-// range. A measured 0 is "not measured", and vacuum is no ambient pressure.
+// at or below the ambient pressure (a negative ideal Cf and Isp, an eta_Cf of either sign), or a
+// chamber pressure or area ratio beyond the theory's range. Vacuum is no ambient pressure.
 TEST(HotFireReduction, PointsNoEngineGivesAreRefused)
 {
     struct Case {
@@ -309,33 +308,12 @@ TEST(HotFireReduction, PointsNoEngineGivesAreRefused)
          "is the absolute, not the gauge, pressure."},
         {"Pc 7 MPa at sea level", [](MeasuredTestData& d) { d.ambientPressurePa = m(101325.0); }, nullptr},
         {"Pc 50 kPa in vacuum", [](MeasuredTestData& d) { d.chamberPressurePa = m(50e3); }, nullptr},
-        {"Pc -500 kPa", [](MeasuredTestData& d) { d.chamberPressurePa = m(-5e5); },
-         "The measured chamber pressure -500 kPa is below zero, which no hot-fire test measures, so this test point "
-         "cannot be reduced."},
-        {"Pc -500 kPa at sea level",
+        {"Pc -500 kPa at sea level: not measured",
          [](MeasuredTestData& d) {
              d.chamberPressurePa = m(-5e5);
              d.ambientPressurePa = m(101325.0);
          },
-         "The measured chamber pressure -500 kPa is below zero, which no hot-fire test measures, so this test point "
-         "cannot be reduced."},
-        {"Pc 0: not measured", [](MeasuredTestData& d) { d.chamberPressurePa = m(0.0); }, nullptr},
-        {"negative oxidizer flow", [](MeasuredTestData& d) { d.oxidizerMassFlowKgS = m(-18.8); },
-         "The measured oxidizer mass flow -18.8 kg/s is below zero, which no hot-fire test measures, so this test "
-         "point cannot be reduced."},
-        {"negative total flow", [](MeasuredTestData& d) { d.totalMassFlowKgS = m(-26.0); },
-         "The measured total mass flow -26 kg/s is below zero, which no hot-fire test measures, so this test point "
-         "cannot be reduced."},
-        {"negative O/F", [](MeasuredTestData& d) { d.mixtureRatio = m(-2.6); },
-         "The measured mixture ratio (O/F) -2.6 is below zero, which no hot-fire test measures, so this test point "
-         "cannot be reduced."},
-        {"negative thrust", [](MeasuredTestData& d) { d.thrustN = m(-65000.0); },
-         "The measured thrust -65000 N is below zero, which no hot-fire test measures, so this test point cannot be "
-         "reduced."},
-        {"negative ambient", [](MeasuredTestData& d) { d.ambientPressurePa = m(-100.0); },
-         "The measured ambient pressure -0.1 kPa is below zero, which no hot-fire test measures, so this test point "
-         "cannot be reduced."},
-        {"negative zero flow", [](MeasuredTestData& d) { d.totalMassFlowKgS = m(-0.0); }, nullptr},
+         nullptr},
         {"Pc 1000 MPa", [](MeasuredTestData& d) { d.chamberPressurePa = m(1e9); }, nullptr},
         {"Pc 1e300 Pa", [](MeasuredTestData& d) { d.chamberPressurePa = m(1e300); },
          "The measured chamber pressure 1e+294 MPa is above 1000 MPa, where the combustion gas would be as dense as a "
@@ -344,8 +322,6 @@ TEST(HotFireReduction, PointsNoEngineGivesAreRefused)
         {"eps 1e300", [](MeasuredTestData& d) { d.expansionRatio = m(1e300); },
          "The measured expansion ratio 1e+300 is above 100000, the largest area ratio the nozzle expansion is computed "
          "for, so this test point cannot be reduced."},
-        {"fuel at 0 K", [](MeasuredTestData& d) { d.fuelInletTempK = 0.0; },
-         "The fuel inlet temperature 0 K is not above absolute zero, so this test point cannot be reduced."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,6 +338,97 @@ TEST(HotFireReduction, PointsNoEngineGivesAreRefused)
         EXPECT_EQ(r.ispIdealS, 0.0);
         EXPECT_EQ(r.etaCf, 0.0);
         EXPECT_EQ(r.totalMassFlowKgS, 0.0);
+    }
+}
+
+// A measured value is given only when it is above 0. One at or below 0 takes away only the
+// reductions that need it, and names itself in their missing lists; nothing aborts.
+TEST(HotFireReduction, AMeasurementAtOrBelowZeroLeavesOnlyItsReductionsUnavailable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MeasuredTestData&)> edit;
+        bool flow, cstar, cf, isp, impulse;
+        const char* missing;  // named by the first reduction lost
+    };
+    const Case cases[] = {
+        {"burn duration -5 s", [](MeasuredTestData& d) { d.burnDurationS = m(-5.0); }, true, true, true, true, false,
+         "measured burn duration"},
+        {"burn duration 0 s", [](MeasuredTestData& d) { d.burnDurationS = m(0.0); }, true, true, true, true, false,
+         "measured burn duration"},
+        {"thrust -65 kN", [](MeasuredTestData& d) { d.thrustN = m(-65000.0); }, true, true, false, false, false,
+         "measured thrust"},
+        // Without Pc, or without the O/F, the theory is not evaluated either.
+        {"Pc -500 kPa", [](MeasuredTestData& d) { d.chamberPressurePa = m(-5e5); }, true, false, false, false, true,
+         "measured Pc"},
+        {"oxidizer flow -18.8 kg/s", [](MeasuredTestData& d) { d.oxidizerMassFlowKgS = m(-18.8); }, false, false, false,
+         false, true, "measured total ṁ (ox+fuel, or direct total)"},
+        {"throat diameter -0.1 m", [](MeasuredTestData& d) { d.throatDiameterM = m(-0.1); }, true, false, false, true,
+         true, "throat area or throat Ø"},
+        // Both side flows are given, so the stated O/F is not read, and vacuum is the basis anyway.
+        {"O/F -2.6", [](MeasuredTestData& d) { d.mixtureRatio = m(-2.6); }, true, true, true, true, true, nullptr},
+        {"ambient -100 Pa", [](MeasuredTestData& d) { d.ambientPressurePa = m(-100.0); }, true, true, true, true, true,
+         nullptr},
+    };
+    const CalibrationResult base = reduceTestData(keroseneTest(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasuredTestData d = keroseneTest();
+        c.edit(d);
+        const CalibrationResult r = reduceTestData(d, nullptr);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        const struct {
+            const ReductionStatus& status;
+            bool expected;
+        } reductions[] = {{r.flow, c.flow}, {r.cstar, c.cstar}, {r.cf, c.cf}, {r.isp, c.isp}, {r.impulse, c.impulse}};
+        bool firstLost = true;
+        for (const auto& reduction : reductions) {
+            EXPECT_EQ(reduction.status.available, reduction.expected);
+            if (!reduction.expected && firstLost && c.missing)
+                EXPECT_TRUE(contains(reduction.status.missing, c.missing));
+            firstLost = firstLost && reduction.expected;
+        }
+        // What stays is what the full test gives (the theory to its solver's convergence).
+        if (c.cstar)
+            EXPECT_NEAR(r.etaCstar, base.etaCstar, 1e-9);
+        if (c.cf)
+            EXPECT_NEAR(r.etaCf, base.etaCf, 1e-9);
+        if (c.isp)
+            EXPECT_NEAR(r.etaIsp, base.etaIsp, 1e-9);
+        if (c.impulse)
+            EXPECT_EQ(r.totalImpulseNs, base.totalImpulseNs);
+    }
+    MeasuredTestData noPc = keroseneTest();
+    noPc.chamberPressurePa = m(-5e5);
+    const CalibrationResult r = reduceTestData(noPc, nullptr);
+    EXPECT_FALSE(r.thermoValid);
+    EXPECT_EQ(r.unavailableReason, QStringLiteral("requires measured Pc to evaluate the theoretical reference"));
+}
+
+// The inlet temperature reaches only a gas's density, and outside 80-3000 K (absolute zero and
+// below included) the gas is taken at 293.15 K; a liquid's density does not read it.
+TEST(HotFireReduction, InletTemperaturesOutsideTheGasRangeTakeTheReferenceTemperature)
+{
+    const CalibrationResult base = reduceTestData(keroseneTest(), nullptr);
+    for (double kelvin : {0.0, -10.0, 1.0, 5000.0}) {
+        SCOPED_TRACE(kelvin);
+        MeasuredTestData liquid = keroseneTest();
+        liquid.fuelInletTempK = kelvin;
+        liquid.oxidizerInletTempK = kelvin;
+        const CalibrationResult r = reduceTestData(liquid, nullptr);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_DOUBLE_EQ(r.cdFuel.cdEffective, base.cdFuel.cdEffective);
+        EXPECT_DOUBLE_EQ(r.cdOxidizer.cdEffective, base.cdOxidizer.cdEffective);
+
+        MeasuredTestData gas = keroseneTest();
+        gas.oxidizer = "GOX";
+        gas.oxidizerInletTempK = kelvin;
+        const CalibrationResult g = reduceTestData(gas, nullptr);
+        EXPECT_TRUE(g.ok) << g.error.toStdString();
+        // p·M / (R·T) at the 8.5 MPa inlet and 293.15 K.
+        EXPECT_NEAR(g.cdOxidizer.densityKgM3, 8.5e6 * 0.0319988 / (8.31446261815324 * 293.15), 1e-9);
+        EXPECT_TRUE(g.cdOxidizer.status.available);
     }
 }
 

@@ -190,26 +190,35 @@ TEST(LiquidInputChecks, BoundariesOfEachCheck)
         {"contraction 1", [](ProjectData& p) { p.contractionRatio = 1.0; }, "contractionRatio", 1, true, nullptr},
         {"contraction 0.5", [](ProjectData& p) { p.contractionRatio = 0.5; }, "contractionRatio", 1, true,
          "Contraction ratio must be greater than 1 (got 0.5): the chamber must be wider than its throat."},
-        {"liquid oxidizer at -10 K", [](ProjectData& p) { p.oxidizerInletTempK = -10.0; }, "oxidizerInletTemp", 1, true,
-         "Oxidizer inlet temperature must be above 0 K (got -10 K)."},
-        {"liquid fuel at 0 K", [](ProjectData& p) { p.fuelInletTempK = 0.0; }, "fuelInletTemp", 1, true,
-         "Fuel inlet temperature must be above 0 K (got 0 K)."},
-        {"GOX at -10 K: the error, not the gas warning",
+        // Only a gas's density reads its inlet temperature: a liquid's is not checked at any value,
+        // and a gas outside 80-3000 K is warned of and solved at 293.15 K.
+        {"liquid oxidizer at -10 K", [](ProjectData& p) { p.oxidizerInletTempK = -10.0; }, "oxidizerInletTemp", 0, false,
+         nullptr},
+        {"liquid fuel at 0 K", [](ProjectData& p) { p.fuelInletTempK = 0.0; }, "fuelInletTemp", 0, false, nullptr},
+        {"GOX at -10 K",
          [](ProjectData& p) {
              p.oxidizer = QStringLiteral("GOX");
              p.oxidizerInletTempK = -10.0;
          },
-         "oxidizerInletTemp", 1, true, nullptr},
-        {"coolant at -100 K", [](ProjectData& p) { p.coolantInletTempK = -100.0; }, "coolantInletTemp", 1, true,
-         "Coolant inlet temperature must be above 0 K (got -100 K)."},
-        {"coolant at 0 K", [](ProjectData& p) { p.coolantInletTempK = 0.0; }, "coolantInletTemp", 1, true, nullptr},
-        {"coolant at 20 K", [](ProjectData& p) { p.coolantInletTempK = 20.0; }, "coolantInletTemp", 0, false, nullptr},
-        {"coolant unused",
+         "oxidizerInletTemp", 1, false,
+         "Oxidizer inlet temperature -10.0 K is outside the valid 80–3000 K range for ideal-gas density. The solver "
+         "will use 293.15 K instead."},
+        {"GH2 fuel at 3000.5 K",
          [](ProjectData& p) {
-             p.coolantInletTempK = -100.0;
-             p.regenCoolingEnabled = false;
+             p.fuel = QStringLiteral("GH2");
+             p.fuelInletTempK = 3000.5;
          },
-         "coolantInletTemp", 0, false, nullptr},
+         "fuelInletTemp", 1, false,
+         "Fuel inlet temperature 3000.5 K is outside the valid 80–3000 K range for ideal-gas density. The solver will "
+         "use 293.15 K instead."},
+        {"GH2 fuel at 80 K",
+         [](ProjectData& p) {
+             p.fuel = QStringLiteral("GH2");
+             p.fuelInletTempK = 80.0;
+         },
+         "fuelInletTemp", 0, false, nullptr},
+        // The coolant's temperature is the thermal model's to judge; the engine still solves.
+        {"coolant at -100 K", [](ProjectData& p) { p.coolantInletTempK = -100.0; }, "coolantInletTemp", 0, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +231,47 @@ TEST(LiquidInputChecks, BoundariesOfEachCheck)
         EXPECT_EQ(issues[0].isError, c.isError);
         if (c.message)
             EXPECT_EQ(issues[0].message, QString::fromUtf8(c.message));
+    }
+}
+
+// Every sizing mode needs at least one hole a side: the geometry-driven modes take the holes as
+// entered, the others size each hole from its side's area and count.
+TEST(LiquidInputChecks, AnOrificeCountBelowOneIsRefusedInEverySizingMode)
+{
+    const struct {
+        SizingMode mode;
+        const char* need;
+    } modes[] = {{SizingMode::TargetThrust, "for the injector's holes to be sized."},
+                 {SizingMode::TotalMassFlow, "for the injector's holes to be sized."},
+                 {SizingMode::ThroatDiameter, "for the injector's holes to be sized."},
+                 {SizingMode::InjectorGeometry, "for geometry-driven modes."},
+                 {SizingMode::FeedTankPressure, "for geometry-driven modes."}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(int(m.mode));
+        for (int count : {-16, 0, 1}) {
+            SCOPED_TRACE(count);
+            ProjectData p;
+            p.sizingMode = m.mode;
+            p.knownTotalMassFlowKgS = 5.0;
+            p.knownThroatDiameterM = 0.09;
+            p.oxidizerOrificeDiameterM = p.fuelOrificeDiameterM = 0.002;
+            p.fuelOrificeCount = count;
+            const std::vector<InputIssue> fuel = issuesFor("fuelOrificeCount", validateInputs(p, nullptr));
+            EXPECT_TRUE(issuesFor("oxidizerOrificeCount", validateInputs(p, nullptr)).empty());
+            if (count >= 1) {
+                EXPECT_TRUE(fuel.empty());
+                continue;
+            }
+            ASSERT_EQ(fuel.size(), 1u);
+            EXPECT_TRUE(fuel[0].isError);
+            EXPECT_EQ(fuel[0].message, QStringLiteral("Fuel orifice count must be ≥ 1 ") + QString::fromUtf8(m.need));
+
+            p.fuelOrificeCount = 12;
+            p.oxidizerOrificeCount = count;
+            const std::vector<InputIssue> oxidizer = issuesFor("oxidizerOrificeCount", validateInputs(p, nullptr));
+            ASSERT_EQ(oxidizer.size(), 1u);
+            EXPECT_EQ(oxidizer[0].message, QStringLiteral("Oxidizer orifice count must be ≥ 1 ") + QString::fromUtf8(m.need));
+        }
     }
 }
 
@@ -291,8 +341,8 @@ TEST(LiquidInputChecks, InputErrorsRefuseTheSolveInOneSentence)
          "Ambient pressure must be 0 (vacuum) or above (got -100 Pa)."},
         {"chamber narrower than its throat", [](ProjectData& p) { p.contractionRatio = 0.5; },
          "Contraction ratio must be greater than 1 (got 0.5): the chamber must be wider than its throat."},
-        {"coolant below absolute zero", [](ProjectData& p) { p.coolantInletTempK = -5.0; },
-         "Coolant inlet temperature must be above 0 K (got -5 K)."},
+        {"coolant below absolute zero", [](ProjectData& p) { p.coolantInletTempK = -5.0; }, nullptr},
+        {"liquids at 1 K", [](ProjectData& p) { p.oxidizerInletTempK = p.fuelInletTempK = 1.0; }, nullptr},
         {"solid project", [](ProjectData& p) { p.engineType = EngineType::Solid; p.expansionRatio = 0.5; }, nullptr},
         {"hybrid project", [](ProjectData& p) { p.engineType = EngineType::Hybrid; }, nullptr},
         {"unrecognized engine type", [](ProjectData& p) { p.engineType = EngineType::Unrecognized; }, nullptr},

@@ -149,9 +149,6 @@ TEST(LiquidSolver, RefusalsAreDataWithTheirReasons)
                         "thermochemistry of NTO + Aerozine50 can be computed here: chemical equilibrium was not selected, "
                         "and the embedded table covers only that range. Nothing was computed."),
          1},
-        // A coolant hotter than the gas would take heat out of the coolant into the chamber.
-        {"coolant at a million kelvin", [](ProjectData& p) { p.coolantInletTempK = 1e6; }, "invalid_input",
-         QString(), 1},
         // tan(1e-308 degrees) is subnormal: the nozzle's length overflows.
         {"bell of 1e-308 degrees", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-308; }, "invalid_input",
          QStringLiteral("SOLVE ABORTED — INPUT ERRORS: Conical / start half-angle α of 1e-308 degrees is too small for "
@@ -464,31 +461,43 @@ TEST(LiquidSolver, MixtureRatiosBeyondTheTableAreSolvedByEquilibrium)
     }
 }
 
-// The coolant cools only while it enters colder than the combustion gas: above the chamber
-// temperature the solve is refused with both temperatures named; below it the engine solves.
-TEST(LiquidSolver, ACoolantAsHotAsTheGasIsRefused)
+// The coolant cools only while it enters colder than the combustion gas, and above absolute zero.
+// Otherwise the thermal result alone is refused, with both temperatures named; the engine's
+// performance and geometry are those of the same engine with a cold coolant.
+TEST(LiquidSolver, ACoolantAsHotAsTheGasLeavesOnlyTheThermalResultUnavailable)
 {
     const EngineSolveResult reference = Solver().solve(ProjectData(), nullptr);
     ASSERT_TRUE(solveResultOk(reference));
+    ASSERT_TRUE(reference.thermal.valid);
     const double chamberK = reference.summary.chamber.temperatureK;
     ASSERT_GT(chamberK, 2000.0);
-    for (double coolantK : {chamberK - 100.0, chamberK + 1.0, 1e6}) {
+    for (double coolantK : {400.0, chamberK, chamberK + 1.0, 1e6, -5.0}) {
         SCOPED_TRACE(coolantK);
         ProjectData p;
         p.coolantInletTempK = coolantK;
         const EngineSolveResult r = Solver().solve(p, nullptr);
-        const bool refused = coolantK >= chamberK;
-        EXPECT_EQ(solveResultOk(r), !refused);
-        if (!refused)
+        ASSERT_TRUE(solveResultOk(r));
+        EXPECT_EQ(r.summary.fidelity, reference.summary.fidelity);
+        // Equal to the equilibrium solver's convergence, which a warm start moves in the last digits.
+        const auto same = [](double value, double expected) { return std::abs(value - expected) <= 1e-9 * std::abs(expected); };
+        EXPECT_PRED2(same, r.performance.thrustN, reference.performance.thrustN);
+        EXPECT_PRED2(same, r.performance.ispAmbientS, reference.performance.ispAmbientS);
+        EXPECT_PRED2(same, r.geometry.throatDiameterM, reference.geometry.throatDiameterM);
+        EXPECT_PRED2(same, r.geometry.exitDiameterM, reference.geometry.exitDiameterM);
+        if (coolantK > 0.0 && coolantK < chamberK) {
+            EXPECT_TRUE(r.thermal.valid) << r.thermal.warning.toStdString();
             continue;
-        ASSERT_EQ(r.summary.warnings.size(), 1u);
-        EXPECT_EQ(r.summary.warnings[0],
-                  QStringLiteral("SOLVE ABORTED — INPUT ERRORS: Coolant inlet temperature %1 K is not below the chamber "
-                                 "temperature %2 K: a coolant as hot as the combustion gas cannot cool the chamber. "
-                                 "Nothing was computed.")
-                      .arg(QString::number(coolantK, 'g', 6), QString::number(chamberK, 'f', 1)));
-        // Without cooling the same engine solves.
-        p.regenCoolingEnabled = false;
-        EXPECT_TRUE(solveResultOk(Solver().solve(p, nullptr)));
+        }
+        EXPECT_FALSE(r.thermal.valid);
+        EXPECT_EQ(r.thermal.totalHeatLoadW, 0.0);
+        const QString expected =
+            coolantK > 0.0
+                ? QStringLiteral("Regen cooling not calculated: the coolant inlet temperature %1 K is not below the "
+                                 "chamber temperature %2 K, and a coolant as hot as the combustion gas cannot cool the "
+                                 "chamber.")
+                      .arg(QString::number(coolantK, 'g', 6), QString::number(chamberK, 'f', 1))
+                : QStringLiteral("Regen cooling not calculated: the coolant inlet temperature -5 K is not above "
+                                 "absolute zero.");
+        EXPECT_EQ(r.thermal.warning, expected) << r.thermal.warning.toStdString();
     }
 }

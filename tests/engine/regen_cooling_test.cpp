@@ -182,20 +182,35 @@ TEST(ThermalResult, RefusalsLeaveEveryNumberZero)
     noCstar.performance.cstarMS = std::nan("");
     SolvedChamber endless = storableChamber();
     endless.project.channelWidthM = std::numeric_limits<double>::infinity();
-    // A coolant entering below absolute zero, and a gas colder than the coolant (heat would flow
-    // from the coolant into the gas): balances that describe no cooled chamber.
+    // A coolant entering below absolute zero, or no colder than the combustion gas, and a nozzle
+    // gas colder than the warmed coolant (heat would flow from the coolant into the gas): balances
+    // that describe no cooled chamber.
     SolvedChamber belowZero = storableChamber();
     belowZero.project.coolantInletTempK = -100.0;
+    SolvedChamber atZero = storableChamber();
+    atZero.project.coolantInletTempK = 0.0;
     SolvedChamber coldGas = storableChamber();
     coldGas.project.coolantInletTempK = 500.0;
     coldGas.summary.chamber = station(300.0, 1.22, 0.05);
+    SolvedChamber asHotAsGas = storableChamber();
+    asHotAsGas.project.coolantInletTempK = 3000.0;
+    SolvedChamber coldNozzle = storableChamber();
+    coldNozzle.project.coolantInletTempK = 1000.0;
+    coldNozzle.summary.exit = station(200.0, 1.28, 0.1);
     const Case cases[] = {
         {"disabled", disabled, "Regenerative cooling analysis is disabled."},
         {"coolant below 0 K", belowZero,
-         "Regen cooling not calculated: the chamber zone's coolant inlet temperature comes out at -100 K, at or below "
-         "absolute zero"},
+         "Regen cooling not calculated: the coolant inlet temperature -100 K is not above absolute zero."},
+        {"coolant at 0 K", atZero, "Regen cooling not calculated: the coolant inlet temperature 0 K is not above "
+                                   "absolute zero."},
         {"gas colder than the coolant", coldGas,
-         "Regen cooling not calculated: the chamber zone's heat flux comes out at -"},
+         "Regen cooling not calculated: the coolant inlet temperature 500 K is not below the chamber temperature "
+         "300.0 K, and a coolant as hot as the combustion gas cannot cool the chamber."},
+        {"coolant as hot as the gas", asHotAsGas,
+         "Regen cooling not calculated: the coolant inlet temperature 3000 K is not below the chamber temperature "
+         "3000.0 K"},
+        {"nozzle gas colder than the coolant", coldNozzle,
+         "Regen cooling not calculated: the nozzle zone's heat flux comes out at -"},
         {"infinite channel", endless, "Regen cooling not calculated: the solved flow"},
         {"LH2", hydrogen, "Regen cooling not calculated: \"LH2\" is not in the coolant database."},
         {"rp-1", lowerCase, "Regen cooling not calculated: \"rp-1\" is not in the coolant database."},

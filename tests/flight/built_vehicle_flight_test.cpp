@@ -216,3 +216,34 @@ TEST(BuiltVehicleFlight, AVehicleThatNeverLeavesTheRailIsNotFlown)
     // No margins along a flight that did not happen.
     EXPECT_TRUE(r.curve.stability_margin_cal.empty());
 }
+
+// Up to the largest sizes the checks let pass, the solid example in its own wind (4 m/s on a rail
+// 3 degrees from vertical) flies or says why it did not with a sentence true of it: never a
+// no-lift-off at a thrust above its weight, never an integration that did not converge. Ten times
+// the bound is where the wind's drag on the vehicle at rest first outgrows the thrust.
+TEST(BuiltVehicleFlight, SizesUpToTheirBoundsFlyAsTheirPhysicsSays)
+{
+    const struct {
+        const char* name;
+        void (*set)(VehicleInputs&);
+    } cases[] = {
+        {"body 12 m across", [](VehicleInputs& v) { v.bodyDiameterM = 12.0; }},
+        {"boattail 12 m across", [](VehicleInputs& v) { v.body[0].aftDiameterM = 12.0; }},
+        {"body tube of 75 km less the nose", [](VehicleInputs& v) { v.body[0].lengthM = 75000.0 - v.nose.lengthM; }},
+        {"fins of 75 km span", [](VehicleInputs& v) { v.fins[0].spanM = 75000.0; }},
+        {"fins 75 km thick", [](VehicleInputs& v) { v.fins[0].thicknessM = 75000.0; }},
+        {"fins of 75 km tip chord", [](VehicleInputs& v) { v.fins[0].tipChordM = 75000.0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectData project = exampleProject("solid_rocket_knsb.json");
+        ASSERT_GT(project.flight.windSpeedMS, 0.0);
+        c.set(project.flight.vehicle);
+        const FlightResult& r = fly(project).flight;
+        EXPECT_TRUE(r.errors.isEmpty() || r.termination_reason == QLatin1String("rail_not_left"))
+            << r.errors.join(' ').toStdString();
+        EXPECT_NE(r.termination_reason, QStringLiteral("integration_not_converged"));
+        EXPECT_NE(r.termination_reason, QStringLiteral("no_liftoff"));
+        EXPECT_GT(r.peak_thrust_to_weight, 1.0);
+    }
+}

@@ -1,7 +1,8 @@
 // A flight's work is bounded whatever its inputs: an input no vehicle has that the checks let pass
 // (a parachute of kilometres, a millimetre value typed into a metre field) ends as not converged
 // with a sentence once the flight has spent its evaluations, instead of halving its steps for
-// minutes; a length beyond any vehicle (a body 1e17 m long) is refused before any work.
+// minutes; a length far beyond where the flight breaks (a body 1e17 m long) is refused before any
+// work.
 // The budget is checked by counting the work, never by a clock.
 #include "flight/flight_solve.h"
 #include "flight_fixtures.h"
@@ -64,7 +65,7 @@ TEST(FlightWorkBudget, AbsurdSizesEndAsNotConvergedWithinTheBudget)
 }
 
 // A body 1e17 m long once spent the whole budget of a one-stage flight and of a two-stage stack
-// near lift-off; as a length beyond any vehicle it is now refused before a single evaluation.
+// near lift-off; as a length beyond where the flight breaks it is refused before a single evaluation.
 TEST(FlightWorkBudget, ABodyBeyondAnyVehicleCostsNoFlightWork)
 {
     for (const char* example : {"hybrid_rocket_nitrous.json", "two_stage_rocket.json"}) {
@@ -76,7 +77,9 @@ TEST(FlightWorkBudget, ABodyBeyondAnyVehicleCostsNoFlightWork)
         EXPECT_FALSE(flown.stats.budgetSpent);
         EXPECT_EQ(flown.stats.evaluations, 0);
         EXPECT_TRUE(flown.flight.errors.contains(
-            QStringLiteral("flight.vehicle.body[0].lengthM: must be at most 1000 m, longer than any vehicle (got 1e+17)")))
+            QStringLiteral("flight.vehicle.body[0].lengthM: must be at most 75000 m (got 1e+17): from some ten times "
+                           "that, the wind's drag on the vehicle at rest can outgrow its thrust, and the flight then "
+                           "finds no lift-off at a thrust many times its weight")))
             << flown.flight.errors.join(QLatin1Char('|')).toStdString();
     }
 }

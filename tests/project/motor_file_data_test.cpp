@@ -55,11 +55,13 @@ TEST(MotorFileProblems, EachFaultGivesItsSentence)
         {"short columns", [](MotorFileData& f) { f.massKg = {1.0}; f.cgFromForwardM = {1.0, 2.0}; },
          {"flight.motorFile.massKg: one value per point", "flight.motorFile.cgFromForwardM: one value per point"}},
         {"negative zero thrust passes", [](MotorFileData& f) { f.thrustN.back() = -0.0; }, {}},
-        // Columns of different lengths say so, not that points are missing.
+        // Columns of different lengths lack points, whichever column is the shorter, however long.
         {"a thrust short", [](MotorFileData& f) { f.thrustN.pop_back(); },
-         {"flight.motorFile: the thrust curve has 3 times but 2 thrust values; each time needs its thrust"}},
+         {"flight.motorFile: the thrust curve needs at least two points after time 0"}},
         {"a thrust too many", [](MotorFileData& f) { f.timeS = {0.0, 1.0}; },
-         {"flight.motorFile: the thrust curve has 2 times but 3 thrust values; each time needs its thrust"}},
+         {"flight.motorFile: the thrust curve needs at least two points after time 0"}},
+        {"a thrust short of a long curve", [](MotorFileData& f) { f.timeS = {0, 1, 2, 3, 4}; f.thrustN = {0, 5, 5, 0}; },
+         {"flight.motorFile: the thrust curve needs at least two points after time 0"}},
         // Size is no fault: research motors go past the O class (40,960 N·s), and 1e17 N for half a
         // second each way is still a curve of finite numbers. 1e308 N overflows the impulse, which
         // the burn divides by.

@@ -89,7 +89,7 @@ TEST_F(StudioViewport, AVehicleGrownOrShrunkPastTheViewIsFittedAgain)
     ASSERT_FALSE(view.autoFitting());
     const double zoomed = view.camera().halfHeight;
 
-    // A body tube of 900 m, near the longest a vehicle may have, and back (an undo).
+    // A body tube of 900 m, and back (an undo).
     view.setMesh(meshWithFirstSection(900.0), QString());
     EXPECT_TRUE(wholeInFrame());
     view.setMesh(exampleMesh(), QString());

@@ -666,54 +666,67 @@ TEST(VehicleBuild, OverlappingFinSetsAreThePairsWhoseRootsShareLength)
                                         "the body's length."));
 }
 
-// Lengths are bounded as the launch altitude is: past 1000 m no vehicle flies, and the stability
-// and drag sums lose every digit (a 1e17 m body came back with no normal-force slope and a no-lift-off
-// sentence that contradicted its own thrust-to-weight ratio).
-TEST(VehicleBuild, LengthsBeyondAnyVehicleAreRefused)
+// Sizes are bounded a tenth below where the flight first breaks (the wind's drag on the vehicle at
+// rest outgrows its thrust): sizes across the vehicle at 12 m, every other length at 75 km. At the
+// bound nothing is refused; beyond it the sentence says what breaks.
+TEST(VehicleBuild, SizesBeyondWhereTheFlightBreaksAreRefused)
 {
+    const QString reason = QStringLiteral("from some ten times that, the wind's drag on the vehicle at rest can outgrow "
+                                          "its thrust, and the flight then finds no lift-off at a thrust many times its "
+                                          "weight");
     const struct {
         const char* path;
+        double bound;
         std::function<void(VehicleInputs&, double)> set;
     } rows[] = {
-        {"bodyDiameterM", [](VehicleInputs& v, double x) { v.bodyDiameterM = x; }},
-        {"nose.lengthM", [](VehicleInputs& v, double x) { v.nose.lengthM = x; }},
-        {"body[0].lengthM", [](VehicleInputs& v, double x) { v.body[0].lengthM = x; }},
-        {"fins[0].spanM", [](VehicleInputs& v, double x) { v.fins[0].spanM = x; }},
-        {"fins[0].rootChordM", [](VehicleInputs& v, double x) { v.fins[0].rootChordM = x; }},
-        {"fins[0].sweepM", [](VehicleInputs& v, double x) { v.fins[0].sweepM = x; }},
-        {"masses[1].stationM", [](VehicleInputs& v, double x) { v.masses[1].stationM = x; }},
-        {"motor.tankLengthM", [](VehicleInputs& v, double x) { v.motor.tankLengthM = x; }},
+        {"bodyDiameterM", 12.0, [](VehicleInputs& v, double x) { v.bodyDiameterM = x; }},
+        {"body[0].aftDiameterM", 12.0, [](VehicleInputs& v, double x) { v.body[0].aftDiameterM = x; }},
+        {"launchGuides.widthM", 12.0,
+         [](VehicleInputs& v, double x) {
+             v.launchGuides = {LaunchGuideKind::Button, 2, 0.0, 0.0, 0.0, 0.01, 0.008};
+             v.launchGuides.widthM = x;
+         }},
+        {"nose.lengthM", 75000.0, [](VehicleInputs& v, double x) { v.nose.lengthM = x; }},
+        {"body[0].lengthM", 75000.0, [](VehicleInputs& v, double x) { v.body[0].lengthM = x; }},
+        {"fins[0].spanM", 75000.0, [](VehicleInputs& v, double x) { v.fins[0].spanM = x; }},
+        {"fins[0].rootChordM", 75000.0, [](VehicleInputs& v, double x) { v.fins[0].rootChordM = x; }},
+        {"fins[0].thicknessM", 75000.0, [](VehicleInputs& v, double x) { v.fins[0].thicknessM = x; }},
+        {"masses[1].stationM", 75000.0, [](VehicleInputs& v, double x) { v.masses[1].stationM = x; }},
+        {"motor.tankLengthM", 75000.0, [](VehicleInputs& v, double x) { v.motor.tankLengthM = x; }},
     };
     for (const auto& row : rows) {
-        for (double value : {1000.5, 1e17, 1e308}) {
+        for (double value : {row.bound * 1.0001, 1e17, 1e308}) {
             SCOPED_TRACE(std::string(row.path) + " = " + std::to_string(value));
             const VehicleBuild b = buildWith([&](ProjectData& p) { row.set(p.flight.vehicle, value); });
             EXPECT_FALSE(b.ok);
-            EXPECT_TRUE(b.errors.contains(QStringLiteral("flight.vehicle.%1: must be at most 1000 m, longer than any "
-                                                         "vehicle (got %2)")
-                                              .arg(QString::fromUtf8(row.path), QString::number(value, 'g', 6))))
+            EXPECT_TRUE(b.errors.contains(QStringLiteral("flight.vehicle.%1: must be at most %2 m (got %3): %4")
+                                              .arg(QString::fromUtf8(row.path), QString::number(row.bound, 'g', 6),
+                                                   QString::number(value, 'g', 6), reason)))
                 << b.errors.join("\n").toStdString();
         }
-        SCOPED_TRACE(std::string(row.path) + " = 1000");
-        const VehicleBuild b = buildWith([&](ProjectData& p) { row.set(p.flight.vehicle, 1000.0); });
+        SCOPED_TRACE(std::string(row.path) + " at the bound");
+        const VehicleBuild b = buildWith([&](ProjectData& p) { row.set(p.flight.vehicle, row.bound); });
         for (const QString& e : b.errors)
             EXPECT_FALSE(e.startsWith(QStringLiteral("flight.vehicle.%1:").arg(QString::fromUtf8(row.path))) &&
                          e.contains(QStringLiteral("must be at most")))
                 << e.toStdString();
     }
-    // Parts each within the bound that add up to more: 0.26 m of nose and two tubes of 600 m.
+    // A vehicle of a few kilometres, far past the old bound of 1 km, builds.
+    const VehicleBuild long_ = buildWith([](ProjectData& p) { p.flight.vehicle.body[0].lengthM = 5000.0; });
+    EXPECT_TRUE(long_.ok) << long_.errors.join("\n").toStdString();
+    // Parts each within the bound that add up to more: 0.26 m of nose and two tubes of 40 km.
     const VehicleBuild stacked = buildWith([](ProjectData& p) {
-        p.flight.vehicle.body[0].lengthM = 600.0;
+        p.flight.vehicle.body[0].lengthM = 40000.0;
         p.flight.vehicle.body.append(p.flight.vehicle.body[0]);
     });
     EXPECT_TRUE(stacked.errors.contains(QStringLiteral("flight.vehicle.body: the vehicle from the nose tip to the aft "
-                                                       "end must be at most 1000 m long, longer than any vehicle (got "
-                                                       "%1 m)")
-                                            .arg(QString::number(1200.0 + knsb().flight.vehicle.nose.lengthM, 'g', 6))))
+                                                       "end must be at most 75000 m long (got %1 m): %2")
+                                            .arg(QString::number(80000.0 + knsb().flight.vehicle.nose.lengthM, 'g', 6),
+                                                 reason)))
         << stacked.errors.join("\n").toStdString();
-    const VehicleBuild outside = buildWith([](ProjectData& p) { p.flight.vehicle.motor.nozzleExitAftM = -2000.0; });
+    const VehicleBuild outside = buildWith([](ProjectData& p) { p.flight.vehicle.motor.nozzleExitAftM = -80000.0; });
     EXPECT_TRUE(outside.errors.contains(
-        QStringLiteral("flight.vehicle.motor.nozzleExitAftM: must be from -1000 to 1000 m, within any vehicle (got -2000)")));
+        QStringLiteral("flight.vehicle.motor.nozzleExitAftM: must be from -75000 to 75000 m (got -80000): ") + reason));
 }
 
 // An input the reader refused as not a number is named once, by the reader's sentence, and not

@@ -41,16 +41,13 @@ QString refusal(const char* errors)
 struct RefusedEngine {
     const char* name;
     QJsonObject changes;
-    const char* errors;       // the refusal's sentences, or their beginning
-    bool beginning = false;   // the sentences go on with a solved number
+    const char* errors;  // the refusal's sentences
 };
 
 // Each came back with "ok":true: an Isp of 312 s and a coolant outlet of 11 million K at O/F 1e6, a
-// 75 m throat and a negative heat load at 2 Pa, a nozzle of no finite length, a coolant leaving at
-// -84 K, an ambient Isp of 8.85e297 s below vacuum, a throat of 1e-148 m at 1e300 Pa, a chamber
-// narrower than its throat, propellants below absolute zero, a thermal block of zeros with no
-// sentence for a coolant hotter than the gas, a vacuum Isp of 1.7e281 s, and a fuel the solve does
-// not know answered from an assumed gamma.
+// 75 m throat and a negative heat load at 2 Pa, a nozzle of no finite length, an ambient Isp of
+// 8.85e297 s below vacuum, a throat of 1e-148 m at 1e300 Pa, a chamber narrower than its throat, a
+// vacuum Isp of 1.7e281 s, and a fuel the solve does not know answered from an assumed gamma.
 const RefusedEngine kRefusedEngines[] = {
     {"O/F 1e6", {{"mixtureRatio", 1e6}},
      "Mixture ratio (O/F) 1e+06 is outside 1–2.5, the range in which the thermochemistry of NTO + Aerozine50 can be "
@@ -66,7 +63,6 @@ const RefusedEngine kRefusedEngines[] = {
     {"bell of 1e-308 degrees", {{"nozzleHalfAngleDeg", 1e-308}},
      "Conical / start half-angle α of 1e-308 degrees is too small for this nozzle: its length (De − Dt) / (2·tan α) "
      "is not a finite number."},
-    {"coolant at -100 K", {{"coolantInletTempK", -100.0}}, "Coolant inlet temperature must be above 0 K (got -100 K)."},
     {"ambient at -100 Pa", {{"ambientPressurePa", -100.0}}, "Ambient pressure must be 0 (vacuum) or above (got -100 Pa)."},
     {"ambient at -1e300 Pa", {{"ambientPressurePa", -1e300}},
      "Ambient pressure must be 0 (vacuum) or above (got -1e+300 Pa)."},
@@ -75,10 +71,6 @@ const RefusedEngine kRefusedEngines[] = {
      "the ideal-gas thermochemistry does not describe."},
     {"contraction ratio 0.5", {{"contractionRatio", 0.5}},
      "Contraction ratio must be greater than 1 (got 0.5): the chamber must be wider than its throat."},
-    {"propellants at -10 K", {{"oxidizerInletTempK", -10.0}, {"fuelInletTempK", -10.0}},
-     "Oxidizer inlet temperature must be above 0 K (got -10 K). Fuel inlet temperature must be above 0 K (got -10 K)."},
-    {"coolant at 1e6 K", {{"coolantInletTempK", 1e6}},
-     "Coolant inlet temperature 1e+06 K is not below the chamber temperature ", true},
     {"expansion ratio 1e300", {{"expansionRatio", 1e300}},
      "Expansion ratio 1e+300 is above 100000, the largest area ratio the nozzle expansion is computed for."},
     {"unknown fuel", {{"fuel", "NOPE"}},
@@ -89,12 +81,7 @@ const RefusedEngine kRefusedEngines[] = {
 // The refusal is the solve's sentence around the errors.
 void expectRefusal(const QString& sentence, const RefusedEngine& c)
 {
-    const QString head = QStringLiteral("SOLVE ABORTED — INPUT ERRORS: ") + QString::fromUtf8(c.errors);
-    if (c.beginning)
-        EXPECT_TRUE(sentence.startsWith(head) && sentence.endsWith(QStringLiteral(" Nothing was computed.")))
-            << sentence.toStdString();
-    else
-        EXPECT_EQ(sentence, refusal(c.errors));
+    EXPECT_EQ(sentence, refusal(c.errors));
 }
 
 TEST(ImpossibleResults, SolveRefusesEachEngineWithItsInput)
@@ -112,6 +99,61 @@ TEST(ImpossibleResults, SolveRefusesEachEngineWithItsInput)
         ASSERT_EQ(warnings.size(), 1);
         expectRefusal(warnings[0].toString(), c);
     }
+}
+
+// A liquid's inlet temperature enters no figure, so the reference engine at 1 K prints what it prints
+// at 293.15 K. A coolant below absolute zero or as hot as the gas leaves the thermal result alone
+// unavailable; the engine itself is solved and printed as with a cold coolant.
+TEST(ImpossibleResults, SolveLeavesWhatOnlyTheTemperaturesReadToTheirOwnFigures)
+{
+    const ToolRun reference = runTool({QStringLiteral("--solve")}, referenceWith({}));
+    ASSERT_EQ(reference.exitCode, 0) << reference.err.toStdString();
+    const ToolRun cold = runTool({QStringLiteral("--solve")},
+                                 referenceWith({{"oxidizerInletTempK", 1.0}, {"fuelInletTempK", 1.0}}));
+    ASSERT_EQ(cold.exitCode, 0) << cold.err.toStdString();
+    EXPECT_EQ(cold.out, reference.out);
+
+    const QJsonObject solved = object(reference.out);
+    for (const double coolantK : {-100.0, 1e6}) {
+        SCOPED_TRACE(coolantK);
+        const ToolRun run = runTool({QStringLiteral("--solve")}, referenceWith({{"coolantInletTempK", coolantK}}));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject o = object(run.out);
+        EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool());
+        for (const char* section : {"performance", "geometry"})
+            EXPECT_EQ(o.value(QLatin1String(section)), solved.value(QLatin1String(section))) << section;
+        // The result's thermal section carries only its verdict; the sentence is the thermal result's.
+        const QJsonObject thermal = o.value(QStringLiteral("thermal")).toObject();
+        EXPECT_FALSE(thermal.value(QStringLiteral("valid")).toBool(true));
+        EXPECT_EQ(thermal.value(QStringLiteral("total_heat_load_w")).toDouble(-1.0), 0.0);
+    }
+}
+
+// A project body can hold any orifice count; below one hole a side, every sizing mode refuses, where
+// the target-thrust mode printed an injector of -16 holes.
+TEST(ImpossibleResults, SolveRefusesAnOrificeCountBelowOne)
+{
+    const struct {
+        const char* mode;
+        const char* need;
+    } modes[] = {{"target_thrust", "for the injector's holes to be sized."},
+                 {"total_mass_flow", "for the injector's holes to be sized."},
+                 {"injector_geometry", "for geometry-driven modes."}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        const ToolRun run = runTool({QStringLiteral("--solve")},
+                                    referenceWith({{"sizingMode", m.mode}, {"fuelOrificeCount", -16}}));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject o = object(run.out);
+        EXPECT_FALSE(o.value(QStringLiteral("ok")).toBool(true));
+        const QJsonArray warnings = o.value(QStringLiteral("warnings")).toArray();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_EQ(warnings[0].toString(), refusal((QStringLiteral("Fuel orifice count must be ≥ 1 ") +
+                                                   QString::fromUtf8(m.need)).toUtf8().constData()));
+    }
+    const ToolRun one = runTool({QStringLiteral("--solve")}, referenceWith({{"fuelOrificeCount", 1}}));
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_TRUE(object(one.out).value(QStringLiteral("ok")).toBool());
 }
 
 TEST(ImpossibleResults, AutoEpsRefusesWithoutNumbersItDidNotCompute)
@@ -188,7 +230,8 @@ TEST(ImpossibleResults, AVehicleFlightIsSolvedAsOneByItsPurpose)
 }
 
 // A test point no engine gives is refused in the document, with nothing reduced; a point the
-// reduction can use is reduced.
+// reduction can use is reduced, and a measurement at or below 0 only leaves the reductions that need
+// it unavailable, naming it.
 TEST(ImpossibleResults, ReduceTestRefusesPointsNoEngineGives)
 {
     const QJsonObject test{{QStringLiteral("oxidizer"), QStringLiteral("NTO")},
@@ -199,27 +242,32 @@ TEST(ImpossibleResults, ReduceTestRefusesPointsNoEngineGives)
                            {QStringLiteral("totalMassFlowKgS"), 5.3},
                            {QStringLiteral("mixtureRatio"), 1.6},
                            {QStringLiteral("throatAreaM2"), 0.0102858},
-                           {QStringLiteral("expansionRatio"), 4.0}};
+                           {QStringLiteral("expansionRatio"), 4.0},
+                           {QStringLiteral("burnDurationS"), 20.0}};
+    const QString available = QStringLiteral("available");
     const struct {
         const char* name;
         QJsonObject changes;
         const char* error;  // its beginning; null: reduced
+        const char* cstar;  // the reduced document's "availableReductions" texts
+        const char* impulse;
     } cases[] = {
-        {"as measured", {}, nullptr},
+        {"as measured", {}, nullptr, "available", "available"},
         {"chamber below the ambient", {{"chamberPressurePa", 50000.0}},
-         "The measured chamber pressure 50 kPa is not above the measured ambient pressure 101.325 kPa"},
-        {"chamber at -500 kPa", {{"chamberPressurePa", -5e5}},
-         "The measured chamber pressure -500 kPa is below zero, which no hot-fire test measures"},
-        {"negative oxidizer and fuel flows",
-         {{"oxidizerMassFlowKgS", -3.3}, {"fuelMassFlowKgS", -2.0}},
-         "The measured oxidizer mass flow -3.3 kg/s is below zero, which no hot-fire test measures"},
-        {"negative total flow", {{"totalMassFlowKgS", -5.3}},
-         "The measured total mass flow -5.3 kg/s is below zero, which no hot-fire test measures"},
+         "The measured chamber pressure 50 kPa is not above the measured ambient pressure 101.325 kPa", nullptr, nullptr},
+        {"chamber at -500 kPa", {{"chamberPressurePa", -5e5}}, nullptr,
+         "unavailable: missing [measured Pc, theoretical c* (needs O/F + Pc)]", "available"},
+        {"burn duration -5 s", {{"burnDurationS", -5.0}}, nullptr, "available",
+         "unavailable: missing [measured burn duration]"},
+        {"negative total flow", {{"totalMassFlowKgS", -5.3}}, nullptr,
+         "unavailable: missing [measured total ṁ]", "available"},
+        {"fuel and oxidizer at 0 K", {{"oxidizerInletTempK", 0.0}, {"fuelInletTempK", 0.0}}, nullptr, "available",
+         "available"},
         {"expansion ratio 1e300", {{"expansionRatio", 1e300}},
          "The measured expansion ratio 1e+300 is above 100000, the largest area ratio the nozzle expansion is computed "
-         "for"},
+         "for", nullptr, nullptr},
         {"chamber at 1e300 Pa", {{"chamberPressurePa", 1e300}},
-         "The measured chamber pressure 1e+294 MPa is above 1000 MPa"},
+         "The measured chamber pressure 1e+294 MPa is above 1000 MPa", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,11 +280,16 @@ TEST(ImpossibleResults, ReduceTestRefusesPointsNoEngineGives)
         EXPECT_EQ(o.value(QStringLiteral("ok")).toBool(), c.error == nullptr);
         EXPECT_EQ(o.contains(QStringLiteral("reductions")), c.error == nullptr);
         EXPECT_EQ(o.contains(QStringLiteral("thermo")), c.error == nullptr);
-        if (c.error)
+        if (c.error) {
             EXPECT_TRUE(o.value(QStringLiteral("error")).toString().startsWith(QString::fromUtf8(c.error)))
                 << o.value(QStringLiteral("error")).toString().toStdString();
-        else
-            EXPECT_GT(o.value(QStringLiteral("thermo")).toObject().value(QStringLiteral("ispIdealS")).toDouble(), 0.0);
+            continue;
+        }
+        const QJsonObject reductions = o.value(QStringLiteral("availableReductions")).toObject();
+        EXPECT_EQ(reductions.value(QStringLiteral("cstar")).toString(), QString::fromUtf8(c.cstar));
+        EXPECT_EQ(reductions.value(QStringLiteral("impulse")).toString(), QString::fromUtf8(c.impulse));
+        EXPECT_EQ(reductions.value(QStringLiteral("cf")).toString() == available,
+                  measured.value(QStringLiteral("chamberPressurePa")).toDouble() > 0.0);
     }
 }
 

@@ -248,12 +248,10 @@ TEST_F(Studies, InputsNoEngineHasAreRefusedBySolveAndEverySweepPoint)
          "Ambient pressure must be 0 (vacuum) or above (got -100 Pa).", true},
         {"chamber narrower than its throat", [](ProjectData& p) { p.contractionRatio = 0.5; },
          "Contraction ratio must be greater than 1 (got 0.5): the chamber must be wider than its throat.", true},
-        {"oxidizer below absolute zero", [](ProjectData& p) { p.oxidizerInletTempK = -10.0; },
-         "Oxidizer inlet temperature must be above 0 K (got -10 K).", true},
         {"chamber at 1e300 Pa", [](ProjectData& p) { p.chamberPressurePa = 1e300; },
          "Chamber pressure 1e+294 MPa is above 1000 MPa", true},
-        {"coolant hotter than the gas", [](ProjectData& p) { p.coolantInletTempK = 1e6; },
-         "Coolant inlet temperature 1e+06 K is not below the chamber temperature ", false},
+        {"nozzle of no finite length", [](ProjectData& p) { p.nozzleHalfAngleDeg = 1e-308; },
+         "Conical / start half-angle α of 1e-308 degrees is too small for this nozzle", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
