@@ -501,8 +501,6 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     std::vector<QPointF> dots;
     const int frameCount = startUpCount + n;
     const QDir dir(folder);
-    QElapsedTimer renderClock;
-    renderClock.start();
     for (int f = 1; f <= frameCount; ++f) {
         const bool isStartUp = f <= startUpCount;
         const int r = isStartUp ? firstBurn : f - startUpCount - 1;
@@ -529,15 +527,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         QString frameError;
         if (!savePictureFile(image, path, frameError, "PNG"))
             return fail(QStringLiteral("A frame could not be saved: ") + frameError);
-        // The time left is the frames' own pace so far.
-        const QString left =
-            f < frameCount ? burnVideoTimeLeftText(renderClock.elapsed() / 1000.0 / f * (frameCount - f)) : QString();
+        const QString rendered = settings.plainFootage ? QStringLiteral("rendered plate %1 of %2")
+                                                       : QStringLiteral("rendered frame %1 of %2");
         if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
-                                  QStringLiteral("rendered %1 %2 of %3")
-                                          .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
-                                          .arg(f)
-                                          .arg(frameCount) +
-                                      (left.isEmpty() ? QString() : QStringLiteral(", ") + left)))
+                                  rendered.arg(f).arg(frameCount)))
             return fail(QStringLiteral("Stopped."));
     }
 
@@ -555,11 +548,11 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     table.machTop = out.machScaleTop;
     table.startUpTimes.assign(startUp.times.begin(), startUp.times.begin() + startUpCount);
     table.firstBurn = firstBurn;
-    table.firstBurnPortRadius = hasPort ? firstPort.geometry.portRadius : std::nan("");
-    for (int i = 0; i < n; ++i) {
-        const double web = hasPort ? burnVideoGrainWeb(result, ports[size_t(i)].instant) : std::nan("");
-        table.webs.push_back(web);
-        table.portRadii.push_back(hasPort ? burnVideoPortRadius(outline, ports[size_t(i)].instant, web) : std::nan(""));
+    table.firstBurnPortRadius = hasPort ? firstPort.geometry.portRadius : 0.0;
+    for (int i = 0; hasPort && i < n; ++i) {
+        const PortFlowInstant& instant = ports[size_t(i)].instant;
+        table.webs.push_back(instant.web);
+        table.portRadii.push_back(instant.geometry.portRadius);
     }
 
     // 19. Encoding.
