@@ -66,6 +66,30 @@ EulerSolverSettings steadySettings(const BurnVideoSettings& settings, const Flow
     return s;
 }
 
+// On a nozzle-only mesh, a chamber that feeds its nozzle at a low Mach number meets the update test
+// while gas still piles up in it or drains from it: the inflow then differs from the outflow by more
+// than the 1 % that the solver's mass-balance hold allows a plume domain (a nozzle-only domain has
+// no such hold), and the next instant, brought from it to its own chamber, carries that on. Such a
+// solve goes on from its own result at a tolerance ten times tighter, at most twice; a continuation
+// is kept unless it trades a converged result for one that is not.
+void settleBurnVideoChamber(const FlowfieldMesh& mesh, const FlowfieldSolution& reference, EulerSolverSettings s,
+                            EulerSolverResult& r, int& iterations, const bool& stopped)
+{
+    constexpr double kSettledImbalance = 0.01;
+    for (int tighter = 0; tighter < 2 && !stopped && r.valid && r.cellStates.size() == mesh.cells.size() &&
+                          (r.converged || r.convergedWithPreliminaryImbalance) &&
+                          !(r.massImbalanceFraction <= kSettledImbalance);
+         ++tighter) {
+        s.tolerance /= 10.0;
+        s.initialState = r.cellStates;
+        EulerSolverResult next = solveEuler(mesh, reference, s);
+        iterations += next.residualHistory.iterations;
+        if (stopped || !next.valid || next.cellStates.size() != mesh.cells.size() || (r.converged && !next.converged))
+            return;
+        r = std::move(next);
+    }
+}
+
 FlowfieldMp4Metadata metadataOf(bool solid, const BurnVideoResult& out, bool nozzleSolved, bool hasPort,
                                 double firstSteadyTime, double lastSteadyTime)
 {
@@ -159,6 +183,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     if (needNozzle && !check.ok)
         return fail(QStringLiteral("The nozzle cannot be meshed: ") + check.message);
     FlowfieldMesh mesh;
+    bool plumeDomain = false;
     if (needNozzle) {
         FlowfieldMeshSettings m;
         if (settings.usePageSetup) {
@@ -176,6 +201,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         }
         m.ambientPressurePa = project.ambientPressurePa;
         m.ambientTemperatureK = 288.15;
+        plumeDomain = m.includePlume;
         mesh = generateAxisymmetricMesh(source.contour, profile, m);
         if (!mesh.valid)
             return fail(QStringLiteral("The mesh is not valid: ") + mesh.statusText);
@@ -305,6 +331,8 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
                 r = solveEuler(mesh, reference, s);
                 iterations += r.residualHistory.iterations;
             }
+            if (!plumeDomain)
+                settleBurnVideoChamber(mesh, reference, s, r, iterations, stopped);
             if (stopped)
                 return failJoined(QStringLiteral("Stopped."));
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -1,4 +1,4 @@
-// The burn video made from the window on the solid example, at 1280 x 800 in the
+// The burn video made from the window on the solid and the hybrid example, at 1280 x 800 in the
 // application's font and in both unit systems, with the real exporter and encoder: every instant of the
 // Nozzle and plume page's nozzle-only flow converges, the frames table holds 0 in the port's columns
 // where no port flow was solved, the burnt-out bore's frame draws no grain, and a number typed below
@@ -165,6 +165,18 @@ TEST_F(BurnVideoWindow, EveryInstantOfThePagesNozzleOnlyFlowConverges)
 {
     expectEveryInstantOfThePagesFlowConverges(QStringLiteral("knsb.mp4"));
     EXPECT_FALSE(used.solvePort);
+}
+
+// The hybrid's chamber feeds its nozzle at a lower Mach number than the solid's: its first instant
+// met the update test with its inflow 5 % short of its outflow, and the instants after it, each
+// brought from the one before to its own chamber, carried that past the 5 % a converged solve keeps.
+TEST_F(BurnVideoWindow, EveryInstantOfTheHybridsNozzleOnlyFlowConverges)
+{
+    window->openExample(QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
+    QApplication::processEvents();
+    ASSERT_EQ(window->project.engineType, EngineType::Hybrid);
+    answerFile = folder.filePath(QStringLiteral("nitrous.mp4"));
+    expectEveryInstantOfThePagesFlowConverges(QStringLiteral("nitrous.mp4"));
 }
 
 // The share of inked pixels (the grain's hatching) in an (x, r) box of a frame, both mirrored halves,
