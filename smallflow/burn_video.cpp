@@ -66,6 +66,30 @@ EulerSolverSettings steadySettings(const BurnVideoSettings& settings, const Flow
     return s;
 }
 
+// On a nozzle-only mesh, a chamber that feeds its nozzle at a low Mach number meets the update test
+// while gas still piles up in it or drains from it: the inflow then differs from the outflow by more
+// than the 1 % that the solver's mass-balance hold allows a plume domain (a nozzle-only domain has
+// no such hold), and the next instant, brought from it to its own chamber, carries that on. Such a
+// solve goes on from its own result at a tolerance ten times tighter, at most twice; a continuation
+// is kept unless it trades a converged result for one that is not.
+void settleBurnVideoChamber(const FlowfieldMesh& mesh, const FlowfieldSolution& reference, EulerSolverSettings s,
+                            EulerSolverResult& r, int& iterations, const bool& stopped)
+{
+    constexpr double kSettledImbalance = 0.01;
+    for (int tighter = 0; tighter < 2 && !stopped && r.valid && r.cellStates.size() == mesh.cells.size() &&
+                          (r.converged || r.convergedWithPreliminaryImbalance) &&
+                          !(r.massImbalanceFraction <= kSettledImbalance);
+         ++tighter) {
+        s.tolerance /= 10.0;
+        s.initialState = r.cellStates;
+        EulerSolverResult next = solveEuler(mesh, reference, s);
+        iterations += next.residualHistory.iterations;
+        if (stopped || !next.valid || next.cellStates.size() != mesh.cells.size() || (r.converged && !next.converged))
+            return;
+        r = std::move(next);
+    }
+}
+
 FlowfieldMp4Metadata metadataOf(bool solid, const BurnVideoResult& out, bool nozzleSolved, bool hasPort,
                                 double firstSteadyTime, double lastSteadyTime)
 {
@@ -159,6 +183,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     if (needNozzle && !check.ok)
         return fail(QStringLiteral("The nozzle cannot be meshed: ") + check.message);
     FlowfieldMesh mesh;
+    bool plumeDomain = false;
     if (needNozzle) {
         FlowfieldMeshSettings m;
         if (settings.usePageSetup) {
@@ -176,6 +201,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         }
         m.ambientPressurePa = project.ambientPressurePa;
         m.ambientTemperatureK = 288.15;
+        plumeDomain = m.includePlume;
         mesh = generateAxisymmetricMesh(source.contour, profile, m);
         if (!mesh.valid)
             return fail(QStringLiteral("The mesh is not valid: ") + mesh.statusText);
@@ -305,6 +331,8 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
                 r = solveEuler(mesh, reference, s);
                 iterations += r.residualHistory.iterations;
             }
+            if (!plumeDomain)
+                settleBurnVideoChamber(mesh, reference, s, r, iterations, stopped);
             if (stopped)
                 return failJoined(QStringLiteral("Stopped."));
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -501,8 +529,6 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     std::vector<QPointF> dots;
     const int frameCount = startUpCount + n;
     const QDir dir(folder);
-    QElapsedTimer renderClock;
-    renderClock.start();
     for (int f = 1; f <= frameCount; ++f) {
         const bool isStartUp = f <= startUpCount;
         const int r = isStartUp ? firstBurn : f - startUpCount - 1;
@@ -529,15 +555,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         QString frameError;
         if (!savePictureFile(image, path, frameError, "PNG"))
             return fail(QStringLiteral("A frame could not be saved: ") + frameError);
-        // The time left is the frames' own pace so far.
-        const QString left =
-            f < frameCount ? burnVideoTimeLeftText(renderClock.elapsed() / 1000.0 / f * (frameCount - f)) : QString();
+        const QString rendered = settings.plainFootage ? QStringLiteral("rendered plate %1 of %2")
+                                                       : QStringLiteral("rendered frame %1 of %2");
         if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
-                                  QStringLiteral("rendered %1 %2 of %3")
-                                          .arg(settings.plainFootage ? QStringLiteral("plate") : QStringLiteral("frame"))
-                                          .arg(f)
-                                          .arg(frameCount) +
-                                      (left.isEmpty() ? QString() : QStringLiteral(", ") + left)))
+                                  rendered.arg(f).arg(frameCount)))
             return fail(QStringLiteral("Stopped."));
     }
 
@@ -555,11 +576,11 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     table.machTop = out.machScaleTop;
     table.startUpTimes.assign(startUp.times.begin(), startUp.times.begin() + startUpCount);
     table.firstBurn = firstBurn;
-    table.firstBurnPortRadius = hasPort ? firstPort.geometry.portRadius : std::nan("");
-    for (int i = 0; i < n; ++i) {
-        const double web = hasPort ? burnVideoGrainWeb(result, ports[size_t(i)].instant) : std::nan("");
-        table.webs.push_back(web);
-        table.portRadii.push_back(hasPort ? burnVideoPortRadius(outline, ports[size_t(i)].instant, web) : std::nan(""));
+    table.firstBurnPortRadius = hasPort ? firstPort.geometry.portRadius : 0.0;
+    for (int i = 0; hasPort && i < n; ++i) {
+        const PortFlowInstant& instant = ports[size_t(i)].instant;
+        table.webs.push_back(instant.web);
+        table.portRadii.push_back(instant.geometry.portRadius);
     }
 
     // 19. Encoding.

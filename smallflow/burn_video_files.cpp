@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cmath>
-
 namespace thlm {
 
 QString burnVideoTablePath(const QString& outputPath) { return outputPath + QStringLiteral(".frames.csv"); }
@@ -26,18 +24,10 @@ bool writeTable(QIODevice& file, const BurnVideoTable& t, const std::vector<Burn
         << ", mach_scale_top " << t.machTop << "\n";
     out << "frame,phase,time_s,chamber_pressure_pa,thrust_n,nozzle_plume_converged,port_converged,head_end_pa,aft_end_pa,"
            "port_exit_mach,web_m,port_radius_m\n";
-    // A value that was not computed is left empty rather than written as a zero a reader would take
-    // for a result.
-    const auto value = [&out](double v) -> QTextStream& {
-        if (std::isfinite(v))
-            out << v;
-        return out;
-    };
-    const auto portValues = [&](const BurnVideoFrame& f) {
-        if (f.portSolved)
-            out << f.headEndPa << "," << f.aftEndPa << "," << f.portExitMach;
-        else
-            out << ",,";
+    // A row without a port flow holds 0 in the port's columns; port_converged tells a converged
+    // port flow from none.
+    const auto portValues = [&out](const BurnVideoFrame& f) {
+        out << f.headEndPa << "," << f.aftEndPa << "," << f.portExitMach;
     };
     int number = 1;
     if (!t.startUpTimes.empty() && size_t(t.firstBurn) < frames.size()) {
@@ -46,21 +36,17 @@ bool writeTable(QIODevice& file, const BurnVideoTable& t, const std::vector<Burn
             out << number++ << ",startup," << time << "," << b.chamberPressurePa << "," << b.thrustN << ",0,"
                 << flag(b.portConverged) << ",";
             portValues(b);
-            out << ",";
-            // Nothing of the web has burnt before the burn; without a port flow neither is known.
-            value(std::isfinite(t.firstBurnPortRadius) ? 0.0 : std::nan("")) << ",";
-            value(t.firstBurnPortRadius) << "\n";
+            // Nothing of the web has burnt before the burn.
+            out << ",0," << t.firstBurnPortRadius << "\n";
         }
     }
-    const double none = std::nan("");
     for (size_t i = 0; i < frames.size(); ++i) {
         const BurnVideoFrame& f = frames[i];
         out << number++ << ",burn," << f.timeS << "," << f.chamberPressurePa << "," << f.thrustN << ","
             << flag(f.nozzlePlumeConverged) << "," << flag(f.portConverged) << ",";
         portValues(f);
-        out << ",";
-        value(i < t.webs.size() ? t.webs[i] : none) << ",";
-        value(i < t.portRadii.size() ? t.portRadii[i] : none) << "\n";
+        out << "," << (i < t.webs.size() ? t.webs[i] : 0.0) << "," << (i < t.portRadii.size() ? t.portRadii[i] : 0.0)
+            << "\n";
     }
     out.flush();
     return out.status() == QTextStream::Ok;

@@ -13,7 +13,6 @@
 #include "smallflow/port_flow.h"
 
 #include <atomic>
-#include <limits>
 #include <vector>
 
 namespace thlm {
@@ -34,8 +33,6 @@ bool startBurnVideoPortWorkers(const ProjectData& project, const EngineSolveResu
 // The burnt web of the grain at an instant: the port flow's, or where the port flow was refused the
 // burn curve's (a bore burnt out to the case has burnt its whole web); NaN when neither has one.
 double burnVideoGrainWeb(const EngineSolveResult& result, const PortFlowInstant& instant);
-// The bore's radius at that web, at most the case's.
-double burnVideoPortRadius(const MotorOutline& outline, const PortFlowInstant& instant, double web);
 // The worker count for n instants: `threads` when at least 1, else the hardware threads less two.
 int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants);
 
@@ -72,10 +69,11 @@ struct BurnVideoTable {
     double shift = 0.0;
     double machTop = 0.0;
     std::vector<double> startUpTimes;
-    double firstBurnPortRadius = std::numeric_limits<double>::quiet_NaN();  // NaN without a port flow
+    double firstBurnPortRadius = 0.0;  // 0 without a port flow
     int firstBurn = 0;
-    std::vector<double> webs;         // per instant, NaN where not known
-    std::vector<double> portRadii;    // per instant, NaN where not known
+    // Per instant, its port flow's web and bore radius: 0 where the instant has no port flow.
+    std::vector<double> webs;
+    std::vector<double> portRadii;
 };
 bool writeBurnVideoTable(const QString& path, const BurnVideoTable& table, const std::vector<BurnVideoFrame>& frames);
 QString burnVideoTablePath(const QString& outputPath);

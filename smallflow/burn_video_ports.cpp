@@ -18,13 +18,6 @@ double burnVideoGrainWeb(const EngineSolveResult& result, const PortFlowInstant&
     return std::isfinite(web) && web >= 0.0 ? web : std::nan("");
 }
 
-double burnVideoPortRadius(const MotorOutline& outline, const PortFlowInstant& instant, double web)
-{
-    if (instant.ok)
-        return instant.geometry.portRadius;
-    return std::isfinite(web) ? std::min(outline.caseRadius, outline.portRadius0 + web) : std::nan("");
-}
-
 int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants)
 {
     const int t = threads >= 1 ? threads : int(hardware) - 2;

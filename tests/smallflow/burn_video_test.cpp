@@ -210,13 +210,11 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
             EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
     }
     EXPECT_EQ(steps.back().first, steps.back().second);
-    // The frames say how long the rest of them will take, as the solves do, until the last.
-    ASSERT_EQ(rendered.size(), n);
-    for (int f = 1; f < n; ++f)
-        EXPECT_TRUE(rendered[f - 1].startsWith(QStringLiteral("rendered frame %1 of %2, about ").arg(f).arg(n)) &&
-                    rendered[f - 1].endsWith(QStringLiteral(" left")))
-            << rendered[f - 1].toStdString();
-    EXPECT_EQ(rendered.back(), QStringLiteral("rendered frame %1 of %1").arg(n));
+    // One line per frame drawn, in order, and nothing more.
+    QStringList expectedRendered;
+    for (int f = 1; f <= n; ++f)
+        expectedRendered << QStringLiteral("rendered frame %1 of %2").arg(f).arg(n);
+    EXPECT_EQ(rendered, expectedRendered);
     EXPECT_GT(r.nozzlePlumeCells, 0);
     EXPECT_GT(r.portCells, 0);
     EXPECT_EQ(r.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
@@ -245,24 +243,23 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
         EXPECT_NEAR(v[2].toDouble(), curve.timeS[point], 1e-5 * std::max(1.0, curve.timeS[point]));
         EXPECT_NEAR(v[3].toDouble() / curve.chamberPressurePa[point], 1.0, 1e-5);
         EXPECT_NEAR(v[4].toDouble() / curve.thrustAmbientN[point], 1.0, 1e-5);
-        // The port's pressures and Mach number exist only where its flow was solved: the gas slows
-        // nowhere on its way down the bore, so the head end is the highest pressure and the port's
-        // end is subsonic.
+        // A solved port flow: the gas slows nowhere on its way down the bore, so the head end is
+        // the highest pressure and the port's end is subsonic; its web is the grain's, and the bore
+        // has widened by it. An instant without a port flow holds 0 in all of these.
+        const double web = k.result.solid.grainBurn.curve.webM[point];
         if (f.portSolved) {
             EXPECT_GT(v[7].toDouble(), v[8].toDouble()) << i;
             EXPECT_GT(v[9].toDouble(), 0.0) << i;
             EXPECT_LT(v[9].toDouble(), 1.0) << i;
+            EXPECT_NEAR(v[10].toDouble(), web, 1e-6 * std::max(web, 1e-3)) << i;
+            EXPECT_NEAR(v[11].toDouble(), coreRadius + web, 1e-6 * caseRadius) << i;
         } else {
-            EXPECT_EQ(v.mid(7, 3), (QStringList{"", "", ""})) << i;
+            EXPECT_EQ(v[6], QStringLiteral("0")) << i;
+            EXPECT_EQ(v.mid(7), (QStringList{"0", "0", "0", "0", "0"})) << i;
         }
-        // The web is the grain's whatever the port flow: the bore widens by it up to the case.
-        const double web = k.result.solid.grainBurn.curve.webM[point];
-        EXPECT_NEAR(v[10].toDouble(), web, 1e-6 * std::max(web, 1e-3)) << i;
-        EXPECT_NEAR(v[11].toDouble(), std::min(caseRadius, coreRadius + web), 1e-6 * caseRadius) << i;
     }
-    // The last instant is burnout: the bore has reached the case and has no port flow.
+    // The last instant is burnout: the bore has reached the case, so it has no port flow.
     EXPECT_FALSE(r.frames.back().portSolved);
-    EXPECT_NEAR(lines.back().section(QLatin1Char(','), 11).toDouble(), caseRadius, 1e-6 * caseRadius);
     // The frames stay in the given folder; the MP4 holds N frames over N / fps.
     EXPECT_TRUE(QFileInfo::exists(s.frameDir + QStringLiteral("/frame_00003.png")));
     EXPECT_EQ(sidecarValue(r.metadataPath, QStringLiteral("frames")), QStringLiteral("3"));
@@ -295,15 +292,48 @@ TEST(BurnVideoExport, StartUpFramesComeFirst)
     ASSERT_EQ(lines.size(), 4 + total);
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("1,startup,")));
     EXPECT_TRUE(lines[4 + r.startUpFrames].startsWith(QStringLiteral("%1,burn,").arg(r.startUpFrames + 1)));
-    // Without a port flow nothing of the port is known: its columns are empty, not zeros.
+    // Without a port flow every port column is 0, start-up rows and burn rows alike.
     for (int row = 4; row < lines.size(); ++row)
-        EXPECT_EQ(lines[row].split(QLatin1Char(',')).mid(6), (QStringList{"0", "", "", "", "", ""})) << lines[row].toStdString();
+        EXPECT_EQ(lines[row].split(QLatin1Char(',')).mid(6), (QStringList{"0", "0", "0", "0", "0", "0"}))
+            << lines[row].toStdString();
     EXPECT_FALSE(sidecarValue(r.metadataPath, QStringLiteral("startup")).isEmpty());
     const auto [frames, seconds] = probe(r.videoPath);
     if (frames >= 0) {
         EXPECT_EQ(frames, total);
         EXPECT_NEAR(seconds, double(total) / s.fps, 0.5 / s.fps);
     }
+}
+
+// The rows of a video with a port flow: start-up rows carry the first burn instant's port values,
+// no burnt web and its bore; an ignition instant and a refused one hold 0 in every port column.
+TEST(BurnVideoTable, StartUpRowsCarryTheFirstBurnInstantsPortAndRowsWithoutOneHoldZero)
+{
+    QTemporaryDir dir;
+    MotorOutline outline;
+    outline.caseRadius = 0.03;
+    BurnVideoTable table;
+    table.outline = &outline;
+    table.startUpTimes = {0.001, 0.002};
+    table.firstBurn = 1;
+    table.firstBurnPortRadius = 0.0135;
+    table.webs = {0.0, 0.001, 0.0};
+    table.portRadii = {0.0, 0.0135, 0.0};
+    std::vector<BurnVideoFrame> frames(3);
+    frames[0] = {.instant = 2, .timeS = 0.05, .chamberPressurePa = 1e6, .thrustN = 100.0, .nozzlePlumeConverged = true};
+    frames[1] = {.instant = 5, .timeS = 0.2, .chamberPressurePa = 3e6, .thrustN = 250.0, .nozzlePlumeConverged = true,
+                 .portSolved = true, .portConverged = true, .headEndPa = 3.1e6, .portExitMach = 0.25, .aftEndPa = 3e6};
+    frames[2] = {.instant = 40, .timeS = 1.5, .chamberPressurePa = 2e6, .thrustN = 150.0};
+    const QString path = dir.filePath(QStringLiteral("t.mp4.frames.csv"));
+    ASSERT_TRUE(writeBurnVideoTable(path, table, frames));
+    const QStringList lines = linesOf(path);
+    ASSERT_EQ(lines.size(), 4 + 5);
+    EXPECT_EQ(lines[3], QStringLiteral("frame,phase,time_s,chamber_pressure_pa,thrust_n,nozzle_plume_converged,port_converged,"
+                                       "head_end_pa,aft_end_pa,port_exit_mach,web_m,port_radius_m"));
+    EXPECT_EQ(lines.mid(4), (QStringList{"1,startup,0.001,3e+06,250,0,1,3.1e+06,3e+06,0.25,0,0.0135",
+                                         "2,startup,0.002,3e+06,250,0,1,3.1e+06,3e+06,0.25,0,0.0135",
+                                         "3,burn,0.05,1e+06,100,1,0,0,0,0,0,0",
+                                         "4,burn,0.2,3e+06,250,1,1,3.1e+06,3e+06,0.25,0.001,0.0135",
+                                         "5,burn,1.5,2e+06,150,0,0,0,0,0,0,0"}));
 }
 
 TEST(BurnVideoExport, AFramesTableThatCannotBeWrittenIsANotice)

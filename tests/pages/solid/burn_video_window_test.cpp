@@ -1,7 +1,8 @@
-// The burn video made from the window on the solid example, at 1280 x 800 in the application's font
-// and in both unit systems, with the real exporter and encoder: every instant of the Nozzle and plume
-// page's nozzle-only flow converges, the frames table leaves empty what was not solved, the burnt-out
-// bore's frame draws no grain, and a number typed below its box's range becomes the box's least.
+// The burn video made from the window on the solid and the hybrid example, at 1280 x 800 in the
+// application's font and in both unit systems, with the real exporter and encoder: every instant of the
+// Nozzle and plume page's nozzle-only flow converges, the frames table holds 0 in the port's columns
+// where no port flow was solved, the burnt-out bore's frame draws no grain, and a number typed below
+// its box's range becomes the box's least.
 
 #include "export/video/flowfield_mp4.h"
 #include "pages/flowfield/flowfield_pages.h"
@@ -103,10 +104,50 @@ protected:
     void makeVideo(EngineeringUnitSystem system)
     {
         useUnits(system);
-        solve();
+        if (window->project.engineType == EngineType::Hybrid) {
+            window->readProjectFromUi();
+            window->solveHybridCase();
+            ASSERT_TRUE(window->hasResult);
+        } else {
+            solve();
+        }
         boxes.clear();
         made = BurnVideoResult();
         window->exportBurnVideoFromUi();
+    }
+    // Every instant of the page's nozzle-only flow, as the window sets it up, converges.
+    void expectEveryInstantOfThePagesFlowConverges(const QString& file)
+    {
+        inDialog = [](QDialog& dialog) {
+            for (QSpinBox* spin : dialog.findChildren<QSpinBox*>())
+                if (spin->toolTip().startsWith(QStringLiteral("Instants through the burn")))
+                    spin->setValue(12);
+        };
+        for (const EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
+            SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
+            makeVideo(system);
+            EXPECT_TRUE(pageFlowChosen);
+            EXPECT_TRUE(flowNote.contains(QStringLiteral(", nozzle only, "))) << flowNote.toStdString();
+            ASSERT_TRUE(used.usePageSetup);
+            EXPECT_FALSE(used.plume);
+            ASSERT_TRUE(made.ok) << made.error.toStdString();
+            const int n = int(made.frames.size());
+            ASSERT_GE(n, 12);
+            for (const BurnVideoFrame& f : made.frames)
+                EXPECT_TRUE(f.nozzlePlumeConverged) << "t = " << f.timeS << " s: " << f.nozzlePlumeReason.toStdString();
+            EXPECT_EQ(window->testStatusText(),
+                      QStringLiteral("Burn video saved to %2: %1 instants; nozzle and plume converged at %1.").arg(n).arg(file));
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+            // The frames table says so in every row; the port was not solved, so its columns hold 0.
+            const QStringList lines = table();
+            ASSERT_EQ(lines.size(), 4 + n);
+            for (int row = 4; row < lines.size(); ++row)
+                EXPECT_EQ(lines[row].split(QLatin1Char(',')).mid(5), (QStringList{"1", "0", "0", "0", "0", "0", "0"}))
+                    << lines[row].toStdString();
+            const int frames = probedFrames(made.videoPath);
+            if (frames >= 0)
+                EXPECT_EQ(frames, n);
+        }
     }
     QStringList table() const { return linesOf(burnVideoTablePath(used.outputPath)); }
 
@@ -122,37 +163,20 @@ protected:
 // update tolerance while the chamber filled, and failed on its mass balance.
 TEST_F(BurnVideoWindow, EveryInstantOfThePagesNozzleOnlyFlowConverges)
 {
-    for (const EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
-        SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
-        inDialog = [](QDialog& dialog) {
-            for (QSpinBox* spin : dialog.findChildren<QSpinBox*>())
-                if (spin->toolTip().startsWith(QStringLiteral("Instants through the burn")))
-                    spin->setValue(12);
-        };
-        makeVideo(system);
-        EXPECT_TRUE(pageFlowChosen);
-        EXPECT_TRUE(flowNote.contains(QStringLiteral(", nozzle only, "))) << flowNote.toStdString();
-        ASSERT_TRUE(used.usePageSetup);
-        EXPECT_FALSE(used.plume);
-        EXPECT_FALSE(used.solvePort);
-        ASSERT_TRUE(made.ok) << made.error.toStdString();
-        const int n = int(made.frames.size());
-        ASSERT_GE(n, 12);
-        for (const BurnVideoFrame& f : made.frames)
-            EXPECT_TRUE(f.nozzlePlumeConverged) << "t = " << f.timeS << " s: " << f.nozzlePlumeReason.toStdString();
-        EXPECT_EQ(window->testStatusText(),
-                  QStringLiteral("Burn video saved to knsb.mp4: %1 instants; nozzle and plume converged at %1.").arg(n));
-        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
-        // The frames table says so in every row, and has nothing of the port, which was not solved.
-        const QStringList lines = table();
-        ASSERT_EQ(lines.size(), 4 + n);
-        for (int row = 4; row < lines.size(); ++row)
-            EXPECT_EQ(lines[row].split(QLatin1Char(',')).mid(5), (QStringList{"1", "0", "", "", "", "", ""}))
-                << lines[row].toStdString();
-        const int frames = probedFrames(made.videoPath);
-        if (frames >= 0)
-            EXPECT_EQ(frames, n);
-    }
+    expectEveryInstantOfThePagesFlowConverges(QStringLiteral("knsb.mp4"));
+    EXPECT_FALSE(used.solvePort);
+}
+
+// The hybrid's chamber feeds its nozzle at a lower Mach number than the solid's: its first instant
+// met the update test with its inflow 5 % short of its outflow, and the instants after it, each
+// brought from the one before to its own chamber, carried that past the 5 % a converged solve keeps.
+TEST_F(BurnVideoWindow, EveryInstantOfTheHybridsNozzleOnlyFlowConverges)
+{
+    window->openExample(QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
+    QApplication::processEvents();
+    ASSERT_EQ(window->project.engineType, EngineType::Hybrid);
+    answerFile = folder.filePath(QStringLiteral("nitrous.mp4"));
+    expectEveryInstantOfThePagesFlowConverges(QStringLiteral("nitrous.mp4"));
 }
 
 // The share of inked pixels (the grain's hatching) in an (x, r) box of a frame, both mirrored halves,
@@ -174,9 +198,9 @@ double inkedShare(const QImage& image, const QString& mapping, double x0, double
     return all > 0 ? double(inked) / all : 0.0;
 }
 
-// With the port solved, an instant without a port flow leaves the port's values empty, and the
+// With the port solved, an instant without a port flow holds 0 in the port's columns, and the
 // burnt-out bore's frame shows the grain it describes: none.
-TEST_F(BurnVideoWindow, WhatWasNotSolvedIsLeftEmptyAndTheBurntOutBoreHasNoGrain)
+TEST_F(BurnVideoWindow, WithoutAPortFlowThePortColumnsHoldZeroAndTheBurntOutBoreHasNoGrain)
 {
     port = true;
     inDialog = [](QDialog& dialog) {
@@ -198,19 +222,18 @@ TEST_F(BurnVideoWindow, WhatWasNotSolvedIsLeftEmptyAndTheBurntOutBoreHasNoGrain)
         for (int i = 0; i < n; ++i) {
             const QStringList v = lines[4 + i].split(QLatin1Char(','));
             ASSERT_EQ(v.size(), 12);
-            EXPECT_EQ(v[7].isEmpty(), !made.frames[size_t(i)].portSolved) << lines[4 + i].toStdString();
-            EXPECT_EQ(v[8].isEmpty(), v[7].isEmpty());
-            EXPECT_EQ(v[9].isEmpty(), v[7].isEmpty());
-            EXPECT_FALSE(v[10].isEmpty());
-            EXPECT_LE(v[11].toDouble(), caseRadius * (1.0 + 1e-6));
+            if (made.frames[size_t(i)].portSolved) {
+                EXPECT_GT(v[7].toDouble(), 0.0) << lines[4 + i].toStdString();
+                EXPECT_GT(v[11].toDouble(), 0.0);
+                EXPECT_LT(v[11].toDouble(), caseRadius);
+            } else {
+                EXPECT_EQ(v.mid(6), (QStringList{"0", "0", "0", "0", "0", "0"})) << lines[4 + i].toStdString();
+            }
         }
-        // The last instant: the bore has reached the case; the port's values are not known there.
+        // The last instant: the bore has reached the case, so it has no port flow.
         const BurnVideoFrame& last = made.frames.back();
         EXPECT_FALSE(last.portSolved);
         EXPECT_EQ(last.portMessage, QStringLiteral("The bore has burnt out to the case at this point."));
-        const QStringList v = lines.back().split(QLatin1Char(','));
-        EXPECT_EQ(v.mid(7, 3), (QStringList{"", "", ""}));
-        EXPECT_NEAR(v[11].toDouble(), caseRadius, 1e-5 * caseRadius);
         // The first frame shows the grain between its bore and the case; the last shows none there.
         const double bore = lines[4].section(QLatin1Char(','), 11).toDouble();
         ASSERT_LT(bore, caseRadius);
