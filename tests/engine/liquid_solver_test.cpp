@@ -471,7 +471,9 @@ TEST(LiquidSolver, ACoolantAsHotAsTheGasLeavesOnlyTheThermalResultUnavailable)
     ASSERT_TRUE(reference.thermal.valid);
     const double chamberK = reference.summary.chamber.temperatureK;
     ASSERT_GT(chamberK, 2000.0);
-    for (double coolantK : {400.0, chamberK, chamberK + 1.0, 1e6, -5.0}) {
+    // The chamber temperature itself is no case here: a second solve moves it in the last digits, so a
+    // coolant at the first solve's figure may sit a hair below the second's.
+    for (double coolantK : {400.0, chamberK + 1e-6, chamberK + 1.0, 1e6, -5.0}) {
         SCOPED_TRACE(coolantK);
         ProjectData p;
         p.coolantInletTempK = coolantK;
