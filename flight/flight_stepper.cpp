@@ -43,7 +43,7 @@ FlightState rk4StepFrom(const FlightDerivative& f, const FlightState& y, const F
 bool halvingStep(const FlightDerivative& f, const FlightState& y, const FlightState& k1, const FlightState* knownWhole,
                  int depth, double t, double h, FlightState& out, FlightIntegrationStats* stats)
 {
-    if (stats && stats->evaluations >= kFlightEvaluationBudget) {
+    if (stats && stats->evaluations >= stats->evaluationBudget) {
         stats->budgetSpent = true;
         return false;
     }
@@ -213,8 +213,11 @@ bool flyPhaseUntil(FlightPhaseContext& phase, const FlightPredicate& happened, d
     FlightSampleContext sampler{phase.model, phase.flags, phase.result};
     if (phase.timeS > kPhaseTimeLimitS)
         return false;
+    // The limit holds the samples of this phase: a powered flight on a dense burn curve before it
+    // has taken none of them.
+    const size_t samplesBefore = phase.result->curve.time_s.size();
     for (;;) {
-        if (phase.result->curve.time_s.size() > kPhaseSampleLimit)
+        if (phase.result->curve.time_s.size() - samplesBefore > kPhaseSampleLimit)
             return false;
         FlightState next;
         const double stepStart = phase.timeS;
