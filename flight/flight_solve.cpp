@@ -502,6 +502,7 @@ void SingleFlight::fly()
     flyPoweredPhase();
     if (failed_)
         return;
+    phase_.poweredSamples = r_.curve.time_s.size();
     burnout();
     if (failed_)
         return;

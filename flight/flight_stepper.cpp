@@ -213,11 +213,9 @@ bool flyPhaseUntil(FlightPhaseContext& phase, const FlightPredicate& happened, d
     FlightSampleContext sampler{phase.model, phase.flags, phase.result};
     if (phase.timeS > kPhaseTimeLimitS)
         return false;
-    // The limit holds the samples of this phase: a powered flight on a dense burn curve before it
-    // has taken none of them.
-    const size_t samplesBefore = phase.result->curve.time_s.size();
     for (;;) {
-        if (phase.result->curve.time_s.size() - samplesBefore > kPhaseSampleLimit)
+        if (phase.result->curve.time_s.size() - std::min(phase.poweredSamples, phase.result->curve.time_s.size()) >
+            kPhaseSampleLimit)
             return false;
         FlightState next;
         const double stepStart = phase.timeS;
