@@ -17,12 +17,17 @@
 
 namespace thlm {
 
-// The derivative evaluations one flight may spend, all its phases, stages and halvings together.
-// A flight of a sound vehicle takes well under a million (a two-stage flight with its descents
-// about 0.3 million); an input no vehicle has (a body 1e17 m long, a parachute of kilometres) can
-// make every step halve 24 times and each output step cost millions. Past this budget, about two
-// seconds of work, the flight ends as not converged and says why.
+// The derivative evaluations one flight may spend, all its phases, stages and halvings together,
+// besides those of its burn curves below. A flight of a sound vehicle takes well under a million
+// (a two-stage flight with its descents about 0.3 million); an input no vehicle has (a body 1e17 m
+// long, a parachute of kilometres) can make every step halve 24 times and each output step cost
+// millions. Past this budget, about two seconds of work, the flight ends as not converged and says
+// why.
 inline constexpr long long kFlightEvaluationBudget = 8'000'000;
+// What each interval of a flown burn curve adds to the budget. The powered flight takes at least
+// one checked step per interval (eleven evaluations), so a dense test-stand curve needs work in
+// proportion to its length; this allows each interval about three such steps.
+inline constexpr long long kFlightEvaluationsPerCurveInterval = 32;
 
 // Counts of one flight's integration: derivative evaluations, and the accepted steps by the depth
 // of halving at which they were accepted. The evaluations also meter the flight's work budget.
@@ -30,6 +35,7 @@ struct FlightIntegrationStats {
     long long evaluations = 0;
     std::array<long long, 25> acceptedAtDepth{};
     long long failedSteps = 0;  // steps that reached the deepest halving without passing
+    long long evaluationBudget = kFlightEvaluationBudget;  // raised by each burn curve flown
     bool budgetSpent = false;   // a step was refused because the evaluations reached the budget
     long long sourceCrossings = 0;  // instants located where an aerodynamic source changed
 };

@@ -108,7 +108,7 @@ private:
     FlightDerivative poweredDerivative(size_t interval) const;
     double thrustAtSite(BurnPoint burn) const;
     void failIntegration();
-    static QString workBudgetSentence();
+    QString workBudgetSentence() const;
     void failDescent();
     void separationAfterApogee();
     void afterFlight();
@@ -167,12 +167,12 @@ void SingleFlight::failIntegration()
         r_.errors.append(workBudgetSentence());
 }
 
-QString SingleFlight::workBudgetSentence()
+QString SingleFlight::workBudgetSentence() const
 {
     return QStringLiteral("The flight was stopped after %1 evaluations of its equations, the most one flight may "
                           "take; inputs far outside any vehicle's (a length or a parachute of kilometres) make every "
                           "step split again and again.")
-        .arg(kFlightEvaluationBudget);
+        .arg(stats_.evaluationBudget);
 }
 
 void SingleFlight::failDescent()
@@ -244,6 +244,10 @@ bool SingleFlight::setUp()
     m.dragScale = variation_.dragScale;
     m.burn = &motor_.burn;
     m.stats = &stats_;
+    // Every burn-curve interval is a step of its own, so the work the curve needs grows with its
+    // length: the budget grows with it, and the curve's length is bounded by its readers.
+    stats_.evaluationBudget +=
+        kFlightEvaluationsPerCurveInterval * static_cast<long long>(motor_.burn.curve.timeS.size() - 1);
 
     if (built_) {
         analyseVehicle(build_, solve_, in_.launchAltitudeM, r_.vehicle);
@@ -281,7 +285,8 @@ bool SingleFlight::setUp()
         r_.liftoff_time_s = variation_.startTimeS;
     }
     const BurnCurve& curve = motor_.burn.curve;
-    reserveCurve(r_.curve, std::min(curve.timeS.size(), kPhaseSampleLimit) + 2048);
+    // The powered flight records a sample at every curve point; room for those and a typical coast.
+    reserveCurve(r_.curve, curve.timeS.size() + 2048);
     record(phase_.state, BurnPoint{curve.thrustVacN.front(), 0.0}, phase_.timeS, 0.0);
     return true;
 }
@@ -344,12 +349,6 @@ void SingleFlight::flyPoweredPhase()
         phase_.timeS = t1;
         phase_.state = next;
         record(phase_.state, burnPointInInterval(curve, i, t1), t1, 0.0);
-        // A curve of very many points is held to the length limit of any other phase, so that
-        // memory and time stay bounded.
-        if (r_.curve.time_s.size() > kPhaseSampleLimit) {
-            failIntegration();
-            return;
-        }
     }
 }
 
@@ -503,6 +502,7 @@ void SingleFlight::fly()
     flyPoweredPhase();
     if (failed_)
         return;
+    phase_.poweredSamples = r_.curve.time_s.size();
     burnout();
     if (failed_)
         return;

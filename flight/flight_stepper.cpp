@@ -43,7 +43,7 @@ FlightState rk4StepFrom(const FlightDerivative& f, const FlightState& y, const F
 bool halvingStep(const FlightDerivative& f, const FlightState& y, const FlightState& k1, const FlightState* knownWhole,
                  int depth, double t, double h, FlightState& out, FlightIntegrationStats* stats)
 {
-    if (stats && stats->evaluations >= kFlightEvaluationBudget) {
+    if (stats && stats->evaluations >= stats->evaluationBudget) {
         stats->budgetSpent = true;
         return false;
     }
@@ -214,7 +214,8 @@ bool flyPhaseUntil(FlightPhaseContext& phase, const FlightPredicate& happened, d
     if (phase.timeS > kPhaseTimeLimitS)
         return false;
     for (;;) {
-        if (phase.result->curve.time_s.size() > kPhaseSampleLimit)
+        if (phase.result->curve.time_s.size() - std::min(phase.poweredSamples, phase.result->curve.time_s.size()) >
+            kPhaseSampleLimit)
             return false;
         FlightState next;
         const double stepStart = phase.timeS;

@@ -48,6 +48,9 @@ struct FlightPhaseContext {
     FlightState railExitState{};  // the state leaving the rail, for the after-flight margins
     BurnPoint coastBurn;  // the motor after burnout, for the phases flown by flyPhaseUntil
     double parachuteAreaM2 = 0.0;  // the canopy flown under, for the aerodynamic sources
+    // The samples of the powered flight, one per burn-curve point: bounded by the curve, they are
+    // not counted against the curve-length limit of the phases after it.
+    size_t poweredSamples = 0;
 };
 
 // Integrates from the current time to endTimeS, locating the rail exit inside the step when the

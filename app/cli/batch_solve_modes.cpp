@@ -1,8 +1,9 @@
-// The JSON tools of the command line: a project body or hot-fire data in, one compact JSON line
-// out on standard output, or one error object on standard error.
+// The JSON tools of the command line: a project (a body or a saved project file) or hot-fire data in, one
+// compact JSON line out on standard output, or one error object on standard error.
 #include "app/cli/cli_modes.h"
 #include "app/modekit/cli_options.h"
 #include "app/cli/json_tool_support.h"
+#include "app/cli/project_tool_input.h"
 
 #include "thermo/expansion_ratio_finder.h"
 #include "engine/calibration_json.h"
@@ -11,10 +12,6 @@
 #include "engine/liquid_input_checks.h"
 #include "export/json_text.h"
 #include "export/solve_result_json.h"
-#include "project/custom_propellant.h"
-#include "project/project_data.h"
-#include "project/project_file.h"
-#include "project/project_json.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -43,47 +40,10 @@ int refuse(const QString& error)
     return refuseJsonInput(error);
 }
 
-// What --solve solves: a project body, or a saved project file read as File > Open reads it, with
-// the custom propellants it carries; the empty object is the default project. A file of a newer schema is refused rather than solved with
-// what this build leaves out of it. Nothing when refused, with the sentence in `error`.
-std::optional<ProjectData> solveInput(const QByteArray& bytes, const QJsonObject& object,
-                                      std::vector<CustomPropellant>& carried, QString& error)
-{
-    if (hasProjectDocumentMember(object)) {
-        ProjectDocument document;
-        QList<QString> warnings;
-        if (!readProjectFileBytes(bytes, document, error, warnings))
-            return std::nullopt;
-        if (document.schemaVersion > kProjectSchemaVersion) {
-            error = newerProjectSchemaSentence(document.schemaVersion) +
-                    QStringLiteral(" It is not solved: the settings this version does not recognize would be left out "
-                                   "of the solve.");
-            return std::nullopt;
-        }
-        // As opening the file in the window does, a carried propellant whose values cannot be
-        // used is left out, so a liquid engine that names it is refused rather than solved with it.
-        carried.clear();
-        for (const CustomPropellant& propellant : document.customPropellants)
-            if (customPropellantValuesUsable(propellant))
-                carried.push_back(propellant);
-        return document.project;
-    }
-    // The empty object is the default project, as --export-dxf and --auto-eps read it; an object
-    // whose members are all unknown is refused, as it is most likely some other file.
-    if (object.isEmpty())
-        return projectFromJson(object);
-    if (!hasProjectBodyMember(object)) {
-        error = QStringLiteral("The input is neither a project body nor a project file: it has no member that either "
-                               "of them holds.");
-        return std::nullopt;
-    }
-    return projectFromJson(object);
-}
-
 // The refusal of the liquid checks, in the solve's sentence, for every error but those of the
 // sizing basis (thrust, flow, throat, orifices, injector drop): those only keep the solve from
 // giving the search a throat, and the search then runs at the entered point. Empty when none.
-QString autoExpansionInputRefusal(const ProjectData& project)
+QString autoExpansionInputRefusal(const ProjectData& project, const std::vector<CustomPropellant>* customPropellants)
 {
     static const char* const sizingKeys[] = {"targetThrust",         "totalMassFlow",       "throatDiameter",
                                              "oxidizerOrificeCount", "fuelOrificeCount",    "oxidizerOrificeDiameter",
@@ -95,7 +55,7 @@ QString autoExpansionInputRefusal(const ProjectData& project)
         return false;
     };
     QStringList errors;
-    for (const InputIssue& issue : validateInputs(project, nullptr))
+    for (const InputIssue& issue : validateInputs(project, customPropellants))
         if (issue.isError && !sizes(issue.fieldKey))
             errors << issue.message;
     return errors.isEmpty() ? QString() : inputErrorsSentence(errors);
@@ -115,18 +75,12 @@ int runSolveMode(const CliContext& context)
             return refuse(QStringLiteral("Cannot open input file: ") + path);
         input = readToolInput(file);
     }
-    if (input.oversized)
-        return refuse(oversizedInputError());
-    QString parseError;
-    const std::optional<QJsonObject> body = parseObject(input.bytes, parseError);
-    if (!body)
-        return refuse(parseError);
     QString error;
-    std::vector<CustomPropellant> carried;
-    const std::optional<ProjectData> project = solveInput(input.bytes, *body, carried, error);
-    if (!project)
+    const std::optional<ProjectToolInput> read = readProjectToolInput(input, error);
+    if (!read)
         return refuse(error);
-    const std::optional<EngineSolveResult> result = solveEngineReporting(*project, error, &carried);
+    const std::optional<EngineSolveResult> result =
+        solveEngineReporting(read->project, error, &read->customPropellants);
     if (!result)
         return refuse(error);
     return writeLine(stdout, compactJsonText(solveResultToJson(*result))) ? 0 : 1;
@@ -134,14 +88,12 @@ int runSolveMode(const CliContext& context)
 
 int runAutoEpsMode(const CliContext&)
 {
-    const ToolInput input = readStandardToolInput();
-    if (input.oversized)
-        return refuse(oversizedInputError());
-    QString parseError;
-    const std::optional<QJsonObject> body = parseObject(input.bytes, parseError);
-    if (!body)
-        return refuse(parseError);
-    ProjectData project = projectFromJson(*body);
+    QString error;
+    std::optional<ProjectToolInput> read = readProjectToolInput(readStandardToolInput(), error);
+    if (!read)
+        return refuse(error);
+    ProjectData& project = read->project;
+    const std::vector<CustomPropellant>* carried = &read->customPropellants;
     if (project.engineType != EngineType::Liquid)
         return refuse(QStringLiteral("--auto-eps supports liquid engines only in this build"));
 
@@ -149,15 +101,14 @@ int runAutoEpsMode(const CliContext&)
     double throatDiameterM = 0.0;
     double gamma = 0.0;
     QString note;
-    QString error;
     // The solve's own finding that an input that passed the checks cannot be solved (an O/F at
     // which no thermochemistry is computed, a coolant as hot as the gas, a nozzle of no finite
     // length) refuses the search as well.
     QString solveRefusal;
-    if (const std::optional<EngineSolveResult> result = solveEngineReporting(project, error)) {
+    if (const std::optional<EngineSolveResult> result = solveEngineReporting(project, error, carried)) {
         if (result->summary.fidelity == ResultFidelity::Invalid &&
             result->summary.convergence.terminationReason == QLatin1String("invalid_input") &&
-            !liquidInputErrorRefusal(project, nullptr) && !result->summary.warnings.empty())
+            !liquidInputErrorRefusal(project, carried) && !result->summary.warnings.empty())
             solveRefusal = result->summary.warnings.front();
         if (result->summary.fidelity != ResultFidelity::Invalid) {
             throatDiameterM = result->geometry.throatDiameterM;
@@ -176,7 +127,7 @@ int runAutoEpsMode(const CliContext&)
     // The search is refused, as the solve is, on inputs the liquid checks refuse; the sizing inputs
     // only keep the solve from giving it a throat.
     ExpansionRatioResult eps;
-    if (const QString refusal = autoExpansionInputRefusal(project); !refusal.isEmpty())
+    if (const QString refusal = autoExpansionInputRefusal(project, carried); !refusal.isEmpty())
         eps.source = refusal;
     else if (!solveRefusal.isEmpty())
         eps.source = solveRefusal;

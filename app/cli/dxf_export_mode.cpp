@@ -1,12 +1,12 @@
-// --export-dxf: a liquid project body on standard input, its geometry written as DXF and the
-// exporter's report printed as one JSON object.
+// --export-dxf: a liquid project on standard input (a body or a saved project file), its geometry
+// written as DXF and the exporter's report printed as one JSON object.
 #include "app/modekit/cli_options.h"
 #include "app/cli/flowfield_modes.h"
 #include "app/cli/json_tool_support.h"
+#include "app/cli/project_tool_input.h"
 
 #include "flowfield/mesh/dxf_export.h"
 #include "project/project_data.h"
-#include "project/project_json.h"
 
 #include <QJsonArray>
 
@@ -64,18 +64,14 @@ int runExportDxfMode(const CliContext& context)
     const QString path = pathOptionValue(context.arguments, QStringLiteral("--export-dxf"));
     if (path.isEmpty())
         return refuseJsonInput(QStringLiteral("--export-dxf requires an output path"));
-    const ToolInput input = readStandardToolInput();
-    if (input.oversized)
-        return refuseJsonInput(oversizedInputError());
-    QString parseError;
-    const std::optional<QJsonObject> body = parseObject(input.bytes, parseError);
-    if (!body)
-        return refuseJsonInput(parseError);
-    const ProjectData project = projectFromJson(*body);
+    QString error;
+    const std::optional<ProjectToolInput> read = readProjectToolInput(readStandardToolInput(), error);
+    if (!read)
+        return refuseJsonInput(error);
+    const ProjectData& project = read->project;
     if (project.engineType != EngineType::Liquid)
         return refuseJsonInput(QStringLiteral("--export-dxf supports liquid engines only in this build"));
-    QString error;
-    const std::optional<EngineSolveResult> result = solveEngineReporting(project, error);
+    const std::optional<EngineSolveResult> result = solveEngineReporting(project, error, &read->customPropellants);
     if (!result)
         return refuseJsonInput(error);
     // A refused solve has no geometry to draw: its own sentences say why, not the drawing's

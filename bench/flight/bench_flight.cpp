@@ -80,11 +80,32 @@ void BM_SolidRocketKnsbQuickVehicle(benchmark::State& state)
 void BM_HybridRocketNitrous(benchmark::State& state) { flyRepeatedly(state, example("hybrid_rocket_nitrous.json")); }
 void BM_TwoStageRocket(benchmark::State& state) { flyRepeatedly(state, example("two_stage_rocket.json")); }
 
+// A test-stand curve of 5,000 points (flown as 160,000) on the quick vehicle: the powered flight's
+// one step per curve interval.
+void BM_DenseMotorFileQuickVehicle(benchmark::State& state)
+{
+    ProjectData project = quickVehicle(example("solid_rocket_knsb.json"));
+    MotorFileData& motor = project.flight.motorFile;
+    motor.name = QStringLiteral("dense");
+    motor.diameterM = 0.029;
+    motor.lengthM = 0.2;
+    motor.propellantMassKg = 0.1;
+    motor.loadedMassKg = 0.25;
+    const size_t points = 5000;
+    for (size_t i = 0; i < points; ++i) {
+        motor.timeS.push_back(2.0 * double(i) / double(points - 1));
+        motor.thrustN.push_back(i + 1 == points ? 0.0 : 60.0);
+    }
+    project.flight.motorSource = FlightMotorSource::File;
+    flyRepeatedly(state, project);
+}
+
 BENCHMARK(BM_SolidRocketKnsb)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolidRocketKnsbStillVertical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolidRocketKnsbQuickVehicle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HybridRocketNitrous)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoStageRocket)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DenseMotorFileQuickVehicle)->Unit(benchmark::kMillisecond);
 
 // The dispersion runs: the drag-free quick vehicle of the tests and the solid example with spreads
 // in every input, the flight count as the argument, on the hardware's workers or on one.

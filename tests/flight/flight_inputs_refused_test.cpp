@@ -215,11 +215,10 @@ TEST(FlightInputsRefused, MotorsThatCannotBeFlown)
     EXPECT_TRUE(result.flight.warnings.first().startsWith(QStringLiteral("PRESSURANT NOT CARRIED — ")));
 }
 
-TEST(FlightInputsRefused, HugeMotorFileEndsInBoundedTime)
+TEST(FlightInputsRefused, HugeMotorFileIsNotRefusedForItsLength)
 {
-    // A curve of 5000 points is flown as 160 000: the powered flight keeps to the curve-length limit
-    // of any phase instead of sampling every one of them (a file of 100 000 points, the most a file
-    // holds, ends the same way).
+    // A curve of 5000 points is flown as 160 000, with a sample at every one of them after lift-off;
+    // the coast after them keeps its own curve-length limit and lands.
     std::vector<double> t(5000), f(5000);
     for (size_t i = 0; i < t.size(); ++i) {
         t[i] = 2.0 * double(i) / double(t.size() - 1);
@@ -227,11 +226,11 @@ TEST(FlightInputsRefused, HugeMotorFileEndsInBoundedTime)
     }
     ProjectData project = quickProject(motorFileOf(t, f, 0.05, 0.15), 0.5, 0.03, 0.4);
     FlightResult r = fly(project);
-    EXPECT_EQ(r.termination_reason, QStringLiteral("integration_not_converged"));
-    EXPECT_LE(r.curve.time_s.size(), 60002u);
-    ASSERT_EQ(r.errors.size(), 1);
-    EXPECT_TRUE(r.errors.first().startsWith(QStringLiteral("The flight integration did not converge near t = ")));
-
+    EXPECT_EQ(r.termination_reason, QStringLiteral("landed")) << r.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(r.errors.isEmpty());
+    EXPECT_EQ(r.burnout_time_s, 2.0);
+    // 40 N lifts the 0.7 kg vehicle at once: every curve point but the first is a sample.
+    EXPECT_GT(r.curve.time_s.size(), 32u * 4999u);
 }
 
 TEST(FlightInputsRefused, EndlessDescentEndsAtTheTimeLimit)

@@ -28,10 +28,20 @@ Flown fly(const ProjectData& project)
     return flown;
 }
 
-bool mentionsTheBudget(const FlightResult& r)
+// The budget of a one-stage flight: the base, and a few steps for each interval of its burn curve.
+long long budgetOf(const ProjectData& project)
+{
+    const EngineSolveResult solved = motorSolveOf(project);
+    const size_t points = project.flight.motorSource == FlightMotorSource::File
+                              ? 32 * (project.flight.motorFile.timeS.size() - 1) + 1
+                              : solved.burn.curve.timeS.size();
+    return kFlightEvaluationBudget + kFlightEvaluationsPerCurveInterval * static_cast<long long>(points - 1);
+}
+
+bool mentionsTheBudget(const FlightResult& r, long long budget)
 {
     for (const QString& error : r.errors)
-        if (error.startsWith(QStringLiteral("The flight was stopped after 8000000 evaluations of its equations")))
+        if (error.startsWith(QStringLiteral("The flight was stopped after %1 evaluations of its equations").arg(budget)))
             return true;
     return false;
 }
@@ -57,10 +67,12 @@ TEST(FlightWorkBudget, AbsurdSizesEndAsNotConvergedWithinTheBudget)
         const FlightResult& r = flown.flight;
         EXPECT_FALSE(r.solved);
         // The work stayed within the budget (a refused step still costs the evaluation at its start).
-        EXPECT_LE(flown.stats.evaluations, kFlightEvaluationBudget + 1000);
+        const long long budget = budgetOf(project);
+        EXPECT_EQ(flown.stats.evaluationBudget, budget);
+        EXPECT_LE(flown.stats.evaluations, budget + 1000);
         EXPECT_TRUE(flown.stats.budgetSpent);
         EXPECT_EQ(r.termination_reason, QStringLiteral("integration_not_converged"));
-        EXPECT_TRUE(mentionsTheBudget(r)) << r.errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(mentionsTheBudget(r, budget)) << r.errors.join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -92,10 +104,11 @@ TEST(FlightWorkBudget, AnAbsurdThrustEndsWithinTheBudget)
         SCOPED_TRACE(peakN);
         const MotorFileData motor = motorFileOf({0.0, 0.05, 0.5, 1.5}, {0.0, peakN, peakN, 0.0}, 0.12, 0.25);
         ASSERT_TRUE(motorFileProblems(motor).isEmpty());
-        const Flown flown = fly(quickProject(motor, 0.8, 0.041, 0.45));
+        const ProjectData project = quickProject(motor, 0.8, 0.041, 0.45);
+        const Flown flown = fly(project);
         EXPECT_FALSE(flown.flight.solved);
         EXPECT_FALSE(flown.flight.errors.isEmpty());
-        EXPECT_LE(flown.stats.evaluations, kFlightEvaluationBudget + 1000);
+        EXPECT_LE(flown.stats.evaluations, budgetOf(project) + 1000);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -269,15 +270,20 @@ TEST(BatchSolve, ProjectFilesAreCheckedAsOpenChecksThem)
         {"unrelated object", QJsonObject{{QStringLiteral("hello"), 1}, {QStringLiteral("items"), QJsonArray{1, 2}}},
          "The input is neither a project body nor a project file: it has no member that either of them holds."},
     };
+    // The tools that read a project refuse alike, and draw nothing.
+    const QString drawing = dir.filePath(QStringLiteral("refused.dxf"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = QJsonDocument(c.object).toJson();
         for (const ToolRun& run : {runTool({QStringLiteral("--solve")}, bytes),
-                                   runTool({QStringLiteral("--solve"), writeFile(dir, QStringLiteral("p.kvrproj"), bytes)})}) {
+                                   runTool({QStringLiteral("--solve"), writeFile(dir, QStringLiteral("p.kvrproj"), bytes)}),
+                                   runTool({QStringLiteral("--auto-eps")}, bytes),
+                                   runTool({QStringLiteral("--export-dxf"), drawing}, bytes)}) {
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(run.out.isEmpty());
             EXPECT_EQ(run.err, errorLine(c.error));
         }
+        EXPECT_FALSE(QFile::exists(drawing));
     }
     // The empty object is the default project, solved as its full body is, from either source.
     const ToolRun reference = runTool({QStringLiteral("--solve")}, body(referenceBody()));
@@ -293,6 +299,78 @@ TEST(BatchSolve, ProjectFilesAreCheckedAsOpenChecksThem)
     const ToolRun run = runTool({QStringLiteral("--solve")}, QJsonDocument(file).toJson());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(onlyLine(run.out).contains(QStringLiteral("solid")));
+}
+
+TEST(BatchSolve, AutoEpsAndDxfExportReadASavedProjectFileAsSolveDoes)
+{
+    // Liquid engines other than the default: the tools must answer for the engine the file holds,
+    // the one --solve solves from it, with the propellant the file carries.
+    struct Engine {
+        const char* name;
+        QJsonObject project;
+        QJsonArray customPropellants;
+    };
+    const Engine engines[] = {
+        {"its own thrust and pressure",
+         QJsonObject{{QStringLiteral("targetThrustN"), 4000.0}, {QStringLiteral("chamberPressurePa"), 2.0e6}}, {}},
+        {"its own oxidizer",
+         QJsonObject{{QStringLiteral("oxidizer"), QStringLiteral("MyOx")},
+                     {QStringLiteral("sizingMode"), QStringLiteral("injector_geometry")}},
+         QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("MyOx")},
+                                {QStringLiteral("type"), QStringLiteral("oxidizer")},
+                                {QStringLiteral("densityKgM3"), 1200.0},
+                                {QStringLiteral("viscosityPaS"), 0.0003}}}},
+    };
+    struct Mode {
+        const char* name;
+        QStringList args;
+        double (*throat)(const QJsonObject&);
+    };
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(QStringLiteral("engine.dxf"));
+    const auto geometryThroat = [](const QJsonObject& o) {
+        return o.value(QStringLiteral("geometry")).toObject().value(QStringLiteral("throat_diameter_m")).toDouble();
+    };
+    const Mode modes[] = {
+        {"auto-eps", {QStringLiteral("--auto-eps")},
+         [](const QJsonObject& o) { return o.value(QStringLiteral("throat_diameter_m")).toDouble(); }},
+        {"export-dxf", {QStringLiteral("--export-dxf"), drawing}, geometryThroat},
+    };
+    const auto drawn = [&drawing]() {
+        QFile file(drawing);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const Engine& engine : engines) {
+        SCOPED_TRACE(engine.name);
+        const QByteArray file = body(QJsonObject{{QStringLiteral("format"), QStringLiteral("kvr-thrustloom-project")},
+                                                 {QStringLiteral("schemaVersion"), 1},
+                                                 {QStringLiteral("app"), QJsonObject{}},
+                                                 {QStringLiteral("settings"), QJsonObject{}},
+                                                 {QStringLiteral("resultState"), QJsonObject{}},
+                                                 {QStringLiteral("project"), engine.project},
+                                                 {QStringLiteral("customPropellants"), engine.customPropellants}});
+        const ToolRun solved = runTool({QStringLiteral("--solve")}, file);
+        ASSERT_EQ(solved.exitCode, 0) << solved.err.toStdString();
+        const QJsonObject solution = onlyLine(solved.out);
+        ASSERT_TRUE(solution.value(QStringLiteral("ok")).toBool());
+        const double throat = geometryThroat(solution);
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(mode.name);
+            const ToolRun byDefault = runTool(mode.args, "{}");
+            ASSERT_EQ(byDefault.exitCode, 0) << byDefault.err.toStdString();
+            const QByteArray defaultDrawing = drawn();
+            const ToolRun run = runTool(mode.args, file);
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            const QJsonObject o = onlyLine(run.out);
+            EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << run.out.toStdString();
+            EXPECT_DOUBLE_EQ(mode.throat(o), throat);
+            EXPECT_GT(std::fabs(mode.throat(onlyLine(byDefault.out)) / throat - 1.0), 0.01);
+            if (mode.args.front() == QLatin1String("--export-dxf"))
+                EXPECT_NE(drawn(), defaultDrawing);
+            else
+                EXPECT_EQ(o.value(QStringLiteral("basis")).toString(), QStringLiteral("solved final Pc/O/F"));
+        }
+    }
 }
 
 TEST(BatchSolve, BodiesLargerThanAPipeBufferAreReadWhole)
