@@ -102,8 +102,7 @@ int runAutoEpsMode(const CliContext&)
     double gamma = 0.0;
     QString note;
     // The solve's own finding that an input that passed the checks cannot be solved (an O/F at
-    // which no thermochemistry is computed, a coolant as hot as the gas, a nozzle of no finite
-    // length) refuses the search as well.
+    // which no thermochemistry is computed, a nozzle of no finite length) refuses the search as well.
     QString solveRefusal;
     if (const std::optional<EngineSolveResult> result = solveEngineReporting(project, error, carried)) {
         if (result->summary.fidelity == ResultFidelity::Invalid &&
