@@ -176,9 +176,11 @@ void FlowfieldLiveSeriesPlot::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(w.x() + 4, plot.bottom() - 6, 46, 12), Qt::AlignRight, QString::number(yMin, 'g', 2));
     painter.drawText(QRectF(plot.left(), plot.bottom() + 4, plot.width(), 12), Qt::AlignHCenter, xLabel);
     // The axis title runs up the left margin, in as many lines as the plot's height needs (the
-    // first on the left), clear of the values at the axis ends and of the title above.
+    // first on the left), clear of the values at the axis ends and of the title above; at most
+    // four lines fit beside the plot, so a title that would need more takes longer lines.
     const QFontMetricsF labelMetrics(painter.font());
-    const QStringList labelLines = uiWrappedWords(yLabel, labelMetrics, std::max(40.0, plot.height() - 24.0));
+    const double labelLength = std::max({40.0, plot.height() - 24.0, labelMetrics.horizontalAdvance(yLabel) / 3.5});
+    const QStringList labelLines = uiWrappedWords(yLabel, labelMetrics, labelLength);
     for (int i = 0; i < labelLines.size(); ++i) {
         const double length = std::max(140.0, labelMetrics.horizontalAdvance(labelLines[i]) + 2.0);
         painter.save();

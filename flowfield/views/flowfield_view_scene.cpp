@@ -550,19 +550,24 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
         painter.restore();
     };
     // The same message where the drawing leaves room for it: in the larger free band of `panel`
-    // above or below `drawn`, or, when neither holds it, centred on a backing of the panel's colour
-    // so that it never reads across the lines under it.
-    const auto messageBeside = [&](const QString& text, const QRectF& drawn, const QRectF& panel) {
+    // above or below `drawn`, else in `spare` (the legend's empty place), or, when none holds it,
+    // centred on a backing of the panel's colour, so that it never reads across the lines under it.
+    const auto messageBeside = [&](const QString& text, const QRectF& drawn, const QRectF& panel, const QRectF& spare) {
         const QFont font = viewFont(11);
+        const QFontMetricsF metrics(font);
         const QRectF inner = panel.adjusted(12, 8, -12, -8);
         const QRectF above(inner.left(), inner.top(), inner.width(), drawn.top() - 8 - inner.top());
         const QRectF below(inner.left(), drawn.bottom() + 8, inner.width(), inner.bottom() - drawn.bottom() - 8);
-        const QRectF band = above.height() > below.height() ? above : below;
-        const QRectF needed = QFontMetricsF(font).boundingRect(QRectF(0, 0, band.width(), 1e6),
-                                                               Qt::AlignCenter | Qt::TextWordWrap, text);
+        const auto holds = [&](const QRectF& band) {
+            return band.width() > 40 && band.height() > 0
+                   && metrics.boundingRect(QRectF(0, 0, band.width(), 1e6), Qt::AlignCenter | Qt::TextWordWrap, text)
+                              .height() <= band.height();
+        };
+        const QRectF larger = above.height() > below.height() ? above : below;
+        const QRectF band = holds(larger) ? larger : spare;
         painter.save();
         painter.setFont(font);
-        if (band.width() > 40 && needed.height() <= band.height()) {
+        if (holds(band)) {
             painter.setPen(themeColor(theme, 4));
             painter.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, text);
         } else {
@@ -677,7 +682,7 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
             break;
         }
         }
-        messageBeside(reason, silhouette.boundingRect(), t.plotRect);
+        messageBeside(reason, silhouette.boundingRect(), t.plotRect, t.legendRect);
         painter.save();
         painter.setPen(themeColor(theme, 4));
         painter.setFont(viewFont(9));
