@@ -1,5 +1,7 @@
 #include "ui/simple_line_chart.h"
 
+#include "ui/word_wrap.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
@@ -233,10 +235,23 @@ QList<SimpleLineChart::LegendEntry> SimpleLineChart::legendEntries(const QRectF&
             x = 0.0;
         }
         const QColor color = s.color.isValid() ? s.color : thlm::chartSeriesPalette()[i % 8];
-        entries.append({s.name, color, x, row});
-        x += a + 14.0 + 16.0;
+        if (a + 14.0 <= available) {
+            entries.append({s.name, color, x, row});
+            x += a + 14.0 + 16.0;
+            continue;
+        }
+        // A name wider than the chart takes rows of its own, broken between words, so that the
+        // legend shows it whole instead of running past the card's edge.
+        const QStringList lines = thlm::uiWrappedWords(s.name, fm, available - 14.0);
+        for (int k = 0; k < lines.size(); ++k) {
+            if (k > 0)
+                ++row;
+            entries.append({lines[k], color, 0.0, row, k == 0});
+        }
+        ++row;
+        x = 0.0;
     }
-    rows = entries.isEmpty() ? 0 : row + 1;
+    rows = entries.isEmpty() ? 0 : (x > 0.0 ? row + 1 : row);
     return entries;
 }
 
@@ -594,7 +609,8 @@ void SimpleLineChart::paintLines(QPainter& painter, const QRectF& r, const Chart
     for (const LegendEntry& e : entries) {
         const double x0 = plot.left() + e.x;
         const double y0 = r.y() + r.height() - (rows - e.row) * (h + 4.0) + 2.0;
-        painter.fillRect(QRectF(x0, y0 + h / 2.0 - 3.0, 10.0, 6.0), e.color);
+        if (e.swatch)
+            painter.fillRect(QRectF(x0, y0 + h / 2.0 - 3.0, 10.0, 6.0), e.color);
         painter.setPen(text);
         painter.drawText(QRectF(x0 + 14.0, y0, fm.horizontalAdvance(e.name) + 4.0, h), Qt::AlignLeft | Qt::AlignVCenter,
                          e.name);

@@ -91,6 +91,7 @@ private:
         QColor color;
         double x = 0.0;
         int row = 0;
+        bool swatch = true;  // false on the further lines of a name too long for one row
     };
     QList<LegendEntry> legendEntries(const QRectF& rect, int& rows) const;
     void paintBars(QPainter& painter, const QRectF& r, const thlm::ChartLayout& layout) const;

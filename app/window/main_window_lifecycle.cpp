@@ -1,4 +1,5 @@
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "app/window/example_projects.h"
 #include "identity/build_identity.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace thlm {
 
@@ -23,8 +23,6 @@ namespace {
 
 // Example resources are small; anything larger is not one of ours.
 constexpr qint64 kExampleMaxBytes = 4 * 1024 * 1024;
-
-QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 // File-derived texts go into boxes as plain text, never as auto-detected rich text.
 void showPlainWarning(QWidget* parent, const QString& title, const QString& text)
@@ -64,7 +62,7 @@ void MainWindow::saveProjectAs()
 {
     if (!readProjectFromUiChecked(QStringLiteral("Save Project As")))
         return;
-    const QString folder = defaultExportDirectory.isEmpty() ? documentsFolder() : defaultExportDirectory;
+    const QString folder = uiExportStartFolder(defaultExportDirectory);
     raise();
     activateWindow();
     QCoreApplication::processEvents();
@@ -101,7 +99,9 @@ void MainWindow::loadProject()
     raise();
     activateWindow();
     QCoreApplication::processEvents();
-    const QString folder = currentFilePath.isEmpty() ? documentsFolder() : QFileInfo(currentFilePath).absolutePath();
+    // The last project's folder may be gone since; the documents folder stands in then.
+    const QString lastFolder = currentFilePath.isEmpty() ? QString() : QFileInfo(currentFilePath).absolutePath();
+    const QString folder = QFileInfo(lastFolder).isDir() ? lastFolder : uiDocumentsFolder();
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open Project"), folder,
         kProjectFileFilter + QStringLiteral(";;") + kLegacyProjectFilter + QStringLiteral(";;All files (*)"), nullptr,

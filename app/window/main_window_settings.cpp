@@ -1,4 +1,5 @@
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "identity/build_identity.h"
 
@@ -189,7 +190,7 @@ void MainWindow::openEngineeringSettingsDialog()
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     connect(browse, &QPushButton::clicked, &dialog, [&dialog, exportDir]() {
-        const QString start = exportDir->text().trimmed().isEmpty() ? documentsFolder() : exportDir->text().trimmed();
+        const QString start = uiExportStartFolder(exportDir->text());
         const QString chosen = QFileDialog::getExistingDirectory(
             &dialog, QStringLiteral("Choose Export Directory"), start,
             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

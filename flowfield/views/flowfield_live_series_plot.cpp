@@ -1,5 +1,6 @@
 #include "flowfield/views/flowfield_plot_frame.h"
 #include "flowfield/views/flowfield_plots.h"
+#include "ui/word_wrap.h"
 
 #include <QPainterPath>
 
@@ -11,6 +12,42 @@ namespace {
 
 const QColor kDefaultSeriesColor(0x1f, 0x6f, 0xeb);
 constexpr std::size_t kThinAt = 2400;
+constexpr double kLegendRow = 14.0;
+
+QFont legendFont() { return flowfieldPlotFont(QStringLiteral("Helvetica Neue"), 9); }
+
+struct LegendPlace {
+    int series = 0;
+    double x = 0.0;
+    double textWidth = 0.0;
+    int row = 0;
+};
+
+// The legend's entries, when more than one series is named, left to right from `left`; an entry
+// that would pass the right end of `width` starts a new row, so every name shows whole.
+std::vector<LegendPlace> placeLegend(const std::vector<FlowfieldLiveSeriesPlot::LiveSeries>& series, double left,
+                                     double width)
+{
+    std::vector<LegendPlace> places;
+    const auto named = std::count_if(series.begin(), series.end(), [](const auto& s) { return !s.name.isEmpty(); });
+    if (named < 2)
+        return places;
+    const QFontMetricsF fm(legendFont());
+    double pos = left;
+    int row = 0;
+    for (int i = 0; i < int(series.size()); ++i) {
+        if (series[i].name.isEmpty())
+            continue;
+        const double tw = fm.horizontalAdvance(series[i].name);
+        if (pos > left && pos + 12 + tw + 4 > left + width) {
+            ++row;
+            pos = left;
+        }
+        places.push_back({i, pos, tw, row});
+        pos += tw + 26;
+    }
+    return places;
+}
 
 }  // namespace
 
@@ -127,7 +164,10 @@ void FlowfieldLiveSeriesPlot::paintEvent(QPaintEvent*)
     }
     const double span = hi > lo ? hi - lo : 1.0;
     const QRectF w = rect();
-    const QRectF plot(w.x() + 52, w.y() + 28, w.width() - 64, w.height() - 58);
+    const std::vector<LegendPlace> legend = placeLegend(series, w.x() + 52, w.width() - 64);
+    const int legendRows = legend.empty() ? 1 : legend.back().row + 1;
+    // A legend that needs more rows than one takes them from the plot, never from its last entries.
+    const QRectF plot(w.x() + 52, w.y() + 28, w.width() - 64, w.height() - 58 - kLegendRow * (legendRows - 1));
     painter.setPen(QPen(pal.color(QPalette::Mid), 1.0));
     painter.drawRect(plot);
     painter.setFont(flowfieldPlotFont(QStringLiteral("Menlo"), 8));
@@ -135,11 +175,20 @@ void FlowfieldLiveSeriesPlot::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(w.x() + 4, plot.top() - 6, 46, 12), Qt::AlignRight, QString::number(yMax, 'g', 2));
     painter.drawText(QRectF(w.x() + 4, plot.bottom() - 6, 46, 12), Qt::AlignRight, QString::number(yMin, 'g', 2));
     painter.drawText(QRectF(plot.left(), plot.bottom() + 4, plot.width(), 12), Qt::AlignHCenter, xLabel);
-    painter.save();
-    painter.translate(w.x() + 12, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-70, -12, 140, 12), Qt::AlignCenter, yLabel);
-    painter.restore();
+    // The axis title runs up the left margin, in as many lines as the plot's height needs (the
+    // first on the left), clear of the values at the axis ends and of the title above; at most
+    // four lines fit beside the plot, so a title that would need more takes longer lines.
+    const QFontMetricsF labelMetrics(painter.font());
+    const double labelLength = std::max({40.0, plot.height() - 24.0, labelMetrics.horizontalAdvance(yLabel) / 3.5});
+    const QStringList labelLines = uiWrappedWords(yLabel, labelMetrics, labelLength);
+    for (int i = 0; i < labelLines.size(); ++i) {
+        const double length = std::max(140.0, labelMetrics.horizontalAdvance(labelLines[i]) + 2.0);
+        painter.save();
+        painter.translate(w.x() + 12 + 12 * i, plot.center().y());
+        painter.rotate(-90);
+        painter.drawText(QRectF(-length / 2, -12, length, 12), Qt::AlignCenter, labelLines[i]);
+        painter.restore();
+    }
     const auto mapY = [&](double y) {
         const double v = logY ? std::log10(std::max(y, 1e-300)) : y;
         return plot.bottom() - (v - lo) / span * plot.height();
@@ -181,27 +230,16 @@ void FlowfieldLiveSeriesPlot::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(plot.left(), plot.top() + 2, plot.width() - 6, 14), Qt::AlignRight,
                          QStringLiteral("%1 @ %2").arg(QString::number(last.y(), 'g', 3), QString::number(last.x(), 'g', 6)));
     }
-    int named = 0;
-    for (const LiveSeries& s : series)
-        named += s.name.isEmpty() ? 0 : 1;
-    if (named > 1) {
-        const QFont f = flowfieldPlotFont(QStringLiteral("Helvetica Neue"), 9);
-        painter.setFont(f);
-        const QFontMetricsF fm(f);
-        double pos = plot.left();
-        for (const LiveSeries& s : series) {
-            if (s.name.isEmpty())
-                continue;
-            if (pos > plot.right() - 30)
-                break;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(s.color.isValid() ? s.color : kDefaultSeriesColor);
-            painter.drawRect(QRectF(pos, w.bottom() - 11, 9, 5));
-            painter.setPen(pal.color(QPalette::Text));
-            const double tw = fm.horizontalAdvance(s.name);
-            painter.drawText(QRectF(pos + 12, w.bottom() - 15, tw + 4, 13), Qt::AlignLeft | Qt::AlignVCenter, s.name);
-            pos += tw + 26;
-        }
+    painter.setFont(legendFont());
+    for (const LegendPlace& place : legend) {
+        const LiveSeries& s = series[place.series];
+        const double bottom = w.bottom() - kLegendRow * (legendRows - 1 - place.row);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(s.color.isValid() ? s.color : kDefaultSeriesColor);
+        painter.drawRect(QRectF(place.x, bottom - 11, 9, 5));
+        painter.setPen(pal.color(QPalette::Text));
+        painter.drawText(QRectF(place.x + 12, bottom - 15, place.textWidth + 4, 13), Qt::AlignLeft | Qt::AlignVCenter,
+                         s.name);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "flowfield/views/flowfield_view_vocabulary.h"
 #include "ui/theme.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -201,6 +202,21 @@ public:
 
     // Drawing, titles, statistics and export.
     void renderScene(QPainter& painter, const QRectF& rect, bool fit) const;
+    // Where the title and the status chips go in `rect`: the chips share the title's band while
+    // both fit, else they take a row of their own under it (and the plot starts below that row).
+    struct HeaderChip {
+        QString text;
+        QColor color;
+        QColor fill;
+        QRectF rect;
+    };
+    struct HeaderLayout {
+        QRectF titleBand;
+        QRectF titleText;  // the part of the band the title's text covers
+        std::vector<HeaderChip> chips;
+        bool chipsOnOwnRow = false;
+    };
+    HeaderLayout headerLayout(const QRectF& rect) const;
     QRectF probeCalloutRectScreen(int i, const PlotTransform& t) const;
     static FlowfieldQualityBadge resultQualityBadge(const EulerSolverResult& result);
     void setTitleOverride(const QString& title, const QString& subtitle);

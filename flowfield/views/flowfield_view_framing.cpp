@@ -25,7 +25,9 @@ FlowfieldView::PlotTransform FlowfieldView::makePlotTransform(const QRectF& rect
     const double legendH = showLegend ? (compactHud ? 30.0 : 36.0) : 0.0;
     const double legendTop = footerTop - (showLegend ? 6.0 : 0.0) - legendH;
     t.legendRect = QRectF(x0, legendTop, w, legendH);
-    const double plotTop = y0 + titleH + 8.0;
+    // The chips' own row, when they need one, pushes the plot down by a band.
+    const double chipRow = headerLayout(rect).chipsOnOwnRow ? titleH + 4.0 : 0.0;
+    const double plotTop = y0 + titleH + chipRow + 8.0;
     const double plotBottom = (showLegend ? legendTop : footerTop) - 8.0;
     const double plotH = plotBottom - plotTop;
     t.plotRect = QRectF(x0, plotTop, w, plotH);

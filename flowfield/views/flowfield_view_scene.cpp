@@ -447,6 +447,51 @@ void FlowfieldView::drawLegend(QPainter& painter, const PlotTransform& t, bool u
     painter.restore();
 }
 
+FlowfieldView::HeaderLayout FlowfieldView::headerLayout(const QRectF& rect) const
+{
+    HeaderLayout layout;
+    layout.titleBand = QRectF(rect.x() + 12, rect.y() + 10, rect.width() - 24, compactHud ? 18 : 20);
+    const double titleWidth = QFontMetricsF(viewFont(13, 600)).horizontalAdvance(renderTitleText());
+    layout.titleText = QRectF(layout.titleBand.topLeft(),
+                              QSizeF(std::min(titleWidth, layout.titleBand.width()), layout.titleBand.height()));
+    const auto add = [&](const QString& text, const QColor& color, const QColor& fill) {
+        layout.chips.push_back({text, color, fill, QRectF()});
+    };
+    if (stale && hasSolution) {
+        const QColor c(0xb3, 0x26, 0x1e);
+        QColor f = c;
+        f.setAlpha(28);
+        add(QStringLiteral("STALE — re-solve to refresh"), c, f);
+    }
+    if (hasSolution && !hasFrameContext && viewMode == FlowfieldViewMode::Field2D) {
+        const FlowfieldQualityBadge badge = resultQualityBadge(eulerResult);
+        if (badge.level >= 1 && badge.level <= 3) {
+            const QColor c = badge.level == 1 ? QColor(0x1a, 0x7f, 0x37)
+                             : badge.level == 2 ? QColor(0x8a, 0x5a, 0x00)
+                                                : QColor(0xb3, 0x26, 0x1e);
+            QColor f = badge.level == 2 ? QColor(0x9a, 0x67, 0x00) : c;
+            f.setAlpha(badge.level == 2 ? 30 : 28);
+            add(badge.text, c, f);
+        }
+    }
+    // Chips are placed from the right end of their row leftwards.
+    const QFontMetricsF chipMetrics(viewFont(10, 600));
+    double chipsWidth = 0.0;
+    for (const HeaderChip& chip : layout.chips)
+        chipsWidth += chipMetrics.horizontalAdvance(chip.text) + 16.0 + 6.0;
+    // A narrow canvas (the Inspector column shown) cannot hold the title and the chips side by
+    // side; the chips then move under the title rather than over it.
+    layout.chipsOnOwnRow = !layout.chips.empty() && titleWidth + 12.0 + chipsWidth - 6.0 > layout.titleBand.width();
+    const double top = layout.chipsOnOwnRow ? layout.titleBand.bottom() + 4.0 : layout.titleBand.top();
+    double right = layout.titleBand.right();
+    for (HeaderChip& chip : layout.chips) {
+        const double cw = chipMetrics.horizontalAdvance(chip.text) + 16.0;
+        chip.rect = QRectF(right - cw, top, cw, layout.titleBand.height());
+        right = chip.rect.left() - 6.0;
+    }
+    return layout;
+}
+
 void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit) const
 {
     ++renderCount;
@@ -481,43 +526,19 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillRect(rect, themeColor(theme, 15));
     const double x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
-    const QRectF titleBand(x + 12, y + 10, w - 24, compactHud ? 18 : 20);
+    const HeaderLayout header = headerLayout(rect);
     painter.setPen(themeColor(theme, 20));
     painter.setFont(viewFont(13, 600));
-    painter.drawText(titleBand, Qt::AlignLeft | Qt::AlignVCenter, renderTitleText());
-
-    // Status chips from the right end of the title band.
-    double chipRight = titleBand.right();
-    const auto chip = [&](const QString& text, const QColor& color, const QColor& fill) {
-        const QFont f = viewFont(10, 600);
-        const double cw = QFontMetricsF(f).horizontalAdvance(text) + 16.0;
-        const QRectF r(chipRight - cw, titleBand.top(), cw, titleBand.height());
+    painter.drawText(header.titleBand, Qt::AlignLeft | Qt::AlignVCenter, renderTitleText());
+    for (const HeaderChip& chip : header.chips) {
         painter.save();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(r, 9, 9);
-        painter.setFont(f);
-        painter.setPen(color);
-        painter.drawText(r, Qt::AlignCenter, text);
+        painter.setBrush(chip.fill);
+        painter.drawRoundedRect(chip.rect, 9, 9);
+        painter.setFont(viewFont(10, 600));
+        painter.setPen(chip.color);
+        painter.drawText(chip.rect, Qt::AlignCenter, chip.text);
         painter.restore();
-        chipRight = r.left() - 6.0;
-    };
-    if (stale && hasSolution) {
-        const QColor c(0xb3, 0x26, 0x1e);
-        QColor f = c;
-        f.setAlpha(28);
-        chip(QStringLiteral("STALE — re-solve to refresh"), c, f);
-    }
-    if (hasSolution && !hasFrameContext && viewMode == FlowfieldViewMode::Field2D) {
-        const FlowfieldQualityBadge badge = resultQualityBadge(eulerResult);
-        if (badge.level >= 1 && badge.level <= 3) {
-            const QColor c = badge.level == 1 ? QColor(0x1a, 0x7f, 0x37)
-                             : badge.level == 2 ? QColor(0x8a, 0x5a, 0x00)
-                                                : QColor(0xb3, 0x26, 0x1e);
-            QColor f = badge.level == 2 ? QColor(0x9a, 0x67, 0x00) : c;
-            f.setAlpha(badge.level == 2 ? 30 : 28);
-            chip(badge.text, c, f);
-        }
     }
 
     const QRectF messageRect(x + 20, y + 46, w - 40, h - 64);
@@ -526,6 +547,37 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
         painter.setPen(themeColor(theme, 4));
         painter.setFont(viewFont(11));
         painter.drawText(messageRect, Qt::AlignCenter | Qt::TextWordWrap, text);
+        painter.restore();
+    };
+    // The same message where the drawing leaves room for it: in the larger free band of `panel`
+    // above or below `drawn`, else in `spare` (the legend's empty place), or, when none holds it,
+    // centred on a backing of the panel's colour, so that it never reads across the lines under it.
+    const auto messageBeside = [&](const QString& text, const QRectF& drawn, const QRectF& panel, const QRectF& spare) {
+        const QFont font = viewFont(11);
+        const QFontMetricsF metrics(font);
+        const QRectF inner = panel.adjusted(12, 8, -12, -8);
+        const QRectF above(inner.left(), inner.top(), inner.width(), drawn.top() - 8 - inner.top());
+        const QRectF below(inner.left(), drawn.bottom() + 8, inner.width(), inner.bottom() - drawn.bottom() - 8);
+        const auto holds = [&](const QRectF& band) {
+            return band.width() > 40 && band.height() > 0
+                   && metrics.boundingRect(QRectF(0, 0, band.width(), 1e6), Qt::AlignCenter | Qt::TextWordWrap, text)
+                              .height() <= band.height();
+        };
+        const QRectF larger = above.height() > below.height() ? above : below;
+        const QRectF band = holds(larger) ? larger : spare;
+        painter.save();
+        painter.setFont(font);
+        if (holds(band)) {
+            painter.setPen(themeColor(theme, 4));
+            painter.drawText(band, Qt::AlignCenter | Qt::TextWordWrap, text);
+        } else {
+            const QRectF box = QFontMetricsF(font).boundingRect(messageRect, Qt::AlignCenter | Qt::TextWordWrap, text);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(themeColor(theme, 16));
+            painter.drawRoundedRect(box.adjusted(-10, -6, 10, 6), 8, 8);
+            painter.setPen(themeColor(theme, 4));
+            painter.drawText(messageRect, Qt::AlignCenter | Qt::TextWordWrap, text);
+        }
         painter.restore();
     };
     if (!hasSolution) {
@@ -630,7 +682,7 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
             break;
         }
         }
-        message(reason);
+        messageBeside(reason, silhouette.boundingRect(), t.plotRect, t.legendRect);
         painter.save();
         painter.setPen(themeColor(theme, 4));
         painter.setFont(viewFont(9));

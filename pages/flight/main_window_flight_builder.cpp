@@ -1,6 +1,7 @@
 // The vehicle builder card: the quick and built forms, the vehicle actions, the launch-guide
 // rows, the parts box and the build-drawing export.
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "ui/form_rows.h"
 #include "ui/page_building.h"
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -449,9 +449,7 @@ void MainWindow::exportVehicleBuildDrawingFromUi()
         warn(QStringLiteral("The vehicle does not build:\n") + QStringList(build.errors).join(QLatin1Char('\n')));
         return;
     }
-    const QString folder = defaultExportDirectory.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : defaultExportDirectory;
+    const QString folder = uiExportStartFolder(defaultExportDirectory);
     const QString suggested = QDir(folder).filePath(buildDrawingFileName(project.projectName));
     const QString caption = QStringLiteral("Build drawings");
     const QString filter = QStringLiteral("DXF (*.dxf)");

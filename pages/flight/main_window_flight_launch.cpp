@@ -1,6 +1,7 @@
 // The "Launch and recovery" card with its winds aloft, the motor row and the parachute sizing
 // tool, and the "Second stage" card with the stage joint text.
 #include "app/window/main_window.h"
+#include "ui/table_headers.h"
 
 #include "ui/page_building.h"
 #include "motors/catalog/catalog_records.h"
@@ -101,6 +102,7 @@ QWidget* MainWindow::buildFlightLaunchCard()
     f.windAloftTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     f.windAloftTable->verticalHeader()->hide();
     f.windAloftTable->setMaximumHeight(118);
+    uiKeepStretchedHeadersWhole(f.windAloftTable);
     f.windAloftTable->setToolTip(
         QStringLiteral("Layers above the surface wind, in increasing height, as a winds-aloft forecast gives them: speed "
                        "and the bearing it blows from (empty: the surface wind's). Linear between layers; above the "
@@ -113,7 +115,10 @@ QWidget* MainWindow::buildFlightLaunchCard()
     aloftButtons->addWidget(removeLayer);
     aloftButtons->addStretch();
     aloftLayout->addLayout(aloftButtons);
-    middle->addRow(f.windAloftLabel, aloft);
+    // The table takes the column's whole width under its label: beside the label its three
+    // headers cannot show whole at 1280 pixels.
+    middle->addRow(f.windAloftLabel);
+    middle->addRow(aloft);
     addUnitLabelRow(middle, f.mainDiameterLabel, f.mainDiameterEdit,
                     QStringLiteral("The main canopy's diameter. Empty, with no drogue: ballistic descent."));
     f.mainDragCoefficientEdit = fixedRow(*this, middle, QStringLiteral("Main drag coefficient"), QString(),

@@ -1,7 +1,7 @@
 // The launch video command: the launch replay shown, filmed on a worker thread into an MP4 the
 // user names. It solves no flow, so it takes no flow-solve guard.
 #include "app/window/main_window.h"
-#include "ui/video_save_folder.h"
+#include "ui/dialog_folders.h"
 
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/flight_pages.h"
@@ -13,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 namespace thlm {
 

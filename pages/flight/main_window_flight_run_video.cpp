@@ -2,7 +2,7 @@
 // live video of a run, the present 3-D solve wrapped as a one-frame run, the export of what the
 // CFD panel shows on a worker, and the live video opened before a run and encoded after it.
 #include "app/window/main_window.h"
-#include "ui/video_save_folder.h"
+#include "ui/dialog_folders.h"
 
 #include "aero3d/flight_run.h"
 #include "aero3d/run_memory.h"
@@ -30,7 +30,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <cmath>
 

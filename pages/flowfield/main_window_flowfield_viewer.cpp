@@ -1,6 +1,7 @@
 // The Flowfield Studio page's display functions: the detached full-screen viewer and presentation
 // mode.
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "flowfield/mesh/flowfield_field.h"
 #include "flowfield/views/flowfield_view.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -33,9 +33,7 @@ void exportFlowfieldFullscreenPng(MainWindow& w, QDialog& dialog, FlowfieldView&
 {
     if (!w.prepareFlowfieldExport(QStringLiteral("flowfield fullscreen PNG")))
         return;
-    const QString folder = w.defaultExportDirectory.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : w.defaultExportDirectory;
+    const QString folder = uiExportStartFolder(w.defaultExportDirectory);
     const QString caption = QStringLiteral("Export Fullscreen View as PNG");
     const QString proposed = folder + QStringLiteral("/flowfield_fullscreen.png");
     const QString filter = QStringLiteral("PNG Images (*.png)");

@@ -1,6 +1,6 @@
 #include "pages/flowfield_exports/flowfield_export_paths.h"
+#include "ui/dialog_folders.h"
 
-#include <QStandardPaths>
 
 namespace thlm {
 
@@ -12,9 +12,7 @@ QString flowfieldExportBaseName(const QString& projectName)
 
 QString flowfieldExportStartFolder(const QString& defaultExportDirectory)
 {
-    if (!defaultExportDirectory.isEmpty())
-        return defaultExportDirectory;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return uiExportStartFolder(defaultExportDirectory);
 }
 
 QString flowfieldProposedExportPath(const QString& startFolder, const QString& projectName, const QString& suffix)

@@ -2,6 +2,7 @@
 // the re-checks around the render loop, which drives the page's own playback and puts the view
 // back afterwards.
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_clip_color_range.h"
@@ -20,7 +21,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -98,9 +98,7 @@ void MainWindow::exportFlowfieldTransientFrameSequence()
                                                            : dialog.exec() == QDialog::Accepted;
     if (!accepted)
         return;
-    const QString start = defaultExportDirectory.isEmpty()
-                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                              : defaultExportDirectory;
+    const QString start = uiExportStartFolder(defaultExportDirectory);
     const QString folder = flowfieldExportFolder(QStringLiteral("Choose Frame Sequence Folder"), start);
     if (folder.isEmpty())
         return;

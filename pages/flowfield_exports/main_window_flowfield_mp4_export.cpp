@@ -2,6 +2,7 @@
 // rendered through the page's picture into a temporary folder, the encoder on a worker thread,
 // and the outcome. `THLM_TEST_MP4_OUT` runs it unattended for the self-test.
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/views/flowfield_view.h"
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -130,13 +130,9 @@ bool askMp4Pacing(MainWindow& w, const TransientSolveResult& r, double span, int
 
 QString mp4StartFolder(const QString& defaultExportDirectory)
 {
-    if (!defaultExportDirectory.isEmpty())
-        return defaultExportDirectory;
-    // The Movies location is ~/Videos here; make it, or fall back to Documents.
-    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (!movies.isEmpty() && QDir().mkpath(movies))
-        return movies;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!defaultExportDirectory.trimmed().isEmpty())
+        return uiExportStartFolder(defaultExportDirectory);
+    return uiMoviesFolder();
 }
 
 }  // namespace

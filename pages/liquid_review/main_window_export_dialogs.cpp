@@ -1,19 +1,17 @@
 // The dialogs shared by the liquid and sweep exports.
 #include "pages/liquid_review/export_dialogs.h"
+#include "ui/dialog_folders.h"
 
 #include "app/window/main_window.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 namespace thlm {
 
 QString exportStartFolder(const MainWindow& window)
 {
-    return window.defaultExportDirectory.isEmpty()
-               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-               : window.defaultExportDirectory;
+    return uiExportStartFolder(window.defaultExportDirectory);
 }
 
 QString askExportSavePath(MainWindow& window, const QString& caption, const QString& suggestedPath, const QString& filter)

@@ -2,6 +2,7 @@
 
 #include "ui/page_building.h"
 #include "ui/simple_line_chart.h"
+#include "ui/table_headers.h"
 #include "ui/theme.h"
 #include "pages/liquid_review/liquid_review_pages.h"
 
@@ -446,6 +447,8 @@ QTableWidget* makeResultTable(int rows, const QStringList& headers, int minimumH
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setMinimumHeight(minimumHeight);
+    uiKeepStretchedHeadersWhole(table);
+    uiWrapCellTexts(table);
     return table;
 }
 

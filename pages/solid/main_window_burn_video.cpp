@@ -1,6 +1,7 @@
 // The burn video of a solved solid or hybrid motor: the settings dialog and the command that runs
 // the exporter on a worker thread under a progress dialog with Cancel.
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "export/video/flowfield_mp4.h"
 #include "export/video/video_encoder.h"
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -252,7 +252,7 @@ void MainWindow::exportBurnVideoFromUi()
     settings.fps = 24;
     if (!burnVideoDialog(settings, nullptr))
         return;
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation))
+    const QString suggested = QDir(uiMoviesFolder())
                                   .filePath(burnVideoFileName(solvedProject.projectName));
     const QString chosen =
         sp.dialogs.saveFile(this, QStringLiteral("Save burn video"), suggested, QStringLiteral("MP4 video (*.mp4)"));

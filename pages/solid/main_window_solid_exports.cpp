@@ -1,6 +1,7 @@
 // The exports of a solved solid motor: the thrust curve (.eng), the curve CSV, the PDF report and
 // the report images.
 #include "app/window/main_window.h"
+#include "ui/dialog_folders.h"
 
 #include "ui/page_building.h"
 #include "export/reports/motor_report_pngs.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 namespace thlm {
 
@@ -103,9 +103,7 @@ void MainWindow::exportMotorReport(bool pngs, const MotorReportWriters& writers)
         return;
     }
     const EngineSolveResult report = solidReportResult();
-    const QString folder = defaultExportDirectory.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : defaultExportDirectory;
+    const QString folder = uiExportStartFolder(defaultExportDirectory);
     const QString base = reportBaseName(solvedProject.projectName, writers.fallbackName);
     QString error;
     if (pngs) {

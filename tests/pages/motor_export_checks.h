@@ -35,8 +35,9 @@ inline void answerSaveAndFolderDialogs(SolidPageDialogs& dialogs, const QString&
         suggested = file;
         return answer;
     };
-    dialogs.folder = [&answer, &asked](QWidget*, const QString& caption, const QString&) {
+    dialogs.folder = [&answer, &suggested, &asked](QWidget*, const QString& caption, const QString& folder) {
         asked << caption;
+        suggested = folder;
         return answer;
     };
 }

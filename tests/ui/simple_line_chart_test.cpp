@@ -77,6 +77,32 @@ TEST(ChartLayoutTest, LegendRowsWrapAndSmallRectanglesDrawNothing)
     EXPECT_FALSE(chart.layoutFor(QRectF(0, 0, 600, 60)).drawable);
 }
 
+// A series name wider than the chart wraps between words onto rows of its own instead of running
+// past the chart's right edge, and the plot gives up the height of those rows.
+TEST(ChartRender, ALegendNameWiderThanTheChartWrapsInsideIt)
+{
+    SimpleLineChart chart;
+    const QString longName = QStringLiteral("Baseline: Span 80 mm with a long name for the record (Flight motor: this "
+                                            "project's motor (J367))");
+    chart.setSeries({line(longName, {{0, 0}, {1, 1}}), line(QStringLiteral("Candidate: Span 110 mm"), {{0, 0}, {1, 2}})});
+    const QSize size(420, 300);
+    const ChartLayout layout = chart.layoutFor(QRectF(QPointF(0, 0), QSizeF(size)));
+    EXPECT_GE(layout.legendRows, 3);  // the long name on two rows at least, the short one on its own
+    const QImage image = chart.renderToImage(size);
+    keep(image, QStringLiteral("chart_long_legend_name"));
+    const QColor background = chart.palette().color(QPalette::Base);
+    // In the legend's rows nothing is drawn right of the plot's frame: no name runs to the edge.
+    const double legendTop = 300 - layout.legendRows * (layout.lineHeight + 4.0);
+    const int right = int(std::ceil(layout.plot.right())) + 2;
+    EXPECT_FALSE(inkIn(image, QRect(right, int(legendTop), size.width() - right, 300 - int(legendTop)), background));
+    // Each of the legend's rows holds ink.
+    for (int row = 0; row < layout.legendRows; ++row)
+        EXPECT_TRUE(inkIn(image, QRect(int(layout.plot.left()), int(legendTop + row * (layout.lineHeight + 4.0)) + 2,
+                                       int(layout.plot.width()), int(layout.lineHeight)),
+                          background))
+            << "row " << row;
+}
+
 TEST(ChartRender, EmptyDataShowsOnlyTheEmptyText)
 {
     SimpleLineChart chart;

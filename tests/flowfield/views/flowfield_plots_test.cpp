@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <limits>
 
 namespace thlm {
@@ -33,6 +35,42 @@ TEST(FlowfieldPlots, LiveSeriesThinsAtTheLimit)
     plot.clear();
     EXPECT_TRUE(plot.seriesList()[0].points.empty());
     EXPECT_EQ(plot.seriesList()[0].stride, 1);
+}
+
+// Whether any pixel in `area` differs from `background`.
+bool inkIn(const QImage& image, const QRect& area, QRgb background)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+// At the progress dialog's width, a long axis title wraps beside the plot instead of running above
+// or below it, and a legend too wide for one row takes a second rather than losing its last names.
+TEST(FlowfieldPlots, LiveAxisTitleAndLegendStayWholeInANarrowPlot)
+{
+    FlowfieldLiveSeriesPlot plot(QString(), QStringLiteral("iteration"),
+                                 QStringLiteral("state-scaled update (raw RHS for SST on the GPU)"), true);
+    const char* names[] = {"mass imbalance", "momentum-flux drift", "mass-flow drift", "outlet-p drift", "peak-Mach drift"};
+    for (const char* name : names) {
+        const int s = plot.addSeries(QString::fromLatin1(name), QColor(0x2f, 0x9d, 0x5b), false);
+        for (int i = 1; i <= 20; ++i)
+            plot.appendSample(s, i, 1.0 / (i + s));
+    }
+    plot.resize(516, 160);
+    const QImage image = plot.grab().toImage();
+    const QRgb background = image.pixel(30, 14);
+    // Above the plot (which starts 28 pixels down), beside where the title would be: no axis title.
+    EXPECT_FALSE(inkIn(image, QRect(2, 10, 28, 10), background));
+    // Beside the plot, the axis title's lines.
+    EXPECT_TRUE(inkIn(image, QRect(0, 50, 24, 50), background));
+    // Two legend rows at the bottom, each starting with a swatch and a name at the plot's left.
+    for (int row = 0; row < 2; ++row)
+        EXPECT_TRUE(inkIn(image, QRect(52, image.height() - 15 - 14 * row, 60, 12), background)) << "row " << row;
+    // Nothing of the axis title inside the plot, which starts 52 pixels in.
+    EXPECT_FALSE(inkIn(image, QRect(48, 60, 3, 30), background));
 }
 
 TEST(FlowfieldPlots, ConstantProfileAxis)

@@ -237,6 +237,71 @@ TEST(FlowfieldViewScene, MessagesInsteadOfPictures)
     EXPECT_EQ(view.renderTitleText(), QStringLiteral("2D flowfield unavailable (preliminary)"));
 }
 
+// The stale and quality chips never cover the title: beside it while both fit, under it on a row of
+// their own (the plot starting below them) when the canvas is narrow, as beside the Inspector.
+TEST(FlowfieldViewScene, StatusChipsNeverCoverTheTitle)
+{
+    Picture p;
+    EulerSolverResult r = linearResult(p.mesh);
+    r.valid = true;
+    r.marched = true;
+    r.converged = true;
+    r.convergenceReason = EulerConvergenceReason::Converged;
+    r.residualQuality = QStringLiteral("MARGINAL");
+    p.view.setEulerField(r, p.mesh);
+    p.view.setStale(true);
+    double x0 = 0, x1 = 0, rm = 0;
+    ASSERT_TRUE(p.view.domainBounds(x0, x1, rm));
+    for (const double width : {1400.0, 520.0, 420.0}) {
+        SCOPED_TRACE(width);
+        const QRectF rect(0, 0, width, 420);
+        const FlowfieldView::HeaderLayout header = p.view.headerLayout(rect);
+        ASSERT_EQ(header.chips.size(), 2u);
+        EXPECT_EQ(header.chips[0].text, QStringLiteral("STALE — re-solve to refresh"));
+        EXPECT_EQ(header.chips[1].text, QStringLiteral("Converged · marginal"));
+        const FlowfieldView::PlotTransform t = p.view.makePlotTransform(rect, x0, x1, rm, true);
+        for (const FlowfieldView::HeaderChip& chip : header.chips) {
+            EXPECT_FALSE(chip.rect.intersects(header.titleText)) << chip.text.toStdString();
+            EXPECT_TRUE(rect.contains(chip.rect)) << chip.text.toStdString();
+            EXPECT_LE(chip.rect.bottom(), t.plotRect.top()) << chip.text.toStdString();
+        }
+        EXPECT_FALSE(header.chips[0].rect.intersects(header.chips[1].rect));
+        // With room, the chips stay in the title's band and the plot where it always was.
+        EXPECT_EQ(header.chipsOnOwnRow, width < 1000.0);
+        const double band = header.titleBand.height();
+        EXPECT_DOUBLE_EQ(t.plotRect.top(), 10.0 + band + 8.0 + (header.chipsOnOwnRow ? band + 4.0 : 0.0));
+    }
+}
+
+// Without a 2-D field, the reason is written where the nozzle's outline leaves room, never across it.
+TEST(FlowfieldViewScene, TheUnavailableFieldsReasonStaysClearOfTheOutline)
+{
+    FlowfieldView view;
+    view.resize(640, 360);
+    view.setSolution(test::ductSolution(kLength, kRadius));
+    view.setViewMode(FlowfieldViewMode::Field2D);
+    double x0 = 0, x1 = 0, rm = 0;
+    ASSERT_TRUE(view.domainBounds(x0, x1, rm));
+    const FlowfieldView::PlotTransform t = view.makePlotTransform(QRectF(0, 0, 640, 360), x0, x1, rm, true);
+    ASSERT_TRUE(t.valid);
+    // Two fields with different reasons: pictures that differ only where their reasons are written.
+    view.setField(FlowfieldField::Mach);
+    const QImage run = view.snapshotImage(640, 360, true);
+    view.setField(FlowfieldField::AreaRatio);
+    const QImage area = view.snapshotImage(640, 360, true);
+    const QRect outline = QRectF(QPointF(t.sx(x0), t.sy(rm)), QPointF(t.sx(x1), t.sy(-rm))).toAlignedRect().adjusted(-2, -2, 2, 2);
+    int differ = 0;
+    int differInside = 0;
+    for (int y = 0; y < run.height(); ++y)
+        for (int x = 0; x < run.width(); ++x)
+            if (run.pixel(x, y) != area.pixel(x, y)) {
+                ++differ;
+                differInside += outline.contains(x, y) ? 1 : 0;
+            }
+    EXPECT_GT(differ, 100);
+    EXPECT_EQ(differInside, 0);
+}
+
 TEST(FlowfieldViewScene, QualityBadgeLevels)
 {
     EulerSolverResult r;

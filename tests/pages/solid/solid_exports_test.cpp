@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -166,6 +167,24 @@ TEST_F(SolidExports, StaleReportsSaySoAndAReSolveClearsIt)
     pressInNextBox(QStringLiteral("Re-solve now"));
     window->exportSolidReport(false);
     EXPECT_EQ(window->testStatusText(), QStringLiteral("Report exported."));
+}
+
+// A fresh home has no Documents folder: the report dialogs open in one made for them, not in the
+// working folder (the PDF's) or with the folder's name typed in as a file name (the images').
+TEST_F(SolidExports, TheReportDialogsOpenInTheDocumentsFolderOfAFreshHome)
+{
+    const QString documents = QDir::homePath() + QStringLiteral("/Documents");
+    QDir(documents).removeRecursively();
+    window->defaultExportDirectory.clear();
+    answerFile.clear();
+    window->exportSolidReport(false);
+    EXPECT_EQ(QFileInfo(suggestedFile).absolutePath(), documents);
+    EXPECT_TRUE(QDir(documents).exists());
+    QDir(documents).removeRecursively();
+    window->defaultExportDirectory = documents;
+    window->exportSolidReport(true);
+    EXPECT_EQ(suggestedFile, documents);
+    EXPECT_TRUE(QDir(documents).exists());
 }
 
 TEST_F(SolidExports, ReportImagesAndTheSelfTestExport)
