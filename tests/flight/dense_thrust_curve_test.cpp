@@ -68,20 +68,6 @@ double resamplingImpulseBoundNs(const MotorFileData& coarse, double h)
     return kinks * h * h / 8.0;
 }
 
-struct Flown {
-    FlightResult flight;
-    FlightIntegrationStats stats;
-};
-
-Flown fly(const ProjectData& project)
-{
-    EngineSolveResult result = motorSolveOf(project);
-    Flown flown;
-    solveFlight(project, result, FlightVariation{}, flown.stats);
-    flown.flight = result.flight;
-    return flown;
-}
-
 // Flies the C6 resampled onto `points` and compares it with the file as the catalogue gives it.
 // The apogee of a short burn goes as the square of the impulse at most (no drag: h = v²/2g with
 // v = I/m), so it may differ by twice the impulse's resampling bound, and by 1e-6 for the
@@ -92,7 +78,7 @@ void expectFliesAsTheCoarseCurve(size_t points)
     const ProjectData coarse = c6Project();
     const MotorFileData& file = coarse.flight.motorFile;
     ASSERT_EQ(file.timeS.size(), 25u);
-    const Flown reference = fly(coarse);
+    const CountedFlight reference = flyCounted(coarse);
     ASSERT_TRUE(reference.flight.solved) << reference.flight.errors.join(QLatin1Char('|')).toStdString();
 
     ProjectData dense = coarse;
@@ -103,7 +89,7 @@ void expectFliesAsTheCoarseCurve(size_t points)
     EXPECT_LE(std::fabs(impulseNs(dense.flight.motorFile.timeS, dense.flight.motorFile.thrustN) / coarseImpulse - 1.0),
               bound);
 
-    const Flown flown = fly(dense);
+    const CountedFlight flown = flyCounted(dense);
     const FlightResult& r = flown.flight;
     ASSERT_TRUE(r.solved) << r.errors.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.termination_reason, QStringLiteral("landed"));

@@ -1,5 +1,6 @@
 #include "flight_fixtures.h"
 
+#include "flight/flight_solve.h"
 #include "motors/hybrid/hybrid_motor_solve.h"
 #include "motors/solid/solid_motor_solve.h"
 #include "project/project_json.h"
@@ -53,6 +54,15 @@ EngineSolveResult motorSolveOf(const ProjectData& project)
     if (project.engineType == EngineType::Hybrid)
         return solveHybridMotor(project);
     return solveSolidMotor(project);
+}
+
+CountedFlight flyCounted(const ProjectData& project)
+{
+    EngineSolveResult result = motorSolveOf(project);
+    CountedFlight flown;
+    solveFlight(project, result, FlightVariation{}, flown.stats);
+    flown.flight = result.flight;
+    return flown;
 }
 
 }  // namespace thlm::test

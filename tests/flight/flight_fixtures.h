@@ -3,6 +3,7 @@
 // Projects the flight tests fly: the example projects compiled into the program, and a quick
 // vehicle on a hand-made motor file.
 
+#include "flight/flight_model.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 
@@ -24,5 +25,12 @@ ProjectData quickProject(const MotorFileData& motor, double vehicleMassKg, doubl
 // The solve result the flight reads for a project: the solid or hybrid motor solved, or nothing
 // for a motor file.
 EngineSolveResult motorSolveOf(const ProjectData& project);
+
+// A project's flight, flown on its solved motor with no variation, and the integrator's counts.
+struct CountedFlight {
+    FlightResult flight;
+    FlightIntegrationStats stats;
+};
+CountedFlight flyCounted(const ProjectData& project);
 
 }  // namespace thlm::test

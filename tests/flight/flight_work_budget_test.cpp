@@ -14,20 +14,6 @@ using namespace thlm::test;
 
 namespace {
 
-struct Flown {
-    FlightResult flight;
-    FlightIntegrationStats stats;
-};
-
-Flown fly(const ProjectData& project)
-{
-    EngineSolveResult result = motorSolveOf(project);
-    Flown flown;
-    solveFlight(project, result, FlightVariation{}, flown.stats);
-    flown.flight = result.flight;
-    return flown;
-}
-
 // The budget of a one-stage flight: the base, and a few steps for each interval of its burn curve.
 long long budgetOf(const ProjectData& project)
 {
@@ -63,7 +49,7 @@ TEST(FlightWorkBudget, AbsurdSizesEndAsNotConvergedWithinTheBudget)
         ProjectData project = exampleProject("hybrid_rocket_nitrous.json");
         ASSERT_FALSE(project.flight.vehicle.body.isEmpty());
         c.change(project);
-        const Flown flown = fly(project);
+        const CountedFlight flown = flyCounted(project);
         const FlightResult& r = flown.flight;
         EXPECT_FALSE(r.solved);
         // The work stayed within the budget (a refused step still costs the evaluation at its start).
@@ -84,7 +70,7 @@ TEST(FlightWorkBudget, ABodyBeyondAnyVehicleCostsNoFlightWork)
         SCOPED_TRACE(example);
         ProjectData project = exampleProject(example);
         project.flight.vehicle.body[0].lengthM = 1e17;
-        const Flown flown = fly(project);
+        const CountedFlight flown = flyCounted(project);
         EXPECT_FALSE(flown.flight.solved);
         EXPECT_FALSE(flown.stats.budgetSpent);
         EXPECT_EQ(flown.stats.evaluations, 0);
@@ -105,7 +91,7 @@ TEST(FlightWorkBudget, AnAbsurdThrustEndsWithinTheBudget)
         const MotorFileData motor = motorFileOf({0.0, 0.05, 0.5, 1.5}, {0.0, peakN, peakN, 0.0}, 0.12, 0.25);
         ASSERT_TRUE(motorFileProblems(motor).isEmpty());
         const ProjectData project = quickProject(motor, 0.8, 0.041, 0.45);
-        const Flown flown = fly(project);
+        const CountedFlight flown = flyCounted(project);
         EXPECT_FALSE(flown.flight.solved);
         EXPECT_FALSE(flown.flight.errors.isEmpty());
         EXPECT_LE(flown.stats.evaluations, budgetOf(project) + 1000);

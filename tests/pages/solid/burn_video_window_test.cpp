@@ -118,11 +118,7 @@ protected:
     // Every instant of the page's nozzle-only flow, as the window sets it up, converges.
     void expectEveryInstantOfThePagesFlowConverges(const QString& file)
     {
-        inDialog = [](QDialog& dialog) {
-            for (QSpinBox* spin : dialog.findChildren<QSpinBox*>())
-                if (spin->toolTip().startsWith(QStringLiteral("Instants through the burn")))
-                    spin->setValue(12);
-        };
+        askForInstants(12);
         for (const EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
             SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
             makeVideo(system);
@@ -150,6 +146,15 @@ protected:
         }
     }
     QStringList table() const { return linesOf(burnVideoTablePath(used.outputPath)); }
+    // The dialog asks for `count` instants through the burn.
+    void askForInstants(int count)
+    {
+        inDialog = [count](QDialog& dialog) {
+            for (QSpinBox* spin : dialog.findChildren<QSpinBox*>())
+                if (spin->toolTip().startsWith(QStringLiteral("Instants through the burn")))
+                    spin->setValue(count);
+        };
+    }
 
     bool port = false;
     std::function<void(QDialog&)> inDialog;
@@ -203,11 +208,7 @@ double inkedShare(const QImage& image, const QString& mapping, double x0, double
 TEST_F(BurnVideoWindow, WithoutAPortFlowThePortColumnsHoldZeroAndTheBurntOutBoreHasNoGrain)
 {
     port = true;
-    inDialog = [](QDialog& dialog) {
-        for (QSpinBox* spin : dialog.findChildren<QSpinBox*>())
-            if (spin->toolTip().startsWith(QStringLiteral("Instants through the burn")))
-                spin->setValue(12);
-    };
+    askForInstants(12);
     for (const EngineeringUnitSystem system : {EngineeringUnitSystem::Si, EngineeringUnitSystem::UsCustomary}) {
         SCOPED_TRACE(system == EngineeringUnitSystem::Si ? "SI" : "US customary");
         makeVideo(system);
