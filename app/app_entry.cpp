@@ -32,21 +32,24 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
-bool anyCliMode(int argc, char* argv[])
+const CliMode* cliModeOf(int argc, char* argv[])
 {
     const QStringList arguments = argumentsOf(argc, argv);
-    return findCliMode(earlyCliModes(), arguments) || findCliMode(cliModes(), arguments);
+    if (const CliMode* mode = findCliMode(earlyCliModes(), arguments))
+        return mode;
+    return findCliMode(cliModes(), arguments);
 }
 
-// The command-line modes draw no window, so they must also run where no display is reachable
-// (a terminal over SSH, a CI machine): pick the offscreen platform for them unless the user chose
-// a platform.
-void chooseHeadlessPlatformForModes()
+// What a mode says when Qt can start no platform for it at all (every plugin unreadable, say):
+// the mode's own kind of failure instead of an abort.
+QByteArray modeStartFailureSentence(const CliMode& mode)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString sentence = QStringLiteral("%1 could not start: no Qt platform could be loaded for it, not even the "
+                                            "offscreen one.")
+                                 .arg(mode.option);
+    if (mode.jsonTool)
+        return QByteArrayLiteral("{\"ok\":false,\"error\":\"") + sentence.toUtf8() + QByteArrayLiteral("\"}");
+    return sentence.toUtf8();
 }
 
 } // namespace
@@ -56,7 +59,8 @@ int runApplication(int argc, char* argv[])
     ignoreFileSizeSignal();
     // Made before the application object, which looks for the runtime folder, and removed after it.
     const PrivateRuntimeFolder runtimeFolder;
-    const bool opensWindow = !anyCliMode(argc, argv);
+    const CliMode* startMode = cliModeOf(argc, argv);
+    const bool opensWindow = startMode == nullptr;
     // A mistyped mode never opens the window: on the offscreen platform that window would never
     // return to the script that asked for a mode.
     if (opensWindow) {
@@ -66,18 +70,25 @@ int runApplication(int argc, char* argv[])
             return 1;
         }
     }
-    if (!opensWindow) {
-        chooseHeadlessPlatformForModes();
-    } else if (!windowPlatformReachable(argc, argv)) {
+    if (opensWindow && !windowPlatformReachable(argc, argv)) {
         std::fprintf(stderr, "%s\n", kNoDisplaySentence);
         return 1;
     }
-    // A display that is named but cannot be reached fails inside the application object.
-    if (opensWindow)
-        installNoDisplayFallback();
-    QApplication app(argc, argv);
-    if (opensWindow)
-        removeNoDisplayFallback();
+    // The command-line modes draw no window, so they must also run where no display is reachable
+    // (a terminal over SSH, a CI machine, a display left from a stopped server): they start on the
+    // platforms asked for whose display answers, and on the offscreen platform otherwise.
+    QByteArray platforms;
+    if (!opensWindow) {
+        platforms = modePlatformList(argc, argv);
+        if (!platforms.isEmpty())
+            qputenv("QT_QPA_PLATFORM", platforms);
+    }
+    PlatformArguments platformArguments(argc, argv, platforms);
+    // A platform that still fails inside the application object (a plugin that cannot be read)
+    // ends the run with a sentence, not an abort.
+    installStartFailureFallback(opensWindow ? QByteArray(kNoDisplaySentence) : modeStartFailureSentence(*startMode));
+    QApplication app(platformArguments.argc, platformArguments.argv.data());
+    removeStartFailureFallback();
     QApplication::setApplicationName(QString::fromUtf8(productName));
     QApplication::setApplicationVersion(QString::fromUtf8(applicationVersionText));
     QApplication::setOrganizationName(QString::fromUtf8(organisationName));

@@ -10,10 +10,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include <stdlib.h>
+
+#if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace thlm {
 
@@ -21,33 +29,120 @@ namespace {
 
 bool named(const char* variable) { return !qEnvironmentVariableIsEmpty(variable); }
 
+#if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
+// Whether the X server that `display` names accepts a connection, asked through the library the
+// X11 platform itself connects with (loaded here only for the question); without that library the
+// platform could not load either.
+bool x11DisplayAnswers(const QByteArray& display)
+{
+    if (display.isEmpty())
+        return false;
+    void* xcb = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!xcb)
+        return false;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    bool answers = false;
+    if (connect && hasError && disconnect) {
+        // The library hands back a connection object even when it failed; it is released either way.
+        void* connection = connect(display.constData(), nullptr);
+        answers = connection && hasError(connection) == 0;
+        if (connection)
+            disconnect(connection);
+    }
+    ::dlclose(xcb);
+    return answers;
+}
+
+// Whether a Wayland compositor listens on the socket `name` (a path, or a name in the runtime folder).
+bool waylandDisplayAnswers(QByteArray name)
+{
+    if (name.isEmpty())
+        name = "wayland-0";
+    if (!name.startsWith('/')) {
+        if (!named("XDG_RUNTIME_DIR"))
+            return false;
+        name = qgetenv("XDG_RUNTIME_DIR") + '/' + name;
+    }
+    sockaddr_un address{};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    const bool answers = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return answers;
+}
+#endif
+
+QByteArray platformName(const QByteArray& entry)
+{
+    return entry.split(':').front().trimmed().toLower();
+}
+
 // Platforms that draw without a display server (offscreen, minimal, vnc, eglfs, linuxfb, ...)
-// always open; X11 and Wayland need theirs named.
+// always open; X11 and Wayland need theirs to answer.
 bool platformReachable(const QByteArray& entry)
 {
-    const QByteArray name = entry.split(':').front().trimmed();
+    const QByteArray name = platformName(entry);
+#if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
     if (name == "xcb")
-        return named("DISPLAY");
+        return x11DisplayAnswers(qgetenv("DISPLAY"));
     if (name.startsWith("wayland"))
-        return named("WAYLAND_DISPLAY");
+        return (named("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland") &&
+               waylandDisplayAnswers(qgetenv("WAYLAND_DISPLAY"));
+#endif
     return !name.isEmpty();
 }
 
-QtMessageHandler& previousHandler()
+// The platforms Qt will try, in its order: the value of the last "-platform" argument, else
+// QT_QPA_PLATFORM, else the display servers the session names (Wayland before X11), else X11.
+QList<QByteArray> requestedPlatforms(int argc, char* argv[])
 {
-    // Qt's message handler is one per process; this keeps the handler to hand messages on to.
-    static QtMessageHandler handler = nullptr;
-    return handler;
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            platform = argv[i + 1];
+    QList<QByteArray> entries;
+    for (const QByteArray& entry : platform.split(';'))
+        if (!entry.trimmed().isEmpty())
+            entries << entry.trimmed();
+    if (!entries.isEmpty())
+        return entries;
+    if (named("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        entries << "wayland";
+    entries << "xcb";
+    return entries;
 }
 
-void noDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+struct StartFailureFallback {
+    QtMessageHandler previous = nullptr;
+    QByteArray sentence;
+};
+
+StartFailureFallback& startFailureFallback()
+{
+    // Qt's message handler is one per process; this keeps the handler to hand messages on to and
+    // the sentence to end with.
+    static StartFailureFallback fallback;
+    return fallback;
+}
+
+void startFailureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", kNoDisplaySentence);
+        std::fprintf(stderr, "%s\n", startFailureFallback().sentence.constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (QtMessageHandler previous = previousHandler())
+    if (QtMessageHandler previous = startFailureFallback().previous)
         previous(type, context, message);
 }
 
@@ -81,19 +176,47 @@ bool windowPlatformReachable(int argc, char* argv[])
     Q_UNUSED(argv);
     return true;
 #else
-    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    // Qt takes "-platform name" from the arguments before the variable.
-    for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
-            platform = argv[i + 1];
-    if (platform.trimmed().isEmpty())
-        return named("DISPLAY") || named("WAYLAND_DISPLAY");
     // A list such as "wayland;xcb" is tried in turn.
-    for (const QByteArray& entry : platform.split(';'))
+    for (const QByteArray& entry : requestedPlatforms(argc, argv))
         if (platformReachable(entry))
             return true;
     return false;
 #endif
+}
+
+QByteArray modePlatformList(int argc, char* argv[])
+{
+#if defined(Q_OS_MACOS) || defined(Q_OS_WIN)
+    // The native platform needs no display server to be named.
+    QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            asked = argv[i + 1];
+    return asked.trimmed().isEmpty() ? QByteArray() : asked + ";offscreen";
+#else
+    QList<QByteArray> kept;
+    bool offscreen = false;
+    for (const QByteArray& entry : requestedPlatforms(argc, argv)) {
+        if (!platformReachable(entry))
+            continue;
+        kept << entry;
+        offscreen = offscreen || platformName(entry) == "offscreen";
+    }
+    if (!offscreen)
+        kept << "offscreen";
+    return kept.join(';');
+#endif
+}
+
+PlatformArguments::PlatformArguments(int count, char* arguments[], QByteArray& platforms)
+    : argc(count), argv(arguments, arguments + count)
+{
+    argv.push_back(nullptr);
+    if (platforms.isEmpty())
+        return;
+    for (int i = 1; i + 1 < count; ++i)
+        if (qstrcmp(argv[size_t(i)], "-platform") == 0 || qstrcmp(argv[size_t(i)], "--platform") == 0)
+            argv[size_t(i) + 1] = platforms.data();
 }
 
 void ignoreFileSizeSignal()
@@ -101,15 +224,16 @@ void ignoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void installNoDisplayFallback()
+void installStartFailureFallback(const QByteArray& sentence)
 {
-    previousHandler() = qInstallMessageHandler(noDisplayHandler);
+    startFailureFallback().sentence = sentence;
+    startFailureFallback().previous = qInstallMessageHandler(startFailureHandler);
 }
 
-void removeNoDisplayFallback()
+void removeStartFailureFallback()
 {
-    qInstallMessageHandler(previousHandler());
-    previousHandler() = nullptr;
+    qInstallMessageHandler(startFailureFallback().previous);
+    startFailureFallback() = StartFailureFallback{};
 }
 
 } // namespace thlm

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace thlm {
 
 // Where XDG_RUNTIME_DIR is unset or empty, a private folder (mode 0700) under the temporary folder
@@ -23,8 +25,24 @@ struct PrivateRuntimeFolder {
 
 // Whether the platform Qt will choose can show a window: the platform asked for (the value of a
 // "-platform" argument, else QT_QPA_PLATFORM) needs no display server, or the display server it
-// connects to (with none asked for, the X11 or Wayland default) is named in the environment.
+// connects to (with none asked for, the X11 or Wayland default) is named in the environment and
+// answers a connection.
 bool windowPlatformReachable(int argc, char* argv[]);
+
+// The platform list a command-line mode starts Qt with: the platforms asked for ("-platform", else
+// QT_QPA_PLATFORM, else the display servers the session names) less those whose display server
+// does not answer, then the offscreen platform, which Qt falls back on when none before it loads.
+// A mode draws no window: on a display that answers it runs as before, on one that does not as on
+// no display at all.
+QByteArray modePlatformList(int argc, char* argv[]);
+
+// The arguments with the value of a "-platform" argument (which Qt reads before QT_QPA_PLATFORM)
+// replaced by `platforms`; the pointers stay valid while `platforms` and the arguments live.
+struct PlatformArguments {
+    int argc = 0;
+    std::vector<char*> argv;
+    PlatformArguments(int count, char* arguments[], QByteArray& platforms);
+};
 
 // The sentence printed, and exit code 1 returned, when the window cannot be opened.
 inline constexpr const char* kNoDisplaySentence =
@@ -35,10 +53,11 @@ inline constexpr const char* kNoDisplaySentence =
 // why.
 void ignoreFileSizeSignal();
 
-// Between these two calls, around the making of the application object for the window, a fatal
-// message (a display that is named but cannot be reached) prints the sentence above and ends the
-// process with code 1 instead of aborting it. Other messages go on to the handler in place before.
-void installNoDisplayFallback();
-void removeNoDisplayFallback();
+// Between these two calls, around the making of the application object, a fatal message (a
+// display that is named but cannot be reached, no platform plugin that loads) prints `sentence` on
+// standard error and ends the process with code 1 instead of aborting it. Other messages go on to
+// the handler in place before.
+void installStartFailureFallback(const QByteArray& sentence);
+void removeStartFailureFallback();
 
 } // namespace thlm

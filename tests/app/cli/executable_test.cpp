@@ -3,10 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -156,6 +165,149 @@ TEST(Executable, WithoutADisplayTheWindowStartSaysSoAndExitsOne)
     const AppRun dead = runIn(deadDisplay, {});
     EXPECT_EQ(dead.exitCode, 1);
     EXPECT_TRUE(dead.err.endsWith(sentence)) << dead.err.toStdString();
+}
+
+// A display number with no server on it: no socket of its own and no lock file.
+int displayWithNoServer()
+{
+    for (int n = 90; n < 400; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return n;
+    return -1;
+}
+
+// A socket such as a stopped X server leaves behind: the file is there, nothing listens on it.
+struct StaleDisplaySocket {
+    QString path;
+    explicit StaleDisplaySocket(int display)
+    {
+        const QString candidate = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+        const QByteArray name = candidate.toUtf8();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            path = candidate;
+        if (socket >= 0)
+            ::close(socket);
+    }
+    ~StaleDisplaySocket()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+bool sameRun(const AppRun& a, const AppRun& b)
+{
+    return a.exitCode == b.exitCode && a.out == b.out && a.err == b.err;
+}
+
+// A display that is named but does not answer (no server on it, the socket of a stopped server), or
+// X11 asked for with no display: the modes answer exactly as with no display at all, and the window
+// says it has none. Nothing aborts.
+TEST(Executable, AnUnreachableDisplayIsNoDisplay)
+{
+    const int dead = displayWithNoServer();
+    ASSERT_GT(dead, 0);
+    const StaleDisplaySocket stale(dead + 1);
+    QTemporaryDir home, temp;
+    const QProcessEnvironment bare = bareEnvironment(home.path(), temp.path());
+    const auto with = [&bare](std::initializer_list<std::pair<const char*, QString>> variables) {
+        QProcessEnvironment env = bare;
+        for (const auto& [name, value] : variables)
+            env.insert(QString::fromLatin1(name), value);
+        return env;
+    };
+    const QString deadDisplay = QStringLiteral(":%1").arg(dead);
+    struct Setting {
+        const char* name;
+        QProcessEnvironment env;
+        QStringList platformArguments;
+        bool needsStaleSocket = false;
+    };
+    const Setting settings[] = {
+        {"a display with no server", with({{"DISPLAY", deadDisplay}}), {}},
+        {"a display whose server stopped", with({{"DISPLAY", QStringLiteral(":%1").arg(dead + 1)}}), {}, true},
+        {"X11 asked for with no display", with({{"QT_QPA_PLATFORM", QStringLiteral("xcb")}}), {}},
+        {"X11 asked for on a display with no server", with({{"QT_QPA_PLATFORM", QStringLiteral("xcb")}, {"DISPLAY", deadDisplay}}), {}},
+        {"-platform xcb on a display with no server", with({{"DISPLAY", deadDisplay}}), {QStringLiteral("-platform"), QStringLiteral("xcb")}},
+        {"Wayland and X11 named, neither there",
+         with({{"DISPLAY", deadDisplay}, {"WAYLAND_DISPLAY", QStringLiteral("wayland-%1").arg(dead)}}), {}},
+    };
+    struct Mode {
+        QStringList args;
+        QByteArray input;
+    };
+    const Mode modes[] = {
+        {{QStringLiteral("--version")}, {}},
+        {{QStringLiteral("--solve")}, R"({"engineType": "liquid"})"},
+        {{QStringLiteral("--solve")}, "not json"},
+        {{QStringLiteral("--smoke-test")}, {}},
+    };
+    std::vector<AppRun> withoutDisplay;
+    for (const Mode& mode : modes) {
+        withoutDisplay.push_back(runIn(bare, mode.args, mode.input));
+        ASSERT_NE(withoutDisplay.back().exitCode, -1);
+    }
+    EXPECT_EQ(withoutDisplay[0].out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
+    EXPECT_TRUE(withoutDisplay[3].out.contains(QStringLiteral("\npdf_ok=1\n"))) << withoutDisplay[3].out.toStdString();
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        if (setting.needsStaleSocket && stale.path.isEmpty()) {
+            std::printf("[  SKIP    ] %s: no socket can be left in /tmp/.X11-unix here\n", setting.name);
+            continue;
+        }
+        for (size_t i = 0; i < std::size(modes); ++i) {
+            SCOPED_TRACE(modes[i].args.join(' ').toStdString());
+            const AppRun run = runIn(setting.env, setting.platformArguments + modes[i].args, modes[i].input);
+            EXPECT_TRUE(sameRun(run, withoutDisplay[i]))
+                << "exit " << run.exitCode << "\n" << run.out.toStdString() << run.err.toStdString();
+        }
+        const AppRun window = runIn(setting.env, setting.platformArguments);
+        EXPECT_EQ(window.exitCode, 1);
+        EXPECT_EQ(window.err, QStringLiteral("No display is available for the window. The command-line modes are listed in the README.\n"));
+        EXPECT_TRUE(window.out.isEmpty());
+    }
+}
+
+// Where no Qt platform plugin can be read at all, not even the offscreen one, every run still ends
+// with its sentence and exit 1, never an abort: the window's own, a mode's naming the mode (a JSON
+// tool's as its error object).
+TEST(Executable, PlatformPluginsThatCannotBeReadEndTheRunWithASentence)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer must be the first library of the process, before any preloaded one";
+#endif
+    QTemporaryDir home, temp;
+    QProcessEnvironment env = bareEnvironment(home.path(), temp.path());
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(THLM_REFUSED_PLATFORM_PLUGINS));
+    struct Case {
+        const char* name;
+        QProcessEnvironment env;
+        QStringList args;
+        QString lastLine;
+    };
+    QProcessEnvironment offscreen = env;
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Case cases[] = {
+        {"the window", offscreen, {}, QStringLiteral("No display is available for the window. The command-line modes are listed in the README.")},
+        {"--version", env, {QStringLiteral("--version")},
+         QStringLiteral("--version could not start: no Qt platform could be loaded for it, not even the offscreen one.")},
+        {"--solve", offscreen, {QStringLiteral("--solve")},
+         QStringLiteral(R"({"ok":false,"error":"--solve could not start: no Qt platform could be loaded for it, not even the offscreen one."})")},
+        {"--smoke-test", env, {QStringLiteral("--smoke-test")},
+         QStringLiteral("--smoke-test could not start: no Qt platform could be loaded for it, not even the offscreen one.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppRun run = runIn(c.env, c.args, "{}");
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.endsWith(c.lastLine + QLatin1Char('\n'))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QDir(home.path() + QStringLiteral("/.thlm_native")).exists());
 }
 
 TEST(Executable, WindowStartWritesOneBuildLine)
