@@ -1,6 +1,7 @@
 #include "app/app_entry.h"
 
 #include "app/cli/cli_modes.h"
+#include "app/cli/escaped_failure.h"
 #include "app/cli/unknown_option.h"
 #include "identity/build_identity.h"
 #include "app/window/main_window.h"
@@ -61,6 +62,10 @@ int runApplication(int argc, char* argv[])
     const PrivateRuntimeFolder runtimeFolder;
     const CliMode* startMode = cliModeOf(argc, argv);
     const bool opensWindow = startMode == nullptr;
+    // Memory that runs out where no handler can catch it (a worker thread, a destructor) ends the
+    // run as this mode's failure, not in an abort.
+    armLastResortFailure(startMode);
+    keepSharedWorkerStacksSmall();
     // A mistyped mode never opens the window: on the offscreen platform that window would never
     // return to the script that asked for a mode.
     if (opensWindow) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <csignal>
@@ -222,6 +223,11 @@ PlatformArguments::PlatformArguments(int count, char* arguments[], QByteArray& p
 void ignoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void keepSharedWorkerStacksSmall()
+{
+    QThreadPool::globalInstance()->setStackSize(512 * 1024);
 }
 
 void installStartFailureFallback(const QByteArray& sentence)

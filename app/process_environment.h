@@ -53,6 +53,12 @@ inline constexpr const char* kNoDisplaySentence =
 // why.
 void ignoreFileSizeSignal();
 
+// Qt's shared worker threads (its image scaling and conversion) start with a small stack: their
+// work needs little, and under an address-space limit (ulimit -v) a thread that the system cannot
+// make is one that Qt then waits on for ever. The smaller its stack, the later that point comes:
+// past the memory the work itself needs, whose failure the run reports.
+void keepSharedWorkerStacksSmall();
+
 // Between these two calls, around the making of the application object, a fatal message (a
 // display that is named but cannot be reached, no platform plugin that loads) prints `sentence` on
 // standard error and ends the process with code 1 instead of aborting it. Other messages go on to

@@ -17,6 +17,7 @@
 #include <QJsonParseError>
 
 #include <exception>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -26,6 +27,7 @@ const QString kTag = QStringLiteral("[burn-video] ");
 int refuse(const QString& text)
 {
     printText(kTag + QStringLiteral("ERROR: ") + text + QStringLiteral("\nRESULT: ERROR\n"));
+    printFailureReason(kTag + QStringLiteral("ERROR: ") + text);
     return 2;
 }
 
@@ -116,6 +118,7 @@ int runBurnVideoMode(const CliContext& context)
     const TransientMp4CommonOptions c = readTransientMp4CommonOptions(a, common);
     if (!common.isEmpty()) {
         printText(QStringLiteral("[flowfield-transient-mp4] ERROR: ") + common + QStringLiteral("\nRESULT: ERROR\n"));
+        printFailureReason(QStringLiteral("[flowfield-transient-mp4] ERROR: ") + common);
         return 2;
     }
 
@@ -137,6 +140,8 @@ int runBurnVideoMode(const CliContext& context)
     EngineSolveResult result;
     try {
         result = solveEngine(project, nullptr, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out ends the mode as such
     } catch (const std::exception&) {
         // A liquid solve that throws leaves no burn curve; the exporter refuses the project below.
     }

@@ -1,5 +1,6 @@
 #include "app/cli/cli_modes.h"
 
+#include "app/cli/escaped_failure.h"
 #include "app/cli/flowfield_modes.h"
 #include "app/cli/flowfield_transient_mp4_mode.h"
 #include "app/cli/json_tool_support.h"
@@ -39,16 +40,10 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 namespace thlm {
 namespace {
-
-void printLine(FILE* stream, const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
 
 // A result printed into a full disk or a closed pipe is lost: that is no success. Whatever the mode
 // printed is flushed here; when standard output refused any of it the mode ends with exit 1 and a
@@ -84,16 +79,16 @@ const std::vector<CliMode>& cliModeTable()
 {
     // The three options the test order does not name stand where the README says.
     static const std::vector<CliMode> table = {
-        {QStringLiteral("--version"), runVersionMode, 1},
-        {QStringLiteral("--build-info"), runBuildInfoMode, 1},
-        {QStringLiteral("--theme-selftest"), runThemeSelftestMode, 1},
+        {QStringLiteral("--version"), runVersionMode, 1, false, false, false},
+        {QStringLiteral("--build-info"), runBuildInfoMode, 1, false, false, false},
+        {QStringLiteral("--theme-selftest"), runThemeSelftestMode, 1, false, false, false},
 
         {QStringLiteral("--solve"), runSolveMode, 2, false, true},
-        {QStringLiteral("--nozzle-expansion-selftest"), runNozzleExpansionSelftestMode, 2},
+        {QStringLiteral("--nozzle-expansion-selftest"), runNozzleExpansionSelftestMode, 2, false, false, false},
         {QStringLiteral("--export-dxf"), runExportDxfMode, 2, false, true},
         {QStringLiteral("--auto-eps"), runAutoEpsMode, 2, false, true},
         {QStringLiteral("--reduce-test"), runReduceTestMode, 2, false, true},
-        {QStringLiteral("--smoke-test"), runSmokeTestMode, 2},
+        {QStringLiteral("--smoke-test"), runSmokeTestMode, 2, false, false, false},
 
         {QStringLiteral("--viscous-selftest"), runViscousSelftestMode, 3},
         {QStringLiteral("--flowfield-vtk-selftest"), runFlowfieldVtkSelftestMode, 3},
@@ -219,16 +214,14 @@ int runCliMode(const CliMode& mode, const CliContext& context)
     QString failure;
     try {
         return withOutputChecked(mode.option, mode.run(modeContext));
+    } catch (const std::bad_alloc&) {
+        return withOutputChecked(mode.option, reportEscapedFailure(mode, true, QString()));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
         failure = QStringLiteral("an unexpected failure ended the mode");
     }
-    if (mode.jsonTool)
-        return withOutputChecked(mode.option, refuseJsonInput(failure));
-    std::fflush(stdout);
-    printLine(stdout, QStringLiteral("RESULT: ERROR (%1)").arg(failure));
-    return withOutputChecked(mode.option, 2);
+    return withOutputChecked(mode.option, reportEscapedFailure(mode, false, failure));
 }
 
 } // namespace thlm

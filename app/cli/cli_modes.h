@@ -25,6 +25,9 @@ struct CliMode {
     bool needsFollowingArgument = false;
     // A JSON tool reports an escaped failure as an error object on standard error.
     bool jsonTool = false;
+    // A mode whose report ends without a "RESULT:" line (the smoke test, the identity modes, the
+    // two oldest self-tests) reports an escaped failure by its sentence alone, with exit 1.
+    bool printsResultLine = true;
 };
 
 // Every mode option, in the order the modes are tested.
@@ -37,10 +40,12 @@ const std::vector<CliMode>& cliModes();
 // The first mode of `modes` present in `arguments`, or nullptr.
 const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList& arguments);
 
-// Runs the mode with `context.mode` set to its option. An exception that escapes the mode ends it:
-// a JSON tool prints {"ok":false,"error":"<what>"} on standard error and returns 1, any other mode
-// prints "RESULT: ERROR (<what>)" and returns 2. Output that standard output refused (a full disk,
-// a closed pipe) ends any mode with exit 1 and a sentence on standard error.
+// Runs the mode with `context.mode` set to its option. An exception that escapes the mode ends it
+// (escaped_failure.h): a JSON tool prints {"ok":false,"error":"<what>"} on standard error and
+// returns 1; a mode without a result line prints its sentence on standard error and returns 1; any
+// other mode prints "RESULT: ERROR (<what>)", the sentence on standard error, and returns 2. Memory
+// that ran out is said as such. Output that standard output refused (a full disk, a closed pipe)
+// ends any mode with exit 1 and a sentence on standard error.
 int runCliMode(const CliMode& mode, const CliContext& context);
 
 // Identity modes.

@@ -373,6 +373,9 @@ int runFlowfieldBenchmarkMode(const CliContext&)
     const bool pass = allCasesOk && autoRun.valid && serial.valid && parallel.valid && metal.valid
                       && serial.converged == parallel.converged && densityResidualsAgree(serial, parallel);
     printText(pass ? QStringLiteral("RESULT: PASS\n") : QStringLiteral("RESULT: FAIL\n"));
+    if (!pass)
+        printFailureReason(QStringLiteral("The flowfield benchmark failed: a case or a backend did not give a valid, "
+                                          "matching result (see its lines on standard output)."));
     return pass ? 0 : 2;
 }
 

@@ -39,6 +39,7 @@ void print(const std::string& text)
 int refuse(const QString& line)
 {
     print(line.toStdString() + "\nRESULT: ERROR\n");
+    printFailureReason(line);
     return 2;
 }
 
@@ -146,6 +147,7 @@ int runFlowfieldTransientMp4Mode(const CliContext& context)
           + "\n");
     if (run.savedFrameCount < 1 || run.frames.empty()) {
         print("  RESULT: ERROR (no frames to encode)\n");
+        printFailureReason(QStringLiteral("[flowfield-transient-mp4] The transient solve saved no frame, so there is nothing to encode."));
         return 2;
     }
 

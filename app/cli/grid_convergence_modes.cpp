@@ -70,6 +70,11 @@ int runFlowfieldGridConvergenceMode(const CliContext&)
                                  "every level converges.\n"));
     const bool done = study.allLevelsProducedResult && study.allLevelsConverged;
     printText(done ? QStringLiteral("RESULT: DONE\n") : QStringLiteral("RESULT: INCOMPLETE\n"));
+    if (!done)
+        printFailureReason(!study.allLevelsProducedResult
+                               ? QStringLiteral("The grid convergence study is incomplete: a level failed to produce a result.")
+                               : QStringLiteral("The grid convergence study is incomplete: a level did not converge, so "
+                                                "the GCI is withheld."));
     return done ? 0 : 2;
 }
 

@@ -8,6 +8,7 @@
 #include "flowfield/mesh/quasi1d_flowfield.h"
 
 #include <exception>
+#include <new>
 
 namespace thlm {
 
@@ -22,6 +23,8 @@ GridConvergenceStudy solveGridConvergenceLevel(const ProjectData& project,
     EngineSolveResult engine;
     try {
         engine = Solver().solve(project, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out ends the study as such
     } catch (const std::exception&) {
         // No engine: every level's mesh and solve refuse, which the flags and the report show.
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -85,6 +86,8 @@ std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project
         return refused;
     try {
         return solveEngine(project, customPropellants, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out is the tool's failure, said as such, not the input's refusal
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace thlm {
 
@@ -41,6 +42,10 @@ int runSmokeTestMode(const CliContext& context)
     EngineSolveResult result;
     try {
         result = Solver().solve(project, nullptr);
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out is the run's failure: nothing is stored or written from a result
+        // that was never computed, so the earlier files stay.
+        throw;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

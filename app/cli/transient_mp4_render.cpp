@@ -1,5 +1,7 @@
 #include "app/cli/transient_mp4_render.h"
 
+#include "app/modekit/flowfield_study_support.h"
+
 #include "export/video/flowfield_mp4.h"
 #include "export/video/mp4_inspection.h"
 #include "flowfield/mesh/flowfield_colormaps.h"
@@ -92,6 +94,7 @@ int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, F
     QTemporaryDir frames{scratchFolderTemplate()};
     if (!frames.isValid()) {
         print("  RESULT: ERROR (no temp dir for frames)\n");
+        printFailureReason(QStringLiteral("[flowfield-transient-mp4] No temporary folder could be made for the frames: %1.").arg(frames.errorString()));
         return 2;
     }
     FlowfieldView view;
@@ -125,6 +128,7 @@ int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, F
         QString error;
         if (!view.exportPng(path, error, c.width, c.height, false)) {
             print("  RESULT: ERROR (frame render failed: " + error.toStdString() + ")\n");
+            printFailureReason(QStringLiteral("[flowfield-transient-mp4] A frame could not be rendered: %1").arg(error));
             return 2;
         }
         times.push_back(frame.physicalTimeS);
@@ -150,6 +154,8 @@ int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, F
     if (!video.ok) {
         print("  ENCODE FAILED: " + video.error.toStdString() + "\n");
         print(encoderExists ? "  RESULT: ERROR\n" : "  RESULT: SKIP (no video encoder)\n");
+        if (encoderExists)
+            printFailureReason(QStringLiteral("[flowfield-transient-mp4] The video could not be encoded: %1").arg(video.error));
         return encoderExists ? 2 : 0;
     }
     const QString usedKey = flowfieldMp4PacingName(video.timeCalibrated ? FlowfieldMp4Pacing::TimeCalibrated
@@ -175,6 +181,11 @@ int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, F
           + num(file.durationS) + "s vs expected " + num(video.expectedDurationS) + "s, tol 10%+0.15s)" + " size="
           + std::to_string(file.width) + "x" + std::to_string(file.height) + "\n");
     print("  [" + fieldWord.toStdString() + "] " + (framesOk && durationOk ? "field OK" : "field VALIDATION-FAILED") + "\n");
+    if (!(framesOk && durationOk))
+        printFailureReason(QStringLiteral("[flowfield-transient-mp4] The %1 video was written but failed its validation "
+                                          "(frames %2, duration %3).")
+                               .arg(fieldWord, framesOk ? QStringLiteral("OK") : QStringLiteral("MISMATCH"),
+                                    durationOk ? QStringLiteral("OK") : QStringLiteral("MISMATCH")));
     return framesOk && durationOk ? 0 : 3;
 }
 

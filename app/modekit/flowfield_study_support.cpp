@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -20,8 +21,7 @@ namespace {
 void projectError(const QString& modeTag, const QString& text)
 {
     printText(QStringLiteral("[%1] ERROR: %2\n  RESULT: ERROR (bad arguments)\n").arg(modeTag, text));
-    std::fprintf(stderr, "[%s] ERROR: %s\n", qUtf8Printable(modeTag), qUtf8Printable(text));
-    std::fflush(stderr);
+    printFailureReason(QStringLiteral("[%1] ERROR: %2").arg(modeTag, text));
 }
 
 }  // namespace
@@ -33,11 +33,17 @@ void printText(const QString& text)
     std::fflush(stdout);
 }
 
+void printFailureReason(const QString& text)
+{
+    const QByteArray bytes = text.trimmed().toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 void printArgumentError(const QString& modeTag, const QString& text)
 {
     printText(QStringLiteral("[%1] ERROR: %2\nRESULT: ERROR (bad arguments)\n").arg(modeTag, text));
-    std::fprintf(stderr, "[%s] ERROR: %s\n", qUtf8Printable(modeTag), qUtf8Printable(text));
-    std::fflush(stderr);
+    printFailureReason(QStringLiteral("[%1] ERROR: %2").arg(modeTag, text));
 }
 
 bool writeStudyJsonReport(const QString& path, const QJsonObject& document)
@@ -144,6 +150,8 @@ EngineSolveResult pinnedChamberSolve(const ProjectData& project)
     EngineSolveResult r;
     try {
         r = Solver().solve(project, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out ends the mode as such, not as a refused input
     } catch (const std::exception& e) {
         printText(QStringLiteral("  engine solve failed: %1\n").arg(QString::fromUtf8(e.what())));
     }
@@ -185,6 +193,8 @@ FlowfieldStudyCase solveFlowfieldStudyCase(const ProjectData& project)
     c.project = project;
     try {
         c.result = Solver().solve(project, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out ends the mode as such, not as a refused input
     } catch (const std::exception& e) {
         // The liquid solve refuses non-physical inputs by throwing; the study then has no field and
         // every mesh built from it reports itself invalid.

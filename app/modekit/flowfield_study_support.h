@@ -59,6 +59,10 @@ EngineSolveResult pinnedChamberSolve(const ProjectData& project);
 // Writes text to standard output as it stands and flushes.
 void printText(const QString& text);
 
+// The reason of a mode's own failure, as one line on standard error: the report on standard output
+// says it too, but a script may read only standard error, or standard output may be lost.
+void printFailureReason(const QString& text);
+
 // A mode's refused arguments: "[tag] ERROR: <text>" and "RESULT: ERROR (bad arguments)" on standard
 // output, and the reason on standard error too, so that it is not lost with an output that cannot
 // be written.

@@ -8,8 +8,12 @@ void reportCheck(bool& ok, const QString& label, bool pass)
 {
     std::fprintf(stdout, "  %s %s\n", pass ? "[PASS]" : "[FAIL]", label.toUtf8().constData());
     std::fflush(stdout);
-    if (!pass)
+    if (!pass) {
+        // A failed check is the mode's failure: said on standard error as well.
+        std::fprintf(stderr, "  [FAIL] %s\n", label.toUtf8().constData());
+        std::fflush(stderr);
         ok = false;
+    }
 }
 
 void reportCheckWithDetail(bool& ok, const char* label, bool pass, const QString& detail)
@@ -19,6 +23,10 @@ void reportCheckWithDetail(bool& ok, const char* label, bool pass, const QString
         line += QStringLiteral(" \u2014 ") + detail;
     std::fprintf(stdout, "%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+    if (!pass) {
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+        std::fflush(stderr);
+    }
     ok = ok && pass;
 }
 

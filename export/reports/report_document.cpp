@@ -16,7 +16,23 @@
 namespace thlm {
 
 ReportDocument::ReportDocument() = default;
-ReportDocument::~ReportDocument() = default;
+ReportDocument::~ReportDocument()
+{
+    // A report left by an exception (memory that ran out mid-page) still has its painter on the
+    // writer. Ending the painter writes the rest of the PDF, which can fail the same way, and a
+    // failure thrown out of a destructor ends the process. The scratch file is never put in place
+    // either way, so the earlier report stays.
+    if (!painter || !painter->isActive())
+        return;
+    try {
+        painter->end();
+    } catch (...) {
+        // Half-ended, the painter and its writer can be neither ended nor destroyed safely: they are
+        // let go, and the failure goes on to the report's caller.
+        (void)painter.release();
+        (void)writer.release();
+    }
+}
 
 QString reportGenerationTimeText()
 {

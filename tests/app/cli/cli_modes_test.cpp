@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <stdexcept>
 
 namespace thlm {
@@ -138,7 +140,7 @@ TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
     EXPECT_EQ(report.code, 2);
     EXPECT_EQ(report.out, "[some-selftest]\n  [PASS] first check\n"
                           "RESULT: ERROR (Total mass flow solved to a non-physical value.)\n");
-    EXPECT_EQ(report.err, "");
+    EXPECT_EQ(report.err, "--some-selftest stopped on an unexpected failure: Total mass flow solved to a non-physical value.\n");
 
     const CliModeRun throwingTool = [](const CliContext&) -> int { throw std::runtime_error("Injector inlet \"p\" too low."); };
     const Captured tool = runCaptured({QStringLiteral("--solve"), throwingTool, 2, false, true});
@@ -146,10 +148,54 @@ TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
     EXPECT_EQ(tool.out, "");
     EXPECT_EQ(tool.err, "{\"ok\":false,\"error\":\"Injector inlet \\\"p\\\" too low.\"}\n");
 
+    // A mode whose report has no result line says it in its sentence alone, with exit 1.
+    const Captured plain = runCaptured({QStringLiteral("--smoke-test"), throwing, 2, false, false, false});
+    EXPECT_EQ(plain.code, 1);
+    EXPECT_EQ(plain.out, "[smoke-test]\n  [PASS] first check\n");
+    EXPECT_EQ(plain.err, "--smoke-test stopped on an unexpected failure: Total mass flow solved to a non-physical value.\n");
+
     // A mode that returns keeps its own code and lines.
-    const Captured plain = runCaptured({QStringLiteral("--quiet"), [](const CliContext&) { return 7; }, 3});
-    EXPECT_EQ(plain.code, 7);
-    EXPECT_EQ(plain.out, "");
+    const Captured own = runCaptured({QStringLiteral("--quiet"), [](const CliContext&) { return 7; }, 3});
+    EXPECT_EQ(own.code, 7);
+    EXPECT_EQ(own.out, "");
+}
+
+// Memory that runs out is said as such, in each kind of mode's own failure: the JSON tool's error
+// object, the sentence and exit 1 of a mode without a result line, and "RESULT: ERROR" with exit 2.
+TEST(CliModeChain, MemoryThatRunsOutEndsTheModeInItsOwnFailure)
+{
+    const CliModeRun exhausting = [](const CliContext&) -> int {
+        std::fputs("thrust=", stdout);
+        std::fputs("15568\n", stdout);
+        throw std::bad_alloc();
+    };
+    struct Case {
+        CliMode mode;
+        int code;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--solve"), exhausting, 2, false, true}, 1, "thrust=15568\n",
+         "{\"ok\":false,\"error\":\"--solve stopped: the memory this process may use ran out (an allocation failed).\"}\n"},
+        {{QStringLiteral("--smoke-test"), exhausting, 2, false, false, false}, 1, "thrust=15568\n",
+         "--smoke-test stopped: the memory this process may use ran out (an allocation failed).\n"},
+        {{QStringLiteral("--validate-suite"), exhausting, 13}, 2, "thrust=15568\nRESULT: ERROR (out of memory)\n",
+         "--validate-suite stopped: the memory this process may use ran out (an allocation failed).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.option.toStdString());
+        const Captured run = runCaptured(c.mode);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    // The table marks the modes whose report has no result line.
+    for (const char* option : {"--version", "--build-info", "--theme-selftest", "--nozzle-expansion-selftest", "--smoke-test"}) {
+        const CliMode* mode = findCliMode(cliModeTable(), withProgram({QString::fromLatin1(option)}));
+        ASSERT_NE(mode, nullptr);
+        EXPECT_FALSE(mode->printsResultLine) << option;
+    }
 }
 
 // The arguments the window does not take are found, with the modes nearest in spelling.

@@ -393,3 +393,167 @@ TEST(RunFailures, AWindowSelfTestWhoseStoreCannotBeWrittenEndsWithTheStoresSente
         EXPECT_TRUE(sentence.match(QString::fromUtf8(run.out + run.err)).hasMatch()) << run.out.toStdString() << run.err.toStdString();
     }
 }
+
+namespace {
+
+// A limit on the child's address space (ulimit -v), in KiB as the shell gives it.
+std::function<void()> addressSpaceLimitKiB(rlim_t kib)
+{
+    return [kib] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = kib * 1024;
+        ::setrlimit(RLIMIT_AS, &limit);
+    };
+}
+
+constexpr char kSmokeTestOutOfMemory[] =
+    "--smoke-test stopped: the memory this process may use ran out (an allocation failed).\n";
+
+// The smoke test's files as a run under a memory limit leaves them: each one the run says it wrote
+// is the new file, each other one the file from before.
+struct SmokeFiles {
+    QString data;
+    QByteArray pdf;
+    QByteArray dxf;
+
+    QString pdfPath() const { return data + QStringLiteral("smoke_test_report.pdf"); }
+    QString dxfPath() const { return data + QStringLiteral("smoke_test_geometry.dxf"); }
+
+    void expectAfter(const ToolRun& run)
+    {
+        EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("terminate called")) << run.err.toStdString();
+        if (run.exitCode == 0) {
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        } else {
+            // Every line it gave is a sentence.
+            for (const QByteArray& line : run.err.trimmed().split('\n'))
+                EXPECT_TRUE(line.endsWith('.')) << run.err.toStdString();
+            EXPECT_FALSE(run.err.trimmed().isEmpty());
+        }
+        if (run.out.contains("\npdf_ok=1\n"))
+            pdf = fileBytesOf(pdfPath());
+        else
+            EXPECT_EQ(fileBytesOf(pdfPath()), pdf);
+        if (run.out.contains("\ndxf_ok=1 "))
+            dxf = fileBytesOf(dxfPath());
+        else
+            EXPECT_EQ(fileBytesOf(dxfPath()), dxf);
+    }
+};
+
+} // namespace
+
+// Under an address-space limit (ulimit -v) an allocation that fails is the mode's failure, never an
+// abort: the smoke test (which has no failure exit of its own) says so and exits 1, keeping each
+// earlier file it did not write again; a JSON tool gives its error object; a mode with a result
+// line ends "RESULT: ERROR (out of memory)" with exit 2.
+TEST(RunFailures, MemoryThatRunsOutIsTheModesFailureNeverAnAbort)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    QTemporaryDir home;
+    SmokeFiles files{home.path() + QStringLiteral("/.thlm_native/"), {}, {}};
+    const auto smoke = [&home](rlim_t kib) {
+        return runTool({QStringLiteral("--smoke-test")}, {}, ToolRunSetup{home.path(), {}, addressSpaceLimitKiB(kib)});
+    };
+    const ToolRun first = runTool({QStringLiteral("--smoke-test")}, {}, ToolRunSetup{home.path(), {}, {}});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    files.pdf = fileBytesOf(files.pdfPath());
+    files.dxf = fileBytesOf(files.dxfPath());
+    ASSERT_GT(files.pdf.size(), 20000);
+
+    // The limit of the issue: far below what the program holds once it has started.
+    const ToolRun small = smoke(150000);
+    EXPECT_EQ(small.exitCode, 1);
+    EXPECT_EQ(small.err, QByteArray(kSmokeTestOutOfMemory));
+    EXPECT_TRUE(small.out.isEmpty()) << small.out.toStdString();
+    files.expectAfter(small);
+
+    // The least limit the run fits in, to a MiB, found by halving; every run on the way, failing at
+    // whatever step its memory ran out, keeps to the same rules.
+    rlim_t fails = 150000;
+    rlim_t fits = 16 * 1024 * 1024;
+    const ToolRun roomy = smoke(fits);
+    ASSERT_EQ(roomy.exitCode, 0) << roomy.err.toStdString();
+    files.expectAfter(roomy);
+    while (fits - fails > 1024) {
+        const rlim_t mid = fails + (fits - fails) / 2;
+        SCOPED_TRACE(mid);
+        const ToolRun run = smoke(mid);
+        files.expectAfter(run);
+        (run.exitCode == 0 ? fits : fails) = mid;
+    }
+    // Just below it the memory runs out late in the run, past the solve.
+    for (rlim_t below = 64; below <= 1024; below *= 2) {
+        SCOPED_TRACE(fits - below);
+        files.expectAfter(smoke(fits - below));
+    }
+
+    struct Mode {
+        QStringList args;
+        QByteArray input;
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+    const QByteArray reference = fileBytesOf(QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json"));
+    const Mode modes[] = {
+        {{QStringLiteral("--solve")}, reference, 1, {},
+         R"({"ok":false,"error":"--solve stopped: the memory this process may use ran out (an allocation failed)."})" "\n"},
+        {{QStringLiteral("--validate-suite")}, {}, 2, "RESULT: ERROR (out of memory)\n",
+         "--validate-suite stopped: the memory this process may use ran out (an allocation failed).\n"},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.args.join(' ').toStdString());
+        const ToolRun run = runTool(mode.args, mode.input, ToolRunSetup{{}, {}, addressSpaceLimitKiB(150000)});
+        EXPECT_EQ(run.exitCode, mode.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.out, mode.out);
+        EXPECT_EQ(run.err, mode.err);
+    }
+}
+
+// A mode that fails on its own says why on standard error as well as in its report, and keeps its
+// exit code when standard output takes nothing.
+TEST(RunFailures, AModeThatFailsOnItsOwnSaysWhyOnStandardErrorToo)
+{
+    const QString knsb = QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json");
+    QTemporaryDir dir;
+    const QStringList smallBurn{QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--burn-frames"), QStringLiteral("3"),
+                                QStringLiteral("--project"), knsb, QStringLiteral("--out"), dir.filePath(QStringLiteral("burn.mp4")),
+                                QStringLiteral("--port-axial"), QStringLiteral("24"), QStringLiteral("--port-radial"), QStringLiteral("6"),
+                                QStringLiteral("--port-iters"), QStringLiteral("3000"), QStringLiteral("--axial"), QStringLiteral("16"),
+                                QStringLiteral("--radial"), QStringLiteral("6"), QStringLiteral("--plume-axial"), QStringLiteral("12"),
+                                QStringLiteral("--iters"), QStringLiteral("20000"), QStringLiteral("--width"), QStringLiteral("641"),
+                                QStringLiteral("--height"), QStringLiteral("360")};
+    struct Case {
+        const char* name;
+        QStringList args;
+        std::function<void()> inChild;
+        QByteArray reason;  // the start of the reason line, on both streams
+    };
+    const Case cases[] = {
+        {"a refused frame count", {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--burn-frames"), QStringLiteral("1"),
+                                   QStringLiteral("--project"), knsb},
+         {}, "[burn-video] ERROR: invalid --burn-frames '1' (need 2..2000)\n"},
+        {"a burn video under a file-size limit", smallBurn, plainFileSizeLimit(5 * 1024),
+         "[burn-video] ERROR: A frame could not be saved: "},
+        {"a refused video size", {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--width"), QStringLiteral("300")}, {},
+         "[flowfield-transient-mp4] ERROR: invalid --width '300' (need 320..4096)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.args, {}, ToolRunSetup{{}, {}, c.inChild});
+        EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(c.reason)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.endsWith("RESULT: ERROR\n")) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.reason)) << run.err.toStdString();
+        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+            continue;
+        const ToolRun lost = runTool(c.args, {}, ToolRunSetup{{}, QStringLiteral("/dev/full"), c.inChild});
+        EXPECT_EQ(lost.exitCode, 2);
+        EXPECT_TRUE(lost.err.startsWith(c.reason)) << lost.err.toStdString();
+    }
+}

@@ -1,0 +1,177 @@
+#include "app/cli/escaped_failure.h"
+
+#include "app/cli/cli_modes.h"
+#include "app/cli/json_tool_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+namespace thlm {
+namespace {
+
+enum class FailureForm { JsonError, Sentence, ResultLine };
+
+FailureForm formOf(const CliMode& mode)
+{
+    if (mode.jsonTool)
+        return FailureForm::JsonError;
+    return mode.printsResultLine ? FailureForm::ResultLine : FailureForm::Sentence;
+}
+
+int exitCodeOf(FailureForm form)
+{
+    return form == FailureForm::ResultLine ? 2 : 1;
+}
+
+QString withStop(QString text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("the failure gave no reason");
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
+QString unexpectedFailureSentence(const QString& option, const QString& what)
+{
+    return QStringLiteral("%1 stopped on an unexpected failure: %2").arg(option, withStop(what));
+}
+
+// The texts the last resort prints, made while memory was still to be had.
+struct LastResort {
+    FailureForm form = FailureForm::Sentence;
+    std::string outOfMemoryOut;       // standard output, before the sentence
+    std::string outOfMemoryErr;       // standard error
+    std::string unexpectedErrPrefix;  // standard error, before the exception's text
+};
+
+LastResort& lastResort()
+{
+    // One per process, as std::terminate's handler is: set when the mode is known, read only when
+    // the process ends.
+    static LastResort resort;
+    return resort;
+}
+
+void putJsonEscaped(const char* text)
+{
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            std::fputc('\\', stderr);
+        if (static_cast<unsigned char>(*c) < 0x20)
+            std::fputc(' ', stderr);
+        else
+            std::fputc(*c, stderr);
+    }
+}
+
+[[noreturn]] void endOnLastResort()
+{
+    const LastResort& resort = lastResort();
+    bool outOfMemory = false;
+    const char* what = "an exception of an unknown kind";
+    if (const std::exception_ptr escaped = std::current_exception()) {
+        try {
+            std::rethrow_exception(escaped);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+    } else {
+        what = "the program was ended without an exception";
+    }
+    std::fflush(stdout);
+    if (outOfMemory) {
+        std::fputs(resort.outOfMemoryOut.c_str(), stdout);
+        std::fflush(stdout);
+        std::fputs(resort.outOfMemoryErr.c_str(), stderr);
+    } else if (resort.form == FailureForm::JsonError) {
+        std::fputs(resort.unexpectedErrPrefix.c_str(), stderr);
+        putJsonEscaped(what);
+        std::fputs("\"}\n", stderr);
+    } else {
+        if (resort.form == FailureForm::ResultLine) {
+            std::fputs("RESULT: ERROR (", stdout);
+            std::fputs(what, stdout);
+            std::fputs(")\n", stdout);
+            std::fflush(stdout);
+        }
+        std::fputs(resort.unexpectedErrPrefix.c_str(), stderr);
+        std::fputs(what, stderr);
+        std::fputs("\n", stderr);
+    }
+    std::fflush(stderr);
+    std::_Exit(exitCodeOf(resort.form));
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+QString outOfMemorySentence(const QString& option)
+{
+    return QStringLiteral("%1 stopped: the memory this process may use ran out (an allocation failed).").arg(option);
+}
+
+int reportEscapedFailure(const CliMode& mode, bool outOfMemory, const QString& what)
+{
+    const FailureForm form = formOf(mode);
+    try {
+        const QString sentence =
+            outOfMemory ? outOfMemorySentence(mode.option) : unexpectedFailureSentence(mode.option, what);
+        if (form == FailureForm::JsonError)
+            return refuseJsonInput(outOfMemory ? sentence : what);
+        std::fflush(stdout);
+        if (form == FailureForm::ResultLine) {
+            const QString reason = outOfMemory ? QStringLiteral("out of memory") : what;
+            std::fputs(QStringLiteral("RESULT: ERROR (%1)\n").arg(reason).toUtf8().constData(), stdout);
+            std::fflush(stdout);
+        }
+        std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        return exitCodeOf(form);
+    } catch (...) {
+        // Too little memory is left even for the sentence: the texts made beforehand say it.
+    }
+    std::fflush(stdout);
+    std::fputs(lastResort().outOfMemoryOut.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(lastResort().outOfMemoryErr.c_str(), stderr);
+    std::fflush(stderr);
+    return exitCodeOf(form);
+}
+
+void armLastResortFailure(const CliMode* mode)
+{
+    LastResort resort;
+    if (!mode) {
+        resort.form = FailureForm::Sentence;
+        resort.outOfMemoryErr = utf8(outOfMemorySentence(QStringLiteral("The program")) + QLatin1Char('\n'));
+        resort.unexpectedErrPrefix = "The program stopped on an unexpected failure: ";
+    } else {
+        resort.form = formOf(*mode);
+        const std::string sentence = utf8(outOfMemorySentence(mode->option));
+        if (resort.form == FailureForm::JsonError) {
+            resort.outOfMemoryErr = "{\"ok\":false,\"error\":\"" + sentence + "\"}\n";
+            resort.unexpectedErrPrefix = "{\"ok\":false,\"error\":\"";
+        } else {
+            if (resort.form == FailureForm::ResultLine)
+                resort.outOfMemoryOut = "RESULT: ERROR (out of memory)\n";
+            resort.outOfMemoryErr = sentence + "\n";
+            resort.unexpectedErrPrefix = utf8(mode->option) + " stopped on an unexpected failure: ";
+        }
+    }
+    lastResort() = std::move(resort);
+    std::set_terminate(endOnLastResort);
+}
+
+} // namespace thlm
