@@ -65,6 +65,7 @@ int runApplication(int argc, char* argv[])
     // Memory that runs out where no handler can catch it (a worker thread, a destructor) ends the
     // run as this mode's failure, not in an abort.
     armLastResortFailure(startMode);
+    endRunWhenAThreadCannotStart();
     keepSharedWorkerStacksSmall();
     // A mistyped mode never opens the window: on the offscreen platform that window would never
     // return to the script that asked for a mode.
@@ -87,6 +88,9 @@ int runApplication(int argc, char* argv[])
         platforms = modePlatformList(argc, argv);
         if (!platforms.isEmpty())
             qputenv("QT_QPA_PLATFORM", platforms);
+        // The modes run no event loop of their own, and GLib's, which Qt would otherwise dispatch
+        // through, ends the process on an allocation it cannot make, where Qt's own reports it.
+        qputenv("QT_NO_GLIB", "1");
     }
     PlatformArguments platformArguments(argc, argv, platforms);
     // A platform that still fails inside the application object (a plugin that cannot be read)

@@ -3,6 +3,8 @@
 #include "app/cli/cli_modes.h"
 #include "app/cli/json_tool_support.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -69,6 +71,33 @@ void putJsonEscaped(const char* text)
     }
 }
 
+[[noreturn]] void endOutOfMemory()
+{
+    const LastResort& resort = lastResort();
+    std::fflush(stdout);
+    std::fputs(resort.outOfMemoryOut.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(resort.outOfMemoryErr.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(exitCodeOf(resort.form));
+}
+
+QtMessageHandler& handlerBeforeThreadGuard()
+{
+    // Qt's message handler is one per process: the one to hand the other messages on to.
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void threadGuardHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if ((type == QtCriticalMsg || type == QtWarningMsg) &&
+        message.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        endOutOfMemory();
+    if (QtMessageHandler previous = handlerBeforeThreadGuard())
+        previous(type, context, message);
+}
+
 [[noreturn]] void endOnLastResort()
 {
     const LastResort& resort = lastResort();
@@ -86,12 +115,10 @@ void putJsonEscaped(const char* text)
     } else {
         what = "the program was ended without an exception";
     }
+    if (outOfMemory)
+        endOutOfMemory();
     std::fflush(stdout);
-    if (outOfMemory) {
-        std::fputs(resort.outOfMemoryOut.c_str(), stdout);
-        std::fflush(stdout);
-        std::fputs(resort.outOfMemoryErr.c_str(), stderr);
-    } else if (resort.form == FailureForm::JsonError) {
+    if (resort.form == FailureForm::JsonError) {
         std::fputs(resort.unexpectedErrPrefix.c_str(), stderr);
         putJsonEscaped(what);
         std::fputs("\"}\n", stderr);
@@ -172,6 +199,11 @@ void armLastResortFailure(const CliMode* mode)
     }
     lastResort() = std::move(resort);
     std::set_terminate(endOnLastResort);
+}
+
+void endRunWhenAThreadCannotStart()
+{
+    handlerBeforeThreadGuard() = qInstallMessageHandler(threadGuardHandler);
 }
 
 } // namespace thlm

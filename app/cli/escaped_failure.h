@@ -24,4 +24,10 @@ int reportEscapedFailure(const CliMode& mode, bool outOfMemory, const QString& w
 // a sentence and exit 1. The texts are made here, so that reporting needs no memory.
 void armLastResortFailure(const CliMode* mode);
 
+// A thread that Qt cannot start (the system refuses its stack at an address-space limit) ends the
+// run the same way, as memory that ran out: whatever waits on that thread (Qt's image scaling, a
+// worker's finish) would otherwise wait for ever. Every other message goes on to the handler in
+// place before.
+void endRunWhenAThreadCannotStart();
+
 } // namespace thlm

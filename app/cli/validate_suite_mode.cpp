@@ -23,6 +23,11 @@ int runValidateSuiteMode(const CliContext& context)
     }
     std::fprintf(stdout, "%s\n", report.toUtf8().constData());
     std::fflush(stdout);
+    if (summary.failed > 0) {
+        std::fprintf(stderr, "The validation suite failed: %d of its %d cases did not pass (the report names them).\n",
+                     summary.failed, summary.cases);
+        std::fflush(stderr);
+    }
     return summary.failed > 0 ? 2 : 0;
 }
 

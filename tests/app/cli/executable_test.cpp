@@ -134,6 +134,15 @@ TEST(Executable, StandardErrorCarriesOnlyTheProgramsOwnLinesWithoutARuntimeFolde
     EXPECT_TRUE(QDir(temp.path()).isEmpty()) << QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
+// A display number with no server on it: no socket of its own and no lock file.
+int displayWithNoServer()
+{
+    for (int n = 90; n < 400; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return n;
+    return -1;
+}
+
 TEST(Executable, WithoutADisplayTheWindowStartSaysSoAndExitsOne)
 {
     QTemporaryDir home, temp;
@@ -141,7 +150,7 @@ TEST(Executable, WithoutADisplayTheWindowStartSaysSoAndExitsOne)
     QProcessEnvironment x11 = bare;
     x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcessEnvironment deadDisplay = bare;
-    deadDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    deadDisplay.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(displayWithNoServer()));
     const QString sentence =
         QStringLiteral("No display is available for the window. The command-line modes are listed in the README.\n");
     struct Case {
@@ -161,19 +170,10 @@ TEST(Executable, WithoutADisplayTheWindowStartSaysSoAndExitsOne)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QDir(home.path() + QStringLiteral("/.thlm_native")).exists());
     }
-    // A display that is named but not there fails inside Qt: the same sentence ends it, not an abort.
+    // A display that is named but not there: the same sentence alone, not an abort.
     const AppRun dead = runIn(deadDisplay, {});
     EXPECT_EQ(dead.exitCode, 1);
-    EXPECT_TRUE(dead.err.endsWith(sentence)) << dead.err.toStdString();
-}
-
-// A display number with no server on it: no socket of its own and no lock file.
-int displayWithNoServer()
-{
-    for (int n = 90; n < 400; ++n)
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            return n;
-    return -1;
+    EXPECT_EQ(dead.err, sentence);
 }
 
 // A socket such as a stopped X server leaves behind: the file is there, nothing listens on it.

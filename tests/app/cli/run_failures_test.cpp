@@ -486,8 +486,9 @@ TEST(RunFailures, MemoryThatRunsOutIsTheModesFailureNeverAnAbort)
         files.expectAfter(run);
         (run.exitCode == 0 ? fits : fails) = mid;
     }
-    // Just below it the memory runs out late in the run, past the solve.
-    for (rlim_t below = 64; below <= 1024; below *= 2) {
+    // Up to a few MiB below it the memory runs out late in the run, past the solve: in the report,
+    // or where a thread the report's pictures need cannot be started.
+    for (rlim_t below = 512; below <= 12 * 1024; below += 512) {
         SCOPED_TRACE(fits - below);
         files.expectAfter(smoke(fits - below));
     }

@@ -56,6 +56,8 @@ TEST(ValidateSuiteMode, ExitCodesTellAPassingSuiteFromAFailingOneAndOneThatCould
     run = runMode(args);
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.out.find("Summary: 2 cases, 1 passed, 1 failed"), std::string::npos);
+    // The suite's own failure is said on standard error as well.
+    EXPECT_EQ(run.err, "The validation suite failed: 1 of its 2 cases did not pass (the report names them).\n");
 
     QTemporaryDir empty;
     run = runMode({QStringLiteral("thrustloom"), QStringLiteral("--validate-suite"), empty.path()});
