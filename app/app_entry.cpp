@@ -66,6 +66,7 @@ int runApplication(int argc, char* argv[])
     // run as this mode's failure, not in an abort.
     armLastResortFailure(startMode);
     endRunWhenAThreadCannotStart();
+    endRunOnANullAccessAtTheMemoryLimit();
     keepSharedWorkerStacksSmall();
     // A mistyped mode never opens the window: on the offscreen platform that window would never
     // return to the script that asked for a mode.

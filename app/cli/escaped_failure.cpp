@@ -5,11 +5,19 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace thlm {
 namespace {
@@ -96,6 +104,61 @@ void threadGuardHandler(QtMsgType type, const QMessageLogContext& context, const
         endOutOfMemory();
     if (QtMessageHandler previous = handlerBeforeThreadGuard())
         previous(type, context, message);
+}
+
+void writeAll(int descriptor, const std::string& text)
+{
+    const char* at = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, at, left);
+        if (written <= 0)
+            return;
+        at += written;
+        left -= size_t(written);
+    }
+}
+
+// Whether the address space left under a limit (ulimit -v) is at most `share` of it, or `floor`
+// bytes: read with system calls alone, as a signal handler may.
+bool addressSpaceNearlyExhausted(unsigned long long share, unsigned long long floor)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (statm < 0)
+        return false;
+    char text[64] = {};
+    const ssize_t got = ::read(statm, text, sizeof text - 1);
+    ::close(statm);
+    if (got <= 0)
+        return false;
+    unsigned long long pages = 0;
+    for (const char* c = text; *c >= '0' && *c <= '9'; ++c)
+        pages = pages * 10 + static_cast<unsigned long long>(*c - '0');
+    const unsigned long long used = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    const unsigned long long cap = limit.rlim_cur;
+    const unsigned long long margin = std::max<unsigned long long>(cap / share, floor);
+    return used + margin >= cap;
+}
+
+void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(info ? info->si_addr : nullptr);
+    const bool nullAccess = signal == SIGSEGV && address < 65536;
+    // A library that aborts on memory it cannot have (a driver that cannot start its thread
+    // stacks, several MiB each) may do so with more left than a failed small allocation leaves.
+    const bool exhausted = nullAccess ? addressSpaceNearlyExhausted(10, 128ULL << 20)
+                                      : signal == SIGABRT && addressSpaceNearlyExhausted(4, 256ULL << 20);
+    if (exhausted) {
+        // Standard output's buffer is left: its lock may be held where the fault came.
+        writeAll(STDOUT_FILENO, lastResort().outOfMemoryOut);
+        writeAll(STDERR_FILENO, lastResort().outOfMemoryErr);
+        std::_Exit(exitCodeOf(lastResort().form));
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }
 
 [[noreturn]] void endOnLastResort()
@@ -199,6 +262,19 @@ void armLastResortFailure(const CliMode* mode)
     }
     lastResort() = std::move(resort);
     std::set_terminate(endOnLastResort);
+}
+
+void endRunOnANullAccessAtTheMemoryLimit()
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reports segmentation faults itself; its handler is left in place.
+    struct sigaction action{};
+    action.sa_sigaction = onFaultAtTheMemoryLimit;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGSEGV, &action, nullptr);
+    ::sigaction(SIGABRT, &action, nullptr);
+#endif
 }
 
 void endRunWhenAThreadCannotStart()
