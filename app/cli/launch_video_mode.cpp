@@ -30,6 +30,8 @@ const QString kTag = QStringLiteral("[launch-video] ");
 int refuse(const QString& text)
 {
     printText(kTag + QStringLiteral("ERROR: ") + text + QStringLiteral("\nRESULT: ERROR\n"));
+    // Said on standard error too, where a script looks for failures.
+    printFailureReason(text);
     return 2;
 }
 
@@ -135,13 +137,8 @@ int runLaunchVideoMode(const CliContext& context)
     }
     // 9-10. The film.
     const LaunchVideoResult made = exportLaunchVideo(scene, video, printLaunchFrameProgress);
-    if (!made.ok) {
-        // A film that could not be written (a full disk, a file-size limit) is said on standard
-        // error too, where a script looks for failures.
-        std::fprintf(stderr, "%s\n", qUtf8Printable(made.error));
-        std::fflush(stderr);
-        return refuse(made.error);
-    }
+    if (!made.ok)
+        return refuse(made.error);  // a film that could not be written: a full disk, a file-size limit
     if (!made.note.isEmpty())
         printText(kTag + QStringLiteral("NOTE: ") + made.note + QLatin1Char('\n'));
     printText(kTag + QStringLiteral("%1  %2 frames\nRESULT: DONE\n").arg(made.path).arg(made.frames));

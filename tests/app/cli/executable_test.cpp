@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -270,6 +272,36 @@ TEST(Executable, AnUnreachableDisplayIsNoDisplay)
         EXPECT_EQ(window.err, QStringLiteral("No display is available for the window. The command-line modes are listed in the README.\n"));
         EXPECT_TRUE(window.out.isEmpty());
     }
+}
+
+// A display that answers is used as before: a mode starts on X11 there, the offscreen platform
+// only behind it.
+TEST(Executable, ADisplayThatAnswersIsUsedAsBefore)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "no Xvfb here to stand for a display";
+    const int display = displayWithNoServer();
+    ASSERT_GT(display, 0);
+    QProcess server;
+    server.start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(server.waitForStarted(10000));
+    // The server is up once its socket is there.
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
+        QThread::msleep(50);
+    QTemporaryDir home, temp;
+    QProcessEnvironment env = bareEnvironment(home.path(), temp.path());
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.plugin.debug=true"));
+    const AppRun run = runIn(env, {QStringLiteral("--version")});
+    server.terminate();
+    server.waitForFinished(10000);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\"xcb;offscreen\""))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Attempting to load Qt platform plugin \"xcb\""))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Attempting to load Qt platform plugin \"offscreen\""))) << run.err.toStdString();
 }
 
 // Where no Qt platform plugin can be read at all, not even the offscreen one, every run still ends

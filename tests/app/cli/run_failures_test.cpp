@@ -543,6 +543,8 @@ TEST(RunFailures, AModeThatFailsOnItsOwnSaysWhyOnStandardErrorToo)
          "[burn-video] ERROR: A frame could not be saved: "},
         {"a refused video size", {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--width"), QStringLiteral("300")}, {},
          "[flowfield-transient-mp4] ERROR: invalid --width '300' (need 320..4096)\n"},
+        {"a launch video without its project", {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--launch-video")}, {},
+         "needs --project <solid or hybrid project with a flight>\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
