@@ -136,10 +136,12 @@ TEST(Executable, StandardErrorCarriesOnlyTheProgramsOwnLinesWithoutARuntimeFolde
     EXPECT_TRUE(QDir(temp.path()).isEmpty()) << QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
 }
 
-// A display number with no server on it: no socket of its own and no lock file.
-int displayWithNoServer()
+// A display number from `first` on with no server on it: no socket of its own and no lock file.
+// The tests that need a dead display look from 90 (below where xvfb-run -a starts), the one that
+// starts a server from 600, so that tests run side by side never share one.
+int displayWithNoServer(int first = 90)
 {
-    for (int n = 90; n < 400; ++n)
+    for (int n = first; n < first + 300; ++n)
         if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             return n;
     return -1;
@@ -281,15 +283,20 @@ TEST(Executable, ADisplayThatAnswersIsUsedAsBefore)
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         GTEST_SKIP() << "no Xvfb here to stand for a display";
-    const int display = displayWithNoServer();
+    const int display = displayWithNoServer(600);
     ASSERT_GT(display, 0);
     QProcess server;
     server.start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     ASSERT_TRUE(server.waitForStarted(10000));
     // The server is up once its socket is there.
     const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
+    for (int i = 0; i < 200 && !QFileInfo::exists(socket); ++i)
         QThread::msleep(50);
+    if (!QFileInfo::exists(socket)) {
+        server.kill();
+        server.waitForFinished(10000);
+        GTEST_SKIP() << "Xvfb did not open display :" << display << " here";
+    }
     QTemporaryDir home, temp;
     QProcessEnvironment env = bareEnvironment(home.path(), temp.path());
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
