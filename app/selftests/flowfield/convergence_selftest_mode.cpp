@@ -102,6 +102,8 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
         if (ok) {
             printText(QStringLiteral("RESULT: SKIPPED (CPU convergence verified; SST/Metal metric-substitution coverage "
                                      "needs a Metal device)\n"));
+            printFailureReason(QStringLiteral("RESULT: SKIPPED (CPU convergence verified; SST/Metal metric-substitution "
+                                              "coverage needs a Metal device)"));
             return 3;
         }
         printText(QStringLiteral("RESULT: FAIL\n"));

@@ -92,6 +92,7 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
                                  "device-independent estimate arithmetic above was verified)\n"));
         if (ok) {
             printText(QStringLiteral("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)\n"));
+            printFailureReason(QStringLiteral("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)"));
             return 3;
         }
         printText(QStringLiteral("RESULT: FAIL\n"));

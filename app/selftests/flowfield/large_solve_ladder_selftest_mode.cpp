@@ -104,6 +104,7 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
                                  "behavior cannot be exercised here)\n"));
         if (ok) {
             printText(QStringLiteral("RESULT: SKIPPED (no Metal device; over-budget refusal gate NOT exercised)\n"));
+            printFailureReason(QStringLiteral("RESULT: SKIPPED (no Metal device; over-budget refusal gate NOT exercised)"));
             return 3;
         }
         printText(QStringLiteral("RESULT: FAIL\n"));

@@ -46,6 +46,7 @@ int runFlowfieldSaGpuScaleSelftestMode(const CliContext&)
         printText(QStringLiteral("  SA steady GPU scaling is NOT claimed here. Run with an OpenCL device "
                                  "(THLM_OPENCL_DEVICE=cpu allows a CPU device).\n"));
         printText(QStringLiteral("RESULT: SKIPPED (no Metal device)\n"));
+        printFailureReason(QStringLiteral("RESULT: SKIPPED (no Metal device)"));
         return 3;
     }
     printText(QStringLiteral("  Metal device: %1\n").arg(device.deviceName));

@@ -47,6 +47,7 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
         printText(QStringLiteral("  GPU SST scaling is NOT claimed here. Run with an OpenCL device "
                                  "(THLM_OPENCL_DEVICE=cpu allows a CPU device).\n"));
         printText(QStringLiteral("RESULT: SKIPPED (no Metal device)\n"));
+        printFailureReason(QStringLiteral("RESULT: SKIPPED (no Metal device)"));
         return 3;
     }
     printText(QStringLiteral("  Metal device: %1\n").arg(device.deviceName));
