@@ -1,6 +1,7 @@
 #include "flowfield/euler/opencl_device_choice.h"
 
 #include "flowfield/euler/opencl_api.h"
+#include "flowfield/euler/opencl_driver_threads.h"
 
 #include <QSettings>
 
@@ -104,6 +105,7 @@ OpenClDeviceChoice chooseOpenClDevice(OpenClDeviceRequest request)
         out.failure = QStringLiteral("THLM_OPENCL_DEVICE is none");
         return out;
     }
+    fitOpenClDriverThreadsToAddressLimit();
     cl_uint platforms = 0;
     if (clGetPlatformIDs(0, nullptr, &platforms) != CL_SUCCESS || platforms == 0) {
         out.failure = QStringLiteral("no OpenCL platform was reported");

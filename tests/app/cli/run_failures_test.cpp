@@ -516,6 +516,22 @@ TEST(RunFailures, MemoryThatRunsOutIsTheModesFailureNeverAnAbort)
     }
 }
 
+// A mode that asks for an OpenCL device under an address-space limit starts the CPU driver with the
+// threads that fit, where the driver would abort the process on the first it could not start.
+TEST(RunFailures, TheOpenClDriverStartsUnderAnAddressSpaceLimit)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    for (const rlim_t kib : {rlim_t(400000), rlim_t(700000), rlim_t(1000000)}) {
+        SCOPED_TRACE(kib);
+        const ToolRun run = runTool({QStringLiteral("--flowfield-vtk-selftest")}, {},
+                                    ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib), {QStringLiteral("POCL_MAX_PTHREAD_COUNT")}});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.endsWith("RESULT: PASS\n")) << run.out.right(400).toStdString();
+    }
+}
+
 // A mode that fails on its own says why on standard error as well as in its report, and keeps its
 // exit code when standard output takes nothing.
 TEST(RunFailures, AModeThatFailsOnItsOwnSaysWhyOnStandardErrorToo)
