@@ -150,6 +150,12 @@ TEST(RunFailures, TheLargeSolveLadderCountsWhatTheProcessHoldsAgainstItsAddressS
     if (kAddressSanitizerBuild)
         GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
                         "address-space limit leaves room for";
+    // The CPU OpenCL driver's threads are fitted to the room a limit leaves; held at a count of
+    // their own here, they take the same share under every limit.
+    struct DriverThreads {
+        DriverThreads() { qputenv("POCL_MAX_PTHREAD_COUNT", "2"); }
+        ~DriverThreads() { qunsetenv("POCL_MAX_PTHREAD_COUNT"); }
+    } const driverThreads;
     const auto limitedTo = [](rlim_t mebibytes) {
         return [mebibytes] {
             rlimit limit{};
