@@ -83,6 +83,12 @@ bool waylandDisplayAnswers(QByteArray name)
 }
 #endif
 
+// Qt takes the platform from "-platform name" (or "--platform name") before QT_QPA_PLATFORM.
+bool isPlatformOption(const char* argument)
+{
+    return qstrcmp(argument, "-platform") == 0 || qstrcmp(argument, "--platform") == 0;
+}
+
 QByteArray platformName(const QByteArray& entry)
 {
     return entry.split(':').front().trimmed().toLower();
@@ -109,7 +115,7 @@ QList<QByteArray> requestedPlatforms(int argc, char* argv[])
 {
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+        if (isPlatformOption(argv[i]))
             platform = argv[i + 1];
     QList<QByteArray> entries;
     for (const QByteArray& entry : platform.split(';'))
@@ -191,7 +197,7 @@ QByteArray modePlatformList(int argc, char* argv[])
     // The native platform needs no display server to be named.
     QByteArray asked = qgetenv("QT_QPA_PLATFORM");
     for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+        if (isPlatformOption(argv[i]))
             asked = argv[i + 1];
     return asked.trimmed().isEmpty() ? QByteArray() : asked + ";offscreen";
 #else
@@ -216,7 +222,7 @@ PlatformArguments::PlatformArguments(int count, char* arguments[], QByteArray& p
     if (platforms.isEmpty())
         return;
     for (int i = 1; i + 1 < count; ++i)
-        if (qstrcmp(argv[size_t(i)], "-platform") == 0 || qstrcmp(argv[size_t(i)], "--platform") == 0)
+        if (isPlatformOption(argv[size_t(i)]))
             argv[size_t(i) + 1] = platforms.data();
 }
 

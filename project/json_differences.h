@@ -9,6 +9,10 @@
 
 namespace thlm {
 
+// How far a number read back from a page's text may lie, relatively, from the one it shows: the
+// tolerance of the cell and field texts.
+inline constexpr double kShownTextRounding = 5e-6;
+
 // One line per difference, "<path>: <a> then <b>" with the path from the root ("/solid/throatDiameterM",
 // "/segments[0]"); empty when the two agree.
 QStringList jsonDifferences(const QJsonValue& a, const QJsonValue& b, double relative);

@@ -13,7 +13,7 @@ namespace {
 // are the same value, so an entry nobody edited stays matched after the page is read.
 bool sameAsShown(const QJsonValue& a, const QJsonValue& b)
 {
-    return jsonDifferences(a, b, 5e-6).isEmpty();
+    return jsonDifferences(a, b, kShownTextRounding).isEmpty();
 }
 
 } // namespace

@@ -21,8 +21,6 @@ namespace thlm::studio {
 namespace {
 
 const QString kStaleEdit = QStringLiteral("The vehicle has changed since this flow was solved.");
-// How far a number read back from a page's text may lie from the one shown (the cell text's test).
-constexpr double kTextRounding = 5e-6;
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void VehicleStudio::setProject(const ProjectData& project, bool keepHistory)
         // The page's vehicle read back after a unit switch, a solve or a refresh lies within its
         // texts' rounding of the one held: taken as it is, it is no edit to undo.
         if (sections == document_.project.flight.stage2.sustainerBodySections
-            && jsonDifferences(vehicleInputsToJson(vehicle), vehicleInputsToJson(document_.vehicle()), kTextRounding)
+            && jsonDifferences(vehicleInputsToJson(vehicle), vehicleInputsToJson(document_.vehicle()), kShownTextRounding)
                    .isEmpty())
             document_.settle(vehicle, sections);
         else

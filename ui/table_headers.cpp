@@ -53,12 +53,7 @@ public:
     // The narrowest a section may be: its longest word and the style's padding.
     int narrowestSection(int logical) const
     {
-        const QString text = headerText(logical);
-        const QFontMetricsF fm(headerFont());
-        double longest = 0.0;
-        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longest = std::max(longest, fm.horizontalAdvance(word));
-        return int(std::ceil(longest)) + padding(logical);
+        return int(std::ceil(uiLongestWordWidth(headerText(logical), QFontMetricsF(headerFont())))) + padding(logical);
     }
 
 protected:
@@ -118,6 +113,26 @@ private:
     QTableView* table;
 };
 
+// The widest section the shown headers need (each at least its longest word) and how many show.
+struct HeaderColumns {
+    int widest = 0;
+    int shown = 0;
+};
+
+HeaderColumns headerColumns(const QTableView* table)
+{
+    const QHeaderView* header = table->horizontalHeader();
+    const auto* wrapping = dynamic_cast<const WrappingHeader*>(header);
+    HeaderColumns columns;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        ++columns.shown;
+        columns.widest = std::max(columns.widest, wrapping ? wrapping->narrowestSection(i) : header->sectionSizeHint(i));
+    }
+    return columns;
+}
+
 // The longest word of any cell, with the cell's padding: a wrapped cell is never narrower.
 int widestCellWord(const QTableView* table)
 {
@@ -128,8 +143,7 @@ int widestCellWord(const QTableView* table)
             const QModelIndex index = model->index(r, c);
             const QVariant font = model->data(index, Qt::FontRole);
             const QFontMetricsF fm(font.canConvert<QFont>() ? font.value<QFont>() : table->font());
-            for (const QString& word : model->data(index, Qt::DisplayRole).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                widest = std::max(widest, fm.horizontalAdvance(word));
+            widest = std::max(widest, uiLongestWordWidth(model->data(index, Qt::DisplayRole).toString(), fm));
         }
     constexpr int kCellPadding = 12;  // the item's margins and the grid line
     return widest > 0.0 ? int(std::ceil(widest)) + kCellPadding : 0;
@@ -166,26 +180,12 @@ public:
     {
         if (closing || (!headers && !cells))
             return;
-        int shown = 0;
-        for (int i = 0; i < table->horizontalHeader()->count(); ++i)
-            shown += table->horizontalHeader()->isSectionHidden(i) ? 0 : 1;
-        const int header = widestHeader();
-        const int column = cells ? std::max(header, widestCellWord(table)) : header;
-        table->setMinimumWidth(uiHeaderTextsWidth(table) + shown * (column - header));
+        const HeaderColumns header = headerColumns(table);
+        const int column = cells ? std::max(header.widest, widestCellWord(table)) : header.widest;
+        table->setMinimumWidth(uiHeaderTextsWidth(table) + header.shown * (column - header.widest));
     }
 
 private:
-    int widestHeader() const
-    {
-        const QHeaderView* header = table->horizontalHeader();
-        const auto* wrapping = dynamic_cast<const WrappingHeader*>(header);
-        int widest = 0;
-        for (int i = 0; i < header->count(); ++i)
-            if (!header->isSectionHidden(i))
-                widest = std::max(widest, wrapping ? wrapping->narrowestSection(i) : header->sectionSizeHint(i));
-        return widest;
-    }
-
     QTableView* table;
     bool closing = false;
 };
@@ -196,18 +196,9 @@ int uiHeaderTextsWidth(const QTableView* table)
 {
     if (!table || !table->model())
         return 0;
-    const QHeaderView* header = table->horizontalHeader();
-    const auto* wrapping = dynamic_cast<const WrappingHeader*>(header);
     // Stretched columns share the width equally, so each needs the widest one's width.
-    int widest = 0;
-    int shown = 0;
-    for (int i = 0; i < header->count(); ++i) {
-        if (header->isSectionHidden(i))
-            continue;
-        ++shown;
-        widest = std::max(widest, wrapping ? wrapping->narrowestSection(i) : header->sectionSizeHint(i));
-    }
-    int width = 2 * table->frameWidth() + shown * widest;
+    const HeaderColumns header = headerColumns(table);
+    int width = 2 * table->frameWidth() + header.shown * header.widest;
     if (!table->verticalHeader()->isHidden())
         width += table->verticalHeader()->sizeHint().width();
     // Room for a vertical scroll bar, which takes its width from the columns when rows overflow.

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 namespace thlm {
 
 QStringList uiWrappedWords(const QString& text, const QFontMetricsF& metrics, double width)
@@ -20,6 +22,14 @@ QStringList uiWrappedWords(const QString& text, const QFontMetricsF& metrics, do
     if (!line.isEmpty())
         lines << line;
     return lines;
+}
+
+double uiLongestWordWidth(const QString& text, const QFontMetricsF& metrics)
+{
+    double longest = 0.0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longest = std::max(longest, metrics.horizontalAdvance(word));
+    return longest;
 }
 
 } // namespace thlm

@@ -79,15 +79,20 @@ void putJsonEscaped(const char* text)
     }
 }
 
+// The out-of-memory texts made beforehand, on their streams: printing them needs no memory.
+void putOutOfMemoryTexts()
+{
+    std::fflush(stdout);
+    std::fputs(lastResort().outOfMemoryOut.c_str(), stdout);
+    std::fflush(stdout);
+    std::fputs(lastResort().outOfMemoryErr.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 [[noreturn]] void endOutOfMemory()
 {
-    const LastResort& resort = lastResort();
-    std::fflush(stdout);
-    std::fputs(resort.outOfMemoryOut.c_str(), stdout);
-    std::fflush(stdout);
-    std::fputs(resort.outOfMemoryErr.c_str(), stderr);
-    std::fflush(stderr);
-    std::_Exit(exitCodeOf(resort.form));
+    putOutOfMemoryTexts();
+    std::_Exit(exitCodeOf(lastResort().form));
 }
 
 QtMessageHandler& handlerBeforeThreadGuard()
@@ -200,11 +205,6 @@ void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
     std::_Exit(exitCodeOf(resort.form));
 }
 
-std::string utf8(const QString& text)
-{
-    return text.toStdString();
-}
-
 } // namespace
 
 QString outOfMemorySentence(const QString& option)
@@ -232,11 +232,7 @@ int reportEscapedFailure(const CliMode& mode, bool outOfMemory, const QString& w
     } catch (...) {
         // Too little memory is left even for the sentence: the texts made beforehand say it.
     }
-    std::fflush(stdout);
-    std::fputs(lastResort().outOfMemoryOut.c_str(), stdout);
-    std::fflush(stdout);
-    std::fputs(lastResort().outOfMemoryErr.c_str(), stderr);
-    std::fflush(stderr);
+    putOutOfMemoryTexts();
     return exitCodeOf(form);
 }
 
@@ -245,11 +241,11 @@ void armLastResortFailure(const CliMode* mode)
     LastResort resort;
     if (!mode) {
         resort.form = FailureForm::Sentence;
-        resort.outOfMemoryErr = utf8(outOfMemorySentence(QStringLiteral("The program")) + QLatin1Char('\n'));
+        resort.outOfMemoryErr = (outOfMemorySentence(QStringLiteral("The program")) + QLatin1Char('\n')).toStdString();
         resort.unexpectedErrPrefix = "The program stopped on an unexpected failure: ";
     } else {
         resort.form = formOf(*mode);
-        const std::string sentence = utf8(outOfMemorySentence(mode->option));
+        const std::string sentence = outOfMemorySentence(mode->option).toStdString();
         if (resort.form == FailureForm::JsonError) {
             resort.outOfMemoryErr = "{\"ok\":false,\"error\":\"" + sentence + "\"}\n";
             resort.unexpectedErrPrefix = "{\"ok\":false,\"error\":\"";
@@ -257,7 +253,7 @@ void armLastResortFailure(const CliMode* mode)
             if (resort.form == FailureForm::ResultLine)
                 resort.outOfMemoryOut = "RESULT: ERROR (out of memory)\n";
             resort.outOfMemoryErr = sentence + "\n";
-            resort.unexpectedErrPrefix = utf8(mode->option) + " stopped on an unexpected failure: ";
+            resort.unexpectedErrPrefix = mode->option.toStdString() + " stopped on an unexpected failure: ";
         }
     }
     lastResort() = std::move(resort);

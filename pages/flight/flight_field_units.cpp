@@ -23,26 +23,6 @@ bool si()
     return engineeringUnitSystemStorage() == EngineeringUnitSystem::Si;
 }
 
-// The factor from SI to the shown unit.
-double shownPerSi(FlightUnitKind kind)
-{
-    switch (kind) {
-    case FlightUnitKind::LongLength:
-    case FlightUnitKind::Speed:
-        return si() ? 1.0 : 3.280839895013123;
-    case FlightUnitKind::ShortLength:
-        return si() ? 1000.0 : 39.37007874015748;
-    case FlightUnitKind::Mass:
-        return si() ? 1.0 : 2.2046226218487757;
-    case FlightUnitKind::Roughness:
-        return 1e6;
-    case FlightUnitKind::ShearModulus:  // divides instead: see flightFromSi
-    case FlightUnitKind::Plain:
-        break;
-    }
-    return 1.0;
-}
-
 }  // namespace
 
 QString flightUnitText(FlightUnitKind kind)
@@ -93,9 +73,23 @@ double flightToSi(FlightUnitKind kind, double shown)
 
 double flightFromSi(FlightUnitKind kind, double siValue)
 {
-    if (kind == FlightUnitKind::ShearModulus)
+    switch (kind) {
+    case FlightUnitKind::LongLength:
+    case FlightUnitKind::Speed:
+        return si() ? siValue : siValue * 3.280839895013123;
+    case FlightUnitKind::ShortLength:
+        return si() ? siValue * 1000.0 : siValue * 39.37007874015748;
+    case FlightUnitKind::Mass:
+        return si() ? siValue : siValue * 2.2046226218487757;
+    case FlightUnitKind::Roughness:
+        return siValue * 1e6;
+    case FlightUnitKind::ShearModulus:
+        // Divided by the power of ten, which is exact where its reciprocal is not.
         return siValue / 1e9;
-    return siValue * shownPerSi(kind);
+    case FlightUnitKind::Plain:
+        break;
+    }
+    return siValue;
 }
 
 QString flightCellText(double shown)

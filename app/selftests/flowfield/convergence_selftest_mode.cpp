@@ -100,10 +100,10 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
     if (!device.available) {
         printText(QStringLiteral("    [SKIP] SST/Metal metric-substitution (no Metal device)\n"));
         if (ok) {
-            printText(QStringLiteral("RESULT: SKIPPED (CPU convergence verified; SST/Metal metric-substitution coverage "
-                                     "needs a Metal device)\n"));
-            printFailureReason(QStringLiteral("RESULT: SKIPPED (CPU convergence verified; SST/Metal metric-substitution "
-                                              "coverage needs a Metal device)"));
+            const QString skipped = QStringLiteral("RESULT: SKIPPED (CPU convergence verified; SST/Metal "
+                                                   "metric-substitution coverage needs a Metal device)\n");
+            printText(skipped);
+            printFailureReason(skipped);
             return 3;
         }
         printText(QStringLiteral("RESULT: FAIL\n"));

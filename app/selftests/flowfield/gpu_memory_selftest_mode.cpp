@@ -91,8 +91,9 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
                                  "solve-level steady/transient budget-guard assertions did NOT run (only the "
                                  "device-independent estimate arithmetic above was verified)\n"));
         if (ok) {
-            printText(QStringLiteral("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)\n"));
-            printFailureReason(QStringLiteral("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)"));
+            const QString skipped = QStringLiteral("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)\n");
+            printText(skipped);
+            printFailureReason(skipped);
             return 3;
         }
         printText(QStringLiteral("RESULT: FAIL\n"));

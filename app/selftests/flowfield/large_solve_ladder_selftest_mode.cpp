@@ -103,8 +103,9 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         printText(QStringLiteral("    [SKIP] over-budget refusal check (no Metal device; the device-memory budget-guard "
                                  "behavior cannot be exercised here)\n"));
         if (ok) {
-            printText(QStringLiteral("RESULT: SKIPPED (no Metal device; over-budget refusal gate NOT exercised)\n"));
-            printFailureReason(QStringLiteral("RESULT: SKIPPED (no Metal device; over-budget refusal gate NOT exercised)"));
+            const QString skipped = QStringLiteral("RESULT: SKIPPED (no Metal device; over-budget refusal gate NOT exercised)\n");
+            printText(skipped);
+            printFailureReason(skipped);
             return 3;
         }
         printText(QStringLiteral("RESULT: FAIL\n"));

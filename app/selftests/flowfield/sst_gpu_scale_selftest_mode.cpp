@@ -46,8 +46,9 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
         printText(QStringLiteral("  [SKIP] No Metal device: %1\n").arg(device.description));
         printText(QStringLiteral("  GPU SST scaling is NOT claimed here. Run with an OpenCL device "
                                  "(THLM_OPENCL_DEVICE=cpu allows a CPU device).\n"));
-        printText(QStringLiteral("RESULT: SKIPPED (no Metal device)\n"));
-        printFailureReason(QStringLiteral("RESULT: SKIPPED (no Metal device)"));
+        const QString skipped = QStringLiteral("RESULT: SKIPPED (no Metal device)\n");
+        printText(skipped);
+        printFailureReason(skipped);
         return 3;
     }
     printText(QStringLiteral("  Metal device: %1\n").arg(device.deviceName));
