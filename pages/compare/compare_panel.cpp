@@ -289,13 +289,19 @@ void ComparePanel::setState(const State& next)
             combo->setCurrentIndex(at);
         else if (combo->count() > 0)
             combo->setCurrentIndex(last ? combo->count() - 1 : 0);
+        return at >= 0;
     };
     restore(baselineCombo, baseline, false);
-    restore(candidateCombo, candidate, !state.hasPresent);
-    // One record against itself compares nothing: the candidate that fell to the record while no
-    // result was solved (a project just opened) becomes the present result once there is one.
-    if (state.hasPresent && baselineCombo->count() > 0 && candidateCombo->currentData() == baselineCombo->currentData())
+    const bool candidateKept = restore(candidateCombo, candidate, !state.hasPresent);
+    if (state.hasPresent && candidateFellOnBaseline) {
+        // One record against itself compares nothing: the candidate that fell to the record while
+        // no result was solved (a project just opened) becomes the present result once there is one.
         candidateCombo->setCurrentIndex(0);
+        candidateFellOnBaseline = false;
+    } else if (!candidateKept) {
+        candidateFellOnBaseline = !state.hasPresent && candidateCombo->count() > 0 &&
+                                  candidateCombo->currentData() == baselineCombo->currentData();
+    }
     restore(studyBaselineCombo, studyBaseline, false);
     restore(studyCandidateCombo, studyCandidate, true);
     filling = false;
@@ -326,6 +332,7 @@ bool ComparePanel::selectPair(const QString& baselineId, const QString& candidat
     baselineCombo->setCurrentIndex(a);
     candidateCombo->setCurrentIndex(b);
     filling = false;
+    candidateFellOnBaseline = false;
     showComparison();
     return true;
 }

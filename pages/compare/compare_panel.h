@@ -117,6 +117,11 @@ private:
     void showStudyComparison();
     void updateButtons();
     void showSelectedProvenance();
+
+    // The candidate stands on the baseline's record only because nothing else was there to fall
+    // back to (no present result): the next present result takes its place. A choice of the user's
+    // clears it.
+    bool candidateFellOnBaseline = false;
 };
 
 // The provenance lines of a record, for tooltips and the provenance label.

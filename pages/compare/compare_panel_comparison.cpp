@@ -151,11 +151,17 @@ QWidget* ComparePanel::buildComparisonCard()
         warningsLabel->setVisible(on && !warningsLabel->text().isEmpty());
     });
     const auto changed = [this]() {
-        if (!filling)
-            showComparison();
+        if (filling)
+            return;
+        candidateFellOnBaseline = false;  // the pair shown is now the user's
+        showComparison();
     };
     connect(baselineCombo, &QComboBox::currentIndexChanged, this, changed);
     connect(candidateCombo, &QComboBox::currentIndexChanged, this, changed);
+    // Picking the item already shown changes no index, but is a choice all the same.
+    const auto chosen = [this]() { candidateFellOnBaseline = false; };
+    connect(baselineCombo, &QComboBox::activated, this, chosen);
+    connect(candidateCombo, &QComboBox::activated, this, chosen);
     return card;
 }
 

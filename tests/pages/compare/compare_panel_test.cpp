@@ -137,6 +137,39 @@ TEST_F(PanelTest, ThePresentResultIsOfferedFirstAndASameRecordPairIsNamed)
     EXPECT_EQ(panel.candidateCombo->currentData().toString(), QStringLiteral("b"));
 }
 
+// Opened with nothing solved, the candidate falls to the newest record. Only when that is the
+// baseline's record does the next present result take its place; a pair of two records stays.
+TEST_F(PanelTest, OnlyAFallbackOntoTheBaselineGivesWayToThePresentResult)
+{
+    struct Case {
+        const char* what;
+        std::vector<KeptResult> records;
+        const char* candidateUnsolved;
+        const char* candidateSolved;
+    };
+    const Case cases[] = {
+        {"one record", {record("a", "First", 1000.0)}, "a", "present"},
+        {"two records", {record("a", "First", 1000.0), record("b", "Second", 1100.0)}, "b", "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComparePanel fresh;
+        ComparePanel::State s;
+        s.records = c.records;
+        s.presentReason = QStringLiteral("The present inputs are not solved: solve to compare them.");
+        fresh.setState(s);
+        fresh.setState(s);  // a refresh with nothing solved keeps where the candidate fell
+        EXPECT_EQ(fresh.baselineCombo->currentData().toString(), QStringLiteral("a"));
+        EXPECT_EQ(fresh.candidateCombo->currentData().toString(), QLatin1String(c.candidateUnsolved));
+        s.hasPresent = true;
+        s.present = record("p", "Present result (not kept)", 1250.0);
+        s.presentReason.clear();
+        fresh.setState(s);
+        EXPECT_EQ(fresh.baselineCombo->currentData().toString(), QStringLiteral("a"));
+        EXPECT_EQ(fresh.candidateCombo->currentData().toString(), QLatin1String(c.candidateSolved));
+    }
+}
+
 TEST_F(PanelTest, USUnitsScaleTheCurvesAndAxes)
 {
     UnitSystemScope us(EngineeringUnitSystem::UsCustomary);

@@ -277,6 +277,60 @@ TEST_F(CompareWindow, AProjectOpenedWithOneKeptRecordComparesItWithTheNextSolve)
     EXPECT_TRUE(panel()->comparisonArea->isVisibleTo(panel()));
 }
 
+// The user puts one record on both sides, with a present result on offer: the tab shown again, a
+// new solve and a second record kept leave that pair as chosen, where only a candidate that fell
+// to the record by itself gives way to the present result.
+TEST_F(CompareWindow, APairOfOneRecordTheUserChoseStaysAcrossRefreshesAndSolves)
+{
+    window->resize(1280, 800);
+    window->show();
+    solve();
+    QString why;
+    ASSERT_TRUE(window->keepPresentResult(QStringLiteral("A"), &why)) << why.toStdString();
+    const QString a = window->project.keptResults[0].id;
+    window->showCompare(0);
+    ASSERT_EQ(panel()->candidateCombo->currentData().toString(), QStringLiteral("present"));
+
+    QComboBox* candidate = panel()->candidateCombo;
+    candidate->setCurrentIndex(candidate->findData(a));  // as the user picks it from the list
+    const QString sameRecord =
+        QStringLiteral("The baseline and the candidate are the same record: choose another candidate.");
+    const auto expectPair = [this, &a, &sameRecord](const char* when, const QString& notice) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(panel()->baselineCombo->currentData().toString(), a);
+        EXPECT_EQ(panel()->candidateCombo->currentData().toString(), a);
+        EXPECT_TRUE(panel()->noticeLabel->isVisibleTo(panel()));
+        EXPECT_EQ(panel()->noticeLabel->text(), notice);
+        EXPECT_FALSE(panel()->comparisonArea->isVisibleTo(panel()));
+    };
+    expectPair("chosen", sameRecord);
+    window->showCompare(0);
+    expectPair("the tab shown again", sameRecord);
+
+    setSpan(0.11);
+    window->refreshCompare();
+    // One record and nothing solved: there is no second result to compare.
+    expectPair("the inputs changed, nothing solved",
+               QStringLiteral("A second result is needed: solve the present inputs (it is then offered as the "
+                              "candidate), or keep another result."));
+    solve();
+    window->showCompare(0);
+    ASSERT_TRUE(panel()->state.hasPresent);
+    expectPair("solved again", sameRecord);
+    if (const QByteArray dir = qgetenv("THLM_CAPTURE_DIR"); !dir.isEmpty())  // to be looked at
+        window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/compare_one_record_twice.png"));
+
+    ASSERT_TRUE(window->keepPresentResult(QStringLiteral("B"), &why)) << why.toStdString();
+    window->showCompare(0);
+    expectPair("a second record kept", sameRecord);
+
+    // The user's next choice is kept as well: a record and the present result.
+    ASSERT_TRUE(panel()->selectPair(a, QStringLiteral("present")));
+    window->showCompare(0);
+    EXPECT_EQ(panel()->candidateCombo->currentData().toString(), QStringLiteral("present"));
+    EXPECT_TRUE(panel()->comparisonArea->isVisibleTo(panel()));
+}
+
 TEST_F(CompareWindow, TheNoteAfterASolveNeedsAKeptResult)
 {
     window->setStatus(QStringLiteral("Solved."));
