@@ -38,6 +38,24 @@ QString uiExportStartFolder(const QString& exportDirectory)
     return usableFolder(named) ? QDir::cleanPath(named) : uiDocumentsFolder();
 }
 
+QString uiChooserStartFolder(const QString& typedFolder)
+{
+    QString folder = typedFolder.trimmed();
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return QDir::homePath();
+    folder = QDir::cleanPath(folder);
+    // Walks up until a folder exists; a file on the path counts as missing, so its folder is next.
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return QDir::homePath();
+        folder = parent;
+    }
+    return folder;
+}
+
 QString videoSaveFolder(const QString& exportDirectory)
 {
     const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);

@@ -163,6 +163,7 @@ void MainWindow::openEngineeringSettingsDialog()
     auto* exportDir = new QLineEdit(defaultExportDirectory);
     exportDir->setObjectName(QStringLiteral("exportDirectoryEdit"));
     auto* browse = new QPushButton(QStringLiteral("Browse..."));
+    browse->setObjectName(QStringLiteral("exportDirectoryBrowseButton"));
     auto* dirRow = new QHBoxLayout;
     dirRow->setContentsMargins(0, 0, 0, 0);
     dirRow->setSpacing(8);
@@ -190,7 +191,9 @@ void MainWindow::openEngineeringSettingsDialog()
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     connect(browse, &QPushButton::clicked, &dialog, [&dialog, exportDir]() {
-        const QString start = uiExportStartFolder(exportDir->text());
+        // The typed folder is made only where an export writes to it, not for a look around that
+        // may end in Cancel.
+        const QString start = uiChooserStartFolder(exportDir->text());
         const QString chosen = QFileDialog::getExistingDirectory(
             &dialog, QStringLiteral("Choose Export Directory"), start,
             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

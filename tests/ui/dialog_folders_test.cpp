@@ -1,5 +1,6 @@
 #include "ui/dialog_folders.h"
 
+#include "tests/support/qt_print.h"
 #include "tests/support/test_environment.h"
 
 #include <QDir>
@@ -80,5 +81,44 @@ TEST(DialogFolders, EverySuggestedFolderExistsOrTheHomeFolderStandsIn)
     EXPECT_EQ(uiDocumentsFolder(), home());
     EXPECT_EQ(uiExportStartFolder(QString()), home());
     QFile::remove(documents);
+    freshHome();
+}
+
+// A folder chooser opens where the typed folder is, or as near to it as exists, and makes nothing:
+// the user may still cancel.
+TEST(DialogFolders, AChooserStartsAtTheNearestExistingFolderAndMakesNothing)
+{
+    const QString documents = home() + QStringLiteral("/Documents");
+    const QString exports = home() + QStringLiteral("/exports");
+    struct Case {
+        const char* name;
+        bool documentsExist;
+        QString typed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"an existing folder", false, exports, exports},
+        {"an existing folder, typed with blanks and a trailing slash", false, QStringLiteral("  ") + exports + QStringLiteral("/ "),
+         exports},
+        {"a missing folder: its parent", false, exports + QStringLiteral("/new"), exports},
+        {"a missing folder two deep: the nearest parent", false, exports + QStringLiteral("/new/deeper"), exports},
+        {"a file on the path: its folder", false, home() + QStringLiteral("/blocker/inside"), home()},
+        {"empty: documents", true, QString(), documents},
+        {"blank: documents", true, QStringLiteral("   "), documents},
+        {"relative: documents", true, QStringLiteral("rel/dir"), documents},
+        {"empty, no documents folder: its parent", false, QString(), home()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        ASSERT_TRUE(QDir().mkpath(exports));
+        blockedFolder();
+        if (c.documentsExist)
+            ASSERT_TRUE(QDir().mkpath(documents));
+        EXPECT_EQ(uiChooserStartFolder(c.typed), c.expected);
+        EXPECT_FALSE(QDir(exports + QStringLiteral("/new")).exists());
+        EXPECT_EQ(QDir(documents).exists(), c.documentsExist);
+        EXPECT_FALSE(QDir(QStringLiteral("rel")).exists());
+    }
     freshHome();
 }

@@ -1,13 +1,16 @@
 // The window's own project dialogs in a fresh home (no Documents folder): each opens in a folder
-// that exists, with no folder name typed in as the file name.
+// that exists, with no folder name typed in as the file name. The Engineering Settings' folder
+// chooser opens near the typed folder and makes nothing.
 
 #include "app/window/main_window.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/test_environment.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -47,6 +50,34 @@ void readNextFileDialog(SeenDialog& seen)
         dialog->reject();
     });
     poll->start(20);
+}
+
+struct BrowseRun {
+    SeenDialog chooser;
+    QString textAfterChooser;  // the export folder's line edit once the chooser is cancelled
+};
+
+// Opens the Engineering Settings, types `typed` as the export folder, opens Browse..., cancels the
+// chooser and then the settings.
+BrowseRun browseAndCancel(MainWindow& window, const QString& typed)
+{
+    BrowseRun run;
+    QTimer::singleShot(0, [&run, typed]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("exportDirectoryEdit"));
+        auto* browse = dialog->findChild<QPushButton*>(QStringLiteral("exportDirectoryBrowseButton"));
+        if (edit && browse) {
+            edit->setText(typed);
+            readNextFileDialog(run.chooser);
+            browse->click();  // returns once the chooser is cancelled
+            run.textAfterChooser = edit->text();
+        }
+        dialog->reject();
+    });
+    window.openEngineeringSettingsDialog();
+    return run;
 }
 
 } // namespace
@@ -94,4 +125,54 @@ TEST(DialogFoldersWindow, LoadAndSaveAsOpenInTheDocumentsFolderOfAFreshHome)
     window->projectModified = false;
     window->presetSaveAnswer = QMessageBox::Discard;
     window->presetSaveAnswerSet = true;
+}
+
+// Browse... opens where the typed folder is, or its nearest existing parent, or the documents
+// folder for an empty text; neither it nor Cancel makes a folder or changes the setting.
+TEST(DialogFoldersWindow, BrowseStartsNearTheTypedFolderAndCancelMakesNothing)
+{
+    QSettings(QStringLiteral("Kavrix"), QStringLiteral("Loomwright")).clear();
+    const QString home = test::isolatedHome();
+    const QString data = home + QStringLiteral("/.thlm_native");
+    QDir().mkpath(data);
+    const QString documents = home + QStringLiteral("/Documents");
+    const QString reports = home + QStringLiteral("/reports");
+    auto window = std::make_unique<MainWindow>(data + QStringLiteral("/browse.sqlite3"));
+    window->show();
+    QApplication::processEvents();
+    const QString setting = window->defaultExportDirectory;
+
+    struct Case {
+        const char* name;
+        QString typed;
+        QString start;
+    };
+    const Case cases[] = {
+        {"an existing folder", reports, reports},
+        {"a missing folder: its parent", reports + QStringLiteral("/flight 3"), reports},
+        {"a missing folder two deep: the nearest parent", reports + QStringLiteral("/2027/flight 3"), reports},
+        {"empty: the documents folder", QString(), documents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(reports).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(reports));
+        ASSERT_TRUE(QDir().mkpath(documents));
+        const BrowseRun run = browseAndCancel(*window, c.typed);
+        ASSERT_TRUE(run.chooser.opened);
+        EXPECT_EQ(run.chooser.folder, c.start);
+        EXPECT_EQ(run.textAfterChooser, c.typed);
+        EXPECT_FALSE(QDir(reports + QStringLiteral("/flight 3")).exists());
+        EXPECT_FALSE(QDir(reports + QStringLiteral("/2027")).exists());
+        EXPECT_EQ(window->defaultExportDirectory, setting);
+    }
+
+    // With no documents folder, an empty text opens the chooser in its parent, and nothing is made.
+    QDir(documents).removeRecursively();
+    const BrowseRun run = browseAndCancel(*window, QString());
+    ASSERT_TRUE(run.chooser.opened);
+    EXPECT_EQ(run.chooser.folder, home);
+    EXPECT_FALSE(QDir(documents).exists());
+    EXPECT_FALSE(window->projectModified);
+    QDir(reports).removeRecursively();
 }
