@@ -143,7 +143,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     const ProjectData grainless = projectFromCaseFile(QStringLiteral("validation_cases/249_motor_catalog_flight_without_grain.json"));
     if (grainless.engineType != EngineType::Solid || grainless.flight.motorFile.timeS.empty() || chosen.timeS.empty()) {
         report(QStringLiteral("commercial motors and the motor cards (checks 22 to 34): validation case 249 and the "
-                              "catalogue's Estes C6 are needed, run from the build or source folder, which holds examples/"),
+                              "catalogue's Estes C6 are needed, run from the build or source folder"),
                false);
         return;
     }

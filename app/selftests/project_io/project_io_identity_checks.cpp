@@ -171,7 +171,7 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
         if (haveCase)
             report(label, passed);
         else
-            report(label + QStringLiteral(" (%1 is needed, run from the build or source folder, which holds examples/)").arg(twoStageCase), false);
+            report(label + QStringLiteral(" (%1 is needed, run from the build or source folder)").arg(twoStageCase), false);
     };
     const auto solve = [&window, haveCase] {
         if (haveCase)

@@ -89,7 +89,7 @@ int runProjectIoSelftestMode(const CliContext&)
         sources << info.filePath();
     sources << QStringLiteral(":/examples/solid_rocket_knsb.json") << QStringLiteral(":/examples/hybrid_rocket_nitrous.json")
             << QStringLiteral(":/examples/two_stage_rocket.json");
-    reportCheck(ok, QStringLiteral("round trip: %1 projects found (run from the build or source folder, which holds examples/)").arg(sources.size()),
+    reportCheck(ok, QStringLiteral("round trip: %1 projects found (run from the build or source folder)").arg(sources.size()),
                 sources.size() >= 4);
     QTemporaryDir temp{scratchFolderTemplate()};
     const SelftestStore store = prepareSelftestStore(temp, QStringLiteral("project_io.sqlite3"));

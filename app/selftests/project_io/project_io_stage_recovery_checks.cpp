@@ -77,7 +77,7 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
 {
     ProjectData recovery;
     if (!readCaseProject(kRecoveryCase, recovery) || !recovery.flight.stage2.enabled) {
-        std::printf("    %s cannot be read as a two-stage case (run from the build or source folder, which holds examples/)\n",
+        std::printf("    %s cannot be read as a two-stage case (run from the build or source folder)\n",
                     kRecoveryCase.toUtf8().constData());
         report(QStringLiteral("stage recovery: the screen keeps the booster's drogue, main and main height and the "
                               "sustainer's"),
@@ -170,7 +170,7 @@ void runBoattailAndReopenChecks(MainWindow& window, const QString& folder, const
     ProjectData staged;
     if (!readCaseProject(kTwoStageCase, staged) || staged.flight.vehicle.body.isEmpty() ||
         staged.flight.motorFile.timeS.empty() || staged.flight.stage2.motor.timeS.empty()) {
-        std::printf("    %s cannot be read as a two-stage case on two motor files (run from the build or source folder, which holds examples/)\n",
+        std::printf("    %s cannot be read as a two-stage case on two motor files (run from the build or source folder)\n",
                     kTwoStageCase.toUtf8().constData());
         report(QStringLiteral("vehicle: an unnamed section that narrows is shown and kept as a boattail"), false);
         report(QStringLiteral("motor identity, two stages: save and reopen keep each stage's motor file and source"),

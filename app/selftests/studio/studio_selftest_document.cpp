@@ -290,7 +290,7 @@ void unitChecks(Checks& c)
 void documentChecks(Checks& c, const ProjectData& fixture)
 {
     const VehicleInputs& vehicle = fixture.flight.vehicle;
-    c.check(QStringLiteral("fixture: the solid example with its vehicle reads (run from the build or source folder, which holds examples/)"),
+    c.check(QStringLiteral("fixture: the solid example with its vehicle reads (run from the build or source folder)"),
             fixture.engineType == EngineType::Solid && vehicleIsDefined(vehicle) && vehicle.problems.isEmpty());
     solidDocumentChecks(c, fixture);
     twoStageDocumentChecks(c);

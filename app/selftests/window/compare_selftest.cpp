@@ -144,7 +144,7 @@ bool vehicleNotEmpty(const VehicleInputs& v)
 void runCompareFirstRecord(CompareRun& run)
 {
     run.fixture = projectFromJson(readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json")));
-    run.check(QStringLiteral("fixture: the solid example with its vehicle reads (run from the build or source folder, which holds examples/)"),
+    run.check(QStringLiteral("fixture: the solid example with its vehicle reads (run from the build or source folder)"),
               run.fixture.engineType == EngineType::Solid && vehicleNotEmpty(run.fixture.flight.vehicle));
     run.check(QStringLiteral("old file: a project without \"keptResults\" reads with no records and no problems, and "
                              "writes no such key"),

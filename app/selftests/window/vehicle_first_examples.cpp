@@ -24,7 +24,7 @@ void runVehicleFirstFixturesAndExamples(VehicleFirstRun& run)
     // Phase 1: the fixtures, before the window exists.
     run.solidExample = projectFromJson(readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json")));
     run.hybridExample = projectFromJson(readProjectFixture(QStringLiteral("examples/hybrid_rocket_nitrous.json")));
-    run.check(QStringLiteral("fixtures: the solid and hybrid examples read (run from the build or source folder, which holds examples/)"),
+    run.check(QStringLiteral("fixtures: the solid and hybrid examples read (run from the build or source folder)"),
               run.solidExample.engineType == EngineType::Solid && !isVehicleFlight(run.solidExample) &&
                   run.hybridExample.engineType == EngineType::Hybrid && !isVehicleFlight(run.hybridExample));
     run.window = makeSiSelftestWindow(run.storePath);

@@ -48,11 +48,17 @@ TEST(CompareSelftest, RunsEveryPhaseFromTheBuildFolderWithPictures)
     EXPECT_EQ(saved.size(), 6) << saved.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST(CompareSelftest, FailsWithoutTheExamplesAndDoesNotCrash)
+TEST(CompareSelftest, FailsWithoutTheExamplesAndSaysWhereToRunFrom)
 {
     QTemporaryDir empty;
     InFolder folder(empty.path());
-    EXPECT_EQ(thlm::runCompareSelftest(QString(), thlm::CompareTunnelMesh::Coarse), 1);
+    const thlm::test::CapturedRun run = thlm::test::captureStdout(
+        [] { return thlm::runCompareSelftest(QString(), thlm::CompareTunnelMesh::Coarse); });
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "  [FAIL] fixture: the solid example with its vehicle reads (run from the build or source folder)")))
+        << run.output.toStdString();
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(ShellSelfTestModes, ProjectIoFromTheSourceFolderFailsOnlyWhatWaitsForOtherP
     // The 34 project-file checks, then the window's: round trips of the cases and examples.
     EXPECT_EQ(checks.mid(0, 34).filter(QStringLiteral("[PASS]")).size(), 34) << checks.mid(0, 34).join('\n').toStdString();
     EXPECT_TRUE(checks[34].startsWith(QStringLiteral("  [PASS] round trip: "))) << checks[34].toStdString();
-    EXPECT_TRUE(checks[34].endsWith(QStringLiteral(" projects found (run from the build or source folder, which holds examples/)")));
+    EXPECT_TRUE(checks[34].endsWith(QStringLiteral(" projects found (run from the build or source folder)")));
     for (const QString& line : checks.mid(34, 6))
         EXPECT_TRUE(line.startsWith(QStringLiteral("  [PASS] "))) << line.toStdString();
     for (const QString& line : checks.filter(QStringLiteral("  [FAIL] ")))
@@ -139,7 +139,7 @@ TEST(ShellSelfTestModes, ProjectIoWithoutValidationCasesFindsOnlyTheThreeExample
     QTemporaryDir elsewhere;
     const ModeRun run = runMode({QStringLiteral("--project-io-selftest")}, elsewhere.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.lines.contains(QStringLiteral("  [FAIL] round trip: 3 projects found (run from the build or source folder, which holds examples/)")))
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("  [FAIL] round trip: 3 projects found (run from the build or source folder)")))
         << run.lines.join(QLatin1Char('\n')).toStdString();
     // The one-stage motor-identity checks fly the built-in example; the two-stage ones need the case
     // file and say so.
@@ -148,7 +148,7 @@ TEST(ShellSelfTestModes, ProjectIoWithoutValidationCasesFindsOnlyTheThreeExample
                                                "flight motor, the designed motor as not flown")));
     EXPECT_TRUE(checks.contains(QStringLiteral("  [FAIL] motor identity, two stages: the booster flies the J360 file and "
                                                "the sustainer the I218R file (validation_cases/149_flight_two_stages.json "
-                                               "is needed, run from the build or source folder, which holds examples/)")));
+                                               "is needed, run from the build or source folder)")));
     EXPECT_EQ(run.lines.back(), QStringLiteral("RESULT: FAIL"));
 }
 

@@ -53,7 +53,13 @@ TEST(StudioSelftests, FailWithoutTheExamplesAndDoNotCrash)
     QTemporaryDir empty;
     InFolder folder(empty.path());
     EXPECT_EQ(thlm::runFinOutlineSelftest(QString()), 1);
-    EXPECT_EQ(thlm::runStudioSelftestMode(thlm::CliContext{}), 1);
+    const thlm::test::CapturedRun studio =
+        thlm::test::captureStdout([] { return thlm::runStudioSelftestMode(thlm::CliContext{}); });
+    EXPECT_EQ(studio.exitCode, 1);
+    // The fixture's line names the folders the examples are found from.
+    EXPECT_TRUE(studio.output.split(QLatin1Char('\n')).contains(QStringLiteral(
+        "  [FAIL] fixture: the solid example with its vehicle reads (run from the build or source folder)")))
+        << studio.output.toStdString();
 }
 
 }  // namespace

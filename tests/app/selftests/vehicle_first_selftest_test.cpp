@@ -6,6 +6,7 @@
 #include "engine/engine_solve.h"
 #include "project/project_json.h"
 #include "project/solve_result.h"
+#include "tests/app/stdout_capture.h"
 #include "tests/support/working_folder_scope.h"
 
 #include <QDir>
@@ -23,7 +24,12 @@ TEST(VehicleFirstSelftest, PassesFromTheBuildFolderWithPictures)
 {
     InFolder build(QStringLiteral(THLM_BUILD_DIR));
     QTemporaryDir pictures;
-    EXPECT_EQ(thlm::runVehicleFirstSelftest(pictures.path()), 0);
+    const thlm::test::CapturedRun run =
+        thlm::test::captureStdout([&pictures] { return thlm::runVehicleFirstSelftest(pictures.path()); });
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.split(QLatin1Char('\n')).contains(QStringLiteral(
+        "  [PASS] fixtures: the solid and hybrid examples read (run from the build or source folder)")))
+        << run.output.toStdString();
     EXPECT_EQ(QDir(pictures.path()).entryList({QStringLiteral("vehicle05_*.png")}, QDir::Files).size(), 2);
 }
 
