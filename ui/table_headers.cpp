@@ -192,6 +192,11 @@ private:
 
 } // namespace
 
+bool uiHeadersWrapped(const QTableView* table)
+{
+    return table && dynamic_cast<const WrappingHeader*>(table->horizontalHeader());
+}
+
 int uiHeaderTextsWidth(const QTableView* table)
 {
     if (!table || !table->model())

@@ -11,6 +11,10 @@ namespace thlm {
 // new columns) by itself.
 void uiKeepStretchedHeadersWhole(QTableView* table);
 
+// Whether the table's column headers break their texts between words onto more lines, as
+// uiKeepStretchedHeadersWhole makes them do; a plain header cuts a text wider than its column.
+bool uiHeadersWrapped(const QTableView* table);
+
 // The width the table needs to show every horizontal header whole (each wrapped between words).
 int uiHeaderTextsWidth(const QTableView* table);
 

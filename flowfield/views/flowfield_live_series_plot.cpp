@@ -49,6 +49,17 @@ std::vector<LegendPlace> placeLegend(const std::vector<FlowfieldLiveSeriesPlot::
     return places;
 }
 
+// The bottom of a legend row: the last row sits at the widget's bottom, the others above it.
+double legendRowBottom(const QRectF& widget, int row, int rows)
+{
+    return widget.bottom() - kLegendRow * (rows - 1 - row);
+}
+
+QRectF legendTextRect(const LegendPlace& place, double rowBottom)
+{
+    return QRectF(place.x + 12, rowBottom - 15, place.textWidth + 4, 13);
+}
+
 }  // namespace
 
 FlowfieldLiveSeriesPlot::FlowfieldLiveSeriesPlot(const QString& t, const QString& xl, const QString& yl, bool ly,
@@ -121,6 +132,21 @@ void FlowfieldLiveSeriesPlot::clear()
         s.skipCount = 0;
     }
     update();
+}
+
+QRectF FlowfieldLiveSeriesPlot::legendArea() const
+{
+    const QRectF w = rect();
+    const std::vector<LegendPlace> legend = placeLegend(series, w.x() + 52, w.width() - 64);
+    if (legend.empty())
+        return QRectF();
+    const int rows = legend.back().row + 1;
+    QRectF area;
+    for (const LegendPlace& place : legend) {
+        const double bottom = legendRowBottom(w, place.row, rows);
+        area |= QRectF(place.x, bottom - 11, 9, 5) | legendTextRect(place, bottom);
+    }
+    return area;
 }
 
 void FlowfieldLiveSeriesPlot::paintEvent(QPaintEvent*)
@@ -233,13 +259,12 @@ void FlowfieldLiveSeriesPlot::paintEvent(QPaintEvent*)
     painter.setFont(legendFont());
     for (const LegendPlace& place : legend) {
         const LiveSeries& s = series[place.series];
-        const double bottom = w.bottom() - kLegendRow * (legendRows - 1 - place.row);
+        const double bottom = legendRowBottom(w, place.row, legendRows);
         painter.setPen(Qt::NoPen);
         painter.setBrush(s.color.isValid() ? s.color : kDefaultSeriesColor);
         painter.drawRect(QRectF(place.x, bottom - 11, 9, 5));
         painter.setPen(pal.color(QPalette::Text));
-        painter.drawText(QRectF(place.x + 12, bottom - 15, place.textWidth + 4, 13), Qt::AlignLeft | Qt::AlignVCenter,
-                         s.name);
+        painter.drawText(legendTextRect(place, bottom), Qt::AlignLeft | Qt::AlignVCenter, s.name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,9 @@ public:
     void setReferenceY(double y, const QString& label);
     void clear();
     const std::vector<LiveSeries>& seriesList() const { return series; }
+    // Where the legend's swatches and names are drawn at the widget's present size; empty when
+    // fewer than two series are named.
+    QRectF legendArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 // rows, the parts box and the build-drawing export.
 #include "app/window/main_window.h"
 #include "ui/dialog_folders.h"
+#include "ui/table_headers.h"
 
 #include "ui/form_rows.h"
 #include "ui/page_building.h"
@@ -69,6 +70,9 @@ void setUpPartTable(QTableWidget* table, const QString& toolTip)
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setMinimumHeight(118);
+    // Four stretched columns in a third of the card: "Aft diameter (mm)" and "Drawn length (in)"
+    // wrap onto a second header line rather than being cut at both ends.
+    uiKeepStretchedHeadersWhole(table);
 }
 
 } // namespace

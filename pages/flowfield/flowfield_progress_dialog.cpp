@@ -1,18 +1,20 @@
 #include "pages/flowfield/flowfield_progress_dialog.h"
 
-#include "ui/solve_progress_share.h"
-
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/views/flowfield_plots.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace thlm {
 
@@ -34,7 +36,7 @@ double drift(double current, double previous)
 
 FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max, bool isTransient,
                                                  const QString& convergenceLabel, QWidget* parent, double tolerance)
-    : QDialog(parent), transient(isTransient), maximum(std::max(0, max)), convergenceTolerance(tolerance)
+    : QDialog(parent), transient(isTransient), maximum(std::max(0, max))
 {
     setWindowTitle(QStringLiteral("Flowfield Studio"));
     setWindowModality(Qt::WindowModal);
@@ -102,6 +104,26 @@ FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max
     stop = new QPushButton(QStringLiteral("Stop"));
     row->addWidget(stop);
     layout->addLayout(row);
+    fitHeightToRows(*layout);
+}
+
+void FlowfieldProgressDialog::fitHeightToRows(QVBoxLayout& layout)
+{
+    // The numbers' four lines are held from the start, so that the first sample does not push the
+    // rows below it onto each other.
+    ensurePolished();
+    details->setMinimumHeight(4 * QFontMetrics(details->font()).lineSpacing());
+    // Word-wrapped labels keep a dialog's own least height at none, so it would open at its first
+    // size and let the rows overlap where they need more: it is held to what its rows need at its
+    // width, and opens at its full height where the screen has room for it.
+    layout.activate();
+    const int width = std::clamp(sizeHint().width(), minimumWidth(), maximumWidth());
+    const int least = layout.totalMinimumHeightForWidth(width);
+    const int full = std::max(least, layout.totalHeightForWidth(width));
+    setMinimumHeight(least);
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int room = shown ? shown->availableGeometry().height() : full;
+    resize(width, std::clamp(room, least, full));
 }
 
 FlowfieldProgressDialog::~FlowfieldProgressDialog() = default;
@@ -142,13 +164,9 @@ void FlowfieldProgressDialog::addSample(const FlowfieldSolveProgress& s)
             previousPeakMach = s.peakMach;
         }
     }
-    if (!transient && !std::isfinite(firstMeasure) && s.iteration >= 1 && s.residual > 0.0)
-        firstMeasure = s.residual;
-    if (maximum >= 1) {
-        const double done = transient ? timeMarchProgressShare(s.physicalStep, maximum, s.physicalTime, finalTimeS)
-                                      : steadySolveProgressShare(s.iteration, maximum, firstMeasure, s.residual, convergenceTolerance);
-        bar->setValue(std::max(bar->value(), static_cast<int>(std::lround(done * maximum))));
-    }
+    if (maximum >= 1)
+        bar->setValue(static_cast<int>(
+            std::clamp<std::int64_t>(transient ? s.physicalStep : std::int64_t(s.iteration), 0, maximum)));
     if (textClock.isValid() && textClock.elapsed() < 65)
         return;
     textClock.start();

@@ -12,6 +12,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace thlm {
 
@@ -28,8 +29,6 @@ public:
     void addSample(const FlowfieldSolveProgress& sample);
     // Shows that Stop was asked for and keeps it from being asked twice.
     void showStopping();
-    // The physical time a time-accurate run stops at, when it stops at a time rather than a step count.
-    void setFinalTime(double seconds) { finalTimeS = seconds; }
 
     QPushButton* stopButton() const { return stop; }
     QLabel* statusLabel() const { return status; }
@@ -39,6 +38,8 @@ public:
     FlowfieldLiveSeriesPlot* secondPlot() const { return plot2; }
 
 private:
+    void fitHeightToRows(QVBoxLayout& layout);
+
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     QLabel* runLabel = nullptr;
     QProgressBar* bar = nullptr;
@@ -49,10 +50,6 @@ private:
     QPushButton* stop = nullptr;
     bool transient = false;
     int maximum = 0;
-    // The bar shows the share of the run done (never less than it showed before).
-    double convergenceTolerance = 0.0;
-    double firstMeasure = kNaN;
-    double finalTimeS = 0.0;
     int convergenceSeries = -1, massSeries = -1, momentumSeries = -1, energySeries = -1, turbulenceSeries = -1;
     int imbalanceSeries = -1, momentumDriftSeries = -1, massFlowDriftSeries = -1, pressureDriftSeries = -1,
         machDriftSeries = -1;

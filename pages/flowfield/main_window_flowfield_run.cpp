@@ -520,8 +520,6 @@ void MainWindow::runFlowfieldEuler()
             ? (model == 3 ? QStringLiteral("state-scaled update (raw RHS for SST on the GPU)") : QStringLiteral("state-scaled update"))
             : QStringLiteral("raw RHS (rel)");
     auto* dialog = new FlowfieldProgressDialog(runText, maximum, transient, convergenceLabel, this, settings.tolerance);
-    if (transient)
-        dialog->setFinalTime(transientSettings.finalTimeS);
     dialog->show();
     f.progressDialog = dialog;
 

@@ -4,6 +4,7 @@
 // each word within its column, the header and each row tall enough for the lines the column breaks
 // the text into), and the table itself not cut by the widgets around it.
 
+#include "ui/table_headers.h"
 #include "ui/word_wrap.h"
 
 #include <QFontMetricsF>
@@ -26,6 +27,9 @@ inline void expectTableTextsWhole(const QTableWidget& table, bool cells)
             EXPECT_LE(headerMetrics.horizontalAdvance(word), width) << title.toStdString();
         const int headerLines = int(uiWrappedWords(title, headerMetrics, width - 8).size());
         EXPECT_GE(header->height(), int(headerLines * headerMetrics.lineSpacing())) << title.toStdString();
+        // A text wider than its column reads whole only where the header breaks it onto those lines.
+        if (headerLines > 1)
+            EXPECT_TRUE(uiHeadersWrapped(&table)) << title.toStdString();
         if (!cells)
             continue;
         EXPECT_EQ(table.textElideMode(), Qt::ElideNone);
