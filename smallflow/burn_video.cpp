@@ -24,15 +24,8 @@
 
 namespace thlm {
 
-namespace {
-
-double at(const std::vector<double>& column, int i) { return i >= 0 && size_t(i) < column.size() ? column[size_t(i)] : 0.0; }
-
-QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
-
-// The steady solver settings of one instant, in the quick or the page's setup.
-EulerSolverSettings steadySettings(const BurnVideoSettings& settings, const FlowSource& source,
-                                   const FlowfieldSolution& reference, double ambientPressure)
+EulerSolverSettings burnVideoSteadySettings(const BurnVideoSettings& settings, const FlowSource& source,
+                                            const FlowfieldSolution& reference, double ambientPressure)
 {
     const EulerSolverSettings gas = eulerSettingsFromQuasi1D(reference);
     EulerSolverSettings s = gas;
@@ -66,29 +59,33 @@ EulerSolverSettings steadySettings(const BurnVideoSettings& settings, const Flow
     return s;
 }
 
-// On a nozzle-only mesh, a chamber that feeds its nozzle at a low Mach number meets the update test
-// while gas still piles up in it or drains from it: the inflow then differs from the outflow by more
-// than the 1 % that the solver's mass-balance hold allows a plume domain (a nozzle-only domain has
-// no such hold), and the next instant, brought from it to its own chamber, carries that on. Such a
-// solve goes on from its own result at a tolerance ten times tighter, at most twice; a continuation
-// is kept unless it trades a converged result for one that is not.
-void settleBurnVideoChamber(const FlowfieldMesh& mesh, const FlowfieldSolution& reference, EulerSolverSettings s,
-                            EulerSolverResult& r, int& iterations, const bool& stopped)
+bool burnVideoChamberUnsettled(const EulerSolverResult& r, size_t meshCells)
 {
     constexpr double kSettledImbalance = 0.01;
-    for (int tighter = 0; tighter < 2 && !stopped && r.valid && r.cellStates.size() == mesh.cells.size() &&
-                          (r.converged || r.convergedWithPreliminaryImbalance) &&
-                          !(r.massImbalanceFraction <= kSettledImbalance);
-         ++tighter) {
+    return r.valid && !r.converged && r.cellStates.size() == meshCells && !(r.massImbalanceFraction <= kSettledImbalance);
+}
+
+int settleBurnVideoChamber(const FlowfieldMesh& mesh, const FlowfieldSolution& reference, EulerSolverSettings s,
+                           EulerSolverResult& r, int& iterations, const bool& stopped)
+{
+    int ran = 0;
+    for (; ran < 2 && !stopped && burnVideoChamberUnsettled(r, mesh.cells.size()); ++ran) {
         s.tolerance /= 10.0;
         s.initialState = r.cellStates;
         EulerSolverResult next = solveEuler(mesh, reference, s);
         iterations += next.residualHistory.iterations;
-        if (stopped || !next.valid || next.cellStates.size() != mesh.cells.size() || (r.converged && !next.converged))
-            return;
+        if (stopped || !next.valid || next.cellStates.size() != mesh.cells.size())
+            return ran + 1;
         r = std::move(next);
     }
+    return ran;
 }
+
+namespace {
+
+double at(const std::vector<double>& column, int i) { return i >= 0 && size_t(i) < column.size() ? column[size_t(i)] : 0.0; }
+
+QString shortest(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 FlowfieldMp4Metadata metadataOf(bool solid, const BurnVideoResult& out, bool nozzleSolved, bool hasPort,
                                 double firstSteadyTime, double lastSteadyTime)
@@ -241,10 +238,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     if (hasPort && !startBurnVideoPortWorkers(project, result, settings, points, ports, portsDone, workers))
         return failJoined(QString::fromUtf8(FlowWorkers::startFailureText()));
 
-    // 10. The memory rule for the kept nozzle-and-plume solutions. The progress counts the solves
-    // and the frames still to come, with the time they are likely to take.
-    const int frameCountPlanned = n + std::max(settings.startUpFrames, 0);
-    const int total = kBurnVideoSolveUnits * n + frameCountPlanned;
+    // 10. The memory rule for the kept nozzle-and-plume solutions. The progress counts the solves in
+    // its first half and the frames drawn in its second.
+    const int total = 2 * n;
     if (needNozzle) {
         const int kept = n + std::max(settings.startUpFrames, 0);
         const double gb = double(kept) * double(mesh.cells.size()) * 32.0 / 1e9;
@@ -266,14 +262,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     EulerSolverSettings firstSteady;
     EulerSolverSettings previousGas;
     bool stopped = false;
-    double solvedSeconds = 0.0;
-    long long solvedIterations = 0;
-    // ", about 3 min left" of the solves, once one is done and while some are left.
-    const auto solveText = [&](int k, double seconds) {
-        const QString left =
-            k >= 1 && k < n ? burnVideoTimeLeftText(std::max(solvedSeconds / k * (n - k) - seconds, 0.0)) : QString();
-        return left.isEmpty() ? QString() : QStringLiteral(", ") + left;
-    };
+    const auto cancelled = [&settings] { return settings.cancelled && settings.cancelled(); };
     if (needNozzle) {
         out.nozzlePlumeCells = int(mesh.cells.size());
         for (int k = 0; k < n; ++k) {
@@ -284,7 +273,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             FlowfieldVisualizationSettings view;
             view.resolution = 160;
             const FlowfieldSolution reference = generateQuasi1DFlowfield(here, profile, view);
-            EulerSolverSettings s = steadySettings(settings, here, reference, project.ambientPressurePa);
+            EulerSolverSettings s = burnVideoSteadySettings(settings, here, reference, project.ambientPressurePa);
             if (k == firstBurn) {
                 firstReference[0] = reference;
                 firstSteady = s;
@@ -297,33 +286,15 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
                                                     previousGas, gas);
             previousGas = gas;
             const auto t0 = std::chrono::steady_clock::now();
-            int iterations = 0;
-            // Inside a solve, once a second: the iterations, the share of the instant by the
-            // iterations the instants before took, and Cancel without waiting for the solve's end.
-            double reportedAt = -1.0;
-            s.progressCallback = [&](int iteration, double, double, double) {
-                if (!progress)
-                    return true;
-                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                if (reportedAt >= 0.0 && seconds - reportedAt < 1.0)
-                    return true;
-                reportedAt = seconds;
-                const double expected = k > 0 ? double(solvedIterations) / k : 0.0;
-                const int share = expected > 0.0 ? std::min(kBurnVideoSolveUnits - 1,
-                                                            int(kBurnVideoSolveUnits * (iterations + iteration) / expected))
-                                                 : 0;
-                const bool goOn = progress(kBurnVideoSolveUnits * k + share, total,
-                                           QStringLiteral("nozzle and plume t = %1 s (instant %2 of %3)  iteration %4%5")
-                                               .arg(f.timeS, 0, 'f', 3)
-                                               .arg(k + 1)
-                                               .arg(n)
-                                               .arg(iterations + iteration)
-                                               .arg(solveText(k, seconds)));
-                stopped = !goOn;
-                return goOn;
-            };
+            // A Cancel asked for while a solve runs ends that solve, through the solver's own
+            // callback, which says nothing of its own.
+            if (settings.cancelled)
+                s.progressCallback = [&](int, double, double, double) {
+                    stopped = stopped || cancelled();
+                    return !stopped;
+                };
             EulerSolverResult r = solveEuler(mesh, reference, s);
-            iterations = r.residualHistory.iterations;
+            int iterations = r.residualHistory.iterations;
             for (int again = k == 0 ? 3 : 1; again > 0 && !stopped && r.valid && !r.converged &&
                                               r.cellStates.size() == mesh.cells.size();
                  --again) {
@@ -336,8 +307,6 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             if (stopped)
                 return failJoined(QStringLiteral("Stopped."));
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            solvedSeconds += seconds;
-            solvedIterations += iterations;
             if (!r.valid || r.cellStates.size() != mesh.cells.size())
                 return failJoined(QStringLiteral("The flow solve failed at t = %1 s: %2").arg(f.timeS, 0, 'f', 3).arg(r.status));
             f.nozzlePlumeIterations = iterations;
@@ -362,39 +331,32 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             nozzleCells[size_t(k)] = std::move(r.cellStates);
             if (progress) {
                 const QString ports = hasPort ? QStringLiteral("   ports %1/%2").arg(portsDone.load()).arg(n) : QString();
-                const QString text = QStringLiteral("nozzle and plume t = %1 s  Pc %2 MPa  %3 iterations  %4  %5 s%6%7")
+                const QString text = QStringLiteral("nozzle and plume t = %1 s  Pc %2 MPa  %3 iterations  %4  %5 s%6")
                                          .arg(f.timeS, 0, 'f', 3)
                                          .arg(f.chamberPressurePa / 1e6, 0, 'f', 3)
                                          .arg(iterations)
                                          .arg(f.nozzlePlumeReason)
                                          .arg(seconds, 0, 'f', 1)
-                                         .arg(ports, solveText(k + 1, 0.0));
-                if (!progress(kBurnVideoSolveUnits * (k + 1), total, text))
+                                         .arg(ports);
+                if (!progress(k + 1, total, text))
                     return failJoined(QStringLiteral("Stopped."));
             }
         }
     }
 
-    // 12. Waiting for the ports, asking about Cancel at least once a second. The time left is the
-    // ports' own pace so far: the workers started with the nozzle solves, so their elapsed time is
-    // the clock's.
+    // 12. Waiting for the ports: a line whenever their count moved, and a Cancel asked for in
+    // between ends the port solves under way at the next poll.
     if (hasPort) {
         int reported = -1;
-        auto reportedAt = std::chrono::steady_clock::now();
         for (;;) {
             const int done = portsDone.load();
-            const auto now = std::chrono::steady_clock::now();
-            if (done != reported || now - reportedAt >= std::chrono::seconds(1)) {
+            if (done != reported) {
                 reported = done;
-                reportedAt = now;
-                const double elapsed = clock.elapsed() / 1000.0;
-                const QString left =
-                    done >= 1 && done < n ? burnVideoTimeLeftText(elapsed / done * (n - done)) : QString();
-                if (progress && !progress(kBurnVideoSolveUnits * (needNozzle ? n : done), total,
-                                          QStringLiteral("ports %1/%2").arg(done).arg(n) +
-                                              (left.isEmpty() ? QString() : QStringLiteral(", ") + left)))
+                if (progress && !progress(needNozzle ? n : done, total, QStringLiteral("ports %1/%2").arg(done).arg(n)))
                     return failJoined(QStringLiteral("Stopped."));
             }
+            if (done < n && cancelled())
+                return failJoined(QStringLiteral("Stopped."));
             if (done >= n)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -443,7 +405,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         const double duration = settings.startUpDurationS;
         startUp = solveBurnVideoStartUp(mesh, firstReference[0], steady, settings.startUpFrames, duration,
                                         [&](double time, long long step) {
-                                            return !progress || progress(kBurnVideoSolveUnits * n, total,
+                                            return !progress || progress(n, total,
                                                                          QStringLiteral("start-up t = %1 ms of %2 ms, step %3")
                                                                                        .arg(time * 1000.0, 0, 'f', 3)
                                                                                        .arg(duration * 1000.0, 0, 'f', 2)
@@ -553,12 +515,13 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         const QImage image = drawBurnVideoFrame(scene, in).convertToFormat(QImage::Format_RGB32);
         const QString path = dir.filePath(QStringLiteral("frame_%1.png").arg(f, 5, 10, QLatin1Char('0')));
         QString frameError;
-        if (!savePictureFile(image, path, frameError, "PNG"))
-            return fail(QStringLiteral("A frame could not be saved: ") + frameError);
+        if (!savePictureFile(image, path, frameError, "PNG")) {
+            out.failureReason = frameError;
+            return fail(QStringLiteral("A frame could not be saved: ") + path);
+        }
         const QString rendered = settings.plainFootage ? QStringLiteral("rendered plate %1 of %2")
                                                        : QStringLiteral("rendered frame %1 of %2");
-        if (progress && !progress(kBurnVideoSolveUnits * n + f + (frameCountPlanned - frameCount), total,
-                                  rendered.arg(f).arg(frameCount)))
+        if (progress && !progress(n + r + 1, total, rendered.arg(f).arg(frameCount)))
             return fail(QStringLiteral("Stopped."));
     }
 
@@ -600,21 +563,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     out.ok = true;
     out.videoPath = encoded.outputPath;
     out.metadataPath = encoded.metadataPath;
+    // Unconverged instants are told by their frames' marks and their flags in the frames table. A
+    // table that could not be written is said, and no earlier one is left beside the new video.
     QStringList notices;
-    const int unconvergedNozzle = needNozzle ? n - out.nozzlePlumeFramesConverged : 0;
-    const int portsSolved = int(std::count_if(out.frames.begin(), out.frames.end(),
-                                              [](const BurnVideoFrame& f) { return f.portSolved; }));
-    const int unconvergedPorts = portsSolved - out.portFramesConverged;
-    if (unconvergedNozzle > 0)
-        notices << QStringLiteral("%1 of the %2 nozzle-and-plume solves did not converge; their frames say so "
-                                  "and have 0 under nozzle_plume_converged in the frames table.")
-                       .arg(unconvergedNozzle)
-                       .arg(n);
-    if (unconvergedPorts > 0)
-        notices << QStringLiteral("%1 of the %2 port solves did not converge; their frames say so and have 0 under "
-                                  "port_converged in the frames table.")
-                       .arg(unconvergedPorts)
-                       .arg(portsSolved);
     if (!encoded.metadataWritten)
         notices << QStringLiteral("The video is written, but its metadata file (each frame's numbers, the provenance) could not be.");
     if (!tableWritten)

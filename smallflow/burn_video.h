@@ -55,6 +55,10 @@ struct BurnVideoSettings {
     int fps = 30;
     QString outputPath;
     QString frameDir;  // empty: a temporary folder removed afterwards
+    // Asked while a nozzle-and-plume solve runs (through the solver's own callback) and while the
+    // ports are awaited; true stops the video as a false answer of the progress does, with no
+    // progress line of its own. Empty: never asked.
+    std::function<bool()> cancelled;
 };
 
 // One instant of the video (a default record has instant -1).
@@ -80,6 +84,9 @@ struct BurnVideoResult {
     QString notice;  // a warning for a video that was written
     bool ok = false;
     QString error;
+    // The system's own words behind `error` where it gave some (a frame that could not be saved),
+    // for a caller that reports them beside it.
+    QString failureReason;
     QString videoPath;
     QString metadataPath;
     int nozzlePlumeCells = 0;
@@ -116,11 +123,5 @@ BurnVideoInstants burnVideoInstants(const ProjectData& project, const EngineSolv
                                     int ignitionInstants, QString& refusal);
 // max(⌈2·M⌉/2, 1.5), or the given top when it is above 1.
 double burnVideoMachScaleTop(double givenTop, double largestMach);
-
-// The progress the exporter reports counts every instant's solve as kBurnVideoSolveUnits and every
-// frame drawn as one: a frame takes a small part of a solve's time.
-inline constexpr int kBurnVideoSolveUnits = 10;
-// "about 40 s left", "about 12 min left", "about 1.5 h left"; empty for a time not known.
-QString burnVideoTimeLeftText(double seconds);
 
 } // namespace thlm

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -56,9 +57,14 @@ bool writeTable(QIODevice& file, const BurnVideoTable& t, const std::vector<Burn
 
 bool writeBurnVideoTable(const QString& path, const BurnVideoTable& t, const std::vector<BurnVideoFrame>& frames)
 {
-    // Whole or not at all: a failed table keeps the earlier one.
+    // Whole or not at all; a table that failed removes the earlier one rather than leave it to
+    // stand for the new video.
     QString error;
-    return writeFileAtomically(path, [&](QIODevice& file) { return writeTable(file, t, frames); }, error);
+    if (writeFileAtomically(path, [&](QIODevice& file) { return writeTable(file, t, frames); }, error))
+        return true;
+    if (outputTargetKind(path) == OutputTargetKind::RegularFile)
+        QFile::remove(path);
+    return false;
 }
 
 }  // namespace thlm

@@ -93,15 +93,4 @@ double burnVideoMachScaleTop(double givenTop, double largestMach)
     return std::max(top, 1.5);
 }
 
-QString burnVideoTimeLeftText(double seconds)
-{
-    if (!std::isfinite(seconds) || seconds < 0.0)
-        return {};
-    if (seconds < 90.0)
-        return QStringLiteral("about %1 s left").arg(std::max(1.0, std::round(seconds / 5.0) * 5.0));
-    if (seconds < 5400.0)
-        return QStringLiteral("about %1 min left").arg(std::round(seconds / 60.0));
-    return QStringLiteral("about %1 h left").arg(std::round(seconds / 360.0) / 10.0);
-}
-
 } // namespace thlm

@@ -17,6 +17,8 @@
 
 namespace thlm {
 
+struct EulerSolverResult;
+
 // One instant's port flow, written by the one worker that owns the instant.
 struct BurnVideoPortRecord {
     PortFlowInstant instant;
@@ -35,6 +37,23 @@ bool startBurnVideoPortWorkers(const ProjectData& project, const EngineSolveResu
 double burnVideoGrainWeb(const EngineSolveResult& result, const PortFlowInstant& instant);
 // The worker count for n instants: `threads` when at least 1, else the hardware threads less two.
 int burnVideoPortWorkerCount(int threads, unsigned hardware, int instants);
+
+// The steady solver settings of one instant in the quick or the page's setup, before its starting
+// state: the page's solver takes the instant's gas (and, viscous, its transport) and drops its
+// callbacks; the quick setup ramps its CFL and stops early on a stagnating residual.
+EulerSolverSettings burnVideoSteadySettings(const BurnVideoSettings& settings, const FlowSource& source,
+                                            const FlowfieldSolution& reference, double ambientPressure);
+
+// On a nozzle-only mesh, a chamber that feeds its nozzle at a low Mach number can meet the update
+// test while gas still piles up in it or drains from it: its inflow then differs from its outflow by
+// more than the 1 % that the solver's mass-balance hold allows a plume domain (a nozzle-only domain
+// has no such hold). A solve that the instant's own continuations left valid but not converged,
+// with its inflow and outflow more than 1 % apart (or their balance unknown), is unsettled: it goes
+// on from its own result at a tolerance ten times tighter, at most twice, until it converges. A
+// converged solve keeps its own, whatever its balance. Returns the tighter continuations run.
+bool burnVideoChamberUnsettled(const EulerSolverResult& result, size_t meshCells);
+int settleBurnVideoChamber(const FlowfieldMesh& mesh, const FlowfieldSolution& reference, EulerSolverSettings settings,
+                           EulerSolverResult& result, int& iterations, const bool& stopped);
 
 // The nozzle's exit plane in the quasi-one-dimensional field: its last station with a wall.
 double burnVideoNozzleExitX(const FlowfieldSolution& reference);
@@ -75,6 +94,8 @@ struct BurnVideoTable {
     std::vector<double> webs;
     std::vector<double> portRadii;
 };
+// A table that could not be written leaves no earlier file at the path: that one described another
+// video's frames.
 bool writeBurnVideoTable(const QString& path, const BurnVideoTable& table, const std::vector<BurnVideoFrame>& frames);
 QString burnVideoTablePath(const QString& outputPath);
 

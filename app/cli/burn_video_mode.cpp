@@ -158,8 +158,13 @@ int runBurnVideoMode(const CliContext& context)
                          .arg(defaultNumber(result.burn.burnTimeS))
                          .arg(c.backend));
     const BurnVideoResult video = exportBurnVideo(project, result, settings, printBurnVideoProgress);
-    if (!video.ok)
-        return refuse(video.error);
+    if (!video.ok) {
+        const int code = refuse(video.error);
+        // The system's own words for it, where it gave some, on standard error after the error.
+        if (!video.failureReason.isEmpty())
+            printFailureReason(kTag + video.failureReason);
+        return code;
+    }
 
     // 7. The report.
     QString report;

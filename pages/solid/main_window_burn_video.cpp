@@ -266,6 +266,8 @@ void MainWindow::exportBurnVideoFromUi()
         this, QStringLiteral("Burn video"), QStringLiteral("Solving the flow at each instant of the burn\u2026"),
         settings.frames * 2));
     WorkerProgress progress(dialog.get());
+    // Cancel ends a solve under way, not only the video at its next line.
+    settings.cancelled = [&progress] { return progress.cancelled(); };
     const BurnVideoProgress callback = [&progress](int done, int total, const QString& text) {
         return progress.report(
             [done, total, text](QProgressDialog& d) {

@@ -1,19 +1,23 @@
 // The burn video: its choice of instants and Mach scale on small curves with known answers, its
 // worker count, a whole small video of the KNSB rocket checked against the burn curve and read back
-// with ffprobe, the start-up frames, a frames table that cannot be written, the hybrid's
-// nozzle-only video, and a stop or a refusal at every stage, after which no worker is left running.
+// with ffprobe, its progress lines, the start-up frames, a frames table and a frame that cannot be
+// written, the hybrid's nozzle-only video, the tighter continuation that only an unconverged solve
+// gets, and a stop, a Cancel or a refusal at every stage, after which no worker is left running.
 
 #include "smallflow/burn_video.h"
 
 #include "export/video/flowfield_mp4.h"
 #include "project/solve_result.h"
 #include "smallflow/burn_video_parts.h"
+#include "flowfield/euler/euler_solver_result.h"
 #include "tests/smallflow/solved_motor_cases.h"
+#include "tests/support/write_failures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -94,14 +98,48 @@ TEST(BurnVideoClosedForms, MachScaleTopAndWorkerCount)
     } pools[] = {{0, 8, 90, 6}, {0, 2, 90, 1}, {0, 3, 90, 1}, {4, 2, 90, 4}, {4, 8, 2, 2}, {0, 8, 0, 1}, {-1, 16, 90, 14}};
     for (const auto& c : pools)
         EXPECT_EQ(burnVideoPortWorkerCount(c.threads, c.hardware, c.instants), c.workers);
+}
+
+// Only a solve still valid but not converged after the instant's own continuations, its inflow and
+// outflow more than 1 % apart, is continued at a tighter tolerance: a converged solve keeps its own,
+// whatever its imbalance.
+TEST(BurnVideoChamber, OnlyAnUnconvergedSolveIsContinuedAtATighterTolerance)
+{
+    const auto solve = [](bool valid, bool converged, double imbalance, size_t cells) {
+        EulerSolverResult r;
+        r.valid = valid;
+        r.converged = converged;
+        r.convergedWithPreliminaryImbalance = !converged;
+        r.massImbalanceFraction = imbalance;
+        r.cellStates.resize(cells);
+        return r;
+    };
     const struct {
-        double seconds;
-        const char* text;
-    } left[] = {{0.2, "about 1 s left"},       {42.0, "about 40 s left"},      {89.0, "about 90 s left"},
-                {90.0, "about 2 min left"},     {725.0, "about 12 min left"},   {5400.0, "about 1.5 h left"},
-                {3.0 * 3600.0, "about 3 h left"}, {-1.0, ""},               {std::nan(""), ""}};
-    for (const auto& c : left)
-        EXPECT_EQ(burnVideoTimeLeftText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+        const char* what;
+        EulerSolverResult result;
+        bool unsettled;
+    } cases[] = {
+        {"converged, 5 % apart", solve(true, true, 0.05, 12), false},
+        {"converged, 0.5 % apart", solve(true, true, 0.005, 12), false},
+        {"not converged, 5 % apart", solve(true, false, 0.05, 12), true},
+        {"not converged, no imbalance known", solve(true, false, std::nan(""), 12), true},
+        {"not converged, 1 % apart", solve(true, false, 0.01, 12), false},
+        {"not valid", solve(false, false, 0.05, 12), false},
+        {"cells not the mesh's", solve(true, false, 0.05, 11), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(burnVideoChamberUnsettled(c.result, 12), c.unsettled) << c.what;
+    // A converged solve 5 % apart comes back as it went in, with no iteration added.
+    FlowfieldMesh mesh;
+    mesh.cells.resize(12);
+    EulerSolverResult converged = solve(true, true, 0.05, 12);
+    converged.residualHistory.iterations = 1846;
+    int iterations = 1846;
+    const bool stopped = false;
+    EXPECT_EQ(settleBurnVideoChamber(mesh, FlowfieldSolution(), EulerSolverSettings(), converged, iterations, stopped), 0);
+    EXPECT_EQ(iterations, 1846);
+    EXPECT_TRUE(converged.converged);
+    EXPECT_EQ(converged.residualHistory.iterations, 1846);
 }
 
 // A small video: 3 instants, a coarse nozzle with its plume and a coarse port.
@@ -172,49 +210,56 @@ TEST(BurnVideoExport, SolidVideoMatchesItsBurnCurveAndFiles)
     const test::SolvedMotor& k = test::solvedKnsbRocket();
     QTemporaryDir dir;
     const BurnVideoSettings s = smallVideo(dir.path());
-    std::vector<std::pair<int, int>> steps;
-    QStringList rendered;
+    struct Step {
+        int done, total;
+        QString text;
+    };
+    std::vector<Step> steps;
     std::atomic<int> running{0};
     const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int done, int total, const QString& text) {
-        steps.push_back({done, total});
-        if (text.startsWith(QStringLiteral("rendered frame ")))
-            rendered << text;
+        steps.push_back({done, total, text});
         return true;
     }, FlowWorkerLimits{-1, &running});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(running.load(), 0);
     const int n = int(r.frames.size());
     ASSERT_EQ(n, 3);
-    // The notice names the solves that did not converge (this small video caps the port's
-    // iterations), and nothing else.
-    int portsSolved = 0;
-    for (const BurnVideoFrame& f : r.frames)
-        portsSolved += f.portSolved ? 1 : 0;
-    QStringList expected;
-    if (r.nozzlePlumeFramesConverged < n)
-        expected << QStringLiteral("%1 of the %2 nozzle-and-plume solves did not converge; their frames say so and have 0 "
-                                   "under nozzle_plume_converged in the frames table.")
-                        .arg(n - r.nozzlePlumeFramesConverged)
-                        .arg(n);
-    if (r.portFramesConverged < portsSolved)
-        expected << QStringLiteral("%1 of the %2 port solves did not converge; their frames say so and have 0 under "
-                                   "port_converged in the frames table.")
-                        .arg(portsSolved - r.portFramesConverged)
-                        .arg(portsSolved);
-    EXPECT_EQ(r.notice, expected.join(QLatin1Char(' ')));
-    // The progress never goes back, keeps one total and ends at it.
-    ASSERT_FALSE(steps.empty());
-    for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(steps[i].second, steps.front().second);
-        if (i > 0)
-            EXPECT_GE(steps[i].first, steps[i - 1].first) << i;
+    // The notice is for the metadata file alone: the unconverged solves (this small video caps the
+    // port's iterations) are told by their frames and their flags in the frames table.
+    EXPECT_TRUE(r.notice.isEmpty()) << r.notice.toStdString();
+    // The progress out of 2N: a line after each instant's solve, the ports as their count moves,
+    // then a line after each frame drawn, and nothing else.
+    ASSERT_GE(steps.size(), size_t(2 * n + 1));
+    for (const Step& step : steps)
+        EXPECT_EQ(step.total, 2 * n) << step.text.toStdString();
+    size_t at = 0;
+    for (int i = 0; i < n; ++i, ++at) {
+        const BurnVideoFrame& f = r.frames[size_t(i)];
+        const QString solved = QStringLiteral("nozzle and plume t = %1 s  Pc %2 MPa  %3 iterations  %4  %5 s   ports ")
+                                   .arg(f.timeS, 0, 'f', 3)
+                                   .arg(f.chamberPressurePa / 1e6, 0, 'f', 3)
+                                   .arg(f.nozzlePlumeIterations)
+                                   .arg(f.nozzlePlumeReason)
+                                   .arg(f.nozzlePlumeSeconds, 0, 'f', 1);
+        EXPECT_EQ(steps[at].done, i + 1);
+        EXPECT_TRUE(steps[at].text.startsWith(solved)) << steps[at].text.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("   ports [0-3]/3$")).match(steps[at].text).hasMatch())
+            << steps[at].text.toStdString();
     }
-    EXPECT_EQ(steps.back().first, steps.back().second);
-    // One line per frame drawn, in order, and nothing more.
-    QStringList expectedRendered;
-    for (int f = 1; f <= n; ++f)
-        expectedRendered << QStringLiteral("rendered frame %1 of %2").arg(f).arg(n);
-    EXPECT_EQ(rendered, expectedRendered);
+    int lastPorts = -1;
+    for (; at < steps.size() && steps[at].text.startsWith(QStringLiteral("ports ")); ++at) {
+        const int done = steps[at].text.section(QLatin1Char(' '), 1).section(QLatin1Char('/'), 0, 0).toInt();
+        EXPECT_EQ(steps[at].text, QStringLiteral("ports %1/3").arg(done));
+        EXPECT_EQ(steps[at].done, n);
+        EXPECT_GT(done, lastPorts) << "a line only when the count moved";
+        lastPorts = done;
+    }
+    EXPECT_EQ(lastPorts, n);
+    ASSERT_EQ(steps.size(), at + size_t(n));
+    for (int f = 1; f <= n; ++f, ++at) {
+        EXPECT_EQ(steps[at].text, QStringLiteral("rendered frame %1 of %2").arg(f).arg(n));
+        EXPECT_EQ(steps[at].done, n + f);
+    }
     EXPECT_GT(r.nozzlePlumeCells, 0);
     EXPECT_GT(r.portCells, 0);
     EXPECT_EQ(r.nozzlePlumeModel, QStringLiteral("inviscid Euler"));
@@ -282,9 +327,22 @@ TEST(BurnVideoExport, StartUpFramesComeFirst)
     s.solvePort = false;
     s.startUpFrames = 2;
     s.startUpDurationS = 1e-4;
-    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, {});
+    std::vector<std::pair<int, QString>> rendered;
+    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, [&](int done, int total, const QString& text) {
+        EXPECT_EQ(total, 4) << text.toStdString();
+        if (text.startsWith(QStringLiteral("rendered ")))
+            rendered.push_back({done, text});
+        return true;
+    });
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_GE(r.startUpFrames, 2);
+    // A start-up frame counts as the first burn instant's frame: N + 1 of 2N, as the first burn frame.
+    const int all = r.startUpFrames + 2;
+    ASSERT_EQ(rendered.size(), size_t(all));
+    for (int f = 1; f <= all; ++f) {
+        const int record = std::max(f - r.startUpFrames, 1);
+        EXPECT_EQ(rendered[size_t(f - 1)], std::make_pair(2 + record, QStringLiteral("rendered frame %1 of %2").arg(f).arg(all)));
+    }
     EXPECT_TRUE(r.startUpText.startsWith(QStringLiteral("%1 frames over 0.1 ms, inviscid, ").arg(r.startUpFrames)))
         << r.startUpText.toStdString();
     const int total = r.startUpFrames + int(r.frames.size());
@@ -356,6 +414,100 @@ TEST(BurnVideoExport, AFramesTableThatCannotBeWrittenIsANotice)
     EXPECT_TRUE(QFileInfo::exists(r.videoPath));
 }
 
+// A table that cannot be written leaves no earlier one at its path: that one described another video.
+TEST(BurnVideoTable, ATableThatCannotBeWrittenRemovesTheEarlierOne)
+{
+    test::FailingFolder folder(test::WriteFailure::FileSizeLimit);
+    if (!folder.skipReason().isEmpty())
+        GTEST_SKIP() << folder.skipReason().toStdString();
+    const QString path = folder.path(QStringLiteral("burn.mp4.frames.csv"));
+    ASSERT_TRUE(test::writeBytesTo(path, "# another video's table\n"));
+    MotorOutline outline;
+    BurnVideoTable table;
+    table.outline = &outline;
+    std::vector<BurnVideoFrame> frames(2);
+    folder.arm();
+    const bool written = writeBurnVideoTable(path, table, frames);
+    folder.disarm();
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(folder.entries(), QStringList());
+    // Written, it replaces the earlier one.
+    ASSERT_TRUE(test::writeBytesTo(path, "# another video's table\n"));
+    ASSERT_TRUE(writeBurnVideoTable(path, table, frames));
+    EXPECT_EQ(linesOf(path).size(), 4 + 2);
+}
+
+// A frame that cannot be saved ends the video with the frame's path; the system's words for it are
+// kept beside the error for a caller that reports them.
+TEST(BurnVideoExport, AFrameThatCannotBeSavedNamesItsPath)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    BurnVideoSettings s = smallVideo(dir.path());
+    s.frames = 2;
+    s.plume = false;
+    // A folder where the second frame would go: its picture cannot be put there.
+    const QString frame = s.frameDir + QStringLiteral("/frame_00002.png");
+    ASSERT_TRUE(QDir().mkpath(frame));
+    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("A frame could not be saved: ") + frame);
+    EXPECT_EQ(r.failureReason, QStringLiteral("Could not write %1: it is a folder, not a file.").arg(frame));
+    EXPECT_TRUE(QFileInfo::exists(s.frameDir + QStringLiteral("/frame_00001.png")));
+}
+
+// A Cancel asked for inside a solve ends it there, through the solver's own callback, with no
+// progress line: the video stops before its first instant's solve has ended. While the ports are
+// awaited it ends their solves at the next poll, after the one line of their count.
+TEST(BurnVideoExport, ACancelEndsTheSolveUnderWayWithNoLineOfItsOwn)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    const test::SolvedMotor& k = test::solvedKnsbRocket();
+    QTemporaryDir dir;
+    const struct {
+        const char* stage;
+        std::function<void(BurnVideoSettings&)> change;
+        QStringList lines;
+    } cases[] = {
+        {"inside a nozzle-and-plume solve that cannot converge",
+         [](BurnVideoSettings& s) {
+             s.quickTolerance = 1e-12;
+             s.quickMaxIterations = 200000;
+         },
+         {}},
+        {"waiting for the ports",
+         [](BurnVideoSettings& s) {
+             s.plume = false;
+             s.threads = 1;
+             s.portAxialCells = 100;
+             s.portRadialCells = 20;
+             s.portMaxIterations = 200000;
+         },
+         {QStringLiteral("ports 0/3")}},
+    };
+    for (const auto& c : cases) {
+        BurnVideoSettings s = smallVideo(dir.path());
+        c.change(s);
+        int asked = 0;
+        s.cancelled = [&asked] { return ++asked > 3; };
+        QStringList lines;
+        std::atomic<int> running{0};
+        const BurnVideoResult r = exportBurnVideoWithLimits(k.project, k.result, s, [&](int, int, const QString& text) {
+            lines << text;
+            return true;
+        }, FlowWorkerLimits{-1, &running});
+        EXPECT_FALSE(r.ok) << c.stage;
+        EXPECT_EQ(r.error, QStringLiteral("Stopped.")) << c.stage;
+        EXPECT_EQ(asked, 4) << c.stage;
+        EXPECT_EQ(lines, c.lines) << c.stage;
+        EXPECT_EQ(running.load(), 0) << c.stage;
+    }
+}
+
 // The frames table describes the video beside it: when no video is made, no table is written.
 TEST(BurnVideoExport, AVideoThatIsNotMadeGetsNoFramesTable)
 {
@@ -407,13 +559,6 @@ TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
         const char* error;   // the start of the error
     } cases[] = {
         {"a nozzle-and-plume instant", {}, -1, "nozzle and plume t = ", "Stopped."},
-        // A solve that cannot converge is stopped while it runs, not at its iteration limit.
-        {"inside a solve",
-         [](BurnVideoSettings& s) {
-             s.quickTolerance = 1e-12;
-             s.quickMaxIterations = 200000;
-         },
-         -1, "(instant 1 of 3)  iteration ", "Stopped."},
         {"waiting for the ports",
          [](BurnVideoSettings& s) {
              s.threads = 1;

@@ -7,6 +7,7 @@
 #include "export/video/flowfield_mp4.h"
 #include "tests/app/stdout_capture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -99,7 +100,9 @@ TEST(BurnVideoMode, BatesVideoEndToEnd)
                                            "--colormaps", "Viridis"});
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.startsWith(QStringLiteral("[burn-video] solid motor, 3 frames, burn "))) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral("  [33/33] rendered frame 3 of 3\n"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("  [6/6] rendered frame 3 of 3\n"))) << run.output.toStdString();
+    // Three instants: their solves count to 3 of 6 and their frames on to 6.
+    EXPECT_TRUE(run.output.contains(QStringLiteral("  [3/6] nozzle and plume t = "))) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("[burn-video] ") + out + QStringLiteral("  cells ")));
     EXPECT_TRUE(run.output.endsWith(QStringLiteral("RESULT: DONE\n")));
     EXPECT_TRUE(QFile::exists(out + QStringLiteral(".frames.csv")));
@@ -119,6 +122,30 @@ TEST(BurnVideoMode, BatesVideoEndToEnd)
     const int at = probed.indexOf(QStringLiteral("duration="));
     ASSERT_GE(at, 0);
     EXPECT_NEAR(probed.mid(at + 9).section(QLatin1Char('\n'), 0, 0).toDouble(), 3.0 / 24.0, 0.02);
+}
+
+// A frame that cannot be saved: the error line names the frame's path, and standard error has the
+// system's words for it after that line.
+TEST(BurnVideoMode, AFrameThatCannotBeSavedSaysWhyOnStandardError)
+{
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    QTemporaryDir dir;
+    const QString knsb = writeFile(dir, "knsb.json", knsbProject());
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    const QString frame = frames + QStringLiteral("/frame_00001.png");
+    ASSERT_TRUE(QDir().mkpath(frame));  // a folder where the first frame would go
+    testing::internal::CaptureStderr();
+    const test::CapturedRun run =
+        runMode({"--burn-frames", "2", "--project", knsb, "--out", dir.filePath(QStringLiteral("burn.mp4")), "--no-port",
+                 "--axial", "16", "--radial", "6", "--plume-axial", "12", "--iters", "20000", "--frame-dir", frames});
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(run.exitCode, 2) << run.output.toStdString();
+    const QString line = QStringLiteral("[burn-video] ERROR: A frame could not be saved: ") + frame;
+    EXPECT_TRUE(run.output.endsWith(line + QStringLiteral("\nRESULT: ERROR\n"))) << run.output.toStdString();
+    EXPECT_TRUE(err.endsWith(line + QStringLiteral("\n[burn-video] Could not write ") + frame +
+                             QStringLiteral(": it is a folder, not a file.\n")))
+        << err.toStdString();
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The burn video made from the window on the solid and the hybrid example, at 1280 x 800 in the
 // application's font and in both unit systems, with the real exporter and encoder: every instant of the
-// Nozzle and plume page's nozzle-only flow converges, the frames table holds 0 in the port's columns
-// where no port flow was solved, the burnt-out bore's frame draws no grain, and a number typed below
-// its box's range becomes the box's least.
+// Nozzle and plume page's nozzle-only flow converges, an instant that converges by its own solve and
+// continuations keeps that solve, the frames table holds 0 in the port's columns where no port flow
+// was solved, the burnt-out bore's frame draws no grain, and a number typed below its box's range
+// becomes the box's least.
 
+#include "engine/engine_profile.h"
 #include "export/video/flowfield_mp4.h"
+#include "flowfield/euler/euler_solver.h"
+#include "flowfield/mesh/flowfield_mesh.h"
 #include "pages/flowfield/flowfield_pages.h"
 #include "smallflow/burn_video_parts.h"
+#include "smallflow/motor_flow_source.h"
 #include "tests/pages/solid/solid_window.h"
 
 #include <QApplication>
@@ -87,6 +92,8 @@ protected:
         pages().workers.burnVideoExporter = [this](const ProjectData& project, const EngineSolveResult& result,
                                                    const BurnVideoSettings& s, const BurnVideoProgress& progress) {
             used = s;
+            usedProject = project;
+            usedResult = result;
             BurnVideoSettings small = s;
             small.width = 640;
             small.height = 360;
@@ -156,11 +163,40 @@ protected:
         };
     }
 
+    // The first instant's nozzle-and-plume solve as the video's own rule makes it, on the page's mesh
+    // and solver: from the quasi-one-dimensional start, continued from its own result while it is
+    // valid but not converged, up to three times. (converged, iterations).
+    std::pair<bool, int> firstInstantsOwnSolve() const
+    {
+        FlowSource source;
+        if (!motorFlowSourceAt(usedProject, usedResult, made.frames.front().instant, source))
+            return {false, -1};
+        const EngineProfile profile = buildEngineProfile(source.contour);
+        FlowfieldMeshSettings m = used.pageMesh;
+        m.ambientPressurePa = usedProject.ambientPressurePa;
+        m.ambientTemperatureK = 288.15;
+        const FlowfieldMesh mesh = generateAxisymmetricMesh(source.contour, profile, m);
+        FlowfieldVisualizationSettings view;
+        view.resolution = 160;
+        const FlowfieldSolution reference = generateQuasi1DFlowfield(source, profile, view);
+        EulerSolverSettings s = burnVideoSteadySettings(used, source, reference, usedProject.ambientPressurePa);
+        EulerSolverResult r = solveEuler(mesh, reference, s);
+        int iterations = r.residualHistory.iterations;
+        for (int again = 3; again > 0 && r.valid && !r.converged && r.cellStates.size() == mesh.cells.size(); --again) {
+            s.initialState = r.cellStates;
+            r = solveEuler(mesh, reference, s);
+            iterations += r.residualHistory.iterations;
+        }
+        return {r.valid && r.converged, iterations};
+    }
+
     bool port = false;
     std::function<void(QDialog&)> inDialog;
     bool pageFlowChosen = false;
     QString flowNote;
     BurnVideoSettings used;
+    ProjectData usedProject;
+    EngineSolveResult usedResult;
     BurnVideoResult made;
 };
 
@@ -173,8 +209,8 @@ TEST_F(BurnVideoWindow, EveryInstantOfThePagesNozzleOnlyFlowConverges)
 }
 
 // The hybrid's chamber feeds its nozzle at a lower Mach number than the solid's: its first instant
-// met the update test with its inflow 5 % short of its outflow, and the instants after it, each
-// brought from the one before to its own chamber, carried that past the 5 % a converged solve keeps.
+// meets the update test with its inflow 5 % short of its outflow, and still converges. It keeps that
+// solve: a tighter continuation is for an instant its own solve and continuations leave unconverged.
 TEST_F(BurnVideoWindow, EveryInstantOfTheHybridsNozzleOnlyFlowConverges)
 {
     window->openExample(QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
@@ -182,6 +218,11 @@ TEST_F(BurnVideoWindow, EveryInstantOfTheHybridsNozzleOnlyFlowConverges)
     ASSERT_EQ(window->project.engineType, EngineType::Hybrid);
     answerFile = folder.filePath(QStringLiteral("nitrous.mp4"));
     expectEveryInstantOfThePagesFlowConverges(QStringLiteral("nitrous.mp4"));
+    ASSERT_TRUE(made.ok);
+    const auto [converged, iterations] = firstInstantsOwnSolve();
+    EXPECT_TRUE(converged);
+    EXPECT_EQ(made.frames.front().nozzlePlumeIterations, iterations);
+    EXPECT_TRUE(made.frames.front().nozzlePlumeConverged);
 }
 
 // The share of inked pixels (the grain's hatching) in an (x, r) box of a frame, both mirrored halves,

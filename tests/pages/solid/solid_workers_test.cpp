@@ -186,7 +186,7 @@ TEST(WorkerProgressDialog, ALongLineWrapsAndTheDialogKeepsItsWidth)
     EXPECT_LE(width, 800);
     dialog->setLabelText(QStringLiteral("nozzle and plume t = 1.941 s  Pc 3.151 MPa  412 iterations  preliminary mass "
                                         "imbalance (convergence test met, 5-20% boundary imbalance)  12.4 s   ports "
-                                        "118/120  about 3 s left"));
+                                        "118/120"));
     QApplication::processEvents();
     EXPECT_EQ(dialog->width(), width);
     auto* cancel = dialog->findChild<QPushButton*>();
@@ -345,6 +345,43 @@ TEST_F(BurnVideo, CancelIsNoFailureBoxAndErrorsAreShown)
     EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: the worker thread could not be started."));
 }
 
+// Cancel pressed while a nozzle-and-plume solve runs ends that solve: the video stops with no line
+// of progress, before the first instant's solve (one that cannot converge) has ended.
+TEST_F(BurnVideo, CancelEndsTheSolveUnderWay)
+{
+    flowChoice = 1;  // the quick setup
+    BurnVideoResult made;
+    QStringList lines;
+    QElapsedTimer clock;
+    pages().workers.burnVideoExporter = [&](const ProjectData& project, const EngineSolveResult& result,
+                                            const BurnVideoSettings& s, const BurnVideoProgress& progress) {
+        BurnVideoSettings small = s;
+        small.frames = 2;
+        small.ignitionInstants = 0;
+        small.solvePort = false;
+        small.width = 640;
+        small.height = 360;
+        small.quickAxialCells = 30;
+        small.quickRadialCells = 8;
+        small.quickPlumeCells = 30;
+        small.quickTolerance = 1e-12;
+        small.quickMaxIterations = 100000000;
+        clock.start();
+        made = exportBurnVideo(project, result, small, [&](int done, int total, const QString& text) {
+            lines << text;
+            return progress(done, total, text);
+        });
+        return made;
+    };
+    cancelWhenShown();
+    window->exportBurnVideoFromUi();
+    EXPECT_EQ(made.error, QStringLiteral("Stopped."));
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(window->testStatusText(), QStringLiteral("Burn video not made: Stopped."));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST_F(BurnVideo, TheDialogIsPicturedWithoutBeingRun)
 {
     BurnVideoSettings settings;
@@ -464,9 +501,9 @@ TEST_F(BurnVideo, WithThePortOnTheVideoSaysWhatItSolved)
                                             .arg(made.nozzlePlumeFramesConverged)
                                             .arg(made.portFramesConverged)))
                 << status.toStdString();
-            // Instants that did not converge are named in the box shown after the video is made.
-            const bool allConverged = made.nozzlePlumeFramesConverged == 2;
-            EXPECT_EQ(made.notice.contains(QStringLiteral("of the 2 nozzle-and-plume solves did not converge")), !allConverged);
+            // Instants that did not converge are told by their frames and the frames table, not in a box.
+            EXPECT_TRUE(made.notice.isEmpty()) << made.notice.toStdString();
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
         }
         table.close();
         QFile::remove(burnVideoTablePath(used.outputPath));
