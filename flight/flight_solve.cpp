@@ -493,9 +493,12 @@ void SingleFlight::flyCoastAndRecovery()
             r_.drogue_descent_rate_m_s = -verticalVelocityOf(phase_.state);
         } else {
             r_.main_deploy_time_s = r_.apogee_time_s;
-            r_.warnings.append(QStringLiteral("MAIN OPENS AT APOGEE — the apogee (%1 m) is below the main parachute's "
-                                              "deploy height (%2 m), so the main opens at apogee with the drogue.")
-                                   .arg(g6(r_.apogee_m), g6(deploy)));
+            // A vehicle still on its rail at its top never flew, and no parachute of it opens.
+            if (!flags_.onRail)
+                r_.warnings.append(QStringLiteral("MAIN OPENS AT APOGEE — the apogee (%1 m) is below the main "
+                                                  "parachute's deploy height (%2 m), so the main opens at apogee with "
+                                                  "the drogue.")
+                                       .arg(g6(r_.apogee_m), g6(deploy)));
         }
     }
     if (!flyPhaseUntil(phase_, [](const FlightState& y) { return heightOf(y) <= 0.0; },

@@ -90,15 +90,22 @@ TEST(FlightEvents, NoLiftOffSaysWhatHoldsTheVehicle)
 
 // Lifted at the thrust's peak against a head wind's drag nearly as large, the vehicle climbs a
 // little, then the falling thrust lets the drag push it back down the rail, past where it stood,
-// before the burn ends: its highest point is the figure given, not where it was at burnout.
+// before the burn ends: its highest point is the figure given, not where it was at burnout, and
+// the main parachute set to open at 150 m is not said to open at that top.
 TEST(FlightEvents, AVehicleSlidingBackPastTheFootOfItsRailGivesItsHighestPoint)
 {
     // Drag at rest 240 N (0.5 * 1.225 * 15^2 * 0.5 * A), 3.6 N short of the peak thrust less the
     // weight along the rail.
     const double area = 240.0 / (0.5 * 1.225 * 15.0 * 15.0 * 0.5);
     const double diameter = std::sqrt(4.0 * area / std::numbers::pi);
-    const FlightResult r = fly(inAHeadWind(quickProject(kMotor, 0.5, diameter, 0.5)));
+    ProjectData project = inAHeadWind(quickProject(kMotor, 0.5, diameter, 0.5));
+    project.flight.parachuteDiameterM = 1.0;
+    project.flight.parachuteDragCoefficient = 1.5;
+    project.flight.mainDeployAltitudeM = 150.0;
+    const FlightResult r = fly(project);
     ASSERT_EQ(r.termination_reason.toStdString(), "rail_not_left");
+    // A vehicle that never left its rail opens no parachute either.
+    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(QLatin1Char('|')).toStdString();
     EXPECT_GT(r.liftoff_time_s, 0.0);
     // Where it first moves down after burnout it is below the foot of the rail.
     EXPECT_LT(r.apogee_m, 0.0);
