@@ -107,6 +107,8 @@ private:
     void record(const FlightState& state, BurnPoint burn, double timeS, double area);
     FlightDerivative poweredDerivative(size_t interval) const;
     double thrustAtSite(BurnPoint burn) const;
+    QString noLiftOffWarning(BurnPoint peak) const;
+    void noteRailTop(const FlightDerivative& powered, double endTimeS, const FlightState& end);
     void failIntegration();
     QString workBudgetSentence() const;
     void failDescent();
@@ -130,6 +132,7 @@ private:
     FlightState padState_{};
     double vehicleMassKg_ = 0.0;
     bool apogeeUnderPower_ = false;
+    double railTopM_ = 0.0;  // the highest it got on the rail during the burn
     bool failed_ = false;
 };
 
@@ -156,6 +159,23 @@ double SingleFlight::thrustAtSite(BurnPoint burn) const
     FlightSample s;
     flightStateAt(model_, padState_, burn, true, false, 0.0, 0.0, s);
     return s.thrustN;
+}
+
+// A thrust above the weight that still does not lift the vehicle is held by the wind's drag on
+// it at rest (a head wind along a tilted rail): the sentence says which of the two holds it.
+QString SingleFlight::noLiftOffWarning(BurnPoint peak) const
+{
+    if (!(r_.peak_thrust_to_weight > 1.0))
+        return QStringLiteral("NO LIFT-OFF — the thrust never exceeds the weight of the %1 kg vehicle (peak thrust "
+                              "over weight %2). Nothing was flown.")
+            .arg(g6(r_.liftoff_mass_kg), g6(r_.peak_thrust_to_weight));
+    FlightSample s;
+    flightStateAt(model_, padState_, peak, flags_.onRail, false, 0.0, 0.0, s);
+    const double weightAlongRail = s.massKg * gravityAt(in_.launchAltitudeM) * model_.railDirection.u;
+    return QStringLiteral("NO LIFT-OFF — the wind's drag on the vehicle at rest holds it on the pad: at its peak the "
+                          "thrust of %1 N, %2 times the weight of the %3 kg vehicle, does not exceed that drag, %4 N, "
+                          "and the %5 N of its weight along the rail. Nothing was flown.")
+        .arg(g6(s.thrustN), g6(r_.peak_thrust_to_weight), g6(r_.liftoff_mass_kg), g6(s.dragN), g6(weightAlongRail));
 }
 
 void SingleFlight::failIntegration()
@@ -334,6 +354,8 @@ void SingleFlight::flyPoweredPhase()
             failIntegration();
             return;
         }
+        if (flags_.onRail)
+            noteRailTop(powered, t1, next);
         if (!flags_.onRail && climbing && verticalVelocityOf(next) < 0.0 && heightOf(next) > 0.0) {
             FlightState located;
             double offset = 0.0;
@@ -352,6 +374,21 @@ void SingleFlight::flyPoweredPhase()
     }
 }
 
+// The highest the vehicle gets while on its rail, for the sentence of a vehicle that slides back:
+// a top inside the interval is located, as the apogee is.
+void SingleFlight::noteRailTop(const FlightDerivative& powered, double endTimeS, const FlightState& end)
+{
+    railTopM_ = std::max(railTopM_, heightOf(end));
+    if (!(verticalVelocityOf(phase_.state) >= 0.0 && verticalVelocityOf(end) < 0.0))
+        return;
+    FlightState located;
+    double offset = 0.0;
+    locateEvent(
+        powered, phase_.state, [](const FlightState& y) { return verticalVelocityOf(y) < 0.0; }, phase_.timeS,
+        endTimeS - phase_.timeS, located, offset, &stats_);
+    railTopM_ = std::max(railTopM_, heightOf(located));
+}
+
 void SingleFlight::burnout()
 {
     const BurnCurve& curve = model_.burn->curve;
@@ -362,15 +399,19 @@ void SingleFlight::burnout()
         thrusts.push_back(
             thrustAtSite(BurnPoint{curve.thrustVacN[k], curve.propellantMassKg.front() - curve.propellantMassKg[k]}));
     double peak = 0.0;
-    for (double thrust : thrusts)
-        peak = std::max(peak, thrust);
+    size_t peakPoint = 0;
+    for (size_t k = 0; k < thrusts.size(); ++k) {
+        if (thrusts[k] > peak) {
+            peak = thrusts[k];
+            peakPoint = k;
+        }
+    }
     r_.peak_thrust_to_weight = weight > 0.0 ? peak / weight : 0.0;
     if (!flags_.liftedOff) {
         failed_ = true;
         r_.termination_reason = QStringLiteral("no_liftoff");
-        r_.warnings.append(QStringLiteral("NO LIFT-OFF — the thrust never exceeds the weight of the %1 kg vehicle (peak "
-                                          "thrust over weight %2). Nothing was flown.")
-                               .arg(g6(r_.liftoff_mass_kg), g6(r_.peak_thrust_to_weight)));
+        r_.warnings.append(noLiftOffWarning(
+            BurnPoint{curve.thrustVacN[peakPoint], curve.propellantMassKg.front() - curve.propellantMassKg[peakPoint]}));
         return;
     }
     r_.burnout_time_s = curve.timeS.back();
@@ -452,9 +493,12 @@ void SingleFlight::flyCoastAndRecovery()
             r_.drogue_descent_rate_m_s = -verticalVelocityOf(phase_.state);
         } else {
             r_.main_deploy_time_s = r_.apogee_time_s;
-            r_.warnings.append(QStringLiteral("MAIN OPENS AT APOGEE — the apogee (%1 m) is below the main parachute's "
-                                              "deploy height (%2 m), so the main opens at apogee with the drogue.")
-                                   .arg(g6(r_.apogee_m), g6(deploy)));
+            // A vehicle still on its rail at its top never flew, and no parachute of it opens.
+            if (!flags_.onRail)
+                r_.warnings.append(QStringLiteral("MAIN OPENS AT APOGEE — the apogee (%1 m) is below the main "
+                                                  "parachute's deploy height (%2 m), so the main opens at apogee with "
+                                                  "the drogue.")
+                                       .arg(g6(r_.apogee_m), g6(deploy)));
         }
     }
     if (!flyPhaseUntil(phase_, [](const FlightState& y) { return heightOf(y) <= 0.0; },
@@ -470,9 +514,15 @@ void SingleFlight::flyCoastAndRecovery()
     // margins are those of a slide up the rail, not of a flight.
     if (flags_.onRail) {
         r_.termination_reason = QStringLiteral("rail_not_left");
-        r_.errors.append(QStringLiteral("The vehicle did not leave the rail: it rose to %1 m on the %2 m rail and slid "
-                                        "back, its thrust too weak against its weight and drag. Nothing was flown.")
-                             .arg(g6(r_.apogee_m), g6(in_.railLengthM)));
+        // The apogee is where it first moves down after burnout: below its top when it slid back
+        // during the burn, below its start when it slid past the foot of the rail.
+        const double top = std::max(railTopM_, r_.apogee_m);
+        const QString rise = top > 0.0 ? QStringLiteral("it rose to %1 m on the %2 m rail and slid back")
+                                             .arg(g6(top), g6(in_.railLengthM))
+                                       : QStringLiteral("it did not rise on the %1 m rail").arg(g6(in_.railLengthM));
+        r_.errors.append(QStringLiteral("The vehicle did not leave the rail: %1, its thrust too weak against its "
+                                        "weight and drag. Nothing was flown.")
+                             .arg(rise));
         return;
     }
     r_.solved = true;

@@ -1,7 +1,11 @@
 #include "project/motor_file_json.h"
 
+#include "project/motor_file_limits.h"
+
 #include <QJsonArray>
 #include <QSet>
+
+#include <algorithm>
 
 namespace thlm {
 namespace {
@@ -66,7 +70,10 @@ void readNumber(const QJsonObject& object, const char* key, double& field, QStri
         errors << QStringLiteral("%1.%2: must be a number").arg(kPath, QLatin1String(key));
 }
 
-void readColumn(const QJsonObject& object, const char* key, std::vector<double>& field, QStringList& errors)
+// A column is read up to the point cap, as a motor file's curve is; `cut` is set when it goes on
+// past it. What lies beyond the cap is left out unread.
+void readColumn(const QJsonObject& object, const char* key, std::vector<double>& field, QStringList& errors,
+                bool& cut)
 {
     const auto it = object.constFind(QLatin1String(key));
     if (it == object.constEnd())
@@ -75,8 +82,11 @@ void readColumn(const QJsonObject& object, const char* key, std::vector<double>&
     std::vector<double> values;
     if (good) {
         const QJsonArray array = it->toArray();
-        values.reserve(size_t(array.size()));
-        for (const QJsonValue& v : array) {
+        const qsizetype kept = std::min<qsizetype>(array.size(), kMotorFileMaxPoints);
+        cut = cut || array.size() > kept;
+        values.reserve(size_t(kept));
+        for (qsizetype i = 0; i < kept; ++i) {
+            const QJsonValue v = array.at(i);
             if (!v.isDouble()) {
                 good = false;
                 break;
@@ -165,10 +175,13 @@ MotorFileData motorFileFromJson(const QJsonValue& value, QStringList& errors)
     readNumber(o, "lengthM", file.lengthM, errors);
     readNumber(o, "propellantMassKg", file.propellantMassKg, errors);
     readNumber(o, "loadedMassKg", file.loadedMassKg, errors);
-    readColumn(o, "timeS", file.timeS, errors);
-    readColumn(o, "thrustN", file.thrustN, errors);
-    readColumn(o, "massKg", file.massKg, errors);
-    readColumn(o, "cgFromForwardM", file.cgFromForwardM, errors);
+    bool cut = false;
+    readColumn(o, "timeS", file.timeS, errors, cut);
+    readColumn(o, "thrustN", file.thrustN, errors, cut);
+    readColumn(o, "massKg", file.massKg, errors, cut);
+    readColumn(o, "cgFromForwardM", file.cgFromForwardM, errors, cut);
+    if (cut)
+        errors << motorFilePointCapSentence(kPath);
     const auto source = o.constFind(QStringLiteral("source"));
     if (source != o.constEnd())
         readSource(*source, file.source, errors);

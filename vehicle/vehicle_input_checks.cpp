@@ -121,8 +121,7 @@ void checkLaunchGuides(const VehicleLaunchGuides& g, QList<QString>& errors)
 
 QString vehicleSizeBoundReason()
 {
-    return QStringLiteral("from some ten times that, the wind's drag on the vehicle at rest can outgrow its thrust, "
-                          "and the flight then finds no lift-off at a thrust many times its weight");
+    return QStringLiteral("a larger size is taken for a mistake in the input");
 }
 
 // A vehicle of more parts than any flies is a mistake of the file, and each part costs the build

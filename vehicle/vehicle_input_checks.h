@@ -10,16 +10,15 @@
 
 namespace thlm {
 
-// The largest sizes a vehicle's inputs may have. Far beyond them the flight breaks: the wind's drag
-// on the vehicle at rest outgrows its thrust, so that it never lifts off while its thrust is many
-// times its weight. In the example flights (4 m/s of wind on a rail 3 degrees from vertical) that
-// comes first from a fin thickness of some 780 km, a boattail of some 126 m across and a quick
-// vehicle of some 390 m across; each bound is a tenth of that or less.
+// The largest sizes a vehicle's inputs may have; a larger one is taken for a mistake in the input.
+// They do not keep a vehicle clear of the wind's drag at rest: within them a wide one in a strong
+// wind can be held on its rail (a quick vehicle of some 27 m across, in 30 m/s on the solid
+// example's rail), and its flight then ends in no lift-off that names the drag.
 inline constexpr double kLargestVehicleLengthM = 75000.0;
 inline constexpr double kLargestVehicleDiameterM = 12.0;
 inline constexpr double kLargestQuickVehicleDiameterM = 35.0;
 
-// What breaks beyond the bounds, as the refusals say it.
+// Why a size beyond its bound is refused, as the refusals say it.
 QString vehicleSizeBoundReason();
 
 // Appends every range problem of the vehicle to errors.

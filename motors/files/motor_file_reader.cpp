@@ -63,13 +63,6 @@ MotorFileData newRecord(const QString& format, const QString& fileName)
     return m;
 }
 
-QString pointCapSentence(const QString& where)
-{
-    return QStringLiteral("%1: the motor has more than %2 points; the rest of its curve is left out.")
-        .arg(where)
-        .arg(kMotorFileMaxPoints);
-}
-
 // Whether text left over after the motor cap holds anything but blank and comment lines, that is,
 // whether motors were really left out.
 bool holdsMoreThanComments(QStringView rest)
@@ -125,7 +118,7 @@ void readRasp(const QString& text, const QString& fileName, std::vector<MotorFil
                     open->thrustN.front() = *f;
                 } else if (open->timeS.size() >= size_t(kMotorFileMaxPoints)) {
                     if (!pointCapHit)
-                        problems.add(pointCapSentence(where()));
+                        problems.add(motorFilePointCapSentence(where()));
                     pointCapHit = true;
                 } else {
                     open->timeS.push_back(*t);
@@ -225,7 +218,7 @@ void readRockSim(const QString& text, const QString& fileName, std::vector<Motor
             }
             if (engine->timeS.size() >= size_t(kMotorFileMaxPoints)) {
                 if (!pointCapHit)
-                    problems.add(pointCapSentence(engine->name));
+                    problems.add(motorFilePointCapSentence(engine->name));
                 pointCapHit = true;
                 continue;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/motor_file_data.h"
+#include "project/motor_file_limits.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +11,8 @@
 namespace thlm {
 
 // Limits on what one motor file may hold; a file beyond them is refused or cut with a sentence.
+// The points of one motor are capped at kMotorFileMaxPoints.
 inline constexpr int kMotorFileMaxChars = 8 * 1024 * 1024;
-inline constexpr int kMotorFileMaxPoints = 100000;  // per motor
 inline constexpr int kMotorFileMaxMotors = 1000;
 inline constexpr int kMotorFileMaxProblems = 100;
 

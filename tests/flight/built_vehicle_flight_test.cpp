@@ -219,8 +219,8 @@ TEST(BuiltVehicleFlight, AVehicleThatNeverLeavesTheRailIsNotFlown)
 
 // Up to the largest sizes the checks let pass, the solid example in its own wind (4 m/s on a rail
 // 3 degrees from vertical) flies or says why it did not with a sentence true of it: never a
-// no-lift-off at a thrust above its weight, never an integration that did not converge. Ten times
-// the bound is where the wind's drag on the vehicle at rest first outgrows the thrust.
+// no-lift-off at a thrust above its weight, never an integration that did not converge. In this wind,
+// ten times the bound is where the wind's drag on the vehicle at rest first outgrows the thrust.
 TEST(BuiltVehicleFlight, SizesUpToTheirBoundsFlyAsTheirPhysicsSays)
 {
     const struct {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <numbers>
 
@@ -22,22 +24,102 @@ FlightResult fly(const ProjectData& project, const FlightVariation& variation = 
     return result.flight;
 }
 
+// A vehicle on a 2 m rail tilted 30 degrees north, into a 30 m/s wind from the north: at rest the
+// air meets it along the rail at 30 sin 30 = 15 m/s.
+ProjectData inAHeadWind(ProjectData project)
+{
+    project.flight.railLengthM = 2.0;
+    project.flight.launchAngleDeg = 30.0;
+    project.flight.launchAzimuthDeg = 0.0;
+    project.flight.windSpeedMS = 30.0;
+    project.flight.windDirectionDeg = 0.0;
+    return project;
+}
+
 }  // namespace
 
-TEST(FlightEvents, NoLiftOffWhenTheThrustNeverBeatsTheWeight)
+// What holds a vehicle on the pad is named: its weight where the thrust never exceeds it, the
+// wind's drag at rest where a thrust above the weight does not lift it.
+TEST(FlightEvents, NoLiftOffSaysWhatHoldsTheVehicle)
 {
-    const FlightResult r = fly(quickProject(kMotor, 30.0, 0.1, 0.5));
-    EXPECT_TRUE(r.attempted);
-    EXPECT_FALSE(r.solved);
-    EXPECT_EQ(r.termination_reason, QStringLiteral("no_liftoff"));
-    const double weight = (30.0 + 0.25) * 9.80665;
-    EXPECT_NEAR(r.peak_thrust_to_weight, 250.0 / weight, 1e-12);
-    EXPECT_EQ(r.liftoff_time_s, 0.0);
-    EXPECT_EQ(r.curve.time_s.size(), 1u);
-    ASSERT_EQ(r.warnings.size(), 1);
-    EXPECT_EQ(r.warnings.first(), QStringLiteral("NO LIFT-OFF — the thrust never exceeds the weight of the 30.25 kg "
-                                                 "vehicle (peak thrust over weight %1). Nothing was flown.")
-                                      .arg(QString::number(250.0 / weight, 'g', 6)));
+    constexpr double kG0 = 9.80665;
+    constexpr double kSeaLevelDensity = 1.225;
+    const double cos30 = std::cos(std::numbers::pi / 6.0);
+    const auto g6 = [](double v) { return QString::number(v, 'g', 6); };
+    const auto weightSentence = [&](double massKg) {
+        return QStringLiteral("NO LIFT-OFF — the thrust never exceeds the weight of the %1 kg vehicle (peak thrust "
+                              "over weight %2). Nothing was flown.")
+            .arg(g6(massKg), g6(250.0 / (massKg * kG0)));
+    };
+    // The drag at rest along the rail, the thrust at its 250 N peak (0.05 s, when 0.012 kg of the
+    // 0.12 kg of propellant is burnt, as the impulse goes) and the weight along the rail there.
+    const auto dragSentence = [&](double vehicleKg, double diameterM, double cd) {
+        const double liftoffKg = vehicleKg + 0.25;
+        const double impulse = 0.5 * 250.0 * 0.05 + 0.5 * (250.0 + 220.0) * 0.45 + 0.5 * (220.0 + 180.0) * 0.7 +
+                               0.5 * 180.0 * 0.3;
+        const double atPeakKg = liftoffKg - 0.12 * (0.5 * 250.0 * 0.05) / impulse;
+        const double drag = 0.5 * kSeaLevelDensity * 15.0 * 15.0 * cd * std::numbers::pi / 4.0 * diameterM * diameterM;
+        return QStringLiteral("NO LIFT-OFF — the wind's drag on the vehicle at rest holds it on the pad: at its peak "
+                              "the thrust of 250 N, %1 times the weight of the %2 kg vehicle, does not exceed that "
+                              "drag, %3 N, and the %4 N of its weight along the rail. Nothing was flown.")
+            .arg(g6(250.0 / (liftoffKg * kG0)), g6(liftoffKg), g6(drag), g6(atPeakKg * kG0 * cos30));
+    };
+    const struct {
+        const char* name;
+        ProjectData project;
+        QString warning;
+    } cases[] = {
+        {"too heavy in still air", quickProject(kMotor, 30.0, 0.1, 0.5), weightSentence(30.25)},
+        {"too heavy in a head wind", inAHeadWind(quickProject(kMotor, 30.0, 3.0, 0.5)), weightSentence(30.25)},
+        {"light but wide in a head wind", inAHeadWind(quickProject(kMotor, 0.5, 3.2, 0.5)),
+         dragSentence(0.5, 3.2, 0.5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlightResult r = fly(c.project);
+        EXPECT_TRUE(r.attempted);
+        EXPECT_FALSE(r.solved);
+        EXPECT_EQ(r.termination_reason, QStringLiteral("no_liftoff"));
+        EXPECT_NEAR(r.peak_thrust_to_weight, 250.0 / (r.liftoff_mass_kg * kG0), 1e-12);
+        EXPECT_EQ(r.liftoff_time_s, 0.0);
+        EXPECT_EQ(r.curve.time_s.size(), 1u);
+        ASSERT_EQ(r.warnings.size(), 1);
+        EXPECT_EQ(r.warnings.first().toStdString(), c.warning.toStdString());
+    }
+}
+
+// Lifted at the thrust's peak against a head wind's drag nearly as large, the vehicle climbs a
+// little, then the falling thrust lets the drag push it back down the rail, past where it stood,
+// before the burn ends: its highest point is the figure given, not where it was at burnout, and
+// the main parachute set to open at 150 m is not said to open at that top.
+TEST(FlightEvents, AVehicleSlidingBackPastTheFootOfItsRailGivesItsHighestPoint)
+{
+    // Drag at rest 240 N (0.5 * 1.225 * 15^2 * 0.5 * A), 3.6 N short of the peak thrust less the
+    // weight along the rail.
+    const double area = 240.0 / (0.5 * 1.225 * 15.0 * 15.0 * 0.5);
+    const double diameter = std::sqrt(4.0 * area / std::numbers::pi);
+    ProjectData project = inAHeadWind(quickProject(kMotor, 0.5, diameter, 0.5));
+    project.flight.parachuteDiameterM = 1.0;
+    project.flight.parachuteDragCoefficient = 1.5;
+    project.flight.mainDeployAltitudeM = 150.0;
+    const FlightResult r = fly(project);
+    ASSERT_EQ(r.termination_reason.toStdString(), "rail_not_left");
+    // A vehicle that never left its rail opens no parachute either.
+    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(r.liftoff_time_s, 0.0);
+    // Where it first moves down after burnout it is below the foot of the rail.
+    EXPECT_LT(r.apogee_m, 0.0);
+    ASSERT_FALSE(r.errors.isEmpty());
+    static const QRegularExpression sentence(
+        QStringLiteral("^The vehicle did not leave the rail: it rose to (\\S+) m on the 2 m rail and slid back, its "
+                       "thrust too weak against its weight and drag\\. Nothing was flown\\.$"));
+    const QRegularExpressionMatch match = sentence.match(r.errors.back());
+    ASSERT_TRUE(match.hasMatch()) << r.errors.back().toStdString();
+    const double top = match.captured(1).toDouble();
+    EXPECT_GT(top, 0.0);
+    EXPECT_LT(top, 2.0);
+    for (double altitude : r.curve.altitude_m)
+        EXPECT_LE(altitude, top * (1.0 + 1e-5));
 }
 
 TEST(FlightEvents, LiftOffFoundInsideItsFirstInterval)

@@ -66,13 +66,11 @@ TEST(FlightInputsRefused, EachBadInputGivesItsSentence)
         {"body diameter infinite", [](FlightInputs& f) { f.bodyDiameterM = kInf; },
          "flight.bodyDiameterM: must be a finite number > 0 m (got inf)"},
         {"body diameter 1e17 m", [](FlightInputs& f) { f.bodyDiameterM = 1e17; },
-         "flight.bodyDiameterM: must be at most 35 m (got 1e+17): from some ten times that, the wind's drag on the "
-         "vehicle at rest can outgrow its thrust, and the flight then finds no lift-off at a thrust many times its "
-         "weight"},
+         "flight.bodyDiameterM: must be at most 35 m (got 1e+17): a larger size is taken for a mistake in the "
+         "input"},
         {"body diameter 36 m", [](FlightInputs& f) { f.bodyDiameterM = 36; },
-         "flight.bodyDiameterM: must be at most 35 m (got 36): from some ten times that, the wind's drag on the "
-         "vehicle at rest can outgrow its thrust, and the flight then finds no lift-off at a thrust many times its "
-         "weight"},
+         "flight.bodyDiameterM: must be at most 35 m (got 36): a larger size is taken for a mistake in the "
+         "input"},
         {"drag coefficient negative", [](FlightInputs& f) { f.dragCoefficient = -0.1; },
          "flight.dragCoefficient: must be a finite number >= 0 (got -0.1)"},
         {"wind too strong", [](FlightInputs& f) { f.windSpeedMS = 31; },

@@ -1,8 +1,7 @@
 // A flight's work is bounded whatever its inputs: an input no vehicle has that the checks let pass
 // (a parachute of kilometres, a millimetre value typed into a metre field) ends as not converged
 // with a sentence once the flight has spent its evaluations, instead of halving its steps for
-// minutes; a length far beyond where the flight breaks (a body 1e17 m long) is refused before any
-// work.
+// minutes; a length far beyond its bound (a body 1e17 m long) is refused before any work.
 // The budget is checked by counting the work, never by a clock.
 #include "flight/flight_solve.h"
 #include "flight_fixtures.h"
@@ -63,7 +62,7 @@ TEST(FlightWorkBudget, AbsurdSizesEndAsNotConvergedWithinTheBudget)
 }
 
 // A body 1e17 m long once spent the whole budget of a one-stage flight and of a two-stage stack
-// near lift-off; as a length beyond where the flight breaks it is refused before a single evaluation.
+// near lift-off; as a length beyond its bound it is refused before a single evaluation.
 TEST(FlightWorkBudget, ABodyBeyondAnyVehicleCostsNoFlightWork)
 {
     for (const char* example : {"hybrid_rocket_nitrous.json", "two_stage_rocket.json"}) {
@@ -75,9 +74,8 @@ TEST(FlightWorkBudget, ABodyBeyondAnyVehicleCostsNoFlightWork)
         EXPECT_FALSE(flown.stats.budgetSpent);
         EXPECT_EQ(flown.stats.evaluations, 0);
         EXPECT_TRUE(flown.flight.errors.contains(
-            QStringLiteral("flight.vehicle.body[0].lengthM: must be at most 75000 m (got 1e+17): from some ten times "
-                           "that, the wind's drag on the vehicle at rest can outgrow its thrust, and the flight then "
-                           "finds no lift-off at a thrust many times its weight")))
+            QStringLiteral("flight.vehicle.body[0].lengthM: must be at most 75000 m (got 1e+17): a larger size is "
+                           "taken for a mistake in the input")))
             << flown.flight.errors.join(QLatin1Char('|')).toStdString();
     }
 }

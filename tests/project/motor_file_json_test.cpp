@@ -1,10 +1,15 @@
 #include "project/motor_file_json.h"
 
+#include "project/flight_inputs.h"
+#include "project/motor_file_limits.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace thlm {
 namespace {
@@ -104,6 +109,72 @@ TEST(MotorFileJson, NotAnObject)
     QStringList errors;
     motorFileFromJson(o, errors);
     EXPECT_EQ(errors, QStringList{"flight.motorFile.source: must be an object"});
+}
+
+// A record of n points in each of its four columns, point i at i/100000 s.
+MotorFileData curveOf(int n)
+{
+    MotorFileData f = catalogueFile();
+    f.timeS.clear();
+    f.thrustN.clear();
+    f.massKg.clear();
+    f.cgFromForwardM.clear();
+    for (int i = 0; i < n; ++i) {
+        f.timeS.push_back(i * 1e-5);
+        f.thrustN.push_back(50.0);
+        f.massKg.push_back(0.125 - 0.0625 * i / n);
+        f.cgFromForwardM.push_back(0.06);
+    }
+    return f;
+}
+
+// A curve in a project body is held to the same cap as one in a motor file, with the same
+// sentence: the first 100000 points of every column are kept, the rest are left out.
+TEST(MotorFileJson, ACurveBeyondThePointCapIsCutAsAMotorFileIs)
+{
+    const QString cutSentence =
+        QStringLiteral("flight.motorFile: the motor has more than 100000 points; the rest of its curve is left out.");
+    const struct {
+        int points;
+        QStringList errors;
+    } cases[] = {
+        {kMotorFileMaxPoints, {}},
+        {kMotorFileMaxPoints + 1, {cutSentence}},
+        {kMotorFileMaxPoints + 5000, {cutSentence}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        const MotorFileData written = curveOf(c.points);
+        QStringList errors;
+        const MotorFileData read = motorFileFromJson(motorFileToJson(written), errors);
+        EXPECT_EQ(errors, c.errors);
+        const size_t kept = size_t(kMotorFileMaxPoints);
+        using Column = std::vector<double> MotorFileData::*;
+        for (const Column column : {&MotorFileData::timeS, &MotorFileData::thrustN, &MotorFileData::massKg,
+                                    &MotorFileData::cgFromForwardM}) {
+            const std::vector<double>& got = read.*column;
+            const std::vector<double>& given = written.*column;
+            ASSERT_EQ(got.size(), kept);
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), given.begin()));
+        }
+    }
+}
+
+// The sustainer's motor is read by the same reader, its sentence naming its own path.
+TEST(MotorFileJson, EveryCurveOfAFlightIsCapped)
+{
+    const QJsonObject curve = motorFileToJson(curveOf(kMotorFileMaxPoints + 1));
+    QJsonObject flight;
+    flight.insert("motorFile", curve);
+    flight.insert("stage2", QJsonObject{{"motor", curve}});
+    const FlightInputs read = flightInputsFromJson(flight);
+    EXPECT_EQ(read.problems,
+              (QList<QString>{
+                  "flight.motorFile: the motor has more than 100000 points; the rest of its curve is left out.",
+                  "flight.stage2.motor: the motor has more than 100000 points; the rest of its curve is left out.",
+              }));
+    EXPECT_EQ(read.motorFile.timeS.size(), size_t(kMotorFileMaxPoints));
+    EXPECT_EQ(read.stage2.motor.timeS.size(), size_t(kMotorFileMaxPoints));
 }
 
 QJsonValue randomValue(QRandomGenerator& rng, int depth)

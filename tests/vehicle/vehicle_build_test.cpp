@@ -666,14 +666,11 @@ TEST(VehicleBuild, OverlappingFinSetsAreThePairsWhoseRootsShareLength)
                                         "the body's length."));
 }
 
-// Sizes are bounded a tenth below where the flight first breaks (the wind's drag on the vehicle at
-// rest outgrows its thrust): sizes across the vehicle at 12 m, every other length at 75 km. At the
-// bound nothing is refused; beyond it the sentence says what breaks.
-TEST(VehicleBuild, SizesBeyondWhereTheFlightBreaksAreRefused)
+// Sizes across the vehicle are bounded at 12 m, every other length at 75 km. At the bound nothing
+// is refused; beyond it the sentence says the size is taken for a mistake.
+TEST(VehicleBuild, SizesBeyondTheirBoundsAreRefused)
 {
-    const QString reason = QStringLiteral("from some ten times that, the wind's drag on the vehicle at rest can outgrow "
-                                          "its thrust, and the flight then finds no lift-off at a thrust many times its "
-                                          "weight");
+    const QString reason = QStringLiteral("a larger size is taken for a mistake in the input");
     const struct {
         const char* path;
         double bound;
