@@ -1,5 +1,6 @@
 #include "app/process_environment.h"
 
+#include "app/cli/escaped_failure.h"
 #include "platform/process_scratch.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QThreadPool>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -132,24 +134,46 @@ QList<QByteArray> requestedPlatforms(int argc, char* argv[])
 struct StartFailureFallback {
     QtMessageHandler previous = nullptr;
     QByteArray sentence;
+    void (*outOfMemory)() = nullptr;
+    QString noMemoryText;       // the system's text for ENOMEM, as Qt's loader quotes it
+    bool memoryRefused = false;  // a plugin could not be mapped for want of address space
 };
 
 StartFailureFallback& startFailureFallback()
 {
-    // Qt's message handler is one per process; this keeps the handler to hand messages on to and
+    // Qt's message handler is one per process: this keeps the handler to hand messages on to and
     // the sentence to end with.
     static StartFailureFallback fallback;
     return fallback;
 }
 
+// What is left once a plugin could not be mapped: less than loading a platform takes (the
+// offscreen plugin is some hundred KiB, the X11 one with its libraries a few MiB).
+constexpr unsigned long long kPlatformLoadRoom = 8ULL << 20;
+
 void startFailureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    StartFailureFallback& fallback = startFailureFallback();
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", startFailureFallback().sentence.constData());
+        // A platform that is there but could not be mapped is memory that ran out, not a missing
+        // platform.
+        if (fallback.outOfMemory && (fallback.memoryRefused || addressSpaceLeftBelow(kPlatformLoadRoom)))
+            fallback.outOfMemory();
+        std::fprintf(stderr, "%s\n", fallback.sentence.constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (QtMessageHandler previous = startFailureFallback().previous)
+    const bool loader = qstrcmp(context.category, "qt.core.plugin.loader") == 0;
+    if (loader && message.contains(fallback.noMemoryText)) {
+        // The run either starts all the same (the plugin was not the one asked for) or ends as
+        // memory that ran out: either way the line says nothing more.
+        fallback.memoryRefused = true;
+        return;
+    }
+    // Qt's "could not find the platform" where the platform could not be mapped.
+    if (fallback.memoryRefused && qstrcmp(context.category, "qt.qpa.plugin") == 0)
+        return;
+    if (QtMessageHandler previous = fallback.previous)
         previous(type, context, message);
 }
 
@@ -236,10 +260,14 @@ void keepSharedWorkerStacksSmall()
     QThreadPool::globalInstance()->setStackSize(512 * 1024);
 }
 
-void installStartFailureFallback(const QByteArray& sentence)
+void installStartFailureFallback(const QByteArray& sentence, void (*outOfMemory)())
 {
-    startFailureFallback().sentence = sentence;
-    startFailureFallback().previous = qInstallMessageHandler(startFailureHandler);
+    StartFailureFallback& fallback = startFailureFallback();
+    fallback.sentence = sentence;
+    fallback.outOfMemory = outOfMemory;
+    fallback.noMemoryText = QString::fromLocal8Bit(std::strerror(ENOMEM));
+    fallback.memoryRefused = false;
+    fallback.previous = qInstallMessageHandler(startFailureHandler);
 }
 
 void removeStartFailureFallback()
