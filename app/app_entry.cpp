@@ -102,6 +102,11 @@ int runApplication(int argc, char* argv[])
                                 endRunOutOfMemory);
     QApplication app(platformArguments.argc, platformArguments.argv.data());
     removeStartFailureFallback();
+    // A platform that started without a screen (a framebuffer that is not there) can make no window.
+    if (opensWindow && !QGuiApplication::primaryScreen()) {
+        std::fprintf(stderr, "%s\n", kNoDisplaySentence);
+        return 1;
+    }
     QApplication::setApplicationName(QString::fromUtf8(productName));
     QApplication::setApplicationVersion(QString::fromUtf8(applicationVersionText));
     QApplication::setOrganizationName(QString::fromUtf8(organisationName));

@@ -1,6 +1,7 @@
 #include "app/process_environment.h"
 
 #include "app/cli/escaped_failure.h"
+#include "app/platform_probe.h"
 #include "platform/process_scratch.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 
 #if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -51,11 +53,24 @@ bool x11DisplayAnswers(const QByteArray& display)
     const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
     bool answers = false;
     if (connect && hasError && disconnect) {
+        // A server that refuses the client (no cookie for it) has the library write the server's
+        // reason to standard error: the question says nothing there.
+        std::fflush(stderr);
+        const int standardError = ::dup(STDERR_FILENO);
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (standardError >= 0 && nothing >= 0)
+            ::dup2(nothing, STDERR_FILENO);
         // The library hands back a connection object even when it failed; it is released either way.
         void* connection = connect(display.constData(), nullptr);
         answers = connection && hasError(connection) == 0;
         if (connection)
             disconnect(connection);
+        if (standardError >= 0 && nothing >= 0)
+            ::dup2(standardError, STDERR_FILENO);
+        if (nothing >= 0)
+            ::close(nothing);
+        if (standardError >= 0)
+            ::close(standardError);
     }
     ::dlclose(xcb);
     return answers;
@@ -96,8 +111,9 @@ QByteArray platformName(const QByteArray& entry)
     return entry.split(':').front().trimmed().toLower();
 }
 
-// Platforms that draw without a display server (offscreen, minimal, vnc, eglfs, linuxfb, ...)
-// always open; X11 and Wayland need theirs to answer.
+// X11 and Wayland need their display server to answer; the platforms that draw into memory
+// (offscreen, minimal, vnc) always start; any other (eglfs, linuxfb, ...) needs its device, which
+// only starting it tells.
 bool platformReachable(const QByteArray& entry)
 {
     const QByteArray name = platformName(entry);
@@ -107,8 +123,12 @@ bool platformReachable(const QByteArray& entry)
     if (name.startsWith("wayland"))
         return (named("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland") &&
                waylandDisplayAnswers(qgetenv("WAYLAND_DISPLAY"));
-#endif
+    if (name == "offscreen" || name == "minimal" || name == "vnc")
+        return true;
+    return !name.isEmpty() && platformStartsWithAScreen(entry);
+#else
     return !name.isEmpty();
+#endif
 }
 
 // The platforms Qt will try, in its order: the value of the last "-platform" argument, else
