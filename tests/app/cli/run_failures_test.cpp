@@ -567,23 +567,29 @@ TEST(RunFailures, JustAboveTheLoadersEdgeEachModeEndsInItsMemoryFailure)
     }
 
     const QByteArray reference = fileBytesOf(QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json"));
+    // One quick case: where memory allows, the suite runs it and passes.
+    QTemporaryDir cases;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(THLM_SOURCE_DIR "/validation_cases/010_solid_bates_closed_forms.json"),
+                            cases.filePath(QStringLiteral("010_solid_bates_closed_forms.json"))));
     const QByteArray memory = " stopped: the memory this process may use ran out (an allocation failed).";
     struct Mode {
-        const char* option;
+        QStringList args;
         QByteArray input;
         int failureCode;
         QByteArray failureOut;  // the end of standard output on the memory failure
         QByteArray failureErr;  // a line of standard error on it
     };
     const Mode modes[] = {
-        {"--version", {}, 1, {}, "--version" + memory + "\n"},
-        {"--solve", reference, 1, {}, "{\"ok\":false,\"error\":\"--solve" + memory + "\"}\n"},
-        {"--flowfield-vtk-selftest", {}, 2, "RESULT: ERROR (out of memory)\n", "--flowfield-vtk-selftest" + memory + "\n"},
+        {{QStringLiteral("--version")}, {}, 1, {}, "--version" + memory + "\n"},
+        {{QStringLiteral("--solve")}, reference, 1, {}, "{\"ok\":false,\"error\":\"--solve" + memory + "\"}\n"},
+        {{QStringLiteral("--flowfield-vtk-selftest")}, {}, 2, "RESULT: ERROR (out of memory)\n", "--flowfield-vtk-selftest" + memory + "\n"},
+        // Its folder that could not be opened for want of memory is no folder without cases.
+        {{QStringLiteral("--validate-suite"), cases.path()}, {}, 1, {}, "--validate-suite" + memory + "\n"},
     };
     for (const Mode& mode : modes) {
         for (rlim_t kib = starts; kib < starts + 1280; kib += 32) {
-            SCOPED_TRACE(std::to_string(kib) + " KiB, " + mode.option);
-            const ToolRun run = runTool({QString::fromLatin1(mode.option)}, mode.input, ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)});
+            SCOPED_TRACE(std::to_string(kib) + " KiB, " + mode.args.join(' ').toStdString());
+            const ToolRun run = runTool(mode.args, mode.input, ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)});
             EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
             EXPECT_FALSE(run.err.contains("terminate called")) << run.err.toStdString();
             EXPECT_FALSE(run.err.contains("no Qt platform could be loaded")) << run.err.toStdString();
