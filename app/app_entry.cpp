@@ -48,7 +48,7 @@ QByteArray modeStartFailureSentence(const CliMode& mode)
     const QString sentence = QStringLiteral("%1 could not start: no Qt platform could be loaded for it, not even the "
                                             "offscreen one.")
                                  .arg(mode.option);
-    if (mode.jsonTool)
+    if (mode.failureForm == CliFailureForm::JsonError)
         return QByteArrayLiteral("{\"ok\":false,\"error\":\"") + sentence.toUtf8() + QByteArrayLiteral("\"}");
     return sentence.toUtf8();
 }
@@ -57,16 +57,18 @@ QByteArray modeStartFailureSentence(const CliMode& mode)
 
 int runApplication(int argc, char* argv[])
 {
+    markProgramStarted();
+    // Memory that runs out where no handler can catch it (a worker thread, a destructor) ends the
+    // run as this mode's failure, not in an abort. The loader has armed it already where it runs
+    // code before the libraries start.
+    armLastResortFailure(argc, argv);
+    endRunOnANullAccessAtTheMemoryLimit();
+    endRunWhenAThreadCannotStart();
     ignoreFileSizeSignal();
     // Made before the application object, which looks for the runtime folder, and removed after it.
     const PrivateRuntimeFolder runtimeFolder;
     const CliMode* startMode = cliModeOf(argc, argv);
     const bool opensWindow = startMode == nullptr;
-    // Memory that runs out where no handler can catch it (a worker thread, a destructor) ends the
-    // run as this mode's failure, not in an abort.
-    armLastResortFailure(startMode);
-    endRunWhenAThreadCannotStart();
-    endRunOnANullAccessAtTheMemoryLimit();
     keepSharedWorkerStacksSmall();
     // A mistyped mode never opens the window: on the offscreen platform that window would never
     // return to the script that asked for a mode.
@@ -94,11 +96,17 @@ int runApplication(int argc, char* argv[])
         qputenv("QT_NO_GLIB", "1");
     }
     PlatformArguments platformArguments(argc, argv, platforms);
-    // A platform that still fails inside the application object (a plugin that cannot be read)
-    // ends the run with a sentence, not an abort.
-    installStartFailureFallback(opensWindow ? QByteArray(kNoDisplaySentence) : modeStartFailureSentence(*startMode));
+    // A platform that still fails inside the application object (a plugin that cannot be read, or
+    // mapped) ends the run with a sentence, not an abort.
+    installStartFailureFallback(opensWindow ? QByteArray(kNoDisplaySentence) : modeStartFailureSentence(*startMode),
+                                endRunOutOfMemory);
     QApplication app(platformArguments.argc, platformArguments.argv.data());
     removeStartFailureFallback();
+    // A platform that started without a screen (a framebuffer that is not there) can make no window.
+    if (opensWindow && !QGuiApplication::primaryScreen()) {
+        std::fprintf(stderr, "%s\n", kNoDisplaySentence);
+        return 1;
+    }
     QApplication::setApplicationName(QString::fromUtf8(productName));
     QApplication::setApplicationVersion(QString::fromUtf8(applicationVersionText));
     QApplication::setOrganizationName(QString::fromUtf8(organisationName));

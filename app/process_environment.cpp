@@ -1,5 +1,7 @@
 #include "app/process_environment.h"
 
+#include "app/cli/escaped_failure.h"
+#include "app/platform_probe.h"
 #include "platform/process_scratch.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QThreadPool>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 
 #if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -49,11 +53,24 @@ bool x11DisplayAnswers(const QByteArray& display)
     const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
     bool answers = false;
     if (connect && hasError && disconnect) {
+        // A server that refuses the client (no cookie for it) has the library write the server's
+        // reason to standard error: the question says nothing there.
+        std::fflush(stderr);
+        const int standardError = ::dup(STDERR_FILENO);
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (standardError >= 0 && nothing >= 0)
+            ::dup2(nothing, STDERR_FILENO);
         // The library hands back a connection object even when it failed; it is released either way.
         void* connection = connect(display.constData(), nullptr);
         answers = connection && hasError(connection) == 0;
         if (connection)
             disconnect(connection);
+        if (standardError >= 0 && nothing >= 0)
+            ::dup2(standardError, STDERR_FILENO);
+        if (nothing >= 0)
+            ::close(nothing);
+        if (standardError >= 0)
+            ::close(standardError);
     }
     ::dlclose(xcb);
     return answers;
@@ -94,8 +111,9 @@ QByteArray platformName(const QByteArray& entry)
     return entry.split(':').front().trimmed().toLower();
 }
 
-// Platforms that draw without a display server (offscreen, minimal, vnc, eglfs, linuxfb, ...)
-// always open; X11 and Wayland need theirs to answer.
+// X11 and Wayland need their display server to answer; the platforms that draw into memory
+// (offscreen, minimal, vnc) always start; any other (eglfs, linuxfb, ...) needs its device, which
+// only starting it tells.
 bool platformReachable(const QByteArray& entry)
 {
     const QByteArray name = platformName(entry);
@@ -105,8 +123,12 @@ bool platformReachable(const QByteArray& entry)
     if (name.startsWith("wayland"))
         return (named("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland") &&
                waylandDisplayAnswers(qgetenv("WAYLAND_DISPLAY"));
-#endif
+    if (name == "offscreen" || name == "minimal" || name == "vnc")
+        return true;
+    return !name.isEmpty() && platformStartsWithAScreen(entry);
+#else
     return !name.isEmpty();
+#endif
 }
 
 // The platforms Qt will try, in its order: the value of the last "-platform" argument, else
@@ -132,24 +154,46 @@ QList<QByteArray> requestedPlatforms(int argc, char* argv[])
 struct StartFailureFallback {
     QtMessageHandler previous = nullptr;
     QByteArray sentence;
+    void (*outOfMemory)() = nullptr;
+    QString noMemoryText;       // the system's text for ENOMEM, as Qt's loader quotes it
+    bool memoryRefused = false;  // a plugin could not be mapped for want of address space
 };
 
 StartFailureFallback& startFailureFallback()
 {
-    // Qt's message handler is one per process; this keeps the handler to hand messages on to and
+    // Qt's message handler is one per process: this keeps the handler to hand messages on to and
     // the sentence to end with.
     static StartFailureFallback fallback;
     return fallback;
 }
 
+// What is left once a plugin could not be mapped: less than loading a platform takes (the
+// offscreen plugin is some hundred KiB, the X11 one with its libraries a few MiB).
+constexpr unsigned long long kPlatformLoadRoom = 8ULL << 20;
+
 void startFailureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    StartFailureFallback& fallback = startFailureFallback();
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", startFailureFallback().sentence.constData());
+        // A platform that is there but could not be mapped is memory that ran out, not a missing
+        // platform.
+        if (fallback.outOfMemory && (fallback.memoryRefused || addressSpaceLeftBelow(kPlatformLoadRoom)))
+            fallback.outOfMemory();
+        std::fprintf(stderr, "%s\n", fallback.sentence.constData());
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (QtMessageHandler previous = startFailureFallback().previous)
+    const bool loader = qstrcmp(context.category, "qt.core.plugin.loader") == 0;
+    if (loader && message.contains(fallback.noMemoryText)) {
+        // The run either starts all the same (the plugin was not the one asked for) or ends as
+        // memory that ran out: either way the line says nothing more.
+        fallback.memoryRefused = true;
+        return;
+    }
+    // Qt's "could not find the platform" where the platform could not be mapped.
+    if (fallback.memoryRefused && qstrcmp(context.category, "qt.qpa.plugin") == 0)
+        return;
+    if (QtMessageHandler previous = fallback.previous)
         previous(type, context, message);
 }
 
@@ -236,10 +280,14 @@ void keepSharedWorkerStacksSmall()
     QThreadPool::globalInstance()->setStackSize(512 * 1024);
 }
 
-void installStartFailureFallback(const QByteArray& sentence)
+void installStartFailureFallback(const QByteArray& sentence, void (*outOfMemory)())
 {
-    startFailureFallback().sentence = sentence;
-    startFailureFallback().previous = qInstallMessageHandler(startFailureHandler);
+    StartFailureFallback& fallback = startFailureFallback();
+    fallback.sentence = sentence;
+    fallback.outOfMemory = outOfMemory;
+    fallback.noMemoryText = QString::fromLocal8Bit(std::strerror(ENOMEM));
+    fallback.memoryRefused = false;
+    fallback.previous = qInstallMessageHandler(startFailureHandler);
 }
 
 void removeStartFailureFallback()

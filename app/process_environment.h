@@ -61,9 +61,11 @@ void keepSharedWorkerStacksSmall();
 
 // Between these two calls, around the making of the application object, a fatal message (a
 // display that is named but cannot be reached, no platform plugin that loads) prints `sentence` on
-// standard error and ends the process with code 1 instead of aborting it. Other messages go on to
-// the handler in place before.
-void installStartFailureFallback(const QByteArray& sentence);
+// standard error and ends the process with code 1 instead of aborting it; where the platform could
+// not be mapped for want of address space (an address-space limit all but reached), it calls
+// `outOfMemory` instead, which ends the process as memory that ran out. Other messages go on to the
+// handler in place before.
+void installStartFailureFallback(const QByteArray& sentence, void (*outOfMemory)());
 void removeStartFailureFallback();
 
 } // namespace thlm

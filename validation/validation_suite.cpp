@@ -17,10 +17,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include <cerrno>
 #include <cmath>
+#include <new>
+
+#include <dirent.h>
 
 namespace thlm {
 
@@ -236,6 +241,21 @@ QString validationCaseFolder(const QString& casesDir)
     return first;
 }
 
+namespace {
+
+void throwIfFolderCannotBeOpenedForMemory(const QString& folder)
+{
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (listing) {
+        ::closedir(listing);
+        return;
+    }
+    if (errno == ENOMEM)
+        throw std::bad_alloc();
+}
+
+}  // namespace
+
 ValidationSummary runValidationSuite(const QString& casesDir, QString& report, QString& error)
 {
     const QString folder = validationCaseFolder(casesDir);
@@ -246,6 +266,9 @@ ValidationSummary runValidationSuite(const QString& casesDir, QString& report, Q
     }
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
+        // A listing that came back empty because the folder could not be opened for want of memory
+        // (its read buffer) is memory that ran out, not a folder without cases.
+        throwIfFolderCannotBeOpenedForMemory(folder);
         error = QStringLiteral("No validation case JSON files found in: ") + folder;
         return {};
     }

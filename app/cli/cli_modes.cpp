@@ -75,106 +75,130 @@ std::vector<CliMode> groupsOf(bool early)
 
 } // namespace
 
+// Every mode, in the order the modes are tested. The three options the test order does not name
+// stand where the README says.
+constexpr CliModeEntry kCliModeEntries[] = {
+    {"--version", runVersionMode, 1, false, CliFailureForm::Sentence},
+    {"--build-info", runBuildInfoMode, 1, false, CliFailureForm::Sentence},
+    {"--theme-selftest", runThemeSelftestMode, 1, false, CliFailureForm::Sentence},
+
+    {"--solve", runSolveMode, 2, false, CliFailureForm::JsonError},
+    {"--nozzle-expansion-selftest", runNozzleExpansionSelftestMode, 2, false, CliFailureForm::Sentence},
+    {"--export-dxf", runExportDxfMode, 2, false, CliFailureForm::JsonError},
+    {"--auto-eps", runAutoEpsMode, 2, false, CliFailureForm::JsonError},
+    {"--reduce-test", runReduceTestMode, 2, false, CliFailureForm::JsonError},
+    {"--smoke-test", runSmokeTestMode, 2, false, CliFailureForm::Sentence},
+
+    {"--viscous-selftest", runViscousSelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-vtk-selftest", runFlowfieldVtkSelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-guidance-selftest", runFlowfieldGuidanceSelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-profile-selftest", runFlowfieldProfileSelftest, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-ambient-sweep-selftest", runFlowfieldAmbientSweepSelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-altitude-study-selftest", runFlowfieldAltitudeStudySelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-separation-provenance-selftest", runFlowfieldSeparationProvenanceSelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-mesh-trust-selftest", runFlowfieldMeshTrustSelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-grid-convergence", runFlowfieldGridConvergenceMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-gci-selftest", runFlowfieldGciSelftestMode, 3, false, CliFailureForm::ResultLine},
+    {"--flowfield-evidence-bundle-selftest", runFlowfieldEvidenceBundleSelftest, 3, false, CliFailureForm::ResultLine},
+
+    {"--flowfield-mission-control-selftest", runFlowfieldMissionControlSelftestMode, 4, false, CliFailureForm::ResultLine},
+    {"--flowfield-live-monitor-selftest", runFlowfieldLiveMonitorSelftestMode, 4, false, CliFailureForm::ResultLine},
+    {"--flowfield-mp4-gui-selftest", runFlowfieldMp4GuiSelftestMode, 4, false, CliFailureForm::ResultLine},
+    {"--simple-chart-selftest", runSimpleChartSelftestMode, 4, false, CliFailureForm::ResultLine},
+    {"--flowfield-monitor-selftest", runFlowfieldMonitorSelftestMode, 4, false, CliFailureForm::ResultLine},
+
+    {"--build-identity-selftest", runBuildIdentitySelftestMode, 5, false, CliFailureForm::ResultLine},
+    {"--update-check-selftest", runUpdateCheckSelftestMode, 5, false, CliFailureForm::ResultLine},
+    {"--project-io-selftest", runProjectIoSelftestMode, 5, false, CliFailureForm::ResultLine},
+    {"--flowfield-presets-selftest", runFlowfieldPresetsSelftestMode, 5, false, CliFailureForm::ResultLine},
+
+    {"--ui-capture", runUiCaptureMode, 6, true, CliFailureForm::Sentence},
+    {"--studio-selftest", runStudioSelftestMode, 6, false, CliFailureForm::DriverResultLine},
+    {"--studio-capture", runStudioCaptureMode, 6, true, CliFailureForm::Sentence},
+    {"--slice-selftest", runSliceSelftestMode, 6, false, CliFailureForm::DriverResultLine},
+    {"--new-project-selftest", runNewProjectSelftestMode, 6, false, CliFailureForm::DriverResultLine},
+    {"--liquid-definition-selftest", runLiquidDefinitionSelftestMode, 6, false, CliFailureForm::ResultLine},
+    {"--liquid-review-selftest", runLiquidReviewSelftestMode, 6, false, CliFailureForm::ResultLine},
+    {"--vehicle-first-selftest", runVehicleFirstSelftestMode, 6, false, CliFailureForm::DriverResultLine},
+    {"--compare-selftest", runCompareSelftestMode, 6, false, CliFailureForm::DriverResultLine},
+    {"--fin-outline-selftest", runFinOutlineSelftestMode, 6, false, CliFailureForm::DriverResultLine},
+    {"--flowfield-ui-smoke-selftest", runFlowfieldUiSmokeSelftestMode, 6, false, CliFailureForm::ResultLine},
+
+    {"--flowfield-residual-study", runFlowfieldResidualStudyMode, 7, false, CliFailureForm::ResultLine},
+    {"--flowfield-large-solve-ladder", runLargeSolveLadderMode, 7, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-ladder", runTransientLadderMode, 7, false, CliFailureForm::ResultLine},
+    {"--flowfield-playback-selftest", runFlowfieldPlaybackSelftestMode, 7, false, CliFailureForm::ResultLine},
+    {"--flowfield-mp4-selftest", runFlowfieldMp4SelftestMode, 7, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-mp4", runFlowfieldTransientMp4Mode, 7, false, CliFailureForm::VideoTool},
+
+    {"--flowfield-transient-ladder-selftest", runTransientLadderSelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-large-solve-ladder-selftest", runFlowfieldLargeSolveLadderSelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-preflight-selftest", runFlowfieldPreflightSelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-convergence-selftest", runFlowfieldConvergenceSelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-verification-selftest", runFlowfieldVerificationSelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-vorticity-selftest", runFlowfieldVorticitySelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-colormap-selftest", runFlowfieldColormapSelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-radial-velocity-selftest", runFlowfieldRadialVelocitySelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-extreme-preset-selftest", runFlowfieldExtremePresetSelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-extreme-parity-selftest", runFlowfieldExtremeParitySelftestMode, 8, false, CliFailureForm::ResultLine},
+    {"--flowfield-gpu-memory-selftest", runFlowfieldGpuMemorySelftestMode, 8, false, CliFailureForm::ResultLine},
+
+    {"--flowfield-transient-throat-study", runTransientThroatStudyMode, 9, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-stability-selftest", runTransientStabilitySelftestMode, 9, false, CliFailureForm::ResultLine},
+    {"--flowfield-passive-scalar-selftest", runFlowfieldPassiveScalarSelftestMode, 9, false, CliFailureForm::ResultLine},
+    {"--flowfield-benchmark", runFlowfieldBenchmarkMode, 9, false, CliFailureForm::ResultLine},
+
+    {"--flowfield-transient-selftest", runTransientFoundationSelftestMode, 10, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-turbulence-selftest", runTransientTurbulenceSelftestMode, 10, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-sa-gpu-selftest", runTransientSaGpuSelftestMode, 10, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-sst-selftest", runTransientSstSelftestMode, 10, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-metal-rollback-selftest", runTransientMetalRollbackSelftestMode, 10, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-sst-gpu-selftest", runTransientSstGpuSelftestMode, 10, false, CliFailureForm::ResultLine},
+    {"--sst-selftest", runSstSelftestMode, 10, false, CliFailureForm::ResultLine},
+    {"--sst-gpu-selftest", runSstGpuSelftestMode, 10, false, CliFailureForm::ResultLine},
+
+    {"--flowfield-sst-gpu-scale-selftest", runFlowfieldSstGpuScaleSelftestMode, 11, false, CliFailureForm::ResultLine},
+    {"--flowfield-sa-gpu-scale-selftest", runFlowfieldSaGpuScaleSelftestMode, 11, false, CliFailureForm::ResultLine},
+    {"--flowfield-sst-gpu-march-selftest", runFlowfieldSstGpuMarchSelftestMode, 11, false, CliFailureForm::ResultLine},
+    {"--flowfield-transient-viewer-selftest", runFlowfieldTransientViewerSelftestMode, 11, false, CliFailureForm::ResultLine},
+    {"--flowfield-viewer-perf-selftest", runFlowfieldViewerPerfSelftestMode, 11, false, CliFailureForm::ResultLine},
+    {"--flowfield-viewer-overlay-selftest", runFlowfieldViewerOverlaySelftestMode, 11, false, CliFailureForm::ResultLine},
+
+    {"--euler-selftest", runEulerSelftestMode, 12, false, CliFailureForm::ResultLine},
+    {"--mesh-selftest", runMeshSelftestMode, 12, false, CliFailureForm::ResultLine},
+    {"--plume-mesh-selftest", runPlumeMeshSelftestMode, 12, false, CliFailureForm::ResultLine},
+    {"--plume-euler-selftest", runPlumeEulerSelftestMode, 12, false, CliFailureForm::ResultLine},
+    {"--plume-viscous-selftest", runPlumeEulerSelftestMode, 12, false, CliFailureForm::ResultLine},
+    {"--flowfield-selftest", runFlowfieldSelftestMode, 12, false, CliFailureForm::ResultLine},
+
+    {"--validate-suite", runValidateSuiteMode, 13, false, CliFailureForm::Sentence},
+};
+
 const std::vector<CliMode>& cliModeTable()
 {
-    // The three options the test order does not name stand where the README says.
-    static const std::vector<CliMode> table = {
-        {QStringLiteral("--version"), runVersionMode, 1, false, false, false},
-        {QStringLiteral("--build-info"), runBuildInfoMode, 1, false, false, false},
-        {QStringLiteral("--theme-selftest"), runThemeSelftestMode, 1, false, false, false},
-
-        {QStringLiteral("--solve"), runSolveMode, 2, false, true},
-        {QStringLiteral("--nozzle-expansion-selftest"), runNozzleExpansionSelftestMode, 2, false, false, false},
-        {QStringLiteral("--export-dxf"), runExportDxfMode, 2, false, true},
-        {QStringLiteral("--auto-eps"), runAutoEpsMode, 2, false, true},
-        {QStringLiteral("--reduce-test"), runReduceTestMode, 2, false, true},
-        {QStringLiteral("--smoke-test"), runSmokeTestMode, 2, false, false, false},
-
-        {QStringLiteral("--viscous-selftest"), runViscousSelftestMode, 3},
-        {QStringLiteral("--flowfield-vtk-selftest"), runFlowfieldVtkSelftestMode, 3},
-        {QStringLiteral("--flowfield-guidance-selftest"), runFlowfieldGuidanceSelftestMode, 3},
-        {QStringLiteral("--flowfield-profile-selftest"), runFlowfieldProfileSelftest, 3},
-        {QStringLiteral("--flowfield-ambient-sweep-selftest"), runFlowfieldAmbientSweepSelftestMode, 3},
-        {QStringLiteral("--flowfield-altitude-study-selftest"), runFlowfieldAltitudeStudySelftestMode, 3},
-        {QStringLiteral("--flowfield-separation-provenance-selftest"), runFlowfieldSeparationProvenanceSelftestMode, 3},
-        {QStringLiteral("--flowfield-mesh-trust-selftest"), runFlowfieldMeshTrustSelftestMode, 3},
-        {QStringLiteral("--flowfield-grid-convergence"), runFlowfieldGridConvergenceMode, 3},
-        {QStringLiteral("--flowfield-gci-selftest"), runFlowfieldGciSelftestMode, 3},
-        {QStringLiteral("--flowfield-evidence-bundle-selftest"), runFlowfieldEvidenceBundleSelftest, 3},
-
-        {QStringLiteral("--flowfield-mission-control-selftest"), runFlowfieldMissionControlSelftestMode, 4},
-        {QStringLiteral("--flowfield-live-monitor-selftest"), runFlowfieldLiveMonitorSelftestMode, 4},
-        {QStringLiteral("--flowfield-mp4-gui-selftest"), runFlowfieldMp4GuiSelftestMode, 4},
-        {QStringLiteral("--simple-chart-selftest"), runSimpleChartSelftestMode, 4},
-        {QStringLiteral("--flowfield-monitor-selftest"), runFlowfieldMonitorSelftestMode, 4},
-
-        {QStringLiteral("--build-identity-selftest"), runBuildIdentitySelftestMode, 5},
-        {QStringLiteral("--update-check-selftest"), runUpdateCheckSelftestMode, 5},
-        {QStringLiteral("--project-io-selftest"), runProjectIoSelftestMode, 5},
-        {QStringLiteral("--flowfield-presets-selftest"), runFlowfieldPresetsSelftestMode, 5},
-
-        {QStringLiteral("--ui-capture"), runUiCaptureMode, 6, true},
-        {QStringLiteral("--studio-selftest"), runStudioSelftestMode, 6},
-        {QStringLiteral("--studio-capture"), runStudioCaptureMode, 6, true},
-        {QStringLiteral("--slice-selftest"), runSliceSelftestMode, 6},
-        {QStringLiteral("--new-project-selftest"), runNewProjectSelftestMode, 6},
-        {QStringLiteral("--liquid-definition-selftest"), runLiquidDefinitionSelftestMode, 6},
-        {QStringLiteral("--liquid-review-selftest"), runLiquidReviewSelftestMode, 6},
-        {QStringLiteral("--vehicle-first-selftest"), runVehicleFirstSelftestMode, 6},
-        {QStringLiteral("--compare-selftest"), runCompareSelftestMode, 6},
-        {QStringLiteral("--fin-outline-selftest"), runFinOutlineSelftestMode, 6},
-        {QStringLiteral("--flowfield-ui-smoke-selftest"), runFlowfieldUiSmokeSelftestMode, 6},
-
-        {QStringLiteral("--flowfield-residual-study"), runFlowfieldResidualStudyMode, 7},
-        {QStringLiteral("--flowfield-large-solve-ladder"), runLargeSolveLadderMode, 7},
-        {QStringLiteral("--flowfield-transient-ladder"), runTransientLadderMode, 7},
-        {QStringLiteral("--flowfield-playback-selftest"), runFlowfieldPlaybackSelftestMode, 7},
-        {QStringLiteral("--flowfield-mp4-selftest"), runFlowfieldMp4SelftestMode, 7},
-        {QStringLiteral("--flowfield-transient-mp4"), runFlowfieldTransientMp4Mode, 7},
-
-        {QStringLiteral("--flowfield-transient-ladder-selftest"), runTransientLadderSelftestMode, 8},
-        {QStringLiteral("--flowfield-large-solve-ladder-selftest"), runFlowfieldLargeSolveLadderSelftestMode, 8},
-        {QStringLiteral("--flowfield-preflight-selftest"), runFlowfieldPreflightSelftestMode, 8},
-        {QStringLiteral("--flowfield-convergence-selftest"), runFlowfieldConvergenceSelftestMode, 8},
-        {QStringLiteral("--flowfield-verification-selftest"), runFlowfieldVerificationSelftestMode, 8},
-        {QStringLiteral("--flowfield-vorticity-selftest"), runFlowfieldVorticitySelftestMode, 8},
-        {QStringLiteral("--flowfield-colormap-selftest"), runFlowfieldColormapSelftestMode, 8},
-        {QStringLiteral("--flowfield-radial-velocity-selftest"), runFlowfieldRadialVelocitySelftestMode, 8},
-        {QStringLiteral("--flowfield-extreme-preset-selftest"), runFlowfieldExtremePresetSelftestMode, 8},
-        {QStringLiteral("--flowfield-extreme-parity-selftest"), runFlowfieldExtremeParitySelftestMode, 8},
-        {QStringLiteral("--flowfield-gpu-memory-selftest"), runFlowfieldGpuMemorySelftestMode, 8},
-
-        {QStringLiteral("--flowfield-transient-throat-study"), runTransientThroatStudyMode, 9},
-        {QStringLiteral("--flowfield-transient-stability-selftest"), runTransientStabilitySelftestMode, 9},
-        {QStringLiteral("--flowfield-passive-scalar-selftest"), runFlowfieldPassiveScalarSelftestMode, 9},
-        {QStringLiteral("--flowfield-benchmark"), runFlowfieldBenchmarkMode, 9},
-
-        {QStringLiteral("--flowfield-transient-selftest"), runTransientFoundationSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-turbulence-selftest"), runTransientTurbulenceSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-sa-gpu-selftest"), runTransientSaGpuSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-sst-selftest"), runTransientSstSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-metal-rollback-selftest"), runTransientMetalRollbackSelftestMode, 10},
-        {QStringLiteral("--flowfield-transient-sst-gpu-selftest"), runTransientSstGpuSelftestMode, 10},
-        {QStringLiteral("--sst-selftest"), runSstSelftestMode, 10},
-        {QStringLiteral("--sst-gpu-selftest"), runSstGpuSelftestMode, 10},
-
-        {QStringLiteral("--flowfield-sst-gpu-scale-selftest"), runFlowfieldSstGpuScaleSelftestMode, 11},
-        {QStringLiteral("--flowfield-sa-gpu-scale-selftest"), runFlowfieldSaGpuScaleSelftestMode, 11},
-        {QStringLiteral("--flowfield-sst-gpu-march-selftest"), runFlowfieldSstGpuMarchSelftestMode, 11},
-        {QStringLiteral("--flowfield-transient-viewer-selftest"), runFlowfieldTransientViewerSelftestMode, 11},
-        {QStringLiteral("--flowfield-viewer-perf-selftest"), runFlowfieldViewerPerfSelftestMode, 11},
-        {QStringLiteral("--flowfield-viewer-overlay-selftest"), runFlowfieldViewerOverlaySelftestMode, 11},
-
-        {QStringLiteral("--euler-selftest"), runEulerSelftestMode, 12},
-        {QStringLiteral("--mesh-selftest"), runMeshSelftestMode, 12},
-        {QStringLiteral("--plume-mesh-selftest"), runPlumeMeshSelftestMode, 12},
-        {QStringLiteral("--plume-euler-selftest"), runPlumeEulerSelftestMode, 12},
-        {QStringLiteral("--plume-viscous-selftest"), runPlumeEulerSelftestMode, 12},
-        {QStringLiteral("--flowfield-selftest"), runFlowfieldSelftestMode, 12},
-
-        {QStringLiteral("--validate-suite"), runValidateSuiteMode, 13},
-    };
+    static const std::vector<CliMode> table = [] {
+        std::vector<CliMode> modes;
+        modes.reserve(std::size(kCliModeEntries));
+        for (const CliModeEntry& entry : kCliModeEntries)
+            modes.push_back({QString::fromLatin1(entry.option), entry.run, entry.group, entry.needsFollowingArgument,
+                             entry.failureForm});
+        return modes;
+    }();
     return table;
+}
+
+const CliModeEntry* cliModeEntryIn(int argc, char* const argv[])
+{
+    for (const CliModeEntry& entry : kCliModeEntries)
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], entry.option) != 0)
+                continue;
+            // As findCliMode: the first argument equal to the option decides.
+            if (entry.needsFollowingArgument && i + 1 >= argc)
+                break;
+            return &entry;
+        }
+    return nullptr;
 }
 
 const std::vector<CliMode>& earlyCliModes()
@@ -215,13 +239,13 @@ int runCliMode(const CliMode& mode, const CliContext& context)
     try {
         return withOutputChecked(mode.option, mode.run(modeContext));
     } catch (const std::bad_alloc&) {
-        return withOutputChecked(mode.option, reportEscapedFailure(mode, true, QString()));
+        return withOutputChecked(mode.option, reportEscapedFailure(mode, context.arguments, true, QString()));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
         failure = QStringLiteral("an unexpected failure ended the mode");
     }
-    return withOutputChecked(mode.option, reportEscapedFailure(mode, false, failure));
+    return withOutputChecked(mode.option, reportEscapedFailure(mode, context.arguments, false, failure));
 }
 
 } // namespace thlm

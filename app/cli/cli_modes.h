@@ -15,6 +15,24 @@ namespace thlm {
 
 using CliModeRun = std::function<int(const CliContext&)>;
 
+// How a failure that escapes a mode (an exception no step of it caught, memory that ran out) is
+// reported: in the form of the mode's own failures, with the exit code its own failures use.
+enum class CliFailureForm {
+    // "RESULT: ERROR (<reason>)" on standard output, exit 2: the self-tests, studies and ladders.
+    ResultLine,
+    // The same line with exit 1: the window drivers, whose every failure is 1.
+    DriverResultLine,
+    // The sentence alone, exit 1: the modes whose report has no result line (the smoke test, the
+    // identity modes, the two oldest self-tests, the two captures) and the validation suite, for
+    // which 2 means that the suite ran and found failures.
+    Sentence,
+    // {"ok":false,"error":"<sentence>"} on standard error, exit 1: the JSON tools.
+    JsonError,
+    // "[launch-video] ERROR: <sentence>" (or "[burn-video] ...") and "RESULT: ERROR", exit 2: the
+    // video tools; the flowfield video without either switch as ResultLine.
+    VideoTool,
+};
+
 struct CliMode {
     QString option;
     CliModeRun run;
@@ -23,12 +41,22 @@ struct CliMode {
     int group = 0;
     // Selected only when an argument follows the option (output-folder modes).
     bool needsFollowingArgument = false;
-    // A JSON tool reports an escaped failure as an error object on standard error.
-    bool jsonTool = false;
-    // A mode whose report ends without a "RESULT:" line (the smoke test, the identity modes, the
-    // two oldest self-tests) reports an escaped failure by its sentence alone, with exit 1.
-    bool printsResultLine = true;
+    CliFailureForm failureForm = CliFailureForm::ResultLine;
 };
+
+// One row of the mode table in plain data, so that the mode of a command line can be found before
+// any library has started (and without memory): the last-resort failure is armed with it.
+struct CliModeEntry {
+    const char* option;
+    int (*run)(const CliContext&);
+    int group;
+    bool needsFollowingArgument;
+    CliFailureForm failureForm;
+};
+
+// The mode `findCliMode(cliModeTable(), ...)` would choose for these arguments (argv[0] the
+// program), or nullptr; it allocates nothing.
+const CliModeEntry* cliModeEntryIn(int argc, char* const argv[]);
 
 // Every mode option, in the order the modes are tested.
 const std::vector<CliMode>& cliModeTable();
@@ -41,11 +69,9 @@ const std::vector<CliMode>& cliModes();
 const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList& arguments);
 
 // Runs the mode with `context.mode` set to its option. An exception that escapes the mode ends it
-// (escaped_failure.h): a JSON tool prints {"ok":false,"error":"<what>"} on standard error and
-// returns 1; a mode without a result line prints its sentence on standard error and returns 1; any
-// other mode prints "RESULT: ERROR (<what>)", the sentence on standard error, and returns 2. Memory
-// that ran out is said as such. Output that standard output refused (a full disk, a closed pipe)
-// ends any mode with exit 1 and a sentence on standard error.
+// in the form its failureForm names (escaped_failure.h); memory that ran out is said as such.
+// Output that standard output refused (a full disk, a closed pipe) ends any mode with exit 1 and a
+// sentence on standard error.
 int runCliMode(const CliMode& mode, const CliContext& context);
 
 // Identity modes.

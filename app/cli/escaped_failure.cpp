@@ -6,13 +6,12 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
-#include <string>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -22,77 +21,166 @@
 namespace thlm {
 namespace {
 
-enum class FailureForm { JsonError, Sentence, ResultLine };
+constexpr char kOutOfMemoryTail[] = " stopped: the memory this process may use ran out (an allocation failed).";
+constexpr char kUnexpectedTail[] = " stopped on an unexpected failure: ";
 
-FailureForm formOf(const CliMode& mode)
-{
-    if (mode.jsonTool)
-        return FailureForm::JsonError;
-    return mode.printsResultLine ? FailureForm::ResultLine : FailureForm::Sentence;
-}
-
-int exitCodeOf(FailureForm form)
-{
-    return form == FailureForm::ResultLine ? 2 : 1;
-}
-
-QString withStop(QString text)
-{
-    text = text.trimmed();
-    if (text.isEmpty())
-        text = QStringLiteral("the failure gave no reason");
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
-}
-
-QString unexpectedFailureSentence(const QString& option, const QString& what)
-{
-    return QStringLiteral("%1 stopped on an unexpected failure: %2").arg(option, withStop(what));
-}
-
-// The texts the last resort prints, made while memory was still to be had.
-struct LastResort {
-    FailureForm form = FailureForm::Sentence;
-    std::string outOfMemoryOut;       // standard output, before the sentence
-    std::string outOfMemoryErr;       // standard error
-    std::string unexpectedErrPrefix;  // standard error, before the exception's text
+// The form a failure of one run takes: the mode's, and for a video tool the tag of the tool the
+// arguments chose.
+struct Failure {
+    CliFailureForm form = CliFailureForm::Sentence;
+    const char* option = "The program";
+    const char* tag = nullptr;  // "[launch-video] ", "[burn-video] " or none
 };
 
-LastResort& lastResort()
+int exitCodeOf(const Failure& failure)
 {
-    // One per process, as std::terminate's handler is: set when the mode is known, read only when
-    // the process ends.
-    static LastResort resort;
-    return resort;
+    switch (failure.form) {
+    case CliFailureForm::ResultLine:
+    case CliFailureForm::VideoTool:
+        return 2;
+    case CliFailureForm::DriverResultLine:
+    case CliFailureForm::Sentence:
+    case CliFailureForm::JsonError:
+        break;
+    }
+    return 1;
 }
 
-void putJsonEscaped(const char* text)
+// The video tool the flowfield video mode hands the run to, in its own order: the launch video
+// before the burn video.
+template <typename Has>
+const char* videoToolTag(Has has)
 {
-    for (const char* c = text; *c; ++c) {
-        if (*c == '"' || *c == '\\')
-            std::fputc('\\', stderr);
-        if (static_cast<unsigned char>(*c) < 0x20)
-            std::fputc(' ', stderr);
-        else
-            std::fputc(*c, stderr);
+    if (has("--launch-video"))
+        return "[launch-video] ";
+    if (has("--burn-frames"))
+        return "[burn-video] ";
+    return nullptr;
+}
+
+// The texts are written straight to the descriptors, piece by piece: that needs no memory and no
+// stream lock, as an exhausted heap or a signal handler requires.
+void writeAll(int descriptor, const char* text, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(descriptor, text, length);
+        if (written <= 0)
+            return;
+        text += written;
+        length -= size_t(written);
     }
 }
 
-// The out-of-memory texts made beforehand, on their streams: printing them needs no memory.
-void putOutOfMemoryTexts()
+void put(int descriptor, const char* text)
 {
-    std::fflush(stdout);
-    std::fputs(lastResort().outOfMemoryOut.c_str(), stdout);
-    std::fflush(stdout);
-    std::fputs(lastResort().outOfMemoryErr.c_str(), stderr);
-    std::fflush(stderr);
+    writeAll(descriptor, text, std::strlen(text));
 }
 
-[[noreturn]] void endOutOfMemory()
+void putJsonEscaped(int descriptor, const char* text, size_t length)
 {
-    putOutOfMemoryTexts();
-    std::_Exit(exitCodeOf(lastResort().form));
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\\')
+            put(descriptor, "\\");
+        writeAll(descriptor, static_cast<unsigned char>(c) < 0x20 ? " " : &c, 1);
+    }
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The exception's text as a sentence's end: trimmed, with its full stop.
+void putWithStop(int descriptor, const char* what, size_t length)
+{
+    while (length > 0 && isSpace(*what)) {
+        ++what;
+        --length;
+    }
+    while (length > 0 && isSpace(what[length - 1]))
+        --length;
+    if (length == 0) {
+        put(descriptor, "the failure gave no reason.");
+        return;
+    }
+    writeAll(descriptor, what, length);
+    if (what[length - 1] != '.')
+        put(descriptor, ".");
+}
+
+// "<option> stopped: ..." for memory that ran out (`what` null), else "<option> stopped on an
+// unexpected failure: <what>."
+void putSentence(int descriptor, const Failure& failure, const char* what, size_t length)
+{
+    put(descriptor, failure.option);
+    if (!what) {
+        put(descriptor, kOutOfMemoryTail);
+        return;
+    }
+    put(descriptor, kUnexpectedTail);
+    putWithStop(descriptor, what, length);
+}
+
+// Reports the failure in its form and returns its exit code. Standard output is written after
+// whatever the mode left in its stream buffer, which the caller flushes where it may.
+int writeFailure(const Failure& failure, const char* what, size_t length)
+{
+    switch (failure.form) {
+    case CliFailureForm::JsonError:
+        put(STDERR_FILENO, "{\"ok\":false,\"error\":\"");
+        if (what)
+            putJsonEscaped(STDERR_FILENO, what, length);
+        else
+            putSentence(STDERR_FILENO, failure, nullptr, 0);
+        put(STDERR_FILENO, "\"}\n");
+        return exitCodeOf(failure);
+    case CliFailureForm::Sentence:
+        break;
+    case CliFailureForm::VideoTool:
+        if (failure.tag) {
+            put(STDOUT_FILENO, failure.tag);
+            put(STDOUT_FILENO, "ERROR: ");
+            putSentence(STDOUT_FILENO, failure, what, length);
+            put(STDOUT_FILENO, "\nRESULT: ERROR\n");
+            break;
+        }
+        [[fallthrough]];
+    case CliFailureForm::ResultLine:
+    case CliFailureForm::DriverResultLine:
+        put(STDOUT_FILENO, "RESULT: ERROR (");
+        if (what)
+            writeAll(STDOUT_FILENO, what, length);
+        else
+            put(STDOUT_FILENO, "out of memory");
+        put(STDOUT_FILENO, ")\n");
+        break;
+    }
+    putSentence(STDERR_FILENO, failure, what, length);
+    put(STDERR_FILENO, "\n");
+    return exitCodeOf(failure);
+}
+
+// The armed run's failure: one per process, as std::terminate's handler is; set before the
+// libraries start and read only when the process ends.
+Failure& lastResort()
+{
+    static Failure failure;
+    return failure;
+}
+
+bool& programStarted()
+{
+    static bool started = false;
+    return started;
+}
+
+[[noreturn]] void endOutOfMemory(bool flushStandardOutput)
+{
+    // Standard output's buffer is left where the stream's lock may be held (a signal handler).
+    if (flushStandardOutput)
+        std::fflush(stdout);
+    std::_Exit(writeFailure(lastResort(), nullptr, 0));
 }
 
 QtMessageHandler& handlerBeforeThreadGuard()
@@ -106,22 +194,9 @@ void threadGuardHandler(QtMsgType type, const QMessageLogContext& context, const
 {
     if ((type == QtCriticalMsg || type == QtWarningMsg) &&
         message.startsWith(QLatin1String("QThread::start: Thread creation error")))
-        endOutOfMemory();
+        endOutOfMemory(true);
     if (QtMessageHandler previous = handlerBeforeThreadGuard())
         previous(type, context, message);
-}
-
-void writeAll(int descriptor, const std::string& text)
-{
-    const char* at = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, at, left);
-        if (written <= 0)
-            return;
-        at += written;
-        left -= size_t(written);
-    }
 }
 
 // Whether the address space left under a limit (ulimit -v) is at most `share` of it, or `floor`
@@ -144,7 +219,7 @@ bool addressSpaceNearlyExhausted(unsigned long long share, unsigned long long fl
         pages = pages * 10 + static_cast<unsigned long long>(*c - '0');
     const unsigned long long used = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
     const unsigned long long cap = limit.rlim_cur;
-    const unsigned long long margin = std::max<unsigned long long>(cap / share, floor);
+    const unsigned long long margin = std::max<unsigned long long>(share ? cap / share : 0, floor);
     return used + margin >= cap;
 }
 
@@ -156,26 +231,28 @@ void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
     // stacks, several MiB each) may do so with more left than a failed small allocation leaves.
     const bool exhausted = nullAccess ? addressSpaceNearlyExhausted(10, 128ULL << 20)
                                       : signal == SIGABRT && addressSpaceNearlyExhausted(4, 256ULL << 20);
-    if (exhausted) {
-        // Standard output's buffer is left: its lock may be held where the fault came.
-        writeAll(STDOUT_FILENO, lastResort().outOfMemoryOut);
-        writeAll(STDERR_FILENO, lastResort().outOfMemoryErr);
-        std::_Exit(exitCodeOf(lastResort().form));
-    }
+    if (exhausted)
+        endOutOfMemory(false);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
+// A library's start-up code that cannot allocate may end the process itself (the OpenMP runtime
+// does, with a line of its own) before the program has started.
+void onExitBeforeTheProgramStarted()
+{
+    if (!programStarted() && addressSpaceNearlyExhausted(16, 16ULL << 20))
+        std::_Exit(writeFailure(lastResort(), nullptr, 0));
+}
+
 [[noreturn]] void endOnLastResort()
 {
-    const LastResort& resort = lastResort();
-    bool outOfMemory = false;
     const char* what = "an exception of an unknown kind";
     if (const std::exception_ptr escaped = std::current_exception()) {
         try {
             std::rethrow_exception(escaped);
         } catch (const std::bad_alloc&) {
-            outOfMemory = true;
+            what = nullptr;
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {
@@ -183,81 +260,73 @@ void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
     } else {
         what = "the program was ended without an exception";
     }
-    if (outOfMemory)
-        endOutOfMemory();
     std::fflush(stdout);
-    if (resort.form == FailureForm::JsonError) {
-        std::fputs(resort.unexpectedErrPrefix.c_str(), stderr);
-        putJsonEscaped(what);
-        std::fputs("\"}\n", stderr);
-    } else {
-        if (resort.form == FailureForm::ResultLine) {
-            std::fputs("RESULT: ERROR (", stdout);
-            std::fputs(what, stdout);
-            std::fputs(")\n", stdout);
-            std::fflush(stdout);
-        }
-        std::fputs(resort.unexpectedErrPrefix.c_str(), stderr);
-        std::fputs(what, stderr);
-        std::fputs("\n", stderr);
-    }
-    std::fflush(stderr);
-    std::_Exit(exitCodeOf(resort.form));
+    std::_Exit(writeFailure(lastResort(), what, what ? std::strlen(what) : 0));
 }
 
 } // namespace
 
 QString outOfMemorySentence(const QString& option)
 {
-    return QStringLiteral("%1 stopped: the memory this process may use ran out (an allocation failed).").arg(option);
+    return option + QLatin1String(kOutOfMemoryTail);
 }
 
-int reportEscapedFailure(const CliMode& mode, bool outOfMemory, const QString& what)
+int reportEscapedFailure(const CliMode& mode, const QStringList& arguments, bool outOfMemory, const QString& what)
 {
-    const FailureForm form = formOf(mode);
+    Failure failure;
+    failure.form = mode.failureForm;
+    QByteArray option;
     try {
-        const QString sentence =
-            outOfMemory ? outOfMemorySentence(mode.option) : unexpectedFailureSentence(mode.option, what);
-        if (form == FailureForm::JsonError)
-            return refuseJsonInput(outOfMemory ? sentence : what);
+        option = mode.option.toUtf8();
+        failure.option = option.constData();
+        if (mode.failureForm == CliFailureForm::VideoTool)
+            failure.tag = videoToolTag([&arguments](const char* name) { return arguments.contains(QLatin1String(name)); });
+        if (mode.failureForm == CliFailureForm::JsonError)
+            return refuseJsonInput(outOfMemory ? outOfMemorySentence(mode.option) : what);
+        const QByteArray text = what.toUtf8();
         std::fflush(stdout);
-        if (form == FailureForm::ResultLine) {
-            const QString reason = outOfMemory ? QStringLiteral("out of memory") : what;
-            std::fputs(QStringLiteral("RESULT: ERROR (%1)\n").arg(reason).toUtf8().constData(), stdout);
-            std::fflush(stdout);
-        }
-        std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
-        std::fflush(stderr);
-        return exitCodeOf(form);
+        return writeFailure(failure, outOfMemory ? nullptr : text.constData(), size_t(text.size()));
     } catch (...) {
-        // Too little memory is left even for the sentence: the texts made beforehand say it.
+        // Too little memory is left even for the texts: the armed run's own pieces say it.
     }
-    putOutOfMemoryTexts();
-    return exitCodeOf(form);
+    std::fflush(stdout);
+    return writeFailure(option.isEmpty() ? lastResort() : failure, nullptr, 0);
 }
 
-void armLastResortFailure(const CliMode* mode)
+void armLastResortFailure(int argc, char* const argv[])
 {
-    LastResort resort;
-    if (!mode) {
-        resort.form = FailureForm::Sentence;
-        resort.outOfMemoryErr = (outOfMemorySentence(QStringLiteral("The program")) + QLatin1Char('\n')).toStdString();
-        resort.unexpectedErrPrefix = "The program stopped on an unexpected failure: ";
-    } else {
-        resort.form = formOf(*mode);
-        const std::string sentence = outOfMemorySentence(mode->option).toStdString();
-        if (resort.form == FailureForm::JsonError) {
-            resort.outOfMemoryErr = "{\"ok\":false,\"error\":\"" + sentence + "\"}\n";
-            resort.unexpectedErrPrefix = "{\"ok\":false,\"error\":\"";
-        } else {
-            if (resort.form == FailureForm::ResultLine)
-                resort.outOfMemoryOut = "RESULT: ERROR (out of memory)\n";
-            resort.outOfMemoryErr = sentence + "\n";
-            resort.unexpectedErrPrefix = mode->option.toStdString() + " stopped on an unexpected failure: ";
-        }
+    Failure failure;
+    if (const CliModeEntry* mode = cliModeEntryIn(argc, argv)) {
+        failure.form = mode->failureForm;
+        failure.option = mode->option;
+        if (mode->failureForm == CliFailureForm::VideoTool)
+            failure.tag = videoToolTag([argc, argv](const char* name) {
+                for (int i = 1; i < argc; ++i)
+                    if (std::strcmp(argv[i], name) == 0)
+                        return true;
+                return false;
+            });
     }
-    lastResort() = std::move(resort);
+    lastResort() = failure;
     std::set_terminate(endOnLastResort);
+    static bool guarded = false;
+    if (!guarded)
+        guarded = std::atexit(onExitBeforeTheProgramStarted) == 0;
+}
+
+void markProgramStarted()
+{
+    programStarted() = true;
+}
+
+void endRunOutOfMemory()
+{
+    endOutOfMemory(true);
+}
+
+bool addressSpaceLeftBelow(unsigned long long bytes)
+{
+    return addressSpaceNearlyExhausted(0, bytes);
 }
 
 void endRunOnANullAccessAtTheMemoryLimit()

@@ -1,11 +1,14 @@
 #pragma once
 
 // A failure that escapes a mode (an exception no step of it caught, memory that ran out) is that
-// mode's failure in its own kind, never an abort: a JSON tool's error object and exit 1; a mode
-// whose report has no result line (the smoke test, the identity modes) a sentence and exit 1; any
-// other mode "RESULT: ERROR (<reason>)" and exit 2. Each says why on standard error.
+// mode's failure in its own form (CliFailureForm), never an abort, and each says why on standard
+// error: a JSON tool's error object and exit 1; a mode whose report has no result line, and the
+// validation suite, a sentence and exit 1; a window driver "RESULT: ERROR (<reason>)" and exit 1;
+// a video tool its error line and "RESULT: ERROR", exit 2; any other mode "RESULT: ERROR
+// (<reason>)" and exit 2.
 
 #include <QString>
+#include <QStringList>
 
 namespace thlm {
 
@@ -14,15 +17,28 @@ struct CliMode;
 // "<option> stopped: the memory this process may use ran out (an allocation failed)."
 QString outOfMemorySentence(const QString& option);
 
-// Reports a failure that escaped `mode` (`what` is the exception's text; memory that ran out when
-// `outOfMemory`) and returns the mode's exit code.
-int reportEscapedFailure(const CliMode& mode, bool outOfMemory, const QString& what);
+// Reports a failure that escaped `mode`, run with `arguments` (`what` is the exception's text;
+// memory that ran out when `outOfMemory`), and returns the mode's exit code.
+int reportEscapedFailure(const CliMode& mode, const QStringList& arguments, bool outOfMemory, const QString& what);
 
-// From here on, a failure that no handler can catch (thrown on a worker thread, out of a
-// destructor while unwinding, through a function that may not throw) ends the process as an
-// escaped failure of `mode` would end it, instead of aborting it. With no mode (the window):
-// a sentence and exit 1. The texts are made here, so that reporting needs no memory.
-void armLastResortFailure(const CliMode* mode);
+// From here on, a failure that no handler can catch (thrown on a worker thread or in a library's
+// start-up code, out of a destructor while unwinding, through a function that may not throw) ends
+// the process as an escaped failure of the mode these arguments choose would end it, instead of
+// aborting it; with no mode (the window), a sentence and exit 1. It allocates nothing, and so is
+// armed before any library has started; so is the guard that an exit during the libraries'
+// start-up where the address space has all but run out (a library that could not allocate what
+// it starts with) ends as that mode's memory failure.
+void armLastResortFailure(int argc, char* const argv[]);
+
+// The libraries have started: an exit from here on is the program's own.
+void markProgramStarted();
+
+// Ends the process as memory that ran out ends the armed mode.
+[[noreturn]] void endRunOutOfMemory();
+
+// Whether the process runs under an address-space limit (ulimit -v) with less than `bytes` of it
+// left: what a mapping that failed leaves. Uses system calls alone.
+bool addressSpaceLeftBelow(unsigned long long bytes);
 
 // A thread that Qt cannot start (the system refuses its stack at an address-space limit) ends the
 // run the same way, as memory that ran out: whatever waits on that thread (Qt's image scaling, a

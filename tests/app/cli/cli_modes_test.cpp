@@ -143,16 +143,26 @@ TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
     EXPECT_EQ(report.err, "--some-selftest stopped on an unexpected failure: Total mass flow solved to a non-physical value.\n");
 
     const CliModeRun throwingTool = [](const CliContext&) -> int { throw std::runtime_error("Injector inlet \"p\" too low."); };
-    const Captured tool = runCaptured({QStringLiteral("--solve"), throwingTool, 2, false, true});
+    const Captured tool = runCaptured({QStringLiteral("--solve"), throwingTool, 2, false, CliFailureForm::JsonError});
     EXPECT_EQ(tool.code, 1);
     EXPECT_EQ(tool.out, "");
     EXPECT_EQ(tool.err, "{\"ok\":false,\"error\":\"Injector inlet \\\"p\\\" too low.\"}\n");
 
     // A mode whose report has no result line says it in its sentence alone, with exit 1.
-    const Captured plain = runCaptured({QStringLiteral("--smoke-test"), throwing, 2, false, false, false});
+    const Captured plain = runCaptured({QStringLiteral("--smoke-test"), throwing, 2, false, CliFailureForm::Sentence});
     EXPECT_EQ(plain.code, 1);
     EXPECT_EQ(plain.out, "[smoke-test]\n  [PASS] first check\n");
     EXPECT_EQ(plain.err, "--smoke-test stopped on an unexpected failure: Total mass flow solved to a non-physical value.\n");
+
+    // A video tool says it in its error line, a window driver with its own exit 1.
+    const Captured video = runCaptured({QStringLiteral("--flowfield-transient-mp4"), throwing, 7, false, CliFailureForm::VideoTool},
+                                       {QStringLiteral("--burn-frames"), QStringLiteral("4")});
+    EXPECT_EQ(video.code, 2);
+    EXPECT_EQ(video.out, "[flowfield-transient-mp4]\n  [PASS] first check\n[burn-video] ERROR: --flowfield-transient-mp4 stopped on "
+                         "an unexpected failure: Total mass flow solved to a non-physical value.\nRESULT: ERROR\n");
+    const Captured driver = runCaptured({QStringLiteral("--compare-selftest"), throwing, 6, false, CliFailureForm::DriverResultLine});
+    EXPECT_EQ(driver.code, 1);
+    EXPECT_TRUE(driver.out.ends_with("RESULT: ERROR (Total mass flow solved to a non-physical value.)\n")) << driver.out;
 
     // A mode that returns keeps its own code and lines.
     const Captured own = runCaptured({QStringLiteral("--quiet"), [](const CliContext&) { return 7; }, 3});
@@ -160,8 +170,11 @@ TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
     EXPECT_EQ(own.out, "");
 }
 
-// Memory that runs out is said as such, in each kind of mode's own failure: the JSON tool's error
-// object, the sentence and exit 1 of a mode without a result line, and "RESULT: ERROR" with exit 2.
+// Memory that runs out is said as such, in each kind of mode's own failure, with the code its own
+// failures use: the JSON tool's error object; the sentence and exit 1 of a mode without a result
+// line and of the validation suite (whose 2 means that the suite ran and found failures); a window
+// driver's result line with its 1; a video tool's error line and plain result line with 2; and
+// "RESULT: ERROR" with exit 2 for the rest.
 TEST(CliModeChain, MemoryThatRunsOutEndsTheModeInItsOwnFailure)
 {
     const CliModeRun exhausting = [](const CliContext&) -> int {
@@ -169,32 +182,83 @@ TEST(CliModeChain, MemoryThatRunsOutEndsTheModeInItsOwnFailure)
         std::fputs("15568\n", stdout);
         throw std::bad_alloc();
     };
+    const auto sentence = [](const char* option) {
+        return std::string(option) + " stopped: the memory this process may use ran out (an allocation failed).";
+    };
     struct Case {
-        CliMode mode;
+        const char* option;
+        QStringList arguments;
         int code;
-        const char* out;
-        const char* err;
+        std::string out;  // after the mode's own line
+        std::string err;
     };
     const Case cases[] = {
-        {{QStringLiteral("--solve"), exhausting, 2, false, true}, 1, "thrust=15568\n",
-         "{\"ok\":false,\"error\":\"--solve stopped: the memory this process may use ran out (an allocation failed).\"}\n"},
-        {{QStringLiteral("--smoke-test"), exhausting, 2, false, false, false}, 1, "thrust=15568\n",
-         "--smoke-test stopped: the memory this process may use ran out (an allocation failed).\n"},
-        {{QStringLiteral("--validate-suite"), exhausting, 13}, 2, "thrust=15568\nRESULT: ERROR (out of memory)\n",
-         "--validate-suite stopped: the memory this process may use ran out (an allocation failed).\n"},
+        {"--solve", {}, 1, "", "{\"ok\":false,\"error\":\"" + sentence("--solve") + "\"}\n"},
+        {"--smoke-test", {}, 1, "", sentence("--smoke-test") + "\n"},
+        {"--validate-suite", {}, 1, "", sentence("--validate-suite") + "\n"},
+        {"--studio-capture", {QStringLiteral("pictures")}, 1, "", sentence("--studio-capture") + "\n"},
+        {"--ui-capture", {QStringLiteral("pictures")}, 1, "", sentence("--ui-capture") + "\n"},
+        {"--compare-selftest", {}, 1, "RESULT: ERROR (out of memory)\n", sentence("--compare-selftest") + "\n"},
+        {"--studio-selftest", {}, 1, "RESULT: ERROR (out of memory)\n", sentence("--studio-selftest") + "\n"},
+        {"--flowfield-transient-mp4", {QStringLiteral("--launch-video"), QStringLiteral("--project"), QStringLiteral("p.json")}, 2,
+         "[launch-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
+         sentence("--flowfield-transient-mp4") + "\n"},
+        {"--flowfield-transient-mp4", {QStringLiteral("--burn-frames"), QStringLiteral("12")}, 2,
+         "[burn-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
+         sentence("--flowfield-transient-mp4") + "\n"},
+        // Given both, the launch video is made.
+        {"--flowfield-transient-mp4", {QStringLiteral("--burn-frames"), QStringLiteral("12"), QStringLiteral("--launch-video")}, 2,
+         "[launch-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
+         sentence("--flowfield-transient-mp4") + "\n"},
+        {"--flowfield-transient-mp4", {}, 2, "RESULT: ERROR (out of memory)\n", sentence("--flowfield-transient-mp4") + "\n"},
+        {"--flowfield-vtk-selftest", {}, 2, "RESULT: ERROR (out of memory)\n", sentence("--flowfield-vtk-selftest") + "\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode.option.toStdString());
-        const Captured run = runCaptured(c.mode);
+        const QStringList arguments = QStringList{QString::fromLatin1(c.option)} + c.arguments;
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        // The mode as the table has it, with a run that exhausts memory.
+        const CliMode* listed = findCliMode(cliModeTable(), withProgram(arguments));
+        ASSERT_NE(listed, nullptr);
+        ASSERT_EQ(listed->option, QString::fromLatin1(c.option));
+        CliMode mode = *listed;
+        mode.run = exhausting;
+        const Captured run = runCaptured(mode, arguments);
         EXPECT_EQ(run.code, c.code);
-        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.out, "thrust=15568\n" + c.out);
         EXPECT_EQ(run.err, c.err);
     }
-    // The table marks the modes whose report has no result line.
-    for (const char* option : {"--version", "--build-info", "--theme-selftest", "--nozzle-expansion-selftest", "--smoke-test"}) {
-        const CliMode* mode = findCliMode(cliModeTable(), withProgram({QString::fromLatin1(option)}));
-        ASSERT_NE(mode, nullptr);
-        EXPECT_FALSE(mode->printsResultLine) << option;
+}
+
+// The table in plain data chooses the mode the chain chooses, without memory, for the last resort
+// armed before any library has started.
+TEST(CliModeTable, ThePlainLookUpChoosesTheChainsMode)
+{
+    const QStringList lines[] = {
+        {},
+        {QStringLiteral("--smoke-test"), QStringLiteral("--version")},
+        {QStringLiteral("--ui-capture")},
+        {QStringLiteral("--ui-capture"), QStringLiteral("--solve")},
+        {QStringLiteral("--solve"), QStringLiteral("--ui-capture")},
+        {QStringLiteral("--studio-capture"), QStringLiteral("--out"), QStringLiteral("--validate-suite")},
+        {QStringLiteral("--Version"), QStringLiteral("--validate-suite")},
+        {QStringLiteral("project.json"), QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--launch-video")},
+    };
+    for (const QStringList& line : lines) {
+        SCOPED_TRACE(line.join(' ').toStdString());
+        const QStringList arguments = withProgram(line);
+        std::vector<QByteArray> bytes;
+        for (const QString& argument : arguments)
+            bytes.push_back(argument.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& argument : bytes)
+            argv.push_back(argument.data());
+        const CliModeEntry* entry = cliModeEntryIn(int(argv.size()), argv.data());
+        const CliMode* mode = findCliMode(cliModeTable(), arguments);
+        ASSERT_EQ(entry == nullptr, mode == nullptr);
+        if (mode) {
+            EXPECT_EQ(QString::fromLatin1(entry->option), mode->option);
+            EXPECT_EQ(entry->failureForm, mode->failureForm);
+        }
     }
 }
 

@@ -137,8 +137,8 @@ TEST(Executable, StandardErrorCarriesOnlyTheProgramsOwnLinesWithoutARuntimeFolde
 }
 
 // A display number from `first` on with no server on it: no socket of its own and no lock file.
-// The tests that need a dead display look from 90 (below where xvfb-run -a starts), the one that
-// starts a server from 600, so that tests run side by side never share one.
+// The tests that need a dead display look from 90 (below where xvfb-run -a starts), the two that
+// start a server from 600 and from 900, so that tests run side by side never share one.
 int displayWithNoServer(int first = 90)
 {
     for (int n = first; n < first + 300; ++n)
@@ -276,39 +276,181 @@ TEST(Executable, AnUnreachableDisplayIsNoDisplay)
     }
 }
 
+// An X server of the test's own (Xvfb) on a display number of its own, with the server's further
+// arguments; `skipReason` is set where none can be started here. The server stops with the holder.
+struct OwnXServer {
+    QProcess server;
+    int display = -1;
+    QString skipReason;
+
+    OwnXServer(int firstDisplay, const QStringList& arguments)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            skipReason = QStringLiteral("no Xvfb here to stand for a display");
+            return;
+        }
+        // Another run (of another build, say) may take the same number at the same moment: the
+        // display is this server's once the lock file names it, and the next number is tried when
+        // the server gave up.
+        for (int attempt = 0, next = firstDisplay; attempt < 5; ++attempt, next = display + 1) {
+            display = displayWithNoServer(next);
+            if (display < 0)
+                break;
+            server.start(xvfb, QStringList{name(), QStringLiteral("-nolisten"), QStringLiteral("tcp")} + arguments);
+            if (!server.waitForStarted(10000))
+                break;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+            const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(display);
+            const QByteArray pid = QByteArray::number(server.processId());
+            for (int i = 0; i < 200 && server.state() == QProcess::Running; ++i) {
+                QFile held(lock);
+                if (QFileInfo::exists(socket) && held.open(QIODevice::ReadOnly) && held.readAll().trimmed() == pid)
+                    return;
+                QThread::msleep(50);
+            }
+            server.kill();
+            server.waitForFinished(10000);
+        }
+        skipReason = QStringLiteral("Xvfb did not open a display of its own here");
+    }
+    ~OwnXServer()
+    {
+        if (server.state() == QProcess::NotRunning)
+            return;
+        server.terminate();
+        if (!server.waitForFinished(10000)) {
+            server.kill();
+            server.waitForFinished(10000);
+        }
+    }
+    QString name() const { return QStringLiteral(":%1").arg(display); }
+};
+
 // A display that answers is used as before: a mode starts on X11 there, the offscreen platform
 // only behind it.
 TEST(Executable, ADisplayThatAnswersIsUsedAsBefore)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "no Xvfb here to stand for a display";
-    const int display = displayWithNoServer(600);
-    ASSERT_GT(display, 0);
-    QProcess server;
-    server.start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted(10000));
-    // The server is up once its socket is there.
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    for (int i = 0; i < 200 && !QFileInfo::exists(socket); ++i)
-        QThread::msleep(50);
-    if (!QFileInfo::exists(socket)) {
-        server.kill();
-        server.waitForFinished(10000);
-        GTEST_SKIP() << "Xvfb did not open display :" << display << " here";
-    }
+    OwnXServer server(600, {});
+    if (!server.skipReason.isEmpty())
+        GTEST_SKIP() << server.skipReason.toStdString();
     QTemporaryDir home, temp;
     QProcessEnvironment env = bareEnvironment(home.path(), temp.path());
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    env.insert(QStringLiteral("DISPLAY"), server.name());
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.plugin.debug=true"));
     const AppRun run = runIn(env, {QStringLiteral("--version")});
-    server.terminate();
-    server.waitForFinished(10000);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("KVR Thrustloom v2.1.1\n"));
     EXPECT_TRUE(run.err.contains(QStringLiteral("\"xcb;offscreen\""))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Attempting to load Qt platform plugin \"xcb\""))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("Attempting to load Qt platform plugin \"offscreen\""))) << run.err.toStdString();
+}
+
+// An authority file (as xauth writes it) with one MIT-MAGIC-COOKIE-1 for any host and display.
+bool writeCookieFile(const QString& path)
+{
+    const auto counted = [](const QByteArray& bytes) {
+        QByteArray field;
+        field.append(char(bytes.size() >> 8)).append(char(bytes.size() & 0xff)).append(bytes);
+        return field;
+    };
+    QByteArray cookie(16, '\0');
+    for (int i = 0; i < cookie.size(); ++i)
+        cookie[i] = char(37 * i + 11);
+    QByteArray entry("\xff\xff", 2);  // any address family
+    entry += counted({}) + counted({}) + counted("MIT-MAGIC-COOKIE-1") + counted(cookie);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(entry) == entry.size();
+}
+
+// An X server that refuses the client (the client has no cookie for it) is a display that does not
+// answer: the modes answer exactly as without one, the question asked of it writes nothing (the X
+// library would write the server's reason), and the window says it has no display. With the cookie
+// the server is used.
+TEST(Executable, AnXServerThatRefusesTheClientIsNoDisplay)
+{
+    QTemporaryDir home, temp, authority;
+    const QString cookies = authority.filePath(QStringLiteral("cookies"));
+    ASSERT_TRUE(writeCookieFile(cookies));
+    // A display number of its own range, so that it is never the one the test above starts.
+    OwnXServer server(900, {QStringLiteral("-auth"), cookies});
+    if (!server.skipReason.isEmpty())
+        GTEST_SKIP() << server.skipReason.toStdString();
+    const QProcessEnvironment bare = bareEnvironment(home.path(), temp.path());
+    QProcessEnvironment refused = bare;
+    refused.remove(QStringLiteral("XAUTHORITY"));
+    refused.insert(QStringLiteral("DISPLAY"), server.name());
+    for (const QStringList& args : {QStringList{QStringLiteral("--version")}, QStringList{QStringLiteral("--solve")}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const AppRun without = runIn(bare, args, "not json");
+        const AppRun run = runIn(refused, args, "not json");
+        EXPECT_TRUE(sameRun(run, without)) << "exit " << run.exitCode << "\n" << run.out.toStdString() << run.err.toStdString();
+    }
+    const AppRun window = runIn(refused, {});
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_EQ(window.err, QStringLiteral("No display is available for the window. The command-line modes are listed in the README.\n"));
+
+    QProcessEnvironment admitted = refused;
+    admitted.insert(QStringLiteral("XAUTHORITY"), cookies);
+    admitted.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.plugin.debug=true"));
+    const AppRun used = runIn(admitted, {QStringLiteral("--version")});
+    EXPECT_EQ(used.exitCode, 0) << used.err.toStdString();
+    EXPECT_TRUE(used.err.contains(QStringLiteral("Attempting to load Qt platform plugin \"xcb\""))) << used.err.toStdString();
+}
+
+// A platform that needs a device this machine lacks (linuxfb without its framebuffer, eglfs without
+// an EGL display) is the same as no display: the modes answer exactly as without one, on the
+// offscreen platform, and the window says it has no display instead of failing in the platform.
+TEST(Executable, APlatformThatCannotStartHereIsNoDisplay)
+{
+    QTemporaryDir home, temp;
+    const QProcessEnvironment bare = bareEnvironment(home.path(), temp.path());
+    const QString noFramebuffer = QStringLiteral("linuxfb:fb=") + temp.filePath(QStringLiteral("no-framebuffer"));
+    struct Setting {
+        const char* name;
+        QString platform;      // QT_QPA_PLATFORM
+        QStringList arguments;  // before the mode's own
+        bool needsNoGpu = false;
+    };
+    const Setting settings[] = {
+        {"linuxfb on a framebuffer that is not there", noFramebuffer, {}},
+        {"-platform linuxfb on a framebuffer that is not there", {}, {QStringLiteral("-platform"), noFramebuffer}},
+        {"linuxfb asked for where no framebuffer is", QStringLiteral("linuxfb"), {}},
+        {"eglfs asked for where no GPU is", QStringLiteral("eglfs"), {}, true},
+    };
+    const bool gpu = QFileInfo::exists(QStringLiteral("/dev/dri"));
+    const bool framebuffer = QFileInfo::exists(QStringLiteral("/dev/fb0"));
+    struct Mode {
+        QStringList args;
+        QByteArray input;
+    };
+    const Mode modes[] = {
+        {{QStringLiteral("--version")}, {}},
+        {{QStringLiteral("--solve")}, "not json"},
+    };
+    std::vector<AppRun> withoutDisplay;
+    for (const Mode& mode : modes)
+        withoutDisplay.push_back(runIn(bare, mode.args, mode.input));
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        if ((setting.needsNoGpu && gpu) || (setting.platform == QStringLiteral("linuxfb") && framebuffer)) {
+            std::printf("[  SKIP    ] %s: the device is there\n", setting.name);
+            continue;
+        }
+        QProcessEnvironment env = bare;
+        if (!setting.platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), setting.platform);
+        for (size_t i = 0; i < std::size(modes); ++i) {
+            SCOPED_TRACE(modes[i].args.join(' ').toStdString());
+            const AppRun run = runIn(env, setting.arguments + modes[i].args, modes[i].input);
+            EXPECT_TRUE(sameRun(run, withoutDisplay[i]))
+                << "exit " << run.exitCode << "\n" << run.out.toStdString() << run.err.toStdString();
+        }
+        const AppRun window = runIn(env, setting.arguments);
+        EXPECT_EQ(window.exitCode, 1);
+        EXPECT_EQ(window.err, QStringLiteral("No display is available for the window. The command-line modes are listed in the README.\n"));
+        EXPECT_TRUE(window.out.isEmpty());
+    }
 }
 
 // Where no Qt platform plugin can be read at all, not even the offscreen one, every run still ends

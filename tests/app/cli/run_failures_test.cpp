@@ -453,8 +453,8 @@ struct SmokeFiles {
 
 // Under an address-space limit (ulimit -v) an allocation that fails is the mode's failure, never an
 // abort: the smoke test (which has no failure exit of its own) says so and exits 1, keeping each
-// earlier file it did not write again; a JSON tool gives its error object; a mode with a result
-// line ends "RESULT: ERROR (out of memory)" with exit 2.
+// earlier file it did not write again; a JSON tool gives its error object; the validation suite
+// its sentence with exit 1.
 TEST(RunFailures, MemoryThatRunsOutIsTheModesFailureNeverAnAbort)
 {
     if (kAddressSanitizerBuild)
@@ -510,7 +510,9 @@ TEST(RunFailures, MemoryThatRunsOutIsTheModesFailureNeverAnAbort)
     const Mode modes[] = {
         {{QStringLiteral("--solve")}, reference, 1, {},
          R"({"ok":false,"error":"--solve stopped: the memory this process may use ran out (an allocation failed)."})" "\n"},
-        {{QStringLiteral("--validate-suite")}, {}, 2, "RESULT: ERROR (out of memory)\n",
+        // A suite that could not run: 1 and its sentence alone, where 2 would be a suite that ran
+        // and found failures.
+        {{QStringLiteral("--validate-suite")}, {}, 1, {},
          "--validate-suite stopped: the memory this process may use ran out (an allocation failed).\n"},
     };
     for (const Mode& mode : modes) {
@@ -519,6 +521,85 @@ TEST(RunFailures, MemoryThatRunsOutIsTheModesFailureNeverAnAbort)
         EXPECT_EQ(run.exitCode, mode.exitCode) << run.err.toStdString();
         EXPECT_EQ(run.out, mode.out);
         EXPECT_EQ(run.err, mode.err);
+    }
+
+    // The window drivers fail with 1, as their own failures do; the captures, which print no
+    // result line, with their sentence alone. (The offscreen platform may add a line of its own
+    // before the sentence.)
+    QTemporaryDir pictures;
+    const Mode drivers[] = {
+        {{QStringLiteral("--compare-selftest")}, {}, 1, "\nRESULT: ERROR (out of memory)\n",
+         "--compare-selftest stopped: the memory this process may use ran out (an allocation failed).\n"},
+        {{QStringLiteral("--ui-capture"), pictures.filePath(QStringLiteral("ui"))}, {}, 1, {},
+         "--ui-capture stopped: the memory this process may use ran out (an allocation failed).\n"},
+    };
+    for (const Mode& mode : drivers) {
+        SCOPED_TRACE(mode.args.join(' ').toStdString());
+        const ToolRun run = runTool(mode.args, mode.input, ToolRunSetup{{}, {}, addressSpaceLimitKiB(150000)});
+        EXPECT_EQ(run.exitCode, mode.exitCode) << run.err.toStdString();
+        if (mode.out.isEmpty())
+            EXPECT_EQ(run.out, QByteArray());
+        else
+            EXPECT_TRUE(run.out.endsWith(mode.out)) << run.out.toStdString();
+        EXPECT_TRUE(run.err.endsWith(mode.err)) << run.err.toStdString();
+    }
+}
+
+// Just above the least address space the dynamic loader accepts, the libraries' own start-up code
+// (Qt's, the OpenMP runtime's) and the platform plugin are what memory runs out in: each mode still
+// ends in its own memory failure, never an abort, and never blames a platform that is there. The
+// loader's own edge varies with the build and the system, so it is found here first.
+TEST(RunFailures, JustAboveTheLoadersEdgeEachModeEndsInItsMemoryFailure)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    const auto version = [](rlim_t kib) { return runTool({QStringLiteral("--version")}, {}, ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)}); };
+    // Exit 127 with the loader's line is the loader refusing the program before any of it runs.
+    const auto loaderRefused = [](const ToolRun& run) { return run.exitCode == 127 && !run.err.isEmpty(); };
+    rlim_t refused = 64 * 1024;
+    rlim_t starts = 1024 * 1024;
+    ASSERT_TRUE(loaderRefused(version(refused)));
+    ASSERT_FALSE(loaderRefused(version(starts)));
+    while (starts - refused > 4) {
+        const rlim_t mid = refused + (starts - refused) / 2;
+        (loaderRefused(version(mid)) ? refused : starts) = mid;
+    }
+
+    const QByteArray reference = fileBytesOf(QStringLiteral(THLM_SOURCE_DIR "/examples/reference_case.json"));
+    // One quick case: where memory allows, the suite runs it and passes.
+    QTemporaryDir cases;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(THLM_SOURCE_DIR "/validation_cases/010_solid_bates_closed_forms.json"),
+                            cases.filePath(QStringLiteral("010_solid_bates_closed_forms.json"))));
+    const QByteArray memory = " stopped: the memory this process may use ran out (an allocation failed).";
+    struct Mode {
+        QStringList args;
+        QByteArray input;
+        int failureCode;
+        QByteArray failureOut;  // the end of standard output on the memory failure
+        QByteArray failureErr;  // a line of standard error on it
+    };
+    const Mode modes[] = {
+        {{QStringLiteral("--version")}, {}, 1, {}, "--version" + memory + "\n"},
+        {{QStringLiteral("--solve")}, reference, 1, {}, "{\"ok\":false,\"error\":\"--solve" + memory + "\"}\n"},
+        {{QStringLiteral("--flowfield-vtk-selftest")}, {}, 2, "RESULT: ERROR (out of memory)\n", "--flowfield-vtk-selftest" + memory + "\n"},
+        // Its folder that could not be opened for want of memory is no folder without cases.
+        {{QStringLiteral("--validate-suite"), cases.path()}, {}, 1, {}, "--validate-suite" + memory + "\n"},
+    };
+    for (const Mode& mode : modes) {
+        for (rlim_t kib = starts; kib < starts + 1280; kib += 32) {
+            SCOPED_TRACE(std::to_string(kib) + " KiB, " + mode.args.join(' ').toStdString());
+            const ToolRun run = runTool(mode.args, mode.input, ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)});
+            EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains("terminate called")) << run.err.toStdString();
+            EXPECT_FALSE(run.err.contains("no Qt platform could be loaded")) << run.err.toStdString();
+            if (run.exitCode == 0 || loaderRefused(run))
+                continue;
+            EXPECT_EQ(run.exitCode, mode.failureCode) << run.err.toStdString();
+            EXPECT_TRUE(run.out.endsWith(mode.failureOut)) << run.out.toStdString();
+            // Fontconfig, short of memory for its files, may say so in lines of its own.
+            EXPECT_TRUE(run.err.startsWith(mode.failureErr) || run.err.contains("\n" + mode.failureErr)) << run.err.toStdString();
+        }
     }
 }
 
