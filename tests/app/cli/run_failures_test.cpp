@@ -400,6 +400,39 @@ TEST(RunFailures, AWindowSelfTestWhoseStoreCannotBeWrittenEndsWithTheStoresSente
     }
 }
 
+// Under a file-size limit (ulimit -f 100) the liquid window self-tests' pictures are not written:
+// each failed check keeps its line on standard output as it is, and says it on standard error too,
+// with the writer's reason.
+TEST(RunFailures, ALiquidWindowSelfTestSaysEachFailedWriteWithItsReasonOnStandardError)
+{
+    struct Case {
+        const char* mode;
+        const char* picture;  // one check that must fail
+    };
+    for (const Case& c : {Case{"--liquid-definition-selftest", "definition_01_engine.png"},
+                          Case{"--liquid-review-selftest", "liquid_01_review_summary.png"}}) {
+        SCOPED_TRACE(c.mode);
+        QTemporaryDir folder;
+        const ToolRun run = runTool({QString::fromLatin1(c.mode), folder.path()}, {},
+                                    ToolRunSetup{{}, {}, plainFileSizeLimit(100 * 1024)});
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+        QList<QByteArray> failedOut, failedErr;
+        for (const QByteArray& line : run.out.split('\n'))
+            if (line.startsWith("  [FAIL] "))
+                failedOut << line;
+        for (const QByteArray& line : run.err.split('\n'))
+            if (line.startsWith("  [FAIL] "))
+                failedErr << line;
+        EXPECT_TRUE(failedOut.contains(QByteArray("  [FAIL] picture: ") + c.picture)) << run.out.toStdString();
+        ASSERT_EQ(failedErr.size(), failedOut.size()) << run.err.toStdString();
+        for (qsizetype i = 0; i < failedOut.size(); ++i) {
+            EXPECT_FALSE(failedOut[i].contains("File too large")) << failedOut[i].toStdString();
+            EXPECT_TRUE(failedErr[i].startsWith(failedOut[i] + " \u2014 ")) << failedErr[i].toStdString();
+            EXPECT_TRUE(failedErr[i].endsWith("File too large.")) << failedErr[i].toStdString();
+        }
+    }
+}
+
 namespace {
 
 // A limit on the child's address space (ulimit -v), in KiB as the shell gives it.
