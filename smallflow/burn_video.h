@@ -80,6 +80,7 @@ struct BurnVideoResult {
     QString notice;  // a warning for a video that was written
     bool ok = false;
     QString error;
+    bool outOfMemory = false;  // the error was the memory running out (loading or running the encoder)
     QString videoPath;
     QString metadataPath;
     int nozzlePlumeCells = 0;
