@@ -2,6 +2,7 @@
 
 #include "app/cli/cli_modes.h"
 #include "app/cli/json_tool_support.h"
+#include "platform/held_scratch.h"
 
 #include <QtGlobal>
 
@@ -92,6 +93,7 @@ void putOutOfMemoryTexts()
 [[noreturn]] void endOutOfMemory()
 {
     putOutOfMemoryTexts();
+    removeHeldScratchFiles();
     std::_Exit(exitCodeOf(lastResort().form));
 }
 
@@ -160,8 +162,10 @@ void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
         // Standard output's buffer is left: its lock may be held where the fault came.
         writeAll(STDOUT_FILENO, lastResort().outOfMemoryOut);
         writeAll(STDERR_FILENO, lastResort().outOfMemoryErr);
+        removeHeldScratchFiles();
         std::_Exit(exitCodeOf(lastResort().form));
     }
+    removeHeldScratchFiles();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -202,6 +206,7 @@ void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
         std::fputs("\n", stderr);
     }
     std::fflush(stderr);
+    removeHeldScratchFiles();
     std::_Exit(exitCodeOf(resort.form));
 }
 

@@ -363,8 +363,13 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
         const FrameTiming timing{videoTicksForDuration(durationS), number};
         const QImage fitted = fitVideoFrame(frame, width, height);
         frame = QImage();
-        if (fitted.isNull())
-            return fail(QStringLiteral("Frame %1 could not be converted for the video encoder.").arg(number));
+        if (fitted.isNull()) {
+            // A picture in hand that cannot be converted is one whose pixels could not be had.
+            session.outOfMemory = true;
+            return fail(QStringLiteral("Frame %1 could not be converted for the video encoder: the memory this process "
+                                       "may use ran out.")
+                            .arg(number));
+        }
         const QString refused = sendFrame(session, fitted, startTick, timing);
         if (!refused.isEmpty())
             return fail(refused);
