@@ -25,4 +25,9 @@ void removeHeldScratchFiles() noexcept;
 // How many files are listed now.
 int heldScratchFileCount() noexcept;
 
+// From here on, removeHeldScratchFiles() also removes this run's scratch folders under the
+// temporary folder (the runtime folder, a video's frames), found by the run's marker in their
+// names. Their own owners remove them on every ending that unwinds; this is for the others.
+void holdScratchFoldersOfThisRun();
+
 } // namespace thlm

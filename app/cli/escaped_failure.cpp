@@ -262,6 +262,7 @@ void armLastResortFailure(const CliMode* mode)
         }
     }
     lastResort() = std::move(resort);
+    holdScratchFoldersOfThisRun();
     std::set_terminate(endOnLastResort);
 }
 
