@@ -555,12 +555,28 @@ TEST(RunFailures, MemoryThatRunsOutIsTheModesFailureNeverAnAbort)
     }
 }
 
-// Under an address-space limit (ulimit -v) the launch video's memory can run out while the video
-// libraries are mapped, while x264 starts (its pictures, its threads' stacks: FFmpeg calls that a
-// generic external error) or anywhere else: each is said as memory that ran out, in the mode's
-// memory sentence, never as a library to install or an encoder that would not start; and no
-// scratch file stays beside the film, whichever way the run ended.
-TEST(RunFailures, ALaunchVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
+namespace {
+
+// The small burn video of the tests: three instants on coarse meshes, a second's work.
+QStringList smallBurnArguments(const QString& out, const char* width, const char* height)
+{
+    return {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--burn-frames"), QStringLiteral("3"),
+            QStringLiteral("--project"), QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"),
+            QStringLiteral("--out"), out, QStringLiteral("--port-axial"), QStringLiteral("24"),
+            QStringLiteral("--port-radial"), QStringLiteral("6"), QStringLiteral("--port-iters"), QStringLiteral("3000"),
+            QStringLiteral("--axial"), QStringLiteral("16"), QStringLiteral("--radial"), QStringLiteral("6"),
+            QStringLiteral("--plume-axial"), QStringLiteral("12"), QStringLiteral("--iters"), QStringLiteral("20000"),
+            QStringLiteral("--width"), QString::fromLatin1(width), QStringLiteral("--height"), QString::fromLatin1(height)};
+}
+
+} // namespace
+
+// Under an address-space limit (ulimit -v) a video's memory can run out while the video libraries
+// are mapped, while x264 starts (its pictures, its threads' stacks: FFmpeg calls that a generic
+// external error) or anywhere else: each is said as memory that ran out, in the mode's memory
+// sentence, never as a library to install or an encoder that would not start; and no scratch file
+// stays beside the film, whichever way the run ended.
+TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
 {
     if (kAddressSanitizerBuild)
         GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
@@ -570,35 +586,53 @@ TEST(RunFailures, ALaunchVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
         GTEST_SKIP() << reason.toStdString();
     const QByteArray sentence =
         "--flowfield-transient-mp4 stopped: the memory this process may use ran out (an allocation failed).";
-    int saidInTheErrorLine = 0;
+    struct Tool {
+        const char* tag;
+        std::function<QStringList(const QString&)> args;
+        std::vector<rlim_t> kib;
+    };
     // From the 200 MB, where libavcodec's dependencies cannot be mapped, to 1.6 GB, where
     // x264 cannot start all its threads on a many-core machine.
-    for (const rlim_t kib : {rlim_t(204800), rlim_t(307200), rlim_t(600000), rlim_t(1000000), rlim_t(1600000)}) {
-        SCOPED_TRACE(kib);
-        QTemporaryDir dir;
-        const QString film = dir.filePath(QStringLiteral("l.mp4"));
-        QStringList args = launchVideoArguments(film, "2");
-        args.replace(args.indexOf(QStringLiteral("320")), QStringLiteral("1280"));
-        args.replace(args.indexOf(QStringLiteral("240")), QStringLiteral("720"));
-        const ToolRun run = runTool(args, {}, ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)});
-        EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
-        EXPECT_FALSE(run.out.contains("Generic error") || run.out.contains("apt-get") ||
-                     run.out.contains("could not be saved") || run.out.contains("did not start"))
-            << run.out.toStdString();
-        if (run.exitCode == 0) {
-            EXPECT_TRUE(run.out.endsWith("RESULT: DONE\n")) << run.out.toStdString();
-        } else {
-            EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
-            const bool line = run.out.endsWith("[launch-video] ERROR: " + sentence + "\nRESULT: ERROR\n") ||
-                              run.out.endsWith("[launch-video] ERROR: Encoding failed: " + sentence + "\nRESULT: ERROR\n");
-            saidInTheErrorLine += line ? 1 : 0;
-            EXPECT_TRUE(line || run.out.endsWith("RESULT: ERROR (out of memory)\n")) << run.out.toStdString();
-            EXPECT_TRUE(run.err.contains(sentence)) << run.err.toStdString();
-            EXPECT_FALSE(QFileInfo::exists(film));
+    const Tool tools[] = {
+        {"[launch-video] ",
+         [](const QString& out) {
+             QStringList args = launchVideoArguments(out, "2");
+             args.replace(args.indexOf(QStringLiteral("320")), QStringLiteral("1280"));
+             args.replace(args.indexOf(QStringLiteral("240")), QStringLiteral("720"));
+             return args;
+         },
+         {204800, 307200, 600000, 1000000, 1600000}},
+        // Not between: there the CPU OpenCL driver the burn video's solves look for may be what
+        // cannot start its threads, which is not the video's to say.
+        {"[burn-video] ", [](const QString& out) { return smallBurnArguments(out, "1280", "720"); }, {204800, 1600000}},
+    };
+    for (const Tool& tool : tools) {
+        int saidInTheErrorLine = 0;
+        for (const rlim_t kib : tool.kib) {
+            SCOPED_TRACE(std::string(tool.tag) + std::to_string(kib));
+            QTemporaryDir dir;
+            const QString film = dir.filePath(QStringLiteral("v.mp4"));
+            const ToolRun run = runTool(tool.args(film), {}, ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)});
+            EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains("Generic error") || run.out.contains("apt-get") ||
+                         run.out.contains("could not be saved") || run.out.contains("did not start"))
+                << run.out.toStdString();
+            if (run.exitCode == 0) {
+                EXPECT_TRUE(run.out.endsWith("RESULT: DONE\n")) << run.out.toStdString();
+            } else {
+                EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+                const QByteArray error = tool.tag + QByteArray("ERROR: ");
+                const bool line = run.out.endsWith(error + sentence + "\nRESULT: ERROR\n") ||
+                                  run.out.endsWith(error + "Encoding failed: " + sentence + "\nRESULT: ERROR\n");
+                saidInTheErrorLine += line ? 1 : 0;
+                EXPECT_TRUE(line || run.out.endsWith("RESULT: ERROR (out of memory)\n")) << run.out.toStdString();
+                EXPECT_TRUE(run.err.contains(sentence)) << run.err.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(film));
+            }
+            EXPECT_EQ(hiddenScratch(dir.path()), QStringList());
         }
-        EXPECT_EQ(hiddenScratch(dir.path()), QStringList());
+        EXPECT_GE(saidInTheErrorLine, 1) << tool.tag;
     }
-    EXPECT_GE(saidInTheErrorLine, 1);
 }
 
 // A burn video whose finished film cannot take its output's name (the rename of its scratch file
@@ -613,13 +647,7 @@ TEST(RunFailures, ABurnVideoWhoseFilmCannotTakeItsNameGivesTheReasonAndTheOutput
         GTEST_SKIP() << reason.toStdString();
     QTemporaryDir dir;
     const QString film = dir.filePath(QStringLiteral("burn.mp4"));
-    const QStringList args{QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--burn-frames"), QStringLiteral("3"),
-                           QStringLiteral("--project"), QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"),
-                           QStringLiteral("--out"), film, QStringLiteral("--port-axial"), QStringLiteral("24"),
-                           QStringLiteral("--port-radial"), QStringLiteral("6"), QStringLiteral("--port-iters"), QStringLiteral("3000"),
-                           QStringLiteral("--axial"), QStringLiteral("16"), QStringLiteral("--radial"), QStringLiteral("6"),
-                           QStringLiteral("--plume-axial"), QStringLiteral("12"), QStringLiteral("--iters"), QStringLiteral("20000"),
-                           QStringLiteral("--width"), QStringLiteral("320"), QStringLiteral("--height"), QStringLiteral("240")};
+    const QStringList args = smallBurnArguments(film, "320", "240");
     ToolRunSetup setup;
     setup.set = {{QStringLiteral("LD_PRELOAD"), QStringLiteral(THLM_REFUSED_SCRATCH_RENAME)}};
     const ToolRun run = runTool(args, {}, setup);
