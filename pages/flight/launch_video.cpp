@@ -3,6 +3,7 @@
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/launch_scene.h"
 #include "platform/processor_count.h"
+#include "platform/atomic_file.h"
 #include "platform/picture_file.h"
 #include "smallflow/launch_flow.h"
 #include "platform/process_scratch.h"
@@ -364,8 +365,15 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         }
         image.setDevicePixelRatio(1.0);
         // Frames are temporary: quality 80 is deflate level 1, which keeps PNG writing from dominating.
+        // A picture in hand that PNG cannot encode is one whose encoder's memory ran out.
+        const QByteArray encoded = encodedPicture(image, "PNG", 80);
+        if (encoded.isEmpty()) {
+            pictureOutOfMemory = true;
+            return QImage();
+        }
         // Through the output writer: a frame the disk does not take leaves no torn file.
-        if (!savePictureFile(image, dir.filePath(frameName(i)), "PNG", 80))
+        QString unsaved;
+        if (!writeFileAtomically(dir.filePath(frameName(i)), encoded, unsaved))
             image = QImage();
         return image;
     };
