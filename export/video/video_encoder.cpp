@@ -220,8 +220,9 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
 QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startTick, const FrameTiming& timing)
 {
     const FfmpegApi& av = session.av;
-    if (av.av_frame_make_writable(session.frame) < 0)
-        return QStringLiteral("No frame buffer from the video encoder.");
+    const int writable = av.av_frame_make_writable(session.frame);
+    if (writable < 0)
+        return failedCall(session, QStringLiteral("No frame buffer from the video encoder"), writable);
     const uint8_t* source[1] = {fitted.constBits()};
     const int sourceStride[1] = {int(fitted.bytesPerLine())};
     av.sws_scale(session.scaler, source, sourceStride, 0, fitted.height(), session.frame->data,
