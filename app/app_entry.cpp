@@ -8,6 +8,7 @@
 #include "app/window/platform_presentation.h"
 #include "app/window/screen_fit.h"
 #include "app/process_environment.h"
+#include "platform/held_scratch.h"
 #include "platform/process_scratch.h"
 #include "ui/font_fallbacks.h"
 #include "ui/platform_appearance.h"
@@ -62,6 +63,8 @@ int runApplication(int argc, char* argv[])
     // run as this mode's failure, not in an abort. The loader has armed it already where it runs
     // code before the libraries start.
     armLastResortFailure(argc, argv);
+    // The endings that skip every destructor also remove this run's scratch folders.
+    holdScratchFoldersOfThisRun();
     endRunOnANullAccessAtTheMemoryLimit();
     endRunWhenAThreadCannotStart();
     ignoreFileSizeSignal();

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/held_scratch.h"
 #include "platform/process_scratch.h"
 
 #include <QDir>
@@ -85,6 +86,7 @@ int createScratchBeside(const QString& target, const QString& suffix, QString& c
         if (::stat(QFile::encodeName(target).constData(), &earlier) == 0 && S_ISREG(earlier.st_mode))
             ::fchmod(handle, earlier.st_mode & 07777);
         createdPath = candidate;
+        holdScratchFile(candidate);
         return handle;
     }
     reason = QStringLiteral("no free temporary name was found");
@@ -295,6 +297,7 @@ bool AtomicFileWriter::commit(QString& error, const EndingCheck& endingCheck)
     // rename(2) replaces the target in one step; there is no moment without a file.
     if (std::rename(QFile::encodeName(temporaryPath_).constData(), QFile::encodeName(finalPath_).constData()) != 0)
         return fail(Stage::Finish, systemReason(errno), couldNotWrite(), error);
+    releaseScratchFile(temporaryPath_);
     temporaryPath_.clear();
     sink_.reset();
     return true;
@@ -305,6 +308,7 @@ void AtomicFileWriter::cancel()
     sink_.reset();  // closes the handle
     if (!temporaryPath_.isEmpty()) {
         ::unlink(QFile::encodeName(temporaryPath_).constData());
+        releaseScratchFile(temporaryPath_);
         temporaryPath_.clear();
     }
 }
@@ -366,6 +370,7 @@ bool replaceFileWith(const QString& finishedPath, const QString& targetPath, QSt
     const auto dropFinished = [&finishedPath] {
         if (outputTargetKind(finishedPath) == OutputTargetKind::RegularFile)
             QFile::remove(finishedPath);
+        releaseScratchFile(finishedPath);
     };
     const OutputTargetKind kind = outputTargetKind(targetPath);
     if (kind == OutputTargetKind::Folder || kind == OutputTargetKind::Special) {
@@ -384,8 +389,10 @@ bool replaceFileWith(const QString& finishedPath, const QString& targetPath, QSt
         // rename(2) replaces the target in one step; there is no moment without a file.
         const QByteArray from = QFile::encodeName(finishedPath);
         const QByteArray to = QFile::encodeName(followedPath(targetPath));
-        if (std::rename(from.constData(), to.constData()) == 0)
+        if (std::rename(from.constData(), to.constData()) == 0) {
+            releaseScratchFile(finishedPath);
             return true;
+        }
         reason = systemReason(errno);
     }
     finished.close();

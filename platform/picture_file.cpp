@@ -19,19 +19,27 @@ bool savePictureFile(const QImage& image, const QString& path, QString& error, c
     QByteArray chosen = format ? QByteArray(format) : QFileInfo(path).suffix().toLatin1().toUpper();
     if (chosen.isEmpty())
         chosen = "PNG";
+    const QByteArray encoded = encodedPicture(image, chosen.constData(), quality);
+    if (encoded.isEmpty()) {
+        error = QStringLiteral("Could not write %1: the picture could not be encoded as %2.")
+                    .arg(path, QString::fromLatin1(chosen));
+        return false;
+    }
+    return writeFileAtomically(path, encoded, error);
+}
+
+QByteArray encodedPicture(const QImage& image, const char* format, int quality)
+{
     // Encoded in memory first: the image encoders leak what they hold when their device refuses a
     // write mid-picture (a full disk, a size limit), and a picture is small beside its pixels.
     QByteArray encoded;
-    {
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, chosen.constData(), quality)) {
-            error = QStringLiteral("Could not write %1: the picture could not be encoded as %2.")
-                        .arg(path, QString::fromLatin1(chosen));
-            return false;
-        }
-    }
-    return writeFileAtomically(path, encoded, error);
+    if (image.isNull())
+        return encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality))
+        return QByteArray();
+    return encoded;
 }
 
 bool savePictureFile(const QImage& image, const QString& path, const char* format, int quality)

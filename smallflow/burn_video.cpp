@@ -148,7 +148,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     if (settings.frames < 2 || settings.frames > 2000)
         return fail(QStringLiteral("The number of frames must be from 2 to 2000."));
     QString reason;
-    if (!flowfieldMp4EncoderAvailable(&reason))
+    if (!flowfieldMp4EncoderAvailable(&reason, &out.outOfMemory))
         return fail(reason);
     QString refusal;
     const BurnVideoInstants chosen = burnVideoInstants(project, result, settings.frames, settings.ignitionInstants, refusal);
@@ -557,8 +557,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
                                     metadataOf(solid, out, needNozzle, hasPort, at(curve.timeS, chosen.firstSteady),
                                                at(curve.timeS, chosen.lastSteady)));
     out.elapsedS = clock.elapsed() / 1000.0;
-    if (!encoded.ok)
+    if (!encoded.ok) {
+        out.outOfMemory = encoded.outOfMemory;
         return fail(QStringLiteral("Encoding failed: ") + encoded.error);
+    }
     const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
     out.ok = true;
     out.videoPath = encoded.outputPath;

@@ -87,6 +87,7 @@ struct BurnVideoResult {
     // The system's own words behind `error` where it gave some (a frame that could not be saved),
     // for a caller that reports them beside it.
     QString failureReason;
+    bool outOfMemory = false;  // the error was the memory running out (loading or running the encoder)
     QString videoPath;
     QString metadataPath;
     int nozzlePlumeCells = 0;

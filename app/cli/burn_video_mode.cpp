@@ -1,6 +1,7 @@
 #include "app/cli/burn_video_mode.h"
 
 #include "app/cli/transient_mp4_options.h"
+#include "app/cli/video_tool_failure.h"
 #include "app/modekit/cli_name_tables.h"
 #include "app/modekit/cli_options.h"
 #include "app/modekit/flowfield_study_support.h"
@@ -159,7 +160,7 @@ int runBurnVideoMode(const CliContext& context)
                          .arg(c.backend));
     const BurnVideoResult video = exportBurnVideo(project, result, settings, printBurnVideoProgress);
     if (!video.ok) {
-        const int code = refuse(video.error);
+        const int code = refuse(videoToolFailureText(video.error, video.outOfMemory, context.mode));
         // The system's own words for it, where it gave some, on standard error after the error.
         if (!video.failureReason.isEmpty())
             printFailureReason(kTag + video.failureReason);

@@ -2,6 +2,7 @@
 
 #include "app/cli/cli_modes.h"
 #include "app/cli/json_tool_support.h"
+#include "platform/held_scratch.h"
 
 #include <QtGlobal>
 
@@ -180,7 +181,9 @@ bool& programStarted()
     // Standard output's buffer is left where the stream's lock may be held (a signal handler).
     if (flushStandardOutput)
         std::fflush(stdout);
-    std::_Exit(writeFailure(lastResort(), nullptr, 0));
+    const int code = writeFailure(lastResort(), nullptr, 0);
+    removeHeldScratchFiles();
+    std::_Exit(code);
 }
 
 QtMessageHandler& handlerBeforeThreadGuard()
@@ -233,6 +236,7 @@ void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
                                       : signal == SIGABRT && addressSpaceNearlyExhausted(4, 256ULL << 20);
     if (exhausted)
         endOutOfMemory(false);
+    removeHeldScratchFiles();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -261,7 +265,9 @@ void onExitBeforeTheProgramStarted()
         what = "the program was ended without an exception";
     }
     std::fflush(stdout);
-    std::_Exit(writeFailure(lastResort(), what, what ? std::strlen(what) : 0));
+    const int code = writeFailure(lastResort(), what, what ? std::strlen(what) : 0);
+    removeHeldScratchFiles();
+    std::_Exit(code);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/modekit/cli_options.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/cli/transient_mp4_options.h"
+#include "app/cli/video_tool_failure.h"
 #include "engine/engine_solve.h"
 #include "pages/flight/launch_scene.h"
 #include "pages/flight/launch_video.h"
@@ -137,8 +138,8 @@ int runLaunchVideoMode(const CliContext& context)
     }
     // 9-10. The film.
     const LaunchVideoResult made = exportLaunchVideo(scene, video, printLaunchFrameProgress);
-    if (!made.ok)
-        return refuse(made.error);  // a film that could not be written: a full disk, a file-size limit
+    if (!made.ok)  // a film that could not be written: a full disk, a file-size limit, memory that ran out
+        return refuse(videoToolFailureText(made.error, made.outOfMemory, context.mode));
     if (!made.note.isEmpty())
         printText(kTag + QStringLiteral("NOTE: ") + made.note + QLatin1Char('\n'));
     printText(kTag + QStringLiteral("%1  %2 frames\nRESULT: DONE\n").arg(made.path).arg(made.frames));

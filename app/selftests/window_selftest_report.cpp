@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -10,13 +11,19 @@
 
 namespace thlm {
 
-void WindowSelftestChecks::report(const QString& label, bool pass, const QString& detail)
+void WindowSelftestChecks::report(const QString& label, bool pass, const QString& detail, const QString& reason)
 {
     QString line = QStringLiteral("  ") + (pass ? QStringLiteral("[PASS] ") : QStringLiteral("[FAIL] ")) + label;
     if (!pass && !detail.isEmpty())
         line += QStringLiteral(" \u2014 ") + detail;
     std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
+    if (!pass) {
+        if (!reason.isEmpty())
+            line += QStringLiteral(" \u2014 ") + reason;
+        std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+    }
     ++(pass ? passed : failed);
 }
 
@@ -40,9 +47,10 @@ void takeWindowPicture(WindowSelftestChecks& checks, QWidget* window, const QStr
         return;
     window->resize(1280, 800);
     deliverPostedEvents(3);
-    const bool saved = savePictureFile(window->grab(), QDir(outputDirectory).filePath(name));
+    QString error;
+    const bool saved = savePictureFile(window->grab().toImage(), QDir(outputDirectory).filePath(name), error);
     std::printf("    picture %s: window %d x %d\n", name.toUtf8().constData(), window->width(), window->height());
-    checks.report(QStringLiteral("picture: ") + name, saved);
+    checks.report(QStringLiteral("picture: ") + name, saved, QString(), error);
 }
 
 } // namespace thlm

@@ -1,5 +1,7 @@
 #include "export/video/ffmpeg_library.h"
 
+#include "export/video/video_memory_failure.h"
+
 extern "C" {
 #include <libavcodec/version.h>
 #include <libavformat/version.h>
@@ -22,14 +24,28 @@ FfmpegLibrary builtLibrary(const char* name, int major)
 }
 
 // Opens one library; on failure fills the sentence and returns null.
-void* openLibrary(const FfmpegLibrary& library, QString& error)
+void* openLibrary(const FfmpegLibrary& library, FfmpegLoad& load)
 {
     void* handle = dlopen(QFile::encodeName(library.fileName).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        const char* reason = dlerror();
-        error = QStringLiteral("The video library %1 could not be loaded (%2). Install it with \"sudo apt-get install %3\".")
-                    .arg(library.fileName, reason ? QString::fromLocal8Bit(reason) : QStringLiteral("unknown error"),
-                         library.package);
+        const char* said = dlerror();
+        const QString reason = said ? QString::fromLocal8Bit(said) : QStringLiteral("unknown error");
+        switch (libraryOpenFailureOf(reason)) {
+        case LibraryOpenFailure::NotFound:
+            load.error = QStringLiteral("The video library %1 could not be loaded (%2). Install it with \"sudo apt-get "
+                                        "install %3\".")
+                             .arg(library.fileName, reason, library.package);
+            break;
+        case LibraryOpenFailure::OutOfMemory:
+            load.outOfMemory = true;
+            load.error = QStringLiteral("The video library %1 could not be loaded: the memory this process may use ran "
+                                        "out (%2).")
+                             .arg(library.fileName, reason);
+            break;
+        case LibraryOpenFailure::Other:
+            load.error = QStringLiteral("The video library %1 could not be loaded (%2).").arg(library.fileName, reason);
+            break;
+        }
     }
     return handle;
 }
@@ -67,7 +83,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     // The member and the looked-up name are written once, so they cannot drift apart.
 #define THLM_FFMPEG_BIND(handle, library, function) bindFunction(handle, library, #function, api.function, error)
 
-    void* avutil = openLibrary(libraries.avutil, error);
+    void* avutil = openLibrary(libraries.avutil, load);
     if (!avutil)
         return load;
     THLM_FFMPEG_BIND(avutil, libraries.avutil, av_strerror);
@@ -82,7 +98,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     if (!error.isEmpty())
         return load;
 
-    void* swscale = openLibrary(libraries.swscale, error);
+    void* swscale = openLibrary(libraries.swscale, load);
     if (!swscale)
         return load;
     THLM_FFMPEG_BIND(swscale, libraries.swscale, sws_getContext);
@@ -93,7 +109,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     if (!error.isEmpty())
         return load;
 
-    void* avcodec = openLibrary(libraries.avcodec, error);
+    void* avcodec = openLibrary(libraries.avcodec, load);
     if (!avcodec)
         return load;
     THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_find_encoder);
@@ -110,7 +126,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     if (!error.isEmpty())
         return load;
 
-    void* avformat = openLibrary(libraries.avformat, error);
+    void* avformat = openLibrary(libraries.avformat, load);
     if (!avformat)
         return load;
     THLM_FFMPEG_BIND(avformat, libraries.avformat, avformat_alloc_output_context2);

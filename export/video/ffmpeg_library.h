@@ -82,7 +82,10 @@ FfmpegLibraries builtFfmpegLibraries();
 // The table, or why it could not be filled.
 struct FfmpegLoad {
     FfmpegApi api;
-    QString error;   // one sentence naming the library and how to install it; empty when loaded
+    // One sentence naming the library and why it did not open: how to install it where it is not
+    // found, the memory where that ran out; empty when loaded.
+    QString error;
+    bool outOfMemory = false;   // the library was found, but the memory to map it ran out
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -61,7 +61,7 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
     result.frameCount = frameCount;
 
     QString reason;
-    if (!nativeVideoEncoderAvailable(&reason)) {
+    if (!nativeVideoEncoderAvailable(&reason, &result.outOfMemory)) {
         result.error = reason;
         return result;
     }
@@ -101,7 +101,8 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
     result.expectedDurationS = result.timeCalibrated ? calibratedTotal : double(frameCount) * period;
 
     // Encoded and checked under a hidden name beside the output, which it replaces only once it has
-    // passed: a video that fails its check never takes the place of an earlier one.
+    // passed: a video that fails its check never takes the place of an earlier one. The encoder
+    // writes straight into it, so that one scratch file is all a clip makes.
     QString draftError;
     DraftFile draft{reserveFileBeside(outputPath, QStringLiteral(".part"), draftError)};
     if (draft.path.isEmpty()) {
@@ -110,17 +111,18 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
     }
     Mp4EncodeResult encoded;
     if (frames) {
-        encoded = encodeMp4Frames(frames, durations, draft.path);
+        encoded = encodeMp4FramesInto(frames, durations, draft.path);
     } else {
         QList<QString> framePaths;
         framePaths.reserve(frameCount);
         const QDir folder(framesFolder);
         for (int number = 1; number <= frameCount; ++number)
             framePaths.append(folder.filePath(frameFileName(number)));
-        encoded = encodeMp4(framePaths, durations, draft.path);
+        encoded = encodeMp4Into(framePaths, durations, draft.path);
     }
     if (!encoded.ok) {
         result.error = QStringLiteral("MP4 encode failed: %1").arg(encoded.error);
+        result.outOfMemory = encoded.outOfMemory;
         return result;
     }
     result.encoder = QStringLiteral("%1, %2 %3 x %4")

@@ -33,6 +33,7 @@ struct FlowfieldMp4Result {
     bool timeCalibrated = false;     // the pacing actually used
     QString encoder;                 // "<encoder>, <codec> <w> x <h>" once encoded
     QString error;                   // one sentence on failure
+    bool outOfMemory = false;        // the failure was the memory running out
     int frameCount = 0;
     double physicalTimeSpanS = 0.0;
     double expectedDurationS = 0.0;
@@ -46,8 +47,9 @@ using FlowfieldMp4Metadata = QList<QPair<QString, QString>>;
 // "time-calibrated" for TimeCalibrated, "presentation-fps" for anything else.
 QString flowfieldMp4PacingName(FlowfieldMp4Pacing pacing);
 
-// Whether videos can be written here; if not, the reason is filled.
-bool flowfieldMp4EncoderAvailable(QString* reason = nullptr);
+// Whether videos can be written here; if not, the reason is filled, and `outOfMemory` says whether
+// it was the memory to load the video libraries that ran out.
+bool flowfieldMp4EncoderAvailable(QString* reason = nullptr, bool* outOfMemory = nullptr);
 
 // The playback rate a setting stands for: playbackFps when at least 2, else 1.
 int flowfieldMp4EffectivePlaybackFps(const FlowfieldMp4Settings& settings);

@@ -12,9 +12,9 @@ QString flowfieldMp4PacingName(FlowfieldMp4Pacing pacing)
                                                         : QStringLiteral("presentation-fps");
 }
 
-bool flowfieldMp4EncoderAvailable(QString* reason)
+bool flowfieldMp4EncoderAvailable(QString* reason, bool* outOfMemory)
 {
-    return nativeVideoEncoderAvailable(reason);
+    return nativeVideoEncoderAvailable(reason, outOfMemory);
 }
 
 int flowfieldMp4EffectivePlaybackFps(const FlowfieldMp4Settings& settings)

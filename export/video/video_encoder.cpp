@@ -5,6 +5,7 @@
 #include "export/video/frame_fit.h"
 #include "export/video/plain_file.h"
 #include "export/video/video_encode_plan.h"
+#include "export/video/video_memory_failure.h"
 #include "platform/atomic_file.h"
 
 #include <QFile>
@@ -52,6 +53,7 @@ struct Mp4Session {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     std::map<std::int64_t, FrameTiming> pending;   // by start tick, until its packet comes out
+    bool outOfMemory = false;                      // a failed call ran out of memory
 
     explicit Mp4Session(const FfmpegApi& api) : av(api) {}
     Mp4Session(const Mp4Session&) = delete;
@@ -84,9 +86,29 @@ QByteArray fileUrl(const QString& path)
     return QByteArrayLiteral("file:") + QFile::encodeName(path);
 }
 
-QString refusedFrame(const FfmpegApi& av, int number, int code)
+// Calls an FFmpeg function with errno cleared, so that what is left there afterwards is this call's.
+template <typename Call>
+int callNoting(int& systemError, Call&& call)
 {
-    return QStringLiteral("The video encoder refused frame %1: %2").arg(number).arg(ffmpegErrorText(av, code));
+    errno = 0;
+    const int code = call();
+    systemError = errno;
+    return code;
+}
+
+// "<what>: <FFmpeg's text>", with the memory named first where it was the memory that ran out.
+QString failedCall(Mp4Session& session, const QString& what, int code, int systemError = 0)
+{
+    const QString text = ffmpegErrorText(session.av, code);
+    if (!ffmpegCallRanOutOfMemory(code, systemError))
+        return QStringLiteral("%1: %2").arg(what, text);
+    session.outOfMemory = true;
+    return QStringLiteral("%1: the memory this process may use ran out (%2)").arg(what, text);
+}
+
+QString refusedFrame(Mp4Session& session, int number, int code, int systemError = 0)
+{
+    return failedCall(session, QStringLiteral("The video encoder refused frame %1").arg(number), code, systemError);
 }
 
 // Writes every packet the encoder has ready; `number` is the frame last handed over.
@@ -94,11 +116,13 @@ QString writeReadyPackets(Mp4Session& session, int number)
 {
     const FfmpegApi& av = session.av;
     for (;;) {
-        const int received = av.avcodec_receive_packet(session.encoder, session.packet);
+        int systemError = 0;
+        const int received =
+            callNoting(systemError, [&] { return av.avcodec_receive_packet(session.encoder, session.packet); });
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return {};
         if (received < 0)
-            return refusedFrame(av, number, received);
+            return refusedFrame(session, number, received, systemError);
         int packetNumber = number;
         const auto timing = session.pending.find(session.packet->pts);
         if (timing != session.pending.end()) {
@@ -110,7 +134,7 @@ QString writeReadyPackets(Mp4Session& session, int number)
         session.packet->stream_index = session.stream->index;
         const int written = av.av_interleaved_write_frame(session.format, session.packet);
         if (written < 0)
-            return refusedFrame(av, packetNumber, written);
+            return refusedFrame(session, packetNumber, written);
     }
 }
 
@@ -125,8 +149,9 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
     session.encoder = av.avcodec_alloc_context3(choice.codec);
     session.frame = av.av_frame_alloc();
     session.packet = av.av_packet_alloc();
+    const QString notStarted = QStringLiteral("The video encoder did not start");
     if (!session.stream || !session.encoder || !session.frame || !session.packet)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, AVERROR(ENOMEM)));
+        return failedCall(session, notStarted, AVERROR(ENOMEM));
 
     AVCodecContext* encoder = session.encoder;
     encoder->width = width;
@@ -156,15 +181,16 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
     } else {
         av.av_dict_set(&options, "x265-params", height < kX265SliceMinHeight ? kX265ShortParams : kX265Params, 0);
     }
-    const int opened = av.avcodec_open2(encoder, choice.codec, &options);
+    int systemError = 0;
+    const int opened = callNoting(systemError, [&] { return av.avcodec_open2(encoder, choice.codec, &options); });
     av.av_dict_free(&options);
     if (opened < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, opened));
+        return failedCall(session, notStarted, opened, systemError);
 
     session.stream->time_base = timeBase;
     const int copied = av.avcodec_parameters_from_context(session.stream->codecpar, encoder);
     if (copied < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, copied));
+        return failedCall(session, notStarted, copied);
     if (codec == VideoCodec::Hevc)
         session.stream->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
 
@@ -173,11 +199,11 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
     session.frame->height = height;
     const int buffered = av.av_frame_get_buffer(session.frame, 0);
     if (buffered < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, buffered));
+        return failedCall(session, notStarted, buffered);
     session.scaler = av.sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!session.scaler)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, AVERROR(ENOMEM)));
+        return failedCall(session, notStarted, AVERROR(ENOMEM));
     const int* bt709 = av.sws_getCoefficients(SWS_CS_ITU709);
     av.sws_setColorspaceDetails(session.scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
@@ -186,7 +212,7 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
     const int header = av.avformat_write_header(session.format, &muxerOptions);
     av.av_dict_free(&muxerOptions);
     if (header < 0)
-        return QStringLiteral("The video encoder did not start: %1").arg(ffmpegErrorText(av, header));
+        return failedCall(session, notStarted, header);
     return {};
 }
 
@@ -194,25 +220,29 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
 QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startTick, const FrameTiming& timing)
 {
     const FfmpegApi& av = session.av;
-    if (av.av_frame_make_writable(session.frame) < 0)
-        return QStringLiteral("No frame buffer from the video encoder.");
+    const int writable = av.av_frame_make_writable(session.frame);
+    if (writable < 0)
+        return failedCall(session, QStringLiteral("No frame buffer from the video encoder"), writable);
     const uint8_t* source[1] = {fitted.constBits()};
     const int sourceStride[1] = {int(fitted.bytesPerLine())};
     av.sws_scale(session.scaler, source, sourceStride, 0, fitted.height(), session.frame->data,
               session.frame->linesize);
     session.frame->pts = startTick;
     session.pending[startTick] = timing;
-    const int sent = av.avcodec_send_frame(session.encoder, session.frame);
+    int systemError = 0;
+    const int sent = callNoting(systemError, [&] { return av.avcodec_send_frame(session.encoder, session.frame); });
     if (sent < 0)
-        return refusedFrame(av, timing.number, sent);
+        return refusedFrame(session, timing.number, sent, systemError);
     return writeReadyPackets(session, timing.number);
 }
 
 } // namespace
 
-bool nativeVideoEncoderAvailable(QString* reason)
+bool nativeVideoEncoderAvailable(QString* reason, bool* outOfMemory)
 {
     const FfmpegLoad& loaded = ffmpeg();
+    if (outOfMemory)
+        *outOfMemory = loaded.outOfMemory;
     if (!loaded.ok()) {
         if (reason)
             *reason = loaded.error;
@@ -271,6 +301,7 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
     const FfmpegLoad& loaded = ffmpeg();
     if (!loaded.ok()) {
         result.error = loaded.error;
+        result.outOfMemory = loaded.outOfMemory;
         return result;
     }
     const FfmpegApi& av = loaded.api;
@@ -294,17 +325,18 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
         session.release();
         removePlainFile(writePath);
         result.error = sentence;
+        result.outOfMemory = session.outOfMemory;
         return result;
     };
 
     const QByteArray url = fileUrl(writePath);
     const int allocated = av.avformat_alloc_output_context2(&session.format, nullptr, "mp4", url.constData());
+    const QString notStarted = QStringLiteral("The video file could not be started");
     if (allocated < 0 || !session.format)
-        return fail(QStringLiteral("The video file could not be started: %1")
-                        .arg(ffmpegErrorText(av, allocated < 0 ? allocated : AVERROR(ENOMEM))));
+        return fail(failedCall(session, notStarted, allocated < 0 ? allocated : AVERROR(ENOMEM)));
     const int opened = av.avio_open(&session.format->pb, url.constData(), AVIO_FLAG_WRITE);
     if (opened < 0)
-        return fail(QStringLiteral("The video file could not be started: %1").arg(ffmpegErrorText(av, opened)));
+        return fail(failedCall(session, notStarted, opened));
 
     const double meanRate = videoMeanFrameRate(durationsS);
     const VideoEncoderChoice choice = findVideoEncoder(av, codec);
@@ -332,17 +364,23 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
         const FrameTiming timing{videoTicksForDuration(durationS), number};
         const QImage fitted = fitVideoFrame(frame, width, height);
         frame = QImage();
-        if (fitted.isNull())
-            return fail(QStringLiteral("Frame %1 could not be converted for the video encoder.").arg(number));
+        if (fitted.isNull()) {
+            // A picture in hand that cannot be converted is one whose pixels could not be had.
+            session.outOfMemory = true;
+            return fail(QStringLiteral("Frame %1 could not be converted for the video encoder: the memory this process "
+                                       "may use ran out.")
+                            .arg(number));
+        }
         const QString refused = sendFrame(session, fitted, startTick, timing);
         if (!refused.isEmpty())
             return fail(refused);
         startTick += timing.ticks;
     }
 
-    const int flushed = av.avcodec_send_frame(session.encoder, nullptr);
+    int systemError = 0;
+    const int flushed = callNoting(systemError, [&] { return av.avcodec_send_frame(session.encoder, nullptr); });
     if (flushed < 0)
-        return fail(refusedFrame(av, frameCount, flushed));
+        return fail(refusedFrame(session, frameCount, flushed, systemError));
     const QString drained = writeReadyPackets(session, frameCount);
     if (!drained.isEmpty())
         return fail(drained);
@@ -351,11 +389,12 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
     int finished = av.av_write_trailer(session.format);
     if (finished >= 0 && session.format->pb && session.format->pb->error < 0)
         finished = session.format->pb->error;
+    const QString notFinished = QStringLiteral("The video file could not be finished");
     if (finished < 0)
-        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(av, finished)));
+        return fail(failedCall(session, notFinished, finished));
     const int closed = session.release();
     if (closed < 0)
-        return fail(QStringLiteral("The video file could not be finished: %1").arg(ffmpegErrorText(av, closed)));
+        return fail(failedCall(session, notFinished, closed));
 
     result.ok = true;
     return result;
@@ -405,16 +444,26 @@ Mp4EncodeResult encodeBesideThenReplace(QImage first, QSize frameSize,
     QString replaceError;
     if (!replaceFileWith(writePath, outputPath, replaceError)) {
         result.ok = false;
-        result.error = QStringLiteral("The video file could not be finished: it could not take the name %1.")
-                           .arg(outputPath);
+        result.error = QStringLiteral("The video file could not be finished: %1").arg(replaceError);
     }
     return result;
 }
 
-} // namespace
+// Where a clip is written: beside its output, taking the output's name once complete, or straight
+// into a scratch file its caller reserved.
+enum class Placement { BesideThenReplace, IntoReserved };
 
-Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
-                          const QString& outputPath)
+Mp4EncodeResult encodePlaced(Placement placement, QImage first, QSize frameSize,
+                             const std::function<QImage(int, QString&)>& picture,
+                             const std::vector<double>& durationsS, const QString& path)
+{
+    if (placement == Placement::BesideThenReplace)
+        return encodeBesideThenReplace(std::move(first), frameSize, picture, durationsS, path);
+    return encodeFrom(std::move(first), frameSize, picture, durationsS, path);
+}
+
+Mp4EncodeResult encodeFiles(Placement placement, const QList<QString>& framePaths,
+                            const std::vector<double>& durationsS, const QString& outputPath)
 {
     Mp4EncodeResult result;
     if (framePaths.isEmpty() || size_t(framePaths.size()) != durationsS.size()) {
@@ -440,11 +489,11 @@ Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<do
             error = QStringLiteral("Frame %1 could not be read (%2).").arg(i + 1).arg(framePaths.at(i));
         return picture;
     };
-    return encodeBesideThenReplace(std::move(first), frameSize, read, durationsS, outputPath);
+    return encodePlaced(placement, std::move(first), frameSize, read, durationsS, outputPath);
 }
 
-Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
-                                const QString& outputPath)
+Mp4EncodeResult encodeHandedFrames(Placement placement, const Mp4FrameSource& frames,
+                                   const std::vector<double>& durationsS, const QString& outputPath)
 {
     Mp4EncodeResult result;
     if (durationsS.empty() || !frames) {
@@ -461,7 +510,33 @@ Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<
         return result;
     }
     const QSize frameSize = first.size();
-    return encodeBesideThenReplace(std::move(first), frameSize, frames, durationsS, outputPath);
+    return encodePlaced(placement, std::move(first), frameSize, frames, durationsS, outputPath);
+}
+
+} // namespace
+
+Mp4EncodeResult encodeMp4(const QList<QString>& framePaths, const std::vector<double>& durationsS,
+                          const QString& outputPath)
+{
+    return encodeFiles(Placement::BesideThenReplace, framePaths, durationsS, outputPath);
+}
+
+Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
+                                const QString& outputPath)
+{
+    return encodeHandedFrames(Placement::BesideThenReplace, frames, durationsS, outputPath);
+}
+
+Mp4EncodeResult encodeMp4Into(const QList<QString>& framePaths, const std::vector<double>& durationsS,
+                              const QString& reservedPath)
+{
+    return encodeFiles(Placement::IntoReserved, framePaths, durationsS, reservedPath);
+}
+
+Mp4EncodeResult encodeMp4FramesInto(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
+                                    const QString& reservedPath)
+{
+    return encodeHandedFrames(Placement::IntoReserved, frames, durationsS, reservedPath);
 }
 
 } // namespace thlm

@@ -17,11 +17,13 @@ struct Mp4EncodeResult {
     int width = 0;            // encoded size (sides rounded up to even), set with the codec
     int height = 0;
     QString error;            // one sentence on failure
+    bool outOfMemory = false; // the failure was the memory running out (the libraries' or the encoder's)
     QString encoderName;      // the encoder that wrote the frames, e.g. "FFmpeg libavcodec (libx264)"
 };
 
-// Whether this system's media libraries hold an H.264 encoder; if not, the reason is filled.
-bool nativeVideoEncoderAvailable(QString* reason = nullptr);
+// Whether this system's media libraries hold an H.264 encoder; if not, the reason is filled, and
+// `outOfMemory` says whether the libraries were there but the memory to load them ran out.
+bool nativeVideoEncoderAvailable(QString* reason = nullptr, bool* outOfMemory = nullptr);
 
 // The display name of the H.264 encoder in use: "FFmpeg libavcodec (libx264)" or that of the
 // library's fallback encoder; empty when there is none.
@@ -47,5 +49,14 @@ using Mp4FrameSource = std::function<QImage(int index, QString& error)>;
 // whatever was at the output path.
 Mp4EncodeResult encodeMp4Frames(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
                                 const QString& outputPath);
+
+// As encodeMp4 and encodeMp4Frames, written straight into `reservedPath`, a scratch file the caller
+// reserved beside its output (reserveFileBeside) and puts in place itself once it has checked it:
+// one scratch file for the clip, no second one beside the first. A failure leaves the caller to
+// remove it.
+Mp4EncodeResult encodeMp4Into(const QList<QString>& framePaths, const std::vector<double>& durationsS,
+                              const QString& reservedPath);
+Mp4EncodeResult encodeMp4FramesInto(const Mp4FrameSource& frames, const std::vector<double>& durationsS,
+                                    const QString& reservedPath);
 
 } // namespace thlm

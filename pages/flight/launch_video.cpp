@@ -3,6 +3,7 @@
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/launch_scene.h"
 #include "platform/processor_count.h"
+#include "platform/atomic_file.h"
 #include "platform/picture_file.h"
 #include "smallflow/launch_flow.h"
 #include "platform/process_scratch.h"
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -316,7 +318,7 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         return result;
     }
     QString reason;
-    if (!flowfieldMp4EncoderAvailable(&reason)) {
+    if (!flowfieldMp4EncoderAvailable(&reason, &result.outOfMemory)) {
         result.error = reason;
         return result;
     }
@@ -345,11 +347,17 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     for (int i = 0; i < n; ++i)
         times.push_back(double(i) / double(n - 1) * settings.durationS);
     const QDir dir(folder);
+    // A picture whose pixels could not be had is memory that ran out, not a frame the disk refused.
+    std::atomic<bool> pictureOutOfMemory{false};
     const auto drawFrame = [&](int i) {
         const double q = double(i) / double(n - 1);
         const double time = launchVideoTimeAt(scene, shots, q);
         const LaunchCamera camera = launchVideoCameraAt(scene, shots, logical, q);
         QImage image(settings.width, settings.height, QImage::Format_RGB32);
+        if (image.isNull()) {
+            pictureOutOfMemory = true;
+            return image;
+        }
         image.setDevicePixelRatio(ratio);
         {
             QPainter painter(&image);
@@ -357,8 +365,15 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         }
         image.setDevicePixelRatio(1.0);
         // Frames are temporary: quality 80 is deflate level 1, which keeps PNG writing from dominating.
+        // A picture in hand that PNG cannot encode is one whose encoder's memory ran out.
+        const QByteArray encoded = encodedPicture(image, "PNG", 80);
+        if (encoded.isEmpty()) {
+            pictureOutOfMemory = true;
+            return QImage();
+        }
         // Through the output writer: a frame the disk does not take leaves no torn file.
-        if (!savePictureFile(image, dir.filePath(frameName(i)), "PNG", 80))
+        QString unsaved;
+        if (!writeFileAtomically(dir.filePath(frameName(i)), encoded, unsaved))
             image = QImage();
         return image;
     };
@@ -381,8 +396,10 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
                     QImage frame;
                     try {
                         frame = drawFrame(i);
+                    } catch (const std::bad_alloc&) {
+                        pictureOutOfMemory = true;
                     } catch (const std::exception&) {
-                        // No memory for the picture: counted as a frame that could not be saved.
+                        // Counted as a frame that could not be saved.
                     }
                     pipeline.put(i, std::move(frame));
                 }
@@ -399,6 +416,11 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     pipeline.finish(encoded.ok);
     for (std::thread& thread : pool)
         thread.join();
+    if (pipeline.saveFailed && pictureOutOfMemory) {
+        result.error = QStringLiteral("A frame could not be drawn: the memory this process may use ran out.");
+        result.outOfMemory = true;
+        return result;
+    }
     if (pipeline.saveFailed) {
         result.error = QStringLiteral("A frame could not be saved.");
         return result;
@@ -409,6 +431,7 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     }
     if (!encoded.ok) {
         result.error = QStringLiteral("Encoding failed: ") + encoded.error;
+        result.outOfMemory = encoded.outOfMemory;
         return result;
     }
     result.ok = true;

@@ -30,6 +30,7 @@ struct LaunchVideoResult {
     QString note;
     bool ok = false;
     QString error;
+    bool outOfMemory = false;  // the error was the memory running out (a frame's picture, the encoder)
     QString path;
     int frames = 0;
 };

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 
 namespace thlm::test {
 
@@ -29,6 +30,8 @@ struct ToolRunSetup {
     std::function<void()> inChild;
     // Variables of the test's own environment the run goes without (a device choice, say).
     QStringList unset;
+    // Variables the run is given besides (a library to preload, say).
+    QList<std::pair<QString, QString>> set;
 };
 
 inline ToolRun runTool(const QStringList& args, const QByteArray& input, const ToolRunSetup& setup)
@@ -42,6 +45,8 @@ inline ToolRun runTool(const QStringList& args, const QByteArray& input, const T
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
     for (const QString& name : setup.unset)
         env.remove(name);
+    for (const auto& [name, value] : setup.set)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     if (!setup.standardOutputFile.isEmpty())
         process.setStandardOutputFile(setup.standardOutputFile);

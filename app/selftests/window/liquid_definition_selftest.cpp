@@ -373,8 +373,11 @@ void Driver::writeMassBudgetFiles()
     const QDir dir(out_);
     for (const auto& [name, rows] : {std::pair{QStringLiteral("mass_breakdown.csv"), breakdown},
                                      std::pair{QStringLiteral("mass_summary.csv"), summary},
-                                     std::pair{QStringLiteral("pressurization_cards.csv"), cards}})
-        checks_.report(QStringLiteral("file: ") + name, writeSelftestCsv(dir.filePath(name), rows));
+                                     std::pair{QStringLiteral("pressurization_cards.csv"), cards}}) {
+        QString error;
+        const bool written = writeSelftestCsv(dir.filePath(name), rows, &error);
+        checks_.report(QStringLiteral("file: ") + name, written, QString(), error);
+    }
 }
 
 void Driver::checkUnits()

@@ -104,9 +104,11 @@ private:
     }
     void csv(const QString& name, const QTableWidget* table)
     {
-        if (!out_.isEmpty())
-            checks_.report(QStringLiteral("file: ") + name,
-                           writeSelftestCsv(QDir(out_).filePath(name), tableRows(table, true)));
+        if (out_.isEmpty())
+            return;
+        QString error;
+        const bool written = writeSelftestCsv(QDir(out_).filePath(name), tableRows(table, true), &error);
+        checks_.report(QStringLiteral("file: ") + name, written, QString(), error);
     }
     QPushButton* button(const QList<QPushButton*>& row, const char* property, const char* key)
     {
@@ -264,9 +266,11 @@ int Driver::run()
     const QImage map = p.lastContourImage;
     const bool mapped = map.size() == contourImageSize(5, 4) &&
                         window_->testStatusText().startsWith(QLatin1String("2D contour: 5 x 4 grid  |  Isp_vac (s) min="));
-    if (!out_.isEmpty())
-        checks_.report(QStringLiteral("file: contour_of_pc_isp_vac.png"),
-                       savePictureFile(map, QDir(out_).filePath(QStringLiteral("contour_of_pc_isp_vac.png"))));
+    if (!out_.isEmpty()) {
+        QString error;
+        const bool saved = savePictureFile(map, QDir(out_).filePath(QStringLiteral("contour_of_pc_isp_vac.png")), error);
+        checks_.report(QStringLiteral("file: contour_of_pc_isp_vac.png"), saved, QString(), error);
+    }
     picture(QStringLiteral("liquid_08_studies_contour.png"));
     checks_.report(QStringLiteral("contour: O/F 0.8 to 3.0 by 0.55 against Pc 1 to 4 MPa by 1, a 5 x 4 map"), mapped,
                    window_->testStatusText());
@@ -277,19 +281,29 @@ int Driver::run()
     const QDir files(files_);
     QString target;
     window_->exportFileDialogHook = [&target](const QString&, const QString&, const QString&) { return target; };
+    // What the window said of each export that failed: the writer's reason.
+    QStringList refusals;
+    const auto saidWhenFailed = [&](bool exported) {
+        if (!exported)
+            refusals << window_->testStatusText();
+        return exported;
+    };
     target = files.filePath(QStringLiteral("sweep_of.png"));
     click(p.exportSweepPngButton);
-    const bool png = !QImage(target).isNull() && window_->testStatusText() == QLatin1String("Chart saved to sweep_of.png");
+    const bool png = saidWhenFailed(!QImage(target).isNull() &&
+                                    window_->testStatusText() == QLatin1String("Chart saved to sweep_of.png"));
     target = files.filePath(QStringLiteral("sweep_of.svg"));
     click(p.exportSweepSvgButton);
-    const bool svg = startsWith(target, "<?xml") && window_->testStatusText() == QLatin1String("Chart saved to sweep_of.svg");
+    const bool svg = saidWhenFailed(startsWith(target, "<?xml") &&
+                                    window_->testStatusText() == QLatin1String("Chart saved to sweep_of.svg"));
     target = files.filePath(QStringLiteral("sweep_of_trade_study"));
     click(p.exportSweepPdfButton);
-    const bool pdf = startsWith(target + QStringLiteral(".pdf"), "%PDF") &&
-                     window_->testStatusText() == QLatin1String("Trade study PDF saved.");
+    const bool pdf = saidWhenFailed(startsWith(target + QStringLiteral(".pdf"), "%PDF") &&
+                                    window_->testStatusText() == QLatin1String("Trade study PDF saved."));
     window_->exportFileDialogHook = nullptr;
     checks_.report(QStringLiteral("exports: sweep chart as PNG, SVG and trade-study PDF"), png && svg && pdf,
-                   QStringLiteral("png %1, svg %2, pdf %3").arg(png).arg(svg).arg(pdf));
+                   QStringLiteral("png %1, svg %2, pdf %3").arg(png).arg(svg).arg(pdf),
+                   refusals.join(QStringLiteral(" | ")));
 
     // 12. The solved engine's own delivered performance reduces back to its efficiencies.
     const EngineSolveResult solvedEngine = window_->lastResult;

@@ -28,7 +28,7 @@ QString csvField(const QString& text)
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-bool writeSelftestCsv(const QString& path, const QList<QStringList>& rows)
+bool writeSelftestCsv(const QString& path, const QList<QStringList>& rows, QString* error)
 {
     QByteArray bytes;
     for (const QStringList& row : rows) {
@@ -37,8 +37,11 @@ bool writeSelftestCsv(const QString& path, const QList<QStringList>& rows)
             fields << csvField(field);
         bytes += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
-    QString error;
-    return writeFileAtomically(path, bytes, error);
+    QString sentence;
+    const bool written = writeFileAtomically(path, bytes, sentence);
+    if (error)
+        *error = sentence;
+    return written;
 }
 
 void typeInto(QLineEdit* edit, const QString& text)

@@ -21,8 +21,9 @@ struct WindowSelftestChecks;
 // A CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote or a line break, with
 // its quotes doubled.
 QString csvField(const QString& text);
-// Writes the rows as CSV with CRLF line ends; false when the file could not be written whole.
-bool writeSelftestCsv(const QString& path, const QList<QStringList>& rows);
+// Writes the rows as CSV with CRLF line ends; false when the file could not be written whole, with
+// the writer's sentence in `error` when one is given.
+bool writeSelftestCsv(const QString& path, const QList<QStringList>& rows, QString* error = nullptr);
 
 // Types `text` into a field as a user would: through its validator, with textEdited.
 void typeInto(QLineEdit* edit, const QString& text);

@@ -400,6 +400,39 @@ TEST(RunFailures, AWindowSelfTestWhoseStoreCannotBeWrittenEndsWithTheStoresSente
     }
 }
 
+// Under a file-size limit (ulimit -f 100) the liquid window self-tests' pictures are not written:
+// each failed check keeps its line on standard output as it is, and says it on standard error too,
+// with the writer's reason.
+TEST(RunFailures, ALiquidWindowSelfTestSaysEachFailedWriteWithItsReasonOnStandardError)
+{
+    struct Case {
+        const char* mode;
+        const char* picture;  // one check that must fail
+    };
+    for (const Case& c : {Case{"--liquid-definition-selftest", "definition_01_engine.png"},
+                          Case{"--liquid-review-selftest", "liquid_01_review_summary.png"}}) {
+        SCOPED_TRACE(c.mode);
+        QTemporaryDir folder;
+        const ToolRun run = runTool({QString::fromLatin1(c.mode), folder.path()}, {},
+                                    ToolRunSetup{{}, {}, plainFileSizeLimit(100 * 1024)});
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+        QList<QByteArray> failedOut, failedErr;
+        for (const QByteArray& line : run.out.split('\n'))
+            if (line.startsWith("  [FAIL] "))
+                failedOut << line;
+        for (const QByteArray& line : run.err.split('\n'))
+            if (line.startsWith("  [FAIL] "))
+                failedErr << line;
+        EXPECT_TRUE(failedOut.contains(QByteArray("  [FAIL] picture: ") + c.picture)) << run.out.toStdString();
+        ASSERT_EQ(failedErr.size(), failedOut.size()) << run.err.toStdString();
+        for (qsizetype i = 0; i < failedOut.size(); ++i) {
+            EXPECT_FALSE(failedOut[i].contains("File too large")) << failedOut[i].toStdString();
+            EXPECT_TRUE(failedErr[i].startsWith(failedOut[i] + " \u2014 ")) << failedErr[i].toStdString();
+            EXPECT_TRUE(failedErr[i].endsWith("File too large.")) << failedErr[i].toStdString();
+        }
+    }
+}
+
 namespace {
 
 // A limit on the child's address space (ulimit -v), in KiB as the shell gives it.
@@ -601,6 +634,111 @@ TEST(RunFailures, JustAboveTheLoadersEdgeEachModeEndsInItsMemoryFailure)
             EXPECT_TRUE(run.err.startsWith(mode.failureErr) || run.err.contains("\n" + mode.failureErr)) << run.err.toStdString();
         }
     }
+}
+
+namespace {
+
+// The small burn video of the tests: three instants on coarse meshes, a second's work.
+QStringList smallBurnArguments(const QString& out, const char* width, const char* height)
+{
+    return {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--burn-frames"), QStringLiteral("3"),
+            QStringLiteral("--project"), QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"),
+            QStringLiteral("--out"), out, QStringLiteral("--port-axial"), QStringLiteral("24"),
+            QStringLiteral("--port-radial"), QStringLiteral("6"), QStringLiteral("--port-iters"), QStringLiteral("3000"),
+            QStringLiteral("--axial"), QStringLiteral("16"), QStringLiteral("--radial"), QStringLiteral("6"),
+            QStringLiteral("--plume-axial"), QStringLiteral("12"), QStringLiteral("--iters"), QStringLiteral("20000"),
+            QStringLiteral("--width"), QString::fromLatin1(width), QStringLiteral("--height"), QString::fromLatin1(height)};
+}
+
+} // namespace
+
+// Under an address-space limit (ulimit -v) a video's memory can run out while the video libraries
+// are mapped, while x264 starts (its pictures, its threads' stacks: FFmpeg calls that a generic
+// external error) or anywhere else: each is said as memory that ran out, in the mode's memory
+// sentence, never as a library to install or an encoder that would not start; and no scratch file
+// stays beside the film, whichever way the run ended.
+TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    QString reason;
+    if (!thlm::flowfieldMp4EncoderAvailable(&reason))
+        GTEST_SKIP() << reason.toStdString();
+    const QByteArray sentence =
+        "--flowfield-transient-mp4 stopped: the memory this process may use ran out (an allocation failed).";
+    struct Tool {
+        const char* tag;
+        std::function<QStringList(const QString&)> args;
+        std::vector<rlim_t> kib;
+    };
+    // From the 200 MB, where libavcodec's dependencies cannot be mapped, to 1.6 GB, where
+    // x264 cannot start all its threads on a many-core machine.
+    const Tool tools[] = {
+        {"[launch-video] ",
+         [](const QString& out) {
+             QStringList args = launchVideoArguments(out, "2");
+             args.replace(args.indexOf(QStringLiteral("320")), QStringLiteral("1280"));
+             args.replace(args.indexOf(QStringLiteral("240")), QStringLiteral("720"));
+             return args;
+         },
+         {204800, 307200, 600000, 1000000, 1600000}},
+        // Not between: there the CPU OpenCL driver the burn video's solves look for may be what
+        // cannot start its threads, which is not the video's to say.
+        {"[burn-video] ", [](const QString& out) { return smallBurnArguments(out, "1280", "720"); }, {204800, 1600000}},
+    };
+    for (const Tool& tool : tools) {
+        int saidInTheErrorLine = 0;
+        for (const rlim_t kib : tool.kib) {
+            SCOPED_TRACE(std::string(tool.tag) + std::to_string(kib));
+            QTemporaryDir dir;
+            const QString film = dir.filePath(QStringLiteral("v.mp4"));
+            const ToolRun run = runTool(tool.args(film), {}, ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)});
+            EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains("Generic error") || run.out.contains("apt-get") ||
+                         run.out.contains("could not be saved") || run.out.contains("did not start"))
+                << run.out.toStdString();
+            if (run.exitCode == 0) {
+                EXPECT_TRUE(run.out.endsWith("RESULT: DONE\n")) << run.out.toStdString();
+            } else {
+                EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+                const QByteArray error = tool.tag + QByteArray("ERROR: ");
+                const bool line = run.out.endsWith(error + sentence + "\nRESULT: ERROR\n") ||
+                                  run.out.endsWith(error + "Encoding failed: " + sentence + "\nRESULT: ERROR\n");
+                saidInTheErrorLine += line ? 1 : 0;
+                EXPECT_TRUE(line || run.out.endsWith("RESULT: ERROR (out of memory)\n")) << run.out.toStdString();
+                EXPECT_TRUE(run.err.contains(sentence)) << run.err.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(film));
+            }
+            EXPECT_EQ(hiddenScratch(dir.path()), QStringList());
+        }
+        EXPECT_GE(saidInTheErrorLine, 1) << tool.tag;
+    }
+}
+
+// A burn video whose finished film cannot take its output's name (the rename of its scratch file
+// refused) says why and names the output, not the scratch file, and leaves no scratch behind.
+TEST(RunFailures, ABurnVideoWhoseFilmCannotTakeItsNameGivesTheReasonAndTheOutput)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer must be the first library of the process, before any preloaded one";
+#endif
+    QString reason;
+    if (!thlm::flowfieldMp4EncoderAvailable(&reason))
+        GTEST_SKIP() << reason.toStdString();
+    QTemporaryDir dir;
+    const QString film = dir.filePath(QStringLiteral("burn.mp4"));
+    const QStringList args = smallBurnArguments(film, "320", "240");
+    ToolRunSetup setup;
+    setup.set = {{QStringLiteral("LD_PRELOAD"), QStringLiteral(THLM_REFUSED_SCRATCH_RENAME)}};
+    const ToolRun run = runTool(args, {}, setup);
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+    const QByteArray line = "[burn-video] ERROR: Encoding failed: MP4 encode failed: Could not write " + film.toUtf8() +
+                            ": Permission denied.\nRESULT: ERROR\n";
+    EXPECT_TRUE(run.out.endsWith(line)) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(".part")) << run.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(film));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 // A mode that asks for an OpenCL device under an address-space limit starts the CPU driver with the

@@ -4,6 +4,7 @@
 
 #include "export/video/flowfield_mp4.h"
 #include "export/video/video_encoder.h"
+#include "export/video/video_memory_failure.h"
 #include "tests/export/video/video_test_support.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ extern "C" {
 #include <vector>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace thlm;
 using namespace thlm::test;
@@ -92,6 +95,8 @@ TEST(FfmpegLibrary, OpensTheVersionsOfTheHeadersAndFindsEveryFunction)
     EXPECT_EQ(&ffmpeg(), &loaded);
 }
 
+// Installing is advised where a library is not found (or, for the wrong one, reinstalling it); a
+// file the loader cannot use is named with the loader's reason alone.
 TEST(FfmpegLibrary, AMissingOrWrongLibraryIsASentenceNamingItAndTheInstallCommand)
 {
     QTemporaryDir dir;
@@ -107,7 +112,7 @@ TEST(FfmpegLibrary, AMissingOrWrongLibraryIsASentenceNamingItAndTheInstallComman
         const char* what;
         FfmpegLibraries libraries;
         QString named;     // the library the sentence must name
-        QString command;   // and the command it must give
+        QString command;   // and the command it must give; empty: none at all
     };
     FfmpegLibraries absent = built;
     absent.avformat = {QStringLiteral("libavformat.so.0-absent"), QStringLiteral("libavformat0-absent")};
@@ -119,7 +124,7 @@ TEST(FfmpegLibrary, AMissingOrWrongLibraryIsASentenceNamingItAndTheInstallComman
     noneAtAll.avutil = {QStringLiteral("libavutil.so.0-absent"), QStringLiteral("libavutil0-absent")};
     const std::vector<Case> cases = {
         {"absent", absent, absent.avformat.fileName, QStringLiteral("\"sudo apt-get install libavformat0-absent\"")},
-        {"not a library", garbage, notALibrary, QStringLiteral("\"sudo apt-get install libavcodec59\"")},
+        {"not a library", garbage, notALibrary, QString()},
         {"first library absent", noneAtAll, noneAtAll.avutil.fileName,
          QStringLiteral("\"sudo apt-get install libavutil0-absent\"")},
         {"without the functions", wrong, built.avutil.fileName,
@@ -131,8 +136,12 @@ TEST(FfmpegLibrary, AMissingOrWrongLibraryIsASentenceNamingItAndTheInstallComman
         EXPECT_FALSE(load.ok());
         EXPECT_TRUE(load.error.startsWith(QStringLiteral("The video library ") + c.named + QLatin1Char(' ')))
             << load.error.toStdString();
-        EXPECT_TRUE(load.error.contains(c.command)) << load.error.toStdString();
+        if (c.command.isEmpty())
+            EXPECT_FALSE(load.error.contains(QStringLiteral("apt-get"))) << load.error.toStdString();
+        else
+            EXPECT_TRUE(load.error.contains(c.command)) << load.error.toStdString();
         EXPECT_TRUE(load.error.endsWith(QLatin1Char('.'))) << load.error.toStdString();
+        EXPECT_FALSE(load.outOfMemory);
         // Nothing of a partial load is handed out.
         for (void* slot : slotsOf(load.api))
             EXPECT_EQ(slot, nullptr);
@@ -190,8 +199,9 @@ TEST(FfmpegLibraryDeathTest, AnUnloadableLibraryFailsTheEncodeAndNothingElse)
         const FlowfieldMp4Result video =
             flowfieldEncodeTransientMp4(dir.path(), 3, {0.0, 0.1, 0.2}, settings, output, {});
         const QString expected = QStringLiteral("The video library %1 could not be loaded (").arg(avcodec.fileName);
-        const bool named = encoded.error.startsWith(expected) &&
-                           encoded.error.contains(QStringLiteral("sudo apt-get install %1").arg(avcodec.package));
+        // A file that is there but no library: installing would not mend it.
+        const bool named = encoded.error.startsWith(expected) && !encoded.error.contains(QStringLiteral("apt-get")) &&
+                           !encoded.outOfMemory;
         if (encoded.ok || !named || available || reason != encoded.error || video.ok || video.error != reason ||
             QFileInfo::exists(output) || nativeVideoEncoderTakes(QSize(64, 48)) || !nativeVideoEncoderName().isEmpty()) {
             std::fprintf(stderr, "unexpected: %s | %s\n", qPrintable(encoded.error), qPrintable(video.error));
@@ -205,4 +215,54 @@ TEST(FfmpegLibraryDeathTest, AnUnloadableLibraryFailsTheEncodeAndNothingElse)
         qunsetenv("LD_LIBRARY_PATH");
     else
         qputenv("LD_LIBRARY_PATH", previous);
+}
+
+// The loader's reasons as glibc gives them: installing helps only where a file is not found, and
+// a segment or a table the loader could not map is the memory running out.
+TEST(FfmpegLibrary, TheLoadersReasonTellsAMissingFileFromMemoryThatRanOut)
+{
+    struct Case {
+        const char* reason;
+        LibraryOpenFailure kind;
+    };
+    const Case cases[] = {
+        {"libavcodec.so.59: cannot open shared object file: No such file or directory", LibraryOpenFailure::NotFound},
+        {"libxvidcore.so.4: cannot open shared object file: No such file or directory", LibraryOpenFailure::NotFound},
+        {"libxvidcore.so.4: failed to map segment from shared object", LibraryOpenFailure::OutOfMemory},
+        {"libx265.so.199: failed to map segment from shared object: Cannot allocate memory", LibraryOpenFailure::OutOfMemory},
+        {"libavcodec.so.59: cannot map zero-fill pages", LibraryOpenFailure::OutOfMemory},
+        {"libavcodec.so.59: cannot open shared object file: Cannot allocate memory", LibraryOpenFailure::OutOfMemory},
+        {"libavcodec.so.59: cannot allocate memory in static TLS block", LibraryOpenFailure::Other},
+        {"/tmp/x/libavcodec.so.59: invalid ELF header", LibraryOpenFailure::Other},
+        {"libavcodec.so.59: wrong ELF class: ELFCLASS32", LibraryOpenFailure::Other},
+        {"libavcodec.so.59: undefined symbol: av_packet_side_data_get", LibraryOpenFailure::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(int(libraryOpenFailureOf(QString::fromLatin1(c.reason))), int(c.kind)) << c.reason;
+}
+
+// Under an address-space limit that leaves too little room to map the libraries (ulimit -v), the
+// load fails as memory that ran out, with no advice to install what is installed. In a process of
+// its own, so that nothing has mapped the libraries yet.
+TEST(FfmpegLibraryDeathTest, LibrariesThatCannotBeMappedAreMemoryThatRanOut)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            std::exit(2);
+        const qint64 held = statm.readAll().split(' ').front().toLongLong() * ::sysconf(_SC_PAGESIZE);
+        // Room for small allocations, not for the libraries' segments (libavcodec alone maps more).
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(held + (4 << 20));
+        ::setrlimit(RLIMIT_AS, &limit);
+        const FfmpegLoad load = loadFfmpeg(builtFfmpegLibraries());
+        const bool said = load.outOfMemory && load.error.startsWith(QStringLiteral("The video library ")) &&
+                          load.error.contains(QStringLiteral(": the memory this process may use ran out (")) &&
+                          !load.error.contains(QStringLiteral("apt-get"));
+        std::fprintf(stderr, "%s\n", qPrintable(load.error));
+        std::exit(said ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "the memory this process may use ran out");
 }

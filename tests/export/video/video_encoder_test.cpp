@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace thlm;
 using namespace thlm::test;
@@ -420,6 +421,43 @@ TEST_F(VideoEncoder, AClipStoppedOnTheWayLeavesTheEarlierFile)
         QStringLiteral("The video file could not be started: ")));
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(QFileInfo(folderPath).isDir());
+}
+
+// Under an address-space limit that leaves the encoder too little room for its pictures and the
+// stacks of its threads (x264 fails those with a generic external error), the clip fails as
+// memory that ran out and leaves nothing beside the output. In a process of its own: the limit
+// holds for the whole process.
+TEST(VideoEncoderDeathTest, AnEncoderOutOfMemorySaysSoAndLeavesNoFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (!nativeVideoEncoderAvailable())
+        GTEST_SKIP() << "no H.264 encoder";
+    const auto check = [] {
+        QTemporaryDir dir;
+        QImage picture(1280, 720, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const Mp4FrameSource source = [&picture](int, QString&) { return picture; };
+        const QString out = QDir(dir.path()).filePath(QStringLiteral("out.mp4"));
+        if (!nativeVideoEncoderAvailable())
+            std::exit(2);
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            std::exit(3);
+        const qint64 held = statm.readAll().split(' ').front().toLongLong() * ::sysconf(_SC_PAGESIZE);
+        // Room for the clip's own buffers, not for x264's lookahead pictures at this size.
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(held + (24 << 20));
+        ::setrlimit(RLIMIT_AS, &limit);
+        const Mp4EncodeResult result = encodeMp4Frames(source, std::vector<double>(30, 1.0 / 30.0), out);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        std::fprintf(stderr, "%s | %d | %s\n", qPrintable(result.error), int(result.outOfMemory),
+                     qPrintable(left.join(QLatin1Char(' '))));
+        const bool said = !result.ok && result.outOfMemory &&
+                          result.error.contains(QStringLiteral("the memory this process may use ran out"));
+        std::exit(said && left.isEmpty() ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "the memory this process may use ran out");
 }
 
 TEST(VideoEncoderAvailability, NamesTheEncoderAndTheSizesItTakes)
