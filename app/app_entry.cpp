@@ -8,6 +8,7 @@
 #include "app/window/platform_presentation.h"
 #include "app/window/screen_fit.h"
 #include "app/process_environment.h"
+#include "platform/allocator_arenas.h"
 #include "platform/process_scratch.h"
 #include "ui/font_fallbacks.h"
 #include "ui/platform_appearance.h"
@@ -57,6 +58,7 @@ QByteArray modeStartFailureSentence(const CliMode& mode)
 
 int runApplication(int argc, char* argv[])
 {
+    shareAllocatorArenasUnderAnAddressSpaceLimit();
     ignoreFileSizeSignal();
     // Made before the application object, which looks for the runtime folder, and removed after it.
     const PrivateRuntimeFolder runtimeFolder;

@@ -632,6 +632,38 @@ TEST(RunFailures, WhereTheOpenClDriverCannotStartTheDeviceIsUnavailable)
     EXPECT_TRUE(roomy.out.endsWith("RESULT: PASS\n")) << roomy.out.right(400).toStdString();
 }
 
+// A larger memory limit never fails a mode where a smaller one lets it pass: its idle worker
+// threads do not each reserve an allocator arena of the address space, and the OpenCL driver
+// leaves the run half of what is left.
+TEST(RunFailures, ALargerMemoryLimitPassesWhereASmallerOneDoes)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    struct Limit {
+        const char* name;
+        std::function<void()> inChild;
+    };
+    const Limit limits[] = {
+        {"ulimit -v 200000", addressSpaceLimitKiB(200000)}, {"ulimit -v 300000", addressSpaceLimitKiB(300000)},
+        {"ulimit -v 450000", addressSpaceLimitKiB(450000)}, {"ulimit -d 102400", dataLimitKiB(102400)},
+        {"ulimit -d 250000", dataLimitKiB(250000)},
+    };
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(limit.name);
+        // The self-test reads its example projects from the build folder.
+        const auto inBuildFolder = [&limit] {
+            if (::chdir(THLM_BUILD_DIR) != 0)
+                ::_exit(126);
+            limit.inChild();
+        };
+        const ToolRun run = runTool({QStringLiteral("--new-project-selftest")}, {}, ToolRunSetup{{}, {}, inBuildFolder});
+        expectNoDriverAbort(run);
+        EXPECT_EQ(run.exitCode, 0) << run.out.right(400).toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("RESULT: PASS (")) << run.out.right(400).toStdString();
+    }
+}
+
 // A mode that fails on its own says why on standard error as well as in its report, and keeps its
 // exit code when standard output takes nothing.
 TEST(RunFailures, AModeThatFailsOnItsOwnSaysWhyOnStandardErrorToo)
