@@ -8,6 +8,7 @@
 #include "app/window/platform_presentation.h"
 #include "app/window/screen_fit.h"
 #include "app/process_environment.h"
+#include "platform/allocator_arenas.h"
 #include "platform/held_scratch.h"
 #include "platform/process_scratch.h"
 #include "ui/font_fallbacks.h"
@@ -59,6 +60,7 @@ QByteArray modeStartFailureSentence(const CliMode& mode)
 int runApplication(int argc, char* argv[])
 {
     markProgramStarted();
+    shareAllocatorArenasUnderAnAddressSpaceLimit();
     // Memory that runs out where no handler can catch it (a worker thread, a destructor) ends the
     // run as this mode's failure, not in an abort. The loader has armed it already where it runs
     // code before the libraries start.

@@ -50,7 +50,7 @@ std::uint64_t statusSizeBytes(const QByteArray& status, const QByteArray& key)
     return 0;
 }
 
-AddressSpaceLimit processAddressSpaceLimit()
+ProcessMemoryLimits processMemoryLimits()
 {
     const std::uint64_t addressSpace = softLimit(RLIMIT_AS);
     const std::uint64_t data = softLimit(RLIMIT_DATA);
@@ -58,8 +58,19 @@ AddressSpaceLimit processAddressSpaceLimit()
         return {};
     QFile file(QStringLiteral("/proc/self/status"));
     const QByteArray status = file.open(QIODevice::ReadOnly) ? file.read(kStatusReadCap) : QByteArray();
-    return tighterAddressSpaceLimit(addressSpace, statusSizeBytes(status, "VmSize:"), data,
-                                    statusSizeBytes(status, "VmData:"));
+    ProcessMemoryLimits limits;
+    if (addressSpace > 0)
+        limits.addressSpace = {addressSpace, statusSizeBytes(status, "VmSize:")};
+    if (data > 0)
+        limits.data = {data, statusSizeBytes(status, "VmData:")};
+    return limits;
+}
+
+AddressSpaceLimit processAddressSpaceLimit()
+{
+    const ProcessMemoryLimits limits = processMemoryLimits();
+    return tighterAddressSpaceLimit(limits.addressSpace.limitBytes, limits.addressSpace.heldBytes,
+                                    limits.data.limitBytes, limits.data.heldBytes);
 }
 
 std::uint64_t threadStackBytes()

@@ -25,8 +25,16 @@ struct AddressSpaceLimit {
 AddressSpaceLimit tighterAddressSpaceLimit(std::uint64_t addressSpaceLimit, std::uint64_t mappedBytes,
                                            std::uint64_t dataLimit, std::uint64_t dataBytes);
 
+// Each of the two limits against what it counts, for a caller whose own mappings weigh differently
+// on each (a thread's allocator arena is reserved address space, but no data until it is used).
+struct ProcessMemoryLimits {
+    AddressSpaceLimit addressSpace;  // ulimit -v against the mapped size (VmSize)
+    AddressSpaceLimit data;          // ulimit -d against the private data (VmData)
+};
+
 // This process's limits and what it holds now (/proc/self/status; nothing held where that cannot
 // be read).
+ProcessMemoryLimits processMemoryLimits();
 AddressSpaceLimit processAddressSpaceLimit();
 
 // A "VmSize:" or "VmData:" line of a /proc/<pid>/status text in bytes (the file gives kibibytes),

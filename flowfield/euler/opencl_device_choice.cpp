@@ -105,10 +105,22 @@ OpenClDeviceChoice chooseOpenClDevice(OpenClDeviceRequest request)
         out.failure = QStringLiteral("THLM_OPENCL_DEVICE is none");
         return out;
     }
-    fitOpenClDriverThreadsToAddressLimit();
+    // Listing the platforms loads the drivers' libraries; the first device asked for starts the
+    // CPU driver's threads. Each step is taken only where it fits under the process's limits.
+    const bool cpuWanted = request == OpenClDeviceRequest::Cpu;
+    const OpenClDriverFit load = fitProcessOpenClDriver(OpenClDriverStage::Unloaded, cpuWanted);
+    if (!load.fits) {
+        out.failure = load.failure;
+        return out;
+    }
     cl_uint platforms = 0;
     if (clGetPlatformIDs(0, nullptr, &platforms) != CL_SUCCESS || platforms == 0) {
         out.failure = QStringLiteral("no OpenCL platform was reported");
+        return out;
+    }
+    const OpenClDriverFit start = fitProcessOpenClDriver(OpenClDriverStage::Loaded, cpuWanted);
+    if (!start.fits) {
+        out.failure = start.failure;
         return out;
     }
     if (firstDeviceOfType(CL_DEVICE_TYPE_GPU, out))

@@ -741,8 +741,9 @@ TEST(RunFailures, ABurnVideoWhoseFilmCannotTakeItsNameGivesTheReasonAndTheOutput
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-// A mode that asks for an OpenCL device under an address-space limit starts the CPU driver with the
-// threads that fit, where the driver would abort the process on the first it could not start.
+// A mode that asks for an OpenCL device under an address-space limit runs: the CPU driver starts
+// with the threads that fit, or not at all where even one would not, where it would abort the
+// process on the first it could not start.
 TEST(RunFailures, TheOpenClDriverStartsUnderAnAddressSpaceLimit)
 {
     if (kAddressSanitizerBuild)
@@ -754,6 +755,131 @@ TEST(RunFailures, TheOpenClDriverStartsUnderAnAddressSpaceLimit)
                                     ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib), {QStringLiteral("POCL_MAX_PTHREAD_COUNT")}});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.endsWith("RESULT: PASS\n")) << run.out.right(400).toStdString();
+    }
+}
+
+namespace {
+
+// A limit on the child's private data (ulimit -d), in KiB as the shell gives it: its writable
+// mappings, thread stacks included.
+std::function<void()> dataLimitKiB(rlim_t kib)
+{
+    return [kib] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = kib * 1024;
+        ::setrlimit(RLIMIT_DATA, &limit);
+    };
+}
+
+// The OpenCL device the runs ask for while this lives (runTool passes the test's environment on).
+class OpenClDeviceAsked {
+public:
+    explicit OpenClDeviceAsked(const char* word)
+        : before_(qgetenv("THLM_OPENCL_DEVICE")), had_(qEnvironmentVariableIsSet("THLM_OPENCL_DEVICE"))
+    {
+        qputenv("THLM_OPENCL_DEVICE", word);
+    }
+    ~OpenClDeviceAsked()
+    {
+        if (had_)
+            qputenv("THLM_OPENCL_DEVICE", before_);
+        else
+            qunsetenv("THLM_OPENCL_DEVICE");
+    }
+    OpenClDeviceAsked(const OpenClDeviceAsked&) = delete;
+    OpenClDeviceAsked& operator=(const OpenClDeviceAsked&) = delete;
+
+private:
+    QByteArray before_;
+    bool had_;
+};
+
+void expectNoDriverAbort(const ToolRun& run)
+{
+    EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("PTHREAD ERROR") || run.err.contains("Not enough memory to run on this device"))
+        << run.err.toStdString();
+}
+
+} // namespace
+
+// Where the CPU OpenCL driver cannot start, under a data limit below its least device memory
+// (ulimit -d) or with the address space for its libraries but not for its first thread
+// (ulimit -v), the device is unavailable as on a machine without one, and the driver is not
+// asked: a GPU self-test gives its no-device result, a solve runs on the CPU or ends in its
+// memory failure. Where there is room, the device is there under the same kinds of limit.
+TEST(RunFailures, WhereTheOpenClDriverCannotStartTheDeviceIsUnavailable)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space or data limit leaves room for";
+    const OpenClDeviceAsked cpu("cpu");
+    const QStringList gpuSelftest{QStringLiteral("--flowfield-gpu-memory-selftest")};
+    const QStringList ladder{QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QStringLiteral("1e5"),
+                             QStringLiteral("--iters"), QStringLiteral("2")};
+    struct Limit {
+        const char* name;
+        std::function<void()> inChild;
+    };
+    const Limit tooSmall[] = {
+        {"ulimit -d 102400", dataLimitKiB(102400)},   {"ulimit -d 131000", dataLimitKiB(131000)},
+        {"ulimit -d 400000", dataLimitKiB(400000)},   {"ulimit -v 302000", addressSpaceLimitKiB(302000)},
+        {"ulimit -v 305000", addressSpaceLimitKiB(305000)}, {"ulimit -v 307200", addressSpaceLimitKiB(307200)},
+        {"ulimit -v 600000", addressSpaceLimitKiB(600000)},
+    };
+    for (const Limit& limit : tooSmall) {
+        SCOPED_TRACE(limit.name);
+        const ToolRun selftest = runTool(gpuSelftest, {}, ToolRunSetup{{}, {}, limit.inChild});
+        expectNoDriverAbort(selftest);
+        EXPECT_EQ(selftest.exitCode, 3) << selftest.out.right(400).toStdString() << selftest.err.toStdString();
+        EXPECT_TRUE(selftest.out.endsWith("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)\n"))
+            << selftest.out.right(400).toStdString();
+
+        const ToolRun solve = runTool(ladder, {}, ToolRunSetup{{}, {}, limit.inChild});
+        expectNoDriverAbort(solve);
+        if (solve.exitCode == 0) {
+            EXPECT_TRUE(solve.out.endsWith("RESULT: DONE\n")) << solve.out.right(400).toStdString();
+        } else {
+            EXPECT_EQ(solve.exitCode, 2) << solve.err.toStdString();
+            EXPECT_EQ(solve.err, QByteArray("--flowfield-large-solve-ladder stopped: the memory this process may use ran out "
+                                            "(an allocation failed).\n"));
+        }
+    }
+    const ToolRun roomy = runTool(gpuSelftest, {}, ToolRunSetup{{}, {}, dataLimitKiB(1000000)});
+    expectNoDriverAbort(roomy);
+    EXPECT_EQ(roomy.exitCode, 0) << roomy.out.right(400).toStdString() << roomy.err.toStdString();
+    EXPECT_TRUE(roomy.out.endsWith("RESULT: PASS\n")) << roomy.out.right(400).toStdString();
+}
+
+// A larger memory limit never fails a mode where a smaller one lets it pass: its idle worker
+// threads do not each reserve an allocator arena of the address space, and the OpenCL driver
+// leaves the run half of what is left.
+TEST(RunFailures, ALargerMemoryLimitPassesWhereASmallerOneDoes)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    struct Limit {
+        const char* name;
+        std::function<void()> inChild;
+    };
+    const Limit limits[] = {
+        {"ulimit -v 200000", addressSpaceLimitKiB(200000)}, {"ulimit -v 300000", addressSpaceLimitKiB(300000)},
+        {"ulimit -v 450000", addressSpaceLimitKiB(450000)}, {"ulimit -d 102400", dataLimitKiB(102400)},
+        {"ulimit -d 250000", dataLimitKiB(250000)},
+    };
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(limit.name);
+        // The self-test reads its example projects from the build folder.
+        const auto inBuildFolder = [&limit] {
+            if (::chdir(THLM_BUILD_DIR) != 0)
+                ::_exit(126);
+            limit.inChild();
+        };
+        const ToolRun run = runTool({QStringLiteral("--new-project-selftest")}, {}, ToolRunSetup{{}, {}, inBuildFolder});
+        expectNoDriverAbort(run);
+        EXPECT_EQ(run.exitCode, 0) << run.out.right(400).toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("RESULT: PASS (")) << run.out.right(400).toStdString();
     }
 }
 
