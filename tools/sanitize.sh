@@ -38,7 +38,23 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan"
 status=0
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 2700 "$@" ||
   status=$?
-reports=$(find "$logs" -type f -size +0 | sort)
+# A log that holds nothing but LeakSanitizer's warnings that some threads could not be stopped for
+# its scan (a thread of a library still ending as the process exits) is no report: the scan went on
+# without them, and a leak it found would follow the warnings in the same log. Such logs are listed,
+# and any other line in a log, or a log cut off inside a line, fails the run.
+warning='^(==[0-9]+==)?Running thread [0-9]+ was not suspended\. False leaks are possible\.$'
+reports=""
+warned=""
+for log in $(find "$logs" -type f -size +0 | sort); do
+  if [ -z "$(tail -c 1 "$log")" ] && ! grep -Evq "$warning" "$log"; then
+    warned="$warned $log"
+  else
+    reports="$reports $log"
+  fi
+done
+for log in $warned; do
+  echo "sanitize.sh: $(grep -c . "$log") threads were not stopped for the leak scan of process ${log##*.}, which found no leak ($log)."
+done
 if [ -n "$reports" ]; then
   echo "sanitize.sh: sanitizer reports:" >&2
   for report in $reports; do
