@@ -246,6 +246,10 @@ TEST(FfmpegLibrary, TheLoadersReasonTellsAMissingFileFromMemoryThatRanOut)
 // its own, so that nothing has mapped the libraries yet.
 TEST(FfmpegLibraryDeathTest, LibrariesThatCannotBeMappedAreMemoryThatRanOut)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                    "address-space limit leaves room for";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         QFile statm(QStringLiteral("/proc/self/statm"));

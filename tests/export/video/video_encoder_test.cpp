@@ -429,6 +429,10 @@ TEST_F(VideoEncoder, AClipStoppedOnTheWayLeavesTheEarlierFile)
 // holds for the whole process.
 TEST(VideoEncoderDeathTest, AnEncoderOutOfMemorySaysSoAndLeavesNoFile)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                    "address-space limit leaves room for";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     if (!nativeVideoEncoderAvailable())
         GTEST_SKIP() << "no H.264 encoder";
