@@ -49,27 +49,32 @@ char temporaryFolder[kPathBytes];
 char runMarker[128];
 std::atomic<bool> foldersHeld{false};
 
-// The entries of an open folder, read with the system call itself (readdir may allocate), one
-// buffer from its start each time: `visit` returns whether it removed the entry, and reading
-// starts again while anything went, since removing entries moves those after them.
+// The entries of an open folder, read with the system call itself (readdir may allocate) through
+// the whole folder, a buffer at a time: `visit` returns whether it removed the entry, and reading
+// starts again from the folder's start while anything went, since removing entries may move those
+// after them.
 template <typename Visit>
 void visitEntries(int folder, Visit visit) noexcept
 {
     for (int pass = 0; pass < 10000; ++pass) {
-        alignas(8) char buffer[4096];
         if (::lseek(folder, 0, SEEK_SET) < 0)
             return;
-        const long got = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
-        if (got <= 0)
-            return;
         bool removed = false;
-        for (long at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            removed = visit(name) || removed;
+        for (;;) {
+            alignas(8) char buffer[4096];
+            const long got = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+            if (got < 0)
+                return;
+            if (got == 0)
+                break;
+            for (long at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                    continue;
+                removed = visit(name) || removed;
+            }
         }
         if (!removed)
             return;

@@ -76,3 +76,44 @@ TEST(HeldScratch, AnEndingWithoutDestructorsRemovesWhatTheRunHeldAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(frames)) << frames.toStdString();
     EXPECT_TRUE(QFileInfo(otherRun.path()).isDir());
 }
+
+// The run's scratch folder is found wherever it stands in a crowded temporary folder, not only in
+// the first part of its listing.
+TEST(HeldScratch, TheRunsFolderIsFoundAmongManyOthers)
+{
+    QTemporaryDir crowded;
+    ASSERT_TRUE(crowded.isValid());
+    const QString note = crowded.filePath(QStringLiteral("folder.txt"));
+    constexpr int kOthers = 2000;
+    const auto makeOthers = [&crowded](int from, int to) {
+        for (int i = from; i < to; ++i)
+            if (!QDir().mkpath(crowded.filePath(QStringLiteral("another-program-scratch-folder-%1-kept-as-it-is").arg(i))))
+                return false;
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TMPDIR", QFile::encodeName(crowded.path()).constData(), 1);
+        holdScratchFoldersOfThisRun();
+        if (!makeOthers(0, kOthers / 2))
+            ::_exit(2);
+        auto frames = std::make_unique<QTemporaryDir>(scratchFolderTemplate(QStringLiteral("frames")));
+        QFile file(note);
+        if (!frames->isValid() || !makeOthers(kOthers / 2, kOthers) || !file.open(QIODevice::WriteOnly) ||
+            file.write(QFile::encodeName(frames->path())) <= 0)
+            ::_exit(2);
+        file.close();
+        removeHeldScratchFiles();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString frames = QFile::decodeName(file.readAll());
+    ASSERT_TRUE(frames.startsWith(crowded.path())) << frames.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(frames)) << frames.toStdString();
+    EXPECT_EQ(entriesOf(crowded.path()).size(), kOthers + 1);  // the others and the note
+}
