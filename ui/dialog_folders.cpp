@@ -41,11 +41,12 @@ QString uiExportStartFolder(const QString& exportDirectory)
 QString uiChooserStartFolder(const QString& typedFolder)
 {
     QString folder = typedFolder.trimmed();
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+    if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+    if (folder.isEmpty())
         return QDir::homePath();
-    folder = QDir::cleanPath(folder);
+    // A relative text names a folder below the working folder, as every Qt file call reads it.
+    folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     // Walks up until a folder exists; a file on the path counts as missing, so its folder is next.
     while (!QFileInfo(folder).isDir()) {
         const QString parent = QFileInfo(folder).path();

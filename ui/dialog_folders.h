@@ -23,9 +23,9 @@ QString uiMoviesFolder();
 QString uiExportStartFolder(const QString& exportDirectory);
 
 // The folder a folder chooser opens in for a typed folder, with nothing made on disk (choosing may
-// still be cancelled): the folder when it exists, else its nearest existing parent. An empty or
-// relative text stands for the documents folder, taken the same way; the home folder when no
-// part of the path exists.
+// still be cancelled): the folder when it exists, else its nearest existing parent. A relative text
+// is taken below the working folder; an empty one stands for the documents folder, taken the same
+// way; the home folder when no part of the path exists.
 QString uiChooserStartFolder(const QString& typedFolder);
 
 // The folder a video's save dialog opens in: the movies folder, made when missing, else the

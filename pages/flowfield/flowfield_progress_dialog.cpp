@@ -87,8 +87,6 @@ FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max
         // A balance or drift below 1 % is what a settled run shows.
         plot2->setReferenceY(0.01, QStringLiteral("1%"));
     }
-    plot1->setMinimumHeight(150);
-    plot2->setMinimumHeight(150);
     layout->addWidget(plot1, 1);
     layout->addWidget(plot2, 1);
     status = new QLabel(QStringLiteral("Starting..."));
@@ -167,9 +165,6 @@ void FlowfieldProgressDialog::addSample(const FlowfieldSolveProgress& s)
     if (maximum >= 1)
         bar->setValue(static_cast<int>(
             std::clamp<std::int64_t>(transient ? s.physicalStep : std::int64_t(s.iteration), 0, maximum)));
-    if (textClock.isValid() && textClock.elapsed() < 65)
-        return;
-    textClock.start();
     status->setText(s.status);
     if (transient) {
         details->setText(QStringLiteral("physical step %1 / %2    retries this step %3    retries total %4\nphysical time %5 s"

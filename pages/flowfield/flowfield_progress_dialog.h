@@ -4,7 +4,6 @@
 // live plots fed by the worker's samples, the latest status and numbers, and Stop.
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QString>
 
 #include <limits>
@@ -55,8 +54,6 @@ private:
         machDriftSeries = -1;
     int domainMassSeries = -1;
     double previousMomentumFlux = kNaN, previousMassFlow = kNaN, previousPressure = kNaN, previousPeakMach = kNaN;
-    // Labels are rewritten at most every 65 ms; a burst of samples still reaches the plots.
-    QElapsedTimer textClock;
 };
 
 }  // namespace thlm

@@ -35,6 +35,15 @@ QString blockedFolder()
     return file.fileName() + QStringLiteral("/inside");
 }
 
+// The working folder moved for a scope, and put back.
+struct WorkingFolder {
+    explicit WorkingFolder(const QString& folder) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(before); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    QString before = QDir::currentPath();
+};
+
 } // namespace
 
 // Every dialog's start folder exists once asked for: the suggested one made, or the home folder.
@@ -85,11 +94,12 @@ TEST(DialogFolders, EverySuggestedFolderExistsOrTheHomeFolderStandsIn)
 }
 
 // A folder chooser opens where the typed folder is, or as near to it as exists, and makes nothing:
-// the user may still cancel.
+// the user may still cancel. A relative text is read below the working folder, here the home folder.
 TEST(DialogFolders, AChooserStartsAtTheNearestExistingFolderAndMakesNothing)
 {
     const QString documents = home() + QStringLiteral("/Documents");
     const QString exports = home() + QStringLiteral("/exports");
+    const WorkingFolder working(home());
     struct Case {
         const char* name;
         bool documentsExist;
@@ -105,7 +115,11 @@ TEST(DialogFolders, AChooserStartsAtTheNearestExistingFolderAndMakesNothing)
         {"a file on the path: its folder", false, home() + QStringLiteral("/blocker/inside"), home()},
         {"empty: documents", true, QString(), documents},
         {"blank: documents", true, QStringLiteral("   "), documents},
-        {"relative: documents", true, QStringLiteral("rel/dir"), documents},
+        {"relative, existing", true, QStringLiteral("exports"), exports},
+        {"relative, with dots", true, QStringLiteral(" ./Documents/../exports/ "), exports},
+        {"relative, missing two deep: the nearest parent", true, QStringLiteral("exports/new/deeper"), exports},
+        {"relative, none of it exists: the working folder", true, QStringLiteral("rel/dir"), home()},
+        {"relative, a file on the path: its folder", false, QStringLiteral("blocker/inside"), home()},
         {"empty, no documents folder: its parent", false, QString(), home()},
     };
     for (const Case& c : cases) {

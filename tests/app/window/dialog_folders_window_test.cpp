@@ -80,6 +80,15 @@ BrowseRun browseAndCancel(MainWindow& window, const QString& typed)
     return run;
 }
 
+// The working folder moved for a scope, and put back.
+struct WorkingFolder {
+    explicit WorkingFolder(const QString& folder) { QDir::setCurrent(folder); }
+    ~WorkingFolder() { QDir::setCurrent(before); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    QString before = QDir::currentPath();
+};
+
 } // namespace
 
 TEST(DialogFoldersWindow, LoadAndSaveAsOpenInTheDocumentsFolderOfAFreshHome)
@@ -127,8 +136,9 @@ TEST(DialogFoldersWindow, LoadAndSaveAsOpenInTheDocumentsFolderOfAFreshHome)
     window->presetSaveAnswerSet = true;
 }
 
-// Browse... opens where the typed folder is, or its nearest existing parent, or the documents
-// folder for an empty text; neither it nor Cancel makes a folder or changes the setting.
+// Browse... opens where the typed folder is, a relative one read below the working folder, or its
+// nearest existing parent, or the documents folder for an empty text; neither it nor Cancel makes
+// a folder or changes the setting.
 TEST(DialogFoldersWindow, BrowseStartsNearTheTypedFolderAndCancelMakesNothing)
 {
     QSettings(QStringLiteral("Kavrix"), QStringLiteral("Loomwright")).clear();
@@ -152,7 +162,12 @@ TEST(DialogFoldersWindow, BrowseStartsNearTheTypedFolderAndCancelMakesNothing)
         {"a missing folder: its parent", reports + QStringLiteral("/flight 3"), reports},
         {"a missing folder two deep: the nearest parent", reports + QStringLiteral("/2027/flight 3"), reports},
         {"empty: the documents folder", QString(), documents},
+        // The working folder is the home folder here.
+        {"a relative folder: below the working folder", QStringLiteral("reports"), reports},
+        {"a relative missing folder: its nearest parent", QStringLiteral("reports/2027/flight 3"), reports},
     };
+    const WorkingFolder working(home);
+    ASSERT_EQ(QDir::currentPath(), home);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(reports).removeRecursively();

@@ -1,5 +1,6 @@
 // The flowfield solve's progress dialog: the bar counts iterations or physical steps against their
-// cap, and at 1280 x 800 every row of the dialog has its own room, the status line clear of the
+// cap, every sample moves the bar and rewrites both labels, and at 1280 x 800 every row of the
+// dialog has its own room, the live plots their least height and the status line clear of the
 // plots' legends.
 #include "tests/pages/flowfield/flowfield_page_window.h"
 
@@ -56,6 +57,97 @@ TEST(FlowfieldProgressDialog, TheBarCountsIterationsOrStepsUpToTheCap)
         s.dt = c.transient ? 1e-7 : 0.0;
         dialog.addSample(s);
         EXPECT_EQ(dialog.progressValue(), c.expected);
+    }
+}
+
+// The first line of the numbers: the count of the latest sample against the cap.
+QString countLine(const FlowfieldProgressDialog& dialog)
+{
+    return dialog.detailsLabel()->text().section(QLatin1Char('\n'), 0, 0);
+}
+
+int pointCount(const FlowfieldLiveSeriesPlot& plot)
+{
+    int n = 0;
+    for (const FlowfieldLiveSeriesPlot::LiveSeries& s : plot.seriesList())
+        n += static_cast<int>(s.points.size());
+    return n;
+}
+
+// A whole run's samples, delivered back to back as a fast march sends them, each move the bar and
+// rewrite both labels: at the end the numbers read the same step as the bar.
+TEST(FlowfieldProgressDialog, EverySampleOfARunMovesTheBarAndRewritesBothLabels)
+{
+    for (bool transient : {false, true}) {
+        SCOPED_TRACE(transient ? "transient" : "steady");
+        constexpr int steps = 2000;
+        FlowfieldProgressDialog dialog(QStringLiteral("run"), steps, transient, QString(), nullptr, 1e-4);
+        for (int k = 1; k <= steps; ++k) {
+            FlowfieldSolveProgress s;
+            s.transient = transient;
+            s.iteration = k;
+            s.physicalStep = k;
+            s.physicalTime = 1e-7 * k;
+            s.dt = 1e-7;
+            s.residual = 1.0 / k;
+            s.elapsedSeconds = 1e-4 * k;
+            s.status = QStringLiteral("sample %1").arg(k);
+            dialog.addSample(s);
+            const QString count = transient ? QStringLiteral("physical step %1 / 2000").arg(k)
+                                            : QStringLiteral("iteration %1 / 2000").arg(k);
+            ASSERT_EQ(dialog.progressValue(), k);
+            ASSERT_EQ(dialog.statusLabel()->text(), s.status);
+            ASSERT_TRUE(countLine(dialog).startsWith(count + QLatin1Char(' '))) << countLine(dialog).toStdString();
+        }
+    }
+}
+
+// A sample that adds no plot point still moves the bar and rewrites both labels, also right after
+// another sample.
+TEST(FlowfieldProgressDialog, ASampleWithoutAPlotPointStillUpdatesTheBarAndBothLabels)
+{
+    struct Case {
+        const char* what;
+        bool transient;
+        int iteration;
+        std::int64_t step;
+        double measure;
+        double dt;
+        const char* status;
+        const char* count;
+        int bar;
+    };
+    const Case cases[] = {
+        {"steady, iteration 0", false, 0, 0, 1e-3, 0.0, "Iterating", "iteration 0 / 500    0 it/s", 0},
+        {"steady, no measure", false, 40, 0, 0.0, 0.0, "Cancel requested", "iteration 40 / 500    ", 40},
+        {"transient, no time step", true, 0, 7, 0.0, 0.0, "Cancel requested", "physical step 7 / 500    retries", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FlowfieldProgressDialog dialog(QStringLiteral("run"), 500, c.transient, QString(), nullptr, 1e-4);
+        FlowfieldSolveProgress first;
+        first.transient = c.transient;
+        first.iteration = 1;
+        first.physicalStep = 1;
+        first.residual = 0.5;
+        first.dt = 1e-7;
+        first.status = QStringLiteral("Marching");
+        dialog.addSample(first);
+        const int before = pointCount(*dialog.firstPlot()) + pointCount(*dialog.secondPlot());
+        ASSERT_GT(before, 0);
+        FlowfieldSolveProgress s;
+        s.transient = c.transient;
+        s.iteration = c.iteration;
+        s.physicalStep = c.step;
+        s.residual = c.measure;
+        s.dt = c.dt;
+        s.elapsedSeconds = 2.0;
+        s.status = QString::fromUtf8(c.status);
+        dialog.addSample(s);
+        EXPECT_EQ(pointCount(*dialog.firstPlot()) + pointCount(*dialog.secondPlot()), before);
+        EXPECT_EQ(dialog.progressValue(), c.bar);
+        EXPECT_EQ(dialog.statusLabel()->text(), s.status);
+        EXPECT_TRUE(countLine(dialog).startsWith(QString::fromUtf8(c.count))) << countLine(dialog).toStdString();
     }
 }
 
@@ -127,8 +219,11 @@ TEST_F(ProgressDialogLayout, EveryRowHasItsOwnRoomAndTheStatusLineIsClearOfTheLe
         for (std::size_t i = 1; i < std::size(rows); ++i)
             EXPECT_GT(rows[i]->geometry().top(), rows[i - 1]->geometry().bottom()) << "row " << i;
         EXPECT_LE(dialog->stopButton()->geometry().bottom(), dialog->height());
-        EXPECT_GE(dialog->firstPlot()->height(), dialog->firstPlot()->minimumHeight());
-        EXPECT_GE(dialog->secondPlot()->height(), dialog->secondPlot()->minimumHeight());
+        // The live plots keep their own least height of 160 px, and get at least that.
+        for (const FlowfieldLiveSeriesPlot* plot : {dialog->firstPlot(), dialog->secondPlot()}) {
+            EXPECT_EQ(plot->minimumHeight(), 160);
+            EXPECT_GE(plot->height(), 160);
+        }
         // The numbers' four lines fit their label.
         const QFontMetrics details(dialog->detailsLabel()->font());
         EXPECT_GE(dialog->detailsLabel()->height(), 4 * details.height());
