@@ -559,6 +559,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     out.elapsedS = clock.elapsed() / 1000.0;
     if (!encoded.ok) {
         out.outOfMemory = encoded.outOfMemory;
+        out.failureReason = encoded.encoderReason;
         return fail(QStringLiteral("Encoding failed: ") + encoded.error);
     }
     const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
