@@ -717,7 +717,8 @@ TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
 }
 
 // A burn video whose finished film cannot take its output's name (the rename of its scratch file
-// refused) says why and names the output, not the scratch file, and leaves no scratch behind.
+// refused) says why and names the output, not the scratch file, and leaves no scratch behind: only
+// the frames table, written once every frame was drawn, which stays when the encoding fails.
 TEST(RunFailures, ABurnVideoWhoseFilmCannotTakeItsNameGivesTheReasonAndTheOutput)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -738,7 +739,8 @@ TEST(RunFailures, ABurnVideoWhoseFilmCannotTakeItsNameGivesTheReasonAndTheOutput
     EXPECT_TRUE(run.out.endsWith(line)) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(".part")) << run.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(film));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("burn.mp4.frames.csv")});
 }
 
 // A mode that asks for an OpenCL device under an address-space limit runs: the CPU driver starts
