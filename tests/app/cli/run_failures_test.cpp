@@ -688,7 +688,7 @@ TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
         {"[burn-video] ", [](const QString& out) { return smallBurnArguments(out, "1280", "720"); }, {204800, 1600000}},
     };
     for (const Tool& tool : tools) {
-        int saidInTheErrorLine = 0;
+        int failed = 0;
         for (const rlim_t kib : tool.kib) {
             SCOPED_TRACE(std::string(tool.tag) + std::to_string(kib));
             QTemporaryDir dir;
@@ -702,17 +702,18 @@ TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
                 EXPECT_TRUE(run.out.endsWith("RESULT: DONE\n")) << run.out.toStdString();
             } else {
                 EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+                ++failed;
+                // The tool's own error line and nothing else: "<tag>ERROR: ", the sentence, "RESULT: ERROR".
                 const QByteArray error = tool.tag + QByteArray("ERROR: ");
-                const bool line = run.out.endsWith(error + sentence + "\nRESULT: ERROR\n") ||
-                                  run.out.endsWith(error + "Encoding failed: " + sentence + "\nRESULT: ERROR\n");
-                saidInTheErrorLine += line ? 1 : 0;
-                EXPECT_TRUE(line || run.out.endsWith("RESULT: ERROR (out of memory)\n")) << run.out.toStdString();
+                EXPECT_TRUE(run.out.endsWith(error + sentence + "\nRESULT: ERROR\n") ||
+                            run.out.endsWith(error + "Encoding failed: " + sentence + "\nRESULT: ERROR\n"))
+                    << run.out.toStdString();
                 EXPECT_TRUE(run.err.contains(sentence)) << run.err.toStdString();
                 EXPECT_FALSE(QFileInfo::exists(film));
             }
             EXPECT_EQ(hiddenScratch(dir.path()), QStringList());
         }
-        EXPECT_GE(saidInTheErrorLine, 1) << tool.tag;
+        EXPECT_GE(failed, 1) << tool.tag << ": no limit made the memory run out";
     }
 }
 
