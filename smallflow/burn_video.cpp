@@ -525,8 +525,8 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             return fail(QStringLiteral("Stopped."));
     }
 
-    // 18. The frames table, written once the video is in place: a table beside no video (or
-    // beside an earlier one) would describe frames that were never encoded.
+    // 18. The frames table, once every frame is drawn and before the encoding, so that it stays when
+    // the encoding then fails.
     BurnVideoTable table;
     table.frame = mapping.frame;
     table.width = settings.width;
@@ -545,6 +545,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         table.webs.push_back(instant.web);
         table.portRadii.push_back(instant.geometry.portRadius);
     }
+    const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
 
     // 19. Encoding.
     FlowfieldMp4Settings mp4;
@@ -559,9 +560,9 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     out.elapsedS = clock.elapsed() / 1000.0;
     if (!encoded.ok) {
         out.outOfMemory = encoded.outOfMemory;
+        out.failureReason = encoded.encoderReason;
         return fail(QStringLiteral("Encoding failed: ") + encoded.error);
     }
-    const bool tableWritten = writeBurnVideoTable(burnVideoTablePath(settings.outputPath), table, out.frames);
     out.ok = true;
     out.videoPath = encoded.outputPath;
     out.metadataPath = encoded.metadataPath;

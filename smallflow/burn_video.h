@@ -84,8 +84,8 @@ struct BurnVideoResult {
     QString notice;  // a warning for a video that was written
     bool ok = false;
     QString error;
-    // The system's own words behind `error` where it gave some (a frame that could not be saved),
-    // for a caller that reports them beside it.
+    // The system's own words behind `error` where it gave some (a frame that could not be saved, a
+    // frame buffer the encoder would not give), for a caller that reports them beside it.
     QString failureReason;
     bool outOfMemory = false;  // the error was the memory running out (loading or running the encoder)
     QString videoPath;

@@ -138,8 +138,13 @@ int runLaunchVideoMode(const CliContext& context)
     }
     // 9-10. The film.
     const LaunchVideoResult made = exportLaunchVideo(scene, video, printLaunchFrameProgress);
-    if (!made.ok)  // a film that could not be written: a full disk, a file-size limit, memory that ran out
-        return refuse(videoToolFailureText(made.error, made.outOfMemory, context.mode));
+    if (!made.ok) {  // a film that could not be written: a full disk, a file-size limit, memory that ran out
+        const int code = refuse(videoToolFailureText(made.error, made.outOfMemory, context.mode));
+        // The encoder's own words for it, where its sentence leaves them out, on standard error after it.
+        if (!made.failureReason.isEmpty())
+            printFailureReason(kTag + made.failureReason);
+        return code;
+    }
     if (!made.note.isEmpty())
         printText(kTag + QStringLiteral("NOTE: ") + made.note + QLatin1Char('\n'));
     printText(kTag + QStringLiteral("%1  %2 frames\nRESULT: DONE\n").arg(made.path).arg(made.frames));

@@ -156,6 +156,8 @@ int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, F
         print(encoderExists ? "  RESULT: ERROR\n" : "  RESULT: SKIP (no video encoder)\n");
         if (encoderExists)
             printFailureReason(QStringLiteral("[flowfield-transient-mp4] The video could not be encoded: %1").arg(video.error));
+        if (encoderExists && !video.encoderReason.isEmpty())
+            printFailureReason(QStringLiteral("[flowfield-transient-mp4] ") + video.encoderReason);
         return encoderExists ? 2 : 0;
     }
     const QString usedKey = flowfieldMp4PacingName(video.timeCalibrated ? FlowfieldMp4Pacing::TimeCalibrated

@@ -123,6 +123,7 @@ FlowfieldMp4Result encodeTransient(const QString& framesFolder, int frameCount,
     if (!encoded.ok) {
         result.error = QStringLiteral("MP4 encode failed: %1").arg(encoded.error);
         result.outOfMemory = encoded.outOfMemory;
+        result.encoderReason = encoded.encoderReason;
         return result;
     }
     result.encoder = QStringLiteral("%1, %2 %3 x %4")

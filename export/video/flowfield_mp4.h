@@ -34,6 +34,7 @@ struct FlowfieldMp4Result {
     QString encoder;                 // "<encoder>, <codec> <w> x <h>" once encoded
     QString error;                   // one sentence on failure
     bool outOfMemory = false;        // the failure was the memory running out
+    QString encoderReason;           // the encoder's own words behind `error` where it leaves them out
     int frameCount = 0;
     double physicalTimeSpanS = 0.0;
     double expectedDurationS = 0.0;

@@ -4,8 +4,8 @@
 #include "export/video/ffmpeg_library.h"
 #include "export/video/frame_fit.h"
 #include "export/video/plain_file.h"
+#include "export/video/video_call_failure.h"
 #include "export/video/video_encode_plan.h"
-#include "export/video/video_memory_failure.h"
 #include "platform/atomic_file.h"
 
 #include <QFile>
@@ -54,6 +54,7 @@ struct Mp4Session {
     AVPacket* packet = nullptr;
     std::map<std::int64_t, FrameTiming> pending;   // by start tick, until its packet comes out
     bool outOfMemory = false;                      // a failed call ran out of memory
+    QString reason;                                // FFmpeg's words the failure's sentence leaves out
 
     explicit Mp4Session(const FfmpegApi& api) : av(api) {}
     Mp4Session(const Mp4Session&) = delete;
@@ -96,14 +97,18 @@ int callNoting(int& systemError, Call&& call)
     return code;
 }
 
+// Notes a failed call in the session and returns its sentence.
+QString noted(Mp4Session& session, const VideoCallFailure& failure)
+{
+    session.outOfMemory = session.outOfMemory || failure.outOfMemory;
+    session.reason = failure.reason;
+    return failure.sentence;
+}
+
 // "<what>: <FFmpeg's text>", with the memory named first where it was the memory that ran out.
 QString failedCall(Mp4Session& session, const QString& what, int code, int systemError = 0)
 {
-    const QString text = ffmpegErrorText(session.av, code);
-    if (!ffmpegCallRanOutOfMemory(code, systemError))
-        return QStringLiteral("%1: %2").arg(what, text);
-    session.outOfMemory = true;
-    return QStringLiteral("%1: the memory this process may use ran out (%2)").arg(what, text);
+    return noted(session, videoCallFailure(what, ffmpegErrorText(session.av, code), code, systemError));
 }
 
 QString refusedFrame(Mp4Session& session, int number, int code, int systemError = 0)
@@ -220,16 +225,16 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
 QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startTick, const FrameTiming& timing)
 {
     const FfmpegApi& av = session.av;
-    const int writable = av.av_frame_make_writable(session.frame);
+    int systemError = 0;
+    const int writable = callNoting(systemError, [&] { return av.av_frame_make_writable(session.frame); });
     if (writable < 0)
-        return failedCall(session, QStringLiteral("No frame buffer from the video encoder"), writable);
+        return noted(session, frameBufferFailure(ffmpegErrorText(av, writable), writable, systemError));
     const uint8_t* source[1] = {fitted.constBits()};
     const int sourceStride[1] = {int(fitted.bytesPerLine())};
     av.sws_scale(session.scaler, source, sourceStride, 0, fitted.height(), session.frame->data,
               session.frame->linesize);
     session.frame->pts = startTick;
     session.pending[startTick] = timing;
-    int systemError = 0;
     const int sent = callNoting(systemError, [&] { return av.avcodec_send_frame(session.encoder, session.frame); });
     if (sent < 0)
         return refusedFrame(session, timing.number, sent, systemError);
@@ -326,6 +331,7 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
         removePlainFile(writePath);
         result.error = sentence;
         result.outOfMemory = session.outOfMemory;
+        result.encoderReason = session.reason;
         return result;
     };
 

@@ -18,6 +18,7 @@ struct Mp4EncodeResult {
     int height = 0;
     QString error;            // one sentence on failure
     bool outOfMemory = false; // the failure was the memory running out (the libraries' or the encoder's)
+    QString encoderReason;    // FFmpeg's own words, "FFmpeg: <text>", where `error` is a fixed sentence without them
     QString encoderName;      // the encoder that wrote the frames, e.g. "FFmpeg libavcodec (libx264)"
 };
 

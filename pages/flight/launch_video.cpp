@@ -432,6 +432,7 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     if (!encoded.ok) {
         result.error = QStringLiteral("Encoding failed: ") + encoded.error;
         result.outOfMemory = encoded.outOfMemory;
+        result.failureReason = encoded.encoderReason;
         return result;
     }
     result.ok = true;

@@ -31,6 +31,9 @@ struct LaunchVideoResult {
     bool ok = false;
     QString error;
     bool outOfMemory = false;  // the error was the memory running out (a frame's picture, the encoder)
+    // The encoder's own words behind `error` where its sentence leaves them out, for a caller that
+    // reports them beside it.
+    QString failureReason;
     QString path;
     int frames = 0;
 };

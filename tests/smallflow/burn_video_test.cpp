@@ -508,23 +508,81 @@ TEST(BurnVideoExport, ACancelEndsTheSolveUnderWayWithNoLineOfItsOwn)
     }
 }
 
-// The frames table describes the video beside it: when no video is made, no table is written.
-TEST(BurnVideoExport, AVideoThatIsNotMadeGetsNoFramesTable)
+// The frames table is written once every frame is drawn, before the encoding, and stays when the
+// encoding then fails, beside the earlier film that failure leaves at the output path. A video
+// stopped or failed before its last frame is drawn writes none: an earlier film and table stay as
+// they were.
+TEST(BurnVideoExport, TheFramesTableIsWrittenOnceEveryFrameIsDrawn)
 {
     if (!flowfieldMp4EncoderAvailable())
         GTEST_SKIP() << "no video encoder here";
     const test::SolvedMotor& k = test::solvedKnsbRocket();
-    QTemporaryDir dir;
-    BurnVideoSettings s = smallVideo(dir.path());
-    s.frames = 2;
-    s.plume = false;
-    // A folder where the video would go: the encoder refuses it, the table's path is free.
-    ASSERT_TRUE(QDir().mkpath(s.outputPath));
-    const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, {});
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Encoding failed: "))) << r.error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(s.outputPath + QStringLiteral(".frames.csv")));
-    EXPECT_TRUE(QFileInfo(s.outputPath).isDir());
+    const QByteArray earlierFilm = "an earlier film";
+    const QByteArray earlierTable = "# an earlier video's table\n";
+    enum class Upset { FolderAtTheOutput, FirstFrameSpoiledAfterTheLast, CancelAfterTheFirstFrame, LastFrameUnsavable };
+    const struct {
+        const char* stage;
+        Upset upset;
+        const char* error;  // the start of the error
+        bool table;         // a table of this video stands at the table's path
+    } cases[] = {
+        {"the encoder refuses a folder at the output path", Upset::FolderAtTheOutput, "Encoding failed: ", true},
+        {"the first frame cannot be read back for the encoding", Upset::FirstFrameSpoiledAfterTheLast,
+         "Encoding failed: MP4 encode failed: The first frame could not be read (", true},
+        {"a cancel after the first frame", Upset::CancelAfterTheFirstFrame, "Stopped.", false},
+        {"the last frame cannot be saved", Upset::LastFrameUnsavable, "A frame could not be saved: ", false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        BurnVideoSettings s = smallVideo(dir.path());
+        s.frames = 2;
+        s.plume = false;
+        const QString tablePath = s.outputPath + QStringLiteral(".frames.csv");
+        const bool earlier = c.upset != Upset::FolderAtTheOutput;
+        if (earlier) {
+            ASSERT_TRUE(test::writeBytesTo(s.outputPath, earlierFilm));
+            ASSERT_TRUE(test::writeBytesTo(tablePath, earlierTable));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(s.outputPath));
+        }
+        if (c.upset == Upset::LastFrameUnsavable)
+            ASSERT_TRUE(QDir().mkpath(s.frameDir + QStringLiteral("/frame_00002.png")));
+        const BurnVideoResult r = exportBurnVideo(k.project, k.result, s, [&](int done, int total, const QString& text) {
+            if (!text.startsWith(QStringLiteral("rendered frame ")))
+                return true;
+            if (c.upset == Upset::CancelAfterTheFirstFrame)
+                return false;
+            // Every frame is drawn: the encoding that follows cannot read the first back.
+            if (c.upset == Upset::FirstFrameSpoiledAfterTheLast && done == total)
+                EXPECT_TRUE(test::writeBytesTo(s.frameDir + QStringLiteral("/frame_00001.png"), "not a picture"));
+            return true;
+        });
+        EXPECT_FALSE(r.ok) << c.stage;
+        EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(c.error))) << c.stage << ": " << r.error.toStdString();
+        if (earlier)
+            EXPECT_EQ(test::fileBytesOf(s.outputPath), earlierFilm) << c.stage;
+        else
+            EXPECT_TRUE(QFileInfo(s.outputPath).isDir()) << c.stage;
+        if (!c.table) {
+            EXPECT_EQ(test::fileBytesOf(tablePath), earlierTable) << c.stage;
+            continue;
+        }
+        // This video's table: the header lines and one row per instant, each at its point of the
+        // burn curve.
+        const QStringList lines = linesOf(tablePath);
+        ASSERT_EQ(lines.size(), 4 + int(r.frames.size())) << c.stage;
+        ASSERT_EQ(r.frames.size(), size_t(2)) << c.stage;
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("frame,phase,time_s,"))) << c.stage;
+        const BurnCurve& curve = k.result.burn.curve;
+        for (size_t i = 0; i < r.frames.size(); ++i) {
+            const QStringList v = lines[4 + int(i)].split(QLatin1Char(','));
+            ASSERT_EQ(v.size(), 12) << c.stage;
+            const size_t point = size_t(r.frames[i].instant);
+            EXPECT_EQ(v[0].toInt(), int(i) + 1) << c.stage;
+            EXPECT_NEAR(v[2].toDouble(), curve.timeS[point], 1e-5 * std::max(1.0, curve.timeS[point])) << c.stage;
+            EXPECT_NEAR(v[3].toDouble() / curve.chamberPressurePa[point], 1.0, 1e-5) << c.stage;
+        }
+    }
 }
 
 TEST(BurnVideoExport, HybridMakesANozzleOnlyVideo)

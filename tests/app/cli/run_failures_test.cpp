@@ -688,7 +688,7 @@ TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
         {"[burn-video] ", [](const QString& out) { return smallBurnArguments(out, "1280", "720"); }, {204800, 1600000}},
     };
     for (const Tool& tool : tools) {
-        int saidInTheErrorLine = 0;
+        int failed = 0;
         for (const rlim_t kib : tool.kib) {
             SCOPED_TRACE(std::string(tool.tag) + std::to_string(kib));
             QTemporaryDir dir;
@@ -702,22 +702,24 @@ TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
                 EXPECT_TRUE(run.out.endsWith("RESULT: DONE\n")) << run.out.toStdString();
             } else {
                 EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+                ++failed;
+                // The tool's own error line and nothing else: "<tag>ERROR: ", the sentence, "RESULT: ERROR".
                 const QByteArray error = tool.tag + QByteArray("ERROR: ");
-                const bool line = run.out.endsWith(error + sentence + "\nRESULT: ERROR\n") ||
-                                  run.out.endsWith(error + "Encoding failed: " + sentence + "\nRESULT: ERROR\n");
-                saidInTheErrorLine += line ? 1 : 0;
-                EXPECT_TRUE(line || run.out.endsWith("RESULT: ERROR (out of memory)\n")) << run.out.toStdString();
+                EXPECT_TRUE(run.out.endsWith(error + sentence + "\nRESULT: ERROR\n") ||
+                            run.out.endsWith(error + "Encoding failed: " + sentence + "\nRESULT: ERROR\n"))
+                    << run.out.toStdString();
                 EXPECT_TRUE(run.err.contains(sentence)) << run.err.toStdString();
                 EXPECT_FALSE(QFileInfo::exists(film));
             }
             EXPECT_EQ(hiddenScratch(dir.path()), QStringList());
         }
-        EXPECT_GE(saidInTheErrorLine, 1) << tool.tag;
+        EXPECT_GE(failed, 1) << tool.tag << ": no limit made the memory run out";
     }
 }
 
 // A burn video whose finished film cannot take its output's name (the rename of its scratch file
-// refused) says why and names the output, not the scratch file, and leaves no scratch behind.
+// refused) says why and names the output, not the scratch file, and leaves no scratch behind: only
+// the frames table, written once every frame was drawn, which stays when the encoding fails.
 TEST(RunFailures, ABurnVideoWhoseFilmCannotTakeItsNameGivesTheReasonAndTheOutput)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -738,7 +740,8 @@ TEST(RunFailures, ABurnVideoWhoseFilmCannotTakeItsNameGivesTheReasonAndTheOutput
     EXPECT_TRUE(run.out.endsWith(line)) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(".part")) << run.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(film));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("burn.mp4.frames.csv")});
 }
 
 // A mode that asks for an OpenCL device under an address-space limit runs: the CPU driver starts
