@@ -571,8 +571,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
     QStringList notices;
     if (!encoded.metadataWritten)
         notices << QStringLiteral("The video is written, but its metadata file (each frame's numbers, the provenance) could not be.");
-    if (!tableWritten)
+    if (!tableWritten) {
+        removeEarlierBurnVideoTable(burnVideoTablePath(settings.outputPath));
         notices << QStringLiteral("The video is written, but its frames table could not be.");
+    }
     out.notice = notices.join(QLatin1Char(' '));
     return out;
 }

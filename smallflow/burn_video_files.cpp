@@ -57,14 +57,14 @@ bool writeTable(QIODevice& file, const BurnVideoTable& t, const std::vector<Burn
 
 bool writeBurnVideoTable(const QString& path, const BurnVideoTable& t, const std::vector<BurnVideoFrame>& frames)
 {
-    // Whole or not at all; a table that failed removes the earlier one rather than leave it to
-    // stand for the new video.
     QString error;
-    if (writeFileAtomically(path, [&](QIODevice& file) { return writeTable(file, t, frames); }, error))
-        return true;
+    return writeFileAtomically(path, [&](QIODevice& file) { return writeTable(file, t, frames); }, error);
+}
+
+void removeEarlierBurnVideoTable(const QString& path)
+{
     if (outputTargetKind(path) == OutputTargetKind::RegularFile)
         QFile::remove(path);
-    return false;
 }
 
 }  // namespace thlm

@@ -94,9 +94,12 @@ struct BurnVideoTable {
     std::vector<double> webs;
     std::vector<double> portRadii;
 };
-// A table that could not be written leaves no earlier file at the path: that one described another
-// video's frames.
+// Whole or not at all: a table that could not be written leaves the earlier file at the path as it
+// was, since the video it describes stays until a new one is encoded.
 bool writeBurnVideoTable(const QString& path, const BurnVideoTable& table, const std::vector<BurnVideoFrame>& frames);
+// Once a new video is in place, an earlier table at its table's path described another video's frames;
+// a folder there is left alone.
+void removeEarlierBurnVideoTable(const QString& path);
 QString burnVideoTablePath(const QString& outputPath);
 
 }  // namespace thlm

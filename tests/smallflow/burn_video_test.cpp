@@ -414,8 +414,9 @@ TEST(BurnVideoExport, AFramesTableThatCannotBeWrittenIsANotice)
     EXPECT_TRUE(QFileInfo::exists(r.videoPath));
 }
 
-// A table that cannot be written leaves no earlier one at its path: that one described another video.
-TEST(BurnVideoTable, ATableThatCannotBeWrittenRemovesTheEarlierOne)
+// A table that cannot be written leaves the earlier one as it was, for the earlier video that stays
+// when the encoding then fails too; once a new video is in place, the earlier table goes.
+TEST(BurnVideoTable, ATableThatCannotBeWrittenKeepsTheEarlierOneUntilANewVideoIsInPlace)
 {
     test::FailingFolder folder(test::WriteFailure::FileSizeLimit);
     if (!folder.skipReason().isEmpty())
@@ -430,8 +431,15 @@ TEST(BurnVideoTable, ATableThatCannotBeWrittenRemovesTheEarlierOne)
     const bool written = writeBurnVideoTable(path, table, frames);
     folder.disarm();
     EXPECT_FALSE(written);
+    EXPECT_EQ(linesOf(path), QStringList{QStringLiteral("# another video's table")});
+    EXPECT_EQ(folder.entries(), QStringList{QStringLiteral("burn.mp4.frames.csv")});
+    removeEarlierBurnVideoTable(path);
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(folder.entries(), QStringList());
+    // A folder at the path is no table of an earlier video.
+    ASSERT_TRUE(QDir().mkpath(path));
+    removeEarlierBurnVideoTable(path);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    ASSERT_TRUE(QDir().rmdir(path));
     // Written, it replaces the earlier one.
     ASSERT_TRUE(test::writeBytesTo(path, "# another video's table\n"));
     ASSERT_TRUE(writeBurnVideoTable(path, table, frames));
