@@ -2,6 +2,7 @@
 // rows, the parts box and the build-drawing export.
 #include "app/window/main_window.h"
 #include "ui/dialog_folders.h"
+#include "ui/line_edit_width.h"
 #include "ui/table_headers.h"
 
 #include "ui/form_rows.h"
@@ -189,7 +190,7 @@ QWidget* MainWindow::buildVehicleBuilderCard()
     addFormRow(nose, QStringLiteral("Nose length"), f.noseLengthEdit, QString(), QStringLiteral("length"));
     addMassRow(nose, f.noseMassLabel, f.noseMassEdit, QStringLiteral("The nose alone, taken at the centroid of its shell."));
     addFormRow(nose, QStringLiteral("Surface roughness (\u00b5m)"), f.surfaceRoughnessEdit, QString(), QString());
-    f.surfaceRoughnessEdit->setPlaceholderText(QStringLiteral("empty = smooth"));
+    uiSetWholePlaceholder(f.surfaceRoughnessEdit, QStringLiteral("empty = smooth"), nose);
     f.surfaceRoughnessEdit->setToolTip(
         QStringLiteral("Roughness height of the outer surface, for skin friction. Typical values: polished 0.5, "
                        "well-sprayed paint 5, production paint 20, bare fibre laminate or raw wood 50 to 500 \u00b5m "
@@ -269,11 +270,11 @@ QWidget* MainWindow::buildVehicleBuilderCard()
     fins->addRow(QStringLiteral("Edges"), f.finEdgeCombo);
     addFormRow(fins, QStringLiteral("Root ends ahead of the aft end by"), f.finAftOffsetEdit, QString(),
                QStringLiteral("length"));
-    f.finAftOffsetEdit->setPlaceholderText(QStringLiteral("empty = flush with the aft end"));
+    uiSetWholePlaceholder(f.finAftOffsetEdit, QStringLiteral("empty = flush with the aft end"), fins);
     f.finAftOffsetEdit->setToolTip(QStringLiteral("Empty: the root's trailing edge is flush with the aft end of the body."));
     addMassRow(fins, f.finMassLabel, f.finMassEdit, QStringLiteral("All fins of the set together."));
     addFormRow(fins, QStringLiteral("Material shear modulus (GPa)"), f.finShearModulusEdit, QString(), QString());
-    f.finShearModulusEdit->setPlaceholderText(QStringLiteral("empty = no flutter check"));
+    uiSetWholePlaceholder(f.finShearModulusEdit, QStringLiteral("empty = no flutter check"), fins);
     f.finShearModulusEdit->setToolTip(
         QStringLiteral("For the flutter check (NACA TN 4197). Empty: no check. A solid fin's shear modulus; a laminate or "
                        "built-up fin needs its own measured value."));
@@ -307,13 +308,13 @@ QWidget* MainWindow::buildVehicleBuilderCard()
     QFormLayout* fit = partsForm();
     addFormRow(fit, QStringLiteral("Nozzle exit aft of the body end"), f.nozzleExitAftEdit, QString(),
                QStringLiteral("length"));
-    f.nozzleExitAftEdit->setPlaceholderText(QStringLiteral("empty = at the aft end"));
+    uiSetWholePlaceholder(f.nozzleExitAftEdit, QStringLiteral("empty = at the aft end"), fit);
     f.nozzleExitAftEdit->setToolTip(QStringLiteral("Empty: the nozzle exit plane is at the aft end of the body. Negative: "
                                                    "inside it. The chamber, grain and tank are stacked forward from the "
                                                    "exit with the motor's own dimensions."));
     addFormRow(fit, QStringLiteral("Hardware centre of gravity ahead of the exit"), f.hardwareCgEdit, QString(),
                QStringLiteral("length"));
-    f.hardwareCgEdit->setPlaceholderText(QStringLiteral("empty = mid chamber and nozzle"));
+    uiSetWholePlaceholder(f.hardwareCgEdit, QStringLiteral("empty = mid chamber and nozzle"), fit);
     f.hardwareCgEdit->setToolTip(
         QStringLiteral("Empty: half-way along the chamber and nozzle. The hardware mass itself is on the Define > Motor."));
     addFormRow(fit, QStringLiteral("Motor tube outside diameter"), f.motorTubeDiameterEdit, QString(),

@@ -579,6 +579,10 @@ void MainWindow::requestStopFlowfieldSolve()
     if (auto* dialog = dynamic_cast<FlowfieldProgressDialog*>(f.progressDialog.data()))
         dialog->showStopping();
     if (f.runButton) {
+        // Disabled while it holds the focus, the button would pass it on to the next widget, and
+        // the page would scroll to that widget; the page stays where the user left it.
+        if (f.runButton->window()->focusWidget() == f.runButton)
+            f.runButton->clearFocus();
         f.runButton->setText(QStringLiteral("Stopping..."));
         f.runButton->setEnabled(false);
         f.runButton->setToolTip(QStringLiteral("Cancel requested. Waiting for the current solver iteration to stop."));

@@ -1,6 +1,7 @@
 #include "pages/liquid_definition/library_page.h"
 
 #include "ui/choice_buttons.h"
+#include "ui/line_edit_width.h"
 #include "ui/page_building.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "project/project_data.h"
@@ -92,7 +93,7 @@ QWidget* buildLibraryPage(LiquidDefinitionPages& p, QObject* owner)
     form->setVerticalSpacing(10);
     const auto row = [form](const QString& label, QLineEdit*& edit, const QString& placeholder) {
         uiFormRow(form, label, edit, QString(), QString());
-        edit->setPlaceholderText(placeholder);
+        uiSetWholePlaceholder(edit, placeholder, form);
     };
     row(QStringLiteral("Name"), p.customNameEdit, QStringLiteral("e.g. LOX-85, Custom-Blend"));
     row(QStringLiteral("Density (kg/m\u00b3)"), p.customDensityEdit, QStringLiteral("e.g. 1141.0"));

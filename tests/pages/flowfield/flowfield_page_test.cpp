@@ -4,6 +4,7 @@
 
 #include "flowfield/euler/euler_enums.h"
 #include "flowfield/views/flowfield_view.h"
+#include "pages/flowfield/flowfield_progress_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -75,6 +77,70 @@ TEST_F(FlowfieldPageFrame, TheFirstSectionIsInSightWhenThePageShowsAt1280By800)
             first = button;
     ASSERT_NE(first, nullptr);
     EXPECT_GE(first->mapTo(scroll->viewport(), QPoint(0, 0)).y(), 0);
+}
+
+// Stop while a 2-D solve runs leaves the page where the user had it: neither the Stop of the
+// progress dialog nor the page's own "Stop Solver" scrolls the setup column away from "Solver
+// presets" or moves the canvas, and the page does not move when the stopped run ends.
+TEST_F(FlowfieldPageFrame, StopLeavesThePageWhereTheUserHadIt)
+{
+    solveDefaultEngine();
+    window->resize(1280, 800);
+    window->show();
+    window->showCfdPage(QStringLiteral("Nozzle and plume"));
+    const auto settle = []() {
+        for (int k = 0; k < 6; ++k)
+            QApplication::processEvents();
+    };
+    settle();
+    FlowfieldPages& f = page();
+    QScrollArea* pageScroll = nullptr;
+    for (QWidget* p = f.accordion->parentWidget()->parentWidget()->parentWidget(); p && !pageScroll; p = p->parentWidget())
+        pageScroll = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(pageScroll, nullptr);
+    QToolButton* presets = nullptr;
+    for (QToolButton* button : f.accordion->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Solver presets"))
+            presets = button;
+    ASSERT_NE(presets, nullptr);
+
+    const struct {
+        const char* stop;
+        bool fromDialog;
+        int scrolled;  // where the user left the page
+    } cases[] = {{"the progress dialog's Stop", true, 0}, {"the page's Stop Solver", false, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stop);
+        pageScroll->verticalScrollBar()->setValue(c.scrolled);
+        settle();
+        // As a user starts it: the click gives the run button the focus.
+        QTest::mouseClick(f.runButton, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(f.solveRunning) << status().toStdString();
+        auto* dialog = dynamic_cast<FlowfieldProgressDialog*>(f.progressDialog.data());
+        ASSERT_NE(dialog, nullptr);
+        const int scroll = pageScroll->verticalScrollBar()->value();
+        ASSERT_EQ(scroll, c.scrolled);
+        ASSERT_GE(presets->mapTo(pageScroll->viewport(), QPoint(0, 0)).y(), 0);
+        const int canvasTop = f.view->mapTo(window.get(), QPoint(0, 0)).y();
+        if (c.fromDialog) {
+            QTest::mouseClick(dialog->stopButton(), Qt::LeftButton);
+        } else {
+            dialog->close();  // closed by hand it only hides; the page's button stops the run
+            settle();
+            ASSERT_EQ(f.runButton->text(), QStringLiteral("Stop Solver"));
+            QTest::mouseClick(f.runButton, Qt::LeftButton);
+        }
+        settle();
+        EXPECT_EQ(f.runButton->text(), QStringLiteral("Stopping..."));
+        EXPECT_FALSE(f.runButton->isEnabled());
+        EXPECT_EQ(status(), QStringLiteral("Cancel requested for the background Flowfield solve."));
+        EXPECT_EQ(pageScroll->verticalScrollBar()->value(), scroll);
+        EXPECT_EQ(f.view->mapTo(window.get(), QPoint(0, 0)).y(), canvasTop);
+        ASSERT_TRUE(waitForSolve(60000));
+        settle();
+        EXPECT_EQ(pageScroll->verticalScrollBar()->value(), scroll);
+    }
 }
 
 // The colour-range controls all stand inside the setup column of a 1280-pixel window, which does
