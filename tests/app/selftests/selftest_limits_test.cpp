@@ -1,11 +1,14 @@
 // The self-tests run as a script runs them under a limit: memory that runs out while a fixture is
-// built is the mode's memory failure, never a check failed for a physics reason.
+// built is the mode's memory failure, never a check failed for a physics reason; and a file-size
+// limit gives each failed check of the VTK self-test the writer's reason on standard error.
 #include "tests/app/app_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QRegularExpression>
 
+#include <csignal>
 #include <functional>
 
 #include <sys/resource.h>
@@ -32,6 +35,27 @@ std::function<void()> hardLimitKiB(int resource, rlim_t kib)
         limit.rlim_cur = limit.rlim_max = kib * 1024;
         ::setrlimit(resource, &limit);
     };
+}
+
+// A plain `ulimit -f`: SIGXFSZ as a shell leaves it.
+std::function<void()> fileSizeLimitKiB(rlim_t kib)
+{
+    return [kib] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = kib * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+QList<QByteArray> linesStartingWith(const QByteArray& text, const QByteArray& start)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : text.split('\n'))
+        if (line.startsWith(start))
+            lines << line;
+    return lines;
 }
 
 } // namespace
@@ -84,6 +108,37 @@ TEST(SelftestLimits, MemoryThatRunsOutInAFixtureIsTheModesMemoryFailure)
             EXPECT_FALSE(both.contains("[FAIL]") || both.contains("  FAIL ")) << both.toStdString();
             for (const QByteArray& reason : mode.emptyEngine)
                 EXPECT_FALSE(both.contains(reason)) << reason.toStdString() << " in\n" << both.toStdString();
+        }
+    }
+}
+
+// Under a file-size limit the VTK files are not written whole: each failed check keeps its line on
+// standard output as it is and says it on standard error too, with the writer's sentence naming
+// the file. At 128 KiB the field file fits and its SST counterpart, with two more fields, does
+// not; at 16 KiB no file fits.
+TEST(SelftestLimits, AVtkSelfTestUnderAFileSizeLimitGivesEachFailedCheckTheWritersReason)
+{
+    struct Case {
+        rlim_t kib;
+        QByteArray mustFail;  // one check that fails at this limit
+    };
+    for (const Case& c : {Case{128, "steady SST VTK emits k/omega cell fields when SST ran (export matches provenance)"},
+                          Case{16, "VTK export succeeded"}}) {
+        SCOPED_TRACE(c.kib);
+        const ToolRun run = runTool({QStringLiteral("--flowfield-vtk-selftest")}, {}, ToolRunSetup{{}, {}, fileSizeLimitKiB(c.kib)});
+        EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.endsWith("RESULT: FAIL\n")) << run.out.toStdString();
+        const QList<QByteArray> failedOut = linesStartingWith(run.out, "  [FAIL] ");
+        const QList<QByteArray> failedErr = linesStartingWith(run.err, "  [FAIL] ");
+        EXPECT_TRUE(failedOut.contains("  [FAIL] " + c.mustFail)) << run.out.toStdString();
+        ASSERT_EQ(failedErr.size(), failedOut.size()) << run.err.toStdString();
+        const QRegularExpression writersSentence(QStringLiteral("^Write error on '[^']+/[a-z_]+\\.vtk': File too large\\.$"));
+        for (qsizetype i = 0; i < failedOut.size(); ++i) {
+            SCOPED_TRACE(failedOut[i].toStdString());
+            EXPECT_FALSE(failedOut[i].contains("File too large"));
+            ASSERT_TRUE(failedErr[i].startsWith(failedOut[i] + " \u2014 ")) << failedErr[i].toStdString();
+            const QString reason = QString::fromUtf8(failedErr[i].mid(failedOut[i].size() + int(sizeof(" \u2014 ")) - 1));
+            EXPECT_TRUE(writersSentence.match(reason).hasMatch()) << reason.toStdString();
         }
     }
 }
