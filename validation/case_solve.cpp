@@ -3,6 +3,7 @@
 #include "engine/engine_solve.h"
 
 #include <exception>
+#include <new>
 
 namespace thlm {
 
@@ -10,6 +11,8 @@ EngineSolveResult solveValidationProject(const ProjectData& project)
 {
     try {
         return solveEngine(project, nullptr, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         EngineSolveResult failed;
         failed.summary.engineType = project.engineType;

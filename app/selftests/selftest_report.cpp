@@ -4,13 +4,20 @@
 
 namespace thlm {
 
-void reportCheck(bool& ok, const QString& label, bool pass)
+void reportCheck(bool& ok, const QString& label, bool pass, const QString& reason)
 {
     std::fprintf(stdout, "  %s %s\n", pass ? "[PASS]" : "[FAIL]", label.toUtf8().constData());
     std::fflush(stdout);
     if (!pass) {
-        // A failed check is the mode's failure: said on standard error as well.
-        std::fprintf(stderr, "  [FAIL] %s\n", label.toUtf8().constData());
+        // A failed check is the mode's failure: said on standard error as well, with its reason.
+        QString line = QStringLiteral("  [FAIL] ") + label;
+        const QString sentence = reason.trimmed();
+        if (!sentence.isEmpty()) {
+            line += QStringLiteral(" \u2014 ") + sentence;
+            if (!sentence.endsWith(QLatin1Char('.')))
+                line += QLatin1Char('.');
+        }
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
         std::fflush(stderr);
         ok = false;
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace thlm {
@@ -16,8 +17,9 @@ namespace {
 
 constexpr double kSeaLevelPa = 101325.0;
 
-// One case: the base engine at an ambient pressure and expansion ratio. A solve that throws is
-// reported on the case's check line instead of ending the test.
+// One case: the base engine at an ambient pressure and expansion ratio. A solve that refuses its
+// input is reported on the case's check line instead of ending the test; memory that ran out ends
+// it in the mode's memory failure.
 struct CaseSolve {
     std::optional<EngineSolveResult> result;
     QString failure;
@@ -31,6 +33,8 @@ CaseSolve solveCase(const NozzleExpansionCase& c)
     CaseSolve solve;
     try {
         solve.result = solveEngine(project, nullptr, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out is the mode's failure, not a case's
     } catch (const std::exception& e) {
         solve.failure = QStringLiteral("solve failed: ") + QString::fromUtf8(e.what());
     }

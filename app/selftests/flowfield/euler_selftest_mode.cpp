@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace thlm {
 
@@ -80,6 +81,8 @@ EulerSelftestFixture buildFixture()
     EulerSelftestFixture fx;
     try {
         fx.engine = Solver().solve(fx.project, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out is the mode's failure, not a refused engine
     } catch (const std::exception&) {
         // The checks that need the engine fail on their own.
     }

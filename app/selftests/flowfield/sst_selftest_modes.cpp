@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -100,6 +101,8 @@ int runSstSelftestMode(const CliContext&)
     EngineSolveResult engine;
     try {
         engine = Solver().solve(project, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out is the mode's failure, not a refused engine
     } catch (const std::exception&) {
         // The solve rows below fail on their own.
     }

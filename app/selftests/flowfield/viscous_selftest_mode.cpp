@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace thlm {
 
@@ -363,6 +364,8 @@ int runViscousSelftestMode(const CliContext&)
     ViscousSelftestFixture fx;
     try {
         fx.engine = Solver().solve(fx.project, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw;  // memory that ran out is the mode's failure, not a missing transport source
     } catch (const std::exception&) {
         // The anchored model then comes out invalid and says why.
     }

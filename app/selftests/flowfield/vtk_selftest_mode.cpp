@@ -86,7 +86,10 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
 {
     const QStringList& args = context.arguments;
     bool ok = true;
-    auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
+    // `reason` is the writer's sentence when the check's file was not written.
+    auto check = [&](const char* label, bool pass, const QString& reason = QString()) {
+        reportCheck(ok, QString::fromUtf8(label), pass, reason);
+    };
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const FlowfieldMesh mesh = flowfieldStudyMesh(study, 40, 12);
     EulerSolverSettings settings = flowfieldStudyEulerSettings(study, 6000);
@@ -113,52 +116,62 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
     const int cells = static_cast<int>(mesh.cells.size());
     const int nodes = static_cast<int>(mesh.nodes.size());
     check("mesh + euler solve produced a materialized field",
-          mesh.valid && result.valid && result.physical && result.cellStates.size() == mesh.cells.size());
+          mesh.valid && result.valid && result.physical && result.cellStates.size() == mesh.cells.size(),
+          !mesh.valid ? mesh.statusText : (!result.valid ? result.status : QString()));
     QTemporaryDir dir{scratchFolderTemplate()};
-    check("temp directory created", dir.isValid());
+    check("temp directory created", dir.isValid(), dir.errorString());
     VtkExportOptions options;
     options.includeTurbulenceFields = true;
     options.allowNonConverged = true;
     const QString path = dir.filePath(QStringLiteral("flowfield.vtk"));
     const VtkExportResult exported = exportFlowfieldVtk(mesh, result, path, options);
-    check("VTK export succeeded", exported.ok && QFileInfo(path).size() > 0);
+    // Every check of the file below fails with it when it was not written, and says why.
+    const QString unwritten = exported.ok ? QString() : exported.message;
+    check("VTK export succeeded", exported.ok && QFileInfo(path).size() > 0, unwritten);
     check("export counts match the mesh", exported.pointCount == nodes && exported.cellCount == cells
-                                              && exported.scalarArrayCount >= 5 && exported.velocityWritten);
+                                              && exported.scalarArrayCount >= 5 && exported.velocityWritten,
+          unwritten);
     bool opened = false;
     const QStringList lines = readLines(path, opened);
-    check("VTK file opens for reading", opened);
+    check("VTK file opens for reading", opened, unwritten);
     check("legacy VTK header present", lines.size() >= 4 && lines[0] == QLatin1String("# vtk DataFile Version 3.0")
                                            && lines[2] == QLatin1String("ASCII")
-                                           && lines[3] == QLatin1String("DATASET UNSTRUCTURED_GRID"));
+                                           && lines[3] == QLatin1String("DATASET UNSTRUCTURED_GRID"),
+          unwritten);
     const QString title = lines.size() > 1 ? lines[1] : QString();
     check("provenance header carries the 'not validated CFD' disclaimer + requested-vs-actual backend / accuracy / "
           "turbulence / convergence",
           title.contains(QLatin1String("NOT validated CFD")) && title.contains(QLatin1String("backend: req"))
               && title.contains(QLatin1String("used")) && title.contains(QLatin1String("accuracy:"))
-              && title.contains(QLatin1String("turbulence: req")) && title.contains(QLatin1String("convergence:")));
+              && title.contains(QLatin1String("turbulence: req")) && title.contains(QLatin1String("convergence:")),
+          unwritten);
     const int pointsAt = vtkLineIndexStartingWith(lines, QStringLiteral("POINTS "));
     check("POINTS count == mesh nodes, every point is (x, r, 0)",
-          pointsAt >= 0 && lines[pointsAt] == QStringLiteral("POINTS %1 double").arg(nodes) && vtkPointsArePlanar(lines, nodes));
+          pointsAt >= 0 && lines[pointsAt] == QStringLiteral("POINTS %1 double").arg(nodes) && vtkPointsArePlanar(lines, nodes),
+          unwritten);
     const int cellsAt = vtkLineIndexStartingWith(lines, QStringLiteral("CELLS "));
     const int typesAt = vtkLineIndexStartingWith(lines, QStringLiteral("CELL_TYPES "));
     check("CELLS == mesh cells, each a 4-node VTK_QUAD",
           cellsAt >= 0 && lines[cellsAt] == QStringLiteral("CELLS %1 %2").arg(cells).arg(5 * cells) && typesAt >= 0
-              && typesAt + 1 < lines.size() && lines[typesAt + 1].trimmed() == QLatin1String("9"));
+              && typesAt + 1 < lines.size() && lines[typesAt + 1].trimmed() == QLatin1String("9"),
+          unwritten);
     const int dataAt = vtkLineIndexStartingWith(lines, QStringLiteral("CELL_DATA "));
-    check("CELL_DATA count == mesh cells", dataAt >= 0 && lines[dataAt] == QStringLiteral("CELL_DATA %1").arg(cells));
+    check("CELL_DATA count == mesh cells", dataAt >= 0 && lines[dataAt] == QStringLiteral("CELL_DATA %1").arg(cells),
+          unwritten);
     auto positiveBlock = [&](const char* name) {
         const std::vector<double> v = vtkScalarBlock(lines, QString::fromUtf8(name));
         return static_cast<int>(v.size()) >= cells && cells > 0
                && std::all_of(v.begin(), v.begin() + cells, [](double x) { return std::isfinite(x) && x > 0.0; });
     };
-    check("density block has nCells strictly-positive finite values", positiveBlock("density_kg_m3"));
-    check("pressure block has nCells strictly-positive finite values", positiveBlock("pressure_Pa"));
-    check("temperature block has nCells strictly-positive finite values", positiveBlock("temperature_K"));
+    check("density block has nCells strictly-positive finite values", positiveBlock("density_kg_m3"), unwritten);
+    check("pressure block has nCells strictly-positive finite values", positiveBlock("pressure_Pa"), unwritten);
+    check("temperature block has nCells strictly-positive finite values", positiveBlock("temperature_K"), unwritten);
     const std::vector<double> aspect = vtkScalarBlock(lines, QStringLiteral("cell_aspect_ratio"));
     check("cell_aspect_ratio block has nCells values, all finite and >= 1",
           static_cast<int>(aspect.size()) >= cells && cells > 0
               && std::all_of(aspect.begin(), aspect.begin() + cells,
-                             [](double x) { return std::isfinite(x) && x >= 0.999999999; }));
+                             [](double x) { return std::isfinite(x) && x >= 0.999999999; }),
+          unwritten);
     const std::vector<double> density = vtkScalarBlock(lines, QStringLiteral("density_kg_m3"));
     bool ordered = static_cast<int>(density.size()) >= cells && result.cellStates.size() == static_cast<size_t>(cells);
     const int stride = std::max(1, cells / 7);
@@ -166,12 +179,13 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
         const double expected = result.cellStates[static_cast<size_t>(c)].rho;
         ordered = std::fabs(density[static_cast<size_t>(c)] - expected) / std::max(std::fabs(expected), 1e-12) <= 1e-12;
     }
-    check("parsed cell density matches in-memory result (screen == file, correct ordering)", ordered);
+    check("parsed cell density matches in-memory result (screen == file, correct ordering)", ordered, unwritten);
     check("FIELD provenance block present (gamma, R, converged, cell_count)",
           // as the dataset's field data: right after the DATASET line, ahead of the points
           lines.size() > 4 && lines[4] == QLatin1String("FIELD ProvenanceMetadata 17")
               && vtkLineIndexStartingWith(lines, QStringLiteral("cell_count 1 1 int")) > 4
-              && vtkLineIndexStartingWith(lines, QStringLiteral("cell_count 1 1 int")) < pointsAt);
+              && vtkLineIndexStartingWith(lines, QStringLiteral("cell_count 1 1 int")) < pointsAt,
+          unwritten);
     bool codes = true;
     for (const char* key : {"backend_requested_code 1 1 int", "backend_used_code 1 1 int", "gpu_resident_march_used 1 1 int",
                             "accuracy_used_code 1 1 int", "turbulence_requested_code 1 1 int",
@@ -180,7 +194,7 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
         codes = codes && vtkAnyLineStartsWith(lines, QString::fromUtf8(key));
     check("FIELD provenance records the COMPLETE requested-vs-actual codes (authoritative, never truncated unlike the "
           "title)",
-          codes);
+          codes, unwritten);
     EulerSolverSettings sstSettings = settings;
     sstSettings.viscous = true;
     sstSettings.transport = buildViscousTransportModel(study.result, 0.66);
@@ -198,7 +212,8 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
                 && vtkAnyLineStartsWith(sstLines, QStringLiteral("SCALARS sst_omega_1_s"))
                 && vtkAnyLineStartsWith(sstLines, QStringLiteral("turbulence_used_code"));
     }
-    check("steady SST VTK emits k/omega cell fields when SST ran (export matches provenance)", sstOk);
+    check("steady SST VTK emits k/omega cell fields when SST ran (export matches provenance)", sstOk,
+          sstExport.ok ? QString() : sstExport.message);
     FlowfieldMesh invalid;
     const VtkExportResult bad1 = exportFlowfieldVtk(invalid, result, dir.filePath(QStringLiteral("bad1.vtk")), options);
     check("export refuses an invalid mesh", !bad1.ok && !bad1.message.isEmpty());
@@ -217,7 +232,7 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
     const VtkExportResult allowed =
         exportFlowfieldVtk(mesh, nonConverged, dir.filePath(QStringLiteral("ok_nonconv.vtk")), options);
     check("export of a non-converged result succeeds with a NON-CONVERGED warning",
-          allowed.ok && anyMentionsNonConverged(allowed.warnings));
+          allowed.ok && anyMentionsNonConverged(allowed.warnings), allowed.ok ? QString() : allowed.message);
     printText(ok ? QStringLiteral("RESULT: PASS\n") : QStringLiteral("RESULT: FAIL\n"));
     return ok ? 0 : 1;
 }
