@@ -35,16 +35,7 @@ struct Failure {
 
 int exitCodeOf(const Failure& failure)
 {
-    switch (failure.form) {
-    case CliFailureForm::ResultLine:
-    case CliFailureForm::VideoTool:
-        return 2;
-    case CliFailureForm::DriverResultLine:
-    case CliFailureForm::Sentence:
-    case CliFailureForm::JsonError:
-        break;
-    }
-    return 1;
+    return failureExitCode(failure.form);
 }
 
 // The video tool the flowfield video mode hands the run to, in its own order: the launch video
@@ -275,6 +266,20 @@ void onExitBeforeTheProgramStarted()
 QString outOfMemorySentence(const QString& option)
 {
     return option + QLatin1String(kOutOfMemoryTail);
+}
+
+int failureExitCode(CliFailureForm form)
+{
+    switch (form) {
+    case CliFailureForm::ResultLine:
+    case CliFailureForm::VideoTool:
+        return 2;
+    case CliFailureForm::DriverResultLine:
+    case CliFailureForm::Sentence:
+    case CliFailureForm::JsonError:
+        break;
+    }
+    return 1;
 }
 
 int reportEscapedFailure(const CliMode& mode, const QStringList& arguments, bool outOfMemory, const QString& what)

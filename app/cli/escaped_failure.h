@@ -13,9 +13,13 @@
 namespace thlm {
 
 struct CliMode;
+enum class CliFailureForm;
 
 // "<option> stopped: the memory this process may use ran out (an allocation failed)."
 QString outOfMemorySentence(const QString& option);
+
+// The exit code of a failure in this form: 2 for the result-line modes and the video tools, else 1.
+int failureExitCode(CliFailureForm form);
 
 // Reports a failure that escaped `mode`, run with `arguments` (`what` is the exception's text;
 // memory that ran out when `outOfMemory`), and returns the mode's exit code.
