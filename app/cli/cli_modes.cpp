@@ -26,6 +26,7 @@
 #include "app/selftests/flowfield/verification_selftest_mode.h"
 #include "app/selftests/flowfield/video_modes.h"
 #include "app/selftests/studio/studio_selftests.h"
+#include "app/selftests/unanswered_box_guard.h"
 #include "app/selftests/window/compare_selftest.h"
 #include "app/selftests/window/liquid_definition_selftest.h"
 #include "app/selftests/window/liquid_review_selftest.h"
@@ -62,6 +63,26 @@ int withOutputChecked(const QString& option, int code)
                  qUtf8Printable(option), qUtf8Printable(reason));
     std::fflush(stderr);
     return code >= 2 ? code : 1;
+}
+
+// A box that no check took as its failure (one that opened after the last check, or in a mode
+// without checks) fails the mode: as a failed check on both streams where the mode prints checks,
+// as a sentence on standard error where it does not. A mode that failed already keeps its code.
+int withClosedBoxesFailed(const CliMode& mode, int code)
+{
+    const QString boxes = takeClosedBoxes();
+    if (boxes.isEmpty())
+        return code;
+    if (mode.failureForm == CliFailureForm::ResultLine || mode.failureForm == CliFailureForm::DriverResultLine) {
+        const QByteArray line = (QStringLiteral("  [FAIL] ") + mode.option + QStringLiteral(" \u2014 ") + boxes).toUtf8();
+        std::fprintf(stdout, "%s\n", line.constData());
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", line.constData());
+    } else {
+        std::fprintf(stderr, "%s failed: %s.\n", qUtf8Printable(mode.option), qUtf8Printable(boxes));
+    }
+    std::fflush(stderr);
+    return code == 0 ? failureExitCode(mode.failureForm) : code;
 }
 
 std::vector<CliMode> groupsOf(bool early)
@@ -235,9 +256,11 @@ int runCliMode(const CliMode& mode, const CliContext& context)
 {
     CliContext modeContext = context;
     modeContext.mode = mode.option;
+    // Nobody answers a box in a mode: each one that opens is closed, and fails the mode.
+    const UnansweredBoxGuard boxes;
     QString failure;
     try {
-        return withOutputChecked(mode.option, mode.run(modeContext));
+        return withOutputChecked(mode.option, withClosedBoxesFailed(mode, mode.run(modeContext)));
     } catch (const std::bad_alloc&) {
         return withOutputChecked(mode.option, reportEscapedFailure(mode, context.arguments, true, QString()));
     } catch (const std::exception& e) {

@@ -71,7 +71,8 @@ const CliMode* findCliMode(const std::vector<CliMode>& modes, const QStringList&
 // Runs the mode with `context.mode` set to its option. An exception that escapes the mode ends it
 // in the form its failureForm names (escaped_failure.h); memory that ran out is said as such.
 // Output that standard output refused (a full disk, a closed pipe) ends any mode with exit 1 and a
-// sentence on standard error.
+// sentence on standard error. A box that waits for an answer while the mode runs is closed and
+// fails the check that was running, or the mode (unanswered_box_guard.h).
 int runCliMode(const CliMode& mode, const CliContext& context);
 
 // Identity modes.

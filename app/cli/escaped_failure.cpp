@@ -35,16 +35,7 @@ struct Failure {
 
 int exitCodeOf(const Failure& failure)
 {
-    switch (failure.form) {
-    case CliFailureForm::ResultLine:
-    case CliFailureForm::VideoTool:
-        return 2;
-    case CliFailureForm::DriverResultLine:
-    case CliFailureForm::Sentence:
-    case CliFailureForm::JsonError:
-        break;
-    }
-    return 1;
+    return failureExitCode(failure.form);
 }
 
 // The video tool the flowfield video mode hands the run to, in its own order: the launch video
@@ -202,28 +193,52 @@ void threadGuardHandler(QtMsgType type, const QMessageLogContext& context, const
         previous(type, context, message);
 }
 
-// Whether the address space left under a limit (ulimit -v) is at most `share` of it, or `floor`
-// bytes: read with system calls alone, as a signal handler may.
-bool addressSpaceNearlyExhausted(unsigned long long share, unsigned long long floor)
+// Field `index` (from 0) of /proc/self/statm in bytes: 0 the mapped size, 5 the private data and
+// stack; read with system calls alone, as a signal handler may. 0 where it cannot be read.
+unsigned long long statmBytes(int index)
 {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return false;
     const int statm = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     if (statm < 0)
-        return false;
-    char text[64] = {};
+        return 0;
+    char text[128] = {};
     const ssize_t got = ::read(statm, text, sizeof text - 1);
     ::close(statm);
     if (got <= 0)
-        return false;
+        return 0;
+    const char* c = text;
+    for (int field = 0; field < index; ++field) {
+        while (*c >= '0' && *c <= '9')
+            ++c;
+        if (*c != ' ')
+            return 0;
+        ++c;
+    }
     unsigned long long pages = 0;
-    for (const char* c = text; *c >= '0' && *c <= '9'; ++c)
+    for (; *c >= '0' && *c <= '9'; ++c)
         pages = pages * 10 + static_cast<unsigned long long>(*c - '0');
-    const unsigned long long used = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+}
+
+// Whether what is left under a limit is at most `share` of it, or `floor` bytes: the address space
+// under ulimit -v (against the mapped size), or the private data under ulimit -d.
+bool limitNearlyReached(int resource, int statmField, unsigned long long share, unsigned long long floor)
+{
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const unsigned long long used = statmBytes(statmField);
+    if (used == 0)
+        return false;
     const unsigned long long cap = limit.rlim_cur;
     const unsigned long long margin = std::max<unsigned long long>(share ? cap / share : 0, floor);
     return used + margin >= cap;
+}
+
+// Whether the memory left under either limit (ulimit -v, ulimit -d) is at most `share` of it, or
+// `floor` bytes.
+bool addressSpaceNearlyExhausted(unsigned long long share, unsigned long long floor)
+{
+    return limitNearlyReached(RLIMIT_AS, 0, share, floor) || limitNearlyReached(RLIMIT_DATA, 5, share, floor);
 }
 
 void onFaultAtTheMemoryLimit(int signal, siginfo_t* info, void*)
@@ -275,6 +290,20 @@ void onExitBeforeTheProgramStarted()
 QString outOfMemorySentence(const QString& option)
 {
     return option + QLatin1String(kOutOfMemoryTail);
+}
+
+int failureExitCode(CliFailureForm form)
+{
+    switch (form) {
+    case CliFailureForm::ResultLine:
+    case CliFailureForm::VideoTool:
+        return 2;
+    case CliFailureForm::DriverResultLine:
+    case CliFailureForm::Sentence:
+    case CliFailureForm::JsonError:
+        break;
+    }
+    return 1;
 }
 
 int reportEscapedFailure(const CliMode& mode, const QStringList& arguments, bool outOfMemory, const QString& what)
@@ -332,7 +361,7 @@ void endRunOutOfMemory()
 
 bool addressSpaceLeftBelow(unsigned long long bytes)
 {
-    return addressSpaceNearlyExhausted(0, bytes);
+    return limitNearlyReached(RLIMIT_AS, 0, 0, bytes);
 }
 
 void endRunOnANullAccessAtTheMemoryLimit()

@@ -13,9 +13,13 @@
 namespace thlm {
 
 struct CliMode;
+enum class CliFailureForm;
 
 // "<option> stopped: the memory this process may use ran out (an allocation failed)."
 QString outOfMemorySentence(const QString& option);
+
+// The exit code of a failure in this form: 2 for the result-line modes and the video tools, else 1.
+int failureExitCode(CliFailureForm form);
 
 // Reports a failure that escaped `mode`, run with `arguments` (`what` is the exception's text;
 // memory that ran out when `outOfMemory`), and returns the mode's exit code.
@@ -46,10 +50,11 @@ bool addressSpaceLeftBelow(unsigned long long bytes);
 // place before.
 void endRunWhenAThreadCannotStart();
 
-// A null pointer written or read, or an abort, where the address space has all but run out is an
-// allocation that failed inside a library which does not report it (Qt's array growth, GLib, an
-// OpenCL driver that cannot start its threads): that run ends as memory that ran out too. Any
-// other segmentation fault or abort ends the process as it always did.
+// A null pointer written or read, or an abort, where the address space or the private data (ulimit
+// -v, ulimit -d) has all but run out is an allocation that failed inside a library which does not
+// report it (Qt's array growth and font loading, GLib, an OpenCL driver that cannot start its
+// threads): that run ends as memory that ran out too. Any other segmentation fault or abort ends
+// the process as it always did.
 void endRunOnANullAccessAtTheMemoryLimit();
 
 } // namespace thlm

@@ -1,4 +1,5 @@
 #include "app/selftests/window_selftest_report.h"
+#include "app/selftests/unanswered_box_guard.h"
 #include "platform/picture_file.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,10 @@
 
 namespace thlm {
 
-void WindowSelftestChecks::report(const QString& label, bool pass, const QString& detail, const QString& reason)
+void WindowSelftestChecks::report(const QString& label, bool pass, const QString& checkDetail, const QString& reason)
 {
+    QString detail = checkDetail;
+    failIfBoxesWereClosed(pass, detail);
     QString line = QStringLiteral("  ") + (pass ? QStringLiteral("[PASS] ") : QStringLiteral("[FAIL] ")) + label;
     if (!pass && !detail.isEmpty())
         line += QStringLiteral(" \u2014 ") + detail;

@@ -1,5 +1,6 @@
 #include "app/window/main_window.h"
 
+#include "app/window/window_room.h"
 #include "identity/build_identity.h"
 #include "pages/compare/compare_pages.h"
 #include "pages/compare/compare_panel.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
 
     buildUi();
     applyNumberOnlyFields();
+    requireRoomToStyleAWindow();
     applyCurrentTheme();
     applyProjectToUi();
     wireStaleWatchers();

@@ -2,6 +2,7 @@
 
 #include "flowfield/transient/flowfield_solve_worker.h"
 #include "flowfield/views/flowfield_plots.h"
+#include "ui/progress_display.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -41,6 +42,7 @@ FlowfieldProgressDialog::FlowfieldProgressDialog(const QString& runText, int max
     setWindowTitle(QStringLiteral("Flowfield Studio"));
     setWindowModality(Qt::WindowModal);
     setModal(true);
+    markAsProgressDisplay(*this);
     setMinimumWidth(560);
     setMaximumWidth(680);
     auto* layout = new QVBoxLayout(this);

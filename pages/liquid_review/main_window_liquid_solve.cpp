@@ -4,6 +4,7 @@
 // the result pages when the project is replaced.
 #include "app/window/main_window.h"
 
+#include "ui/progress_display.h"
 #include "ui/simple_line_chart.h"
 #include "engine/engine_solve.h"
 #include "engine/liquid_input_checks.h"
@@ -128,6 +129,7 @@ void MainWindow::solveCase()
             dialog = std::make_unique<QDialog>(this);
             dialog->setWindowTitle(QStringLiteral("Coupled steady-state solve"));
             dialog->setModal(true);
+            markAsProgressDisplay(*dialog);
             auto* layout = new QVBoxLayout(dialog.get());
             auto* intro = new QLabel(QStringLiteral("<b>Iterating to a consistent steady-state operating point\u2026</b>"));
             intro->setTextFormat(Qt::RichText);

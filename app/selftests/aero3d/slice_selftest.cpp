@@ -1,6 +1,7 @@
 #include "app/selftests/aero3d/slice_selftest.h"
 
 #include "app/selftests/aero3d/slice_selftest_support.h"
+#include "app/selftests/unanswered_box_guard.h"
 #include "project/project_json.h"
 #include "smallflow/body_flow.h"
 #include "studio/studio_tunnel.h"
@@ -116,7 +117,9 @@ int runSliceSelftest(const QString& pictureFolder)
     int passed = 0;
     int failed = 0;
     bool allPassed = true;
-    const Report report = [&](const QString& label, bool pass, const QString& detail) {
+    const Report report = [&](const QString& label, bool pass, const QString& checkDetail) {
+        QString detail = checkDetail;
+        failIfBoxesWereClosed(pass, detail);
         QByteArray line = QByteArrayLiteral("  ") + (pass ? "[PASS] " : "[FAIL] ") + label.toUtf8();
         if (!detail.isEmpty())
             line += QByteArrayLiteral("  (") + detail.toUtf8() + ')';

@@ -16,6 +16,11 @@ namespace thlm {
 
 int runStudioSelftest()
 {
+    return runStudioSelftest(StudioSelftestChanges{});
+}
+
+int runStudioSelftest(const StudioSelftestChanges& changes)
+{
     using namespace studioselftest;
     Checks c(false);
     printLine(QStringLiteral("[studio-selftest]"));
@@ -36,7 +41,7 @@ int runStudioSelftest()
     if (store.failure.isEmpty() && pageChecks(c, fixture, tempDir->path(), run)) {
         twoStageAndTunnelChecks(c, *run.window, *run.page, tempDir->path());
         keptStudyChecks(c, *run.window, *run.page, tempDir->path());
-        guardAndViewChecks(c, *run.window, *run.page, tempDir->path());
+        guardAndViewChecks(c, *run.window, *run.page, tempDir->path(), changes.dialogSolveMesh);
     }
     // The window holds its database open inside the folder: it goes first.
     run.window.reset();

@@ -129,7 +129,8 @@ void refusalChecks(Checks& c, MainWindow& window, VehicleStudio& page, const aer
     page.undo();
 }
 
-void conditionChecks(Checks& c, MainWindow& window, VehicleStudio& page, const aero3d::MeshSettings& mesh, Shared& s)
+void conditionChecks(Checks& c, MainWindow& window, VehicleStudio& page, const aero3d::MeshSettings& mesh, Shared& s,
+                     const std::function<void(aero3d::MeshSettings&)>& dialogSolveMesh)
 {
     bool fired = false;
     VehicleStudio* studioPage = &page;
@@ -159,7 +160,10 @@ void conditionChecks(Checks& c, MainWindow& window, VehicleStudio& page, const a
                 && !status.contains(QLatin1Char('%')));
 
     error.clear();
-    const bool withDialog = window.testSolveStudioFlow(kRequestC, mesh, kTunnelIterations, error, true);
+    aero3d::MeshSettings dialogMesh = mesh;
+    if (dialogSolveMesh)
+        dialogSolveMesh(dialogMesh);
+    const bool withDialog = window.testSolveStudioFlow(kRequestC, dialogMesh, kTunnelIterations, error, true);
     const FlowPtr r2 = presentFlow(window);
     const QString after = page.solveStatusText();
     const bool pass = withDialog && r2 && r2 != s.r1 && r2->ok && std::fabs(r2->mach - 1.8) < 1e-12 && s.r1
@@ -264,7 +268,8 @@ void liquidChecks(Checks& c, MainWindow& window)
 
 }  // namespace
 
-void guardAndViewChecksGroup(Checks& c, MainWindow& window, studio::VehicleStudio& page, const QString&)
+void guardAndViewChecksGroup(Checks& c, MainWindow& window, studio::VehicleStudio& page,
+                             const std::function<void(aero3d::MeshSettings&)>& dialogSolveMesh)
 {
     engineeringUnitSystemStorage() = EngineeringUnitSystem::Si;
     window.showVehicleStudio();
@@ -272,7 +277,7 @@ void guardAndViewChecksGroup(Checks& c, MainWindow& window, studio::VehicleStudi
     Shared shared;
     guardChecks(c, window, page, mesh, shared);
     refusalChecks(c, window, page, mesh, shared);
-    conditionChecks(c, window, page, mesh, shared);
+    conditionChecks(c, window, page, mesh, shared, dialogSolveMesh);
     viewChecks(c, window, page, shared);
     liquidChecks(c, window);
 }
@@ -281,9 +286,10 @@ void guardAndViewChecksGroup(Checks& c, MainWindow& window, studio::VehicleStudi
 
 namespace thlm::studioselftest {
 
-void guardAndViewChecks(Checks& c, MainWindow& window, studio::VehicleStudio& page, const QString& tempDir)
+void guardAndViewChecks(Checks& c, MainWindow& window, studio::VehicleStudio& page, const QString&,
+                        const std::function<void(aero3d::MeshSettings&)>& dialogSolveMesh)
 {
-    windowgroup::guardAndViewChecksGroup(c, window, page, tempDir);
+    windowgroup::guardAndViewChecksGroup(c, window, page, dialogSolveMesh);
 }
 
 }  // namespace thlm::studioselftest

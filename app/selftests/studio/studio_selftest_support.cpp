@@ -1,5 +1,6 @@
 #include "app/selftests/studio/studio_selftest_support.h"
 
+#include "app/selftests/unanswered_box_guard.h"
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
@@ -24,9 +25,13 @@ void printLine(const QString& text)
 
 void Checks::check(const QString& label, bool pass, const QString& detail)
 {
+    QString boxes;
+    failIfBoxesWereClosed(pass, boxes);
     QString line = QStringLiteral("  [%1] %2").arg(pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"), label);
     if (printDetails_ && !detail.isEmpty())
         line += QStringLiteral(" — ") + detail;
+    if (!boxes.isEmpty())
+        line += QStringLiteral(" — ") + boxes;
     printLine(line);
     if (!pass)
         failed_ = true;

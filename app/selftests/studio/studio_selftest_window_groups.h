@@ -8,8 +8,13 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace thlm {
 class MainWindow;
+namespace aero3d {
+struct MeshSettings;
+}
 namespace studio {
 class VehicleStudio;
 }
@@ -20,6 +25,8 @@ namespace thlm::studioselftest {
 // tempDir is the run's temporary folder, which holds the window's database.
 void twoStageAndTunnelChecks(Checks& c, MainWindow& window, studio::VehicleStudio& page, const QString& tempDir);
 void keptStudyChecks(Checks& c, MainWindow& window, studio::VehicleStudio& page, const QString& tempDir);
-void guardAndViewChecks(Checks& c, MainWindow& window, studio::VehicleStudio& page, const QString& tempDir);
+// dialogSolveMesh, when set, changes the mesh of the one solve under the progress dialog.
+void guardAndViewChecks(Checks& c, MainWindow& window, studio::VehicleStudio& page, const QString& tempDir,
+                        const std::function<void(aero3d::MeshSettings&)>& dialogSolveMesh);
 
 }  // namespace thlm::studioselftest

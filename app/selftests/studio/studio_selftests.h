@@ -10,10 +10,23 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace thlm {
+
+namespace aero3d {
+struct MeshSettings;
+}
+
+// What a test changes in one run of the studio self-test: the mesh of its one solve under the
+// progress dialog, given the mesh the run would use (a mesh that cannot be made, say).
+struct StudioSelftestChanges {
+    std::function<void(aero3d::MeshSettings&)> dialogSolveMesh;
+};
 
 // --studio-selftest: 0 when every check passed, else 1.
 int runStudioSelftest();
+int runStudioSelftest(const StudioSelftestChanges& changes);
 int runStudioSelftestMode(const CliContext& context);
 // --fin-outline-selftest [folder]: the folder is the next argument unless it starts with "--".
 int runFinOutlineSelftest(const QString& folder);

@@ -2,6 +2,7 @@
 
 #include "app/window/main_window.h"
 #include "app/selftests/window_selftest_report.h"
+#include "app/selftests/unanswered_box_guard.h"
 #include "platform/atomic_file.h"
 #include "project/units.h"
 
@@ -73,6 +74,7 @@ void startAnsweringModalDialogs(QTimer& timer, ProgressDialogAnswer progress)
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [progress]() { answerModalDialog(progress); });
     timer.start();
+    leaveBoxesTo(timer);
 }
 
 QJsonObject readProjectFixture(const QString& path)

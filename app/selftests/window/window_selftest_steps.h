@@ -33,7 +33,8 @@ enum class ProgressDialogAnswer { Reject, Leave };
 // Answers the modal dialog on screen, if any: a message box with its default or first button, any
 // other dialog by rejecting it (a progress dialog as `progress` says).
 void answerModalDialog(ProgressDialogAnswer progress);
-// Lets `timer` answer the modal dialogs every 20 ms from now on, while the event loop runs.
+// Lets `timer` answer the modal dialogs every 20 ms from now on, while the event loop runs; the
+// guard of the modes leaves them to it while it lives.
 void startAnsweringModalDialogs(QTimer& timer, ProgressDialogAnswer progress);
 
 // An example project read relative to the working directory: the file's "project" object, or

@@ -1,6 +1,7 @@
 // Runs whose output or store cannot be written, and runs too large for the memory they may use:
 // each says so in a sentence, fails with its exit code and leaves what was there before.
 #include "tests/app/app_process.h"
+#include "tests/support/working_folder_scope.h"
 #include "tests/support/write_failures.h"
 
 #include "export/video/flowfield_mp4.h"
@@ -18,6 +19,8 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -852,6 +855,42 @@ TEST(RunFailures, WhereTheOpenClDriverCannotStartTheDeviceIsUnavailable)
     expectNoDriverAbort(roomy);
     EXPECT_EQ(roomy.exitCode, 0) << roomy.out.right(400).toStdString() << roomy.err.toStdString();
     EXPECT_TRUE(roomy.out.endsWith("RESULT: PASS\n")) << roomy.out.right(400).toStdString();
+}
+
+// Under a data limit (ulimit -d) a window driver whose window cannot be styled in the memory left
+// (Qt's font loading, which does not survive a failed allocation) ends in its memory form, never in
+// a crash: each run has a new home, where the fonts are looked up from nothing. The studio
+// self-test meets the limit at its first window after its document checks; the comparison
+// self-test's window is its first step, met at every limit from its start-up to its styling.
+TEST(RunFailures, AWindowDriverShortOfMemoryForItsWindowEndsInItsMemoryFormNeverACrash)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space or data limit leaves room for";
+    struct Driver {
+        const char* option;
+        std::vector<rlim_t> limitsKiB;
+    };
+    std::vector<rlim_t> sweep;
+    for (rlim_t kib = 32 * 1024; kib <= 72 * 1024; kib += 2048)
+        sweep.push_back(kib);
+    const Driver drivers[] = {
+        {"--studio-selftest", std::vector<rlim_t>(10, 102400)},
+        {"--compare-selftest", sweep},
+    };
+    // From the build folder, where the studio self-test finds its example.
+    const thlm::WorkingFolderScope build(QStringLiteral(THLM_BUILD_DIR));
+    for (const Driver& driver : drivers) {
+        const QByteArray sentence =
+            QByteArray(driver.option) + " stopped: the memory this process may use ran out (an allocation failed).\n";
+        for (const rlim_t kib : driver.limitsKiB) {
+            SCOPED_TRACE(std::string(driver.option) + " under ulimit -d " + std::to_string(kib));
+            const ToolRun run = runTool({QString::fromLatin1(driver.option)}, {}, ToolRunSetup{{}, {}, dataLimitKiB(kib)});
+            EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+            EXPECT_TRUE(run.out.endsWith("\nRESULT: ERROR (out of memory)\n")) << run.out.right(300).toStdString();
+            EXPECT_TRUE(run.err.endsWith(sentence)) << run.err.toStdString();
+        }
+    }
 }
 
 // A larger memory limit never fails a mode where a smaller one lets it pass: its idle worker

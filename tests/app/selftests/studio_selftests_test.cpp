@@ -4,6 +4,8 @@
 // parts are tested in fin_outline_selftest_test.cpp.
 
 #include "app/selftests/studio/studio_selftests.h"
+#include "app/selftests/unanswered_box_guard.h"
+#include "project/aero3d_settings.h"
 #include "tests/app/stdout_capture.h"
 #include "tests/support/working_folder_scope.h"
 
@@ -20,6 +22,29 @@ TEST(StudioSelftests, StudioSelftestPassesFromTheBuildFolder)
 {
     InFolder build(QStringLiteral(THLM_BUILD_DIR));
     EXPECT_EQ(thlm::runStudioSelftestMode(thlm::CliContext{}), 0);
+}
+
+// The one solve under the progress dialog warns in a box when its mesh cannot be made (as where
+// memory runs short). Nobody can answer it in a mode: the run goes on to its end, and that check
+// fails with the box's title and text, the only check to fail.
+TEST(StudioSelftests, ADialogSolveWhoseMeshCannotBeMadeFailsWithTheBoxsTextAndTheRunEnds)
+{
+    InFolder build(QStringLiteral(THLM_BUILD_DIR));
+    const thlm::UnansweredBoxGuard guard;
+    thlm::StudioSelftestChanges changes;
+    changes.dialogSolveMesh = [](thlm::aero3d::MeshSettings& mesh) { mesh.farRadiusLengths = 0.01; };
+    const thlm::test::CapturedRun run = thlm::test::captureStdout([&changes] { return thlm::runStudioSelftest(changes); });
+    EXPECT_EQ(run.exitCode, 1);
+    QStringList failed;
+    for (const QString& line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("  [FAIL] ")))
+            failed << line;
+    ASSERT_EQ(failed.size(), 1) << run.output.toStdString();
+    EXPECT_TRUE(failed[0].startsWith(QStringLiteral("  [FAIL] with the progress dialog: "))) << failed[0].toStdString();
+    EXPECT_TRUE(failed[0].contains(QStringLiteral(" \u2014 a box nobody could answer was closed: \u201cAerodynamics not "
+                                                  "solved\u201d: The 3-D mesh could not be made: ")))
+        << failed[0].toStdString();
+    EXPECT_TRUE(run.output.endsWith(QStringLiteral("RESULT: FAIL\n")));
 }
 
 TEST(StudioSelftests, CaptureWritesEveryPicture)
