@@ -240,7 +240,7 @@ QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startT
 
 bool nativeVideoEncoderAvailable(QString* reason, bool* outOfMemory)
 {
-    const FfmpegLoad& loaded = ffmpeg();
+    const FfmpegLoad loaded = ffmpeg();
     if (outOfMemory)
         *outOfMemory = loaded.outOfMemory;
     if (!loaded.ok()) {
@@ -257,7 +257,7 @@ bool nativeVideoEncoderAvailable(QString* reason, bool* outOfMemory)
 
 QString nativeVideoEncoderName()
 {
-    const FfmpegLoad& loaded = ffmpeg();
+    const FfmpegLoad loaded = ffmpeg();
     if (!loaded.ok())
         return {};
     return findVideoEncoder(loaded.api, VideoCodec::H264).displayName;
@@ -298,7 +298,7 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
 
     // The libraries are opened here, on the first video, and a missing one fails like any encoder
     // failure, before the output path is touched.
-    const FfmpegLoad& loaded = ffmpeg();
+    const FfmpegLoad loaded = ffmpeg();
     if (!loaded.ok()) {
         result.error = loaded.error;
         result.outOfMemory = loaded.outOfMemory;
