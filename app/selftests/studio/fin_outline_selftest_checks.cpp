@@ -476,8 +476,12 @@ void solveFinForce(Reporter& c, ForceTable& forces, const ProjectData& project, 
     forces[name] = force;
     std::cout << "    solve " << name.toStdString() << ": " << mesh.cells.size() << " cells, " << seconds << " s, valid "
               << (result.ok ? 1 : 0) << ", converged " << (result.converged ? 1 : 0) << ", " << result.iterations
-              << " iterations, update RMS " << result.updateRms << ", C_N " << result.cn << ", fin set 1 normal force "
-              << force << " N (" << (third ? result.parts[2].name.toStdString() : std::string("-")) << ")" << std::endl;
+              << " iterations, update RMS " << result.updateRms << ", C_N " << result.cn << ", fin set 1 normal force ";
+    if (std::isfinite(force))
+        std::cout << force << " N";
+    else
+        std::cout << "none";
+    std::cout << " (" << (third ? result.parts[2].name.toStdString() : std::string("-")) << ")" << std::endl;
     c.check(QStringLiteral("solve: ") + name + QStringLiteral(" solved with a finite fin-set force"),
             result.ok && std::isfinite(force),
             result.converged ? QStringLiteral("converged") : QStringLiteral("not converged: ") + result.message);
@@ -487,6 +491,18 @@ double forceOf(const ForceTable& forces, const QString& name)
 {
     const auto it = forces.find(name);
     return it == forces.end() ? 0.0 : it->second;
+}
+
+// The force as the comparison's detail gives it: a solve that failed (its threads or its memory
+// refused, say) left no force, whose not-a-number, or a refused mesh's 0, is no result to print.
+QString forceText(const ForceTable& forces, const QString& name)
+{
+    const auto it = forces.find(name);
+    if (it == forces.end())
+        return QStringLiteral("no force (its mesh was refused)");
+    if (!std::isfinite(it->second))
+        return QStringLiteral("no force (its solve failed)");
+    return QString::number(it->second, 'f', 3) + QStringLiteral(" N");
 }
 
 }  // namespace
@@ -514,8 +530,8 @@ void outlineChecks(Reporter& c, const ProjectData& fixture, const QString& folde
     c.check(QStringLiteral("solve: the notched fin's force differs from the trapezoid's (a stepped plate on a small "
                            "mesh: not a validated result)"),
             std::isfinite(notchedForce) && notchedForce != trapezoidForce,
-            QStringLiteral("%1 N against %2 N")
-                .arg(QString::number(notchedForce, 'f', 3), QString::number(trapezoidForce, 'f', 3)));
+            QStringLiteral("%1 against %2")
+                .arg(forceText(forces, QStringLiteral("notched outline")), forceText(forces, QStringLiteral("trapezoid"))));
 
     const ProjectData drawn = projectWithOutline(fixture, notched);
     const VehicleBuild build = buildVehicle(drawn);
