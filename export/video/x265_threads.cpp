@@ -28,8 +28,9 @@ X265ThreadFit fitX265Threads(const AddressSpaceLimit& limit, unsigned processors
         return fit;
     }
     const std::uint64_t workers = std::min<std::uint64_t>(threads - 1, std::max(processors, 1u));
-    // Without a pool x265 has no threads for its lookahead slices either.
-    fit.params = workers == 0 ? QStringLiteral(":frame-threads=1:pools=none:lookahead-slices=0")
+    // Without a pool x265 has no threads for its rows' wavefront or its lookahead slices either,
+    // and would warn of each.
+    fit.params = workers == 0 ? QStringLiteral(":frame-threads=1:pools=none:wpp=0:lookahead-slices=0")
                               : QStringLiteral(":frame-threads=1:pools=%1").arg(workers);
     return fit;
 }

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -902,6 +903,35 @@ TEST(RunFailures, TheVideoSelftestsAndThePreflightTellMemoryFromAMissingEncoderO
             EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
             EXPECT_TRUE(run.out.endsWith("RESULT: ERROR (out of memory)\n")) << run.out.toStdString();
             EXPECT_TRUE(run.err.endsWith(mode.option + memory)) << run.err.toStdString();
+        }
+    }
+
+    // On one and on three processors the encoders start fewer threads, and with the room that
+    // leaves, the wide clip reaches x265, which waited for ever on a frame thread the system refused
+    // its stack: each run ends, with its clips made or in its memory failure.
+    for (const int processors : {1, 3}) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < processors)
+            continue;
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &pinned);
+                ++taken;
+            }
+        for (const rlim_t kib : {rlim_t(280000), rlim_t(300000), rlim_t(320000), rlim_t(360000)}) {
+            SCOPED_TRACE(std::to_string(processors) + " processors, ulimit -v " + std::to_string(kib));
+            const auto limited = addressSpaceLimitKiB(kib);
+            const auto inChild = [pinned, limited] {
+                ::sched_setaffinity(0, sizeof pinned, &pinned);
+                limited();
+            };
+            const ToolRun run = runTool({QStringLiteral("--flowfield-mp4-selftest")}, {}, ToolRunSetup{{}, {}, inChild});
+            EXPECT_TRUE((run.exitCode == 0 && run.out.endsWith("RESULT: PASS\n")) ||
+                        (run.exitCode == 2 && run.out.endsWith("RESULT: ERROR (out of memory)\n")))
+                << run.exitCode << "\n" << run.out.toStdString() << run.err.toStdString();
         }
     }
 

@@ -465,52 +465,6 @@ TEST(VideoEncoderDeathTest, AnEncoderOutOfMemorySaysSoAndLeavesNoFile)
     EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "the memory this process may use ran out");
 }
 
-// A picture wider than H.264 takes goes to x265, which would wait for ever in its start on a frame
-// thread the system refused its stack. Under ever larger address-space limits each clip ends: made
-// with the threads that fit, or failed as memory that ran out, leaving nothing beside the output.
-// In a process of its own: the limits hold for the whole process.
-TEST(VideoEncoderDeathTest, AnHevcClipUnderAMemoryLimitEndsMadeOrOutOfMemory)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space limit leaves room for";
-#endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    if (!nativeVideoEncoderTakes(QSize(4400, 120)))
-        GTEST_SKIP() << "no HEVC encoder for 4400 px";
-    const auto check = [] {
-        QImage picture(4400, 120, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        const Mp4FrameSource source = [&picture](int, QString&) { return picture; };
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            std::exit(3);
-        const qint64 held = statm.readAll().split(' ').front().toLongLong() * ::sysconf(_SC_PAGESIZE);
-        rlimit before{};
-        ::getrlimit(RLIMIT_AS, &before);
-        int made = 0;
-        for (const int roomMiB : {16, 32, 48, 64, 96, 128, 192, 256}) {
-            QTemporaryDir dir;
-            const QString out = QDir(dir.path()).filePath(QStringLiteral("wide.mp4"));
-            rlimit limit = before;
-            limit.rlim_cur = rlim_t(held + (qint64(roomMiB) << 20));
-            ::setrlimit(RLIMIT_AS, &limit);
-            const Mp4EncodeResult result = encodeMp4Frames(source, {0.5, 0.5}, out);
-            ::setrlimit(RLIMIT_AS, &before);
-            const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-            const bool memory = result.outOfMemory && result.error.contains(QStringLiteral("the memory this process may use ran out"));
-            if (result.ok ? left != QStringList{QStringLiteral("wide.mp4")} : !memory || !left.isEmpty()) {
-                std::fprintf(stderr, "%d MiB: %s | %s\n", roomMiB, qPrintable(result.error), qPrintable(left.join(' ')));
-                std::exit(1);
-            }
-            made += result.ok ? 1 : 0;
-        }
-        std::fprintf(stderr, "every clip ended, %d made\n", made);
-        std::exit(made > 0 ? 0 : 1);
-    };
-    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "every clip ended");
-}
-
 // The threads x265 is given under a memory limit: one frame thread and a worker a processor, as
 // many as fit in half the room; none beyond its own choice without a limit.
 TEST(X265Threads, OnlyTheThreadsThatFitInHalfTheRoom)
@@ -527,7 +481,7 @@ TEST(X265Threads, OnlyTheThreadsThatFitInHalfTheRoom)
     const Case cases[] = {
         {"no limit", {}, 16, true, ""},
         {"half the room is below one thread", {300 * kMiB, 270 * kMiB}, 16, false, ""},
-        {"one thread: no pool", {300 * kMiB, 268 * kMiB}, 16, true, ":frame-threads=1:pools=none:lookahead-slices=0"},
+        {"one thread: no pool", {300 * kMiB, 268 * kMiB}, 16, true, ":frame-threads=1:pools=none:wpp=0:lookahead-slices=0"},
         {"three threads: two workers", {1000 * kMiB, 900 * kMiB}, 16, true, ":frame-threads=1:pools=2"},
         {"no more workers than processors", {4000 * kMiB, 1000 * kMiB}, 3, true, ":frame-threads=1:pools=3"},
         {"held past the limit", {300 * kMiB, 400 * kMiB}, 16, false, ""},
