@@ -333,6 +333,9 @@ void checkOutlineMesh(Reporter& c, const ProjectData& fixture, const QString& na
     c.check(QStringLiteral("mesh: %1 fin valid, no negative volumes, closure %2")
                 .arg(name, QString::number(measures.closureError, 'g', 3)),
             mesh.ok && measures.negativeVolumes == 0 && measures.closureError < 1e-9, mesh.message);
+    // A mesh that was refused (for want of memory, say) has no faces: the figures of the checks
+    // below are none of its, and they say why.
+    const QString refused = mesh.ok ? QString() : QStringLiteral("no mesh: ") + mesh.message;
 
     const QList<QPointF> shape(outline.begin(), outline.end());
     const VehicleFinPlaced set = build.geometry.fins.isEmpty() ? VehicleFinPlaced{} : build.geometry.fins.front();
@@ -367,7 +370,8 @@ void checkOutlineMesh(Reporter& c, const ProjectData& fixture, const QString& na
                 .arg(name)
                 .arg(planeFaces)
                 .arg(finWalls),
-            planeFaces > 0 && finWalls > 0 && mismatched == 0, QStringLiteral("%1 mismatched").arg(mismatched));
+            planeFaces > 0 && finWalls > 0 && mismatched == 0,
+            refused.isEmpty() ? QStringLiteral("%1 mismatched").arg(mismatched) : refused);
 
     // A fin in the symmetry plane shows one side in the half model.
     int sides = 0;
@@ -388,7 +392,7 @@ void checkOutlineMesh(Reporter& c, const ProjectData& fixture, const QString& na
                 .arg(plate.columns)
                 .arg(plate.spanRows)
                 .arg(sides),
-            plate.finSet == 0 && std::fabs(plate.areaRatio - 1.0) <= 0.05 && wallArea);
+            plate.finSet == 0 && std::fabs(plate.areaRatio - 1.0) <= 0.05 && wallArea, refused);
 }
 
 void preflightChecks(Reporter& c, const ProjectData& fixture)
@@ -432,7 +436,11 @@ void notchedPreflightCheck(Reporter& c, const ProjectData& fixture, const std::v
             support.meshable
                 && support.modelled.join(QLatin1Char(' ')).contains(QStringLiteral("its outline as the mesh faces inside "
                                                                                     "it (edges stepped")),
-            outlineLines.join(QLatin1Char(' ')));
+            // A preflight that found the vehicle not meshable (its mesh refused for want of
+            // memory, say) lists no outline: its own words say why.
+            support.meshable              ? outlineLines.join(QLatin1Char(' '))
+            : support.problems.isEmpty() ? support.summary
+                                          : support.problems.join(QLatin1Char(' ')));
 }
 
 void solveFinForce(Reporter& c, ForceTable& forces, const ProjectData& project, const QString& name)
