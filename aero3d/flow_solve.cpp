@@ -520,6 +520,8 @@ void Solve::run(Fanout& fan, int threads)
 std::unique_ptr<Fanout> workerGroupFor(int threads, const ThreadStarter& start)
 {
     auto group = std::make_unique<WorkerGroup>(threads, start);
+    if (group->ranOutOfMemory())
+        throw std::bad_alloc();
     if (!group->started())
         return nullptr;
     return group;
@@ -551,7 +553,14 @@ FlowResult solveFlowWith(const Mesh& mesh, const FlowSettings& settings, const F
     r.referencePressurePa = settings.pressurePa;
     const int threads = solveThreads(settings.threads, usableProcessorCount());
     try {
-        std::unique_ptr<Fanout> fan = makeFanout(threads);
+        std::unique_ptr<Fanout> fan;
+        try {
+            fan = makeFanout(threads);
+        } catch (const std::bad_alloc&) {
+            r.message = QStringLiteral("The solve could not start its worker threads: it needs more memory than this "
+                                       "machine could give it; use a coarser mesh.");
+            return r;
+        }
         if (!fan) {
             r.message = QStringLiteral("The solve could not start its worker threads.");
             return r;

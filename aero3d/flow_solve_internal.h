@@ -11,7 +11,8 @@
 
 namespace thlm::aero3d {
 
-// Makes the fan-out for n threads; returns null when its workers could not be started.
+// Makes the fan-out for n threads; returns null when its workers could not be started, and throws
+// std::bad_alloc when that was for want of memory.
 using FanoutMaker = std::function<std::unique_ptr<Fanout>(int threads)>;
 
 FlowResult solveFlowWith(const Mesh& mesh, const FlowSettings& settings, const FanoutMaker& makeFanout);

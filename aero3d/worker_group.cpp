@@ -1,6 +1,7 @@
 #include "aero3d/worker_group.h"
 
 #include "platform/processor_count.h"
+#include "platform/thread_stack_room.h"
 
 #include <algorithm>
 #include <system_error>
@@ -44,8 +45,11 @@ WorkerGroup::WorkerGroup(int threads, const ThreadStarter& start)
         }
     } catch (const std::system_error&) {
         started_ = false;
+        // Asked while the workers started so far still hold their stacks.
+        ranOutOfMemory_ = !threadStackFitsNow();
     } catch (const std::bad_alloc&) {
         started_ = false;
+        ranOutOfMemory_ = true;
     }
     if (!started_)
         stop();

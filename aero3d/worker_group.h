@@ -44,6 +44,8 @@ public:
 
     // False when a worker could not be started; the ones that were are already joined.
     bool started() const { return started_; }
+    // A worker that could not be started was refused its stack or other memory it needed.
+    bool ranOutOfMemory() const { return ranOutOfMemory_; }
     int threads() const override { return threads_; }
     void run(std::size_t count, const PhaseBody& body) override;
 
@@ -56,6 +58,7 @@ private:
 
     int threads_ = 1;
     bool started_ = true;
+    bool ranOutOfMemory_ = false;
     std::vector<std::thread> workers_;
     // The phase: set before it is published, read only by a thread that holds one of its blocks.
     const PhaseBody* body_ = nullptr;

@@ -11,6 +11,9 @@ extern "C" {
 
 #include <QFile>
 
+#include <mutex>
+#include <vector>
+
 #include <dlfcn.h>
 
 namespace thlm {
@@ -23,11 +26,30 @@ FfmpegLibrary builtLibrary(const char* name, int major)
     return {QStringLiteral("lib%1.so.%2").arg(stem).arg(major), QStringLiteral("lib%1%2").arg(stem).arg(major)};
 }
 
+// The libraries a load has opened so far. A load that fails lets go of them, so that a failure for
+// want of memory gives back the address space they hold, and a later load maps each afresh once.
+struct OpenedHandles {
+    std::vector<void*> handles;
+    bool keep = false;
+    OpenedHandles() { handles.reserve(4); }
+    OpenedHandles(const OpenedHandles&) = delete;
+    OpenedHandles& operator=(const OpenedHandles&) = delete;
+    ~OpenedHandles()
+    {
+        if (keep)
+            return;
+        for (auto it = handles.rbegin(); it != handles.rend(); ++it)
+            dlclose(*it);
+    }
+};
+
 // Opens one library; on failure fills the sentence and returns null.
-void* openLibrary(const FfmpegLibrary& library, FfmpegLoad& load)
+void* openLibrary(const FfmpegLibrary& library, FfmpegLoad& load, OpenedHandles& opened)
 {
     void* handle = dlopen(QFile::encodeName(library.fileName).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
+    if (handle) {
+        opened.handles.push_back(handle);
+    } else {
         const char* said = dlerror();
         const QString reason = said ? QString::fromLocal8Bit(said) : QStringLiteral("unknown error");
         switch (libraryOpenFailureOf(reason)) {
@@ -79,11 +101,12 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     FfmpegLoad load;
     FfmpegApi api;
     QString& error = load.error;
+    OpenedHandles opened;
 
     // The member and the looked-up name are written once, so they cannot drift apart.
 #define THLM_FFMPEG_BIND(handle, library, function) bindFunction(handle, library, #function, api.function, error)
 
-    void* avutil = openLibrary(libraries.avutil, load);
+    void* avutil = openLibrary(libraries.avutil, load, opened);
     if (!avutil)
         return load;
     THLM_FFMPEG_BIND(avutil, libraries.avutil, av_strerror);
@@ -98,7 +121,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     if (!error.isEmpty())
         return load;
 
-    void* swscale = openLibrary(libraries.swscale, load);
+    void* swscale = openLibrary(libraries.swscale, load, opened);
     if (!swscale)
         return load;
     THLM_FFMPEG_BIND(swscale, libraries.swscale, sws_getContext);
@@ -109,7 +132,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     if (!error.isEmpty())
         return load;
 
-    void* avcodec = openLibrary(libraries.avcodec, load);
+    void* avcodec = openLibrary(libraries.avcodec, load, opened);
     if (!avcodec)
         return load;
     THLM_FFMPEG_BIND(avcodec, libraries.avcodec, avcodec_find_encoder);
@@ -126,7 +149,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     if (!error.isEmpty())
         return load;
 
-    void* avformat = openLibrary(libraries.avformat, load);
+    void* avformat = openLibrary(libraries.avformat, load, opened);
     if (!avformat)
         return load;
     THLM_FFMPEG_BIND(avformat, libraries.avformat, avformat_alloc_output_context2);
@@ -139,21 +162,31 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     THLM_FFMPEG_BIND(avformat, libraries.avformat, avio_closep);
 #undef THLM_FFMPEG_BIND
 
-    if (error.isEmpty())
+    if (error.isEmpty()) {
         load.api = api;
+        opened.keep = true;
+    }
     return load;
 }
 
-const FfmpegLoad& ffmpeg()
+FfmpegLoad ffmpeg()
 {
-    // A function-local static is initialised exactly once, other threads waiting for it.
-    static const FfmpegLoad loaded = [] {
-        FfmpegLoad load = loadFfmpeg(builtFfmpegLibraries());
-        if (load.ok())
-            load.api.av_log_set_level(AV_LOG_WARNING);
-        return load;
-    }();
-    return loaded;
+    // A load that succeeded, or failed for a library that is missing or unusable, is kept for the
+    // life of the process. One that failed for want of memory is not: the next video tries again
+    // (the limit raised, memory given back), where a kept failure would refuse every later video
+    // with a stale sentence. So the kept load can change after it is first made, and the mutex keeps
+    // two threads from loading at once and any from copying it while another replaces it.
+    static std::mutex guard;
+    static FfmpegLoad kept;
+    static bool settled = false;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (!settled) {
+        kept = loadFfmpeg(builtFfmpegLibraries());
+        settled = !kept.outOfMemory;
+        if (kept.ok())
+            kept.api.av_log_set_level(AV_LOG_WARNING);
+    }
+    return kept;
 }
 
 } // namespace thlm

@@ -90,12 +90,14 @@ struct FfmpegLoad {
 };
 
 // Opens the libraries and looks up every function of the table. A library that does not open or
-// lacks a function gives the sentence, and the table stays empty. Opened libraries stay loaded for
-// the life of the process, as linked ones would.
+// lacks a function gives the sentence, the table stays empty and the libraries opened on the way
+// are closed again. A complete table's libraries stay loaded for the life of the process, as
+// linked ones would.
 FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries);
 
-// The process's one load of the built-with libraries, made by the first call (under a call-once,
-// so threads may race to it) and kept. FFmpeg's own log is held to warnings from then on.
-const FfmpegLoad& ffmpeg();
+// The process's load of the built-with libraries (a copy; threads may call it at once). The first
+// call loads them, and its load is kept, unless it failed for want of memory: then the next call
+// loads again. FFmpeg's own log is held to warnings from the load that succeeded on.
+FfmpegLoad ffmpeg();
 
 } // namespace thlm

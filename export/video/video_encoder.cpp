@@ -6,7 +6,9 @@
 #include "export/video/plain_file.h"
 #include "export/video/video_call_failure.h"
 #include "export/video/video_encode_plan.h"
+#include "export/video/x265_threads.h"
 #include "platform/atomic_file.h"
+#include "platform/processor_count.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -184,7 +186,15 @@ QString startEncoder(Mp4Session& session, const VideoEncoderChoice& choice, Vide
             av.av_dict_set(&options, "x264-params", kX264Params, 0);
         }
     } else {
-        av.av_dict_set(&options, "x265-params", height < kX265SliceMinHeight ? kX265ShortParams : kX265Params, 0);
+        const X265ThreadFit threads = fitX265Threads(processAddressSpaceLimit(), usableProcessorCount(), threadStackBytes());
+        if (!threads.fits) {
+            av.av_dict_free(&options);
+            session.outOfMemory = true;
+            return QStringLiteral("%1: the memory this process may use ran out (%2)").arg(notStarted, threads.failure);
+        }
+        const QByteArray params =
+            QByteArray(height < kX265SliceMinHeight ? kX265ShortParams : kX265Params) + threads.params.toLatin1();
+        av.av_dict_set(&options, "x265-params", params.constData(), 0);
     }
     int systemError = 0;
     const int opened = callNoting(systemError, [&] { return av.avcodec_open2(encoder, choice.codec, &options); });
@@ -245,7 +255,7 @@ QString sendFrame(Mp4Session& session, const QImage& fitted, std::int64_t startT
 
 bool nativeVideoEncoderAvailable(QString* reason, bool* outOfMemory)
 {
-    const FfmpegLoad& loaded = ffmpeg();
+    const FfmpegLoad loaded = ffmpeg();
     if (outOfMemory)
         *outOfMemory = loaded.outOfMemory;
     if (!loaded.ok()) {
@@ -262,7 +272,7 @@ bool nativeVideoEncoderAvailable(QString* reason, bool* outOfMemory)
 
 QString nativeVideoEncoderName()
 {
-    const FfmpegLoad& loaded = ffmpeg();
+    const FfmpegLoad loaded = ffmpeg();
     if (!loaded.ok())
         return {};
     return findVideoEncoder(loaded.api, VideoCodec::H264).displayName;
@@ -303,7 +313,7 @@ Mp4EncodeResult encodeFrom(QImage first, QSize frameSize, const std::function<QI
 
     // The libraries are opened here, on the first video, and a missing one fails like any encoder
     // failure, before the output path is touched.
-    const FfmpegLoad& loaded = ffmpeg();
+    const FfmpegLoad loaded = ffmpeg();
     if (!loaded.ok()) {
         result.error = loaded.error;
         result.outOfMemory = loaded.outOfMemory;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace thlm {
@@ -20,6 +21,14 @@ namespace {
 
 const QColor kColours[] = {QColor(200, 30, 30), QColor(30, 200, 30), QColor(30, 30, 200)};
 
+// Memory that ran out is no finding of the test: it passes to the caller, which ends in its memory
+// failure, where a line would blame the encoder or count a missing one as a pass.
+void throwWhereMemoryRanOut(bool outOfMemory)
+{
+    if (outOfMemory)
+        throw std::bad_alloc();
+}
+
 // Saves one picture per colour as `pattern` filled with its 1-based number; empty on a failed save.
 QList<QString> saveFrames(const QDir& folder, const QString& pattern, int width, int height, int count,
                           bool fiveDigits)
@@ -27,12 +36,16 @@ QList<QString> saveFrames(const QDir& folder, const QString& pattern, int width,
     QList<QString> paths;
     for (int i = 0; i < count; ++i) {
         QImage picture(width, height, QImage::Format_ARGB32);
+        throwWhereMemoryRanOut(picture.isNull());
         picture.fill(kColours[i % 3]);
         const QString number = fiveDigits ? QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'))
                                           : QString::number(i + 1);
         const QString path = folder.filePath(pattern.arg(number));
-        if (!savePictureFile(picture, path, "PNG"))
+        if (!savePictureFile(picture, path, "PNG")) {
+            // A picture in hand that does not encode is memory that ran out; else the disk refused it.
+            throwWhereMemoryRanOut(encodedPicture(picture, "PNG").isEmpty());
             return {};
+        }
         paths.append(path);
     }
     return paths;
@@ -43,7 +56,10 @@ QList<QString> saveFrames(const QDir& folder, const QString& pattern, int width,
 bool runVideoEncoderSelfTest(const std::function<void(const QString&, bool)>& report)
 {
     QString reason;
-    if (!nativeVideoEncoderAvailable(&reason)) {
+    bool outOfMemory = false;
+    if (!nativeVideoEncoderAvailable(&reason, &outOfMemory)) {
+        // Libraries that are there but could not be mapped are no missing encoder.
+        throwWhereMemoryRanOut(outOfMemory);
         report(QStringLiteral("video: no encoder on this platform (%1)").arg(reason), true);
         return true;
     }
@@ -62,6 +78,7 @@ bool runVideoEncoderSelfTest(const std::function<void(const QString&, bool)>& re
     const QList<QString> frames = saveFrames(folder, QStringLiteral("frame_%1.png"), 321, 181, 3, true);
     const QString clip = folder.filePath(QStringLiteral("test.mp4"));
     const Mp4EncodeResult encoded = encodeMp4(frames, {0.5, 0.25, 1.0}, clip);
+    throwWhereMemoryRanOut(encoded.outOfMemory);
     const QString encoderName = encoded.encoderName.isEmpty() ? nativeVideoEncoderName() : encoded.encoderName;
     check(QStringLiteral("video: encoded with %1 (%2)").arg(encoderName, encoded.ok ? encoded.codec : encoded.error),
           encoded.ok);
@@ -83,12 +100,14 @@ bool runVideoEncoderSelfTest(const std::function<void(const QString&, bool)>& re
 
     const QString bad = folder.filePath(QStringLiteral("bad.mp4"));
     const Mp4EncodeResult refused = encodeMp4(frames, {0.5, 0.25}, bad);
+    throwWhereMemoryRanOut(refused.outOfMemory);
     check(QStringLiteral("video: durations not matching the frames refused, no file left"),
           !refused.ok && !QFile::exists(bad));
 
     const QList<QString> wideFrames = saveFrames(folder, QStringLiteral("wide_%1.png"), 4400, 120, 2, false);
     const QString wide = folder.filePath(QStringLiteral("wide.mp4"));
     const Mp4EncodeResult wideEncoded = encodeMp4(wideFrames, {0.5, 0.5}, wide);
+    throwWhereMemoryRanOut(wideEncoded.outOfMemory);
     Mp4Inspection wideRead;
     if (wideEncoded.ok)
         wideRead = inspectMp4(wide);

@@ -19,6 +19,7 @@ FlowfieldMetalBackendInfo queryDevice()
     info.queried = true;
     const OpenClDeviceChoice& choice = processOpenClDevice();
     if (!choice.found) {
+        info.withheldForMemory = choice.withheldForMemory;
         info.description = QStringLiteral(
             "Metal GPU unavailable on this system: no Metal device was reported. Serial CPU fallback is used.");
         return info;

@@ -22,6 +22,9 @@ struct FlowfieldMetalBackendInfo {
     QString description;
     std::uint64_t recommendedWorkingSetBytes = 0;
     std::uint64_t maxBufferBytes = 0;
+    // Not available because the driver was not started for want of memory (the process's limits
+    // leave it too little room): not known to be a machine without a device.
+    bool withheldForMemory = false;
 };
 
 // The cached device record, from the process's OpenCL device choice (opencl_device_choice.h):

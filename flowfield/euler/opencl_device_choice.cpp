@@ -111,6 +111,7 @@ OpenClDeviceChoice chooseOpenClDevice(OpenClDeviceRequest request)
     const OpenClDriverFit load = fitProcessOpenClDriver(OpenClDriverStage::Unloaded, cpuWanted);
     if (!load.fits) {
         out.failure = load.failure;
+        out.withheldForMemory = true;
         return out;
     }
     cl_uint platforms = 0;
@@ -121,6 +122,7 @@ OpenClDeviceChoice chooseOpenClDevice(OpenClDeviceRequest request)
     const OpenClDriverFit start = fitProcessOpenClDriver(OpenClDriverStage::Loaded, cpuWanted);
     if (!start.fits) {
         out.failure = start.failure;
+        out.withheldForMemory = true;
         return out;
     }
     if (firstDeviceOfType(CL_DEVICE_TYPE_GPU, out))

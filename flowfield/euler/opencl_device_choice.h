@@ -32,6 +32,9 @@ struct OpenClDeviceChoice {
     std::uint64_t globalMemBytes = 0;
     std::uint64_t maxAllocBytes = 0;
     QString failure;              // why no device was taken, empty when one was
+    // No device was looked for: the driver would not fit in the memory this process may use, so
+    // whether the machine has one is not known.
+    bool withheldForMemory = false;
 };
 
 // Walks the platforms in order: the first GPU-type device wins; with the "cpu" request the first

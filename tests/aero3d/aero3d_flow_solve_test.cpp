@@ -2,16 +2,24 @@
 #include "aero3d/flow_solve_internal.h"
 
 #include "aero3d_fixtures.h"
+#include "platform/address_space_limit.h"
 #include "platform/processor_count.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include <sys/resource.h>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -34,6 +42,10 @@ const Mesh& stingMesh()
     }();
     return mesh;
 }
+
+const QString kThreadsOutOfMemory = QStringLiteral(
+    "The solve could not start its worker threads: it needs more memory than this machine could give it; use a "
+    "coarser mesh.");
 
 const Mesh& leastMesh()
 {
@@ -295,6 +307,18 @@ TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
         solveFlowWith(mesh, s, [&](int threads) { return workerGroupFor(threads, failing); });
     EXPECT_FALSE(noThreads.ok);
     EXPECT_EQ(noThreads.message, QStringLiteral("The solve could not start its worker threads."));
+    // One whose start could not have the memory it needed is memory that ran out, said so.
+    startedCount = 0;
+    const ThreadStarter withoutMemory = [&](std::function<void()> task) {
+        if (++startedCount > 2)
+            throw std::bad_alloc();
+        return std::thread(std::move(task));
+    };
+    const FlowResult noMemory =
+        solveFlowWith(mesh, s, [&](int threads) { return workerGroupFor(threads, withoutMemory); });
+    EXPECT_FALSE(noMemory.ok);
+    EXPECT_EQ(noMemory.message, kThreadsOutOfMemory);
+    EXPECT_TRUE(noMemory.cellStates.empty() && noMemory.parts.empty());
 
     // A progress callback that answers false, or throws, stops the solve.
     s.onProgress = [](int iteration, double) { return iteration < 25; };
@@ -306,6 +330,54 @@ TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
     stopped = solveFlow(mesh, s);
     EXPECT_FALSE(stopped.ok);
     EXPECT_EQ(stopped.message, QStringLiteral("Stopped."));
+}
+
+// Under an address-space or a data limit (ulimit -v, -d) that leaves no room for a worker's stack,
+// the threads the system will not start are memory that ran out, in the solve's sentence, never a
+// solve that went on to report forces. In a process of its own, whose limits it may lower.
+TEST(Aero3dFlowSolveDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                    "address-space or data limit leaves room for";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        const Mesh& mesh = leastMesh();
+        const FlowSettings s = quick(150, 4);
+        struct Limit {
+            int resource;
+            const char* held;  // what the limit counts, in /proc/self/status
+        };
+        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                std::exit(2);
+            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
+            rlimit before{};
+            ::getrlimit(limit.resource, &before);
+            rlimit tight = before;
+            // Room for the solve's small allocations, not for one more stack. More workers than the
+            // C library keeps stacks of finished threads for (the mesh's), which need none.
+            tight.rlim_cur = rlim_t(held + (2 << 20));
+            ::setrlimit(limit.resource, &tight);
+            const FlowResult r = solveFlowWith(mesh, s, [](int) { return workerGroupFor(64); });
+            ::setrlimit(limit.resource, &before);
+            if (r.ok || r.message != kThreadsOutOfMemory || !r.parts.empty()) {
+                std::fprintf(stderr, "%s: %s\n", limit.held, qPrintable(r.message));
+                std::exit(1);
+            }
+        }
+        // With the room back the same solve starts its workers and runs.
+        const FlowResult roomy = solveFlowWith(mesh, s, [](int) { return workerGroupFor(4); });
+        if (!roomy.ok) {
+            std::fprintf(stderr, "with room: %s\n", qPrintable(roomy.message));
+            std::exit(1);
+        }
+        std::fprintf(stderr, "said as memory\n");
+        std::exit(0);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "said as memory");
 }
 
 TEST(Aero3dFlowSolve, TimeAccurateFramesAndSummary)

@@ -20,8 +20,22 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace thlm {
+
+namespace {
+
+// The export tells the page's status line why it failed, memory that ran out in the video's own
+// words. Such a failure is no finding on the button's path: the mode ends in its memory failure.
+void endWhereTheExportRanOutOfMemory(const MainWindow& window, const QString& video)
+{
+    const QString status = window.statusLabel ? window.statusLabel->text() : QString();
+    if (!QFileInfo::exists(video) && status.contains(QLatin1String("the memory this process may use ran out")))
+        throw std::bad_alloc();
+}
+
+}  // namespace
 
 FlowfieldSolveOutput flowfieldMp4GuiMicroSolve(FlowfieldSolution& reference)
 {
@@ -53,7 +67,12 @@ int runFlowfieldMp4GuiSelftestMode(const CliContext&)
     std::printf("[flowfield-mp4-gui-selftest]\n");
     std::fflush(stdout);
     QString reason;
-    if (!flowfieldMp4EncoderAvailable(&reason)) {
+    bool outOfMemory = false;
+    if (!flowfieldMp4EncoderAvailable(&reason, &outOfMemory)) {
+        // Video libraries that are there but could not be mapped are memory that ran out, not a
+        // machine without an encoder.
+        if (outOfMemory)
+            throw std::bad_alloc();
         std::printf("  [FAIL] no video encoder on this machine (%s)\nRESULT: FAIL\n", reason.toUtf8().constData());
         return 1;
     }
@@ -93,6 +112,7 @@ int runFlowfieldMp4GuiSelftestMode(const CliContext&)
         if (text.contains(QStringLiteral("MP4")) || text.contains(QStringLiteral("Transient"), Qt::CaseInsensitive))
             std::printf("    (status: %s)\n", text.left(200).toUtf8().constData());
     }
+    endWhereTheExportRanOutOfMemory(*window, video);
     const QFileInfo videoInfo(video);
     reportCheck(ok, QStringLiteral("GUI button path wrote a non-empty, core-validated MP4"),
                 videoInfo.exists() && videoInfo.size() > 0);

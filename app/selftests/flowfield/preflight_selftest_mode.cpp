@@ -8,6 +8,7 @@
 #include "flowfield/euler/metal_device_info.h"
 
 #include <cmath>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -61,10 +62,15 @@ int runFlowfieldPreflightSelftestMode(const CliContext&)
           (refusedFor(huge, "generator") || refusedFor(huge, "index-safe")) && huge.estimatedCells > 200000000);
     check("k-epsilon (unimplemented) is Refused, reason says 'not implemented'",
           refusedFor(ask(200, 100, Model::KEpsilon, Backend::Auto, true), "not implemented"));
-    if (flowfieldMetalBackendInfo().available) {
+    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    if (device.available) {
         const auto over = ask(12000, 5000, Model::KOmegaSst, Backend::MetalGpu, true, false, true, 1);
         describe("12000x5000 SST Metal transient", over);
         check("over-budget explicit-Metal transient is Refused with a memory-budget reason", refusedFor(over, "budget"));
+    } else if (device.withheldForMemory) {
+        // The driver was not started for want of memory: that is no machine without a device, and
+        // the check it would have made is not skipped as if it were.
+        throw std::bad_alloc();
     } else {
         printText(QStringLiteral("    [SKIP] over-budget Metal transient refusal (no Metal device)\n"));
     }

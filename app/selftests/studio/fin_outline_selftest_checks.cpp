@@ -333,6 +333,9 @@ void checkOutlineMesh(Reporter& c, const ProjectData& fixture, const QString& na
     c.check(QStringLiteral("mesh: %1 fin valid, no negative volumes, closure %2")
                 .arg(name, QString::number(measures.closureError, 'g', 3)),
             mesh.ok && measures.negativeVolumes == 0 && measures.closureError < 1e-9, mesh.message);
+    // A mesh that was refused (for want of memory, say) has no faces: the figures of the checks
+    // below are none of its, and they say why.
+    const QString refused = mesh.ok ? QString() : QStringLiteral("no mesh: ") + mesh.message;
 
     const QList<QPointF> shape(outline.begin(), outline.end());
     const VehicleFinPlaced set = build.geometry.fins.isEmpty() ? VehicleFinPlaced{} : build.geometry.fins.front();
@@ -367,7 +370,8 @@ void checkOutlineMesh(Reporter& c, const ProjectData& fixture, const QString& na
                 .arg(name)
                 .arg(planeFaces)
                 .arg(finWalls),
-            planeFaces > 0 && finWalls > 0 && mismatched == 0, QStringLiteral("%1 mismatched").arg(mismatched));
+            planeFaces > 0 && finWalls > 0 && mismatched == 0,
+            refused.isEmpty() ? QStringLiteral("%1 mismatched").arg(mismatched) : refused);
 
     // A fin in the symmetry plane shows one side in the half model.
     int sides = 0;
@@ -388,7 +392,7 @@ void checkOutlineMesh(Reporter& c, const ProjectData& fixture, const QString& na
                 .arg(plate.columns)
                 .arg(plate.spanRows)
                 .arg(sides),
-            plate.finSet == 0 && std::fabs(plate.areaRatio - 1.0) <= 0.05 && wallArea);
+            plate.finSet == 0 && std::fabs(plate.areaRatio - 1.0) <= 0.05 && wallArea, refused);
 }
 
 void preflightChecks(Reporter& c, const ProjectData& fixture)
@@ -432,7 +436,11 @@ void notchedPreflightCheck(Reporter& c, const ProjectData& fixture, const std::v
             support.meshable
                 && support.modelled.join(QLatin1Char(' ')).contains(QStringLiteral("its outline as the mesh faces inside "
                                                                                     "it (edges stepped")),
-            outlineLines.join(QLatin1Char(' ')));
+            // A preflight that found the vehicle not meshable (its mesh refused for want of
+            // memory, say) lists no outline: its own words say why.
+            support.meshable              ? outlineLines.join(QLatin1Char(' '))
+            : support.problems.isEmpty() ? support.summary
+                                          : support.problems.join(QLatin1Char(' ')));
 }
 
 void solveFinForce(Reporter& c, ForceTable& forces, const ProjectData& project, const QString& name)
@@ -476,8 +484,12 @@ void solveFinForce(Reporter& c, ForceTable& forces, const ProjectData& project, 
     forces[name] = force;
     std::cout << "    solve " << name.toStdString() << ": " << mesh.cells.size() << " cells, " << seconds << " s, valid "
               << (result.ok ? 1 : 0) << ", converged " << (result.converged ? 1 : 0) << ", " << result.iterations
-              << " iterations, update RMS " << result.updateRms << ", C_N " << result.cn << ", fin set 1 normal force "
-              << force << " N (" << (third ? result.parts[2].name.toStdString() : std::string("-")) << ")" << std::endl;
+              << " iterations, update RMS " << result.updateRms << ", C_N " << result.cn << ", fin set 1 normal force ";
+    if (std::isfinite(force))
+        std::cout << force << " N";
+    else
+        std::cout << "none";
+    std::cout << " (" << (third ? result.parts[2].name.toStdString() : std::string("-")) << ")" << std::endl;
     c.check(QStringLiteral("solve: ") + name + QStringLiteral(" solved with a finite fin-set force"),
             result.ok && std::isfinite(force),
             result.converged ? QStringLiteral("converged") : QStringLiteral("not converged: ") + result.message);
@@ -487,6 +499,18 @@ double forceOf(const ForceTable& forces, const QString& name)
 {
     const auto it = forces.find(name);
     return it == forces.end() ? 0.0 : it->second;
+}
+
+// The force as the comparison's detail gives it: a solve that failed (its threads or its memory
+// refused, say) left no force, whose not-a-number, or a refused mesh's 0, is no result to print.
+QString forceText(const ForceTable& forces, const QString& name)
+{
+    const auto it = forces.find(name);
+    if (it == forces.end())
+        return QStringLiteral("no force (its mesh was refused)");
+    if (!std::isfinite(it->second))
+        return QStringLiteral("no force (its solve failed)");
+    return QString::number(it->second, 'f', 3) + QStringLiteral(" N");
 }
 
 }  // namespace
@@ -514,8 +538,8 @@ void outlineChecks(Reporter& c, const ProjectData& fixture, const QString& folde
     c.check(QStringLiteral("solve: the notched fin's force differs from the trapezoid's (a stepped plate on a small "
                            "mesh: not a validated result)"),
             std::isfinite(notchedForce) && notchedForce != trapezoidForce,
-            QStringLiteral("%1 N against %2 N")
-                .arg(QString::number(notchedForce, 'f', 3), QString::number(trapezoidForce, 'f', 3)));
+            QStringLiteral("%1 against %2")
+                .arg(forceText(forces, QStringLiteral("notched outline")), forceText(forces, QStringLiteral("trapezoid"))));
 
     const ProjectData drawn = projectWithOutline(fixture, notched);
     const VehicleBuild build = buildVehicle(drawn);

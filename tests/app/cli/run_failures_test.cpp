@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -891,6 +892,119 @@ TEST(RunFailures, AWindowDriverShortOfMemoryForItsWindowEndsInItsMemoryFormNever
             EXPECT_TRUE(run.err.endsWith(sentence)) << run.err.toStdString();
         }
     }
+}
+
+// The video self-tests and the large-solve preflight where memory is short: video libraries that
+// are there but cannot be mapped, an encoder that cannot start, an OpenCL driver not started for
+// want of room are memory that ran out, in the mode's memory failure, never a missing encoder or
+// device, let alone a pass; while a library that is there but unusable is still no encoder.
+TEST(RunFailures, TheVideoSelftestsAndThePreflightTellMemoryFromAMissingEncoderOrDevice)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space or data limit leaves room for";
+    QString reason;
+    if (!thlm::flowfieldMp4EncoderAvailable(&reason))
+        GTEST_SKIP() << reason.toStdString();
+    const QByteArray memory = " stopped: the memory this process may use ran out (an allocation failed).\n";
+    struct Limit {
+        const char* name;
+        std::function<void()> inChild;
+        // Too small for the video libraries to be mapped at all; elsewhere the encoder may fit,
+        // with as few threads as the machine's cores ask for.
+        bool noRoomForTheLibraries;
+    };
+    const Limit limits[] = {
+        {"ulimit -v 150000", addressSpaceLimitKiB(150000), true},
+        {"ulimit -v 300000", addressSpaceLimitKiB(300000), false},
+        {"ulimit -d 102400", dataLimitKiB(102400), false},
+    };
+    struct Mode {
+        const char* option;
+        bool video;
+    };
+    const Mode modes[] = {
+        {"--flowfield-mp4-selftest", true},
+        {"--flowfield-mp4-gui-selftest", true},
+        // The driver needs far more room than any of these limits leaves, whatever the device.
+        {"--flowfield-preflight-selftest", false},
+    };
+    for (const Limit& limit : limits) {
+        for (const Mode& mode : modes) {
+            SCOPED_TRACE(std::string(limit.name) + " " + mode.option);
+            const ToolRun run = runTool({QString::fromLatin1(mode.option)}, {},
+                                        ToolRunSetup{{}, {}, limit.inChild, {QStringLiteral("THLM_OPENCL_DEVICE")}});
+            EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains("no encoder") || run.out.contains("no video encoder") ||
+                         run.out.contains("no Metal device") || run.out.contains("ran out"))
+                << run.out.toStdString();
+            if (run.exitCode == 0 && mode.video && !limit.noRoomForTheLibraries) {
+                EXPECT_TRUE(run.out.endsWith("RESULT: PASS\n")) << run.out.toStdString();
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+            EXPECT_TRUE(run.out.endsWith("RESULT: ERROR (out of memory)\n")) << run.out.toStdString();
+            EXPECT_TRUE(run.err.endsWith(mode.option + memory)) << run.err.toStdString();
+        }
+    }
+
+    // On one and on three processors the encoders start fewer threads, and with the room that
+    // leaves, the wide clip reaches x265, which waited for ever on a frame thread the system refused
+    // its stack: each run ends, with its clips made or in its memory failure.
+    for (const int processors : {1, 3}) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < processors)
+            continue;
+        cpu_set_t pinned;
+        CPU_ZERO(&pinned);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &pinned);
+                ++taken;
+            }
+        for (const rlim_t kib : {rlim_t(280000), rlim_t(300000), rlim_t(320000), rlim_t(360000)}) {
+            SCOPED_TRACE(std::to_string(processors) + " processors, ulimit -v " + std::to_string(kib));
+            const auto limited = addressSpaceLimitKiB(kib);
+            const auto inChild = [pinned, limited] {
+                ::sched_setaffinity(0, sizeof pinned, &pinned);
+                limited();
+            };
+            const ToolRun run = runTool({QStringLiteral("--flowfield-mp4-selftest")}, {}, ToolRunSetup{{}, {}, inChild});
+            EXPECT_TRUE((run.exitCode == 0 && run.out.endsWith("RESULT: PASS\n")) ||
+                        (run.exitCode == 2 && run.out.endsWith("RESULT: ERROR (out of memory)\n")))
+                << run.exitCode << "\n" << run.out.toStdString() << run.err.toStdString();
+        }
+    }
+
+    // A library that is there but no library at all (a text file found first on the path): no
+    // encoder here, as the self-tests have always said it, and nothing of memory. Its name is the
+    // one this process loaded, "libavcodec.so.<major>" of the file the loader mapped.
+    QString avcodec;
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        const QRegularExpression soname(QStringLiteral("/(libavcodec\\.so\\.[0-9]+)"));
+        const QRegularExpressionMatch found = soname.match(QString::fromUtf8(maps.readAll()));
+        ASSERT_TRUE(found.hasMatch());
+        avcodec = found.captured(1);
+    }
+    QTemporaryDir libraries;
+    QFile junk(QDir(libraries.path()).filePath(avcodec));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a shared library\n");
+    junk.close();
+    ToolRunSetup shadowed;
+    shadowed.set = {{QStringLiteral("LD_LIBRARY_PATH"), libraries.path()}};
+    const ToolRun selftest = runTool({QStringLiteral("--flowfield-mp4-selftest")}, {}, shadowed);
+    const QByteArray unusable = "The video library " + avcodec.toUtf8() + " could not be loaded (";
+    EXPECT_TRUE(selftest.out.contains("  [PASS] video: no encoder on this platform (" + unusable)) << selftest.out.toStdString();
+    const ToolRun gui = runTool({QStringLiteral("--flowfield-mp4-gui-selftest")}, {}, shadowed);
+    EXPECT_EQ(gui.exitCode, 1) << gui.err.toStdString();
+    EXPECT_TRUE(gui.out.contains("  [FAIL] no video encoder on this machine (" + unusable)) << gui.out.toStdString();
+    EXPECT_TRUE(gui.out.endsWith(").)\nRESULT: FAIL\n")) << gui.out.toStdString();
+    for (const ToolRun* run : {&selftest, &gui})
+        EXPECT_FALSE(run->out.contains("out of memory") || run->out.contains("ran out")) << run->out.toStdString();
 }
 
 // A larger memory limit never fails a mode where a smaller one lets it pass: its idle worker

@@ -73,7 +73,7 @@ std::vector<void*> slotsOf(const FfmpegApi& api)
 
 TEST(FfmpegLibrary, OpensTheVersionsOfTheHeadersAndFindsEveryFunction)
 {
-    const FfmpegLoad& loaded = ffmpeg();
+    const FfmpegLoad loaded = ffmpeg();
     ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
     for (const OpenedLibrary& opened : builtLibraries()) {
         SCOPED_TRACE(opened.library.fileName.toStdString());
@@ -92,7 +92,7 @@ TEST(FfmpegLibrary, OpensTheVersionsOfTheHeadersAndFindsEveryFunction)
     for (void* slot : slotsOf(loaded.api))
         EXPECT_NE(slot, nullptr);
     // The same load serves every later call.
-    EXPECT_EQ(&ffmpeg(), &loaded);
+    EXPECT_EQ(slotsOf(ffmpeg().api), slotsOf(loaded.api));
 }
 
 // Installing is advised where a library is not found (or, for the wrong one, reinstalling it); a
@@ -269,4 +269,83 @@ TEST(FfmpegLibraryDeathTest, LibrariesThatCannotBeMappedAreMemoryThatRanOut)
         std::exit(said ? 0 : 1);
     };
     EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "the memory this process may use ran out");
+}
+
+// A load that failed for want of memory is not kept: the libraries it had opened are let go, and
+// once there is room again the next video loads them, each mapped once, and that load is kept. In
+// a process of its own, so that nothing has loaded them before.
+TEST(FfmpegLibraryDeathTest, ALoadThatRanOutOfMemoryIsTriedAgainOnTheNextVideo)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                    "address-space limit leaves room for";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        const auto fail = [](const char* what, const QString& error) {
+            std::fprintf(stderr, "%s: %s\n", what, qPrintable(error));
+            std::exit(1);
+        };
+        // The segments of each library's file as the process maps them.
+        const auto mappings = [](const FfmpegLibrary& library) {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            if (!maps.open(QIODevice::ReadOnly))
+                std::exit(2);
+            int count = 0;
+            for (const QByteArray& line : maps.readAll().split('\n'))
+                count += line.contains("/" + QFile::encodeName(library.fileName)) ? 1 : 0;
+            return count;
+        };
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            std::exit(2);
+        const qint64 held = statm.readAll().split(' ').front().toLongLong() * ::sysconf(_SC_PAGESIZE);
+        rlimit before{};
+        ::getrlimit(RLIMIT_AS, &before);
+        rlimit tight = before;
+        // Ever more room, until the libraries fit: every load short of it fails as memory and lets
+        // go of what it had opened, also where the first libraries had fitted.
+        bool failedPastTheFirst = false;
+        FfmpegLoad loaded;
+        loaded.error = QStringLiteral("not tried");
+        for (qint64 room = 4 << 20; room < (1LL << 30); room += 8 << 20) {
+            tight.rlim_cur = rlim_t(held + room);
+            ::setrlimit(RLIMIT_AS, &tight);
+            loaded = ffmpeg();
+            ::setrlimit(RLIMIT_AS, &before);
+            if (loaded.ok())
+                break;
+            if (!loaded.outOfMemory)
+                fail("not memory", loaded.error);
+            failedPastTheFirst = failedPastTheFirst || !loaded.error.contains(builtFfmpegLibraries().avutil.fileName);
+            for (const OpenedLibrary& opened : builtLibraries())
+                if (isLoaded(opened.library))
+                    fail("kept after the failed load", opened.library.fileName);
+        }
+        if (!failedPastTheFirst)
+            fail("no load failed after its first library", loaded.error);
+        if (!loaded.ok())
+            loaded = ffmpeg();
+        if (!loaded.ok() || loaded.outOfMemory)
+            fail("not loaded once there was room", loaded.error);
+        std::vector<int> segments;
+        for (const OpenedLibrary& opened : builtLibraries()) {
+            segments.push_back(mappings(opened.library));
+            if (segments.back() == 0)
+                fail("not mapped", opened.library.fileName);
+        }
+        // Kept from here on, the limit notwithstanding: no load again, no second mapping.
+        tight.rlim_cur = rlim_t(held + (4 << 20));
+        ::setrlimit(RLIMIT_AS, &tight);
+        const FfmpegLoad again = ffmpeg();
+        ::setrlimit(RLIMIT_AS, &before);
+        if (!again.ok() || slotsOf(again.api) != slotsOf(loaded.api))
+            fail("not kept", again.error);
+        for (size_t i = 0; i < segments.size(); ++i)
+            if (mappings(builtLibraries()[i].library) != segments[i])
+                fail("mapped again", builtLibraries()[i].library.fileName);
+        std::fprintf(stderr, "loaded on the retry\n");
+        std::exit(0);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "loaded on the retry");
 }

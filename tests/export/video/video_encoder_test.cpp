@@ -1,5 +1,6 @@
 // The encoder's files read back by ffprobe and decoded by ffmpeg, and its refusals.
 #include "export/video/video_encoder.h"
+#include "export/video/x265_threads.h"
 
 #include "tests/export/video/video_test_support.h"
 #include "tests/support/write_failures.h"
@@ -462,6 +463,36 @@ TEST(VideoEncoderDeathTest, AnEncoderOutOfMemorySaysSoAndLeavesNoFile)
         std::exit(said && left.isEmpty() ? 0 : 1);
     };
     EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "the memory this process may use ran out");
+}
+
+// The threads x265 is given under a memory limit: one frame thread and a worker a processor, as
+// many as fit in half the room; none beyond its own choice without a limit.
+TEST(X265Threads, OnlyTheThreadsThatFitInHalfTheRoom)
+{
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    const std::uint64_t stack = 8 * kMiB;  // and 8 MiB beside each stack: 16 MiB a thread
+    struct Case {
+        const char* what;
+        AddressSpaceLimit limit;
+        unsigned processors;
+        bool fits;
+        const char* params;
+    };
+    const Case cases[] = {
+        {"no limit", {}, 16, true, ""},
+        {"half the room is below one thread", {300 * kMiB, 270 * kMiB}, 16, false, ""},
+        {"one thread: no pool", {300 * kMiB, 268 * kMiB}, 16, true, ":frame-threads=1:pools=none:wpp=0:lookahead-slices=0"},
+        {"three threads: two workers", {1000 * kMiB, 900 * kMiB}, 16, true, ":frame-threads=1:pools=2"},
+        {"no more workers than processors", {4000 * kMiB, 1000 * kMiB}, 3, true, ":frame-threads=1:pools=3"},
+        {"held past the limit", {300 * kMiB, 400 * kMiB}, 16, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const X265ThreadFit fit = fitX265Threads(c.limit, c.processors, stack);
+        EXPECT_EQ(fit.fits, c.fits);
+        EXPECT_EQ(fit.params, QString::fromLatin1(c.params));
+        EXPECT_EQ(fit.failure.isEmpty(), c.fits) << fit.failure.toStdString();
+    }
 }
 
 TEST(VideoEncoderAvailability, NamesTheEncoderAndTheSizesItTakes)
