@@ -605,6 +605,8 @@ TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsIts
     ASSERT_FALSE(definition.pressurizationWarningLabel->isHidden());
     expectGivenSizes(QStringLiteral("Pressurization with the blowdown rows"));
     for (int tab = 0; tab < window->mainTabs->count(); ++tab) {
+        if (!window->mainTabs->isTabVisible(tab))
+            continue;  // a page the liquid engine hides never comes to the front
         window->mainTabs->setCurrentIndex(tab);
         expectGivenSizes(window->mainTabs->tabText(tab));
     }
