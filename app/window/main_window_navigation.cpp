@@ -25,9 +25,11 @@ QString burnInstantText(bool hasResult, int index, double timeS)
 
 void MainWindow::showMainSection(const QString& page, int defineIndex)
 {
+    // A page the project's kind hides stays behind, as a name that matches no tab does: its texts
+    // are not this project's.
     if (mainTabs)
         for (int i = 0; i < mainTabs->count(); ++i)
-            if (mainTabs->tabText(i) == page)
+            if (mainTabs->tabText(i) == page && tabIsShown(mainTabs, i))
                 mainTabs->setCurrentIndex(i);
     if (defineIndex >= 0 && defineTabs)
         defineTabs->setCurrentIndex(defineIndex);
