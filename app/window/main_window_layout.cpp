@@ -3,6 +3,7 @@
 
 #include "identity/build_identity.h"
 #include "ui/page_building.h"
+#include "ui/shown_tabs.h"
 #include "pages/compare/compare_panel.h"
 #include "project/units.h"
 
@@ -271,6 +272,8 @@ void MainWindow::buildUi()
     addMainTab(buildCfdTab(), QStringLiteral("Motor CFD"));
     addMainTab(buildTestCalibrationTab(), QStringLiteral("Calibration"));
     addMainTab(buildCustomPropellantTab(), QStringLiteral("Library"));
+    // The project's kind hides some pages; none of them may come to the front, whatever moves the tab.
+    keepCurrentTabShown(mainTabs);
     rootLayout->addWidget(mainTabs, 1);
     setCentralWidget(root);
 

@@ -2,6 +2,7 @@
 
 #include "app/window/example_projects.h"
 #include "identity/build_identity.h"
+#include "ui/shown_tabs.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -47,7 +48,7 @@ bool MainWindow::mainSectionAvailable(const QString& title) const
     if (!mainTabs)
         return false;
     for (int i = 0; i < mainTabs->count(); ++i)
-        if (mainTabs->tabText(i) == title && mainTabs->isTabVisible(i) && mainTabs->isTabEnabled(i))
+        if (mainTabs->tabText(i) == title && tabIsShown(mainTabs, i))
             return true;
     return false;
 }
@@ -102,10 +103,15 @@ void MainWindow::buildMenuBar()
     connect(preferences, &QAction::triggered, this, &MainWindow::openPreferencesDialog);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    connect(view->addAction(QStringLiteral("Go to Overview")), &QAction::triggered, this,
-            [this]() { showMainSection(QStringLiteral("Home"), -1); });
-    connect(view->addAction(QStringLiteral("Go to Results")), &QAction::triggered, this,
-            [this]() { showMainSection(QStringLiteral("Review"), -1); });
+    QAction* goToOverview = view->addAction(QStringLiteral("Go to Overview"));
+    QAction* goToResults = view->addAction(QStringLiteral("Go to Results"));
+    connect(goToOverview, &QAction::triggered, this, [this]() { showMainSection(QStringLiteral("Home"), -1); });
+    connect(goToResults, &QAction::triggered, this, [this]() { showMainSection(QStringLiteral("Review"), -1); });
+    // A vehicle flown on a motor file has neither page: the entries go grey, as the Window menu's do.
+    connect(view, &QMenu::aboutToShow, this, [this, goToOverview, goToResults]() {
+        goToOverview->setEnabled(mainSectionAvailable(QStringLiteral("Home")));
+        goToResults->setEnabled(mainSectionAvailable(QStringLiteral("Review")));
+    });
     view->addSeparator();
     fullScreenAction = view->addAction(QStringLiteral("Enter Full Screen"));
     fullScreenAction->setShortcuts({QKeySequence(Qt::Key_F11)});

@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "ui/page_building.h"
+#include "ui/shown_tabs.h"
 #include "project/solid_propellant.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,11 @@ QString burnInstantText(bool hasResult, int index, double timeS)
 
 void MainWindow::showMainSection(const QString& page, int defineIndex)
 {
+    // A page the project's kind hides stays behind, as a name that matches no tab does: its texts
+    // are not this project's.
     if (mainTabs)
         for (int i = 0; i < mainTabs->count(); ++i)
-            if (mainTabs->tabText(i) == page)
+            if (mainTabs->tabText(i) == page && tabIsShown(mainTabs, i))
                 mainTabs->setCurrentIndex(i);
     if (defineIndex >= 0 && defineTabs)
         defineTabs->setCurrentIndex(defineIndex);
@@ -52,6 +55,8 @@ QWidget* MainWindow::buildCfdTab()
     cfdTabs->setTabToolTip(0, QStringLiteral("The gas in the grain's port and the nozzle, the gas entering through the burning wall."));
     cfdTabs->addTab(buildFlowfieldTab(), QStringLiteral("Nozzle and plume"));
     cfdTabs->setTabToolTip(1, QStringLiteral("Flowfield Studio: the nozzle and the exhaust plume in the ambient air."));
+    // The port's flow is a solid motor's alone; a liquid or hybrid project hides its tab.
+    keepCurrentTabShown(cfdTabs);
     auto* note = new QLabel(QStringLiteral(
         "The motor's flows. The air over the vehicle (3-D and axisymmetric, sweeps, runs through the flight): Flight > "
         "Vehicle Studio > Advanced setup."));

@@ -122,6 +122,10 @@ TEST(MainWindowShell, SectionsSwitchByTitleAndSidebarFollows)
     EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Review"));
     EXPECT_EQ(window->defineTabs->currentIndex(), 2);
     EXPECT_EQ(window->defineSectionList->currentRow(), 2);
+    // A page the liquid engine hides is left behind as a missing one is; the Define page still turns.
+    window->showMainSection(QStringLiteral("Compare"), 1);
+    EXPECT_EQ(window->mainTabs->tabText(window->mainTabs->currentIndex()), QStringLiteral("Review"));
+    EXPECT_EQ(window->defineTabs->currentIndex(), 1);
     window->defineSectionList->setCurrentRow(3);
     EXPECT_EQ(window->defineTabs->currentIndex(), 3);
     window->showMainSection(QStringLiteral("Define"), -1);
@@ -605,6 +609,8 @@ TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsIts
     ASSERT_FALSE(definition.pressurizationWarningLabel->isHidden());
     expectGivenSizes(QStringLiteral("Pressurization with the blowdown rows"));
     for (int tab = 0; tab < window->mainTabs->count(); ++tab) {
+        if (!window->mainTabs->isTabVisible(tab))
+            continue;  // a page the liquid engine hides never comes to the front
         window->mainTabs->setCurrentIndex(tab);
         expectGivenSizes(window->mainTabs->tabText(tab));
     }
