@@ -1,13 +1,18 @@
 #include "smallflow/flow_workers.h"
 
+#include "platform/thread_stack_room.h"
+
+#include <new>
 #include <system_error>
 
 namespace thlm {
 
 bool FlowWorkers::start(std::function<void()> work)
 {
-    if (limits_.startable >= 0 && int(threads_.size()) >= limits_.startable)
+    if (limits_.startable >= 0 && int(threads_.size()) >= limits_.startable) {
+        ranOutOfMemory_ = limits_.refusedTheirMemory;
         return false;
+    }
     std::atomic<int>* running = limits_.running;
     try {
         if (running)
@@ -20,6 +25,14 @@ bool FlowWorkers::start(std::function<void()> work)
     } catch (const std::system_error&) {
         if (running)
             running->fetch_sub(1);
+        // Asked while the workers started so far still hold their stacks, before the caller lets
+        // them go: the C library says EAGAIN for a stack it could not map and for a thread limit.
+        ranOutOfMemory_ = !threadStackFitsNow();
+        return false;
+    } catch (const std::bad_alloc&) {
+        if (running)
+            running->fetch_sub(1);
+        ranOutOfMemory_ = true;
         return false;
     }
     return true;

@@ -135,7 +135,8 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
     if (!startLaunchPortWorkers(project, solve, settings, flow, shared, workers) ||
         !startLaunchAirWorker(project, solve, settings, flow, shared, workers)) {
         workers.stopAndJoin();
-        return failed(flow, QString::fromUtf8(FlowWorkers::startFailureText()));
+        flow.outOfMemory = workers.ranOutOfMemory();
+        return failed(flow, QString::fromUtf8(workers.startFailureText()));
     }
     const int portTarget = flow.solid && flow.portThroatX > 0.0 ? n : 0;
     const int airCount = int(flow.airFlows.size());
@@ -181,6 +182,7 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
         }
         if (!r.valid || r.cellStates.size() != cells) {
             workers.stopAndJoin();
+            flow.outOfMemory = r.outOfMemory;
             return failed(flow, QStringLiteral("The nozzle-and-plume solve failed at t = %1 s: %2")
                                     .arg(instant.time, 0, 'f', 3)
                                     .arg(r.status));

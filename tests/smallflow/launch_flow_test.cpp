@@ -238,11 +238,14 @@ TEST(LaunchFlowSolve, EveryStopAndRefusedWorkerJoinsAll)
         int startable;
         const char* stopAt;  // the progress text that answers false; null: never
         const char* message;
+        bool refusedTheirMemory = false;
     } cases[] = {
         {"after the first nozzle instant", -1, "t = ", "Stopped."},
         {"while waiting for the ports and the air", -1, "ports ", "Stopped."},
         {"no worker can start", 0, nullptr, "The flow workers could not be started."},
         {"the air worker cannot start", 1, nullptr, "The flow workers could not be started."},
+        {"the air worker has no stack", 1, nullptr,
+         "The flow workers could not be started: the memory this process may use ran out.", true},
     };
     for (const auto& c : cases) {
         std::atomic<int> running{0};
@@ -253,10 +256,11 @@ TEST(LaunchFlowSolve, EveryStopAndRefusedWorkerJoinsAll)
                 return false;
             }
             return true;
-        }, FlowWorkerLimits{c.startable, &running});
+        }, FlowWorkerLimits{c.startable, &running, c.refusedTheirMemory});
         EXPECT_TRUE(reached) << c.stage;
         EXPECT_FALSE(flow.ok) << c.stage;
         EXPECT_EQ(flow.message.toStdString(), c.message) << c.stage;
+        EXPECT_EQ(flow.outOfMemory, c.refusedTheirMemory) << c.stage;
         EXPECT_EQ(running.load(), 0) << c.stage;
     }
 }
