@@ -361,6 +361,11 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             }
             if (done < n && cancelled())
                 return failJoined(QStringLiteral("Stopped."));
+            // A worker whose memory ran out leaves its instants unfinished.
+            if (workers.workerRanOutOfMemory()) {
+                out.outOfMemory = true;
+                return failJoined(QString::fromUtf8(FlowWorkers::workerMemoryFailureText()));
+            }
             if (done >= n)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));

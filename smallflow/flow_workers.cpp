@@ -17,8 +17,15 @@ bool FlowWorkers::start(std::function<void()> work)
     try {
         if (running)
             running->fetch_add(1);
-        threads_.emplace_back([work = std::move(work), running] {
-            work();
+        threads_.emplace_back([this, work = std::move(work), running] {
+            try {
+                if (limits_.workersRunOutOfMemory)
+                    throw std::bad_alloc();
+                work();
+            } catch (const std::bad_alloc&) {
+                workerRanOutOfMemory_.store(true);
+                stop_.store(true);
+            }
             if (running)
                 running->fetch_sub(1);
         });

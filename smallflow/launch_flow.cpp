@@ -214,6 +214,12 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
     // The workers finish their lists while the calling thread polls.
     if (workers.anyStarted()) {
         while (shared.portsDone.load() < portTarget || shared.airDone.load() < airCount) {
+            // A worker whose memory ran out leaves its instants or Mach numbers unfinished.
+            if (workers.workerRanOutOfMemory()) {
+                workers.stopAndJoin();
+                flow.outOfMemory = true;
+                return failed(flow, QString::fromUtf8(FlowWorkers::workerMemoryFailureText()));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             if (progress && !progress(n, n, QStringLiteral("ports %1 of %2; air %3 of %4")
                                                   .arg(shared.portsDone.load())
