@@ -235,8 +235,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         workers.stopAndJoin();
         return fail(error);
     };
-    if (hasPort && !startBurnVideoPortWorkers(project, result, settings, points, ports, portsDone, workers))
-        return failJoined(QString::fromUtf8(FlowWorkers::startFailureText()));
+    if (hasPort && !startBurnVideoPortWorkers(project, result, settings, points, ports, portsDone, workers)) {
+        out.outOfMemory = workers.ranOutOfMemory();
+        return failJoined(QString::fromUtf8(workers.startFailureText()));
+    }
 
     // 10. The memory rule for the kept nozzle-and-plume solutions. The progress counts the solves in
     // its first half and the frames drawn in its second.
@@ -307,8 +309,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             if (stopped)
                 return failJoined(QStringLiteral("Stopped."));
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (!r.valid || r.cellStates.size() != mesh.cells.size())
+            if (!r.valid || r.cellStates.size() != mesh.cells.size()) {
+                out.outOfMemory = r.outOfMemory;
                 return failJoined(QStringLiteral("The flow solve failed at t = %1 s: %2").arg(f.timeS, 0, 'f', 3).arg(r.status));
+            }
             f.nozzlePlumeIterations = iterations;
             f.nozzlePlumeConverged = r.converged;
             f.nozzlePlumeReason = eulerConvergenceReasonName(r.convergenceReason);
@@ -357,6 +361,11 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
             }
             if (done < n && cancelled())
                 return failJoined(QStringLiteral("Stopped."));
+            // A worker whose memory ran out leaves its instants unfinished.
+            if (workers.workerRanOutOfMemory()) {
+                out.outOfMemory = true;
+                return failJoined(QString::fromUtf8(FlowWorkers::workerMemoryFailureText()));
+            }
             if (done >= n)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -413,8 +422,10 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
                                         });
         if (startUp.stopped)
             return fail(QStringLiteral("Stopped."));
-        if (!startUp.ok)
+        if (!startUp.ok) {
+            out.outOfMemory = startUp.outOfMemory;
             return fail(startUp.error);
+        }
         const double gamma = nozzleGamma > 0.0 ? nozzleGamma : startUp.gamma;
         for (const std::vector<EulerCellState>& cells : startUp.cells)
             largest = std::max(largest, flowPictureMachMaximum(cells, gamma));

@@ -87,7 +87,9 @@ struct BurnVideoResult {
     // The system's own words behind `error` where it gave some (a frame that could not be saved, a
     // frame buffer the encoder would not give), for a caller that reports them beside it.
     QString failureReason;
-    bool outOfMemory = false;  // the error was the memory running out (loading or running the encoder)
+    // The error was the memory running out: loading or running the encoder, a solve, or the port
+    // workers refused their stacks.
+    bool outOfMemory = false;
     QString videoPath;
     QString metadataPath;
     int nozzlePlumeCells = 0;

@@ -36,6 +36,7 @@ BurnVideoStartUp solveBurnVideoStartUp(const FlowfieldMesh& mesh, const Flowfiel
         if (why.isEmpty())
             why = r.status;
         out.error = QStringLiteral("The start-up solve did not complete: ") + why;
+        out.outOfMemory = r.outOfMemory;
         return out;
     }
     for (const TransientFrame& f : r.frames) {

@@ -19,6 +19,7 @@ struct BurnVideoStartUp {
     bool ok = false;
     bool stopped = false;
     QString error;  // "The start-up solve did not complete: ..." when not ok and not stopped
+    bool outOfMemory = false;  // the march that did not complete ran out of memory
     std::vector<std::vector<EulerCellState>> cells;
     std::vector<double> times;
     double gamma = 0.0;

@@ -135,7 +135,8 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
     if (!startLaunchPortWorkers(project, solve, settings, flow, shared, workers) ||
         !startLaunchAirWorker(project, solve, settings, flow, shared, workers)) {
         workers.stopAndJoin();
-        return failed(flow, QString::fromUtf8(FlowWorkers::startFailureText()));
+        flow.outOfMemory = workers.ranOutOfMemory();
+        return failed(flow, QString::fromUtf8(workers.startFailureText()));
     }
     const int portTarget = flow.solid && flow.portThroatX > 0.0 ? n : 0;
     const int airCount = int(flow.airFlows.size());
@@ -181,6 +182,7 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
         }
         if (!r.valid || r.cellStates.size() != cells) {
             workers.stopAndJoin();
+            flow.outOfMemory = r.outOfMemory;
             return failed(flow, QStringLiteral("The nozzle-and-plume solve failed at t = %1 s: %2")
                                     .arg(instant.time, 0, 'f', 3)
                                     .arg(r.status));
@@ -212,6 +214,12 @@ LaunchFlow solveLaunchFlowWithLimits(const ProjectData& project, const EngineSol
     // The workers finish their lists while the calling thread polls.
     if (workers.anyStarted()) {
         while (shared.portsDone.load() < portTarget || shared.airDone.load() < airCount) {
+            // A worker whose memory ran out leaves its instants or Mach numbers unfinished.
+            if (workers.workerRanOutOfMemory()) {
+                workers.stopAndJoin();
+                flow.outOfMemory = true;
+                return failed(flow, QString::fromUtf8(FlowWorkers::workerMemoryFailureText()));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             if (progress && !progress(n, n, QStringLiteral("ports %1 of %2; air %3 of %4")
                                                   .arg(shared.portsDone.load())

@@ -66,6 +66,7 @@ struct LaunchAirFlow {
 struct LaunchFlow {
     bool ok = false;
     QString message;
+    bool outOfMemory = false;  // the message is memory that ran out (a worker refused its stack, a solve)
     bool solid = false;
     FlowfieldMesh nozzleMesh;
     double nozzleGamma = 0.0;

@@ -5,6 +5,7 @@
 #include "platform/picture_file.h"
 #include "platform/processor_count.h"
 #include "platform/process_scratch.h"
+#include "platform/thread_stack_room.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -116,17 +118,28 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
         }
     };
 
+    // The video goes on with the workers that started; it is refused only where none did.
     std::vector<std::thread> workers;
     const int wanted = flightVideoWorkerCount(usableProcessorCount());
     bool startFailed = false;
+    bool outOfMemory = false;
     try {
+        workers.reserve(static_cast<std::size_t>(wanted));
         for (int k = 0; k < wanted; ++k)
             workers.emplace_back(work);
     } catch (const std::system_error&) {
         startFailed = workers.empty();
+        // Asked while the started workers still hold their stacks: the C library says EAGAIN both
+        // for a stack it could not map and for a limit on the user's threads.
+        outOfMemory = !threadStackFitsNow();
+    } catch (const std::bad_alloc&) {
+        startFailed = workers.empty();
+        outOfMemory = true;
     }
     if (startFailed)
-        return refused(QStringLiteral("The video could not start its worker threads."));
+        return refused(outOfMemory ? QStringLiteral("The video could not start its worker threads: the memory this "
+                                                    "process may use ran out.")
+                                   : QStringLiteral("The video could not start its worker threads."));
     while (done.load() < count && !failed.load() && !stop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (progress) {

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace thlm {
@@ -167,8 +170,26 @@ bool& programStarted()
     return started;
 }
 
+// The last word of a run that ends is one thread's: a thread that fails while another already
+// reports (workers whose memory ran out at the same moment) waits for that one to end the process,
+// which it does at once, instead of writing its report into the other's. It waits five seconds at
+// most, in case the one reporting is held up, and then gives its own. The thread that reports may
+// come back here (a signal while it writes) and goes on. Only system calls: a signal handler calls it.
+void takeTheLastWord()
+{
+    static std::atomic<long> reporter{0};
+    const long self = ::syscall(SYS_gettid);
+    long none = 0;
+    if (reporter.compare_exchange_strong(none, self) || none == self)
+        return;
+    const timespec tick{0, 10 * 1000 * 1000};
+    for (int waited = 0; waited < 500; ++waited)
+        ::nanosleep(&tick, nullptr);
+}
+
 [[noreturn]] void endOutOfMemory(bool flushStandardOutput)
 {
+    takeTheLastWord();
     // Standard output's buffer is left where the stream's lock may be held (a signal handler).
     if (flushStandardOutput)
         std::fflush(stdout);
@@ -266,6 +287,7 @@ void onExitBeforeTheProgramStarted()
 
 [[noreturn]] void endOnLastResort()
 {
+    takeTheLastWord();
     const char* what = "an exception of an unknown kind";
     if (const std::exception_ptr escaped = std::current_exception()) {
         try {

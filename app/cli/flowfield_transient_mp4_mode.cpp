@@ -7,6 +7,7 @@
 #include "app/modekit/cli_name_tables.h"
 #include "app/modekit/cli_options.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"
@@ -121,7 +122,7 @@ int runFlowfieldTransientMp4Mode(const CliContext& context)
         seed.maxIterations = 200000;
         seed.tolerance = 1e-4;
         seed.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
-        const EulerSolverResult seeded = solveEuler(mesh, study.reference, seed);
+        const EulerSolverResult seeded = unlessOutOfMemory(solveEuler(mesh, study.reference, seed));
         if (seeded.valid && seeded.cellStates.size() == mesh.cells.size()) {
             steady.initialState = seeded.cellStates;
             transient.initialConditionMode = TransientInitialConditionMode::WarmStartPreviousSteady;
@@ -140,11 +141,13 @@ int runFlowfieldTransientMp4Mode(const CliContext& context)
         print("  transient BLOCKED: " + run.eligibility.message.toStdString() + "\n  RESULT: DONE (blocked; no MP4 by design)\n");
         return 0;
     }
-    print("  transient: " + std::string(run.diverged ? "DIVERGED" : "ran") + " steps="
-          + std::to_string(run.physicalStepsCompleted) + " final_time=" + num(run.finalPhysicalTimeS) + "s"
+    print("  transient: " + std::string(run.diverged ? "DIVERGED" : run.outOfMemory ? "OUT OF MEMORY" : "ran")
+          + " steps=" + std::to_string(run.physicalStepsCompleted) + " final_time=" + num(run.finalPhysicalTimeS) + "s"
           + " frames=" + std::to_string(run.savedFrameCount) + " backend_used="
           + eulerExecutionBackendName(run.backendUsed).toStdString() + (run.gpuResidentMarchUsed ? "/gpu-march" : "/cpu-march")
           + "\n");
+    // A march given up for memory is not the run that was asked for: no video of part of it.
+    endWhereMemoryRanOut(run);
     if (run.savedFrameCount < 1 || run.frames.empty()) {
         print("  RESULT: ERROR (no frames to encode)\n");
         printFailureReason(QStringLiteral("[flowfield-transient-mp4] The transient solve saved no frame, so there is nothing to encode."));

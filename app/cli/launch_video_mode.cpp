@@ -128,7 +128,7 @@ int runLaunchVideoMode(const CliContext& context)
     if (instants >= 1) {
         auto solvedFlow = std::make_shared<LaunchFlow>(solveLaunchFlow(project, result, flow, printLaunchFlowProgress));
         if (!solvedFlow->ok)
-            return refuse(solvedFlow->message);
+            return refuse(videoToolFailureText(solvedFlow->message, solvedFlow->outOfMemory, context.mode));
         printText(kTag + QStringLiteral("flow: %1 instants, nozzle and plume converged %2, port %3/%4\n")
                              .arg(solvedFlow->instants.size())
                              .arg(solvedFlow->nozzleConverged)

@@ -5,6 +5,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/modekit/ladder_options.h"
 #include "app/modekit/ladder_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
@@ -269,6 +270,8 @@ int runTransientLadderMode(const CliContext& context)
         const auto t0 = std::chrono::steady_clock::now();
         const TransientSolveResult r =
             solveEulerTransientResident(mesh, study.reference, s, t, {}, {}, flowfieldMetalResidentOps());
+        // A rung whose march ran out of memory neither diverged nor stayed stable.
+        endWhereMemoryRanOut(r);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
         const int cells = static_cast<int>(mesh.cells.size());

@@ -1,6 +1,7 @@
 #include "app/cli/transient_mp4_render.h"
 
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "export/video/flowfield_mp4.h"
 #include "export/video/mp4_inspection.h"
@@ -153,6 +154,8 @@ int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, F
     const FlowfieldMp4Result video = flowfieldEncodeTransientMp4(frames.path(), written, times, settings, outputPath, metadata);
     if (!video.ok) {
         print("  ENCODE FAILED: " + video.error.toStdString() + "\n");
+        // The encoder short of memory is no video that failed its validation: the run ends as memory.
+        endWhereMemoryRanOut(video);
         print(encoderExists ? "  RESULT: ERROR\n" : "  RESULT: SKIP (no video encoder)\n");
         if (encoderExists)
             printFailureReason(QStringLiteral("[flowfield-transient-mp4] The video could not be encoded: %1").arg(video.error));

@@ -2,6 +2,7 @@
 
 #include "app/modekit/flowfield_cli_support.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_solver.h"
@@ -245,8 +246,8 @@ void runThroatStudyCase(const ThroatStudyContext& context, const QString& caseNa
         warmUsed ? TransientInitialConditionMode::WarmStartPreviousSteady : TransientInitialConditionMode::ColdStartAmbient;
 
     const auto start = std::chrono::steady_clock::now();
-    const TransientSolveResult r =
-        solveEulerTransientResident(mesh, context.reference, s, t, {}, {}, flowfieldMetalResidentOps());
+    const TransientSolveResult r = unlessOutOfMemory(
+        solveEulerTransientResident(mesh, context.reference, s, t, {}, {}, flowfieldMetalResidentOps()));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     QString text = QStringLiteral("  === ") + caseName + QStringLiteral(" [")

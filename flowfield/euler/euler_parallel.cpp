@@ -1,5 +1,7 @@
 #include "flowfield/euler/euler_parallel.h"
 
+#include "platform/thread_stack_room.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -98,6 +100,15 @@ EulerWorkerGroup::EulerWorkerGroup(int threads) : threads_(std::clamp(threads, 1
     try {
         for (int slot = 1; slot < threads_; ++slot)
             workers_.emplace_back([this] { workerLoop(); });
+    } catch (const std::system_error&) {
+        // Asked while the started workers still hold their stacks: the C library says EAGAIN both
+        // for a stack it could not map and for a limit on the user's threads.
+        const bool stackRefused = !threadStackFitsNow();
+        stopAndJoin();
+        if (stackRefused)
+            throw std::system_error(std::make_error_code(std::errc::not_enough_memory),
+                                    "a worker thread was refused its stack");
+        throw;
     } catch (...) {
         stopAndJoin();
         throw;

@@ -75,7 +75,8 @@ private:
 // threads.
 class EulerWorkerGroup final : public EulerFanOut {
 public:
-    // Raises std::system_error when a worker cannot be started; the started ones are joined first.
+    // Raises std::system_error when a worker cannot be started, with the code not_enough_memory
+    // where it was refused its stack; the started ones are joined first.
     explicit EulerWorkerGroup(int threads);
     ~EulerWorkerGroup() override;
     EulerWorkerGroup(const EulerWorkerGroup&) = delete;

@@ -16,9 +16,13 @@ QString megabytes(std::uint64_t bytes)
     return QString::number(static_cast<double>(bytes) / 1048576.0, 'f', 0);
 }
 
-void failWith(EulerSolveContext& ctx, const QString& sentence)
+// A solve refused before its march, or whose march was given up: nothing was marched, whatever
+// reason the march had set before it was given up.
+void failWith(EulerSolveContext& ctx, const QString& sentence, bool outOfMemory = false)
 {
     ctx.result.marched = false;
+    ctx.result.convergenceReason = EulerConvergenceReason::NotMarched;
+    ctx.result.outOfMemory = outOfMemory;
     blockEulerSolve(ctx, sentence);
 }
 
@@ -48,11 +52,18 @@ EulerSolverResult runSolve(EulerSolveContext& ctx)
             else
                 fan = std::make_unique<EulerWorkerGroup>(ctx.threads);
         } catch (const std::system_error& e) {
-            failWith(ctx, QStringLiteral("The Parallel CPU march could not start its %1 worker threads (%2); the solve "
-                                         "was not run. Use the Serial CPU backend, or retry when the system has threads "
-                                         "to spare.")
-                              .arg(ctx.threads - 1)
-                              .arg(QString::fromLocal8Bit(e.what())));
+            if (e.code() == std::errc::not_enough_memory)
+                failWith(ctx, QStringLiteral("The Parallel CPU march could not start its %1 worker threads: the memory "
+                                             "this process may use ran out; the solve was not run. Use the Serial CPU "
+                                             "backend, or reduce the cell count.")
+                                  .arg(ctx.threads - 1),
+                         true);
+            else
+                failWith(ctx, QStringLiteral("The Parallel CPU march could not start its %1 worker threads (%2); the "
+                                             "solve was not run. Use the Serial CPU backend, or retry when the system "
+                                             "has threads to spare.")
+                                  .arg(ctx.threads - 1)
+                                  .arg(QString::fromLocal8Bit(e.what())));
             return std::move(ctx.result);
         }
         prepareEulerMarch(ctx, *fan);
@@ -63,7 +74,8 @@ EulerSolverResult runSolve(EulerSolveContext& ctx)
     } catch (const std::bad_alloc&) {
         failWith(ctx, QStringLiteral("The steady march could not allocate its working memory for %1 cells; the solve was "
                                      "not run. Reduce the cell count.")
-                          .arg(mesh.cells.size()));
+                          .arg(mesh.cells.size()),
+                 true);
     } catch (const std::system_error& e) {
         failWith(ctx, QStringLiteral("A CPU worker thread could not be started during the march (%1); the solve was "
                                      "stopped and its field discarded. Use the Serial CPU backend, or retry when the "

@@ -273,6 +273,9 @@ struct EulerSolverResult {
     bool converged = false;  // after the mass-balance gate
     bool marched = false;    // a steady pseudo-time march was run
     bool physical = false;   // valid with no non-physical cell in the state it holds
+    // The solve was refused, or its field discarded, because the memory it needed ran out (its
+    // working memory or its worker threads' stacks); `status` says so.
+    bool outOfMemory = false;
     QString status;
     QString sourceModel;
     double gamma = 0.0;

@@ -356,6 +356,9 @@ QString transientFrameSequenceMetadataText(const TransientSolveResult& r, const 
                       : QStringLiteral("first-order inviscid transient preview")));
     if (r.diverged)
         line(QStringLiteral("run_status=DIVERGED at step %1; frames after that step were discarded").arg(r.firstBadStep));
+    else if (r.outOfMemory)
+        line(QStringLiteral("run_status=stopped after step %1: the memory this process may use ran out")
+                 .arg(r.physicalStepsCompleted));
     else if (r.canceled)
         line(QStringLiteral("run_status=canceled before the requested stop condition"));
     else

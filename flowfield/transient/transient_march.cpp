@@ -165,11 +165,15 @@ void failRun(TransientSolveResult& r, const QString& why)
     r.failureReason = why;
 }
 
-QString memoryFailure(std::int64_t steps)
+// Memory that ran out is no divergence: the run is given up as such, with what it saved.
+void failRunOutOfMemory(TransientSolveResult& r, std::int64_t steps)
 {
-    return QStringLiteral("Transient march ran out of memory after %1 physical step(s); the frames saved so far are "
-                          "kept.")
-        .arg(steps);
+    r.valid = false;
+    r.diverged = false;
+    r.outOfMemory = true;
+    r.failureReason = QStringLiteral("Transient march ran out of memory after %1 physical step(s); the frames saved so "
+                                     "far are kept.")
+                          .arg(steps);
 }
 
 // Set-up steps 7 and 8: wall distances, seeds and the turbulence account. False ends the run.
@@ -829,7 +833,7 @@ void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, dou
     }
     r.physicalStepsCompleted = s;
     r.finalPhysicalTimeS = t;
-    r.diverged = failed;
+    r.diverged = failed && !r.outOfMemory;
     if (s == 0 || r.maxDtUsedS <= 0.0) {
         r.minDtUsedS = 0.0;
         r.maxDtUsedS = 0.0;
@@ -855,6 +859,11 @@ void finishRun(March& m, const FlowfieldSolution& reference, std::int64_t s, dou
                     .arg(r.stepsWithRetry)
                     .arg(r.stepRetriesTotal)
                     .arg(r.worstStepRetries));
+        else if (r.outOfMemory)
+            r.warnings.push_back(QStringLiteral("Transient step controller engaged: %1 earlier physical step(s) used dt "
+                                                "reduction (%2 total) before the memory ran out.")
+                                     .arg(r.stepsWithRetry)
+                                     .arg(r.stepRetriesTotal));
         else
             r.warnings.push_back(QStringLiteral("Transient step controller engaged: %1 earlier physical step(s) used dt "
                                                 "reduction (%2 total) before the run diverged. The sub-stepping did not "
@@ -1257,12 +1266,12 @@ TransientSolveResult march(const FlowfieldMesh& mesh, const FlowfieldSolution& r
         runLoop(m, onStep, cancelRequested, s, t, last);
     } catch (const std::bad_alloc&) {
         m.U0 = {};
-        failRun(r, memoryFailure(s));
+        failRunOutOfMemory(r, s);
     }
     try {
         finishRun(m, reference, s, t, last, s > 0, device);
     } catch (const std::bad_alloc&) {
-        failRun(r, memoryFailure(s));
+        failRunOutOfMemory(r, s);
         r.status = r.failureReason;
     }
     return r;
@@ -1280,7 +1289,7 @@ TransientSolveResult solveEulerTransient(const FlowfieldMesh& mesh, const Flowfi
     try {
         march(mesh, reference, steady, transient, onStep, bindings, cancelRequested, nullptr, r);
     } catch (const std::bad_alloc&) {
-        failRun(r, memoryFailure(r.physicalStepsCompleted));
+        failRunOutOfMemory(r, r.physicalStepsCompleted);
         r.status = r.failureReason;
     }
     return r;
@@ -1298,7 +1307,7 @@ TransientSolveResult solveEulerTransientResident(const FlowfieldMesh& mesh, cons
     try {
         march(mesh, reference, steady, transient, onStep, bindings, cancelRequested, &ops, r);
     } catch (const std::bad_alloc&) {
-        failRun(r, memoryFailure(r.physicalStepsCompleted));
+        failRunOutOfMemory(r, r.physicalStepsCompleted);
         r.status = r.failureReason;
     }
     return r;

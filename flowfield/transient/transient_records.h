@@ -177,6 +177,9 @@ struct TransientSolveResult {
     double maxCflObserved = 0.0;
     bool diverged = false;
     bool canceled = false;
+    // The run was given up because the memory it needed ran out: no divergence, `failureReason`
+    // says so.
+    bool outOfMemory = false;
     QString failureReason;
     std::int64_t firstBadStep = -1;
     std::int64_t firstBadCell = -1;

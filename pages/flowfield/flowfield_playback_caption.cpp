@@ -68,6 +68,8 @@ QString transientFrameValidationNote(const TransientSolveResult& r)
     QString note = QStringLiteral("not validated unsteady CFD");
     if (r.diverged)
         note += QStringLiteral("; run DIVERGED \u2014 frames after step %1 were discarded").arg(r.firstBadStep);
+    else if (r.outOfMemory)
+        note += QStringLiteral("; run stopped after step %1: the memory ran out").arg(r.physicalStepsCompleted);
     else if (r.canceled)
         note += QStringLiteral("; run canceled before its stop condition");
     return note;

@@ -727,7 +727,8 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
         text = text.trimmed();
         if (f.runNoteLabel) {
             f.runNoteLabel->setText(text);
-            f.runNoteLabel->setStyleSheet(r.diverged ? QStringLiteral("color:#b3261e;") : QStringLiteral("color:#1a7f37;"));
+            f.runNoteLabel->setStyleSheet(r.diverged || r.outOfMemory ? QStringLiteral("color:#b3261e;")
+                                                                      : QStringLiteral("color:#1a7f37;"));
             f.runNoteLabel->show();
         }
         setStatus(text);

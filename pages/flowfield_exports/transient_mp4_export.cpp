@@ -58,9 +58,12 @@ FlowfieldMp4Metadata transientMp4ExportMetadata(const TransientSolveResult& r, c
     if (!r.gpuLastFailure.isEmpty())
         m.append({QStringLiteral("gpu_fallback_reason"), r.gpuLastFailure});
     m.append({QStringLiteral("final_physical_time_s"), QString::number(r.finalPhysicalTimeS, 'e', 6)});
-    m.append({QStringLiteral("run_status"), r.diverged   ? QStringLiteral("DIVERGED at step %1").arg(r.firstBadStep)
-                                            : r.canceled ? QStringLiteral("canceled before the requested stop")
-                                                         : QStringLiteral("completed")});
+    m.append({QStringLiteral("run_status"),
+              r.diverged      ? QStringLiteral("DIVERGED at step %1").arg(r.firstBadStep)
+              : r.outOfMemory ? QStringLiteral("stopped after step %1: the memory this process may use ran out")
+                                    .arg(r.physicalStepsCompleted)
+              : r.canceled    ? QStringLiteral("canceled before the requested stop")
+                              : QStringLiteral("completed")});
     m.append({QStringLiteral("validation_status"),
               QStringLiteral("preliminary first-order transient preview; not validated unsteady CFD")});
     return m;

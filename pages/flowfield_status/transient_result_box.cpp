@@ -18,7 +18,9 @@ QString transientResultBoxHtml(const TransientSolveResult& run, int displayedFra
     const TransientFrame& frame = run.frames[static_cast<std::size_t>(i)];
     QString rows;
     rows += verificationRowHtml(QStringLiteral("Result state"),
-                                run.diverged ? QStringLiteral("diverged") : QStringLiteral("transient playback active"));
+                                run.diverged      ? QStringLiteral("diverged")
+                                : run.outOfMemory ? QStringLiteral("stopped: the memory ran out")
+                                                  : QStringLiteral("transient playback active"));
     rows += verificationRowHtml(QStringLiteral("Displayed frame"),
                                 QStringLiteral("%1 / %2, t = %3 s, step %4")
                                     .arg(QString::number(i + 1), QString::number(n), expText(frame.physicalTimeS, 4),

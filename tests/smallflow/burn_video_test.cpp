@@ -610,7 +610,9 @@ TEST(BurnVideoExport, HybridMakesANozzleOnlyVideo)
     EXPECT_TRUE(sidecarValue(r.metadataPath, QStringLiteral("port_cells")).isEmpty());
 }
 
-// A stop or a refusal at each stage returns with every started worker joined.
+// A stop or a refusal at each stage returns with every started worker joined; port workers refused
+// their stacks, or whose memory runs out as they solve, are memory that ran out, said as such, and
+// only those refusals are.
 TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
 {
     if (!flowfieldMp4EncoderAvailable())
@@ -623,6 +625,8 @@ TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
         int startable;
         const char* stopAt;  // a part of the progress text that answers false; null: never
         const char* error;   // the start of the error
+        bool refusedTheirMemory = false;
+        bool workersRunOutOfMemory = false;
     } cases[] = {
         {"a nozzle-and-plume instant", {}, -1, "nozzle and plume t = ", "Stopped."},
         {"waiting for the ports",
@@ -636,6 +640,12 @@ TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
         {"the start-up", [](BurnVideoSettings& s) { s.startUpFrames = 2; }, -1, "start-up t = ", "Stopped."},
         {"the frames", {}, -1, "rendered frame ", "Stopped."},
         {"no port worker can start", {}, 0, nullptr, "The flow workers could not be started."},
+        {"no port worker has a stack", {}, 0, nullptr,
+         "The flow workers could not be started: the memory this process may use ran out.", true},
+        {"the second port worker has no stack", [](BurnVideoSettings& s) { s.threads = 2; }, 1, nullptr,
+         "The flow workers could not be started: the memory this process may use ran out.", true},
+        {"the port workers' memory runs out", {}, -1, nullptr,
+         "A flow worker stopped: the memory this process may use ran out.", false, true},
         {"the memory rule", [](BurnVideoSettings& s) { s.startUpFrames = 2000000; }, -1, nullptr, "The video would keep "},
     };
     for (const auto& c : cases) {
@@ -650,10 +660,11 @@ TEST(BurnVideoExport, EveryStopAndRefusalJoinsAllWorkers)
                 return false;
             }
             return true;
-        }, FlowWorkerLimits{c.startable, &running});
+        }, FlowWorkerLimits{c.startable, &running, c.refusedTheirMemory, c.workersRunOutOfMemory});
         EXPECT_TRUE(reached) << c.stage;
         EXPECT_FALSE(r.ok) << c.stage;
         EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(c.error))) << c.stage << ": " << r.error.toStdString();
+        EXPECT_EQ(r.outOfMemory, c.refusedTheirMemory || c.workersRunOutOfMemory) << c.stage;
         EXPECT_EQ(running.load(), 0) << c.stage;
     }
 }

@@ -225,7 +225,8 @@ TEST(LaunchFlowSolve, HybridSolvesNoPorts)
     EXPECT_TRUE(texts[0].contains(QStringLiteral("; ports 0 of 0; air 0 of 0"))) << texts[0].toStdString();
 }
 
-// A stop or a refused thread at each stage ends the call with every started worker joined.
+// A stop, a refused thread or a worker whose memory ran out, at each stage, ends the call with
+// every started worker joined, memory that ran out said as such.
 TEST(LaunchFlowSolve, EveryStopAndRefusedWorkerJoinsAll)
 {
     const test::SolvedMotor& k = solvedKnsbRocket();
@@ -238,11 +239,17 @@ TEST(LaunchFlowSolve, EveryStopAndRefusedWorkerJoinsAll)
         int startable;
         const char* stopAt;  // the progress text that answers false; null: never
         const char* message;
+        bool refusedTheirMemory = false;
+        bool workersRunOutOfMemory = false;
     } cases[] = {
         {"after the first nozzle instant", -1, "t = ", "Stopped."},
         {"while waiting for the ports and the air", -1, "ports ", "Stopped."},
         {"no worker can start", 0, nullptr, "The flow workers could not be started."},
         {"the air worker cannot start", 1, nullptr, "The flow workers could not be started."},
+        {"the air worker has no stack", 1, nullptr,
+         "The flow workers could not be started: the memory this process may use ran out.", true},
+        {"the workers' memory runs out", -1, nullptr, "A flow worker stopped: the memory this process may use ran out.",
+         false, true},
     };
     for (const auto& c : cases) {
         std::atomic<int> running{0};
@@ -253,10 +260,11 @@ TEST(LaunchFlowSolve, EveryStopAndRefusedWorkerJoinsAll)
                 return false;
             }
             return true;
-        }, FlowWorkerLimits{c.startable, &running});
+        }, FlowWorkerLimits{c.startable, &running, c.refusedTheirMemory, c.workersRunOutOfMemory});
         EXPECT_TRUE(reached) << c.stage;
         EXPECT_FALSE(flow.ok) << c.stage;
         EXPECT_EQ(flow.message.toStdString(), c.message) << c.stage;
+        EXPECT_EQ(flow.outOfMemory, c.refusedTheirMemory || c.workersRunOutOfMemory) << c.stage;
         EXPECT_EQ(running.load(), 0) << c.stage;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "app/window/main_window.h"
+#include "app/modekit/memory_outcome.h"
 #include "export/video/flowfield_mp4.h"
 #include "flowfield/euler/euler_settings.h"
 #include "flowfield/transient/transient_march.h"
@@ -58,7 +59,8 @@ FlowfieldSolveOutput flowfieldMp4GuiMicroSolve(FlowfieldSolution& reference)
     t.maxPhysicalSteps = 60;
     t.saveEveryN = 2;
     t.maxSavedFrames = 40;
-    output.transientResult = solveEulerTransient(output.mesh, study.reference, output.solverSettings, t, {}, {});
+    output.transientResult =
+        unlessOutOfMemory(solveEulerTransient(output.mesh, study.reference, output.solverSettings, t, {}, {}));
     return output;
 }
 

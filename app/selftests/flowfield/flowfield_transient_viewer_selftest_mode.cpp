@@ -7,6 +7,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/report_pieces.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 #include "flowfield/euler/euler_reference_check.h"
 #include "flowfield/euler/euler_state.h"
 #include "flowfield/transient/transient_march.h"
@@ -287,7 +288,7 @@ void reportTurbulenceFrames(bool& ok, const FlowfieldStudyCase& study, const Flo
     t.saveEveryN = 80;
     t.maxSavedFrames = 4;
     t.recordStepHistory = true;
-    const TransientSolveResult run = solveEulerTransient(mesh, study.reference, sst, t, {}, {});
+    const TransientSolveResult run = unlessOutOfMemory(solveEulerTransient(mesh, study.reference, sst, t, {}, {}));
     const std::size_t cells = mesh.cells.size();
     const bool stored = run.valid && !run.frames.empty() && run.frames.back().k.size() == cells
                         && run.frames.back().omega.size() == cells && run.frames.back().muT.size() == cells;
@@ -330,7 +331,7 @@ int runFlowfieldTransientViewerSelftestMode(const CliContext&)
     t.saveEveryN = 1;
     t.maxSavedFrames = 8;
     t.recordStepHistory = true;
-    const TransientSolveResult run = solveEulerTransient(mesh, study.reference, inviscid, t, {}, {});
+    const TransientSolveResult run = unlessOutOfMemory(solveEulerTransient(mesh, study.reference, inviscid, t, {}, {}));
 
     printText(QStringLiteral("[flowfield-transient-viewer-selftest]\n"));
     bool ok = true;

@@ -2,6 +2,7 @@
 // raster and overlay caches read through its render counters around exports.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -42,7 +44,8 @@ ViewerFixture viewerFixture()
     f.mesh = viewerMesh(f.study, 80, 32);
     f.settings = flowfieldStudyEulerSettings(f.study, 200);
     f.settings.backend = EulerExecutionBackend::SerialCpu;
-    f.result = solveEuler(f.mesh, f.study.reference, f.settings);
+    // The field every check draws: one the memory was refused for ends the mode in its memory failure.
+    f.result = unlessOutOfMemory(solveEuler(f.mesh, f.study.reference, f.settings));
     return f;
 }
 
@@ -69,7 +72,10 @@ bool nearRelative(double a, double b)
 int runFlowfieldViewerPerfSelftestMode(const CliContext&)
 {
     bool ok = true;
-    const auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
+    const auto check = [&](const char* label, bool pass, const QString& reason = QString()) {
+        reportCheck(ok, QString::fromUtf8(label), pass, reason);
+    };
+    bool memoryRefused = false;
     const ViewerFixture f = viewerFixture();
     printText(QStringLiteral("[flowfield-viewer-perf-selftest]\n"));
     printText(QStringLiteral("  mesh: %1 cells (large steady field)\n").arg(f.mesh.cells.size()));
@@ -132,7 +138,7 @@ int runFlowfieldViewerPerfSelftestMode(const CliContext&)
     const FlowfieldMesh half = viewerMesh(f.study, std::max(8, 80 / 2), std::max(4, 32 / 2));
     EulerSolverSettings shortSettings = f.settings;
     shortSettings.maxIterations = 60;
-    const EulerSolverResult halfResult = solveEuler(half, f.study.reference, shortSettings);
+    const EulerSolverResult halfResult = unlessOutOfMemory(solveEuler(half, f.study.reference, shortSettings));
     check("resize: the two meshes really differ (node count)", half.valid && half.nodes.size() != f.mesh.nodes.size());
     resized.setEulerField(halfResult, half);
     check("resize: re-solving a resized domain auto-fits (stale zoom cleared)", !resized.hasCustomCenter());
@@ -163,7 +169,10 @@ int runFlowfieldViewerPerfSelftestMode(const CliContext&)
         largeRun.backend = EulerExecutionBackend::MetalGpu;
         largeRun.maxIterations = 40;
         const EulerSolverResult largeResult = solveEuler(large, f.study.reference, largeRun);
-        check("large-mesh: ~1M-cell bounded solve produced a renderable field", renderable(largeResult, large));
+        memoryRefused = largeResult.outOfMemory;
+        const bool largeRenderable = renderable(largeResult, large);
+        check("large-mesh: ~1M-cell bounded solve produced a renderable field", largeRenderable,
+              largeRenderable ? QString() : largeResult.status);
         FlowfieldView big;
         big.resize(800, 450);
         big.setSolution(f.study.reference);
@@ -191,6 +200,10 @@ int runFlowfieldViewerPerfSelftestMode(const CliContext&)
               "(retained-image architecture holds at ~1M cells)",
               first && second && big.counters().scalarRasterBuilds < 2);
     }
+    // The large solve refused the memory it needed fails its check with the solve's sentence; the
+    // run then ends in its memory failure, which is no finding on the picture, in place of its result.
+    if (memoryRefused)
+        throw std::bad_alloc();
     printText(ok ? QStringLiteral("RESULT: PASS\n") : QStringLiteral("RESULT: FAIL\n"));
     return ok ? 0 : 2;
 }
@@ -274,7 +287,7 @@ int runFlowfieldViewerOverlaySelftestMode(const CliContext&)
 
     EulerSolverSettings longer = f.settings;
     longer.maxIterations = 400;
-    const EulerSolverResult r4 = solveEuler(f.mesh, f.study.reference, longer);
+    const EulerSolverResult r4 = unlessOutOfMemory(solveEuler(f.mesh, f.study.reference, longer));
     view.resetCounters();
     view.setEulerField(r4, f.mesh);
     view.addTraceSeed(middle.x, middle.r);

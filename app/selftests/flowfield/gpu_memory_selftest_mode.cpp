@@ -4,6 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "engine/engine_profile.h"
 #include "export/transient_result_json.h"
@@ -366,7 +367,8 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
     ts.frameIntervalS = 0.0;
     ts.initialConditionMode = TransientInitialConditionMode::ColdStartAmbient;
     ts.testForceGpuBudgetTrip = true;
-    const TransientSolveResult blocked = solveEulerTransient(mesh, study.reference, transientSteady, ts, {}, {});
+    const TransientSolveResult blocked =
+        unlessOutOfMemory(solveEulerTransient(mesh, study.reference, transientSteady, ts, {}, {}));
     const QJsonObject bj = transientSolveResultToJson(blocked);
     const QString blockMessage = blocked.backend.blockedReason.isEmpty() ? blocked.status : blocked.backend.blockedReason;
     printText(QStringLiteral("  transient over-budget solve: blocked=%1 valid=%2 reason=%3\n")
@@ -408,7 +410,8 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
     sstSteady.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
     sstSteady.viscous = true;
     sstSteady.transport = transport;
-    const TransientSolveResult sst = solveEulerTransient(mesh, study.reference, sstSteady, ts, {}, {});
+    const TransientSolveResult sst =
+        unlessOutOfMemory(solveEulerTransient(mesh, study.reference, sstSteady, ts, {}, {}));
     const QJsonObject sj = transientSolveResultToJson(sst);
     const QJsonObject st = sj.value(QStringLiteral("turbulence")).toObject();
     const QString sstActual = st.value(QStringLiteral("actual_model")).toString();

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -28,7 +29,9 @@ QString yes(bool b)
 int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
 {
     bool ok = true;
-    auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
+    auto check = [&](const char* label, bool pass, const QString& reason = QString()) {
+        reportCheck(ok, QString::fromUtf8(label), pass, reason);
+    };
     printText(QStringLiteral("[flowfield-large-solve-ladder-selftest]\n"));
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     auto meshOf = [&study](int axial, int radial) {
@@ -38,6 +41,10 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         return generateAxisymmetricMesh(study.project, study.result, study.profile, m);
     };
     bool targeting = true, indexSafe = true, increasing = true, allValid = true, allMarched = true;
+    // Why the first rung that failed a check failed, in the solve's own words; and whether a solve
+    // was refused the memory it needed.
+    QString invalidReason, notMarchedReason;
+    bool memoryRefused = false;
     std::uint64_t previous = 0;
     for (const int target : {20000, 80000, 200000}) {
         const int radial = std::max(8, static_cast<int>(std::lround(std::sqrt(target / 2.5))));
@@ -45,6 +52,8 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         const FlowfieldMesh mesh = meshOf(axial, radial);
         if (!mesh.valid) {
             allValid = false;
+            if (invalidReason.isEmpty())
+                invalidReason = QStringLiteral("rung target=%1: %2").arg(target).arg(mesh.statusText);
             continue;
         }
         const int cells = static_cast<int>(mesh.cells.size());
@@ -66,14 +75,20 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         indexSafe = indexSafe && cells > 0 && faces > cells;
         increasing = increasing && estimate > previous;
         previous = estimate;
+        const QString why = QStringLiteral("rung target=%1: %2").arg(target).arg(r.status);
+        if (!r.valid && invalidReason.isEmpty())
+            invalidReason = why;
+        if (r.convergenceReason == static_cast<EulerConvergenceReason>(0) && notMarchedReason.isEmpty())
+            notMarchedReason = why;
+        memoryRefused = memoryRefused || r.outOfMemory;
         allValid = allValid && r.valid;
         allMarched = allMarched && r.convergenceReason != static_cast<EulerConvergenceReason>(0);
     }
     check("cell-count targeting is accurate (within 3% of target)", targeting);
     check("connectivity is index-safe (faces > cells > 0 on every rung)", indexSafe);
     check("resident-GPU memory estimate is strictly increasing with cell count", increasing);
-    check("every rung produced a valid physical steady result", allValid);
-    check("the steady march actually ran on every rung (not NotMarched)", allMarched);
+    check("every rung produced a valid physical steady result", allValid, invalidReason);
+    check("the steady march actually ran on every rung (not NotMarched)", allMarched, notMarchedReason);
 
     const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
     {
@@ -87,18 +102,27 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         s.cfl = 0.5;
         const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
         const bool eligible = r.executionSummary.gpuEligible;
+        memoryRefused = memoryRefused || r.outOfMemory;
+        const QString why = r.valid ? QString() : r.status;
         if (device.available)
             check("SA steady requested on Metal runs on the resident GPU march (SA-noft2, GPU-eligible)",
                   r.valid && r.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras
-                      && r.gpuResidentMarchUsed && eligible);
+                      && r.gpuResidentMarchUsed && eligible,
+                  why);
         else
-            check("SA steady on a non-Metal machine runs on CPU (no device, honest)", r.valid && !r.gpuResidentMarchUsed);
+            check("SA steady on a non-Metal machine runs on CPU (no device, honest)", r.valid && !r.gpuResidentMarchUsed,
+                  why);
         printText(QStringLiteral("    SA steady on Metal request: gpuResidentMarchUsed=%1 gpuEligible=%2 backend=%3\n")
                       .arg(yes(r.gpuResidentMarchUsed), yes(eligible), eulerExecutionBackendName(r.backendUsed)));
     }
     const std::uint64_t sst = flowfieldMetalEstimateResidentBytes(5000000, 10000000, false, true, false, true);
     check("a 5,000,000-cell SST estimate is positive and non-overflowing", sst != 0);
     printText(QStringLiteral("    5,000,000-cell SST working-set estimate = %1 MB\n").arg(sst >> 20));
+    // A solve refused the memory it needed leaves its checks failed, with the solve's sentence;
+    // that is no verdict on the solver paths, so the mode ends in its memory failure in place of
+    // its result.
+    if (memoryRefused)
+        throw std::bad_alloc();
     if (!device.available) {
         printText(QStringLiteral("    [SKIP] over-budget refusal check (no Metal device; the device-memory budget-guard "
                                  "behavior cannot be exercised here)\n"));

@@ -3,6 +3,7 @@
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"
@@ -98,13 +99,13 @@ int runFlowfieldLiveMonitorSelftestMode(const CliContext&)
     transient.saveEveryN = 1;
     transient.maxSavedFrames = 200;
     std::vector<TransientStepRecord> records;
-    const TransientSolveResult run = solveEulerTransient(
+    const TransientSolveResult run = unlessOutOfMemory(solveEulerTransient(
         smallMesh, study.reference, base, transient,
         [&records](const TransientStepRecord& record) {
             records.push_back(record);
             return true;
         },
-        {});
+        {}));
     reportCheck(ok, QStringLiteral("transient micro-run marched and emitted step records"), records.size() >= 10 && run.valid);
     bool health = !records.empty();
     for (const TransientStepRecord& r : records)

@@ -6,6 +6,7 @@
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "export/solve_result_json.h"
 #include "export/transient_result_json.h"
@@ -184,7 +185,7 @@ int runTransientFoundationSelftestMode(const CliContext&)
     auto march = [&](const FlowfieldMesh& m, const EulerSolverSettings& s, const TransientSolveSettings& t,
                      const TransientStepCallback& cb = {}) {
         // The device layer's resident operations: an explicit Metal request marches on the device.
-        return solveEulerTransientResident(m, field, s, t, cb, {}, flowfieldMetalResidentOps());
+        return unlessOutOfMemory(solveEulerTransientResident(m, field, s, t, cb, {}, flowfieldMetalResidentOps()));
     };
     if (device) {
         const TransientSolveResult r24 = march(mesh, s1, t1);
@@ -266,7 +267,7 @@ int runTransientFoundationSelftestMode(const CliContext&)
         step.enabled = true;
         reportCheck(ok, QStringLiteral("time-varying boundary profile blocked"),
                     refused(gate(s0, t0, {step}), R::UnsupportedBoundaryProfile));
-        const TransientSolveResult r33 = solveEulerTransient(mesh, field, s0, t0, {}, {step});
+        const TransientSolveResult r33 = unlessOutOfMemory(solveEulerTransient(mesh, field, s0, t0, {}, {step}));
         reportCheck(ok, QStringLiteral("solver blocks unwired time-varying boundary profile before launch"),
                     r33.blockedBeforeLaunch && r33.eligibility.reason == R::UnsupportedBoundaryProfile);
         BcProfileBinding constant = step;

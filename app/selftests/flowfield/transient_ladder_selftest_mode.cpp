@@ -4,6 +4,7 @@
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"
@@ -47,7 +48,7 @@ int runTransientLadderSelftestMode(const CliContext&)
     base.maxSavedFrames = 6;
     base.saveInitialFrame = true;
     auto run = [&](const EulerSolverSettings& settings, const TransientSolveSettings& t) {
-        return solveEulerTransient(mesh, study.reference, settings, t, {}, {});
+        return unlessOutOfMemory(solveEulerTransient(mesh, study.reference, settings, t, {}, {}));
     };
 
     const TransientSolveResult a = run(s, base);

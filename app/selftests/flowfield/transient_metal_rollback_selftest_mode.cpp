@@ -4,6 +4,7 @@
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
@@ -65,7 +66,8 @@ int runTransientMetalRollbackSelftestMode(const CliContext&)
     metal.backend = EulerExecutionBackend::MetalGpu;
     check("mesh + transport valid", mesh.valid && !mesh.cells.empty() && cpu.transport.valid);
 
-    const TransientSolveResult probe = solveEulerTransient(mesh, study.reference, cpu, coldRun(20, 2), {}, {});
+    const TransientSolveResult probe =
+        unlessOutOfMemory(solveEulerTransient(mesh, study.reference, cpu, coldRun(20, 2), {}, {}));
     const bool probed = probe.valid && probe.minDtUsedS > 0.0;
     check("CPU probe produced a positive dt", probed);
     if (!probed) {
@@ -73,7 +75,8 @@ int runTransientMetalRollbackSelftestMode(const CliContext&)
         return 2;
     }
     auto runMetal = [&](const TransientSolveSettings& t) {
-        return solveEulerTransientResident(mesh, study.reference, metal, t, {}, {}, flowfieldMetalResidentOps());
+        return unlessOutOfMemory(
+            solveEulerTransientResident(mesh, study.reference, metal, t, {}, {}, flowfieldMetalResidentOps()));
     };
 
     TransientSolveSettings cleanSettings = coldRun(40, 4);

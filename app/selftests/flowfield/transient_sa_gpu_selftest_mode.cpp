@@ -3,6 +3,7 @@
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "export/transient_result_json.h"
 #include "flowfield/euler/euler_connectivity.h"
@@ -87,7 +88,7 @@ int runTransientSaGpuSelftestMode(const CliContext&)
     ref.maxPhysicalSteps = 400;
     ref.saveEveryN = 400;
     ref.maxSavedFrames = 4;
-    const TransientSolveResult cpuRef = solveEulerTransient(c.mesh, field, sa, ref, {}, {});
+    const TransientSolveResult cpuRef = unlessOutOfMemory(solveEulerTransient(c.mesh, field, sa, ref, {}, {}));
     const bool developed = cpuRef.valid && !cpuRef.frames.empty() && cpuRef.frames.back().nuTilde.size() == n;
     check("CPU developed an SA field to parity-check against", developed);
     if (!developed) {
@@ -170,7 +171,8 @@ int runTransientSaGpuSelftestMode(const CliContext&)
     ctx.c = nullptr;
 
     auto runMetal = [&](const TransientSolveSettings& t) {
-        return solveEulerTransientResident(c.mesh, field, metal, t, {}, {}, flowfieldMetalResidentOps());
+        return unlessOutOfMemory(
+            solveEulerTransientResident(c.mesh, field, metal, t, {}, {}, flowfieldMetalResidentOps()));
     };
     const TransientSolveResult e2e = runMetal(ref);
     constexpr auto SA = FlowfieldTurbulenceModel::SpalartAllmaras;

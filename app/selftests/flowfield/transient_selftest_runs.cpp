@@ -1,4 +1,5 @@
 #include "app/selftests/flowfield/transient_selftest_runs.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/transient/transient_march.h"
 #include "flowfield/turbulence/viscous_transport.h"
@@ -55,7 +56,7 @@ TransientSolveResult runStabilityTransient(const FlowfieldMesh& mesh, const Flow
     TransientSolveSettings t = shortColdRun(300);
     t.timeStepMode = TransientTimeStepMode::FixedDt;
     t.fixedDtS = dt;
-    return solveEulerTransient(mesh, reference, settings, t, {}, {});
+    return unlessOutOfMemory(solveEulerTransient(mesh, reference, settings, t, {}, {}));
 }
 
 TransientSolveResult runCflLimitedTransient(const FlowfieldMesh& mesh, const FlowfieldSolution& reference,
@@ -63,7 +64,7 @@ TransientSolveResult runCflLimitedTransient(const FlowfieldMesh& mesh, const Flo
 {
     TransientSolveSettings t = shortColdRun(200);
     t.timeStepMode = TransientTimeStepMode::CflLimited;
-    return solveEulerTransient(mesh, reference, settings, t, {}, {});
+    return unlessOutOfMemory(solveEulerTransient(mesh, reference, settings, t, {}, {}));
 }
 
 bool noneClaimsStableTransient(const std::vector<QString>& texts)

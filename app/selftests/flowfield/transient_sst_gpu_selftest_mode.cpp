@@ -3,6 +3,7 @@
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "export/transient_result_json.h"
 #include "flowfield/euler/euler_connectivity.h"
@@ -160,9 +161,12 @@ int runTransientSstGpuSelftestMode(const CliContext&)
     const double gamma = cpuS.gamma;
     check("mesh + valid transport + Metal device", mesh.valid && n > 0 && cpuS.transport.valid);
 
-    auto cpuRun = [&](const TransientSolveSettings& t) { return solveEulerTransient(mesh, field, cpuS, t, {}, {}); };
+    auto cpuRun = [&](const TransientSolveSettings& t) {
+        return unlessOutOfMemory(solveEulerTransient(mesh, field, cpuS, t, {}, {}));
+    };
     auto gpuRun = [&](const TransientSolveSettings& t) {
-        return solveEulerTransientResident(mesh, field, gpuS, t, {}, {}, flowfieldMetalResidentOps());
+        return unlessOutOfMemory(
+            solveEulerTransientResident(mesh, field, gpuS, t, {}, {}, flowfieldMetalResidentOps()));
     };
     const TransientSolveResult probe = cpuRun(coldCfl(20, 20, 2));
     const bool probed = probe.valid && probe.minDtUsedS > 0.0;

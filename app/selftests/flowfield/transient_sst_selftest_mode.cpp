@@ -3,6 +3,7 @@
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "export/transient_result_json.h"
 #include "flowfield/euler/metal_device_info.h"
@@ -73,8 +74,9 @@ int runTransientSstSelftestMode(const CliContext&)
         s.backend = backend;
         // An explicit Metal request marches on the device through the device layer's resident operations.
         return backend == EulerExecutionBackend::MetalGpu
-                   ? solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps())
-                   : solveEulerTransient(c.mesh, field, s, t, {}, {});
+                   ? unlessOutOfMemory(
+                         solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps()))
+                   : unlessOutOfMemory(solveEulerTransient(c.mesh, field, s, t, {}, {}));
     };
     const TransientSolveResult r = run(sst, EulerExecutionBackend::SerialCpu);
 
@@ -159,7 +161,7 @@ int runTransientSstSelftestMode(const CliContext&)
     huge.maxPhysicalSteps = 2;
     huge.saveEveryN = 2;
     huge.maxSavedFrames = 2;
-    const TransientSolveResult d = solveEulerTransient(c.mesh, field, sst, huge, {}, {});
+    const TransientSolveResult d = unlessOutOfMemory(solveEulerTransient(c.mesh, field, sst, huge, {}, {}));
     printText(QStringLiteral("  CPU 0-step diverge: backend=%1 steps=%2 diverged=%3 blocked=%4 transported=%5\n")
                   .arg(eulerExecutionBackendName(d.backendUsed))
                   .arg(d.physicalStepsCompleted)

@@ -4,6 +4,7 @@
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/transient/transient_initial_state.h"
 #include "flowfield/transient/transient_march.h"
@@ -77,7 +78,7 @@ int runTransientStabilitySelftestMode(const CliContext&)
     t5.saveEveryN = 400;
     t5.maxSavedFrames = 2;
     t5.recordStepHistory = true;
-    const TransientSolveResult r5 = solveEulerTransient(c.mesh, field, sAuto, t5, {}, {});
+    const TransientSolveResult r5 = unlessOutOfMemory(solveEulerTransient(c.mesh, field, sAuto, t5, {}, {}));
     reportCheck(ok,
                 QStringLiteral("GUI-default Auto SST transient runs on Serial CPU (verified reference), not explicit Metal"),
                 r5.backendUsed == EulerExecutionBackend::SerialCpu && !r5.gpuResidentMarchUsed

@@ -3,6 +3,7 @@
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "export/transient_result_json.h"
 #include "flowfield/euler/euler_connectivity.h"
@@ -138,7 +139,7 @@ int runTransientTurbulenceSelftestMode(const CliContext&)
     auto run = [&](EulerExecutionBackend backend) {
         EulerSolverSettings s = sa;
         s.backend = backend;
-        return solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps());
+        return unlessOutOfMemory(solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps()));
     };
     const TransientSolveResult r = run(EulerExecutionBackend::SerialCpu);
     constexpr auto SA = FlowfieldTurbulenceModel::SpalartAllmaras;

@@ -6,6 +6,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/shock_tube_exact.h"
 #include "app/selftests/selftest_report.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
@@ -154,7 +155,7 @@ TransientSolveResult runShockTubeVerification(bool& ok)
     t.targetCfl = 0.4;
     t.finalTimeS = kSodTime;
     t.saveEveryN = 60;  // frame 0, every 60th step and the final state: frames for the export manifests
-    const TransientSolveResult r = solveEulerTransient(mesh, FlowfieldSolution{}, s, t, {}, {});
+    const TransientSolveResult r = unlessOutOfMemory(solveEulerTransient(mesh, FlowfieldSolution{}, s, t, {}, {}));
     reportCheck(ok, QStringLiteral("Sod transient run marched to the requested time without divergence"),
                 r.valid && !r.diverged && !r.blockedBeforeLaunch && r.finalPhysicalTimeS > 0.19
                     && r.finalPhysicalTimeS <= 0.22);

@@ -4,6 +4,7 @@
 #include "aero3d/video/live_video.h"
 #include "export/video/flowfield_mp4.h"
 #include "export/video/mp4_inspection.h"
+#include "platform/address_space_limit.h"
 #include "project/flight_result.h"
 
 #include "video_fixtures.h"
@@ -16,7 +17,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
 
 using namespace thlm;
 using namespace thlm::aero3d;
@@ -136,6 +144,70 @@ TEST(Aero3dFlightVideo, RefusalsInTheirOrder)
         EXPECT_EQ(r.error, QStringLiteral("The frame directory could not be created: %1.").arg(blocked.frameDirectory));
     }
     EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+// Under an address-space or a data limit (ulimit -v, -d) that leaves no room for a worker's stack,
+// a video none of whose workers could start says it was the memory that ran out, where it said only
+// that its threads did not start; with the room back it is made. In a process of its own, whose
+// limits it lowers once the video libraries are loaded.
+TEST(Aero3dFlightVideoDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                    "address-space or data limit leaves room for";
+#endif
+    if (!flowfieldMp4EncoderAvailable())
+        GTEST_SKIP() << "no video encoder here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        QTemporaryDir dir;
+        const FlightRun run = syntheticRun(RunKind::Flight, 2);
+        FlightVideoSettings settings = smallVideo(dir.filePath(QStringLiteral("v.mp4")));
+        settings.frameDirectory = dir.filePath(QStringLiteral("frames"));
+        if (!flowfieldMp4EncoderAvailable() || !QDir().mkpath(settings.frameDirectory))
+            std::exit(2);
+        // The C library keeps the stacks of finished threads for new ones, which then need no
+        // memory: threads that hold them while the limits are low take them out of its reach.
+        std::atomic<bool> release{false};
+        std::vector<std::thread> holders;
+        for (int k = 0; k < 64; ++k)
+            holders.emplace_back([&release] { release.wait(false); });
+        struct Limit {
+            int resource;
+            const char* held;  // what the limit counts, in /proc/self/status
+        };
+        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                std::exit(3);
+            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
+            rlimit before{};
+            ::getrlimit(limit.resource, &before);
+            rlimit tight = before;
+            // Room for the export's small allocations, not for one worker's stack.
+            tight.rlim_cur = rlim_t(held + threadStackBytes() / 2);
+            ::setrlimit(limit.resource, &tight);
+            const FlightVideoResult r = exportFlightVideo(run, settings, {});
+            ::setrlimit(limit.resource, &before);
+            if (r.ok || r.error != QStringLiteral("The video could not start its worker threads: the memory this "
+                                                  "process may use ran out.")) {
+                std::fprintf(stderr, "%s: %s\n", limit.held, qPrintable(r.error));
+                std::exit(1);
+            }
+        }
+        release.store(true);
+        release.notify_all();
+        for (std::thread& holder : holders)
+            holder.join();
+        const FlightVideoResult roomy = exportFlightVideo(run, settings, {});
+        if (!roomy.ok) {
+            std::fprintf(stderr, "with room: %s\n", qPrintable(roomy.error));
+            std::exit(1);
+        }
+        std::fprintf(stderr, "said as memory\n");
+        std::exit(0);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "said as memory");
 }
 
 TEST(Aero3dFlightVideo, WorkersLeaveTwoThreadsAndUseAtMostEight)

@@ -5,13 +5,22 @@
 
 #include "flowfield/mesh/area_mach.h"
 #include "flowfield/euler/euler_initialization.h"
+#include "flowfield/euler/euler_parallel.h"
 #include "flowfield/euler/euler_solver.h"
+#include "platform/address_space_limit.h"
 #include "project/project_data.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
+
+#include <sys/resource.h>
 
 namespace thlm {
 namespace {
@@ -217,6 +226,66 @@ TEST(EulerMarch, DefaultEngineCfRisesTowardsTheIdealValue)
         previous = e.cfVacuum;
     }
     EXPECT_GT(previous, 0.85 * ideal);
+}
+
+// Under an address-space or a data limit (ulimit -v, -d) that leaves no room for a worker's stack,
+// the Parallel CPU march whose workers the system will not start is memory that ran out: the worker
+// group says so in its error code, and the solve is refused as memory, not marched and with no
+// reason of a march, where it said the system had no threads to spare. More workers than the C
+// library keeps stacks of finished threads for, which need no memory. In a process of its own,
+// whose limits it lowers.
+TEST(EulerMarchDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                    "address-space or data limit leaves room for";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        const ConicalCase& c = coarseConical();
+        EulerSolverSettings s = marchSettings(c, 12, 1e-12);
+        s.backend = EulerExecutionBackend::ParallelCpu;
+        struct Limit {
+            int resource;
+            const char* held;  // what the limit counts, in /proc/self/status
+        };
+        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                std::exit(2);
+            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
+            rlimit before{};
+            ::getrlimit(limit.resource, &before);
+            rlimit tight = before;
+            // Room for the solve's small allocations, not for one worker's stack.
+            tight.rlim_cur = rlim_t(held + threadStackBytes() / 2);
+            ::setrlimit(limit.resource, &tight);
+            bool groupSaidMemory = false;
+            try {
+                const EulerWorkerGroup group(64);
+            } catch (const std::system_error& e) {
+                groupSaidMemory = e.code() == std::errc::not_enough_memory;
+            }
+            const EulerSolverResult r = solveEuler(c.mesh, c.reference, s, {64, false});
+            ::setrlimit(limit.resource, &before);
+            if (!groupSaidMemory || r.valid || r.marched || !r.outOfMemory ||
+                r.convergenceReason != EulerConvergenceReason::NotMarched ||
+                !(r.status.contains(QStringLiteral("the memory this process may use ran out")) ||
+                  r.status.contains(QStringLiteral("could not allocate its working memory")))) {
+                std::fprintf(stderr, "%s: group %d, %s\n", limit.held, groupSaidMemory, qPrintable(r.status));
+                std::exit(1);
+            }
+        }
+        // With the room back the same solve starts its workers and marches.
+        const EulerSolverResult roomy = solveEuler(c.mesh, c.reference, s, {64, false});
+        if (!roomy.valid || !roomy.marched || roomy.outOfMemory) {
+            std::fprintf(stderr, "with room: %s\n", qPrintable(roomy.status));
+            std::exit(1);
+        }
+        std::fprintf(stderr, "said as memory\n");
+        std::exit(0);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "said as memory");
 }
 
 }  // namespace

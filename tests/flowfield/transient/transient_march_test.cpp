@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace thlm {
 namespace {
@@ -107,6 +108,37 @@ TEST(TransientMarch, CallbackCancelsAfterTheStep)
     EXPECT_EQ(r.physicalStepsCompleted, 1);
     EXPECT_EQ(r.status, QStringLiteral("Transient march canceled after 1 physical step(s) (t = 1.0000e-06 s, 2 frame(s) "
                                        "saved)."));
+}
+
+// Memory that runs out while the march steps gives the run up as memory, never as a divergence (a
+// physics reason): it is not valid, keeps the frames saved so far, and the frame sequence's sidecar
+// says how it ended. An allocation refused in the third step's callback, which runs inside the
+// march, stands for one refused by the march itself.
+TEST(TransientMarch, MemoryThatRunsOutIsNoDivergence)
+{
+    const RestBox box;
+    const TransientSolveResult r = solveEulerTransient(box.mesh, {}, box.settings, fixedDt(1e-6, 0.0, 50),
+                                                       [](const TransientStepRecord& rec) {
+                                                           if (rec.physicalStep == 3)
+                                                               throw std::bad_alloc();
+                                                           return true;
+                                                       },
+                                                       {});
+    EXPECT_FALSE(r.valid);
+    EXPECT_TRUE(r.outOfMemory);
+    EXPECT_FALSE(r.diverged);
+    EXPECT_FALSE(r.canceled);
+    EXPECT_EQ(r.firstBadStep, -1);
+    const QString sentence = QStringLiteral("Transient march ran out of memory after 3 physical step(s); the frames "
+                                            "saved so far are kept.");
+    EXPECT_EQ(r.failureReason, sentence);
+    EXPECT_EQ(r.status, sentence);
+    EXPECT_EQ(frameSteps(r), (std::vector<std::int64_t>{0, 1, 2, 3}));
+    const QString sidecar = transientFrameSequenceMetadataText(r, QStringLiteral("Mach number"), 0, 3, 1, 30, 64, 64,
+                                                               false, 0.0, 0.0, false, {}, {0, 1, 2, 3});
+    EXPECT_TRUE(sidecar.contains(
+        QStringLiteral("\nrun_status=stopped after step 3: the memory this process may use ran out\n")))
+        << sidecar.toStdString();
 }
 
 TEST(TransientMarch, BlockedRunsSayWhyAndNeverMarch)
