@@ -3,6 +3,7 @@
 #include "app/modekit/flowfield_cli_support.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -58,7 +59,7 @@ int runFlowfieldExtremeParitySelftestMode(const CliContext&)
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     printText(QStringLiteral("[flowfield-extreme-parity-selftest] (~729k-cell Extreme mesh: CPU<->GPU field-scale "
                              "parity of the resident march)\n"));
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     printText(QStringLiteral("  Metal device: %1\n").arg(device.description));
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] No Metal device on this machine: %1\n").arg(device.description));

@@ -3,6 +3,7 @@
 // marches, and whether an over-budget request is refused with a neutral reason.
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -75,7 +76,7 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
     check("every rung produced a valid physical steady result", allValid);
     check("the steady march actually ran on every rung (not NotMarched)", allMarched);
 
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     {
         const FlowfieldMesh mesh = meshOf(200, 100);
         EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);

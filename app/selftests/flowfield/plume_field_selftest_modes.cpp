@@ -4,6 +4,7 @@
 #include "app/modekit/flowfield_cli_support.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -106,11 +107,12 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext&)
     s.maxIterations = 300;
     s.tolerance = 1e-10;
     s.backend = EulerExecutionBackend::MetalGpu;
+    // Asked before the solve: a device withheld for memory ends the mode before it marches.
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     QElapsedTimer timer;
     timer.start();
     const EulerSolverResult r = solveEulerResident(extreme, study.reference, s, flowfieldMetalResidentOps());
     const qint64 ms = timer.elapsed();
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
     const bool resident = r.gpuResidentMarchUsed && r.gpuFallbackCount == 0;
     printText(QStringLiteral("  solve: %1 iters in %2 ms, backend %3, GPU fallbacks %4, metal device %5\n")
                   .arg(r.residualHistory.iterations)

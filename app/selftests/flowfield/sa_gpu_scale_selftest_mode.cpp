@@ -4,6 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -40,7 +41,7 @@ int runFlowfieldSaGpuScaleSelftestMode(const CliContext&)
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     printText(QStringLiteral("[flowfield-sa-gpu-scale-selftest] (SA-noft2 steady resident Metal march:\n"
                              "  corrected nu_tilde diffusion, Metal<->CPU field parity, scales past 1M cells)\n"));
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] No Metal device: %1\n").arg(device.description));
         printText(QStringLiteral("  SA steady GPU scaling is NOT claimed here. Run with an OpenCL device "

@@ -5,6 +5,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_enums.h"
@@ -41,7 +42,7 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     printText(QStringLiteral("[flowfield-sst-gpu-scale-selftest] (SST resident Metal march at production mesh:\n"
                              "  developed-field CPU<->GPU parity + resident march runs past the old ~1M gate)\n"));
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] No Metal device: %1\n").arg(device.description));
         printText(QStringLiteral("  GPU SST scaling is NOT claimed here. Run with an OpenCL device "
