@@ -64,6 +64,7 @@ EulerSolverResult runSolve(EulerSolveContext& ctx)
         failWith(ctx, QStringLiteral("The steady march could not allocate its working memory for %1 cells; the solve was "
                                      "not run. Reduce the cell count.")
                           .arg(mesh.cells.size()));
+        ctx.result.outOfMemory = true;
     } catch (const std::system_error& e) {
         failWith(ctx, QStringLiteral("A CPU worker thread could not be started during the march (%1); the solve was "
                                      "stopped and its field discarded. Use the Serial CPU backend, or retry when the "

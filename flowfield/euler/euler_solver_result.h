@@ -273,6 +273,9 @@ struct EulerSolverResult {
     bool converged = false;  // after the mass-balance gate
     bool marched = false;    // a steady pseudo-time march was run
     bool physical = false;   // valid with no non-physical cell in the state it holds
+    // The march could not allocate its working memory and was not run (`status` says so): no
+    // verdict on the flow, and a caller that must not tell it as one can tell it apart.
+    bool outOfMemory = false;
     QString status;
     QString sourceModel;
     double gamma = 0.0;
