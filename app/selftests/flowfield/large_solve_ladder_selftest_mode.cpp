@@ -4,6 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/selftest_device.h"
+#include "app/selftests/flowfield/selftest_solve_memory.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -36,8 +37,10 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         FlowfieldMeshSettings m;
         m.axialCells = axial;
         m.radialCells = radial;
-        return generateAxisymmetricMesh(study.project, study.result, study.profile, m);
+        return throwIfOutOfMemory(generateAxisymmetricMesh(study.project, study.result, study.profile, m));
     };
+    // Asked before the rungs, whose Auto marches go where the device is.
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     bool targeting = true, indexSafe = true, increasing = true, allValid = true, allMarched = true;
     std::uint64_t previous = 0;
     for (const int target : {20000, 80000, 200000}) {
@@ -55,7 +58,8 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         s.backend = EulerExecutionBackend::Auto;
         s.maxIterations = 12;
         s.cfl = 0.5;
-        const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+        const EulerSolverResult r =
+            throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
         printText(QStringLiteral("    rung target=%1 cells=%2 faces=%3 est=%4MB backend=%5%6\n")
                       .arg(target)
                       .arg(cells)
@@ -76,7 +80,6 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
     check("every rung produced a valid physical steady result", allValid);
     check("the steady march actually ran on every rung (not NotMarched)", allMarched);
 
-    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     {
         const FlowfieldMesh mesh = meshOf(200, 100);
         EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
@@ -86,7 +89,8 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         s.backend = EulerExecutionBackend::MetalGpu;
         s.maxIterations = 10;
         s.cfl = 0.5;
-        const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+        const EulerSolverResult r =
+            throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
         const bool eligible = r.executionSummary.gpuEligible;
         if (device.available)
             check("SA steady requested on Metal runs on the resident GPU march (SA-noft2, GPU-eligible)",
