@@ -5,6 +5,7 @@
 #include "tests/support/write_failures.h"
 
 #include "export/video/flowfield_mp4.h"
+#include "platform/gpu_device_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -860,7 +861,8 @@ TEST(RunFailures, WhereTheOpenClDriverCannotStartTheDeviceIsUnavailable)
 
 // A GPU self-test whose device was not started for want of memory has no machine without a device
 // to skip for: it ends in its memory failure, with no word of a missing device. Asked for no device,
-// it still skips as on a machine without one, under the same limits.
+// it still skips as on a machine without one, under the same limits; asked for a GPU alone, it
+// skips as well where the machine has no GPU device node, since no driver could offer one there.
 TEST(RunFailures, AGpuSelftestWhoseDeviceWasWithheldForMemoryEndsInItsMemoryFormNotASkip)
 {
     if (kAddressSanitizerBuild)
@@ -885,9 +887,10 @@ TEST(RunFailures, AGpuSelftestWhoseDeviceWasWithheldForMemoryEndsInItsMemoryForm
         {"ulimit -d 102400", dataLimitKiB(102400)},
         {"ulimit -v 300000", addressSpaceLimitKiB(300000)},
     };
-    for (const char* request : {"cpu", "none"}) {
+    for (const char* request : {"cpu", "gpu", "none"}) {
         const OpenClDeviceAsked asked(request);
-        const bool withheld = std::strcmp(request, "cpu") == 0;
+        const bool withheld =
+            std::strcmp(request, "cpu") == 0 || (std::strcmp(request, "gpu") == 0 && thlm::gpuDeviceNodePresent());
         for (const Limit& limit : limits) {
             for (const Mode& mode : modes) {
                 SCOPED_TRACE(std::string("THLM_OPENCL_DEVICE=") + request + ", " + limit.name + ", " + mode.option);
@@ -985,14 +988,17 @@ TEST(RunFailures, TheVideoSelftestsAndThePreflightTellMemoryFromAMissingEncoderO
     const Mode modes[] = {
         {"--flowfield-mp4-selftest", true},
         {"--flowfield-mp4-gui-selftest", true},
-        // The driver needs far more room than any of these limits leaves, whatever the device.
+        // Asked for a CPU device too, which this machine's driver offers: the driver needs far
+        // more room than any of these limits leaves.
         {"--flowfield-preflight-selftest", false},
     };
     for (const Limit& limit : limits) {
         for (const Mode& mode : modes) {
             SCOPED_TRACE(std::string(limit.name) + " " + mode.option);
-            const ToolRun run = runTool({QString::fromLatin1(mode.option)}, {},
-                                        ToolRunSetup{{}, {}, limit.inChild, {QStringLiteral("THLM_OPENCL_DEVICE")}});
+            ToolRunSetup setup{{}, {}, limit.inChild, {QStringLiteral("THLM_OPENCL_DEVICE")}, {}};
+            if (!mode.video)
+                setup = ToolRunSetup{{}, {}, limit.inChild, {}, {{QStringLiteral("THLM_OPENCL_DEVICE"), QStringLiteral("cpu")}}};
+            const ToolRun run = runTool({QString::fromLatin1(mode.option)}, {}, setup);
             EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
             EXPECT_FALSE(run.out.contains("no encoder") || run.out.contains("no video encoder") ||
                          run.out.contains("no Metal device") || run.out.contains("ran out"))
