@@ -2,6 +2,7 @@
 
 #include "flowfield/euler/opencl_api.h"
 #include "flowfield/euler/opencl_driver_threads.h"
+#include "platform/gpu_device_nodes.h"
 
 #include <QSettings>
 
@@ -108,23 +109,24 @@ OpenClDeviceChoice chooseOpenClDevice(OpenClDeviceRequest request)
     // Listing the platforms loads the drivers' libraries; the first device asked for starts the
     // CPU driver's threads. Each step is taken only where it fits under the process's limits.
     const bool cpuWanted = request == OpenClDeviceRequest::Cpu;
-    const OpenClDriverFit load = fitProcessOpenClDriver(OpenClDriverStage::Unloaded, cpuWanted);
-    if (!load.fits) {
-        out.failure = load.failure;
-        out.withheldForMemory = true;
+    // A driver not started for want of memory hides a device only where one could be offered: a
+    // GPU-only request on a machine with no GPU device node finds none whatever the memory.
+    const auto withheld = [&](const QString& failure) {
+        out.withheldForMemory = cpuWanted || gpuDeviceNodePresent();
+        out.failure = out.withheldForMemory ? failure : QStringLiteral("no GPU device node is present on this machine");
         return out;
-    }
+    };
+    const OpenClDriverFit load = fitProcessOpenClDriver(OpenClDriverStage::Unloaded, cpuWanted);
+    if (!load.fits)
+        return withheld(load.failure);
     cl_uint platforms = 0;
     if (clGetPlatformIDs(0, nullptr, &platforms) != CL_SUCCESS || platforms == 0) {
         out.failure = QStringLiteral("no OpenCL platform was reported");
         return out;
     }
     const OpenClDriverFit start = fitProcessOpenClDriver(OpenClDriverStage::Loaded, cpuWanted);
-    if (!start.fits) {
-        out.failure = start.failure;
-        out.withheldForMemory = true;
-        return out;
-    }
+    if (!start.fits)
+        return withheld(start.failure);
     if (firstDeviceOfType(CL_DEVICE_TYPE_GPU, out))
         return out;
     if (request == OpenClDeviceRequest::Cpu && firstDeviceOfType(CL_DEVICE_TYPE_CPU, out))

@@ -33,7 +33,8 @@ struct OpenClDeviceChoice {
     std::uint64_t maxAllocBytes = 0;
     QString failure;              // why no device was taken, empty when one was
     // No device was looked for: the driver would not fit in the memory this process may use, so
-    // whether the machine has one is not known.
+    // whether the machine has one is not known (false where none could be offered: a GPU-only
+    // request on a machine with no GPU device node).
     bool withheldForMemory = false;
 };
 

@@ -189,6 +189,7 @@ FlowfieldMesh generateAxisymmetricMesh(const NozzleContourSpec& contour, const E
         const AxisymmetricMeshSizeEstimate size = estimateAxisymmetricMeshSize(settings);
         failMesh(mesh, QStringLiteral("Memory ran out while building a mesh of %1 cells; mesh generation is blocked.")
                            .arg(size.cellCount));
+        mesh.outOfMemory = true;
     }
     return mesh;
 }

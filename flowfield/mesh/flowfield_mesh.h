@@ -83,6 +83,7 @@ enum class FlowfieldMeshBand { Core = 0, Shear = 1, Transition = 2, Farfield = 3
 
 struct FlowfieldMesh {
     bool valid = false;
+    bool outOfMemory = false;  // not built because memory ran out (`statusText` says so)
     QString statusText;
     QString description;
     int axialCells = 0;

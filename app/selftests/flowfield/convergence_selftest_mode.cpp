@@ -3,6 +3,7 @@
 // device, the disclosure of a substituted convergence metric.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -96,7 +97,7 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
     check("viscous converged run exposes y+ wall-credibility diagnostics",
           c.valid && c.yPlusAvailable && std::isfinite(c.maxYPlus) && c.maxYPlus > 0.0);
 
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     if (!device.available) {
         printText(QStringLiteral("    [SKIP] SST/Metal metric-substitution (no Metal device)\n"));
         if (ok) {

@@ -3,6 +3,7 @@
 // reported and their no-device rows check that every request fell back to the CPU cleanly.
 #include "app/selftests/flowfield/euler_selftest.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 
 #include "export/flowfield_result_json.h"
 #include "flowfield/euler/euler_boundary.h"
@@ -173,7 +174,7 @@ bool mentionsSecondOrder(const EulerSolverResult& r)
 
 void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
 {
-    const FlowfieldMetalBackendInfo info = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo info = selftestMetalBackendInfo();
     const bool device = info.available;
     // Auto moves a march only onto a GPU-type device; with a CPU-type device (such as PoCL) the Auto
     // rows check that it stayed on the CPU and said so.

@@ -3,6 +3,8 @@
 #include "app/modekit/flowfield_cli_support.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/selftest_device.h"
+#include "app/selftests/flowfield/selftest_solve_memory.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -58,7 +60,7 @@ int runFlowfieldExtremeParitySelftestMode(const CliContext&)
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     printText(QStringLiteral("[flowfield-extreme-parity-selftest] (~729k-cell Extreme mesh: CPU<->GPU field-scale "
                              "parity of the resident march)\n"));
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     printText(QStringLiteral("  Metal device: %1\n").arg(device.description));
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] No Metal device on this machine: %1\n").arg(device.description));
@@ -69,8 +71,8 @@ int runFlowfieldExtremeParitySelftestMode(const CliContext&)
     }
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const NozzleContourSpec contour = nozzleContourSpec(study.project, study.result);
-    const FlowfieldMesh mesh =
-        meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::ExtremePlumeDetail);
+    const FlowfieldMesh mesh = throwIfOutOfMemory(
+        meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::ExtremePlumeDetail));
     const size_t cells = mesh.cells.size();
     check("Extreme mesh valid + single-block strip + in the 400k-900k offline budget",
           mesh.valid && mesh.singleBlock && cells >= 400000 && cells <= 900000);
@@ -82,9 +84,10 @@ int runFlowfieldExtremeParitySelftestMode(const CliContext&)
     QElapsedTimer timer;
     timer.start();
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult gpu =
+        throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
     s.backend = EulerExecutionBackend::SerialCpu;
-    const EulerSolverResult cpu = solveEuler(mesh, study.reference, s);
+    const EulerSolverResult cpu = throwIfOutOfMemory(solveEuler(mesh, study.reference, s));
     const qint64 ms = timer.elapsed();
     check("both extreme solves valid + same cell count + same iteration count",
           gpu.valid && cpu.valid && gpu.cellStates.size() == cpu.cellStates.size() && gpu.cellStates.size() == cells

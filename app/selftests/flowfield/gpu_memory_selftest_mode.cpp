@@ -3,6 +3,7 @@
 // keep an over-budget mesh off the device and leave no result field or JSON key claiming the GPU.
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 
@@ -86,7 +87,7 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
           flowfieldMetalEstimateResidentBytes(0, 0, false, false, false, false) == 0
               && flowfieldMetalEstimateResidentBytes(0, 0, true, true, true, true) == 0);
 
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] no Metal device — device budget query, estimate-vs-actual allocation, and the "
                                  "solve-level steady/transient budget-guard assertions did NOT run (only the "

@@ -3,6 +3,8 @@
 // marches, and whether an over-budget request is refused with a neutral reason.
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/selftest_device.h"
+#include "app/selftests/flowfield/selftest_solve_memory.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -38,8 +40,10 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         FlowfieldMeshSettings m;
         m.axialCells = axial;
         m.radialCells = radial;
-        return generateAxisymmetricMesh(study.project, study.result, study.profile, m);
+        return throwIfOutOfMemory(generateAxisymmetricMesh(study.project, study.result, study.profile, m));
     };
+    // Asked before the rungs, whose Auto marches go where the device is.
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     bool targeting = true, indexSafe = true, increasing = true, allValid = true, allMarched = true;
     // Why the first rung that failed a check failed, in the solve's own words; and whether a solve
     // was refused the memory it needed.
@@ -63,7 +67,8 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         s.backend = EulerExecutionBackend::Auto;
         s.maxIterations = 12;
         s.cfl = 0.5;
-        const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+        const EulerSolverResult r =
+            throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
         printText(QStringLiteral("    rung target=%1 cells=%2 faces=%3 est=%4MB backend=%5%6\n")
                       .arg(target)
                       .arg(cells)
@@ -90,7 +95,6 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
     check("every rung produced a valid physical steady result", allValid, invalidReason);
     check("the steady march actually ran on every rung (not NotMarched)", allMarched, notMarchedReason);
 
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
     {
         const FlowfieldMesh mesh = meshOf(200, 100);
         EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
@@ -100,7 +104,8 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         s.backend = EulerExecutionBackend::MetalGpu;
         s.maxIterations = 10;
         s.cfl = 0.5;
-        const EulerSolverResult r = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+        const EulerSolverResult r =
+            throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
         const bool eligible = r.executionSummary.gpuEligible;
         memoryRefused = memoryRefused || r.outOfMemory;
         const QString why = r.valid ? QString() : r.status;

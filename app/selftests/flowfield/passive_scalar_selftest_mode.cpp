@@ -2,11 +2,11 @@
 // Serial CPU march and from the Metal-requested march (resident on the device when there is one).
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_solver.h"
-#include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 
 #include <algorithm>
@@ -70,6 +70,8 @@ int runFlowfieldPassiveScalarSelftestMode(const CliContext&)
     check("far ambient stays near 0 (some phi < 0.1)", ambient > 0);
     check("shear/mixing layer shows intermediate phi (0.1..0.9)", mixing > 0);
 
+    // Asked before the GPU run: a device withheld for memory ends the mode before it marches.
+    const bool device = selftestMetalBackendInfo().available;
     s.backend = EulerExecutionBackend::MetalGpu;
     const EulerSolverResult gpu = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
     printText(QStringLiteral("  gpu backend: %1\n").arg(gpu.executionSummary.actualBackend));
@@ -77,7 +79,6 @@ int runFlowfieldPassiveScalarSelftestMode(const CliContext&)
     for (size_t i = 0; i < std::min(phi.size(), gpu.passiveScalarField.size()); ++i)
         if (std::isfinite(phi[i]) && std::isfinite(gpu.passiveScalarField[i]))
             worst = std::max(worst, std::fabs(gpu.passiveScalarField[i] - phi[i]));
-    const bool device = flowfieldMetalBackendInfo().available;
     printText(QStringLiteral("  CPU<->GPU max |dphi| = %1  (Metal device %2)\n")
                   .arg(defaultNumber(worst), device ? QStringLiteral("present") : QStringLiteral("absent")));
     const bool produced = gpu.valid && gpu.passiveScalarAvailable && gpu.passiveScalarField.size() == phi.size();

@@ -5,11 +5,11 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"
+#include "app/selftests/flowfield/selftest_device.h"
 
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/metal/metal_resident_ops.h"
-#include "flowfield/euler/metal_device_info.h"
 #include "flowfield/turbulence/viscous_transport.h"
 
 #include <algorithm>
@@ -107,8 +107,8 @@ void buildFixture(PlumeSelftestFixture& fx)
         }
     }
     fx.initial = initializeEulerSolver(fx.mesh, fx.reference, s);
+    fx.metalDevice = selftestMetalBackendInfo().available;
     fx.base = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
-    fx.metalDevice = flowfieldMetalBackendInfo().available;
 }
 
 void initialFieldChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)

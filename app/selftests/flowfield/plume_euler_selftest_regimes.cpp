@@ -6,6 +6,7 @@
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"
 #include "app/selftests/flowfield/report_pieces.h"
+#include "app/selftests/flowfield/selftest_device.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"
@@ -253,7 +254,7 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
                                                                    yesNo(autoRun.valid)));
     // Auto moves a march only onto a GPU-type device; with a CPU-type device (such as PoCL) it stays on
     // the CPU and says so.
-    if (device && flowfieldMetalBackendInfo().deviceType != FlowfieldGpuDeviceType::Gpu)
+    if (device && selftestMetalBackendInfo().deviceType != FlowfieldGpuDeviceType::Gpu)
         t.check("Auto backend stays on the CPU with a CPU-type OpenCL device",
                 autoRun.valid && autoRun.backendUsed == EulerExecutionBackend::ParallelCpu && !autoRun.gpuResidentMarchUsed
                     && autoRun.backendSelectionStatus.contains(QLatin1String("Auto stays on the CPU")));

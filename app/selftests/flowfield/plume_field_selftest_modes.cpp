@@ -4,6 +4,8 @@
 #include "app/modekit/flowfield_cli_support.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
+#include "app/selftests/flowfield/selftest_solve_memory.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -85,10 +87,10 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext&)
     printText(QStringLiteral("[flowfield-extreme-preset-selftest] (Extreme plume detail mesh + GPU solve)\n"));
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const NozzleContourSpec contour = nozzleContourSpec(study.project, study.result);
-    const FlowfieldMesh high =
-        meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::FineMeshPlume);
-    const FlowfieldMesh extreme =
-        meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::ExtremePlumeDetail);
+    const FlowfieldMesh high = throwIfOutOfMemory(
+        meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::FineMeshPlume));
+    const FlowfieldMesh extreme = throwIfOutOfMemory(
+        meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::ExtremePlumeDetail));
     const size_t highCells = high.cells.size();
     const size_t extremeCells = extreme.cells.size();
     printText(QStringLiteral("  High-fidelity cells = %1\n").arg(highCells));
@@ -106,11 +108,13 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext&)
     s.maxIterations = 300;
     s.tolerance = 1e-10;
     s.backend = EulerExecutionBackend::MetalGpu;
+    // Asked before the solve: a device withheld for memory ends the mode before it marches.
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     QElapsedTimer timer;
     timer.start();
-    const EulerSolverResult r = solveEulerResident(extreme, study.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult r =
+        throwIfOutOfMemory(solveEulerResident(extreme, study.reference, s, flowfieldMetalResidentOps()));
     const qint64 ms = timer.elapsed();
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
     const bool resident = r.gpuResidentMarchUsed && r.gpuFallbackCount == 0;
     printText(QStringLiteral("  solve: %1 iters in %2 ms, backend %3, GPU fallbacks %4, metal device %5\n")
                   .arg(r.residualHistory.iterations)

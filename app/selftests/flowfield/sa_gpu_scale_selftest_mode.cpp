@@ -4,6 +4,8 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
+#include "app/selftests/flowfield/selftest_solve_memory.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -40,7 +42,7 @@ int runFlowfieldSaGpuScaleSelftestMode(const CliContext&)
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     printText(QStringLiteral("[flowfield-sa-gpu-scale-selftest] (SA-noft2 steady resident Metal march:\n"
                              "  corrected nu_tilde diffusion, Metal<->CPU field parity, scales past 1M cells)\n"));
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] No Metal device: %1\n").arg(device.description));
         printText(QStringLiteral("  SA steady GPU scaling is NOT claimed here. Run with an OpenCL device "
@@ -55,14 +57,14 @@ int runFlowfieldSaGpuScaleSelftestMode(const CliContext&)
     const auto sa = FlowfieldTurbulenceModel::SpalartAllmaras;
     const auto metal = EulerExecutionBackend::MetalGpu;
     auto gpuRun = [&](const FlowfieldMesh& mesh, const EulerSolverSettings& s) {
-        return solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+        return throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
     };
 
-    const FlowfieldMesh moderate = flowfieldStudyMesh(study, 120, 60);
+    const FlowfieldMesh moderate = throwIfOutOfMemory(flowfieldStudyMesh(study, 120, 60));
     const std::size_t n = moderate.cells.size();
     const EulerSolverResult gpu = gpuRun(moderate, gpuTurbulenceMarchSettings(study, sa, metal, 1200));
-    const EulerSolverResult cpu =
-        solveEuler(moderate, study.reference, gpuTurbulenceMarchSettings(study, sa, EulerExecutionBackend::SerialCpu, 1200));
+    const EulerSolverResult cpu = throwIfOutOfMemory(
+        solveEuler(moderate, study.reference, gpuTurbulenceMarchSettings(study, sa, EulerExecutionBackend::SerialCpu, 1200)));
     check("moderate-mesh SA: Metal resident march ran on GPU (model = SA-noft2)",
           gpu.valid && gpu.gpuResidentMarchUsed && gpu.turbulenceModelUsed == sa);
     check("moderate-mesh SA: Serial CPU reference ran SA (the CORRECTED production path)",
@@ -77,7 +79,7 @@ int runFlowfieldSaGpuScaleSelftestMode(const CliContext&)
                   .arg(n)
                   .arg(defaultNumber(rmsRho), defaultNumber(rmsNu)));
 
-    const FlowfieldMesh large = flowfieldStudyMesh(study, 1450, 720);
+    const FlowfieldMesh large = throwIfOutOfMemory(flowfieldStudyMesh(study, 1450, 720));
     const std::size_t cells = large.cells.size();
     const EulerSolverResult big = gpuRun(large, gpuTurbulenceMarchSettings(study, sa, metal, 10));
     check("large-mesh SA (>1M cells): resident Metal march RAN on GPU",

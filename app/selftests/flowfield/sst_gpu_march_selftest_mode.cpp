@@ -4,6 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -40,7 +41,7 @@ int runFlowfieldSstGpuMarchSelftestMode(const CliContext&)
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     printText(QStringLiteral("[flowfield-sst-gpu-march-selftest] (k-omega SST full steady march on resident\n"
                              "  Metal: k/omega advanced on-device every iteration; CPU<->GPU full-march parity)\n"));
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] No Metal device on this machine: %1\n").arg(device.description));
         printText(QStringLiteral("  GPU SST march execution is NOT claimed. Run with an OpenCL device "

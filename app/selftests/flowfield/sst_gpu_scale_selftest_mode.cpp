@@ -5,6 +5,8 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
+#include "app/selftests/flowfield/selftest_solve_memory.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_enums.h"
@@ -41,7 +43,7 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
     auto check = [&](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
     printText(QStringLiteral("[flowfield-sst-gpu-scale-selftest] (SST resident Metal march at production mesh:\n"
                              "  developed-field CPU<->GPU parity + resident march runs past the old ~1M gate)\n"));
-    const FlowfieldMetalBackendInfo device = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     if (!device.available) {
         printText(QStringLiteral("  [SKIP] No Metal device: %1\n").arg(device.description));
         printText(QStringLiteral("  GPU SST scaling is NOT claimed here. Run with an OpenCL device "
@@ -55,12 +57,12 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const auto sst = FlowfieldTurbulenceModel::KOmegaSst;
 
-    const FlowfieldMesh moderate = flowfieldStudyMesh(study, 160, 64);
-    const EulerSolverResult gpu = solveEulerResident(
+    const FlowfieldMesh moderate = throwIfOutOfMemory(flowfieldStudyMesh(study, 160, 64));
+    const EulerSolverResult gpu = throwIfOutOfMemory(solveEulerResident(
         moderate, study.reference, gpuTurbulenceMarchSettings(study, sst, EulerExecutionBackend::MetalGpu, 100),
-        flowfieldMetalResidentOps());
-    const EulerSolverResult cpu =
-        solveEuler(moderate, study.reference, gpuTurbulenceMarchSettings(study, sst, EulerExecutionBackend::SerialCpu, 100));
+        flowfieldMetalResidentOps()));
+    const EulerSolverResult cpu = throwIfOutOfMemory(
+        solveEuler(moderate, study.reference, gpuTurbulenceMarchSettings(study, sst, EulerExecutionBackend::SerialCpu, 100)));
     check("moderate-mesh SST: Metal resident march ran on GPU (model = k-omega SST)",
           gpu.valid && gpu.gpuResidentMarchUsed && gpu.turbulenceModelUsed == sst);
     check("moderate-mesh SST: Serial CPU reference ran SST", cpu.valid && cpu.turbulenceModelUsed == sst);
@@ -74,16 +76,16 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
                   .arg(moderate.cells.size())
                   .arg(defaultNumber(gpuMach), defaultNumber(cpuMach), defaultNumber(dMach), defaultNumber(dMass)));
 
-    const FlowfieldMesh large = flowfieldStudyMesh(study, 1450, 720);
+    const FlowfieldMesh large = throwIfOutOfMemory(flowfieldStudyMesh(study, 1450, 720));
     const std::size_t cells = large.cells.size();
-    const EulerSolverResult bigGpu = solveEulerResident(
+    const EulerSolverResult bigGpu = throwIfOutOfMemory(solveEulerResident(
         large, study.reference, gpuTurbulenceMarchSettings(study, sst, EulerExecutionBackend::MetalGpu, 12),
-        flowfieldMetalResidentOps());
+        flowfieldMetalResidentOps()));
     const EulerExecutionBackend referenceBackend = eulerExecutionBackendAvailable(EulerExecutionBackend::ParallelCpu)
                                                        ? EulerExecutionBackend::ParallelCpu
                                                        : EulerExecutionBackend::SerialCpu;
     const EulerSolverResult bigCpu =
-        solveEuler(large, study.reference, gpuTurbulenceMarchSettings(study, sst, referenceBackend, 12));
+        throwIfOutOfMemory(solveEuler(large, study.reference, gpuTurbulenceMarchSettings(study, sst, referenceBackend, 12)));
     check("large-mesh SST (>1M cells): resident Metal march RAN on GPU (old worst-cell gate fell back to CPU here)",
           cells > 1000000 && bigGpu.valid && bigGpu.gpuResidentMarchUsed && bigGpu.turbulenceModelUsed == sst);
     check("large-mesh SST: GPU-marched k/omega field is physical (finite, k>=0, omega>0)", fieldPhysical(bigGpu, cells));

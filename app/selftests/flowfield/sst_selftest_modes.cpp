@@ -3,6 +3,7 @@
 #include "app/selftests/flowfield/sst_selftest_modes.h"
 
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/liquid_solver.h"
@@ -146,7 +147,7 @@ int runSstGpuSelftestMode(const CliContext&)
 {
     printText(QStringLiteral("[sst-gpu-selftest] (k-omega SST on resident Metal: real kernel execution,\n  k/omega/mu_t "
                              "advanced on-device, CPU<->GPU one-step parity)\n"));
-    const FlowfieldMetalBackendInfo info = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo info = selftestMetalBackendInfo();
     if (!info.available) {
         printText(QStringLiteral("  [SKIP] No Metal device on this machine: ") + info.description + QLatin1Char('\n'));
         printText(QStringLiteral("  GPU SST execution is NOT claimed. Run with an OpenCL device (THLM_OPENCL_DEVICE=cpu "

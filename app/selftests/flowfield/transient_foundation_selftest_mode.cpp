@@ -5,13 +5,13 @@
 #include "app/selftests/flowfield/transient_selftest_modes.h"
 
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 
 #include "export/solve_result_json.h"
 #include "export/transient_result_json.h"
 #include "flowfield/euler/euler_initialization.h"
-#include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/transient/transient_eligibility.h"
 #include "flowfield/transient/transient_frame_storage.h"
@@ -62,7 +62,7 @@ int runTransientFoundationSelftestMode(const CliContext&)
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(project);
     const FlowfieldMesh mesh = flowfieldStudyMesh(study, 120, 32);
     const FlowfieldSolution& field = study.reference;
-    const bool device = flowfieldMetalBackendInfo().available;
+    const bool device = selftestMetalBackendInfo().available;
 
     EulerSolverSettings s0 = eulerSettingsFromQuasi1D(field);
     s0.ambientPressurePa = project.ambientPressurePa;

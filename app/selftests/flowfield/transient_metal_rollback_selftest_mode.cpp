@@ -3,6 +3,7 @@
 #include "app/selftests/flowfield/transient_gpu_selftest_modes.h"
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 
@@ -43,7 +44,7 @@ int runTransientMetalRollbackSelftestMode(const CliContext&)
     printText(QStringLiteral("[flowfield-transient-metal-rollback-selftest] (resident-Metal transient positivity\n  "
                              "rollback/retry controller: save -> trial -> validate -> on bad re-upload + halve dt + retry "
                              "-> accept or honest fail)\n"));
-    const FlowfieldMetalBackendInfo info = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo info = selftestMetalBackendInfo();
     if (!info.available) {
         printText(QStringLiteral("  [SKIP] No Metal device: ") + info.description + QLatin1Char('\n'));
         printText(QStringLiteral("  Metal transient rollback is NOT claimed without a device. Run with an OpenCL device "

@@ -2,6 +2,7 @@
 #include "app/selftests/flowfield/transient_gpu_selftest_modes.h"
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 
@@ -60,7 +61,7 @@ int runTransientSaGpuSelftestMode(const CliContext&)
 {
     printText(QStringLiteral("[flowfield-transient-sa-gpu-selftest] (transient SA-noft2 on resident Metal:\n  CPU<->GPU "
                              "parity, real kernel execution, on-device transport, stability)\n"));
-    const FlowfieldMetalBackendInfo info = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo info = selftestMetalBackendInfo();
     if (!info.available) {
         printText(QStringLiteral("  [SKIP] No Metal device on this machine: ") + info.description + QLatin1Char('\n'));
         printText(QStringLiteral("  GPU execution is NOT claimed. Run with an OpenCL device (THLM_OPENCL_DEVICE=cpu "

@@ -2,6 +2,7 @@
 #include "app/selftests/flowfield/transient_gpu_selftest_modes.h"
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 
@@ -138,7 +139,7 @@ int runTransientSstGpuSelftestMode(const CliContext&)
 {
     printText(QStringLiteral("[flowfield-transient-sst-gpu-selftest] (time-accurate k-omega SST on resident\n  Metal: "
                              "k/omega advanced on-device every physical step; CPU<->GPU fixed-dt march parity)\n"));
-    const FlowfieldMetalBackendInfo info = flowfieldMetalBackendInfo();
+    const FlowfieldMetalBackendInfo info = selftestMetalBackendInfo();
     if (!info.available) {
         printText(QStringLiteral("  [SKIP] No Metal device on this machine: ") + info.description + QLatin1Char('\n'));
         printText(QStringLiteral("  GPU transient SST execution is NOT claimed. Run with an OpenCL device "

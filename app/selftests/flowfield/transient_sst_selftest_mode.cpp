@@ -2,11 +2,11 @@
 #include "app/selftests/flowfield/transient_march_selftest_modes.h"
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 
 #include "export/transient_result_json.h"
-#include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/transient/transient_diagnostics.h"
 #include "flowfield/transient/transient_initial_state.h"
@@ -59,7 +59,7 @@ int runTransientSstSelftestMode(const CliContext&)
     const std::size_t cells = c.mesh.cells.size();
     constexpr auto SST = FlowfieldTurbulenceModel::KOmegaSst;
     const EulerSolverSettings sst = transientModelSettings(c.inviscid, c.study.result, SST);
-    const bool device = flowfieldMetalBackendInfo().available;
+    const bool device = selftestMetalBackendInfo().available;
 
     TransientSolveSettings t;
     t.timeStepMode = TransientTimeStepMode::CflLimited;

@@ -2,12 +2,12 @@
 #include "app/selftests/flowfield/transient_march_selftest_modes.h"
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 
 #include "export/transient_result_json.h"
 #include "flowfield/euler/euler_connectivity.h"
-#include "flowfield/euler/metal_device_info.h"
 #include "flowfield/metal/metal_resident_ops.h"
 #include "flowfield/mesh/wall_distance.h"
 #include "flowfield/transient/transient_initial_state.h"
@@ -127,7 +127,7 @@ int runTransientTurbulenceSelftestMode(const CliContext&)
     const FlowfieldSolution& field = c.study.reference;
     const std::size_t cells = c.mesh.cells.size();
     const EulerSolverSettings sa = transientTurbulenceSettings(c.inviscid, c.study.result);
-    const bool device = flowfieldMetalBackendInfo().available;
+    const bool device = selftestMetalBackendInfo().available;
 
     TransientSolveSettings t;
     t.timeStepMode = TransientTimeStepMode::CflLimited;

@@ -2,6 +2,7 @@
 // every backend, the boundary layer, the wall stations and their exports.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/flowfield/viscous_selftest.h"
 
 #include "engine/liquid_solver.h"
@@ -10,7 +11,6 @@
 #include "export/solve_result_json.h"
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/metal/metal_resident_ops.h"
-#include "flowfield/euler/metal_device_info.h"
 #include "project/mass_budget_result.h"
 
 #include <QDir>
@@ -384,7 +384,7 @@ int runViscousSelftestMode(const CliContext&)
             fx.transport.refViscosityPaS > 0.0 && fx.transport.prandtl > 0.0 && fx.transport.cpJkgK > 0.0);
     t.check("anchored model: mu(Tref) == muRef",
             relativelyClose(fx.transport.viscosity(fx.transport.refTemperatureK), fx.transport.refViscosityPaS, 1e-9));
-    fx.device = flowfieldMetalBackendInfo().available;
+    fx.device = selftestMetalBackendInfo().available;
     runViscousLaminarSections(t, fx);
     runViscousTurbulenceSections(t, fx);
     printText(t.ok ? QStringLiteral("RESULT: PASS\n") : QStringLiteral("RESULT: FAIL\n"));

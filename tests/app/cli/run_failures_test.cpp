@@ -5,6 +5,7 @@
 #include "tests/support/write_failures.h"
 
 #include "export/video/flowfield_mp4.h"
+#include "platform/gpu_device_nodes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -812,9 +814,9 @@ void expectNoDriverAbort(const ToolRun& run)
 
 // Where the CPU OpenCL driver cannot start, under a data limit below its least device memory
 // (ulimit -d) or with the address space for its libraries but not for its first thread
-// (ulimit -v), the device is unavailable as on a machine without one, and the driver is not
-// asked: a GPU self-test gives its no-device result, a solve runs on the CPU or ends in its
-// memory failure. Where there is room, the device is there under the same kinds of limit.
+// (ulimit -v), the device is unavailable and the driver is not asked: a GPU self-test ends in its
+// memory failure, a solve runs on the CPU or ends in its memory failure. Where there is room, the
+// device is there under the same kinds of limit.
 TEST(RunFailures, WhereTheOpenClDriverCannotStartTheDeviceIsUnavailable)
 {
     if (kAddressSanitizerBuild)
@@ -838,9 +840,8 @@ TEST(RunFailures, WhereTheOpenClDriverCannotStartTheDeviceIsUnavailable)
         SCOPED_TRACE(limit.name);
         const ToolRun selftest = runTool(gpuSelftest, {}, ToolRunSetup{{}, {}, limit.inChild});
         expectNoDriverAbort(selftest);
-        EXPECT_EQ(selftest.exitCode, 3) << selftest.out.right(400).toStdString() << selftest.err.toStdString();
-        EXPECT_TRUE(selftest.out.endsWith("RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)\n"))
-            << selftest.out.right(400).toStdString();
+        EXPECT_EQ(selftest.exitCode, 2) << selftest.out.right(400).toStdString() << selftest.err.toStdString();
+        EXPECT_TRUE(selftest.out.endsWith("RESULT: ERROR (out of memory)\n")) << selftest.out.right(400).toStdString();
 
         const ToolRun solve = runTool(ladder, {}, ToolRunSetup{{}, {}, limit.inChild});
         expectNoDriverAbort(solve);
@@ -856,6 +857,60 @@ TEST(RunFailures, WhereTheOpenClDriverCannotStartTheDeviceIsUnavailable)
     expectNoDriverAbort(roomy);
     EXPECT_EQ(roomy.exitCode, 0) << roomy.out.right(400).toStdString() << roomy.err.toStdString();
     EXPECT_TRUE(roomy.out.endsWith("RESULT: PASS\n")) << roomy.out.right(400).toStdString();
+}
+
+// A GPU self-test whose device was not started for want of memory has no machine without a device
+// to skip for: it ends in its memory failure, with no word of a missing device. Asked for no device,
+// it still skips as on a machine without one, under the same limits; asked for a GPU alone, it
+// skips as well where the machine has no GPU device node, since no driver could offer one there.
+TEST(RunFailures, AGpuSelftestWhoseDeviceWasWithheldForMemoryEndsInItsMemoryFormNotASkip)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space or data limit leaves room for";
+    struct Mode {
+        const char* option;
+        int skipExitCode;
+        QByteArray skipLine;
+    };
+    const Mode modes[] = {
+        {"--sst-gpu-selftest", 0, "RESULT: SKIP (no Metal device)\n"},
+        {"--flowfield-sst-gpu-scale-selftest", 3, "RESULT: SKIPPED (no Metal device)\n"},
+        {"--flowfield-gpu-memory-selftest", 3, "RESULT: SKIPPED (no Metal device; budget-guard behavior NOT exercised)\n"},
+        {"--flowfield-transient-metal-rollback-selftest", 0, "RESULT: SKIP (no Metal device)\n"},
+    };
+    struct Limit {
+        const char* name;
+        std::function<void()> inChild;
+    };
+    const Limit limits[] = {
+        {"ulimit -d 102400", dataLimitKiB(102400)},
+        {"ulimit -v 300000", addressSpaceLimitKiB(300000)},
+    };
+    for (const char* request : {"cpu", "gpu", "none"}) {
+        const OpenClDeviceAsked asked(request);
+        const bool withheld =
+            std::strcmp(request, "cpu") == 0 || (std::strcmp(request, "gpu") == 0 && thlm::gpuDeviceNodePresent());
+        for (const Limit& limit : limits) {
+            for (const Mode& mode : modes) {
+                SCOPED_TRACE(std::string("THLM_OPENCL_DEVICE=") + request + ", " + limit.name + ", " + mode.option);
+                const ToolRun run = runTool({QString::fromLatin1(mode.option)}, {}, ToolRunSetup{{}, {}, limit.inChild});
+                expectNoDriverAbort(run);
+                const QByteArray sentence = QByteArray(mode.option)
+                                            + " stopped: the memory this process may use ran out (an allocation failed).\n";
+                if (withheld) {
+                    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+                    EXPECT_TRUE(run.out.endsWith("\nRESULT: ERROR (out of memory)\n")) << run.out.toStdString();
+                    EXPECT_TRUE(run.err.endsWith(sentence)) << run.err.toStdString();
+                    EXPECT_FALSE(run.out.contains("Metal device") || run.out.contains("SKIP")) << run.out.toStdString();
+                } else {
+                    EXPECT_EQ(run.exitCode, mode.skipExitCode) << run.out.toStdString() << run.err.toStdString();
+                    EXPECT_TRUE(run.out.endsWith(mode.skipLine)) << run.out.toStdString();
+                    EXPECT_FALSE(run.err.contains("ran out")) << run.err.toStdString();
+                }
+            }
+        }
+    }
 }
 
 // Under a data limit (ulimit -d) a window driver whose window cannot be styled in the memory left
@@ -933,14 +988,17 @@ TEST(RunFailures, TheVideoSelftestsAndThePreflightTellMemoryFromAMissingEncoderO
     const Mode modes[] = {
         {"--flowfield-mp4-selftest", true},
         {"--flowfield-mp4-gui-selftest", true},
-        // The driver needs far more room than any of these limits leaves, whatever the device.
+        // Asked for a CPU device too, which this machine's driver offers: the driver needs far
+        // more room than any of these limits leaves.
         {"--flowfield-preflight-selftest", false},
     };
     for (const Limit& limit : limits) {
         for (const Mode& mode : modes) {
             SCOPED_TRACE(std::string(limit.name) + " " + mode.option);
-            const ToolRun run = runTool({QString::fromLatin1(mode.option)}, {},
-                                        ToolRunSetup{{}, {}, limit.inChild, {QStringLiteral("THLM_OPENCL_DEVICE")}});
+            ToolRunSetup setup{{}, {}, limit.inChild, {QStringLiteral("THLM_OPENCL_DEVICE")}, {}};
+            if (!mode.video)
+                setup = ToolRunSetup{{}, {}, limit.inChild, {}, {{QStringLiteral("THLM_OPENCL_DEVICE"), QStringLiteral("cpu")}}};
+            const ToolRun run = runTool({QString::fromLatin1(mode.option)}, {}, setup);
             EXPECT_NE(run.exitCode, -1) << "ended by a signal: " << run.err.toStdString();
             EXPECT_FALSE(run.out.contains("no encoder") || run.out.contains("no video encoder") ||
                          run.out.contains("no Metal device") || run.out.contains("ran out"))
