@@ -92,6 +92,8 @@ TEST_F(FlowfieldPageFrame, StopLeavesThePageWhereTheUserHadIt)
         for (int k = 0; k < 6; ++k)
             QApplication::processEvents();
     };
+    // A solve long enough that it is still running when Stop comes, on a loaded machine too.
+    window->applyFlowfieldSolverPreset(2);
     settle();
     FlowfieldPages& f = page();
     QScrollArea* pageScroll = nullptr;
@@ -131,10 +133,11 @@ TEST_F(FlowfieldPageFrame, StopLeavesThePageWhereTheUserHadIt)
             ASSERT_EQ(f.runButton->text(), QStringLiteral("Stop Solver"));
             QTest::mouseClick(f.runButton, Qt::LeftButton);
         }
-        settle();
+        // Read before the events go round: a stopped run may end at its next iteration.
         EXPECT_EQ(f.runButton->text(), QStringLiteral("Stopping..."));
         EXPECT_FALSE(f.runButton->isEnabled());
         EXPECT_EQ(status(), QStringLiteral("Cancel requested for the background Flowfield solve."));
+        settle();
         EXPECT_EQ(pageScroll->verticalScrollBar()->value(), scroll);
         EXPECT_EQ(f.view->mapTo(window.get(), QPoint(0, 0)).y(), canvasTop);
         ASSERT_TRUE(waitForSolve(60000));
