@@ -26,17 +26,19 @@ FfmpegLibrary builtLibrary(const char* name, int major)
     return {QStringLiteral("lib%1.so.%2").arg(stem).arg(major), QStringLiteral("lib%1%2").arg(stem).arg(major)};
 }
 
-// The libraries a load has opened so far. A load that fails lets go of them, so that a failure for
-// want of memory gives back the address space they hold, and a later load maps each afresh once.
+// The libraries a load has opened so far. A load that failed for want of memory lets go of them, so
+// that it gives back the address space they hold and the next load maps each afresh. Any other load
+// is kept for the life of the process, and so are its handles: a library that was found stays mapped,
+// as it would have been linked, where closing it could leave behind what it had set up on opening.
 struct OpenedHandles {
     std::vector<void*> handles;
-    bool keep = false;
-    OpenedHandles() { handles.reserve(4); }
+    const FfmpegLoad& load;
+    explicit OpenedHandles(const FfmpegLoad& forLoad) : load(forLoad) { handles.reserve(4); }
     OpenedHandles(const OpenedHandles&) = delete;
     OpenedHandles& operator=(const OpenedHandles&) = delete;
     ~OpenedHandles()
     {
-        if (keep)
+        if (!load.outOfMemory)
             return;
         for (auto it = handles.rbegin(); it != handles.rend(); ++it)
             dlclose(*it);
@@ -101,7 +103,7 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     FfmpegLoad load;
     FfmpegApi api;
     QString& error = load.error;
-    OpenedHandles opened;
+    OpenedHandles opened(load);
 
     // The member and the looked-up name are written once, so they cannot drift apart.
 #define THLM_FFMPEG_BIND(handle, library, function) bindFunction(handle, library, #function, api.function, error)
@@ -162,10 +164,8 @@ FfmpegLoad loadFfmpeg(const FfmpegLibraries& libraries)
     THLM_FFMPEG_BIND(avformat, libraries.avformat, avio_closep);
 #undef THLM_FFMPEG_BIND
 
-    if (error.isEmpty()) {
+    if (error.isEmpty())
         load.api = api;
-        opened.keep = true;
-    }
     return load;
 }
 
