@@ -6,14 +6,20 @@
 #   tools/memory-sweep.sh -v 300000            # address-space limit in KiB (ulimit -v)
 #   tools/memory-sweep.sh -d 102400 -c 9-11    # data limit in KiB (ulimit -d), pinned to cores 9-11
 #   tools/memory-sweep.sh -v 300000 --slice-selftest --fin-outline-selftest   # only these modes
+#   tools/memory-sweep.sh -d 102400 -n 10 -j 2 --ui-capture --studio-capture --studio-selftest \
+#     --slice-selftest --new-project-selftest --vehicle-first-selftest --compare-selftest \
+#     --fin-outline-selftest                   # the window drivers, ten runs each, tallied
 #
 # Options: -v KIB or -d KIB (the limit; none: no limit), -c CPUS (taskset list), -t SECONDS (the
-# bound of each run, 600 by default), -j JOBS (runs at a time, 1 by default), -b PROGRAM (default
-# build/app/thrustloom), -w FOLDER (the working folder, default build/, which holds examples/ and
-# validation_cases/), -o FOLDER (where the logs and the table go, default a new temporary folder).
+# bound of each run, 600 by default), -j JOBS (runs at a time, 1 by default), -n RUNS (runs of each
+# mode, 1 by default; with more, a tally of how the runs of each mode ended follows the table, a
+# wait or a signal flagged), -b PROGRAM (default build/app/thrustloom), -w FOLDER (the working
+# folder, default build/, which holds examples/ and validation_cases/), -o FOLDER (where the logs
+# and the table go, default a new temporary folder).
 # Each run gets a home and XDG folders of its own, the offscreen platform, and its outputs in a
 # folder of its own, and its temporary folder too, whose entries left at the end are counted in the
-# table ("scratch left"). Exit codes 124 and 137 in the table are the bound, 128+n a signal.
+# table ("scratch left"). Exit codes 124 and 137 in the table are the bound, 128+n a signal. A new
+# home for every run also means a font cache built anew, which is where a first run meets a limit.
 set -u
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +28,7 @@ limit_kib=""
 cpus=""
 bound=600
 jobs=1
+repeat=1
 program="$here/build/app/thrustloom"
 workdir="$here/build"
 out=""
@@ -31,10 +38,11 @@ while [ $# -gt 0 ]; do
     -c) cpus="$2"; shift 2 ;;
     -t) bound="$2"; shift 2 ;;
     -j) jobs="$2"; shift 2 ;;
+    -n) repeat="$2"; shift 2 ;;
     -b) program="$2"; shift 2 ;;
     -w) workdir="$2"; shift 2 ;;
     -o) out="$2"; shift 2 ;;
-    -h) sed -n '2,16p' "$0"; exit 0 ;;
+    -h) sed -n '2,22p' "$0"; exit 0 ;;
     --*) break ;;
     *) echo "memory-sweep: unknown argument $1" >&2; exit 1 ;;
   esac
@@ -108,6 +116,9 @@ run_one() {
   local last_out last_err
   last_out=$(grep -v '^[[:space:]]*$' "$out/$tag.out" | tail -n 1 | cut -c1-160)
   last_err=$(grep -v '^[[:space:]]*$' "$out/$tag.err" | tail -n 1 | cut -c1-160)
+  # Paths in the run's own home read alike from run to run.
+  last_out=${last_out//$home/<home>}
+  last_err=${last_err//$home/<home>}
   local left
   left=$(find "$home/tmp" -mindepth 1 -maxdepth 1 | wc -l)
   printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${limit_kind:-none} ${limit_kib}" "$(cat "$out/$tag.rc")" "$left" \
@@ -118,7 +129,14 @@ run_one() {
 list="$out/runs.txt"
 : >"$list"
 for mode in "${modes[@]}"; do
-  runs_of "$mode" >>"$list"
+  if [ "$repeat" -le 1 ]; then
+    runs_of "$mode" >>"$list"
+  else
+    # Each run of a mode named mode@k, so that each has a home and logs of its own.
+    for k in $(seq "$repeat"); do
+      runs_of "$mode" | sed "s/^\([^|]*\)|/\1@$k|/" >>"$list"
+    done
+  fi
 done
 
 export -f run_one
@@ -143,4 +161,17 @@ wait
   done <"$list"
 } >"$out/table.tsv"
 column -t -s $'\t' "$out/table.tsv" 2>/dev/null || cat "$out/table.tsv"
+if [ "$repeat" -gt 1 ]; then
+  echo
+  printf '%5s  %-30s %5s  %s\n' runs mode exit "last line (of standard output, else of standard error)"
+  # Tabs with nothing between them are an empty field to awk, where read would run them together.
+  tail -n +2 "$out/table.tsv" |
+    awk -F'\t' '{ sub(/@[0-9]+$/, "", $1); print $1 "\t" $3 "\t" ($5 != "" ? $5 : "(standard error) " $6) }' |
+    sort | uniq -c | while read -r count rest; do
+    IFS=$'\t' read -r mode code last <<<"$rest"
+    flag=
+    if [ "$code" -eq 124 ] || [ "$code" -eq 137 ]; then flag="  <- WAITED"; elif [ "$code" -ge 128 ]; then flag="  <- CRASHED"; fi
+    printf '%5s  %-30s %5s  %s%s\n' "$count" "$mode" "$code" "${last:0:110}" "$flag"
+  done
+fi
 echo "logs and table: $out" >&2

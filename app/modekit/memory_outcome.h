@@ -1,9 +1,9 @@
 #pragma once
 
-// A solve that a mode relies on and that gave up because the memory it needed ran out (its
-// result's `outOfMemory`) is no finding of the mode, as an allocation of the mode's own that
-// failed is none: the mode ends in its memory failure. The mode table reports the std::bad_alloc
-// thrown here in the mode's memory form.
+// A mesh, solve or video that a mode relies on and that gave up because the memory it needed ran
+// out (its record's `outOfMemory`) is no finding of the mode, as an allocation of the mode's own
+// that failed is none: the mode ends in its memory failure. The mode table reports the
+// std::bad_alloc thrown here in the mode's memory form.
 
 #include <new>
 #include <utility>

@@ -2,12 +2,11 @@
 #include "aero3d/flow_solve_internal.h"
 
 #include "aero3d_fixtures.h"
-#include "platform/address_space_limit.h"
+#include "tests/support/memory_limits.h"
 #include "platform/processor_count.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <cmath>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include <system_error>
 #include <thread>
 
-#include <sys/resource.h>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -345,24 +343,12 @@ TEST(Aero3dFlowSolveDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
     const auto check = [] {
         const Mesh& mesh = leastMesh();
         const FlowSettings s = quick(150, 4);
-        struct Limit {
-            int resource;
-            const char* held;  // what the limit counts, in /proc/self/status
-        };
-        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
-            QFile status(QStringLiteral("/proc/self/status"));
-            if (!status.open(QIODevice::ReadOnly))
-                std::exit(2);
-            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
-            rlimit before{};
-            ::getrlimit(limit.resource, &before);
-            rlimit tight = before;
+        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
+            FlowResult r;
             // Room for the solve's small allocations, not for one more stack. More workers than the
             // C library keeps stacks of finished threads for (the mesh's), which need none.
-            tight.rlim_cur = rlim_t(held + (2 << 20));
-            ::setrlimit(limit.resource, &tight);
-            const FlowResult r = solveFlowWith(mesh, s, [](int) { return workerGroupFor(64); });
-            ::setrlimit(limit.resource, &before);
+            test::withRoomUnderLimit(limit, 2 << 20,
+                                     [&] { r = solveFlowWith(mesh, s, [](int) { return workerGroupFor(64); }); });
             if (r.ok || r.message != kThreadsOutOfMemory || !r.parts.empty()) {
                 std::fprintf(stderr, "%s: %s\n", limit.held, qPrintable(r.message));
                 std::exit(1);

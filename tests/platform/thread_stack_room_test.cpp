@@ -1,15 +1,13 @@
 #include "platform/thread_stack_room.h"
 
-#include "platform/address_space_limit.h"
+#include "tests/support/memory_limits.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/resource.h>
 
 using namespace thlm;
 
@@ -26,25 +24,12 @@ TEST(ThreadStackRoomDeathTest, AStackFitsUnlessALimitLeavesNoRoomForIt)
     const auto check = [] {
         if (!threadStackFitsNow())
             std::exit(2);
-        struct Limit {
-            int resource;
-            const char* held;  // what the limit counts, in /proc/self/status
-        };
-        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
-            QFile status(QStringLiteral("/proc/self/status"));
-            if (!status.open(QIODevice::ReadOnly))
-                std::exit(3);
-            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
-            rlimit before{};
-            ::getrlimit(limit.resource, &before);
-            rlimit tight = before;
-            tight.rlim_cur = rlim_t(held + threadStackBytes() / 2);
-            ::setrlimit(limit.resource, &tight);
-            const bool tooLittle = threadStackFitsNow();
-            tight.rlim_cur = rlim_t(held + 2 * threadStackBytes() + (4 << 20));
-            ::setrlimit(limit.resource, &tight);
-            const bool enough = threadStackFitsNow();
-            ::setrlimit(limit.resource, &before);
+        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
+            const std::uint64_t held = test::heldAgainst(limit);
+            bool tooLittle = true;
+            bool enough = false;
+            test::underMemoryLimit(limit, held + threadStackBytes() / 2, [&] { tooLittle = threadStackFitsNow(); });
+            test::underMemoryLimit(limit, held + 2 * threadStackBytes() + (4 << 20), [&] { enough = threadStackFitsNow(); });
             if (tooLittle || !enough) {
                 std::fprintf(stderr, "%s: %d %d\n", limit.held, tooLittle, enough);
                 std::exit(1);

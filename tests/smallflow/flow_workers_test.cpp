@@ -1,10 +1,9 @@
 #include "smallflow/flow_workers.h"
 
-#include "platform/address_space_limit.h"
+#include "tests/support/memory_limits.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <chrono>
 #include <cstdio>
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <thread>
 
-#include <sys/resource.h>
 
 using namespace thlm;
 
@@ -44,29 +42,15 @@ TEST(FlowWorkersDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        struct Limit {
-            int resource;
-            const char* held;  // what the limit counts, in /proc/self/status
-        };
-        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
-            QFile status(QStringLiteral("/proc/self/status"));
-            if (!status.open(QIODevice::ReadOnly))
-                std::exit(2);
-            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
-            rlimit before{};
-            ::getrlimit(limit.resource, &before);
-            rlimit tight = before;
-            // Room for a few small allocations, not for the stacks of all the workers asked for.
-            tight.rlim_cur = rlim_t(held + 3 * threadStackBytes() / 2);
-            ::setrlimit(limit.resource, &tight);
+        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
             bool refused = false;
-            {
+            // Room for a few small allocations, not for the stacks of all the workers asked for.
+            test::withRoomUnderLimit(limit, 3 * threadStackBytes() / 2, [&] {
                 FlowWorkers workers;
                 const int started = startParked(workers, 16);
                 refused = started < 16 && workers.ranOutOfMemory() &&
                           std::strcmp(workers.startFailureText(), FlowWorkers::memoryFailureText()) == 0;
-            }
-            ::setrlimit(limit.resource, &before);
+            });
             if (!refused) {
                 std::fprintf(stderr, "%s: not said as memory\n", limit.held);
                 std::exit(1);

@@ -2,6 +2,7 @@
 
 #include "tests/support/qt_print.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/working_folder_scope.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,15 +35,6 @@ QString blockedFolder()
     file.open(QIODevice::WriteOnly);
     return file.fileName() + QStringLiteral("/inside");
 }
-
-// The working folder moved for a scope, and put back.
-struct WorkingFolder {
-    explicit WorkingFolder(const QString& folder) { QDir::setCurrent(folder); }
-    ~WorkingFolder() { QDir::setCurrent(before); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    QString before = QDir::currentPath();
-};
 
 } // namespace
 
@@ -99,7 +91,7 @@ TEST(DialogFolders, AChooserStartsAtTheNearestExistingFolderAndMakesNothing)
 {
     const QString documents = home() + QStringLiteral("/Documents");
     const QString exports = home() + QStringLiteral("/exports");
-    const WorkingFolder working(home());
+    const WorkingFolderScope working(home());
     struct Case {
         const char* name;
         bool documentsExist;

@@ -4,7 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/selftest_device.h"
-#include "app/selftests/flowfield/selftest_solve_memory.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -71,7 +71,7 @@ int runFlowfieldExtremeParitySelftestMode(const CliContext&)
     }
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const NozzleContourSpec contour = nozzleContourSpec(study.project, study.result);
-    const FlowfieldMesh mesh = throwIfOutOfMemory(
+    const FlowfieldMesh mesh = unlessOutOfMemory(
         meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::ExtremePlumeDetail));
     const size_t cells = mesh.cells.size();
     check("Extreme mesh valid + single-block strip + in the 400k-900k offline budget",
@@ -85,9 +85,9 @@ int runFlowfieldExtremeParitySelftestMode(const CliContext&)
     timer.start();
     s.backend = EulerExecutionBackend::MetalGpu;
     const EulerSolverResult gpu =
-        throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
+        unlessOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
     s.backend = EulerExecutionBackend::SerialCpu;
-    const EulerSolverResult cpu = throwIfOutOfMemory(solveEuler(mesh, study.reference, s));
+    const EulerSolverResult cpu = unlessOutOfMemory(solveEuler(mesh, study.reference, s));
     const qint64 ms = timer.elapsed();
     check("both extreme solves valid + same cell count + same iteration count",
           gpu.valid && cpu.valid && gpu.cellStates.size() == cpu.cellStates.size() && gpu.cellStates.size() == cells

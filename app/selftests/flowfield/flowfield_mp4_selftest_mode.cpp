@@ -1,4 +1,5 @@
 #include "app/selftests/flowfield/video_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "export/video/flowfield_mp4.h"
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <vector>
 
 namespace thlm {
@@ -22,15 +22,6 @@ std::vector<double> evenTimes(int count, double step)
     for (int i = 0; i < count; ++i)
         times.push_back(i * step);
     return times;
-}
-
-// A refusal for want of memory (the video libraries could not be mapped) says nothing of the input
-// it refused: the mode ends in its memory failure instead of a line on it.
-FlowfieldMp4Result unlessMemoryRanOut(FlowfieldMp4Result result)
-{
-    if (result.outOfMemory)
-        throw std::bad_alloc();
-    return result;
 }
 
 FlowfieldMp4Settings settingsOf(int fps, FlowfieldMp4Pacing pacing, double timeScale)
@@ -72,11 +63,13 @@ int runFlowfieldMp4SelftestMode(const CliContext&)
 
     const QString temporary = QDir::tempPath();
     const QString output = temporary + QStringLiteral("/media-output.mp4");
-    const FlowfieldMp4Result none = unlessMemoryRanOut(
+    // A refusal for want of memory (the video libraries could not be mapped) says nothing of the
+    // input it refused: the mode ends in its memory failure instead of a line on it.
+    const FlowfieldMp4Result none = unlessOutOfMemory(
         flowfieldEncodeTransientMp4(temporary, 0, {}, settingsOf(24, presentation, 0.0), output, {}));
     reportCheck(ok, QStringLiteral("zero frames -> honest error, ok=false"), !none.ok && !none.error.isEmpty());
 
-    const FlowfieldMp4Result mismatch = unlessMemoryRanOut(
+    const FlowfieldMp4Result mismatch = unlessOutOfMemory(
         flowfieldEncodeTransientMp4(temporary, 3, {0.0}, settingsOf(24, presentation, 0.0), output, {}));
     reportCheck(ok, QStringLiteral("frame-time/count mismatch -> honest error, ok=false"),
                 !mismatch.ok && mismatch.error.contains(QStringLiteral("count")));

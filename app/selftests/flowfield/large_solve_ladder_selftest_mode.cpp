@@ -4,7 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/selftest_device.h"
-#include "app/selftests/flowfield/selftest_solve_memory.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -16,7 +16,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <new>
 
 namespace thlm {
 namespace {
@@ -40,15 +39,15 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         FlowfieldMeshSettings m;
         m.axialCells = axial;
         m.radialCells = radial;
-        return throwIfOutOfMemory(generateAxisymmetricMesh(study.project, study.result, study.profile, m));
+        return unlessOutOfMemory(generateAxisymmetricMesh(study.project, study.result, study.profile, m));
     };
     // Asked before the rungs, whose Auto marches go where the device is.
     const FlowfieldMetalBackendInfo device = selftestMetalBackendInfo();
     bool targeting = true, indexSafe = true, increasing = true, allValid = true, allMarched = true;
-    // Why the first rung that failed a check failed, in the solve's own words; and whether a solve
-    // was refused the memory it needed.
+    // Why the first rung that failed a check failed, in the solve's own words. A mesh or a march
+    // refused the memory it needed ends the mode at once, in its memory failure: no verdict on the
+    // solver paths.
     QString invalidReason, notMarchedReason;
-    bool memoryRefused = false;
     std::uint64_t previous = 0;
     for (const int target : {20000, 80000, 200000}) {
         const int radial = std::max(8, static_cast<int>(std::lround(std::sqrt(target / 2.5))));
@@ -68,7 +67,7 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         s.maxIterations = 12;
         s.cfl = 0.5;
         const EulerSolverResult r =
-            throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
+            unlessOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
         printText(QStringLiteral("    rung target=%1 cells=%2 faces=%3 est=%4MB backend=%5%6\n")
                       .arg(target)
                       .arg(cells)
@@ -85,7 +84,6 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
             invalidReason = why;
         if (r.convergenceReason == static_cast<EulerConvergenceReason>(0) && notMarchedReason.isEmpty())
             notMarchedReason = why;
-        memoryRefused = memoryRefused || r.outOfMemory;
         allValid = allValid && r.valid;
         allMarched = allMarched && r.convergenceReason != static_cast<EulerConvergenceReason>(0);
     }
@@ -105,9 +103,8 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
         s.maxIterations = 10;
         s.cfl = 0.5;
         const EulerSolverResult r =
-            throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
+            unlessOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
         const bool eligible = r.executionSummary.gpuEligible;
-        memoryRefused = memoryRefused || r.outOfMemory;
         const QString why = r.valid ? QString() : r.status;
         if (device.available)
             check("SA steady requested on Metal runs on the resident GPU march (SA-noft2, GPU-eligible)",
@@ -123,11 +120,6 @@ int runFlowfieldLargeSolveLadderSelftestMode(const CliContext&)
     const std::uint64_t sst = flowfieldMetalEstimateResidentBytes(5000000, 10000000, false, true, false, true);
     check("a 5,000,000-cell SST estimate is positive and non-overflowing", sst != 0);
     printText(QStringLiteral("    5,000,000-cell SST working-set estimate = %1 MB\n").arg(sst >> 20));
-    // A solve refused the memory it needed leaves its checks failed, with the solve's sentence;
-    // that is no verdict on the solver paths, so the mode ends in its memory failure in place of
-    // its result.
-    if (memoryRefused)
-        throw std::bad_alloc();
     if (!device.available) {
         printText(QStringLiteral("    [SKIP] over-budget refusal check (no Metal device; the device-memory budget-guard "
                                  "behavior cannot be exercised here)\n"));

@@ -5,7 +5,7 @@
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
-#include "app/selftests/flowfield/selftest_solve_memory.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"
@@ -87,9 +87,9 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext&)
     printText(QStringLiteral("[flowfield-extreme-preset-selftest] (Extreme plume detail mesh + GPU solve)\n"));
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const NozzleContourSpec contour = nozzleContourSpec(study.project, study.result);
-    const FlowfieldMesh high = throwIfOutOfMemory(
+    const FlowfieldMesh high = unlessOutOfMemory(
         meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::FineMeshPlume));
-    const FlowfieldMesh extreme = throwIfOutOfMemory(
+    const FlowfieldMesh extreme = unlessOutOfMemory(
         meshForPlumePreset(study.project, study.result, contour, FlowfieldPlumeDomainPreset::ExtremePlumeDetail));
     const size_t highCells = high.cells.size();
     const size_t extremeCells = extreme.cells.size();
@@ -113,7 +113,7 @@ int runFlowfieldExtremePresetSelftestMode(const CliContext&)
     QElapsedTimer timer;
     timer.start();
     const EulerSolverResult r =
-        throwIfOutOfMemory(solveEulerResident(extreme, study.reference, s, flowfieldMetalResidentOps()));
+        unlessOutOfMemory(solveEulerResident(extreme, study.reference, s, flowfieldMetalResidentOps()));
     const qint64 ms = timer.elapsed();
     const bool resident = r.gpuResidentMarchUsed && r.gpuFallbackCount == 0;
     printText(QStringLiteral("  solve: %1 iters in %2 ms, backend %3, GPU fallbacks %4, metal device %5\n")

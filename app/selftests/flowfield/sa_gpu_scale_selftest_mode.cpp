@@ -5,7 +5,7 @@
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
-#include "app/selftests/flowfield/selftest_solve_memory.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -57,13 +57,13 @@ int runFlowfieldSaGpuScaleSelftestMode(const CliContext&)
     const auto sa = FlowfieldTurbulenceModel::SpalartAllmaras;
     const auto metal = EulerExecutionBackend::MetalGpu;
     auto gpuRun = [&](const FlowfieldMesh& mesh, const EulerSolverSettings& s) {
-        return throwIfOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
+        return unlessOutOfMemory(solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
     };
 
-    const FlowfieldMesh moderate = throwIfOutOfMemory(flowfieldStudyMesh(study, 120, 60));
+    const FlowfieldMesh moderate = unlessOutOfMemory(flowfieldStudyMesh(study, 120, 60));
     const std::size_t n = moderate.cells.size();
     const EulerSolverResult gpu = gpuRun(moderate, gpuTurbulenceMarchSettings(study, sa, metal, 1200));
-    const EulerSolverResult cpu = throwIfOutOfMemory(
+    const EulerSolverResult cpu = unlessOutOfMemory(
         solveEuler(moderate, study.reference, gpuTurbulenceMarchSettings(study, sa, EulerExecutionBackend::SerialCpu, 1200)));
     check("moderate-mesh SA: Metal resident march ran on GPU (model = SA-noft2)",
           gpu.valid && gpu.gpuResidentMarchUsed && gpu.turbulenceModelUsed == sa);
@@ -79,7 +79,7 @@ int runFlowfieldSaGpuScaleSelftestMode(const CliContext&)
                   .arg(n)
                   .arg(defaultNumber(rmsRho), defaultNumber(rmsNu)));
 
-    const FlowfieldMesh large = throwIfOutOfMemory(flowfieldStudyMesh(study, 1450, 720));
+    const FlowfieldMesh large = unlessOutOfMemory(flowfieldStudyMesh(study, 1450, 720));
     const std::size_t cells = large.cells.size();
     const EulerSolverResult big = gpuRun(large, gpuTurbulenceMarchSettings(study, sa, metal, 10));
     check("large-mesh SA (>1M cells): resident Metal march RAN on GPU",

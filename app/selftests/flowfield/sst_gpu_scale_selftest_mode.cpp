@@ -6,7 +6,7 @@
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
-#include "app/selftests/flowfield/selftest_solve_memory.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_enums.h"
@@ -57,11 +57,11 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
     const auto sst = FlowfieldTurbulenceModel::KOmegaSst;
 
-    const FlowfieldMesh moderate = throwIfOutOfMemory(flowfieldStudyMesh(study, 160, 64));
-    const EulerSolverResult gpu = throwIfOutOfMemory(solveEulerResident(
+    const FlowfieldMesh moderate = unlessOutOfMemory(flowfieldStudyMesh(study, 160, 64));
+    const EulerSolverResult gpu = unlessOutOfMemory(solveEulerResident(
         moderate, study.reference, gpuTurbulenceMarchSettings(study, sst, EulerExecutionBackend::MetalGpu, 100),
         flowfieldMetalResidentOps()));
-    const EulerSolverResult cpu = throwIfOutOfMemory(
+    const EulerSolverResult cpu = unlessOutOfMemory(
         solveEuler(moderate, study.reference, gpuTurbulenceMarchSettings(study, sst, EulerExecutionBackend::SerialCpu, 100)));
     check("moderate-mesh SST: Metal resident march ran on GPU (model = k-omega SST)",
           gpu.valid && gpu.gpuResidentMarchUsed && gpu.turbulenceModelUsed == sst);
@@ -76,16 +76,16 @@ int runFlowfieldSstGpuScaleSelftestMode(const CliContext&)
                   .arg(moderate.cells.size())
                   .arg(defaultNumber(gpuMach), defaultNumber(cpuMach), defaultNumber(dMach), defaultNumber(dMass)));
 
-    const FlowfieldMesh large = throwIfOutOfMemory(flowfieldStudyMesh(study, 1450, 720));
+    const FlowfieldMesh large = unlessOutOfMemory(flowfieldStudyMesh(study, 1450, 720));
     const std::size_t cells = large.cells.size();
-    const EulerSolverResult bigGpu = throwIfOutOfMemory(solveEulerResident(
+    const EulerSolverResult bigGpu = unlessOutOfMemory(solveEulerResident(
         large, study.reference, gpuTurbulenceMarchSettings(study, sst, EulerExecutionBackend::MetalGpu, 12),
         flowfieldMetalResidentOps()));
     const EulerExecutionBackend referenceBackend = eulerExecutionBackendAvailable(EulerExecutionBackend::ParallelCpu)
                                                        ? EulerExecutionBackend::ParallelCpu
                                                        : EulerExecutionBackend::SerialCpu;
     const EulerSolverResult bigCpu =
-        throwIfOutOfMemory(solveEuler(large, study.reference, gpuTurbulenceMarchSettings(study, sst, referenceBackend, 12)));
+        unlessOutOfMemory(solveEuler(large, study.reference, gpuTurbulenceMarchSettings(study, sst, referenceBackend, 12)));
     check("large-mesh SST (>1M cells): resident Metal march RAN on GPU (old worst-cell gate fell back to CPU here)",
           cells > 1000000 && bigGpu.valid && bigGpu.gpuResidentMarchUsed && bigGpu.turbulenceModelUsed == sst);
     check("large-mesh SST: GPU-marched k/omega field is physical (finite, k>=0, omega>0)", fieldPhysical(bigGpu, cells));

@@ -73,10 +73,9 @@ int runTransientSstSelftestMode(const CliContext&)
         EulerSolverSettings s = base;
         s.backend = backend;
         // An explicit Metal request marches on the device through the device layer's resident operations.
-        return backend == EulerExecutionBackend::MetalGpu
-                   ? unlessOutOfMemory(
-                         solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps()))
-                   : unlessOutOfMemory(solveEulerTransient(c.mesh, field, s, t, {}, {}));
+        return unlessOutOfMemory(backend == EulerExecutionBackend::MetalGpu
+                                     ? solveEulerTransientResident(c.mesh, field, s, t, {}, {}, flowfieldMetalResidentOps())
+                                     : solveEulerTransient(c.mesh, field, s, t, {}, {}));
     };
     const TransientSolveResult r = run(sst, EulerExecutionBackend::SerialCpu);
 

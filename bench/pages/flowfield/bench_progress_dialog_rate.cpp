@@ -107,6 +107,23 @@ struct TransientRunWindow {
         f.transient.maxFramesEdit->setText(QStringLiteral("10"));
     }
     ~TransientRunWindow() { window->projectModified = false; }
+
+    // A transient dialog of the page's own, shown, for samples fed straight to the window's handler.
+    thlm::FlowfieldProgressDialog* showOwnDialog()
+    {
+        auto* dialog =
+            new thlm::FlowfieldProgressDialog(QStringLiteral("bench"), 100000000, true, QString(), window.get(), 1e-4);
+        dialog->show();
+        window->flowfieldPage->progressDialog = dialog;
+        QApplication::processEvents();
+        return dialog;
+    }
+    void closeOwnDialog()
+    {
+        thlm::FlowfieldPages& f = *window->flowfieldPage;
+        delete f.progressDialog.data();
+        f.progressDialog = nullptr;
+    }
 };
 
 void BM_TransientRunIntoDialog(benchmark::State& state)
@@ -226,11 +243,7 @@ thlm::FlowfieldSolveProgress transientSample(std::int64_t k)
 void BM_TransientSampleHandler(benchmark::State& state)
 {
     TransientRunWindow w(false, 2000);
-    thlm::FlowfieldPages& f = *w.window->flowfieldPage;
-    auto* dialog = new thlm::FlowfieldProgressDialog(QStringLiteral("bench"), 100000000, true, QString(), w.window.get(), 1e-4);
-    dialog->show();
-    f.progressDialog = dialog;
-    QApplication::processEvents();
+    thlm::FlowfieldProgressDialog* dialog = w.showOwnDialog();
     std::int64_t k = 0;
     for (auto _ : state) {
         w.window->handleFlowfieldProgress(transientSample(++k));
@@ -238,8 +251,7 @@ void BM_TransientSampleHandler(benchmark::State& state)
             QApplication::processEvents();
     }
     state.counters["samples_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    f.progressDialog = nullptr;
-    delete dialog;
+    w.closeOwnDialog();
 }
 BENCHMARK(BM_TransientSampleHandler)->Unit(benchmark::kMicrosecond);
 
@@ -247,11 +259,7 @@ BENCHMARK(BM_TransientSampleHandler)->Unit(benchmark::kMicrosecond);
 void BM_TransientSampleAndFrame(benchmark::State& state)
 {
     TransientRunWindow w(false, 2000);
-    thlm::FlowfieldPages& f = *w.window->flowfieldPage;
-    auto* dialog = new thlm::FlowfieldProgressDialog(QStringLiteral("bench"), 100000000, true, QString(), w.window.get(), 1e-4);
-    dialog->show();
-    f.progressDialog = dialog;
-    QApplication::processEvents();
+    thlm::FlowfieldProgressDialog* dialog = w.showOwnDialog();
     PaintCounter counter;
     counter.watch(*dialog);
     counter.counting = true;
@@ -267,8 +275,7 @@ void BM_TransientSampleAndFrame(benchmark::State& state)
     state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["label_paints_per_s"] = counter.labelPaints() / seconds;
     state.counters["plot_paints_per_s"] = counter.plotPaints() / seconds;
-    f.progressDialog = nullptr;
-    delete dialog;
+    w.closeOwnDialog();
 }
 BENCHMARK(BM_TransientSampleAndFrame)->Unit(benchmark::kMicrosecond);
 

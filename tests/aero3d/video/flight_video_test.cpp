@@ -4,7 +4,7 @@
 #include "aero3d/video/live_video.h"
 #include "export/video/flowfield_mp4.h"
 #include "export/video/mp4_inspection.h"
-#include "platform/address_space_limit.h"
+#include "tests/support/memory_limits.h"
 #include "project/flight_result.h"
 
 #include "video_fixtures.h"
@@ -24,7 +24,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
 
 using namespace thlm;
 using namespace thlm::aero3d;
@@ -172,23 +171,10 @@ TEST(Aero3dFlightVideoDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
         std::vector<std::thread> holders;
         for (int k = 0; k < 64; ++k)
             holders.emplace_back([&release] { release.wait(false); });
-        struct Limit {
-            int resource;
-            const char* held;  // what the limit counts, in /proc/self/status
-        };
-        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
-            QFile status(QStringLiteral("/proc/self/status"));
-            if (!status.open(QIODevice::ReadOnly))
-                std::exit(3);
-            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
-            rlimit before{};
-            ::getrlimit(limit.resource, &before);
-            rlimit tight = before;
+        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
+            FlightVideoResult r;
             // Room for the export's small allocations, not for one worker's stack.
-            tight.rlim_cur = rlim_t(held + threadStackBytes() / 2);
-            ::setrlimit(limit.resource, &tight);
-            const FlightVideoResult r = exportFlightVideo(run, settings, {});
-            ::setrlimit(limit.resource, &before);
+            test::withRoomUnderLimit(limit, threadStackBytes() / 2, [&] { r = exportFlightVideo(run, settings, {}); });
             if (r.ok || r.error != QStringLiteral("The video could not start its worker threads: the memory this "
                                                   "process may use ran out.")) {
                 std::fprintf(stderr, "%s: %s\n", limit.held, qPrintable(r.error));

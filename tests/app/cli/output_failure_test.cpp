@@ -2,6 +2,7 @@
 // or report that does not fit on the disk, a folder that cannot be written, a kill in the middle
 // of a write. The earlier file stays, and the failure is said and shows in the exit code or "ok".
 #include "tests/app/app_process.h"
+#include "tests/app/child_limits.h"
 #include "tests/support/write_failures.h"
 
 #include "project/project_data.h"
@@ -16,14 +17,12 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstddef>
 #include <iterator>
 
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -33,6 +32,7 @@ namespace {
 using thlm::test::runTool;
 using thlm::test::ToolRun;
 using thlm::test::ToolRunSetup;
+using thlm::test::writesShortAfter;
 
 QByteArray referenceBody()
 {
@@ -43,18 +43,6 @@ bool isCharacterDevice(const char* path)
 {
     struct stat info {};
     return ::stat(path, &info) == 0 && S_ISCHR(info.st_mode);
-}
-
-// The child may write at most `bytes` of any file; past that a write fails (EFBIG).
-std::function<void()> fileSizeLimit(rlim_t bytes)
-{
-    return [bytes] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    };
 }
 
 // The kernel ends the child, as a kill -9 would, when it first asks for what it wrote to reach the
@@ -187,7 +175,7 @@ TEST(OutputFailure, SmokeTestReportsEachFileAndFailsWhenOneIsNotWritten)
     ASSERT_GT(dxf.size(), 1000);
 
     const ToolRun limited =
-        runTool({QStringLiteral("--smoke-test")}, {}, ToolRunSetup{home.path(), {}, fileSizeLimit(256)});
+        runTool({QStringLiteral("--smoke-test")}, {}, ToolRunSetup{home.path(), {}, writesShortAfter(256)});
     EXPECT_EQ(limited.exitCode, 1) << limited.out.toStdString();
     EXPECT_TRUE(limited.out.contains("\ndxf_ok=0 ")) << limited.out.toStdString();
     EXPECT_TRUE(limited.out.endsWith("\npdf_ok=0\n")) << limited.out.toStdString();

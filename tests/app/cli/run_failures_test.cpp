@@ -1,6 +1,7 @@
 // Runs whose output or store cannot be written, and runs too large for the memory they may use:
 // each says so in a sentence, fails with its exit code and leaves what was there before.
 #include "tests/app/app_process.h"
+#include "tests/app/child_limits.h"
 #include "tests/support/working_folder_scope.h"
 #include "tests/support/write_failures.h"
 
@@ -17,7 +18,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -26,39 +26,22 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+using thlm::test::addressSpaceLimitKiB;
+using thlm::test::dataLimitKiB;
 using thlm::test::fileBytesOf;
+using thlm::test::kAddressSanitizerBuild;
+using thlm::test::plainFileSizeLimit;
 using thlm::test::runTool;
 using thlm::test::ToolRun;
 using thlm::test::ToolRunSetup;
 using thlm::test::writeBytesTo;
-
-// Every write of the child past `bytes` of a file is taken only up to there, and the next fails,
-// as on a nearly full disk.
-std::function<void()> writesShortAfter(rlim_t bytes)
-{
-    return [bytes] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    };
-}
-
-// The test and the program are built with the same flags: a sanitizer build of one is a sanitizer
-// build of the other.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizerBuild = true;
-#else
-constexpr bool kAddressSanitizerBuild = false;
-#endif
+using thlm::test::writesShortAfter;
 
 QStringList hiddenScratch(const QString& folder)
 {
@@ -162,13 +145,7 @@ TEST(RunFailures, TheLargeSolveLadderCountsWhatTheProcessHoldsAgainstItsAddressS
         DriverThreads() { qputenv("POCL_MAX_PTHREAD_COUNT", "2"); }
         ~DriverThreads() { qunsetenv("POCL_MAX_PTHREAD_COUNT"); }
     } const driverThreads;
-    const auto limitedTo = [](rlim_t mebibytes) {
-        return [mebibytes] {
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = mebibytes * 1024 * 1024;
-            ::setrlimit(RLIMIT_AS, &limit);
-        };
-    };
+    const auto limitedTo = [](rlim_t mebibytes) { return addressSpaceLimitKiB(mebibytes * 1024); };
     const auto ladder = [&](const char* cells, rlim_t mebibytes) {
         return runTool({QStringLiteral("--flowfield-large-solve-ladder"), QStringLiteral("--cells"), QString::fromLatin1(cells),
                         QStringLiteral("--iters"), QStringLiteral("1"), QStringLiteral("--backend"), QStringLiteral("cpu")},
@@ -249,19 +226,6 @@ TEST(RunFailures, TheLargeSolveLaddersCpuEstimateHoldsTheRungsPeak)
 }
 
 namespace {
-
-// A plain `ulimit -f`: SIGXFSZ as a shell leaves it, which would end the child at its first write
-// past the limit unless the program sets it aside.
-std::function<void()> plainFileSizeLimit(rlim_t bytes)
-{
-    return [bytes] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    };
-}
 
 QByteArray referenceCaseBody()
 {
@@ -440,16 +404,6 @@ TEST(RunFailures, ALiquidWindowSelfTestSaysEachFailedWriteWithItsReasonOnStandar
 }
 
 namespace {
-
-// A limit on the child's address space (ulimit -v), in KiB as the shell gives it.
-std::function<void()> addressSpaceLimitKiB(rlim_t kib)
-{
-    return [kib] {
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = kib * 1024;
-        ::setrlimit(RLIMIT_AS, &limit);
-    };
-}
 
 constexpr char kSmokeTestOutOfMemory[] =
     "--smoke-test stopped: the memory this process may use ran out (an allocation failed).\n";
@@ -768,17 +722,6 @@ TEST(RunFailures, TheOpenClDriverStartsUnderAnAddressSpaceLimit)
 }
 
 namespace {
-
-// A limit on the child's private data (ulimit -d), in KiB as the shell gives it: its writable
-// mappings, thread stacks included.
-std::function<void()> dataLimitKiB(rlim_t kib)
-{
-    return [kib] {
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = kib * 1024;
-        ::setrlimit(RLIMIT_DATA, &limit);
-    };
-}
 
 // The OpenCL device the runs ask for while this lives (runTool passes the test's environment on).
 class OpenClDeviceAsked {

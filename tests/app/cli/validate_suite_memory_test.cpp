@@ -1,37 +1,17 @@
 // The validation suite run as a script runs it under an address-space limit: memory that runs out
 // in a case's solve ends the suite in its memory failure, never as a case whose physics missed.
 #include "tests/app/app_process.h"
+#include "tests/app/child_limits.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <string>
 
-#include <sys/resource.h>
-
-namespace {
-
-// The test and the program are built with the same flags: a sanitizer build of one is a sanitizer
-// build of the other.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSuiteUnderAddressSanitizer = true;
-#else
-constexpr bool kSuiteUnderAddressSanitizer = false;
-#endif
-
-std::function<void()> suiteAddressSpaceKiB(rlim_t kib)
-{
-    return [kib] {
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = kib * 1024;
-        ::setrlimit(RLIMIT_AS, &limit);
-    };
-}
-
-} // namespace
+using thlm::test::addressSpaceLimitKiB;
+using thlm::test::kAddressSanitizerBuild;
 
 // One liquid case, whose solve reads the thermochemical data. Across these limits the memory runs
 // out before the suite reaches the case, or in the case's solve (here from about 240 to 360 MB),
@@ -39,7 +19,7 @@ std::function<void()> suiteAddressSpaceKiB(rlim_t kib)
 // that failed its checks.
 TEST(ValidateSuiteMemory, MemoryThatRunsOutInACasesSolveIsTheSuitesMemoryFailure)
 {
-    if (kSuiteUnderAddressSanitizer)
+    if (kAddressSanitizerBuild)
         GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
                         "address-space limit leaves room for";
     QTemporaryDir cases;
@@ -48,7 +28,7 @@ TEST(ValidateSuiteMemory, MemoryThatRunsOutInACasesSolveIsTheSuitesMemoryFailure
     for (const rlim_t kib : {250000, 300000, 350000}) {
         SCOPED_TRACE(std::to_string(kib) + " KiB");
         const thlm::test::ToolRun run = thlm::test::runTool({QStringLiteral("--validate-suite"), cases.path()}, {},
-                                                            thlm::test::ToolRunSetup{{}, {}, suiteAddressSpaceKiB(kib)});
+                                                            thlm::test::ToolRunSetup{{}, {}, addressSpaceLimitKiB(kib)});
         EXPECT_FALSE(run.out.contains("[FAIL")) << run.out.toStdString();
         if (run.exitCode == 0) {
             EXPECT_TRUE(run.out.contains("Summary: 1 cases, 1 passed, 0 failed")) << run.out.toStdString();

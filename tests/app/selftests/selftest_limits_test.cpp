@@ -2,52 +2,25 @@
 // built is the mode's memory failure, never a check failed for a physics reason; and a file-size
 // limit gives each failed check of the VTK self-test the writer's reason on standard error.
 #include "tests/app/app_process.h"
+#include "tests/app/child_limits.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <functional>
 
-#include <sys/resource.h>
 
 namespace {
 
+using thlm::test::addressSpaceLimitKiB;
+using thlm::test::dataLimitKiB;
+using thlm::test::kAddressSanitizerBuild;
+using thlm::test::plainFileSizeLimit;
 using thlm::test::runTool;
 using thlm::test::ToolRun;
 using thlm::test::ToolRunSetup;
-
-// The test and the program are built with the same flags: a sanitizer build of one is a sanitizer
-// build of the other.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizerBuild = true;
-#else
-constexpr bool kAddressSanitizerBuild = false;
-#endif
-
-// A limit set in the child before the program starts, in KiB as the shell gives it.
-std::function<void()> hardLimitKiB(int resource, rlim_t kib)
-{
-    return [resource, kib] {
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = kib * 1024;
-        ::setrlimit(resource, &limit);
-    };
-}
-
-// A plain `ulimit -f`: SIGXFSZ as a shell leaves it.
-std::function<void()> fileSizeLimitKiB(rlim_t kib)
-{
-    return [kib] {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = kib * 1024;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    };
-}
 
 QList<QByteArray> linesStartingWith(const QByteArray& text, const QByteArray& start)
 {
@@ -88,8 +61,8 @@ TEST(SelftestLimits, MemoryThatRunsOutInAFixtureIsTheModesMemoryFailure)
         std::function<void()> inChild;
     };
     const QList<Limit> limits = {
-        {"ulimit -v 150000", hardLimitKiB(RLIMIT_AS, 150000)},
-        {"ulimit -d 102400", hardLimitKiB(RLIMIT_DATA, 102400)},
+        {"ulimit -v 150000", addressSpaceLimitKiB(150000)},
+        {"ulimit -d 102400", dataLimitKiB(102400)},
     };
     for (const Limit& limit : limits) {
         for (const Mode& mode : modes) {
@@ -125,7 +98,7 @@ TEST(SelftestLimits, AVtkSelfTestUnderAFileSizeLimitGivesEachFailedCheckTheWrite
     for (const Case& c : {Case{128, "steady SST VTK emits k/omega cell fields when SST ran (export matches provenance)"},
                           Case{16, "VTK export succeeded"}}) {
         SCOPED_TRACE(c.kib);
-        const ToolRun run = runTool({QStringLiteral("--flowfield-vtk-selftest")}, {}, ToolRunSetup{{}, {}, fileSizeLimitKiB(c.kib)});
+        const ToolRun run = runTool({QStringLiteral("--flowfield-vtk-selftest")}, {}, ToolRunSetup{{}, {}, plainFileSizeLimit(c.kib * 1024)});
         EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
         EXPECT_TRUE(run.out.endsWith("RESULT: FAIL\n")) << run.out.toStdString();
         const QList<QByteArray> failedOut = linesStartingWith(run.out, "  [FAIL] ");

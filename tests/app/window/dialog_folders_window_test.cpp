@@ -5,6 +5,7 @@
 #include "app/window/main_window.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/working_folder_scope.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -79,15 +80,6 @@ BrowseRun browseAndCancel(MainWindow& window, const QString& typed)
     window.openEngineeringSettingsDialog();
     return run;
 }
-
-// The working folder moved for a scope, and put back.
-struct WorkingFolder {
-    explicit WorkingFolder(const QString& folder) { QDir::setCurrent(folder); }
-    ~WorkingFolder() { QDir::setCurrent(before); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    QString before = QDir::currentPath();
-};
 
 } // namespace
 
@@ -166,7 +158,7 @@ TEST(DialogFoldersWindow, BrowseStartsNearTheTypedFolderAndCancelMakesNothing)
         {"a relative folder: below the working folder", QStringLiteral("reports"), reports},
         {"a relative missing folder: its nearest parent", QStringLiteral("reports/2027/flight 3"), reports},
     };
-    const WorkingFolder working(home);
+    const WorkingFolderScope working(home);
     ASSERT_EQ(QDir::currentPath(), home);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

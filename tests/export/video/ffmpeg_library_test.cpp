@@ -6,6 +6,7 @@
 #include "export/video/video_encoder.h"
 #include "export/video/video_memory_failure.h"
 #include "tests/export/video/video_test_support.h"
+#include "tests/support/memory_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,6 @@ extern "C" {
 #include <vector>
 
 #include <dlfcn.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using namespace thlm;
 using namespace thlm::test;
@@ -252,16 +251,9 @@ TEST(FfmpegLibraryDeathTest, LibrariesThatCannotBeMappedAreMemoryThatRanOut)
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            std::exit(2);
-        const qint64 held = statm.readAll().split(' ').front().toLongLong() * ::sysconf(_SC_PAGESIZE);
+        FfmpegLoad load;
         // Room for small allocations, not for the libraries' segments (libavcodec alone maps more).
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = rlim_t(held + (4 << 20));
-        ::setrlimit(RLIMIT_AS, &limit);
-        const FfmpegLoad load = loadFfmpeg(builtFfmpegLibraries());
+        test::withRoomUnderLimit(test::kAddressSpaceLimit, 4 << 20, [&] { load = loadFfmpeg(builtFfmpegLibraries()); });
         const bool said = load.outOfMemory && load.error.startsWith(QStringLiteral("The video library ")) &&
                           load.error.contains(QStringLiteral(": the memory this process may use ran out (")) &&
                           !load.error.contains(QStringLiteral("apt-get"));
@@ -296,23 +288,14 @@ TEST(FfmpegLibraryDeathTest, ALoadThatRanOutOfMemoryIsTriedAgainOnTheNextVideo)
                 count += line.contains("/" + QFile::encodeName(library.fileName)) ? 1 : 0;
             return count;
         };
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            std::exit(2);
-        const qint64 held = statm.readAll().split(' ').front().toLongLong() * ::sysconf(_SC_PAGESIZE);
-        rlimit before{};
-        ::getrlimit(RLIMIT_AS, &before);
-        rlimit tight = before;
+        const std::uint64_t held = test::heldAgainst(test::kAddressSpaceLimit);
         // Ever more room, until the libraries fit: every load short of it fails as memory and lets
         // go of what it had opened, also where the first libraries had fitted.
         bool failedPastTheFirst = false;
         FfmpegLoad loaded;
         loaded.error = QStringLiteral("not tried");
-        for (qint64 room = 4 << 20; room < (1LL << 30); room += 8 << 20) {
-            tight.rlim_cur = rlim_t(held + room);
-            ::setrlimit(RLIMIT_AS, &tight);
-            loaded = ffmpeg();
-            ::setrlimit(RLIMIT_AS, &before);
+        for (std::uint64_t room = 4 << 20; room < (1ULL << 30); room += 8 << 20) {
+            test::underMemoryLimit(test::kAddressSpaceLimit, held + room, [&] { loaded = ffmpeg(); });
             if (loaded.ok())
                 break;
             if (!loaded.outOfMemory)
@@ -335,10 +318,8 @@ TEST(FfmpegLibraryDeathTest, ALoadThatRanOutOfMemoryIsTriedAgainOnTheNextVideo)
                 fail("not mapped", opened.library.fileName);
         }
         // Kept from here on, the limit notwithstanding: no load again, no second mapping.
-        tight.rlim_cur = rlim_t(held + (4 << 20));
-        ::setrlimit(RLIMIT_AS, &tight);
-        const FfmpegLoad again = ffmpeg();
-        ::setrlimit(RLIMIT_AS, &before);
+        FfmpegLoad again;
+        test::underMemoryLimit(test::kAddressSpaceLimit, held + (4 << 20), [&] { again = ffmpeg(); });
         if (!again.ok() || slotsOf(again.api) != slotsOf(loaded.api))
             fail("not kept", again.error);
         for (size_t i = 0; i < segments.size(); ++i)

@@ -3,6 +3,7 @@
 #include "export/video/x265_threads.h"
 
 #include "tests/export/video/video_test_support.h"
+#include "tests/support/memory_limits.h"
 #include "tests/support/write_failures.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <cstdlib>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 using namespace thlm;
 using namespace thlm::test;
@@ -445,16 +445,11 @@ TEST(VideoEncoderDeathTest, AnEncoderOutOfMemorySaysSoAndLeavesNoFile)
         const QString out = QDir(dir.path()).filePath(QStringLiteral("out.mp4"));
         if (!nativeVideoEncoderAvailable())
             std::exit(2);
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            std::exit(3);
-        const qint64 held = statm.readAll().split(' ').front().toLongLong() * ::sysconf(_SC_PAGESIZE);
+        Mp4EncodeResult result;
         // Room for the clip's own buffers, not for x264's lookahead pictures at this size.
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = rlim_t(held + (24 << 20));
-        ::setrlimit(RLIMIT_AS, &limit);
-        const Mp4EncodeResult result = encodeMp4Frames(source, std::vector<double>(30, 1.0 / 30.0), out);
+        test::withRoomUnderLimit(test::kAddressSpaceLimit, 24 << 20, [&] {
+            result = encodeMp4Frames(source, std::vector<double>(30, 1.0 / 30.0), out);
+        });
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         std::fprintf(stderr, "%s | %d | %s\n", qPrintable(result.error), int(result.outOfMemory),
                      qPrintable(left.join(QLatin1Char(' '))));

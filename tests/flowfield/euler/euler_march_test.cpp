@@ -7,12 +7,11 @@
 #include "flowfield/euler/euler_initialization.h"
 #include "flowfield/euler/euler_parallel.h"
 #include "flowfield/euler/euler_solver.h"
-#include "platform/address_space_limit.h"
+#include "tests/support/memory_limits.h"
 #include "project/project_data.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <cmath>
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include <cstring>
 #include <system_error>
 
-#include <sys/resource.h>
 
 namespace thlm {
 namespace {
@@ -245,29 +243,18 @@ TEST(EulerMarchDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
         const ConicalCase& c = coarseConical();
         EulerSolverSettings s = marchSettings(c, 12, 1e-12);
         s.backend = EulerExecutionBackend::ParallelCpu;
-        struct Limit {
-            int resource;
-            const char* held;  // what the limit counts, in /proc/self/status
-        };
-        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
-            QFile status(QStringLiteral("/proc/self/status"));
-            if (!status.open(QIODevice::ReadOnly))
-                std::exit(2);
-            const std::uint64_t held = statusSizeBytes(status.readAll(), limit.held);
-            rlimit before{};
-            ::getrlimit(limit.resource, &before);
-            rlimit tight = before;
-            // Room for the solve's small allocations, not for one worker's stack.
-            tight.rlim_cur = rlim_t(held + threadStackBytes() / 2);
-            ::setrlimit(limit.resource, &tight);
+        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
             bool groupSaidMemory = false;
-            try {
-                const EulerWorkerGroup group(64);
-            } catch (const std::system_error& e) {
-                groupSaidMemory = e.code() == std::errc::not_enough_memory;
-            }
-            const EulerSolverResult r = solveEuler(c.mesh, c.reference, s, {64, false});
-            ::setrlimit(limit.resource, &before);
+            EulerSolverResult r;
+            // Room for the solve's small allocations, not for one worker's stack.
+            test::withRoomUnderLimit(limit, threadStackBytes() / 2, [&] {
+                try {
+                    const EulerWorkerGroup group(64);
+                } catch (const std::system_error& e) {
+                    groupSaidMemory = e.code() == std::errc::not_enough_memory;
+                }
+                r = solveEuler(c.mesh, c.reference, s, {64, false});
+            });
             if (!groupSaidMemory || r.valid || r.marched || !r.outOfMemory ||
                 r.convergenceReason != EulerConvergenceReason::NotMarched ||
                 !(r.status.contains(QStringLiteral("the memory this process may use ran out")) ||

@@ -3,28 +3,17 @@
 #include "tests/flowfield/euler/euler_solve_cases.h"
 
 #include "flowfield/euler/euler_solver.h"
-#include "platform/address_space_limit.h"
+#include "tests/support/memory_limits.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/resource.h>
 
 namespace thlm {
 namespace {
-
-// The bytes of one of this process's sizes in /proc/self/status ("VmSize:", "VmData:").
-std::uint64_t heldBytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        std::exit(2);
-    return statusSizeBytes(status.readAll(), key);
-}
 
 // Fails the child with what was wrong.
 void require(bool ok, const char* limit, const char* what, const QString& status)
@@ -57,19 +46,13 @@ TEST(EulerMemoryDeathTest, AMeshOrMarchThatMemoryRanOutForSaysSo)
         FlowfieldMeshSettings meshSettings;
         meshSettings.axialCells = 400;
         meshSettings.radialCells = 300;
-        struct Limit {
-            int resource;
-            const char* held;  // what the limit counts, in /proc/self/status
-        };
-        for (const Limit limit : {Limit{RLIMIT_AS, "VmSize:"}, Limit{RLIMIT_DATA, "VmData:"}}) {
-            rlimit before{};
-            ::getrlimit(limit.resource, &before);
-            rlimit tight = before;
-            tight.rlim_cur = rlim_t(heldBytes(limit.held) + (8 << 20));
-            ::setrlimit(limit.resource, &tight);
-            const FlowfieldMesh mesh = generateAxisymmetricMesh(c.spec, c.profile, meshSettings);
-            const EulerSolverResult r = solveEuler(c.mesh, c.reference, s);
-            ::setrlimit(limit.resource, &before);
+        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
+            FlowfieldMesh mesh;
+            EulerSolverResult r;
+            test::withRoomUnderLimit(limit, 8 << 20, [&] {
+                mesh = generateAxisymmetricMesh(c.spec, c.profile, meshSettings);
+                r = solveEuler(c.mesh, c.reference, s);
+            });
             require(!mesh.valid && mesh.outOfMemory && mesh.cells.empty(), limit.held, "the mesh", mesh.statusText);
             require(!r.valid && r.outOfMemory && r.cellStates.empty()
                         && r.status.startsWith(QStringLiteral("The steady march could not allocate its working memory")),

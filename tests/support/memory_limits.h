@@ -1,0 +1,58 @@
+#pragma once
+
+// The two limits a script sets on a process's memory (ulimit -v, ulimit -d), lowered for a moment
+// inside a death test's child: each counts what the process already holds, so a limit that leaves
+// a given room is what it holds plus that room.
+
+#include "platform/address_space_limit.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
+namespace thlm::test {
+
+struct MemoryLimit {
+    int resource;
+    const char* held;  // the line of /proc/self/status that counts what the limit counts
+};
+
+inline constexpr MemoryLimit kAddressSpaceLimit{RLIMIT_AS, "VmSize:"};  // ulimit -v
+inline constexpr MemoryLimit kDataLimit{RLIMIT_DATA, "VmData:"};        // ulimit -d
+inline constexpr MemoryLimit kMemoryLimits[] = {kAddressSpaceLimit, kDataLimit};
+
+// What this process holds against `limit` now. Ends the child with code 2 where /proc/self/status
+// cannot be read, since no limit could then be set to leave a known room.
+inline std::uint64_t heldAgainst(const MemoryLimit& limit)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        std::exit(2);
+    return statusSizeBytes(status.readAll(), limit.held);
+}
+
+// Runs `run` with the soft `limit` at `bytes`, and puts the limit back before it returns, so that
+// what `run` left can be judged, and reported, with room.
+template <typename Run>
+void underMemoryLimit(const MemoryLimit& limit, std::uint64_t bytes, Run&& run)
+{
+    rlimit before{};
+    ::getrlimit(limit.resource, &before);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(bytes);
+    ::setrlimit(limit.resource, &tight);
+    run();
+    ::setrlimit(limit.resource, &before);
+}
+
+// The same, with `roomBytes` left beside what the process holds against the limit now.
+template <typename Run>
+void withRoomUnderLimit(const MemoryLimit& limit, std::uint64_t roomBytes, Run&& run)
+{
+    underMemoryLimit(limit, heldAgainst(limit) + roomBytes, run);
+}
+
+} // namespace thlm::test
