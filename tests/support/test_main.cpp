@@ -1,3 +1,4 @@
+#include "tests/support/home_keeper.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -29,5 +30,7 @@ int main(int argc, char** argv)
     TestApplication::setOrganizationName(QStringLiteral("Kavrix"));
     TestApplication::setApplicationName(QStringLiteral("Loomwright-tests"));
     ::testing::InitGoogleTest(&argc, argv);
+    // Tests of one run share the home: each leaves it as it found it.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new thlm::test::HomeKeeper(thlm::test::isolatedHome()));
     return RUN_ALL_TESTS();
 }

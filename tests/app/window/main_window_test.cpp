@@ -614,5 +614,7 @@ TEST(MainWindowFrame, ContentThatAppearsScrollsInsideThePageAndTheWindowKeepsIts
         window->mainTabs->setCurrentIndex(tab);
         expectGivenSizes(window->mainTabs->tabText(tab));
     }
+    window->projectModified = false;
+    window->clearRecoveryCopy();
 }
 
