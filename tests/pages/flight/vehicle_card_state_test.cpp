@@ -104,6 +104,25 @@ TEST(VehicleCardState, StaleSolveHoldsTheSliderAtLiftOff)
     EXPECT_TRUE(fresh.massRows.back().front().startsWith(QStringLiteral("Total at t = 8.00 s")));
 }
 
+// A motor-design project flying a motor file burns as the file does (1.1 s), not as its own solved
+// motor would (3 s): at 2 s it coasts.
+TEST(VehicleCardState, AMotorFileFlownBurnsForItsOwnCurve)
+{
+    EngineSolveResult result;
+    result.burn.valid = true;
+    result.burn.curve.timeS = {0.0, 3.0};
+    result.burn.curve.propellantMassKg = {0.4, 0.0};
+    result.flight.solved = true;
+    result.flight.apogee_time_s = 8.0;
+    result.flight.curve.time_s = {0.0, 8.0};
+    result.flight.curve.cg_station_m = {0.6, 0.55};
+    result.flight.curve.cp_station_m = {0.8, 0.8};
+    const VehicleCardState state = vehicleCardState(builtProject(), &result, false, 250);
+    ASSERT_TRUE(state.sliderEnabled);
+    EXPECT_EQ(state.scene.caption, QStringLiteral("t = 2.00 s, coasting"));
+    EXPECT_NEAR(state.scene.cgBurnoutM, state.scene.mass.cgM, 1e-12);
+}
+
 // The same vehicle as a vehicle-flight project, its masses placed to be summed by hand: the nose
 // 0.1 kg at 0.18 m, the tube 0.5 kg at its middle, a 0.3 kg payload at 0.4 m, massless fins, and the
 // motor file flush with the tail, 0.2 kg loaded with 0.1 kg of propellant, all at the middle of its
