@@ -80,17 +80,24 @@ TEST(VehicleCardState, VehicleWithoutASolvedMotor)
     EXPECT_TRUE(state.stabilityRows.back().front().startsWith(QStringLiteral("Total at Mach 0.00")));
 }
 
-TEST(VehicleCardState, StaleSolveHoldsTheSliderAtLiftOff)
+// A solved motor burning until `burnEndS`, and a solved flight with apogee at 8 s.
+EngineSolveResult solvedMotorAndFlight(double burnEndS, double propellantKg)
 {
     EngineSolveResult result;
     result.burn.valid = true;
-    result.burn.curve.timeS = {0.0, 1.1};
-    result.burn.curve.propellantMassKg = {0.1, 0.0};
+    result.burn.curve.timeS = {0.0, burnEndS};
+    result.burn.curve.propellantMassKg = {propellantKg, 0.0};
     result.flight.solved = true;
     result.flight.apogee_time_s = 8.0;
     result.flight.curve.time_s = {0.0, 8.0};
     result.flight.curve.cg_station_m = {0.6, 0.55};
     result.flight.curve.cp_station_m = {0.8, 0.8};
+    return result;
+}
+
+TEST(VehicleCardState, StaleSolveHoldsTheSliderAtLiftOff)
+{
+    const EngineSolveResult result = solvedMotorAndFlight(1.1, 0.1);
     const VehicleCardState stale = vehicleCardState(builtProject(), &result, true, 600);
     EXPECT_FALSE(stale.sliderEnabled);
     EXPECT_EQ(stale.scene.caption, QStringLiteral("Lift-off"));
@@ -108,15 +115,7 @@ TEST(VehicleCardState, StaleSolveHoldsTheSliderAtLiftOff)
 // motor would (3 s): at 2 s it coasts.
 TEST(VehicleCardState, AMotorFileFlownBurnsForItsOwnCurve)
 {
-    EngineSolveResult result;
-    result.burn.valid = true;
-    result.burn.curve.timeS = {0.0, 3.0};
-    result.burn.curve.propellantMassKg = {0.4, 0.0};
-    result.flight.solved = true;
-    result.flight.apogee_time_s = 8.0;
-    result.flight.curve.time_s = {0.0, 8.0};
-    result.flight.curve.cg_station_m = {0.6, 0.55};
-    result.flight.curve.cp_station_m = {0.8, 0.8};
+    const EngineSolveResult result = solvedMotorAndFlight(3.0, 0.4);
     const VehicleCardState state = vehicleCardState(builtProject(), &result, false, 250);
     ASSERT_TRUE(state.sliderEnabled);
     EXPECT_EQ(state.scene.caption, QStringLiteral("t = 2.00 s, coasting"));
