@@ -125,8 +125,7 @@ void analyseVehicle(const VehicleBuild& build, const EngineSolveResult& motor, d
         }
     }
 
-    const BurnHistory& burn = build.motorFileBurn ? *build.motorFileBurn : motor.burn;
-    const double burnEnd = burn.curve.timeS.empty() ? 0.0 : burn.curve.timeS.back();
+    const double burnEnd = vehicleBurnEndS(build, motor);
     const VehicleMassState liftoff = vehicleMassAt(build, motor, 0.0);
     const VehicleMassState burnout = vehicleMassAt(build, motor, burnEnd);
     out.masses_at_liftoff = liftoff.massPoints;

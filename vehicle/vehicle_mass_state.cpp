@@ -103,11 +103,6 @@ double valueAt(const CurvePosition& p, const std::vector<double>& y)
     return y[p.lower] + (y[p.upper] - y[p.lower]) * p.fraction;
 }
 
-const BurnHistory& historyOf(const VehicleBuild& build, const EngineSolveResult& motor)
-{
-    return build.motorFileBurn ? *build.motorFileBurn : motor.burn;
-}
-
 void addMotorFilePropellant(const VehicleBuild& b, const BurnHistory& history, double t, double burnt, double middle,
                             MassSums& sums, QList<GrainPiece>* pieces)
 {
@@ -250,7 +245,7 @@ VehicleMassProperties massCore(const VehicleBuild& b, const EngineSolveResult& m
                                std::vector<GrainPieceVolume>& kept, size_t& hint, MassSums& sums,
                                QList<GrainPiece>* pieces)
 {
-    const BurnHistory& history = historyOf(b, motor);
+    const BurnHistory& history = vehicleBurn(b, motor);
     const std::vector<double>& times = history.curve.timeS;
     const bool usable = history.valid && !times.empty() && history.curve.propellantMassKg.size() == times.size();
     if (b.hasMotor && usable) {
@@ -330,6 +325,17 @@ VehicleMassState vehicleMassAt(const VehicleBuild& build, const EngineSolveResul
         state.massPointInertiasKgM2.push_back(p.inertiaKgM2);
     }
     return state;
+}
+
+const BurnHistory& vehicleBurn(const VehicleBuild& build, const EngineSolveResult& motor)
+{
+    return build.motorFileBurn ? *build.motorFileBurn : motor.burn;
+}
+
+double vehicleBurnEndS(const VehicleBuild& build, const EngineSolveResult& motor)
+{
+    const std::vector<double>& times = vehicleBurn(build, motor).curve.timeS;
+    return times.empty() ? 0.0 : times.back();
 }
 
 VehicleMassProperties evaluateVehicleMass(VehicleEvaluator& evaluator, double timeS)

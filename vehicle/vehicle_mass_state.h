@@ -29,4 +29,11 @@ struct VehicleMassState {
 // clamped to it. Pure and thread-safe.
 VehicleMassState vehicleMassAt(const VehicleBuild& build, const EngineSolveResult& motor, double timeS);
 
+// The burn the propellant follows, as the flight flies it: the build's motor file's when it flies
+// one, else the motor solve's.
+const BurnHistory& vehicleBurn(const VehicleBuild& build, const EngineSolveResult& motor);
+
+// The last time of that burn; 0 for an empty one.
+double vehicleBurnEndS(const VehicleBuild& build, const EngineSolveResult& motor);
+
 }  // namespace thlm

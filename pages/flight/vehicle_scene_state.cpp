@@ -6,6 +6,7 @@
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"
+#include "vehicle/vehicle_mass_state.h"
 #include "vehicle/vehicle_stability.h"
 
 #include <algorithm>
@@ -24,6 +25,17 @@ bool vehicleEmpty(const VehicleInputs& v)
 QStringList noReadouts()
 {
     return QStringList(9, kNone);
+}
+
+// Whether the motor's masses can be drawn. A vehicle-flight project designs no motor: its motor is
+// the motor file, usable once a flight on it solved.
+bool motorUsable(const ProjectData& project, const VehicleBuild& build, const EngineSolveResult* result)
+{
+    if (!result)
+        return false;
+    if (project.projectPurpose == ProjectPurpose::VehicleFlight)
+        return result->flight.solved && build.usesMotorFile && !vehicleBurn(build, *result).curve.timeS.empty();
+    return !result->burn.curve.timeS.empty();
 }
 
 }  // namespace
@@ -74,11 +86,12 @@ VehicleCardState vehicleCardState(const ProjectData& project, const EngineSolveR
     scene.hasVehicle = true;
 
     const FlightResult* flight = result ? &result->flight : nullptr;
-    const bool usable = result && !result->burn.curve.timeS.empty();
+    const bool usable = motorUsable(project, scene.build, result);
     state.sliderEnabled = usable && flight->solved && !flight->curve.cg_station_m.empty() &&
                           !flight->curve.cp_station_m.empty() && !stale;
     const int value = state.sliderEnabled ? std::clamp(sliderValue, 0, 1000) : 0;
-    double burnEnd = usable ? result->burn.curve.timeS.back() : 0.0;
+    // The burn end the flight took: the motor file's when the vehicle flies one.
+    double burnEnd = usable ? vehicleBurnEndS(scene.build, *result) : 0.0;
     double ignition = 0.0;
     double t = 0.0;
     double mach = 0.0;
