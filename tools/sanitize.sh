@@ -32,7 +32,18 @@ rm -rf "$logs"
 mkdir -p "$logs"
 # Leaks of the libraries below the program (fonts, GPU drivers, Qt's own caches kept until exit)
 # are theirs, not ours: tools/sanitize.supp names them.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:log_path=$logs/asan"
+#
+# intercept_tls_get_addr=0: this sanitizer runtime (GCC 12's) notes the thread-local block glibc
+# allocates for a library loaded at run time, such as libjpeg, which Qt's JPEG image plugin loads
+# when a PDF embeds a picture. When that block starts 16 bytes into a page, the runtime takes the 16
+# bytes before it for a header of glibc 2.19 to 2.24 giving the block's place and size. This glibc
+# writes no such header: those bytes are the allocator's own header of the block, so the leak scan
+# is handed a range from near address 0 and dies ("Tracer caught signal 11 ... LeakSanitizer has
+# encountered a fatal error"). Where the block lands hangs on how many small allocations came
+# before it, so unrelated changes bring the failure and take it away. Turning the guess off loses
+# nothing: on this glibc it never gave such a block a true size, and the scan reaches the blocks as
+# allocations of the dynamic linker, whose pointers it follows as before.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:intercept_tls_get_addr=0:log_path=$logs/asan"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitize.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan"
 status=0
