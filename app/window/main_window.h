@@ -852,8 +852,11 @@ private:
                                 const QList<QWidget*>& pageWidgets);
     bool mainSectionAvailable(const QString& title) const;
     void applyHomeSummary();
-    // Puts a replacing project into the window's state: the kept vehicle is emptied and the
-    // generation counted.
+    // Writes again what applyProjectToUi writes from the last result (the Home detail, the
+    // pressurization and mass budget pages), once a replacement has reset that result.
+    void applyResultDependentTexts();
+    // Puts a replacing project into the window's state: the kept vehicle is emptied, the
+    // generation counted, and what the pages said of the previous project's work let go.
     void noteProjectReplaced();
     // The solve-affecting and project-only edit slots of the watchers.
     void solveInputEdited();

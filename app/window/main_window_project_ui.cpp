@@ -12,16 +12,18 @@ namespace thlm {
 
 namespace {
 
-// Sets a flag for the life of a scope, also when the scope ends by an exception.
+// Sets a flag for the life of a scope and puts back what it was, also when the scope ends by an
+// exception.
 class FlagScope {
 public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
+    explicit FlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = was_; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
 private:
     bool& flag_;
+    bool was_;
 };
 
 constexpr const char* kInvalidFieldStyle = "border: 1.5px solid #bf1b1b; background: #fff5f5; border-radius: 5px;";
@@ -63,6 +65,17 @@ void MainWindow::applyHomeSummary()
                                          thermoSourceLabel(lastResult.summary.thermoBackend) +
                                          QStringLiteral("\nThermo selection: ") +
                                          thermoSelectionLabel(int(project.thermoModelSelection)));
+}
+
+void MainWindow::applyResultDependentTexts()
+{
+    if (!pagesBuilt)
+        return;
+    // The pages are written from the project, not read into it: the fields already show it.
+    FlagScope applying(applyingProjectToUi);
+    applyHomeSummary();
+    updatePressurizationUi();
+    updateMassBudgetUi();
 }
 
 void MainWindow::readProjectFromUi()
@@ -137,9 +150,14 @@ void MainWindow::noteProjectReplaced()
     stopFlowfieldSolveAndWait(30000);
     clearFlowfieldResults();
     resetFlowfieldSetupForNewProject();
-    // What the studio said of the previous project's flow (kept, refused) is not said of this one.
+    // What the studio said of the previous project's flow (kept, refused) is not said of this one,
+    // nor what the design tools said of its vehicle.
     if (flightPages && flightPages->studio)
         flightPages->studio->setSolveStatus(QString(), false);
+    if (flightPages && flightPages->vehicleToolNote) {
+        flightPages->vehicleToolNote->clear();
+        flightPages->vehicleToolNote->hide();
+    }
 }
 
 } // namespace thlm

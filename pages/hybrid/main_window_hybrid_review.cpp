@@ -85,7 +85,8 @@ void MainWindow::updateHybridResultsUi()
             chart->clearAll();
         w.hybridWarningsLabel->clear();
         w.hybridInstantLabel->clear();
-        w.hybridInstantSlider->setEnabled(false);
+        // No burn, no instant: the slider does not stand where the last burn's instant stood.
+        showBurnInstantRange(w.hybridInstantSlider, 0, 0);
     };
     if (!hasResult || lastResult.summary.engineType != EngineType::Hybrid) {
         clearPage();

@@ -291,7 +291,9 @@ void showMassBudget(LiquidDefinitionPages& p, bool hasSolve, const MassBudgetRes
             table->item(r, 1)->setText(text);
             table->item(r, 2)->setText(text);
         }
+        // The title names the wet mass of a budget the chart no longer shows.
         p.massBudgetChart->clearAll();
+        p.massBudgetChart->setTitle(QString());
     };
     p.massBudgetProblemLabel->setVisible(hasSolve && !problem.isEmpty());
     p.massBudgetProblemLabel->setText(problem);

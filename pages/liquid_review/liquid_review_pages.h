@@ -57,6 +57,7 @@ struct LiquidReviewPages {
     SimpleLineChart* perElementFlowChart = nullptr;
     SimpleLineChart* injectionVelocityChart = nullptr;
     QTableWidget* drillChartTable = nullptr;
+    QLabel* drillChartNote = nullptr;  // the injector face under the drill chart
     QLabel* peakHeatFluxLabel = nullptr;
     QLabel* coolantPressureDropLabel = nullptr;
     QLabel* coolantOutletLabel = nullptr;

@@ -259,15 +259,8 @@ void MainWindow::updateResultsUi()
                 drill->setItem(row, c + 1, item);
             }
         }
-        for (QWidget* w = drill->parentWidget(); w; w = w->parentWidget())
-            if (w->objectName() == QLatin1String("card")) {
-                for (QLabel* label : w->findChildren<QLabel*>())
-                    if (label->objectName() == QLatin1String("fieldNote")) {
-                        label->setText(injectorFaceNoteText(r));
-                        break;
-                    }
-                break;
-            }
+        if (p.drillChartNote)
+            p.drillChartNote->setText(injectorFaceNoteText(r));
     }
     const InjectorResult& inj = r.injector;
     setText(p.momentumRatioLabel, QString::number(inj.momentumRatio, 'f', 3));

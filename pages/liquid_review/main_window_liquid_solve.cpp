@@ -12,6 +12,7 @@
 #include "flowfield/views/geometry_sketch_widgets.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/liquid_review_pages.h"
+#include "pages/liquid_review/studies_page.h"
 #include "pages/liquid_review/review_texts.h"
 #include "pages/liquid_review/sweep_study.h"
 #include "project/solve_key.h"
@@ -289,6 +290,8 @@ void MainWindow::clearResultPresentation()
     for (QTableWidget* table : {p.acousticModesTable, p.drillChartTable})
         if (table)
             table->clearContents();
+    if (p.drillChartNote)
+        p.drillChartNote->setText(QStringLiteral("\u2014"));
     if (p.stabilityNotesEdit)
         p.stabilityNotesEdit->clear();
     if (p.contourMapLabel) {
@@ -338,12 +341,14 @@ void MainWindow::clearResultPresentation()
     if (p.sweepChart) {
         p.sweepChart->clearAll();
         p.sweepChart->setTitle(QString());
+        p.sweepChart->setEmptyText(sweepChartEmptyText());
     }
     if (liquidDefinition->massBudgetChart)
         liquidDefinition->massBudgetChart->clearAll();
     if (hasResult)
         return;
     lastResult = EngineSolveResult();
+    applyResultDependentTexts();
     updateSolidResultsUi();
     updateHybridResultsUi();
     updateFlightResultsUi();

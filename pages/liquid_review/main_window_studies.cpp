@@ -237,7 +237,7 @@ void MainWindow::updateSweepChart()
     }
     const bool swept = table && table->rowCount() > 0;
     chart->setEmptyText(swept ? QStringLiteral("Fewer than two points of this sweep have a result for this metric.")
-                              : QStringLiteral("Run a sweep to plot results."));
+                              : sweepChartEmptyText());
     if (points.size() < 2) {
         chart->clearAll();
         chart->setTitle(QStringLiteral("Not enough valid sweep points to plot"));

@@ -283,6 +283,7 @@ QWidget* injectorSection(LiquidReviewPages& p)
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #636366; font-size: 11px;"));
     body->addWidget(note);
+    p.drillChartNote = note;
     layout->addStretch(1);
     return page;
 }

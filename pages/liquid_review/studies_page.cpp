@@ -74,6 +74,8 @@ StudyAxisDefaults studyAxisDefaults(const QString& key)
     return {key == QLatin1String("pc") ? chamberPressureAxisTitle() : d.text, d.start, d.end, d.step};
 }
 
+QString sweepChartEmptyText() { return QStringLiteral("Run a sweep to plot results."); }
+
 QString contourMapPlaceholderStyle(const QString& background, const QString& border, const QString& text)
 {
     return QStringLiteral("background:%1; border:1px solid %2; border-radius:8px; color:%3; font-size:13px;")
@@ -253,7 +255,7 @@ QWidget* buildStudiesPage(LiquidReviewPages& p)
     p.sweepChart = new SimpleLineChart;
     p.sweepChart->setAxisTitles(QStringLiteral("O/F Ratio"), QStringLiteral("Isp_vac (s)"));
     p.sweepChart->setMinimumHeight(260);
-    p.sweepChart->setEmptyText(QStringLiteral("Run a sweep to plot results."));
+    p.sweepChart->setEmptyText(sweepChartEmptyText());
     chartLayout->addWidget(p.sweepChart, 1);
     p.sweepChartNote = chartNote();
     chartLayout->addWidget(p.sweepChartNote);

@@ -25,6 +25,9 @@ struct StudyAxisDefaults {
 };
 StudyAxisDefaults studyAxisDefaults(const QString& key);
 
+// What the sweep chart says before any sweep has run.
+QString sweepChartEmptyText();
+
 // The visibility of the 1-D and 2-D controls, chart, map and table for a mode key ("2d" or else).
 void showStudyMode(LiquidReviewPages& pages, const QString& modeKey);
 

@@ -85,7 +85,8 @@ void MainWindow::updateSolidResultsUi()
         for (SimpleLineChart* chart : {sp.solidThrustChart, sp.solidPressureChart, sp.solidKnChart})
             chart->clearAll();
         sp.solidInstantLabel->clear();
-        sp.solidInstantSlider->setEnabled(false);
+        // No burn, no instant: the slider does not stand where the last burn's instant stood.
+        showBurnInstantRange(sp.solidInstantSlider, 0, 0);
     };
     if (!hasResult || lastResult.summary.engineType != EngineType::Solid ||
         lastResult.summary.mode == QLatin1String(kVehicleFlightMode)) {

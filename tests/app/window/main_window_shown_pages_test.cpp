@@ -1,9 +1,8 @@
 // Every way a user moves the main page, in every kind of project, ends on a page the project
 // shows: a hidden page holds texts that are false for the project in front.
 
-#include "app/window/example_catalogue_motor.h"
 #include "app/window/main_window.h"
-#include "project/motor_file_data.h"
+#include "tests/app/window/catalogue_vehicle.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/unit_system_scope.h"
 #include "ui/shown_tabs.h"
@@ -60,12 +59,7 @@ std::unique_ptr<MainWindow> makeWindow()
 void startKind(MainWindow& window, MainWindow::NewProjectKind kind)
 {
     if (kind == MainWindow::VehicleFlight) {
-        window.startVehicleProject();
-        MotorFileData motor;
-        QString note;
-        bool outsideClass = false;
-        ASSERT_TRUE(exampleCatalogueMotor(motor, note, outsideClass));
-        window.testUseMotorFileAndLayOut(motor);
+        test::startVehicleOnCatalogueMotor(window);
     } else {
         window.startProjectOfKind(kind);
     }
