@@ -694,7 +694,9 @@ public:
     void startVehicleProjectWithMotorChooser();
     void afterVehicleMotorChosen();
     void solveVehicleFlightCase();
-    void syncVehicleFlightUi();
+    // pageBefore: the main tab that was current before the project's kind hid any tab; by default
+    // the one current now.
+    void syncVehicleFlightUi(int pageBefore = -1);
     void applyExampleLaunchAndRecovery();
 
     // State row and Solve button.
