@@ -694,9 +694,7 @@ public:
     void startVehicleProjectWithMotorChooser();
     void afterVehicleMotorChosen();
     void solveVehicleFlightCase();
-    // pageBefore: the main tab that was current before the project's kind hid any tab; by default
-    // the one current now.
-    void syncVehicleFlightUi(int pageBefore = -1);
+    void syncVehicleFlightUi();
     void applyExampleLaunchAndRecovery();
 
     // State row and Solve button.

@@ -283,9 +283,6 @@ void MainWindow::syncEngineTypeUi()
     }
     if (defineMotorCard)
         defineMotorCard->setVisible(motor);
-    // Qt moves the current tab on as soon as it is hidden; the vehicle-flight step needs the one
-    // the user was on.
-    const int pageBefore = mainTabs ? mainTabs->currentIndex() : -1;
     if (mainTabs) {
         for (int i = 0; i < mainTabs->count(); ++i) {
             const QString title = mainTabs->tabText(i);
@@ -296,7 +293,7 @@ void MainWindow::syncEngineTypeUi()
                 setTabShown(mainTabs, i, motor);
         }
     }
-    syncVehicleFlightUi(pageBefore);
+    syncVehicleFlightUi();
     syncCfdPages(s);
     updateSolidResultsUi();
     updateHybridResultsUi();

@@ -121,12 +121,13 @@ void MainWindow::solveVehicleFlightCase()
     showMainSection(QStringLiteral("Flight"), -1);
 }
 
-void MainWindow::syncVehicleFlightUi(int pageBefore)
+void MainWindow::syncVehicleFlightUi()
 {
     const bool v = project.projectPurpose == ProjectPurpose::VehicleFlight;
     if (mainTabs) {
-        if (pageBefore < 0)
-            pageBefore = mainTabs->currentIndex();
+        // Qt puts a shown neighbour in front as soon as it hides the page there, so the page the
+        // user was on is the one to ask about.
+        const int pageBefore = mainTabs->currentIndex();
         for (int i = 0; i < mainTabs->count(); ++i) {
             const QString title = mainTabs->tabText(i);
             if (v)
@@ -136,7 +137,6 @@ void MainWindow::syncVehicleFlightUi(int pageBefore)
                      title == QLatin1String("Motor CFD"))
                 setTabShown(mainTabs, i, true);
         }
-        // Hiding the page in front already put a neighbour there; the project's page is Flight.
         if (v && !tabIsShown(mainTabs, pageBefore))
             selectShownTab(mainTabs, QStringLiteral("Flight"));
     }
