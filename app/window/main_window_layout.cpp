@@ -3,6 +3,7 @@
 
 #include "identity/build_identity.h"
 #include "ui/page_building.h"
+#include "ui/section_list.h"
 #include "ui/shown_tabs.h"
 #include "pages/compare/compare_panel.h"
 #include "project/units.h"
@@ -88,17 +89,8 @@ QWidget* MainWindow::buildCompositePage(QTabWidget*& tabs, const QStringList& pa
     row->addWidget(tabs, 1);
     outer->addLayout(row, 1);
 
-    QListWidget* list = sectionList;
-    QTabWidget* stack = tabs;
-    connect(list, &QListWidget::currentRowChanged, this, [stack](int n) {
-        if (n >= 0 && n < stack->count())
-            stack->setCurrentIndex(n);
-    });
-    connect(stack, &QTabWidget::currentChanged, this, [list](int n) {
-        if (list->currentRow() != n)
-            list->setCurrentRow(n);
-    });
-    list->setCurrentRow(0);
+    // Row 0 and the first section are current from here on.
+    linkSectionList(sectionList, tabs);
     return container;
 }
 

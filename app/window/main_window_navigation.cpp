@@ -25,13 +25,10 @@ QString burnInstantText(bool hasResult, int index, double timeS)
 
 void MainWindow::showMainSection(const QString& page, int defineIndex)
 {
-    // A page the project's kind hides stays behind, as a name that matches no tab does: its texts
-    // are not this project's.
-    if (mainTabs)
-        for (int i = 0; i < mainTabs->count(); ++i)
-            if (mainTabs->tabText(i) == page && tabIsShown(mainTabs, i))
-                mainTabs->setCurrentIndex(i);
-    if (defineIndex >= 0 && defineTabs)
+    // A page or Define section the project's kind hides stays behind, as a name that matches no
+    // tab does: its texts are not this project's.
+    selectShownTab(mainTabs, page);
+    if (defineIndex >= 0 && tabIsShown(defineTabs, defineIndex))
         defineTabs->setCurrentIndex(defineIndex);
     QCoreApplication::sendPostedEvents();
 }
@@ -73,10 +70,7 @@ QWidget* MainWindow::buildCfdTab()
 void MainWindow::showCfdPage(const QString& tab)
 {
     showMainSection(QStringLiteral("Motor CFD"), -1);
-    if (cfdTabs)
-        for (int i = 0; i < cfdTabs->count(); ++i)
-            if (cfdTabs->tabText(i) == tab)
-                cfdTabs->setCurrentIndex(i);
+    selectShownTab(cfdTabs, tab);
     QCoreApplication::sendPostedEvents();
 }
 

@@ -1,6 +1,7 @@
 #include "app/window/main_window.h"
 
 #include "ui/page_building.h"
+#include "ui/shown_tabs.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -287,9 +288,9 @@ void MainWindow::syncEngineTypeUi()
             const QString title = mainTabs->tabText(i);
             if (title == QLatin1String("Systems") || title == QLatin1String("Studies") ||
                 title == QLatin1String("Calibration") || title == QLatin1String("Library"))
-                mainTabs->setTabVisible(i, s == 0);
+                setTabShown(mainTabs, i, s == 0);
             else if (title == QLatin1String("Flight") || title == QLatin1String("Compare"))
-                mainTabs->setTabVisible(i, motor);
+                setTabShown(mainTabs, i, motor);
         }
     }
     syncVehicleFlightUi();
@@ -309,9 +310,9 @@ void MainWindow::syncCfdPages(int s)
         solidBurnInstantCard->setVisible(s == 1);
     if (hybridBurnInstantCard)
         hybridBurnInstantCard->setVisible(s == 2);
-    cfdTabs->setTabVisible(0, s == 1);
+    setTabShown(cfdTabs, 0, s == 1);
     cfdTabs->tabBar()->setVisible(s == 1);
-    if (!cfdTabs->isTabVisible(cfdTabs->currentIndex()))
+    if (!tabIsShown(cfdTabs, cfdTabs->currentIndex()))
         cfdTabs->setCurrentIndex(s == 1 ? 0 : 1);
 }
 

@@ -3,6 +3,7 @@
 #include "app/window/flight_texts.h"
 #include "pages/flight/studio_flow_chip.h"
 #include "project/motor_file_data.h"
+#include "ui/shown_tabs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,15 +30,6 @@ QPushButton* makeStateChip(const QString& objectName)
     return chip;
 }
 
-void selectTabNamed(QTabWidget* tabs, const QString& text)
-{
-    if (!tabs)
-        return;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == text)
-            tabs->setCurrentIndex(i);
-}
-
 QString plural(int n) { return n == 1 ? QString() : QStringLiteral("s"); }
 
 } // namespace
@@ -59,7 +51,7 @@ QWidget* MainWindow::buildStateRow()
     connect(motorChip, &QPushButton::clicked, this, [this]() {
         if (project.projectPurpose == ProjectPurpose::VehicleFlight) {
             showMainSection(QStringLiteral("Flight"), -1);
-            selectTabNamed(flightTabs, QStringLiteral("Launch and recovery"));
+            selectShownTab(flightTabs, QStringLiteral("Launch and recovery"));
         } else {
             showMainSection(QStringLiteral("Review"), -1);
         }
@@ -68,7 +60,7 @@ QWidget* MainWindow::buildStateRow()
         if (project.engineType == EngineType::Liquid || !flightTabs)
             return;
         showMainSection(QStringLiteral("Flight"), -1);
-        selectTabNamed(flightTabs, hasResult && lastResult.flight.attempted ? QStringLiteral("Flight results")
+        selectShownTab(flightTabs, hasResult && lastResult.flight.attempted ? QStringLiteral("Flight results")
                                                                             : QStringLiteral("Launch and recovery"));
     });
     connect(flowChip, &QPushButton::clicked, this, [this]() { showVehicleStudio(); });

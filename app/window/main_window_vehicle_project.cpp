@@ -3,6 +3,8 @@
 #include "app/window/flight_texts.h"
 #include "project/motor_file_data.h"
 #include "project/vehicle_flight_result.h"
+#include "ui/section_list.h"
+#include "ui/shown_tabs.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,19 +14,6 @@
 #include <QTabWidget>
 
 namespace thlm {
-
-namespace {
-
-void selectTabByTitle(QTabWidget* tabs, const char* title)
-{
-    if (!tabs)
-        return;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == QLatin1String(title))
-            tabs->setCurrentIndex(i);
-}
-
-} // namespace
 
 void MainWindow::startVehicleProject()
 {
@@ -50,7 +39,7 @@ void MainWindow::startVehicleProject()
     updateSolveButtonText();
     refreshInputWarnings();
     showMainSection(QStringLiteral("Flight"), -1);
-    selectTabByTitle(flightTabs, "Launch and recovery");
+    selectShownTab(flightTabs, QStringLiteral("Launch and recovery"));
     setStatus(QStringLiteral("New vehicle project: no motor is designed. Choose a motor file (Browse commercial motors "
                              "or Import .eng or .rse)."));
 }
@@ -136,21 +125,24 @@ void MainWindow::syncVehicleFlightUi()
 {
     const bool v = project.projectPurpose == ProjectPurpose::VehicleFlight;
     if (mainTabs) {
+        // Qt puts a shown neighbour in front as soon as it hides the page there, so the page the
+        // user was on is the one to ask about.
+        const int pageBefore = mainTabs->currentIndex();
         for (int i = 0; i < mainTabs->count(); ++i) {
             const QString title = mainTabs->tabText(i);
             if (v)
-                mainTabs->setTabVisible(i, title == QLatin1String("Define") || title == QLatin1String("Flight") ||
-                                               title == QLatin1String("Compare"));
+                setTabShown(mainTabs, i, title == QLatin1String("Define") || title == QLatin1String("Flight") ||
+                                             title == QLatin1String("Compare"));
             else if (title == QLatin1String("Home") || title == QLatin1String("Review") ||
                      title == QLatin1String("Motor CFD"))
-                mainTabs->setTabVisible(i, true);
+                setTabShown(mainTabs, i, true);
         }
-        if (v && !mainTabs->isTabVisible(mainTabs->currentIndex()))
-            selectTabByTitle(mainTabs, "Flight");
+        if (v && !tabIsShown(mainTabs, pageBefore))
+            selectShownTab(mainTabs, QStringLiteral("Flight"));
     }
     if (defineSectionList) {
         for (int row = 1; row < defineSectionList->count(); ++row)
-            defineSectionList->item(row)->setHidden(v);
+            setSectionShown(defineSectionList, defineTabs, row, !v);
         if (v) {
             defineSectionList->setCurrentRow(0);
             if (defineTabs)

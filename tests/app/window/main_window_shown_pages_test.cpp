@@ -1,123 +1,25 @@
 // Every way a user moves the main page, in every kind of project, ends on a page the project
 // shows: a hidden page holds texts that are false for the project in front.
 
-#include "app/window/main_window.h"
-#include "tests/app/window/catalogue_vehicle.h"
-#include "tests/support/test_environment.h"
-#include "tests/support/unit_system_scope.h"
+#include "app/window/project_document.h"
+#include "project/project_file.h"
+#include "tests/app/window/kind_windows.h"
+#include "tests/support/tab_input.h"
 #include "ui/shown_tabs.h"
 
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QKeyEvent>
+#include <QByteArray>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QWheelEvent>
-
-#include <functional>
-#include <memory>
+#include <QTemporaryDir>
 
 using namespace thlm;
+using namespace thlm::test;
 
 namespace {
-
-struct KindCase {
-    const char* name;
-    MainWindow::NewProjectKind kind;
-    EngineeringUnitSystem units;
-    QStringList shownPages;  // the main tabs the kind shows, in order
-};
-
-const QStringList kMotorPages = {"Home", "Define", "Review", "Flight", "Compare", "Motor CFD"};
-
-const KindCase kKinds[] = {
-    {"liquid", MainWindow::LiquidEngine, EngineeringUnitSystem::Si,
-     {"Home", "Define", "Systems", "Studies", "Review", "Motor CFD", "Calibration", "Library"}},
-    {"solid", MainWindow::SolidMotor, EngineeringUnitSystem::UsCustomary, kMotorPages},
-    {"hybrid", MainWindow::HybridMotor, EngineeringUnitSystem::Si, kMotorPages},
-    {"vehicle", MainWindow::VehicleFlight, EngineeringUnitSystem::UsCustomary, {"Define", "Flight", "Compare"}},
-};
-
-std::unique_ptr<MainWindow> makeWindow()
-{
-    QDir().mkpath(test::isolatedHome() + QStringLiteral("/.thlm_native"));
-    auto window = std::make_unique<MainWindow>(test::isolatedHome() + QStringLiteral("/.thlm_native/projects.sqlite3"));
-    window->resize(1280, 800);
-    window->show();
-    QApplication::processEvents();
-    return window;
-}
-
-// A new project of the kind, with nothing unsaved; a vehicle flies a catalogue motor, as the
-// motor chooser would give it one.
-void startKind(MainWindow& window, MainWindow::NewProjectKind kind)
-{
-    if (kind == MainWindow::VehicleFlight) {
-        test::startVehicleOnCatalogueMotor(window);
-    } else {
-        window.startProjectOfKind(kind);
-    }
-    window.projectModified = false;
-}
-
-QString currentPage(const MainWindow& window) { return window.mainTabs->tabText(window.mainTabs->currentIndex()); }
-
-bool currentPageShown(const MainWindow& window)
-{
-    return tabIsShown(window.mainTabs, window.mainTabs->currentIndex());
-}
-
-void goTo(MainWindow& window, const QString& page)
-{
-    for (int i = 0; i < window.mainTabs->count(); ++i)
-        if (window.mainTabs->tabText(i) == page)
-            window.mainTabs->setCurrentIndex(i);
-    ASSERT_EQ(currentPage(window), page);
-}
-
-void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-    QApplication::sendEvent(target, &release);
-}
-
-void turnWheel(QTabBar* bar, int steps)
-{
-    const QPointF at(bar->tabRect(bar->currentIndex()).center());
-    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(bar, &wheel);
-}
-
-QMenu* menuNamed(MainWindow& window, const QString& title)
-{
-    for (QAction* action : window.menuBar()->actions())
-        if (action->text() == title)
-            return action->menu();
-    return nullptr;
-}
-
-// Opens the menu's entries as the user would see them, then triggers the entry whatever it shows.
-void triggerMenuEntry(MainWindow& window, const QString& menu, const QString& entry)
-{
-    QMenu* m = menuNamed(window, menu);
-    ASSERT_NE(m, nullptr) << qPrintable(menu);
-    emit m->aboutToShow();
-    for (QAction* action : m->actions())
-        if (action->text() == entry) {
-            action->trigger();
-            return;
-        }
-    FAIL() << "no entry " << qPrintable(entry);
-}
 
 // The next shown page after `page` going by `step`, round the end, as Ctrl+Tab goes.
 QString neighbour(const QStringList& shown, const QString& page, int step)
@@ -126,59 +28,17 @@ QString neighbour(const QStringList& shown, const QString& page, int step)
     return shown[((shown.indexOf(page) + step) % n + n) % n];
 }
 
-struct Move {
-    std::string name;
-    std::function<void(MainWindow&)> run;
-};
-
-const std::vector<Move>& pageMoves()
+// The next shown page going by `step`, or `page` itself at the end: the arrow keys and the wheel
+// stop there.
+QString neighbourUpToTheEnd(const QStringList& shown, const QString& page, int step)
 {
-    static const std::vector<Move> moves = {
-        {"View > Go to Overview", [](MainWindow& w) { triggerMenuEntry(w, "&View", "Go to Overview"); }},
-        {"View > Go to Results", [](MainWindow& w) { triggerMenuEntry(w, "&View", "Go to Results"); }},
-        {"Window > Show Hardware", [](MainWindow& w) { triggerMenuEntry(w, "&Window", "Show Hardware"); }},
-        {"Window > Show Pressurization", [](MainWindow& w) { triggerMenuEntry(w, "&Window", "Show Pressurization"); }},
-        {"Window > Show Compare", [](MainWindow& w) { triggerMenuEntry(w, "&Window", "Show Compare"); }},
-        {"Window > Show Studies", [](MainWindow& w) { triggerMenuEntry(w, "&Window", "Show Studies"); }},
-        // A hidden chip can still be clicked by code; what it opens must still be shown.
-        {"motor chip", [](MainWindow& w) { w.motorChip->click(); }},
-        {"flight chip", [](MainWindow& w) { w.flightChip->click(); }},
-        {"flow chip", [](MainWindow& w) { w.flowChip->click(); }},
-        {"Home > Design", [](MainWindow& w) { w.homeStartDesignButton->click(); }},
-        {"Compare link", [](MainWindow& w) { w.showCompare(0); }},
-        {"Right on the tab bar", [](MainWindow& w) { pressKey(w.mainTabs->tabBar(), Qt::Key_Right, Qt::NoModifier); }},
-        {"Left on the tab bar", [](MainWindow& w) { pressKey(w.mainTabs->tabBar(), Qt::Key_Left, Qt::NoModifier); }},
-        {"wheel down on the tab bar", [](MainWindow& w) { turnWheel(w.mainTabs->tabBar(), 1); }},
-        {"wheel up on the tab bar", [](MainWindow& w) { turnWheel(w.mainTabs->tabBar(), -1); }},
-    };
-    return moves;
+    const qsizetype i = shown.indexOf(page) + step;
+    return i >= 0 && i < shown.size() ? shown[i] : page;
 }
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+} // namespace
 
-class ShownPages : public ::testing::TestWithParam<KindCase> {
-protected:
-    void SetUp() override
-    {
-        units_ = std::make_unique<UnitSystemScope>(GetParam().units);
-        window = makeWindow();
-        window->engineeringUnitSystem = GetParam().units;
-        window->refreshEngineeringUnitUi();
-    }
-    void TearDown() override
-    {
-        // Nothing is left for the next window to offer as a recovery copy.
-        window->projectModified = false;
-        window->clearRecoveryCopy();
-        window.reset();
-        units_.reset();
-    }
-
-    std::unique_ptr<MainWindow> window;
-
-private:
-    std::unique_ptr<UnitSystemScope> units_;
-};
+class ShownPages : public KindWindowTest {};
 
 TEST_P(ShownPages, EveryPageMoveEndsOnAShownPage)
 {
@@ -204,6 +64,24 @@ TEST_P(ShownPages, EveryPageMoveEndsOnAShownPage)
         pressKey(bar, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(currentPage(*window), neighbour(c.shownPages, start, -1))
             << "Ctrl+Shift+Tab from " << qPrintable(start);
+        // The arrow keys and the wheel step over them too, but stop at the ends as Qt's own do:
+        // in a vehicle-flight project Right on Compare went round to Define.
+        const struct {
+            const char* name;
+            std::function<void()> run;
+            int step;
+        } bounded[] = {
+            {"Right", [bar]() { pressKey(bar, Qt::Key_Right); }, 1},
+            {"Left", [bar]() { pressKey(bar, Qt::Key_Left); }, -1},
+            {"wheel down", [bar]() { turnWheel(bar, true); }, 1},
+            {"wheel up", [bar]() { turnWheel(bar, false); }, -1},
+        };
+        for (const auto& move : bounded) {
+            goTo(*window, start);
+            move.run();
+            EXPECT_EQ(currentPage(*window), neighbourUpToTheEnd(c.shownPages, start, move.step))
+                << move.name << " from " << qPrintable(start);
+        }
     }
 
     // The View entries go grey while their page is hidden.
@@ -218,7 +96,7 @@ TEST_P(ShownPages, EveryPageMoveEndsOnAShownPage)
     if (c.shownPages.contains("Motor CFD")) {
         goTo(*window, "Motor CFD");
         for (int i = 0; i < 2 * window->cfdTabs->count(); ++i) {
-            pressKey(window->cfdTabs->currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            ctrlTab(window->cfdTabs->currentWidget());
             EXPECT_TRUE(tabIsShown(window->cfdTabs, window->cfdTabs->currentIndex()))
                 << qPrintable(window->cfdTabs->tabText(window->cfdTabs->currentIndex()));
         }
@@ -245,7 +123,7 @@ TEST_P(ShownPages, ANewProjectFromAnyPageShowsOneOfItsPages)
 {
     const KindCase& c = GetParam();
     std::vector<Move> replacements;
-    for (const KindCase& target : kKinds)
+    for (const KindCase& target : projectKinds())
         replacements.push_back({target.name, [kind = target.kind](MainWindow& w) { startKind(w, kind); }});
     for (QAction* example : window->openExampleMenu->actions())
         replacements.push_back({example->text().toStdString(), [example](MainWindow&) { example->trigger(); }});
@@ -261,7 +139,43 @@ TEST_P(ShownPages, ANewProjectFromAnyPageShowsOneOfItsPages)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ShownPages, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+// A vehicle-flight project put into the window, as File > Open and the project switches do, from
+// a page it hides lands on Flight, its own page; from a page it shows it stays there. Qt moved
+// the page in front on to a shown neighbour as it hid it, so Home led to Define and Motor CFD
+// to Compare.
+TEST_P(ShownPages, AVehicleProjectPutInFromAPageItHidesLandsOnFlight)
+{
+    const KindCase& c = GetParam();
+    const QStringList vehiclePages = projectKinds().back().shownPages;
+    window->startVehicleProject();  // no motor needed to choose its pages
+    const ProjectData vehicle = window->project;
+    ASSERT_EQ(vehicle.projectPurpose, ProjectPurpose::VehicleFlight);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("vehicle.kvrproj"));
+    QString error;
+    ASSERT_TRUE(writeProjectFile(file, currentProjectDocument(vehicle, c.units, {}), QStringLiteral("test"), error))
+        << qPrintable(error);
 
-} // namespace
+    const std::vector<Move> ways = {
+        {"applyProjectToUi",
+         [&vehicle](MainWindow& w) {
+             w.project = vehicle;
+             w.applyProjectToUi();
+         }},
+        {"File > Open", [&file](MainWindow& w) { w.openProjectFile(file); }},
+    };
+    for (const QString& start : c.shownPages) {
+        for (const Move& way : ways) {
+            SCOPED_TRACE(way.name + " from " + start.toStdString());
+            startKind(*window, c.kind);
+            goTo(*window, start);
+            way.run(*window);
+            window->projectModified = false;
+            EXPECT_EQ(currentPage(*window), vehiclePages.contains(start) ? start : QStringLiteral("Flight"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShownPages, ::testing::ValuesIn(projectKinds()),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
