@@ -2,10 +2,10 @@
 
 #include "app/cli/transient_mp4_options.h"
 #include "app/cli/video_tool_failure.h"
-#include "app/cli/video_tool_solve.h"
 #include "app/modekit/cli_name_tables.h"
 #include "app/modekit/cli_options.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "engine/engine_solve_or_refusal.h"
 #include "flowfield/euler/euler_enums.h"
 #include "project/project_data.h"
 #include "project/project_json.h"
@@ -137,7 +137,7 @@ int runBurnVideoMode(const CliContext& context)
     const QJsonObject root = document.object();
     const ProjectData project =
         projectFromJson(root.value(QStringLiteral("project")).isObject() ? root.value(QStringLiteral("project")).toObject() : root);
-    const EngineSolveResult result = solveForVideoTool(project);
+    const EngineSolveResult result = solveEngineOrRefusal(project);
 
     // 3-4. The video's settings.
     const BurnVideoSettings settings = readSettings(a, c, frames, error);

@@ -4,7 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/cli/transient_mp4_options.h"
 #include "app/cli/video_tool_failure.h"
-#include "app/cli/video_tool_solve.h"
+#include "engine/engine_solve_or_refusal.h"
 #include "pages/flight/launch_scene.h"
 #include "pages/flight/launch_video.h"
 #include "project/project_data.h"
@@ -99,13 +99,13 @@ int runLaunchVideoMode(const CliContext& context)
 
     // 3. The vehicle laid out around the motor.
     if (hasOption(a, QStringLiteral("--lay-out-vehicle"))) {
-        const VehicleLayoutResult layout = layOutVehicleAroundMotor(project, solveForVideoTool(project), -1.0);
+        const VehicleLayoutResult layout = layOutVehicleAroundMotor(project, solveEngineOrRefusal(project), -1.0);
         if (!layout.ok)
             return refuse(layout.summary);
         project.flight.vehicle = layout.vehicle;
     }
     // 4-5. The flight and its replay.
-    const EngineSolveResult result = solveForVideoTool(project);
+    const EngineSolveResult result = solveEngineOrRefusal(project);
     LaunchScene scene = launchSceneFor(project, result);
     if (!scene.ok)
         return refuse(scene.message);
