@@ -3,7 +3,7 @@
 // std::bad_alloc, which ends the run in its memory form.
 #include "engine/engine_solve_or_refusal.h"
 
-#include "project/hybrid_inputs.h"
+#include "tests/motors/hybrid/hybrid_test_projects.h"
 #include "tests/support/memory_limits.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,6 @@
 
 namespace thlm {
 namespace {
-
-// The example hybrid motor, whose solve lets memory that ran out through as std::bad_alloc.
-ProjectData hybridProject()
-{
-    ProjectData p;
-    p.engineType = EngineType::Hybrid;
-    p.hybrid = exampleHybridMotorInputs();
-    return p;
-}
 
 TEST(EngineSolveOrRefusal, ARefusedSolveIsAnUnsolvedResultWithItsSentence)
 {
@@ -35,7 +26,7 @@ TEST(EngineSolveOrRefusal, ARefusedSolveIsAnUnsolvedResultWithItsSentence)
     EXPECT_FALSE(unsolved.burn.valid);
     EXPECT_FALSE(unsolved.flight.attempted);
 
-    const EngineSolveResult solved = solveEngineOrRefusal(hybridProject());
+    const EngineSolveResult solved = solveEngineOrRefusal(test::exampleHybridProject());
     EXPECT_TRUE(solved.summary.convergence.converged);
     EXPECT_TRUE(solved.burn.valid);
 }
@@ -48,7 +39,8 @@ TEST(EngineSolveOrRefusalDeathTest, MemoryThatRanOutIsLetThrough)
     THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        const ProjectData project = hybridProject();
+        // The example hybrid motor, whose solve lets memory that ran out through as std::bad_alloc.
+        const ProjectData project = test::exampleHybridProject();
         for (const test::MemoryLimit& limit : test::kMemoryLimits) {
             bool ranOut = false;
             test::withRoomUnderLimit(limit, 0, [&] {
