@@ -16,10 +16,11 @@ packages=(
 )
 # Developer tools that building and testing do not need, with THLM_DEV_TOOLS=1: NASA CEA2
 # (rocketcea) for tools/time_cea2.py, xdotool to drive the window under Xvfb by hand, ImageMagick's
-# import to take its screenshots, perf (linux-perf) to profile the benchmarks, and VTK's own Python
-# reader (python3-vtk9), with which the VTK export test reads its file back instead of skipping.
+# import to take its screenshots, perf (linux-perf) to profile the benchmarks, VTK's own Python
+# reader (python3-vtk9), with which the VTK export test reads its file back instead of skipping, and
+# strace, with which tools/memory-sweep.sh sees the fault signals of its runs.
 if [ "${THLM_DEV_TOOLS:-0}" = "1" ]; then
-  packages+=(rocketcea xdotool imagemagick linux-perf python3-vtk9)
+  packages+=(rocketcea xdotool imagemagick linux-perf python3-vtk9 strace)
 fi
 
 missing=()

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every mode option of the program's mode table under one memory limit and tabulates how each
-# ended: its exit code, its last line of standard output and its last line of standard error.
+# ended: its exit code and time, the fault signals it met (traced, since the program's own fault
+# handler turns a fault near the limit into its memory ending), the scratch it left, the [PASS]
+# lines it printed where its memory had run out, lines that other libraries wrote into its output,
+# and its last line of standard output and of standard error.
 # A developer check, not run by CI: a full sweep takes an hour or more.
 #
 #   tools/memory-sweep.sh -v 300000            # address-space limit in KiB (ulimit -v)
@@ -10,23 +13,39 @@
 #     --slice-selftest --new-project-selftest --vehicle-first-selftest --compare-selftest \
 #     --fin-outline-selftest                   # the window drivers, ten runs each, tallied
 #
-# Options: -v KIB or -d KIB (the limit; none: no limit), -c CPUS (taskset list), -t SECONDS (the
-# bound of each run, 600 by default), -j JOBS (runs at a time, 1 by default), -n RUNS (runs of each
-# mode, 1 by default; with more, a tally of how the runs of each mode ended follows the table, a
-# wait or a signal flagged), -b PROGRAM (default build/app/thrustloom), -w FOLDER (the working
-# folder, default build/, which holds examples/ and validation_cases/), -o FOLDER (where the logs
-# and the table go, default a new temporary folder).
-# Each run gets a home and XDG folders of its own, the offscreen platform, and its outputs in a
-# folder of its own, and its temporary folder too, whose entries left at the end are counted in the
-# table ("scratch left"). Exit codes 124 and 137 in the table are the bound, 128+n a signal. A new
-# home for every run also means a font cache built anew, which is where a first run meets a limit.
+# Options: -v KIB or -d KIB (the limit; none: no limit), -c CPUS (taskset list), -t SECONDS (one
+# bound for every run, in place of each mode's own, below), -j JOBS (runs at a time, 1 by default),
+# -n RUNS (runs of each mode, 1 by default; with more, a tally of how the runs of each mode ended
+# follows the table, a wait or a signal flagged), -b PROGRAM (default build/app/thrustloom), -w
+# FOLDER (the working folder, default build/, which holds examples/ and validation_cases/), -o
+# FOLDER (where the logs and the tables go, default a new temporary folder).
+#
+# Each run gets a home and XDG folders of its own, the offscreen platform, its outputs in a folder
+# of its own, a temporary folder of its own and a working folder of its own: links to every entry
+# of the working folder, so that what a run leaves there is its own. The table counts what each
+# run left in its temporary folder ("tmp"), in its working folder ("work") and, as scratch names,
+# beside its outputs ("out"); a line after the table names whatever the runs wrote into the linked
+# folders themselves. A new home for every run also means a font cache built anew, which is where a
+# first run meets a limit.
+#
+# Each mode has a bound that fits it (mode_bound below: room beyond its longest run with no limit
+# on three shared cores); exit codes 124 and 137 in the table are the bound, 128+n a signal. The
+# bound and the trace sit outside the limit, so that the limit holds the program alone: the traced
+# shell sets it and hands over to the program by exec, and neither timeout nor strace is under it.
+# The trace is strace's (strace -f, signals SIGSEGV, SIGABRT and SIGBUS only, no system calls);
+# without strace the script says so and the signal column reads "untraced".
+#
+# "PASS mem/after": [PASS] lines that themselves say the memory ran out, and [PASS] lines printed
+# after the run first said so. "foreign": the first line of standard error that another library or
+# runtime wrote (the OpenMP and OpenCL runtimes, Fontconfig, the encoders, the C++ runtime, Qt's
+# own warnings, a sanitizer), with the count of such lines.
 set -u
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 limit_kind=""
 limit_kib=""
 cpus=""
-bound=600
+bound=""
 jobs=1
 repeat=1
 program="$here/build/app/thrustloom"
@@ -42,16 +61,29 @@ while [ $# -gt 0 ]; do
     -b) program="$2"; shift 2 ;;
     -w) workdir="$2"; shift 2 ;;
     -o) out="$2"; shift 2 ;;
-    -h) sed -n '2,22p' "$0"; exit 0 ;;
+    -h) sed -n '2,41p' "$0"; exit 0 ;;
     --*) break ;;
     *) echo "memory-sweep: unknown argument $1" >&2; exit 1 ;;
   esac
 done
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 [ -x "$program" ] || { echo "memory-sweep: no program at $program" >&2; exit 1; }
+workdir=$(cd "$workdir" && pwd) || { echo "memory-sweep: no working folder $workdir" >&2; exit 1; }
 [ -n "$out" ] || out=$(mktemp -d "${TMPDIR:-/tmp}/memory-sweep.XXXXXX")
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+
+# The tracer, where it is installed and may trace here.
+traced=0
+if ! command -v strace >/dev/null 2>&1; then
+  echo "memory-sweep: strace is not installed (THLM_DEV_TOOLS=1 bash tools/install-deps.sh installs it):" \
+    "fault signals that the program's own handler turns into its memory ending cannot be seen," \
+    "and the signal column reads \"untraced\"." >&2
+elif ! strace -f -q -e trace=none -o /dev/null true 2>/dev/null; then
+  echo "memory-sweep: strace cannot trace here (ptrace refused): the signal column reads \"untraced\"." >&2
+else
+  traced=1
+fi
 
 # The modes: those named after the options, else every row of the mode table.
 if [ $# -gt 0 ]; then
@@ -84,14 +116,46 @@ runs_of() {
   esac
 }
 
+# The bound of a run in seconds: room beyond the longest the mode has taken with no limit on three
+# shared cores (the named ones below; every other mode took under two minutes, most a few seconds).
+# A run under a limit may take longer than one without, where the limit leaves room for fewer
+# worker threads.
+mode_bound() {
+  if [ -n "$bound" ]; then
+    echo "$bound"
+    return
+  fi
+  # The mode itself, without the use (#launch) or the run (@3) its name may carry.
+  case "${1%%[#@]*}" in
+    --validate-suite) echo 5400 ;;  # 462 s, and 17 minutes on a busy eight-core machine
+    --ui-capture) echo 1800 ;;      # 347 to 716 s
+    # Up to 268 s (the large-solve ladder), 240 s (the throat study), 127 s (the burn video).
+    --flowfield-large-solve-ladder | --flowfield-transient-throat-study | --flowfield-transient-ladder | \
+      --flowfield-transient-mp4) echo 1200 ;;
+    *) echo 600 ;;
+  esac
+}
+
+# What a run's output says where memory ran out, in the program's words and the C++ runtime's.
+memory_words='ran out|out of memory|more memory|bad_alloc|could not allocate'
+# Lines of standard error that are not the program's: its libraries and runtimes speaking.
+foreign_words='^(OMP: |libgomp|Fontconfig|pocl|\[?(lib)?x26[45]|\[(h264|hevc|libx26[45]|mp4|mov)|terminate called|QThread|QPainter|QImage|QPixmap|QLockFile|Could not remove our own lock file|qt\.|Qt |QStandardPaths|MESA|libEGL|==[0-9]+==|AddressSanitizer|UndefinedBehaviorSanitizer|[^ ]*runtime error:)'
+
 run_one() {
   local name="$1" args="$2" input="$3"
-  local tag=${name//[^A-Za-z0-9#-]/_}
+  local tag=${name//[^A-Za-z0-9#@-]/_}
   tag=${tag#--}
   local home="$out/$tag.home"
   rm -rf "$home"
-  mkdir -p "$home/config" "$home/cache" "$home/data" "$home/runtime" "$home/out" "$home/tmp"
+  mkdir -p "$home/config" "$home/cache" "$home/data" "$home/runtime" "$home/out" "$home/tmp" "$home/work"
   chmod 700 "$home/runtime"
+  # The working folder's entries as links: a run reads examples/ and validation_cases/ through them,
+  # and whatever else appears in its working folder is its own.
+  local entry
+  for entry in "$workdir"/* "$workdir"/.[!.]*; do
+    [ -e "$entry" ] || [ -L "$entry" ] || continue
+    ln -s "$entry" "$home/work/"
+  done
   args=${args//@OUT@/$home/out}
   local limit="true"
   [ -n "$limit_kind" ] && limit="ulimit $limit_kind $limit_kib"
@@ -102,27 +166,56 @@ run_one() {
     stdin_file="$input"
     [ "${input#/}" = "$input" ] && stdin_file="$workdir/$input"
   fi
+  local trace=()
+  [ "$traced" = 1 ] && trace=(strace -f -q -e trace=none -e "signal=SIGSEGV,SIGABRT,SIGBUS" -o "$out/$tag.trace")
+  local run_bound
+  run_bound=$(mode_bound "$name")
+  local started ended
+  started=$(date +%s)
   (
-    cd "$workdir" || exit 1
+    cd "$home/work" || exit 1
     export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
       XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$home/tmp" \
       QT_QPA_PLATFORM=offscreen
-    # The bound outside the limit, so that the limit holds the program alone.
+    # The bound and the tracer outside the limit: the traced shell sets it and execs the program.
     # shellcheck disable=SC2086
-    timeout -k 10 "$bound" bash -c "$limit && exec $pin \"\$0\" \"\$@\"" "$program" $args \
+    timeout -k 10 "$run_bound" "${trace[@]}" bash -c "$limit && exec $pin \"\$0\" \"\$@\"" "$program" $args \
       <"$stdin_file" >"$out/$tag.out" 2>"$out/$tag.err"
     echo $? >"$out/$tag.rc"
-  )
+  ) 2>"$out/$tag.shell"
+  ended=$(date +%s)
   local last_out last_err
   last_out=$(grep -v '^[[:space:]]*$' "$out/$tag.out" | tail -n 1 | cut -c1-160)
-  last_err=$(grep -v '^[[:space:]]*$' "$out/$tag.err" | tail -n 1 | cut -c1-160)
+  # Less the offscreen platform's notes on window calls it leaves out, which say nothing of the run.
+  last_err=$(grep -v -e '^[[:space:]]*$' -e '^This plugin does not support ' "$out/$tag.err" | tail -n 1 | cut -c1-160)
   # Paths in the run's own home read alike from run to run.
   last_out=${last_out//$home/<home>}
   last_err=${last_err//$home/<home>}
-  local left
-  left=$(find "$home/tmp" -mindepth 1 -maxdepth 1 | wc -l)
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${limit_kind:-none} ${limit_kib}" "$(cat "$out/$tag.rc")" "$left" \
-    "$last_out" "$last_err" >"$out/$tag.row"
+  local signals="untraced"
+  if [ "$traced" = 1 ]; then
+    signals=$(grep -oE -- '--- SIG(SEGV|ABRT|BUS) ' "$out/$tag.trace" 2>/dev/null | sort | uniq -c |
+      awk '{ printf "%s%s x%s", (NR > 1 ? ", " : ""), $3, $1 }')
+    [ -n "$signals" ] || signals="none"
+  fi
+  local left_tmp left_work left_out
+  left_tmp=$(find "$home/tmp" -mindepth 1 -maxdepth 1 | wc -l)
+  left_work=$(find "$home/work" -mindepth 1 -maxdepth 1 ! -type l | wc -l)
+  left_out=$(find "$home/out" -name '*.thlm-*' | wc -l)
+  find "$home/tmp" "$home/work" -mindepth 1 -maxdepth 1 ! -type l >"$out/$tag.left" 2>/dev/null
+  find "$home/out" -name '*.thlm-*' >>"$out/$tag.left" 2>/dev/null
+  local pass_memory pass_after
+  pass_memory=$(grep -F '[PASS]' "$out/$tag.out" | grep -ciE "$memory_words")
+  pass_after=$(awk -v words="$memory_words" 'tolower($0) ~ words { seen = 1 } seen && /\[PASS\]/ { n++ } END { print n + 0 }' \
+    "$out/$tag.out")
+  local foreign_count foreign_first
+  foreign_count=$(grep -cE "$foreign_words" "$out/$tag.err")
+  foreign_first=$(grep -m 1 -E "$foreign_words" "$out/$tag.err")
+  foreign_first=${foreign_first//$home/<home>}
+  local foreign="none"
+  [ "$foreign_count" -gt 0 ] && foreign="$foreign_count: ${foreign_first:0:80}"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${limit_kind:-none} ${limit_kib}" \
+    "$(cat "$out/$tag.rc")" "$((ended - started))/$run_bound" "$signals" "$left_tmp" "$left_work" "$left_out" \
+    "$pass_memory/$pass_after" "$foreign" "$last_out" "$last_err" "$tag" >"$out/$tag.row"
   rm -rf "$home"
 }
 
@@ -139,8 +232,11 @@ for mode in "${modes[@]}"; do
   fi
 done
 
-export -f run_one
-export out workdir program bound limit_kind limit_kib cpus
+# What the runs write into the linked folders of the working folder is seen against this stamp.
+stamp="$out/started"
+: >"$stamp"
+export -f run_one mode_bound
+export out workdir program bound limit_kind limit_kib cpus traced memory_words foreign_words
 count=0
 while IFS='|' read -r name args input; do
   run_one "$name" "$args" "$input" &
@@ -152,26 +248,48 @@ while IFS='|' read -r name args input; do
 done <"$list"
 wait
 
+header=(mode limit exit "s/bound" signals tmp work out "PASS mem/after" foreign "last line of standard output"
+  "last line of standard error")
 {
-  printf 'mode\tlimit\texit\tscratch left\tlast line of standard output\tlast line of standard error\n'
+  (IFS=$'\t'; echo "${header[*]}")
   while IFS='|' read -r name _ _; do
-    tag=${name//[^A-Za-z0-9#-]/_}
+    tag=${name//[^A-Za-z0-9#@-]/_}
     tag=${tag#--}
-    cat "$out/$tag.row"
+    cut -f1-12 "$out/$tag.row"
   done <"$list"
 } >"$out/table.tsv"
+# The same table in Markdown, for a note: pipes in the texts escaped, empty cells left empty.
+awk -F'\t' '{
+  line = "|"
+  for (i = 1; i <= NF; i++) { cell = $i; gsub(/\|/, "\\|", cell); line = line " " cell " |" }
+  print line
+  if (NR == 1) { rule = "|"; for (i = 1; i <= NF; i++) rule = rule " --- |"; print rule }
+}' "$out/table.tsv" >"$out/table.md"
 column -t -s $'\t' "$out/table.tsv" 2>/dev/null || cat "$out/table.tsv"
+# Whatever the runs wrote into the working folder's own folders, through the links.
+written=$(find "$workdir/examples" "$workdir/validation_cases" -newer "$stamp" 2>/dev/null)
+if [ -n "$written" ]; then
+  echo
+  echo "written into the working folder's own folders during the sweep:"
+  echo "$written"
+fi
 if [ "$repeat" -gt 1 ]; then
   echo
-  printf '%5s  %-30s %5s  %s\n' runs mode exit "last line (of standard output, else of standard error)"
+  printf '%5s  %-34s %5s  %s\n' runs mode exit "last line (of standard output, else of standard error)"
   # Tabs with nothing between them are an empty field to awk, where read would run them together.
   tail -n +2 "$out/table.tsv" |
-    awk -F'\t' '{ sub(/@[0-9]+$/, "", $1); print $1 "\t" $3 "\t" ($5 != "" ? $5 : "(standard error) " $6) }' |
+    awk -F'\t' '{ sub(/@[0-9]+$/, "", $1); print $1 "\t" $3 "\t" $5 "\t" ($11 != "" ? $11 : "(standard error) " $12) }' |
     sort | uniq -c | while read -r count rest; do
-    IFS=$'\t' read -r mode code last <<<"$rest"
+    IFS=$'\t' read -r mode code signals last <<<"$rest"
     flag=
-    if [ "$code" -eq 124 ] || [ "$code" -eq 137 ]; then flag="  <- WAITED"; elif [ "$code" -ge 128 ]; then flag="  <- CRASHED"; fi
-    printf '%5s  %-30s %5s  %s%s\n' "$count" "$mode" "$code" "${last:0:110}" "$flag"
+    if [ "$code" -eq 124 ] || [ "$code" -eq 137 ]; then
+      flag="  <- WAITED"
+    elif [ "$code" -ge 128 ]; then
+      flag="  <- CRASHED"
+    elif [ "$signals" != none ] && [ "$signals" != untraced ]; then
+      flag="  <- $signals"
+    fi
+    printf '%5s  %-34s %5s  %s%s\n' "$count" "$mode" "$code" "${last:0:110}" "$flag"
   done
 fi
-echo "logs and table: $out" >&2
+echo "logs and tables (table.tsv, table.md): $out" >&2

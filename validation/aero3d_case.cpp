@@ -1,8 +1,8 @@
 #include "validation/aero3d_case.h"
 
 #include "aero3d/flight_instants.h"
+#include "engine/engine_solve_or_refusal.h"
 #include "project/flight_result.h"
-#include "validation/case_solve.h"
 #include "validation/flow_case_actions.h"
 #include "validation/metric_support.h"
 #include "vehicle/atmosphere.h"
@@ -174,7 +174,7 @@ double alongFlight(const FlightCurve& curve, const std::vector<double>& column, 
 void runFlight(const QJsonObject& f, const ProjectData& project, const Mesh& mesh, const FlowSettings& settings,
                Aero3dCaseResult& out)
 {
-    const EngineSolveResult solved = solveValidationProject(project);
+    const EngineSolveResult solved = solveEngineOrRefusal(project);
     const FlightResult& flight = solved.flight;
     const FlightCurve& curve = flight.curve;
     double start = flight.rail_exit_time_s > 0.0 ? flight.rail_exit_time_s : flight.liftoff_time_s;
@@ -289,7 +289,7 @@ Aero3dCaseResult runAero3d(const QJsonObject& object, const ProjectData& project
     MeshSettings meshSettings = meshSettingsFrom(meshObject);
     EngineSolveResult motor;
     if (object.contains(QLatin1String("jet"))) {
-        motor = solveValidationProject(project);
+        motor = solveEngineOrRefusal(project);
         QString error;
         const double timeS = number(object.value(QLatin1String("jet")).toObject(), "timeS", -1.0);
         if (!motorJet(motor, timeS, out.jet, out.jetExitRadiusM, error)) {

@@ -1,13 +1,13 @@
 #include "validation/validation_suite.h"
 
 #include "engine/apogee_design.h"
+#include "engine/engine_solve_or_refusal.h"
 #include "motors/files/openmotor_import.h"
 #include "motors/hybrid/hybrid_flow_instant.h"
 #include "motors/hybrid/hybrid_sizing.h"
 #include "motors/solid/solid_flow_instant.h"
 #include "motors/solid/solid_sizing.h"
 #include "project/material_library_file.h"
-#include "validation/case_solve.h"
 #include "validation/metric_dispatch.h"
 #include "validation/validation_case_run.h"
 #include "validation/validation_report.h"
@@ -137,18 +137,18 @@ void runCaseActions(ValidationCaseRun& run, QStringList& lines)
             run.project = run.apogeeDesign.project;
     }
     if (c.layOutVehicle) {
-        run.layout = layOutVehicleAroundMotor(run.project, solveValidationProject(run.project), -1.0);
+        run.layout = layOutVehicleAroundMotor(run.project, solveEngineOrRefusal(run.project), -1.0);
         if (run.layout.ok)
             run.project.flight.vehicle = run.layout.vehicle;
     }
-    run.result = solveValidationProject(run.project);
+    run.result = solveEngineOrRefusal(run.project);
     recordFlownMotorFiles(run.project, run.result);
     run.vehicleBeforeFinSizing = run.project.flight.vehicle;
     if (c.sizeFinsForMarginCal >= 0.0) {
         run.finSizing = sizeFinsForMargin(run.project, run.result, c.sizeFinsForMarginCal, c.sizeFinSet);
         if (run.finSizing.ok) {
             run.project.flight.vehicle = run.finSizing.vehicle;
-            run.result = solveValidationProject(run.project);
+            run.result = solveEngineOrRefusal(run.project);
             recordFlownMotorFiles(run.project, run.result);
         }
         lines << QStringLiteral("Fin sizing: ") + run.finSizing.summary;

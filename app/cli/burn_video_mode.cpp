@@ -5,7 +5,7 @@
 #include "app/modekit/cli_name_tables.h"
 #include "app/modekit/cli_options.h"
 #include "app/modekit/flowfield_study_support.h"
-#include "engine/engine_solve.h"
+#include "engine/engine_solve_or_refusal.h"
 #include "flowfield/euler/euler_enums.h"
 #include "project/project_data.h"
 #include "project/project_json.h"
@@ -17,8 +17,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
-#include <exception>
-#include <new>
+#include <cstdint>
 
 namespace thlm {
 namespace {
@@ -138,14 +137,7 @@ int runBurnVideoMode(const CliContext& context)
     const QJsonObject root = document.object();
     const ProjectData project =
         projectFromJson(root.value(QStringLiteral("project")).isObject() ? root.value(QStringLiteral("project")).toObject() : root);
-    EngineSolveResult result;
-    try {
-        result = solveEngine(project, nullptr, nullptr);
-    } catch (const std::bad_alloc&) {
-        throw;  // memory that ran out ends the mode as such
-    } catch (const std::exception&) {
-        // A liquid solve that throws leaves no burn curve; the exporter refuses the project below.
-    }
+    const EngineSolveResult result = solveEngineOrRefusal(project);
 
     // 3-4. The video's settings.
     const BurnVideoSettings settings = readSettings(a, c, frames, error);

@@ -4,7 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/cli/transient_mp4_options.h"
 #include "app/cli/video_tool_failure.h"
-#include "engine/engine_solve.h"
+#include "engine/engine_solve_or_refusal.h"
 #include "pages/flight/launch_scene.h"
 #include "pages/flight/launch_video.h"
 #include "project/project_data.h"
@@ -19,7 +19,6 @@
 #include <QJsonObject>
 
 #include <cstdio>
-#include <exception>
 #include <memory>
 
 namespace thlm {
@@ -34,16 +33,6 @@ int refuse(const QString& text)
     // Said on standard error too, where a script looks for failures.
     printFailureReason(text);
     return 2;
-}
-
-EngineSolveResult solved(const ProjectData& project)
-{
-    try {
-        return solveEngine(project, nullptr, nullptr);
-    } catch (const std::exception&) {
-        // A solve that throws has no flight: the scene refuses it below with its own sentence.
-        return EngineSolveResult();
-    }
 }
 
 }  // namespace
@@ -110,13 +99,13 @@ int runLaunchVideoMode(const CliContext& context)
 
     // 3. The vehicle laid out around the motor.
     if (hasOption(a, QStringLiteral("--lay-out-vehicle"))) {
-        const VehicleLayoutResult layout = layOutVehicleAroundMotor(project, solved(project), -1.0);
+        const VehicleLayoutResult layout = layOutVehicleAroundMotor(project, solveEngineOrRefusal(project), -1.0);
         if (!layout.ok)
             return refuse(layout.summary);
         project.flight.vehicle = layout.vehicle;
     }
     // 4-5. The flight and its replay.
-    const EngineSolveResult result = solved(project);
+    const EngineSolveResult result = solveEngineOrRefusal(project);
     LaunchScene scene = launchSceneFor(project, result);
     if (!scene.ok)
         return refuse(scene.message);

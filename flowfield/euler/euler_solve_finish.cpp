@@ -14,6 +14,7 @@
 #include "flowfield/turbulence/sst_march_diagnostics.h"
 #include "flowfield/euler/passive_exhaust_scalar.h"
 #include "flowfield/turbulence/turbulence_diagnostics.h"
+#include "project/sentence_join.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,11 +258,8 @@ void writeStopTexts(EulerSolveContext& ctx, const EulerMassBalanceGate& g)
                                            "computed (inlet mass flow ~0 or non-finite), so conservation cannot be "
                                            "checked and the field is not accepted as converged.");
     }
-    if (poorOrWorse && !r.failureDiagnosis.isEmpty() && !r.stopExplanation.contains(r.failureDiagnosis)) {
-        if (!r.stopExplanation.isEmpty() && !r.stopExplanation.endsWith(QLatin1Char(' ')))
-            r.stopExplanation += QLatin1Char(' ');
-        r.stopExplanation += r.failureDiagnosis;
-    }
+    if (poorOrWorse && !r.failureDiagnosis.isEmpty() && !r.stopExplanation.contains(r.failureDiagnosis))
+        r.stopExplanation = joinedSentences(r.stopExplanation, r.failureDiagnosis);
     if (o.stoppedByStagnation && !r.converged) {
         appendEulerWarning(r,
                            QStringLiteral("Residual plateaued above the requested tolerance (%1 > %2). The field is "

@@ -13,6 +13,7 @@
 #include "flowfield/turbulence/turbulence_sa.h"
 #include "flowfield/turbulence/turbulence_sst.h"
 #include "flowfield/turbulence/turbulence_time_accurate.h"
+#include "project/sentence_join.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,9 +35,7 @@ void addStorageNote(TransientSolveResult& r, const QString& note)
     r.storageTruncated = true;
     if (r.storageNote.contains(note))
         return;
-    if (!r.storageNote.isEmpty())
-        r.storageNote += QLatin1Char(' ');
-    r.storageNote += note;
+    r.storageNote = joinedSentences(r.storageNote, note);
 }
 
 void appendHistory(TransientSolveResult& r, const TransientStepRecord& record)

@@ -2,6 +2,7 @@
 
 #include "motors/solid/motor_texts.h"
 #include "motors/solid/solid_transient.h"
+#include "project/sentence_join.h"
 
 #include <cmath>
 #include <limits>
@@ -197,11 +198,9 @@ void runHybridTailoff(HybridBurnContext& ctx)
     tr.freeVolumeFinalM3 = volume;
     ctx.burnTimeS = ctx.endTimeS;
     if (ctx.reason != HybridStopReason::None) {
-        if (!tr.note.isEmpty())
-            tr.note += QLatin1Char(' ');
-        tr.note += QStringLiteral("Tail-off not computed: the curve ends at t = %1 s, before the "
-                                  "oxidizer stops.")
-                       .arg(QString::number(ctx.endTimeS, 'g', 6));
+        tr.note = joinedSentences(tr.note, QStringLiteral("Tail-off not computed: the curve ends at t = %1 s, before "
+                                                          "the oxidizer stops.")
+                                               .arg(QString::number(ctx.endTimeS, 'g', 6)));
         return;
     }
     const double pc = last.chamberPressurePa;

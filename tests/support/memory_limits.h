@@ -13,6 +13,16 @@
 
 #include <sys/resource.h>
 
+// AddressSanitizer reserves terabytes of shadow address space at start, which no address-space or
+// data limit leaves room for: a test that lowers either skips in such a build.
+#if defined(__SANITIZE_ADDRESS__)
+#define THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS()                                                           \
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no " \
+                    "address-space or data limit leaves room for"
+#else
+#define THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS() static_cast<void>(0)
+#endif
+
 namespace thlm::test {
 
 struct MemoryLimit {

@@ -17,8 +17,6 @@
 #include <QJsonObject>
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
 
 namespace thlm::studioselftest::windowgroup {
 
@@ -56,14 +54,6 @@ QJsonObject withFirstRecord(MainWindow& window, const std::function<void(QJsonOb
     flight.insert(QStringLiteral("windTunnelStudies"), studies);
     root.insert(QStringLiteral("flight"), flight);
     return root;
-}
-
-// Numbers as the standard output stream writes them by default.
-QString streamed(double value)
-{
-    std::ostringstream out;
-    out << value;
-    return QString::fromStdString(out.str());
 }
 
 void historyChecks(Checks& c, MainWindow& window, VehicleStudio& page, const TunnelResult& result,
@@ -189,13 +179,7 @@ void reopenChecks(Checks& c, MainWindow& window, VehicleStudio& page, const QStr
     aero3d::FlowResult again;
     QString error;
     const bool solved = solveKeptStudyAgain(window, 0, false, &again, &error);
-    printLine(QStringLiteral("    solved again from the record: %1 dC_N %2, dC_A %3, dC_m %4, dx_cp %5 m; iterations %6 "
-                             "(recorded %7)")
-                  .arg(solved ? QString() : error)
-                  .arg(streamed(again.cn - record.cn), streamed(again.ca - record.ca), streamed(again.cm - record.cm),
-                       streamed(again.xcpM - record.xcpM))
-                  .arg(again.iterations)
-                  .arg(record.iterations));
+    printLine(solvedAgainLine(solved, error, again, record));
     c.check(QStringLiteral("study: solved again from the record alone, after the edit and the reopen, it gives the "
                            "recorded coefficients"),
             solved && again.converged == record.converged && std::fabs(again.cn - record.cn) < 1e-9

@@ -1,6 +1,7 @@
 #include "app/selftests/studio/studio_selftest_window_support.h"
 
 #include "app/selftests/studio/studio_selftest_support.h"
+#include "aero3d/flow_result.h"
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
@@ -14,8 +15,29 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <sstream>
 
 namespace thlm::studioselftest::windowgroup {
+
+QString streamed(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return QString::fromStdString(out.str());
+}
+
+QString solvedAgainLine(bool solved, const QString& error, const aero3d::FlowResult& again,
+                        const WindTunnelStudy& record)
+{
+    const QString head = QStringLiteral("    solved again from the record: ");
+    if (!solved)
+        return head + error;
+    return head + QStringLiteral(" dC_N %1, dC_A %2, dC_m %3, dx_cp %4 m; iterations %5 (recorded %6)")
+                      .arg(streamed(again.cn - record.cn), streamed(again.ca - record.ca),
+                           streamed(again.cm - record.cm), streamed(again.xcpM - record.xcpM))
+                      .arg(again.iterations)
+                      .arg(record.iterations);
+}
 
 bool vehicleIsBlank(const VehicleInputs& v)
 {

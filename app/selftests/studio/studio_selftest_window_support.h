@@ -8,6 +8,7 @@
 #include "app/selftests/studio/studio_selftest_support.h"
 #include "project/aero3d_settings.h"
 #include "project/project_data.h"
+#include "project/wind_tunnel_study.h"
 #include "studio/studio_tunnel.h"
 
 #include <QByteArray>
@@ -19,6 +20,9 @@
 
 namespace thlm {
 class MainWindow;
+namespace aero3d {
+struct FlowResult;
+}
 namespace studio {
 class VehicleStudio;
 class Viewport;
@@ -48,6 +52,15 @@ constexpr int kTunnelIterations = 1500;
 const ProjectData& currentProject(MainWindow& window);
 // The window's progress hook of a solve on the calling thread: false stops the solve.
 void setProgressHook(MainWindow& window, std::function<bool()> hook);
+
+// Numbers as the standard output stream writes them by default.
+QString streamed(double value);
+
+// The info line of a kept solve solved again from its record: the new coefficients less the
+// record's and the iterations where the solve ran, else the reason alone, since a solve that did
+// not run leaves no coefficients to set against the record.
+QString solvedAgainLine(bool solved, const QString& error, const aero3d::FlowResult& again,
+                        const WindTunnelStudy& record);
 
 // Values one group leaves for the next.
 void noteCarry(MainWindow& window, const char* name, const QVariant& value);

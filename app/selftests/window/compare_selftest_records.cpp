@@ -4,6 +4,7 @@
 
 #include "app/window/main_window.h"
 #include "pages/compare/compare_panel.h"
+#include "project/sentence_join.h"
 #include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
 
@@ -60,7 +61,7 @@ void runCompareRowsAndStudyA(CompareRun& run)
     const bool solved = run.solveStudioFlow();
     const bool kept = solved && window.keepStudioStudy(&run.reason, QStringLiteral("Study A"));
     run.check(QStringLiteral("study A: a reduced-mesh 3-D solve of A, kept with its name"),
-              solved && kept && window.project.flight.windTunnelStudies.size() == 1, run.solveError + run.reason);
+              solved && kept && window.project.flight.windTunnelStudies.size() == 1, joinedSentences(run.solveError, run.reason));
     run.check(QStringLiteral("study A: a second keep of the same 3-D solve is refused as already kept"),
               !window.keepStudioStudy(&run.reason, QString()) && run.reason.contains(QStringLiteral("already kept")) &&
                   window.project.flight.windTunnelStudies.size() == 1,

@@ -6,6 +6,7 @@
 #include "app/window/main_window.h"
 #include "pages/compare/compare_panel.h"
 #include "pages/compare/study_compare.h"
+#include "project/sentence_join.h"
 #include "studio/vehicle_studio.h"
 
 #include <QTabWidget>
@@ -87,7 +88,7 @@ void runCompareTab(CompareRun& run)
               solvedB && keptB && solvedAgain && keptAgain && studies.size() == 3 &&
                   studies[1].shapeKey == studies[2].shapeKey && studies[1].mach == studies[2].mach &&
                   studies[1].cells == studies[2].cells && studies[1].id != studies[2].id,
-              run.solveError + run.reason);
+              joinedSentences(run.solveError, run.reason));
     const QString unnamed = studies.size() == 3 ? studyDisplayName(studies[2]) : QString();
     run.check(QStringLiteral("studies: a record without a name is shown by its description"),
               studies.size() == 3 && unnamed.startsWith(QStringLiteral("Mach 2.00, 2.0")) &&

@@ -1,7 +1,9 @@
 // What the studio self-tests share: the fixture reader, the check line, the byte fingerprints of
 // vehicles and projects, the scan of a view's visible parts and the progress hooks.
 
+#include "aero3d/flow_result.h"
 #include "app/selftests/studio/studio_selftest_support.h"
+#include "app/selftests/studio/studio_selftest_window_support.h"
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
 #include "project/project_json.h"
@@ -151,6 +153,42 @@ TEST(StudioSelftestSupport, ProgressHooksCancelOrChangeTheConditionsOnce)
     EXPECT_TRUE(hook());
     EXPECT_EQ(page.tunnelRequest().mach, 2.0);
     EXPECT_EQ(window.flightPages->aeroMachSpin->value(), 2.5);
+}
+
+// The kept solve solved again: the differences from the record where the solve ran, and where it
+// did not, its reason alone, never the record's coefficients less a result that was never solved.
+TEST(StudioSelftestSupport, ASolveAgainThatDidNotRunGivesItsReasonAndNoFigures)
+{
+    WindTunnelStudy record;
+    record.cn = 0.508034;
+    record.ca = 0.0606098;
+    record.cm = -1.11842;
+    record.xcpM = 0.924542;
+    record.iterations = 193;
+    aero3d::FlowResult again;
+    again.cn = 0.508034;
+    again.ca = 0.0616098;
+    again.cm = -1.11842;
+    again.xcpM = 0.924542;
+    again.iterations = 193;
+    const QString head = QStringLiteral("    solved again from the record: ");
+    const QString memory = QStringLiteral(
+        "the flow was not solved: The solve needs more memory than this machine could give it; use a coarser mesh.");
+    const struct {
+        bool solved;
+        QString error;
+        aero3d::FlowResult again;
+        WindTunnelStudy record;
+        QString line;
+    } cases[] = {
+        {true, QString(), again, record,
+         head + QStringLiteral(" dC_N 0, dC_A 0.001, dC_m 0, dx_cp 0 m; iterations 193 (recorded 193)")},
+        {false, memory, aero3d::FlowResult{}, record, head + memory},
+        {false, QStringLiteral("there is no such kept solve."), aero3d::FlowResult{}, WindTunnelStudy{},
+         head + QStringLiteral("there is no such kept solve.")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowgroup::solvedAgainLine(c.solved, c.error, c.again, c.record), c.line);
 }
 
 }  // namespace

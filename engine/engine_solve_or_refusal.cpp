@@ -1,4 +1,4 @@
-#include "validation/case_solve.h"
+#include "engine/engine_solve_or_refusal.h"
 
 #include "engine/engine_solve.h"
 
@@ -7,7 +7,7 @@
 
 namespace thlm {
 
-EngineSolveResult solveValidationProject(const ProjectData& project)
+EngineSolveResult solveEngineOrRefusal(const ProjectData& project)
 {
     try {
         return solveEngine(project, nullptr, nullptr);

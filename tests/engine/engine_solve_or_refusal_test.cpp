@@ -1,0 +1,65 @@
+// The solve behind the validation cases and the launch and burn videos: a refused liquid solve is
+// an unsolved result carrying its sentence, while memory that runs out leaves the solve as
+// std::bad_alloc, which ends the run in its memory form.
+#include "engine/engine_solve_or_refusal.h"
+
+#include "tests/motors/hybrid/hybrid_test_projects.h"
+#include "tests/support/memory_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace thlm {
+namespace {
+
+TEST(EngineSolveOrRefusal, ARefusedSolveIsAnUnsolvedResultWithItsSentence)
+{
+    ProjectData refused;  // a liquid engine asked for no thrust: its solve throws
+    refused.targetThrustN = 0.0;
+    const EngineSolveResult unsolved = solveEngineOrRefusal(refused);
+    EXPECT_EQ(unsolved.summary.engineType, EngineType::Liquid);
+    EXPECT_EQ(unsolved.summary.fidelity, ResultFidelity::Invalid);
+    EXPECT_EQ(unsolved.summary.warnings, std::vector<QString>{QStringLiteral("Total mass flow solved to a non-physical value.")});
+    EXPECT_FALSE(unsolved.burn.valid);
+    EXPECT_FALSE(unsolved.flight.attempted);
+
+    const EngineSolveResult solved = solveEngineOrRefusal(test::exampleHybridProject());
+    EXPECT_TRUE(solved.summary.convergence.converged);
+    EXPECT_TRUE(solved.burn.valid);
+}
+
+// Under an address-space or a data limit (ulimit -v, -d) with no room left, the motor solve's
+// memory runs out and the failure leaves as memory, never as the unsolved result of a refusal. In a
+// process of its own, whose limits it may lower.
+TEST(EngineSolveOrRefusalDeathTest, MemoryThatRanOutIsLetThrough)
+{
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        // The example hybrid motor, whose solve lets memory that ran out through as std::bad_alloc.
+        const ProjectData project = test::exampleHybridProject();
+        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
+            bool ranOut = false;
+            test::withRoomUnderLimit(limit, 0, [&] {
+                try {
+                    (void)solveEngineOrRefusal(project);
+                } catch (const std::bad_alloc&) {
+                    ranOut = true;
+                }
+            });
+            if (!ranOut) {
+                std::fprintf(stderr, "%s: the solve returned a result\n", limit.held);
+                std::exit(1);
+            }
+        }
+        std::fprintf(stderr, "let through as memory\n");
+        std::exit(0);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "let through as memory");
+}
+
+}  // namespace
+}  // namespace thlm
