@@ -10,7 +10,11 @@ namespace thlm {
 EngineSolveResult solveEngineOrRefusal(const ProjectData& project)
 {
     try {
-        return solveEngine(project, nullptr, nullptr);
+        EngineSolveResult result = solveEngine(project, nullptr, nullptr);
+        // A motor solve tells memory that ran out in its result, not by throwing.
+        if (result.outOfMemory)
+            throw std::bad_alloc();
+        return result;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {

@@ -168,6 +168,9 @@ struct EngineSolveResult {
     BurnHistory burn;
     MotorFileData motorFlown;           // the motor file a vehicle-flight project flies
     MotorFileData sustainerMotorFlown;  // its second stage's, when that stage is enabled
+    // The solve gave up because the memory it needed ran out: the refusal in its warnings says
+    // nothing of the inputs, and a caller that runs out of memory in its own way ends so here.
+    bool outOfMemory = false;
 };
 
 // The mode text of a vehicle-flight result.

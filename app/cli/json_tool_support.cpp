@@ -85,7 +85,11 @@ std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project
     if (std::optional<EngineSolveResult> refused = liquidInputErrorRefusal(project, customPropellants))
         return refused;
     try {
-        return solveEngine(project, customPropellants, nullptr);
+        EngineSolveResult result = solveEngine(project, customPropellants, nullptr);
+        // A motor solve tells memory that ran out in its result, not by throwing.
+        if (result.outOfMemory)
+            throw std::bad_alloc();
+        return result;
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the tool's failure, said as such, not the input's refusal
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <numbers>
 
 namespace thlm {
@@ -618,6 +619,7 @@ EngineSolveResult solveSolidMotor(const ProjectData& project)
         EngineSolveResult result;
         result.summary.engineType = EngineType::Solid;
         result.solid.computed = true;
+        result.outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
         setSolveAborted(result, QStringLiteral("solve_failed"),
                         {QStringLiteral("SOLVE ABORTED — SOLID SOLVE FAILED: %1; nothing was computed.")
                              .arg(QString::fromLocal8Bit(error.what()))});

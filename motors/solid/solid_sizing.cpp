@@ -153,7 +153,9 @@ SolidSizingResult sizeSolidMotorSearch(const ProjectData& project)
         ++result.burnSolves;
         const QString reason = last.summary.convergence.terminationReason;
         if (reason != QStringLiteral("quasi_steady_burn_complete")) {
-            if (i <= 29 && reason != QStringLiteral("invalid_input") && reason != QStringLiteral("unknown_propellant")) {
+            // A larger throat needs no less memory: a solve that ran out is not tried again.
+            if (i <= 29 && !last.outOfMemory && reason != QStringLiteral("invalid_input") &&
+                reason != QStringLiteral("unknown_propellant")) {
                 throatFactor *= 1.06;
                 continue;
             }

@@ -3,6 +3,7 @@
 // std::bad_alloc, which ends the run in its memory form.
 #include "engine/engine_solve_or_refusal.h"
 
+#include "project/solid_inputs.h"
 #include "tests/motors/hybrid/hybrid_test_projects.h"
 #include "tests/support/memory_limits.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace thlm {
 namespace {
@@ -31,34 +33,50 @@ TEST(EngineSolveOrRefusal, ARefusedSolveIsAnUnsolvedResultWithItsSentence)
     EXPECT_TRUE(solved.burn.valid);
 }
 
-// Under an address-space or a data limit (ulimit -v, -d) with no room left, the motor solve's
-// memory runs out and the failure leaves as memory, never as the unsolved result of a refusal. In a
-// process of its own, whose limits it may lower.
+// Under an address-space or a data limit (ulimit -v, -d) with no room left, a motor solve's
+// memory runs out and the failure leaves as memory, never as the unsolved result of a refusal: the
+// example hybrid motor, whose solve lets std::bad_alloc through, and the example solid motor, whose
+// solve tells it in its result. Each in a process of its own, whose limits it may lower and whose
+// heap holds no room freed by the other's solve.
 TEST(EngineSolveOrRefusalDeathTest, MemoryThatRanOutIsLetThrough)
 {
     THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto check = [] {
-        // The example hybrid motor, whose solve lets memory that ran out through as std::bad_alloc.
-        const ProjectData project = test::exampleHybridProject();
-        for (const test::MemoryLimit& limit : test::kMemoryLimits) {
-            bool ranOut = false;
-            test::withRoomUnderLimit(limit, 0, [&] {
-                try {
-                    (void)solveEngineOrRefusal(project);
-                } catch (const std::bad_alloc&) {
-                    ranOut = true;
+    ProjectData solid;
+    solid.engineType = EngineType::Solid;
+    solid.solid = exampleSolidMotorInputs();
+    for (const ProjectData& project : {test::exampleHybridProject(), solid}) {
+        SCOPED_TRACE(project.engineType == EngineType::Solid ? "solid" : "hybrid");
+        const auto check = [&project] {
+            for (const test::MemoryLimit& limit : test::kMemoryLimits) {
+                bool ranOut = false;
+                // What the heap holds free would still serve a small solve: it is taken first.
+                std::vector<void*> taken;
+                taken.reserve(1 << 20);
+                test::withRoomUnderLimit(limit, 0, [&] {
+                    while (taken.size() < taken.capacity())
+                        if (void* block = std::malloc(64))
+                            taken.push_back(block);
+                        else
+                            break;
+                    try {
+                        (void)solveEngineOrRefusal(project);
+                    } catch (const std::bad_alloc&) {
+                        ranOut = true;
+                    }
+                    for (void* block : taken)
+                        std::free(block);
+                });
+                if (!ranOut) {
+                    std::fprintf(stderr, "%s: the solve returned a result\n", limit.held);
+                    std::exit(1);
                 }
-            });
-            if (!ranOut) {
-                std::fprintf(stderr, "%s: the solve returned a result\n", limit.held);
-                std::exit(1);
             }
-        }
-        std::fprintf(stderr, "let through as memory\n");
-        std::exit(0);
-    };
-    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "let through as memory");
+            std::fprintf(stderr, "let through as memory\n");
+            std::exit(0);
+        };
+        EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "let through as memory");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "aero3d/flow_result.h"
 #include "app/selftests/studio/fin_outline_selftest_digests.h"
 #include "app/selftests/studio/fin_outline_selftest_support.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/window/main_window.h"
 #include "flight/flight_solve.h"
 #include "motors/solid/solid_motor_solve.h"
@@ -299,7 +300,7 @@ void buildUpChecks(Reporter& c, const ProjectData& fixture, const std::vector<QP
     ProjectData fluttering = project;
     fluttering.flight.vehicle.fins[0].shearModulusPa = 2e9;
     fluttering.flight.vehicle.fins[0].shearModulusSource = QStringLiteral("selftest value");
-    EngineSolveResult result = solveSolidMotor(fluttering);
+    EngineSolveResult result = unlessOutOfMemory(solveSolidMotor(fluttering));
     if (!result.flight.solved)
         solveFlight(fluttering, result);
     QStringList flutter;

@@ -1,5 +1,6 @@
 // The flown vehicle: a catalogue motor, the vehicle laid out around it, the example launch and
 // recovery, Solve flight, and the same flight along the motor-design path and the solve entry.
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/window/vehicle_first_run.h"
 #include "app/selftests/window/vehicle_first_selftest.h"
 #include "app/window/example_catalogue_motor.h"
@@ -90,7 +91,7 @@ void runVehicleFirstFlight(VehicleFirstRun& run)
     m.projectPurpose = ProjectPurpose::MotorDesign;
     m.solid = run.solidExample.solid;
     m.ambientPressurePa = run.solidExample.ambientPressurePa;
-    const EngineSolveResult a = solveEngine(m, nullptr, nullptr);
+    const EngineSolveResult a = unlessOutOfMemory(solveEngine(m, nullptr, nullptr));
     const EngineSolveResult b = solveEngine(p, nullptr, nullptr);
     const QList<QString> d = flightFieldDifferences(a, b);
     std::printf("    flight fields that differ from the motor-design path: %s\n",

@@ -1,6 +1,7 @@
 // A vehicle-flight project outside the pages: the --solve path's result JSON with and without a
 // motor file, a legacy motor-file project marked as a vehicle flight, and the window refusing a
 // missing or invalid motor file without inventing thrust.
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/window/vehicle_first_run.h"
 #include "app/selftests/window/vehicle_first_selftest.h"
 #include "app/window/main_window.h"
@@ -36,7 +37,7 @@ void legacyInputPhase(VehicleFirstRun& run)
         return;
     }
     QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-    const EngineSolveResult legacy = solveEngine(projectFromJson(root), nullptr, nullptr);
+    const EngineSolveResult legacy = unlessOutOfMemory(solveEngine(projectFromJson(root), nullptr, nullptr));
     root.insert(QStringLiteral("projectPurpose"), QStringLiteral("vehicle_flight"));
     const ProjectData marked = projectFromJson(root);
     const EngineSolveResult flown = solveEngine(marked, nullptr, nullptr);
