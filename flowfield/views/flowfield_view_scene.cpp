@@ -18,6 +18,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace thlm {
@@ -842,9 +843,17 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
                     }
                 };
                 if (n >= 20000) {
-                    std::thread lower([&fillHalf]() { fillHalf(true); });
+                    // A thread the system will not start leaves its half to this one.
+                    std::thread lower;
+                    try {
+                        lower = std::thread([&fillHalf]() { fillHalf(true); });
+                    } catch (const std::system_error&) {
+                    }
                     fillHalf(false);
-                    lower.join();
+                    if (lower.joinable())
+                        lower.join();
+                    else
+                        fillHalf(true);
                 } else {
                     fillHalf(false);
                     fillHalf(true);

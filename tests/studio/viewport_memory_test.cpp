@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <malloc.h>
 #include <new>
 
 using namespace thlm;
@@ -22,36 +21,23 @@ using namespace thlm::studio;
 
 namespace {
 
-void require(bool passed, const char* limit, const char* what)
-{
-    if (!passed) {
-        std::fprintf(stderr, "under %s: %s\n", limit, what);
-        std::exit(1);
-    }
-}
+using test::requireUnderLimit;
 
 // In a process of its own, whose limits it may lower. The window's picture of 1000 x 1000 pixels
 // fits the room left; the frame's pixels, depth and part codes, some 12 MB, do not.
 TEST(StudioViewportMemoryDeathTest, AFrameThatCannotBeHadLeavesTheBackground)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_UNDER_ADDRESS_SANITIZER();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        // As the program allocates under an address-space limit, from one arena, with pictures
-        // mapped of their own and given back when dropped: the memory of one drawn before is not
-        // there for the next under the limit.
-        ::mallopt(M_ARENA_MAX, 1);
-        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        test::allocateAsUnderALimit();
         Document doc;
         doc.reset(fixtures::exampleProject());
         const auto mesh = std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {}));
         Viewport warm;
         warm.resize(1000, 1000);
         warm.setMesh(mesh, QString());
-        require(!widgetPicture(warm).isNull(), "no limit", "the first picture");
+        requireUnderLimit(!widgetPicture(warm).isNull(), "no limit", "the first picture");
         for (const test::MemoryLimit& limit : test::kMemoryLimits) {
             Viewport view;
             view.resize(1000, 1000);
@@ -66,10 +52,10 @@ TEST(StudioViewportMemoryDeathTest, AFrameThatCannotBeHadLeavesTheBackground)
                     thrown = true;
                 }
             });
-            require(painted.isNull() && paintedWithoutLayer(view), limit.held, "the paint went on as if whole");
-            require(view.lastFrame().partCodes.empty(), limit.held, "parts left to pick in no picture");
-            require(thrown, limit.held, "the picture asked for was not refused as memory");
-            require(!widgetPicture(view).isNull() && !paintedWithoutLayer(view), limit.held, "the paint with room");
+            requireUnderLimit(painted.isNull() && paintedWithoutLayer(view), limit.held, "the paint went on as if whole");
+            requireUnderLimit(view.lastFrame().partCodes.empty(), limit.held, "parts left to pick in no picture");
+            requireUnderLimit(thrown, limit.held, "the picture asked for was not refused as memory");
+            requireUnderLimit(!widgetPicture(view).isNull() && !paintedWithoutLayer(view), limit.held, "the paint with room");
         }
         std::fprintf(stderr, "drawn without the frame\n");
         std::exit(0);

@@ -17,10 +17,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include <malloc.h>
 
 namespace thlm {
 namespace {
+
+using test::requireUnderLimit;
 
 QImage blank(QSize size)
 {
@@ -85,33 +86,18 @@ const HelperCase kCases[] = {
      }},
 };
 
-void require(bool passed, const char* limit, const char* what)
-{
-    if (!passed) {
-        std::fprintf(stderr, "under %s: %s\n", limit, what);
-        std::exit(1);
-    }
-}
-
 // In a process of its own, whose limits it may lower.
 TEST(PictureHelpersMemoryDeathTest, APieceThatCannotBeHadIsDrawnByTheEngine)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_UNDER_ADDRESS_SANITIZER();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        // As the program allocates under an address-space limit, from one arena, with pictures
-        // mapped of their own and given back when dropped: the memory of one drawn before is not
-        // there for the next under the limit.
-        ::mallopt(M_ARENA_MAX, 1);
-        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        test::allocateAsUnderALimit();
         for (const HelperCase& c : kCases) {
             // The engine's drawing first, with room: it also starts the threads the engine fills with.
             const QImage engine = drawn(c.canvas, c.engine);
             // With room the helper lays its own picture, which parts from the engine's by rounding only.
-            require(worstAlphaDifference(drawn(c.canvas, c.draw), engine) <= 4, "no limit", c.what);
+            requireUnderLimit(worstAlphaDifference(drawn(c.canvas, c.draw), engine) <= 4, "no limit", c.what);
             for (const test::MemoryLimit& limit : test::kMemoryLimits) {
                 QImage canvas = blank(c.canvas);
                 test::withRoomUnderLimit(limit, c.room, [&] {
@@ -119,7 +105,7 @@ TEST(PictureHelpersMemoryDeathTest, APieceThatCannotBeHadIsDrawnByTheEngine)
                     painter.setRenderHint(QPainter::Antialiasing, true);
                     c.draw(painter);
                 });
-                require(worstAlphaDifference(canvas, engine) == 0, limit.held, c.what);
+                requireUnderLimit(worstAlphaDifference(canvas, engine) == 0, limit.held, c.what);
             }
         }
         std::fprintf(stderr, "drawn by the engine\n");

@@ -12,11 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <malloc.h>
 #include <string>
 
 namespace thlm {
 namespace {
+
+using test::requireUnderLimit;
 
 // Wider than Qt makes any picture: its bytes per line would pass what an int holds.
 constexpr int kRefusedWidth = 70'000'000;
@@ -47,39 +48,24 @@ TEST(FlowfieldViewMemory, APictureQtCannotMakeIsMemoryThatRanOut)
     EXPECT_FALSE(outOfMemory);
 }
 
-void require(bool passed, const char* limit, const char* what)
-{
-    if (!passed) {
-        std::fprintf(stderr, "under %s: %s\n", limit, what);
-        std::exit(1);
-    }
-}
-
 // Under either memory limit, with room for a picture but not for the 1600 x 1200 field raster of a
 // tall duct: the widget paints without the field and says so, the snapshot and the PNG fail as
 // memory, and with the room back the same view draws its field again. In a process of its own,
 // whose limits it may lower.
 TEST(FlowfieldViewMemoryDeathTest, AFieldRasterThatCannotBeHadIsLeftOutAndSaidAsMemory)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_UNDER_ADDRESS_SANITIZER();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
-        // As the program allocates under an address-space limit, from one arena, with pictures
-        // mapped of their own and given back when dropped: the memory of one drawn before is not
-        // there for the next under the limit.
-        ::mallopt(M_ARENA_MAX, 1);
-        ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        test::allocateAsUnderALimit();
         QTemporaryDir dir;
-        require(dir.isValid(), "no limit", "no temporary folder");
+        requireUnderLimit(dir.isValid(), "no limit", "no temporary folder");
         // A first view with its raster: the fonts and glyphs every picture draws are had with room.
         FlowfieldView warm;
         warm.resize(640, 360);
         warm.setSolution(test::ductSolution(0.2, 0.1));
-        require(!warm.snapshotImage(640, 360, true).isNull(), "no limit", "the first picture");
-        require(warm.rendererDiagnostics().layerHeight == 1200, "no limit", "a raster of 1200 rows");
+        requireUnderLimit(!warm.snapshotImage(640, 360, true).isNull(), "no limit", "the first picture");
+        requireUnderLimit(warm.rendererDiagnostics().layerHeight == 1200, "no limit", "a raster of 1200 rows");
         for (const test::MemoryLimit& limit : test::kMemoryLimits) {
             FlowfieldView view;
             view.resize(640, 360);
@@ -96,16 +82,16 @@ TEST(FlowfieldViewMemoryDeathTest, AFieldRasterThatCannotBeHadIsLeftOutAndSaidAs
                 exported = view.exportPng(dir.filePath(QStringLiteral("tight.png")), error, 640, 360, true, &outOfMemory);
                 painted = widgetPicture(view);
             });
-            require(snapshot.isNull(), limit.held, "the snapshot came back without its field");
-            require(drawn.rasterOutOfMemory && !drawn.rasterCached && drawn.layerWidth == 0, limit.held,
+            requireUnderLimit(snapshot.isNull(), limit.held, "the snapshot came back without its field");
+            requireUnderLimit(drawn.rasterOutOfMemory && !drawn.rasterCached && drawn.layerWidth == 0, limit.held,
                     "the raster's memory running out was not recorded");
-            require(!exported && outOfMemory && error == kPngMemorySentence, limit.held, "the PNG export");
-            require(!QFileInfo::exists(dir.filePath(QStringLiteral("tight.png"))), limit.held, "a PNG was written");
-            require(painted.isNull() && paintedWithoutLayer(view), limit.held, "the widget's own paint");
+            requireUnderLimit(!exported && outOfMemory && error == kPngMemorySentence, limit.held, "the PNG export");
+            requireUnderLimit(!QFileInfo::exists(dir.filePath(QStringLiteral("tight.png"))), limit.held, "a PNG was written");
+            requireUnderLimit(painted.isNull() && paintedWithoutLayer(view), limit.held, "the widget's own paint");
             // With the room back the view is whole again: nothing of it was lost.
-            require(!view.snapshotImage(640, 360, true).isNull() && !view.rendererDiagnostics().rasterOutOfMemory,
+            requireUnderLimit(!view.snapshotImage(640, 360, true).isNull() && !view.rendererDiagnostics().rasterOutOfMemory,
                     limit.held, "the snapshot with room");
-            require(!widgetPicture(view).isNull() && !paintedWithoutLayer(view), limit.held, "the paint with room");
+            requireUnderLimit(!widgetPicture(view).isNull() && !paintedWithoutLayer(view), limit.held, "the paint with room");
         }
         std::fprintf(stderr, "drawn without the field\n");
         std::exit(0);
