@@ -37,7 +37,8 @@ struct RenderBuffers {
 };
 
 // Scene::renderPolygons into buffers.image, reusing every buffer that is large enough. A pick
-// buffer handed in keeps its own storage too.
+// buffer handed in keeps its own storage too. Where the picture's memory ran out, buffers.image is
+// null and the pick buffer empty.
 void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& polygons, QSize size, const ViewOptions& options,
                         double* lo, double* hi, QColor* textColor, PickBuffer* pick, int step, RenderBuffers& buffers);
 

@@ -85,7 +85,7 @@ public:
     void addCrossSection(std::vector<Polygon>& out, double x, const ViewOptions& options) const;
     bool clampSheet(Polygon& polygon, const ViewOptions& options) const;
 
-    // The software picture; every output pointer may be null.
+    // The software picture, null where its memory ran out; every output pointer may be null.
     QImage render(QSize size, const ViewOptions& options, double* lo, double* hi, QColor* textColor, PickBuffer* pick,
                   int step) const;
     QImage renderPolygons(const std::vector<Polygon>& polygons, QSize size, const ViewOptions& options, double* lo,

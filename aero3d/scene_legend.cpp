@@ -49,6 +49,8 @@ QString sceneFieldTitle(FlowfieldField field)
 void paintSceneLegend(QImage& image, const Scene& scene, const ViewOptions& options, const LegendInput& input,
                       PickBuffer* pick)
 {
+    if (image.isNull())
+        return;
     const double W = image.width();
     const double H = image.height();
     const double s = H / 700.0;

@@ -9,6 +9,7 @@
 #include "aero3d/scene_legend.h"
 
 #include "flowfield/mesh/flowfield_colormaps.h"
+#include "platform/drawing_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -227,10 +228,18 @@ void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& l
     if (textColorOut)
         *textColorOut = options.textColor;
     QImage& image = buffers.image;
-    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    else
+    if (image.size() != size || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = QImage();  // the old picture's memory is given back first
+        image = drawingPicture(size, QImage::Format_ARGB32_Premultiplied);
+    } else {
         image.setDevicePixelRatio(1.0);
+    }
+    // A picture whose memory ran out stays null, with nothing picked in it.
+    if (image.isNull() && !size.isEmpty()) {
+        if (pick)
+            *pick = PickBuffer{};
+        return;
+    }
     image.fill(options.background);
     step = std::max(1, step);
     if (pick) {

@@ -4,6 +4,7 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"
 #include "flowfield/turbulence/viscous_transport.h"
+#include "platform/drawing_picture.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "smallflow/burn_video_parts.h"
@@ -523,7 +524,13 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         in.sinceFirstPointS = in.record->timeS - curve.timeS.front();
         in.massFlow = at(curve.massFlowKgS, in.record->instant);
         in.dots = &dots;
-        const QImage image = drawBurnVideoFrame(scene, in).convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = drawBurnVideoFrame(scene, in);
+        const QImage image = drawn.isNull() ? QImage() : drawn.convertToFormat(QImage::Format_RGB32);
+        // A frame whose picture could not have its memory is memory that ran out, not a frame the disk refused.
+        if (image.isNull()) {
+            out.outOfMemory = true;
+            return fail(pictureMemorySentence(QStringLiteral("A frame")));
+        }
         const QString path = dir.filePath(QStringLiteral("frame_%1.png").arg(f, 5, 10, QLatin1Char('0')));
         QString frameError;
         if (!savePictureFile(image, path, frameError, "PNG")) {

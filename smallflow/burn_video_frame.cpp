@@ -1,5 +1,6 @@
 #include "smallflow/burn_video_frame.h"
 
+#include "platform/drawing_picture.h"
 #include "smallflow/burn_video.h"
 
 #include <QFont>
@@ -33,7 +34,8 @@ std::vector<double> tenths()
     return levels;
 }
 
-void drawOverlay(QPainter& painter, const BurnVideoScene& scene, const BurnVideoFrameInput& in, double s)
+// False where a picture of the overlay could not have its memory.
+bool drawOverlay(QPainter& painter, const BurnVideoScene& scene, const BurnVideoFrameInput& in, double s)
 {
     const BurnVideoFrame& record = *in.record;
     const bool portSolved = in.port && in.port->solved;
@@ -83,8 +85,8 @@ void drawOverlay(QPainter& painter, const BurnVideoScene& scene, const BurnVideo
     pairs.push_back({QStringLiteral("Thrust"), thrustLabel(record.thrustN)});
     drawLabelRow(painter, QRectF(0.0, 28.0 * s, scene.width - 48.0 * s, 70.0 * s), pairs, s);
 
-    drawMachColourBar(painter, QRectF(48.0 * s, scene.height - 150.0 * s, 460.0 * s, 16.0 * s), scene.palette, scene.machTop,
-                      scene.machPower, s);
+    const bool barDrawn = drawMachColourBar(painter, QRectF(48.0 * s, scene.height - 150.0 * s, 460.0 * s, 16.0 * s),
+                                            scene.palette, scene.machTop, scene.machPower, s);
     if (scene.curve)
         drawBurnCurveStrip(painter, QRectF(scene.width - 648.0 * s, scene.height - 186.0 * s, 600.0 * s, 150.0 * s),
                            *scene.curve, scene.lastSteady, in.dots ? *in.dots : std::vector<QPointF>(), scene.hasPort,
@@ -95,6 +97,7 @@ void drawOverlay(QPainter& painter, const BurnVideoScene& scene, const BurnVideo
     painter.drawText(QRectF(48.0 * s, scene.height - 30.0 * s, scene.width - 96.0 * s, 20.0 * s),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(footerFont).elidedText(scene.footer, Qt::ElideRight, scene.width - 96.0 * s));
+    return barDrawn;
 }
 
 }  // namespace
@@ -102,8 +105,10 @@ void drawOverlay(QPainter& painter, const BurnVideoScene& scene, const BurnVideo
 QImage drawBurnVideoFrame(const BurnVideoScene& scene, const BurnVideoFrameInput& in)
 {
     const double s = scene.height / 1080.0;
-    QImage image(scene.width, scene.height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(scene.plain ? scene.background : QColor(Qt::white));
+    QImage image = drawingPicture(QSize(scene.width, scene.height), QImage::Format_ARGB32_Premultiplied,
+                                  scene.plain ? scene.background : QColor(Qt::white));
+    if (image.isNull())
+        return image;
     const bool portSolved = in.port && in.port->solved && in.port->mesh && in.port->cells;
 
     FlowPictureLayer nozzle;
@@ -145,9 +150,10 @@ QImage drawBurnVideoFrame(const BurnVideoScene& scene, const BurnVideoFrameInput
     }
     drawMotorOutline(painter, scene.frame, scene.outline, scene.plain ? scene.line : kInk, !scene.plain,
                      in.port ? in.port->web : 0.0, s);
-    if (!scene.plain && in.record)
-        drawOverlay(painter, scene, in, s);
+    const bool overlaid = scene.plain || !in.record || drawOverlay(painter, scene, in, s);
     painter.end();
+    if (!overlaid)
+        return {};
     return image;
 }
 

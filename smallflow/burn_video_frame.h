@@ -56,7 +56,9 @@ void hatchPath(QPainter& painter, const QPainterPath& path, bool rising, const Q
 void drawMotorOutline(QPainter& painter, const FlowPictureFrame& frame, const MotorOutline& outline, const QColor& colour,
                       bool centreline, double web, double s);
 void drawLabelRow(QPainter& painter, const QRectF& rect, const std::vector<std::pair<QString, QString>>& pairs, double s);
-void drawMachColourBar(QPainter& painter, const QRectF& rect, FlowfieldColormap palette, double top, double machPower,
+// False where the bar's colours could not have the memory of their picture (the frame is then
+// not whole).
+bool drawMachColourBar(QPainter& painter, const QRectF& rect, FlowfieldColormap palette, double top, double machPower,
                        double s);
 void drawBurnCurveStrip(QPainter& painter, const QRectF& rect, const BurnCurve& curve, int lastSteady,
                         const std::vector<QPointF>& dots, bool legend, double time, double s);
@@ -110,6 +112,7 @@ struct BurnVideoFrameInput {
     const std::vector<QPointF>* dots = nullptr;  // (time, head-end pressure) so far
 };
 
+// Null where the frame, or a picture drawn into it, could not have its memory.
 QImage drawBurnVideoFrame(const BurnVideoScene& scene, const BurnVideoFrameInput& input);
 
 }  // namespace thlm

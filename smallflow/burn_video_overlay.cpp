@@ -1,6 +1,7 @@
 #include "smallflow/burn_video_frame.h"
 
 #include "flowfield/mesh/flowfield_colormaps.h"
+#include "platform/drawing_picture.h"
 #include "project/burn_history.h"
 #include "project/units.h"
 
@@ -62,11 +63,13 @@ void drawLabelRow(QPainter& painter, const QRectF& rect, const std::vector<std::
     }
 }
 
-void drawMachColourBar(QPainter& painter, const QRectF& rect, FlowfieldColormap palette, double top, double machPower,
+bool drawMachColourBar(QPainter& painter, const QRectF& rect, FlowfieldColormap palette, double top, double machPower,
                        double s)
 {
     const int w = std::max(1, int(rect.width()));
-    QImage strip(w, 1, QImage::Format_RGB32);
+    QImage strip = drawingPicture(QSize(w, 1), QImage::Format_RGB32);
+    if (strip.isNull())
+        return false;
     for (int i = 0; i < w; ++i)
         strip.setPixel(i, 0, 0xff000000u | unsigned(flowfieldColormapSampleRgb(palette, w > 1 ? double(i) / (w - 1) : 0.0, false)));
     painter.drawImage(rect, strip);
@@ -85,6 +88,7 @@ void drawMachColourBar(QPainter& painter, const QRectF& rect, FlowfieldColormap 
         painter.drawText(QRectF(x - 30.0 * s, rect.bottom() + 6.0 * s, 60.0 * s, 20.0 * s), Qt::AlignHCenter | Qt::AlignTop,
                          QString::number(m, 'g', 3));
     }
+    return true;
 }
 
 void drawBurnCurveStrip(QPainter& painter, const QRectF& rect, const BurnCurve& curve, int lastSteady,

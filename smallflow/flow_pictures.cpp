@@ -289,7 +289,8 @@ int flowPictureColumnAt(const FlowfieldMesh& mesh, double x)
 void paintFlowField(QImage& image, const FlowPictureFrame& frame, const FlowPictureLayer& layer, FlowfieldColormap colormap,
                     double maxMach, double power)
 {
-    if (!drawable(layer))
+    // A picture without pixels has none to shade: its caller asks for it before it is drawn.
+    if (!drawable(layer) || image.isNull())
         return;
     const FlowfieldMesh& m = *layer.mesh;
     const std::vector<EulerCellState>& cells = *layer.cells;

@@ -1,6 +1,7 @@
 #include "studio/viewport.h"
 
 #include "project/units.h"
+#include "ui/widget_picture.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace thlm::studio {
 
@@ -284,6 +286,9 @@ void Viewport::render(Frame& frame, QSize size, double r) const
     frame.width = w;
     frame.height = h;
     sizeFrameImage(frame, w, h);
+    // Written through below: a picture Qt could not make over the store is memory that ran out.
+    if (frame.image.isNull())
+        throw std::bad_alloc();
     frame.image.fill(colours.background);
     keepRoom(frame.partCodes, static_cast<size_t>(w) * static_cast<size_t>(h));
     frame.partCodes.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -714,7 +719,18 @@ void Viewport::leaveEvent(QEvent* /*event*/)
 void Viewport::paintEvent(QPaintEvent* /*event*/)
 {
     lastDevicePixelRatio_ = interacting_ ? 1.0 : devicePixelRatioF();
-    render(frame_, size(), lastDevicePixelRatio_);
+    // A frame whose buffers could not have their memory leaves the background, with nothing to pick
+    // in it; the next paint asks again.
+    try {
+        render(frame_, size(), lastDevicePixelRatio_);
+    } catch (const std::bad_alloc&) {
+        frame_ = Frame{};
+        QPainter p(this);
+        p.fillRect(rect(), paletteFor(palette().color(QPalette::Window).lightness() < 128).background);
+        markPaintedWithoutLayer(*this, true);
+        return;
+    }
+    markPaintedWithoutLayer(*this, false);
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, interacting_);
     p.drawImage(rect(), frame_.image);

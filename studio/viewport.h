@@ -67,6 +67,8 @@ public:
     bool hiddenPart(int partNumber) const;
     ViewBasis basis(QSize size) const;
     bool project(const Vec3& p, QSize size, QPointF& out) const;
+    // Throws std::bad_alloc where the frame's buffers could not have their memory; the widget's own
+    // paint then draws the background alone.
     void render(Frame& frame, QSize size, double devicePixelRatio) const;
     QImage renderImage(QSize size, double devicePixelRatio) const;
     bool partAt(const QPoint& widgetPoint, PartId& out) const;

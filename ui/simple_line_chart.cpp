@@ -1,5 +1,6 @@
 #include "ui/simple_line_chart.h"
 
+#include "platform/drawing_picture.h"
 #include "ui/word_wrap.h"
 
 #include <QFontMetricsF>
@@ -196,8 +197,9 @@ QFont SimpleLineChart::smallFont() const
 
 QImage SimpleLineChart::renderToImage(const QSize& size) const
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(palette().color(QPalette::Base));
+    QImage image = thlm::drawingPicture(size, QImage::Format_ARGB32_Premultiplied, palette().color(QPalette::Base));
+    if (image.isNull())
+        return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintInto(painter, QRectF(0, 0, size.width(), size.height()));

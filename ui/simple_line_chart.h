@@ -62,6 +62,7 @@ public:
     void clearYRange();
     void clearAll();
 
+    // Null where the picture could not have its memory.
     QImage renderToImage(const QSize& size) const;
     void paintInto(QPainter& painter, const QRectF& rect) const;
 

@@ -25,7 +25,7 @@ enum class VideoOverlay : int {
 };
 
 // The picture of run frame `frame` at `size`. A frame out of range or without its picture gives a
-// plain picture of the view's background. siUnits: altitude in metres, else feet; noseUp: a tall
+// plain picture of the view's background; null where the picture's memory ran out. siUnits: altitude in metres, else feet; noseUp: a tall
 // picture is drawn lying down and turned so that the nose points up.
 QImage renderFlightFrame(const FlightRun& run, int frame, QSize size, const ViewOptions& view, VideoOverlay overlay,
                          bool siUnits, bool noseUp);

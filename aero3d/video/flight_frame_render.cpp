@@ -2,6 +2,7 @@
 
 #include "aero3d/scene_legend.h"
 #include "flowfield/mesh/flowfield_colormaps.h"
+#include "platform/drawing_picture.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -22,10 +23,7 @@ int nearest(double x) { return static_cast<int>(std::lround(x)); }
 
 QImage plainPicture(QSize size, const QColor& background)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (!image.isNull())
-        image.fill(background);
-    return image;
+    return drawingPicture(size, QImage::Format_ARGB32_Premultiplied, background);
 }
 
 QFont pixelFont(int pixels)
@@ -185,9 +183,10 @@ QImage renderChecked(const FlightRun& run, int frame, QSize size, const ViewOpti
     if (now.scene->ok)
         now.scene->polygons(drawn, buffers.polygons);
     renderPolygonsInto(*now.scene, buffers.polygons, twice, drawn, &low, &high, &text, nullptr, 1, buffers.render);
+    // A picture whose memory ran out, at any step, is no frame: null.
     const QImage& big = buffers.render.image;
     if (big.isNull())
-        return plainPicture(size, view.background);
+        return {};
     QImage picture = big.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (tall)
         picture = picture.transformed(QTransform().rotate(90.0), Qt::SmoothTransformation);
@@ -269,13 +268,13 @@ QImage renderFlightFrame(const FlightRun& run, int frame, QSize size, const View
     if (frame < 0 || static_cast<size_t>(frame) >= run.frames.size() || !run.frames[static_cast<size_t>(frame)].scene
         || size.width() < 1 || size.height() < 1)
         return plainPicture(size, view.background);
-    // A picture too large for the memory left is a plain, possibly empty, picture, never a crash.
+    // A picture too large for the memory left is a null one, never a crash.
     try {
         return renderChecked(run, frame, size, view, overlay, siUnits, noseUp, buffers);
     } catch (const std::bad_alloc&) {
         // Whatever the buffers hold after a failed allocation is given back.
         buffers = FlightFrameBuffers{};
-        return plainPicture(size, view.background);
+        return {};
     }
 }
 

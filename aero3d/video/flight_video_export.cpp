@@ -2,6 +2,7 @@
 
 #include "aero3d/video/flight_video_metadata.h"
 #include "export/video/flowfield_mp4.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
 #include "platform/processor_count.h"
 #include "platform/process_scratch.h"
@@ -88,6 +89,8 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::atomic<bool> failed{false};
+    // A frame whose picture could not have its memory, not one the disk refused.
+    std::atomic<bool> pictureOutOfMemory{false};
     std::atomic<bool> stop{false};
     const auto work = [&] {
         // Each worker draws all its frames in the same memory: fresh pages for every frame's
@@ -105,7 +108,13 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
                     renderFlightFrame(run, steady ? 0 : i, size, eased, settings.overlay, settings.siUnits, settings.noseUp,
                                       buffers);
                 // Opaque pictures: without the alpha channel the file is a quarter smaller and faster to write.
-                saved = !image.isNull() && savePictureFile(image.convertToFormat(QImage::Format_RGB32), path, "PNG");
+                const QImage opaque = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+                if (opaque.isNull())
+                    pictureOutOfMemory.store(true);
+                else
+                    saved = savePictureFile(opaque, path, "PNG");
+            } catch (const std::bad_alloc&) {
+                pictureOutOfMemory.store(true);
             } catch (...) {
                 saved = false;
             }
@@ -156,7 +165,9 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
     for (std::thread& worker : workers)
         worker.join();
 
-    if (failed.load()) {
+    if (failed.load() && pictureOutOfMemory.load()) {
+        result.error = pictureMemorySentence(QStringLiteral("A frame"));
+    } else if (failed.load()) {
         result.error = QStringLiteral("A frame could not be written to %1.").arg(folder);
     } else if (stop.load()) {
         result.error = QStringLiteral("Stopped.");

@@ -2,6 +2,7 @@
 
 #include "aero3d/video/flight_video_metadata.h"
 #include "export/video/flowfield_mp4.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
 #include "platform/process_scratch.h"
 
@@ -92,11 +93,13 @@ void LiveVideo::add(int index, const FlightFrame& frame)
     // The live video keeps no picture: that is what lets a large mesh have a video.
     run_.frames.back().scene.reset();
     const QString path = frameFilePath(folder_, written_);
-    if (!image.isNull() && savePictureFile(image.convertToFormat(QImage::Format_RGB32), path, "PNG")) {
+    const QImage opaque = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    if (opaque.isNull())
+        error_ = pictureMemorySentence(QStringLiteral("A frame"));
+    else if (savePictureFile(opaque, path, "PNG"))
         ++written_;
-    } else {
+    else
         error_ = QStringLiteral("A frame could not be written to %1.").arg(folder_);
-    }
 }
 
 FlightVideoResult LiveVideo::finish(const FlightRun& run)

@@ -1,5 +1,8 @@
 #include "aero3d/viewer/aero3d_view.h"
 
+#include "platform/drawing_picture.h"
+#include "ui/widget_picture.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -117,13 +120,12 @@ QPointF View::renderPixel(const QPoint& p) const
 
 QImage View::snapshot(QSize size) const
 {
-    if (!scene_) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(options_.background);
-        return image;
-    }
+    if (!scene_)
+        return drawingPicture(size, QImage::Format_ARGB32_Premultiplied, options_.background);
     QImage image = renderAt(QSize(roundHalfAway(2.0 * size.width()), roundHalfAway(2.0 * size.height())), nullptr, 1)
                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull())
+        return image;
     drawMarkers(image, size);
     return image;
 }
@@ -165,7 +167,7 @@ std::vector<View::MarkerShape> View::markerShapes(QSize size) const
 void View::drawMarkers(QImage& image, QSize size) const
 {
     const std::vector<MarkerShape> shapes = markerShapes(size);
-    if (shapes.empty())
+    if (shapes.empty() || image.isNull())
         return;
     const double a = std::max(size.height() / 700.0, 1.0);
     QPainter painter(&image);
@@ -200,16 +202,25 @@ void View::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!scene_) {
+        markPaintedWithoutLayer(*this, false);
         painter.fillRect(rect(), options_.background);
         painter.setPen(options_.textColor);
         painter.drawText(rect(), Qt::AlignCenter, emptyText_);
         return;
     }
     const QSize d = deviceSize();
+    // A scene whose picture could not have its memory leaves the background; the next paint asks again.
+    const auto withoutScene = [&]() {
+        painter.fillRect(rect(), options_.background);
+        markPaintedWithoutLayer(*this, true);
+    };
     if (pressed_) {
         // Nothing is supersampled while the user drags, so that turning stays smooth; the frame is
         // drawn in the kept buffers and shown from there.
         QImage& image = renderAt(d, nullptr, 1);
+        if (image.isNull() && !d.isEmpty())
+            return withoutScene();
+        markPaintedWithoutLayer(*this, false);
         drawMarkers(image, d);
         image.setDevicePixelRatio(devicePixelRatioF());
         painter.drawImage(QPoint(0, 0), image);
@@ -218,6 +229,9 @@ void View::paintEvent(QPaintEvent*)
     QImage image = renderAt(supersampledSize(), &pickCache_, 2).scaled(d, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     maskMarkers(pickCache_, d);
     pickValid_ = true;
+    if (image.isNull() && !d.isEmpty())
+        return withoutScene();
+    markPaintedWithoutLayer(*this, false);
     drawMarkers(image, d);
     image.setDevicePixelRatio(devicePixelRatioF());
     painter.drawImage(QPoint(0, 0), image);

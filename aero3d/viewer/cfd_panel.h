@@ -83,6 +83,7 @@ public:
     void setRunFrame(int index);
     int runFrame() const;
     void applyCameraPreset(int index);
+    // The panel's picture with its flow picture; null where its memory ran out.
     QImage grabWithView();
 
     // Altitudes of flight-run frames in metres (true) or feet; the page sets it from the unit system.

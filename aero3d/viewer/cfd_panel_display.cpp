@@ -13,6 +13,7 @@
 #include "flowfield/mesh/quasi1d_flowfield.h"
 #include "flowfield/views/flowfield_view.h"
 #include "project/units.h"
+#include "ui/widget_picture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -696,10 +697,14 @@ int CfdPanel::runFrame() const { return frameSlider_ ? frameSlider_->value() : 0
 
 QImage CfdPanel::grabWithView()
 {
-    QImage image = grab().toImage();
+    QImage image = widgetPicture(*this);
+    if (image.isNull())
+        return image;
     // The flow picture may be a GL surface that a widget grab does not see: its own picture goes on top.
     if (view3d_->isHidden()) {
         const QImage picture = view2d_->snapshotImage(view2d_->width(), view2d_->height(), false);
+        if (picture.isNull())
+            return picture;
         QPainter painter(&image);
         painter.drawImage(QRectF(view2d_->pos(), QSizeF(view2d_->size())), picture);
     }

@@ -127,7 +127,11 @@ int renderTransientMp4(const TransientMp4Context& c, const QString& fieldWord, F
         view.setEulerConservedField(display, c.mesh, &frame.state);
         const QString path = frames.filePath(QStringLiteral("frame_%1.png").arg(j + 1, 5, 10, QLatin1Char('0')));
         QString error;
-        if (!view.exportPng(path, error, c.width, c.height, false)) {
+        bool outOfMemory = false;
+        const bool rendered = view.exportPng(path, error, c.width, c.height, false, &outOfMemory);
+        // A frame whose picture could not have its memory is no render that failed: the run ends as memory.
+        endWhereMemoryRanOut(outOfMemory);
+        if (!rendered) {
             print("  RESULT: ERROR (frame render failed: " + error.toStdString() + ")\n");
             printFailureReason(QStringLiteral("[flowfield-transient-mp4] A frame could not be rendered: %1").arg(error));
             return 2;

@@ -17,6 +17,13 @@ void endWhereMemoryRanOut(const Result& result)
         throw std::bad_alloc();
 }
 
+// The same for a step that says it in a flag of its own (a picture export's `outOfMemory`).
+inline void endWhereMemoryRanOut(bool outOfMemory)
+{
+    if (outOfMemory)
+        throw std::bad_alloc();
+}
+
 // The result itself, for a solve called in place: solveEulerTransient(...) inside the call.
 template <typename Result>
 Result unlessOutOfMemory(Result result)

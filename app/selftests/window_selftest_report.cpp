@@ -1,6 +1,8 @@
 #include "app/selftests/window_selftest_report.h"
 #include "app/selftests/unanswered_box_guard.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
+#include "ui/widget_picture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +53,7 @@ void takeWindowPicture(WindowSelftestChecks& checks, QWidget* window, const QStr
     window->resize(1280, 800);
     deliverPostedEvents(3);
     QString error;
-    const bool saved = savePictureFile(window->grab().toImage(), QDir(outputDirectory).filePath(name), error);
+    const bool saved = savePictureFile(neededPicture(widgetPicture(*window)), QDir(outputDirectory).filePath(name), error);
     std::printf("    picture %s: window %d x %d\n", name.toUtf8().constData(), window->width(), window->height());
     checks.report(QStringLiteral("picture: ") + name, saved, QString(), error);
 }

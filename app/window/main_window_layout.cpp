@@ -345,8 +345,9 @@ void MainWindow::updateHeaderLogo()
     if (!logo.isNull()) {
         const QSize logical = logo.size().scaled(244, 68, Qt::KeepAspectRatio);
         if (tokens.appearance == EffectiveAppearance::Dark) {
+            // A copy made for editing; where its memory ran out it is null, and the header shows no logo.
             logo = logo.convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < logo.height(); ++y) {
+            for (int y = 0; !logo.isNull() && y < logo.height(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(logo.scanLine(y));
                 for (int x = 0; x < logo.width(); ++x)
                     line[x] = qRgba(255 - qRed(line[x]), 255 - qGreen(line[x]), 255 - qBlue(line[x]), qAlpha(line[x]));

@@ -2,6 +2,7 @@
 
 #include "export/reports/report_number_text.h"
 #include "export/reports/report_page_kit.h"
+#include "platform/drawing_picture.h"
 #include "project/mass_budget_result.h"
 #include "project/solve_result.h"
 
@@ -20,9 +21,8 @@ constexpr int kBaseY = 619;
 
 QImage blankChart()
 {
-    QImage image(kChartWidth, kChartHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
+    return neededPicture(
+        drawingPicture(QSize(kChartWidth, kChartHeight), QImage::Format_ARGB32_Premultiplied, Qt::white));
 }
 
 void beginChartPainter(QPainter& p)
@@ -301,7 +301,8 @@ void drawReportChartPanel(ReportPageContext& page, const QString& title, int x, 
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRect(x, page.y + 24, 501, 230), 6, 6);
     if (!image.isNull())
-        p.drawImage(QRect(x + 4, page.y + 28, 493, 222), image.scaled(986, 444, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        p.drawImage(QRect(x + 4, page.y + 28, 493, 222),
+                    neededPicture(image.scaled(986, 444, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     p.restore();
 }
 

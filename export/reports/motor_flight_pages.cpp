@@ -10,6 +10,7 @@
 #include "flight/pictures/vehicle_drawing.h"
 #include "flight/stage_split.h"
 #include "flight/wind.h"
+#include "platform/drawing_picture.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"
@@ -83,8 +84,7 @@ QImage vehiclePicture(const ProjectData& project, const EngineSolveResult& resul
     scene.cgLiftoffM = v.cg_liftoff_m;
     scene.cgBurnoutM = v.cg_burnout_m;
     scene.caption = QStringLiteral("At lift-off");
-    QImage image(1996, 408, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    QImage image = neededPicture(drawingPicture(QSize(1996, 408), QImage::Format_ARGB32_Premultiplied, Qt::white));
     QPainter painter(&image);
     paintVehicleScene(painter, QRectF(0, 0, image.width(), image.height()), scene, reportChartPalette());
     return image;
@@ -131,7 +131,7 @@ void drawDispersion(ReportPageContext& page, bool si, const FlightResult& f)
     picture.trackEastM = QList<double>(f.curve.downrange_m.begin(), f.curve.downrange_m.end());
     picture.trackNorthM = QList<double>(f.curve.crossrange_m.begin(), f.curve.crossrange_m.end());
     picture.feet = !si;
-    QImage image(1996, 840, QImage::Format_ARGB32_Premultiplied);
+    QImage image = neededPicture(drawingPicture(QSize(1996, 840), QImage::Format_ARGB32_Premultiplied));
     QPalette palette;
     palette.setColor(QPalette::WindowText, QColor(0x1D, 0x1D, 0x1F));
     palette.setColor(QPalette::Base, Qt::white);

@@ -5,6 +5,7 @@
 #include "export/reports/report_number_text.h"
 #include "motors/files/motor_section_drawing.h"
 #include "motors/solid/port_shape.h"
+#include "platform/drawing_picture.h"
 #include "project/project_data.h"
 #include "project/solve_result.h"
 #include "project/units.h"
@@ -26,9 +27,7 @@ constexpr int kWrappedFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 QImage whiteImage(const QSize& size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
+    return neededPicture(drawingPicture(size, QImage::Format_ARGB32_Premultiplied, Qt::white));
 }
 
 QImage renderPortEndViews(const SolidMotorInputs& motor, const QSize& size, const MotorSectionStyle& style)

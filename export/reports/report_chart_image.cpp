@@ -1,5 +1,7 @@
 #include "export/reports/report_chart_image.h"
 
+#include "platform/drawing_picture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +32,7 @@ QImage renderReportChartImage(const QString& yAxisTitle, const QList<SimpleChart
     chart.setSeries(series);
     if (std::isfinite(referenceY))
         chart.setReferenceY(referenceY, referenceLabel);
-    return chart.renderToImage(size);
+    return neededPicture(chart.renderToImage(size));
 }
 
 QList<QPointF> reportChartPoints(const std::vector<double>& x, const std::vector<double>& y, double factor)

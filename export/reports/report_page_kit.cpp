@@ -1,6 +1,7 @@
 #include "export/reports/report_page_kit.h"
 
 #include "identity/build_identity.h"
+#include "platform/drawing_picture.h"
 
 #include <QFontMetrics>
 #include <QImageReader>
@@ -92,7 +93,7 @@ int drawReportLogo(QPainter& painter, const QString& logoPath, int y, int height
     if (w <= 0)
         return 0;
     painter.drawImage(QRect(kReportLeft, y, w, height),
-                      logo.scaled(2 * w, 2 * height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                      neededPicture(logo.scaled(2 * w, 2 * height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     return w;
 }
 
@@ -313,7 +314,7 @@ void drawReportChartFrame(ReportPageContext& page, const QString& title, const Q
     p.drawRoundedRect(QRect(kReportLeft, page.y, kReportColumnWidth, frameHeight), 10, 10);
     if (!chart.isNull() && frameHeight > 16)
         p.drawImage(QRect(96, page.y + 8, 998, frameHeight - 16),
-                    chart.scaled(1996, 2 * frameHeight - 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                    neededPicture(chart.scaled(1996, 2 * frameHeight - 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     page.y += frameHeight + 10;
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/reports/report_document.h"
 #include "export/reports/report_number_text.h"
+#include "platform/drawing_picture.h"
 #include "project/project_data.h"
 #include "project/units.h"
 
@@ -125,7 +126,7 @@ bool exportTradeStudyPdf(const QString& path, const ProjectData& project, const 
         drawReportHeading(page, QStringLiteral("Performance Chart"));
         applyReportPageBreak(page, 420);
         page.painter->drawImage(QRect(kReportLeft, page.y, kReportColumnWidth, 400),
-                                chart.scaled(2028, 800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                                neededPicture(chart.scaled(2028, 800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         page.y += 410;
     }
     drawTable(page, header, rows);

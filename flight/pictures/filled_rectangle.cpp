@@ -1,5 +1,7 @@
 #include "flight/pictures/filled_rectangle.h"
 
+#include "platform/drawing_picture.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -60,10 +62,16 @@ void fillRectangle(QPainter& painter, const QRectF& rect, const QColor& colour)
         return;
     }
 
-    // The piece keeps the top-left corner and moves the far edges in by whole pixels.
-    QImage piece(right - left + 1 - acrossRepeated, bottom - top + 1 - downRepeated,
-                 QImage::Format_ARGB32_Premultiplied);
-    piece.fill(Qt::transparent);
+    // The piece keeps the top-left corner and moves the far edges in by whole pixels. Where the
+    // memory of the piece or of the whole runs out, the engine fills the rectangle itself.
+    const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+    QImage piece = drawingPicture(QSize(right - left + 1 - acrossRepeated, bottom - top + 1 - downRepeated), format,
+                                  Qt::transparent);
+    QImage whole = drawingPicture(QSize(right - left + 1, bottom - top + 1), format);
+    if (piece.isNull() || whole.isNull()) {
+        painter.fillRect(rect, colour);
+        return;
+    }
     {
         QPainter p(&piece);
         p.setRenderHints(painter.renderHints());
@@ -75,7 +83,6 @@ void fillRectangle(QPainter& painter, const QRectF& rect, const QColor& colour)
     auto source = [](int index, int middle, int repeated) {
         return index <= middle ? index : (index <= middle + repeated ? middle : index - repeated);
     };
-    QImage whole(right - left + 1, bottom - top + 1, QImage::Format_ARGB32_Premultiplied);
     for (int row = 0; row < whole.height(); ++row) {
         const auto* from = reinterpret_cast<const quint32*>(piece.constScanLine(source(row, middleRow, downRepeated)));
         auto* to = reinterpret_cast<quint32*>(whole.scanLine(row));

@@ -1,5 +1,7 @@
 #include "flight/pictures/hatch_lines.h"
 
+#include "platform/drawing_picture.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -103,15 +105,18 @@ void drawHatchLines(QPainter& painter, const QRectF& block, double spacing, doub
     if (starts.empty())
         return;
 
-    // A line of a pixel or less is drawn by the engine's thin-line path, which is quick already
-    // and shades differently from the exact coverage.
-    if (width <= 1.0 || !canLayAnImage(painter)) {
+    const auto byTheEngine = [&]() {
         painter.save();
         painter.setClipRect(block, Qt::IntersectClip);
         painter.setPen(hatchPen(colour, width));
         for (double x : starts)
             painter.drawLine(QPointF(x, block.bottom()), QPointF(x + height, block.top()));
         painter.restore();
+    };
+    // A line of a pixel or less is drawn by the engine's thin-line path, which is quick already
+    // and shades differently from the exact coverage.
+    if (width <= 1.0 || !canLayAnImage(painter)) {
+        byTheEngine();
         return;
     }
 
@@ -164,7 +169,12 @@ void drawHatchLines(QPainter& painter, const QRectF& block, double spacing, doub
     for (size_t i = 0; i < diagonal.size(); ++i)
         diagonalPixels[i] = pixelOf(diagonal[i]);
 
-    QImage image(clip.size(), QImage::Format_ARGB32_Premultiplied);
+    // Where the picture's memory runs out, the engine draws the lines itself.
+    QImage image = drawingPicture(clip.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        byTheEngine();
+        return;
+    }
     std::vector<double> share(size_t(clip.width()));
     for (int row = 0; row < clip.height(); ++row) {
         const int y = clip.top() + row;

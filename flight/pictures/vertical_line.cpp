@@ -1,5 +1,7 @@
 #include "flight/pictures/vertical_line.h"
 
+#include "platform/drawing_picture.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -59,9 +61,15 @@ void drawVerticalLine(QPainter& painter, double x, double from, double to)
 
     // The piece: the same top end and its bottom end moved up by whole rows, at the same
     // sub-pixel place, drawn the same way round with the same pen and hints.
+    // Where the memory of the piece or of the whole line runs out, the engine draws the line itself.
     const int columns = right - left + 1;
-    QImage piece(columns, last - first + 1 - repeated, QImage::Format_ARGB32_Premultiplied);
-    piece.fill(Qt::transparent);
+    QImage piece = drawingPicture(QSize(columns, last - first + 1 - repeated), QImage::Format_ARGB32_Premultiplied,
+                                  Qt::transparent);
+    QImage line = drawingPicture(QSize(columns, last - first + 1), QImage::Format_ARGB32_Premultiplied);
+    if (piece.isNull() || line.isNull()) {
+        painter.drawLine(QPointF(x, from), QPointF(x, to));
+        return;
+    }
     {
         QPainter p(&piece);
         p.setRenderHints(painter.renderHints());
@@ -75,7 +83,6 @@ void drawVerticalLine(QPainter& painter, double x, double from, double to)
     // A row past the top end's reach and short of the bottom end's: the whole line is the piece
     // with that row repeated.
     const int middle = int(std::floor(top + dy)) - first + endRows + kClearRows / 2;
-    QImage line(columns, last - first + 1, QImage::Format_ARGB32_Premultiplied);
     const size_t rowBytes = size_t(columns) * sizeof(quint32);
     for (int row = 0; row < line.height(); ++row) {
         const int from = row <= middle ? row : (row <= middle + repeated ? middle : row - repeated);

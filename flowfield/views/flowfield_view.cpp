@@ -1,6 +1,7 @@
 #include "flowfield/views/flowfield_view.h"
 
 #include "flowfield/views/flowfield_gl_surface.h"
+#include "ui/widget_picture.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -110,6 +111,7 @@ void FlowfieldView::paintGL()
     QPaintDevice* device = glSurface ? static_cast<QPaintDevice*>(glSurface) : static_cast<QPaintDevice*>(this);
     QPainter painter(device);
     renderScene(painter, QRectF(0, 0, width(), height()), false);
+    markPaintedWithoutLayer(*this, rendererStats.rasterOutOfMemory);
 }
 
 // ---- inputs ----

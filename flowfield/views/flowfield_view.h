@@ -227,8 +227,13 @@ public:
     QString unavailableFieldNoteText() const;
     FlowfieldRendererDiagnostics rendererDiagnostics() const;
     QString exportMetadataText() const;
-    bool exportPng(const QString& path, QString& error, int width, int height, bool fit) const;
+    // The picture saved as a PNG; false with the error, and `outOfMemory` set where the picture or
+    // its raster could not have its memory.
+    bool exportPng(const QString& path, QString& error, int width, int height, bool fit,
+                   bool* outOfMemory = nullptr) const;
+    // Null where the picture or its raster could not have its memory.
     QImage snapshotImage(int width, int height, bool fit) const;
+    // The snapshot at an animation phase; null as the snapshot is, and while a drawing is in progress.
     QImage renderTraceFrame(double phase, int width, int height) const;
     FlowfieldViewCounters counters() const;
     void resetCounters();

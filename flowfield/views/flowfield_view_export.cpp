@@ -2,6 +2,7 @@
 #include "flowfield/views/flowfield_view.h"
 
 #include "flowfield/euler/euler_quality_badge.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
 
 #include <QDateTime>
@@ -189,8 +190,10 @@ QString FlowfieldView::exportMetadataText() const
         .arg(status);
 }
 
-bool FlowfieldView::exportPng(const QString& path, QString& error, int w, int h, bool fit) const
+bool FlowfieldView::exportPng(const QString& path, QString& error, int w, int h, bool fit, bool* outOfMemory) const
 {
+    if (outOfMemory)
+        *outOfMemory = false;
     if (!hasSolution || !solution.valid || solution.stations.empty()) {
         error = QStringLiteral("There is no valid quasi-1D flowfield to export.");
         return false;
@@ -213,8 +216,16 @@ bool FlowfieldView::exportPng(const QString& path, QString& error, int w, int h,
         w = std::max(width(), 640);
     if (h < 1)
         h = std::max(height(), 360);
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    // A picture, or a raster, whose memory ran out fails the export as memory, never as an empty file.
+    const auto ranOut = [&]() {
+        error = pictureMemorySentence(QStringLiteral("The flowfield PNG"));
+        if (outOfMemory)
+            *outOfMemory = true;
+        return false;
+    };
+    QImage image = drawingPicture(QSize(w, h), QImage::Format_ARGB32_Premultiplied, Qt::white);
+    if (image.isNull())
+        return ranOut();
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -233,6 +244,8 @@ bool FlowfieldView::exportPng(const QString& path, QString& error, int w, int h,
         painter.setPen(QColor(0x33, 0x33, 0x33));
         painter.drawText(band.adjusted(9, 0, -9, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
+    if (rendererStats.rasterOutOfMemory)
+        return ranOut();
     // Written whole or not at all, so that a failed save leaves the earlier picture in place.
     QString reason;
     if (!savePictureFile(image, path, reason, "PNG")) {
@@ -249,12 +262,16 @@ QImage FlowfieldView::snapshotImage(int w, int h, bool fit) const
         w = std::max(width(), 16);
     if (h < 1)
         h = std::max(height(), 16);
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0xff, 0xff, 0xff));
+    QImage image = drawingPicture(QSize(w, h), QImage::Format_ARGB32_Premultiplied, QColor(0xff, 0xff, 0xff));
+    if (image.isNull())
+        return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     renderScene(painter, QRectF(0, 0, w, h), fit);
     painter.end();
+    // A picture without its field is no picture of the view.
+    if (rendererStats.rasterOutOfMemory)
+        return {};
     return image;
 }
 

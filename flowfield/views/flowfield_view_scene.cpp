@@ -6,6 +6,7 @@
 #include "flowfield/views/flowfield_gl_surface.h"
 #include "flowfield/views/flowfield_view_cells.h"
 #include "flowfield/views/flowfield_view_raster.h"
+#include "platform/drawing_picture.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -17,6 +18,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace thlm {
@@ -496,6 +498,7 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
 {
     ++renderCount;
     painting = true;
+    rendererStats.rasterOutOfMemory = false;
     QElapsedTimer total;
     total.start();
     struct Finish {
@@ -801,87 +804,102 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
         const int H = std::clamp(static_cast<int>(std::lround(std::max(2.0 * rMax, 1e-12) /
                                                               std::max(xMax - xMin, 1e-12) * 1600.0)),
                                  64, 1200);
-        QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        const double kx = W / (xMax - xMin);
-        const double ky = H / (2.0 * rMax);
-        if (mode2) {
-            const std::size_t n = std::min(shownStates().size(), eulerMesh.cells.size());
-            const int nodeCount = static_cast<int>(eulerMesh.nodes.size());
-            const bool lowerOwn = lowerHalfScalarCache.size() == scalarCache.size();
-            uchar* const bits = img.bits();
-            const qsizetype bpl = img.bytesPerLine();
-            // The upper half (r above the axis) only writes rows whose centres lie above the axis
-            // and the mirrored lower half only rows below it, so the halves can fill at once and
-            // still give the picture of one pass.
-            const auto fillHalf = [&](bool lowerHalf) {
-                const double sign = lowerHalf ? 1.0 : -1.0;
-                for (std::size_t j = 0; j < n; ++j) {
-                    const FlowfieldMeshCell& c = eulerMesh.cells[j];
-                    bool ok = true;
-                    for (int nd : c.nodes)
-                        ok = ok && nd >= 0 && nd < nodeCount;
-                    if (!ok)
-                        continue;
-                    const std::vector<double>& values = lowerHalf && lowerOwn ? lowerHalfScalarCache : scalarCache;
-                    const QRgb colour = j < values.size() ? colourOf(values[j]) : neutral.rgba();
-                    QPointF quad[4];
-                    for (int k = 0; k < 4; ++k) {
-                        const FlowfieldMeshNode& nd = eulerMesh.nodes[c.nodes[k]];
-                        quad[k] = QPointF((nd.x - xMin) * kx, (rMax + sign * nd.r) * ky);
-                    }
-                    fillRasterQuad(bits, bpl, W, H, quad, colour);
-                }
-            };
-            if (n >= 20000) {
-                std::thread lower([&fillHalf]() { fillHalf(true); });
-                fillHalf(false);
-                lower.join();
-            } else {
-                fillHalf(false);
-                fillHalf(true);
-            }
+        // The old raster is given back first, so that the new one has its room.
+        scalarRaster = QImage();
+        scalarRasterValid = false;
+        QImage img = drawingPicture(QSize(W, H), QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+        // Without the raster's memory the picture goes without the field; the next drawing asks again.
+        if (img.isNull()) {
+            rendererStats.rasterOutOfMemory = true;
         } else {
-            for (int col = 0; col < W; ++col) {
-                const double cx = xMin + (col + 0.5) / W * (xMax - xMin);
-                QRgb colour = neutral.rgba();
-                if (cr.usable && cx >= samples.front().x && cx <= samples.back().x) {
-                    std::size_t a = 0, b = samples.size() - 1;
-                    if (samples.size() >= 3) {
-                        while (b - a > 1) {
-                            const std::size_t mid = (a + b) / 2;
-                            if (cx >= samples[mid].x)
-                                a = mid;
-                            else
-                                b = mid;
+            const double kx = W / (xMax - xMin);
+            const double ky = H / (2.0 * rMax);
+            if (mode2) {
+                const std::size_t n = std::min(shownStates().size(), eulerMesh.cells.size());
+                const int nodeCount = static_cast<int>(eulerMesh.nodes.size());
+                const bool lowerOwn = lowerHalfScalarCache.size() == scalarCache.size();
+                uchar* const bits = img.bits();
+                const qsizetype bpl = img.bytesPerLine();
+                // The upper half (r above the axis) only writes rows whose centres lie above the axis
+                // and the mirrored lower half only rows below it, so the halves can fill at once and
+                // still give the picture of one pass.
+                const auto fillHalf = [&](bool lowerHalf) {
+                    const double sign = lowerHalf ? 1.0 : -1.0;
+                    for (std::size_t j = 0; j < n; ++j) {
+                        const FlowfieldMeshCell& c = eulerMesh.cells[j];
+                        bool ok = true;
+                        for (int nd : c.nodes)
+                            ok = ok && nd >= 0 && nd < nodeCount;
+                        if (!ok)
+                            continue;
+                        const std::vector<double>& values = lowerHalf && lowerOwn ? lowerHalfScalarCache : scalarCache;
+                        const QRgb colour = j < values.size() ? colourOf(values[j]) : neutral.rgba();
+                        QPointF quad[4];
+                        for (int k = 0; k < 4; ++k) {
+                            const FlowfieldMeshNode& nd = eulerMesh.nodes[c.nodes[k]];
+                            quad[k] = QPointF((nd.x - xMin) * kx, (rMax + sign * nd.r) * ky);
+                        }
+                        fillRasterQuad(bits, bpl, W, H, quad, colour);
+                    }
+                };
+                if (n >= 20000) {
+                    // A thread the system will not start leaves its half to this one.
+                    std::thread lower;
+                    try {
+                        lower = std::thread([&fillHalf]() { fillHalf(true); });
+                    } catch (const std::system_error&) {
+                    }
+                    fillHalf(false);
+                    if (lower.joinable())
+                        lower.join();
+                    else
+                        fillHalf(true);
+                } else {
+                    fillHalf(false);
+                    fillHalf(true);
+                }
+            } else {
+                for (int col = 0; col < W; ++col) {
+                    const double cx = xMin + (col + 0.5) / W * (xMax - xMin);
+                    QRgb colour = neutral.rgba();
+                    if (cr.usable && cx >= samples.front().x && cx <= samples.back().x) {
+                        std::size_t a = 0, b = samples.size() - 1;
+                        if (samples.size() >= 3) {
+                            while (b - a > 1) {
+                                const std::size_t mid = (a + b) / 2;
+                                if (cx >= samples[mid].x)
+                                    a = mid;
+                                else
+                                    b = mid;
+                            }
+                        }
+                        if (samples[a].finite && samples[b].finite) {
+                            const double span = samples[b].x - samples[a].x;
+                            const double f = span > 0.0 ? (cx - samples[a].x) / span : 0.0;
+                            colour = colourOf(samples[a].value + (samples[b].value - samples[a].value) * f);
                         }
                     }
-                    if (samples[a].finite && samples[b].finite) {
-                        const double span = samples[b].x - samples[a].x;
-                        const double f = span > 0.0 ? (cx - samples[a].x) / span : 0.0;
-                        colour = colourOf(samples[a].value + (samples[b].value - samples[a].value) * f);
-                    }
+                    for (int row = 0; row < H; ++row)
+                        reinterpret_cast<QRgb*>(img.scanLine(row))[col] = colour;
                 }
-                for (int row = 0; row < H; ++row)
-                    reinterpret_cast<QRgb*>(img.scanLine(row))[col] = colour;
             }
+            scalarRaster = img;
+            scalarRasterGeneration = scalarGeneration;
+            scalarRasterField = static_cast<int>(field);
+            scalarRasterColormap = static_cast<int>(colormap);
+            scalarRasterReverse = reverseColormap;
+            scalarRasterLog = cr.log;
+            scalarRasterIs2D = mode2;
+            scalarRasterMin = effectiveLo;
+            scalarRasterMax = hi;
+            scalarRasterXMin = xMin;
+            scalarRasterXMax = xMax;
+            scalarRasterRMax = rMax;
+            scalarRasterValid = true;
+            ++scalarRasterBuilds;
+            rendererStats.rasterRebuilt = true;
+            rendererStats.rasterBuildMs = elapsedMs(build);
         }
-        scalarRaster = img;
-        scalarRasterGeneration = scalarGeneration;
-        scalarRasterField = static_cast<int>(field);
-        scalarRasterColormap = static_cast<int>(colormap);
-        scalarRasterReverse = reverseColormap;
-        scalarRasterLog = cr.log;
-        scalarRasterIs2D = mode2;
-        scalarRasterMin = effectiveLo;
-        scalarRasterMax = hi;
-        scalarRasterXMin = xMin;
-        scalarRasterXMax = xMax;
-        scalarRasterRMax = rMax;
-        scalarRasterValid = true;
-        ++scalarRasterBuilds;
-        rendererStats.rasterRebuilt = true;
-        rendererStats.rasterBuildMs = elapsedMs(build);
     }
     QElapsedTimer composite;
     composite.start();
@@ -891,7 +909,8 @@ void FlowfieldView::renderScene(QPainter& painter, const QRectF& rect, bool fit)
         painter.setClipRect(t.dataRect);
     else
         painter.setClipPath(silhouette);
-    painter.drawImage(QRectF(QPointF(t.sx(xMin), t.sy(rMax)), QPointF(t.sx(xMax), t.sy(-rMax))), scalarRaster);
+    if (!scalarRaster.isNull())
+        painter.drawImage(QRectF(QPointF(t.sx(xMin), t.sy(rMax)), QPointF(t.sx(xMax), t.sy(-rMax))), scalarRaster);
     painter.restore();
     rendererStats.compositeMs = elapsedMs(composite);
     rendererStats.rasterCached = scalarRasterValid;

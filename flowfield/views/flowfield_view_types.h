@@ -22,6 +22,7 @@ struct FlowfieldRendererDiagnostics {
     bool glCompositing = false;
     bool rasterCached = false;
     bool rasterRebuilt = false;
+    bool rasterOutOfMemory = false;  // the last drawing went without its scalar raster: its memory ran out
     double rasterBuildMs = 0.0;
     double compositeMs = 0.0;
     double overlayMs = 0.0;

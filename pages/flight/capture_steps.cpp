@@ -1,5 +1,6 @@
 #include "pages/flight/capture_steps.h"
 
+#include "platform/drawing_picture.h"
 #include "ui/page_building.h"
 #include "project/flight_result.h"
 #include "project/motor_file_data.h"
@@ -48,7 +49,8 @@ void CaptureRun::saved(bool written, const QString& file)
 void CaptureRun::save(const QImage& image, const QString& name)
 {
     const QString file = prefix + name;
-    saved(!image.isNull() && savePictureFile(image, folder.filePath(file)), file);
+    // Every picture a capture saves was drawn for it: a null one is memory that ran out.
+    saved(savePictureFile(neededPicture(image), folder.filePath(file)), file);
 }
 
 void CaptureRun::noteFlight(const QString& file, const FlightResult& flight) const

@@ -1,5 +1,7 @@
 #include "pages/flight/dispersion_view.h"
 
+#include "platform/drawing_picture.h"
+
 #include <QPainter>
 #include <QPalette>
 
@@ -18,7 +20,9 @@ void DispersionView::setPicture(const DispersionPicture& picture)
 
 QImage DispersionView::renderToImage(const QSize& size) const
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image = drawingPicture(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
     QPainter painter(&image);
     paint(painter, QRectF(0, 0, size.width(), size.height()), hasPicture_ ? &picture_ : nullptr, palette(),
           QStringLiteral("Run the dispersion to draw this."));

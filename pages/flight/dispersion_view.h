@@ -22,6 +22,7 @@ public:
 
     void setPicture(const DispersionPicture& picture);
     bool hasPicture() const { return hasPicture_; }
+    // Null where the picture could not have its memory.
     QImage renderToImage(const QSize& size) const;
 
     // `picture` may be null; saves and restores the painter.

@@ -1,6 +1,7 @@
 #include "pages/flight/launch_flow_layers.h"
 
 #include "flowfield/mesh/flowfield_colormaps.h"
+#include "platform/drawing_picture.h"
 #include "project/solve_result.h"
 #include "smallflow/flow_pictures.h"
 #include "smallflow/launch_flow.h"
@@ -61,14 +62,17 @@ double pixelRatio(const QPainter& painter)
     return painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
 }
 
-bool makeImage(QImage& image, const Window& w, double s, double d)
+// False for a window too small or too large to draw, and for a picture whose memory ran out (the
+// context then says so).
+bool makeImage(QImage& image, const Window& w, double s, double d, LaunchFlowContext& c)
 {
     const double width = std::ceil(d * (w.x1 - w.x0) * s), height = std::ceil(d * 2.0 * w.r1 * s);
     if (!(width > 2.0) || !(height > 2.0) || width * height >= 3e7)
         return false;
-    image = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return true;
+    image = drawingPicture(QSize(int(width), int(height)), QImage::Format_ARGB32_Premultiplied, Qt::transparent);
+    if (image.isNull())
+        c.layerOutOfMemory = true;
+    return !image.isNull();
 }
 
 bool motorLayerDrawn(const LaunchFlowContext& c)
@@ -89,12 +93,17 @@ QString shortNumber(double value)
     return QString::number(value, 'g', 2);
 }
 
-void drawBar(QPainter& painter, const QRectF& bar, const QColor& ink)
+void drawBar(QPainter& painter, const QRectF& bar, LaunchFlowContext& c)
 {
-    QImage strip(220, 1, QImage::Format_RGB32);
-    for (int j = 0; j < 220; ++j)
-        strip.setPixel(j, 0, flowfieldColormapColor(kMap, false, j / 219.0).rgb());
-    painter.drawImage(bar, strip);
+    const QColor& ink = c.ink;
+    QImage strip = drawingPicture(QSize(220, 1), QImage::Format_RGB32);
+    if (strip.isNull()) {
+        c.layerOutOfMemory = true;
+    } else {
+        for (int j = 0; j < 220; ++j)
+            strip.setPixel(j, 0, flowfieldColormapColor(kMap, false, j / 219.0).rgb());
+        painter.drawImage(bar, strip);
+    }
     painter.setPen(QPen(ink, 0.8));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(bar);
@@ -139,7 +148,7 @@ int launchAirFlowShown(const LaunchFlow& flow, double mach)
     return best;
 }
 
-bool paintLaunchAirLayer(QPainter& painter, const QRectF& rect, const LaunchFlowContext& c)
+bool paintLaunchAirLayer(QPainter& painter, const QRectF& rect, LaunchFlowContext& c)
 {
     const LaunchFlow* flow = c.shown.launchFlow.get();
     if (!flow || !flow->ok || flow->airFlows.empty() || !c.shown.vehicleBuilt || c.Lpx < 40.0 || !(flow->airCpRange > 0.0))
@@ -157,7 +166,7 @@ bool paintLaunchAirLayer(QPainter& painter, const QRectF& rect, const LaunchFlow
     const Window w{std::max(mxMin, cxMin), std::min(mxMax, cxMax), std::min(crMax, mrMax)};
     const double d = pixelRatio(painter);
     QImage image;
-    if (!makeImage(image, w, c.s, d))
+    if (!makeImage(image, w, c.s, d, c))
         return false;
     std::vector<double> values(air.cells.size());
     const double gm1 = flow->airGamma - 1.0;
@@ -203,7 +212,7 @@ bool paintLaunchAirLayer(QPainter& painter, const QRectF& rect, const LaunchFlow
     return true;
 }
 
-void paintLaunchMotorLayer(QPainter& painter, const QRectF& rect, const LaunchFlowContext& c)
+void paintLaunchMotorLayer(QPainter& painter, const QRectF& rect, LaunchFlowContext& c)
 {
     if (!motorLayerDrawn(c))
         return;
@@ -221,7 +230,7 @@ void paintLaunchMotorLayer(QPainter& painter, const QRectF& rect, const LaunchFl
                    std::min(crMax, mrMax)};
     const double d = pixelRatio(painter);
     QImage image;
-    if (!makeImage(image, w, c.s, d))
+    if (!makeImage(image, w, c.s, d, c))
         return;
     const FlowPictureFrame frame{w.x0, d * w.r1 * c.s, 0.0, d * c.s};
     FlowPictureLayer nozzle;
@@ -268,7 +277,7 @@ void paintLaunchMotorLayer(QPainter& painter, const QRectF& rect, const LaunchFl
     painter.drawImage(QPointF((w.x0 - c.state.cgStationM) * c.s, -w.r1 * c.s), image);
 }
 
-void paintLaunchFlowBars(QPainter& painter, const QRectF& rect, const LaunchFlowContext& c, bool airDrawn)
+void paintLaunchFlowBars(QPainter& painter, const QRectF& rect, LaunchFlowContext& c, bool airDrawn)
 {
     QFont font = painter.font();
     font.setPixelSize(10);
@@ -279,7 +288,7 @@ void paintLaunchFlowBars(QPainter& painter, const QRectF& rect, const LaunchFlow
         const LaunchFlow& flow = *c.shown.launchFlow;
         const LaunchFlowInstant& instant = flow.instants[std::size_t(c.instant)];
         const QRectF bar(left, rect.bottom() - 44.0, 220.0, 9.0);
-        drawBar(painter, bar, c.ink);
+        drawBar(painter, bar, c);
         for (double m : {0.0, 0.5, 1.0, 2.0, 3.0}) {
             if (m > flow.machScaleMax)
                 continue;
@@ -299,7 +308,7 @@ void paintLaunchFlowBars(QPainter& painter, const QRectF& rect, const LaunchFlow
         const LaunchFlow& flow = *c.shown.launchFlow;
         const int which = launchAirFlowShown(flow, launchSeriesAt(c.shown.timeS, c.shown.mach, c.nowS));
         const QRectF bar(left, rect.bottom() - (c.instant >= 0 && c.Lpx >= 40.0 ? 84.0 : 44.0), 220.0, 9.0);
-        drawBar(painter, bar, c.ink);
+        drawBar(painter, bar, c);
         const double h = flow.airCpRange;
         const double xs[] = {bar.left(), bar.center().x(), bar.right()};
         const double vs[] = {-h, 0.0, h};

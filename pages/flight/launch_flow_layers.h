@@ -26,6 +26,7 @@ struct LaunchFlowContext {
     QColor faint;
     int instant = -1;      // the motor-flow instant shown, -1 for none
     bool inSection = false;
+    bool layerOutOfMemory = false;  // set by a layer or bar left out because its picture's memory ran out
 };
 
 // The instant nearest `nowS` (the earlier on a tie), or -1 outside the solved instants and half a
@@ -36,9 +37,9 @@ int launchFlowInstantShown(const LaunchScene& shown, double nowS);
 int launchAirFlowShown(const LaunchFlow& flow, double mach);
 
 // In the painter rotated to the vehicle's axis (translated to P); true when the air was drawn.
-bool paintLaunchAirLayer(QPainter& painter, const QRectF& rect, const LaunchFlowContext& context);
-void paintLaunchMotorLayer(QPainter& painter, const QRectF& rect, const LaunchFlowContext& context);
+bool paintLaunchAirLayer(QPainter& painter, const QRectF& rect, LaunchFlowContext& context);
+void paintLaunchMotorLayer(QPainter& painter, const QRectF& rect, LaunchFlowContext& context);
 // In the unrotated painter: the motor bar and, when the air was drawn, the air bar.
-void paintLaunchFlowBars(QPainter& painter, const QRectF& rect, const LaunchFlowContext& context, bool airDrawn);
+void paintLaunchFlowBars(QPainter& painter, const QRectF& rect, LaunchFlowContext& context, bool airDrawn);
 
 }  // namespace thlm

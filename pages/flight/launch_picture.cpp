@@ -145,7 +145,7 @@ void drawSection(const Frame& f, const LaunchScene& shown, const LaunchState& st
 
 }  // namespace
 
-void paintLaunchFrame(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
+bool paintLaunchFrame(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
                       double nowS, const QPalette& palette)
 {
     painter.save();
@@ -164,7 +164,7 @@ void paintLaunchFrame(QPainter& painter, const QRectF& rect, const LaunchScene& 
         painter.setPen(faint);
         painter.drawText(rect, Qt::AlignCenter, shown.message);
         painter.restore();
-        return;
+        return true;
     }
     const double s = camera.pixelsPerMetre;
     const Frame f{painter, rect, camera, rect.center().x(), rect.center().y(), s, ink, base, faint, palette};
@@ -348,6 +348,7 @@ void paintLaunchFrame(QPainter& painter, const QRectF& rect, const LaunchScene& 
     painter.drawLine(QPointF(right, yb - 4.0), QPointF(right, yb + 4.0));
     painter.drawText(QRectF(left, rect.top() + 32.0, barPx, 14.0), Qt::AlignCenter, launchDistanceText(bar / u));
     painter.restore();
+    return !flow.layerOutOfMemory;
 }
 
 }  // namespace thlm

@@ -18,8 +18,8 @@ struct LaunchCamera {
 };
 
 // One frame of the launch at `nowS` into `rect`; draws nothing outside it and leaves the painter
-// as it found it.
-void paintLaunchFrame(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
+// as it found it. False where a flow layer was left out because its picture's memory ran out.
+bool paintLaunchFrame(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
                       double nowS, const QPalette& palette);
 
 }  // namespace thlm

@@ -2,6 +2,7 @@
 
 #include "export/video/flowfield_mp4.h"
 #include "pages/flight/launch_scene.h"
+#include "platform/drawing_picture.h"
 #include "platform/processor_count.h"
 #include "platform/atomic_file.h"
 #include "platform/picture_file.h"
@@ -353,15 +354,21 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
         const double q = double(i) / double(n - 1);
         const double time = launchVideoTimeAt(scene, shots, q);
         const LaunchCamera camera = launchVideoCameraAt(scene, shots, logical, q);
-        QImage image(settings.width, settings.height, QImage::Format_RGB32);
+        QImage image = drawingPicture(QSize(settings.width, settings.height), QImage::Format_RGB32);
         if (image.isNull()) {
             pictureOutOfMemory = true;
             return image;
         }
         image.setDevicePixelRatio(ratio);
+        bool whole = false;
         {
             QPainter painter(&image);
-            paintLaunchFrame(painter, QRectF(QPointF(0, 0), logical), scene, camera, time, palette);
+            whole = paintLaunchFrame(painter, QRectF(QPointF(0, 0), logical), scene, camera, time, palette);
+        }
+        // A frame left without a flow layer for want of memory is not the frame the film shows.
+        if (!whole) {
+            pictureOutOfMemory = true;
+            return QImage();
         }
         image.setDevicePixelRatio(1.0);
         // Frames are temporary: quality 80 is deflate level 1, which keeps PNG writing from dominating.
@@ -417,7 +424,7 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
     for (std::thread& thread : pool)
         thread.join();
     if (pipeline.saveFailed && pictureOutOfMemory) {
-        result.error = QStringLiteral("A frame could not be drawn: the memory this process may use ran out.");
+        result.error = pictureMemorySentence(QStringLiteral("A frame"));
         result.outOfMemory = true;
         return result;
     }

@@ -1,5 +1,8 @@
 #include "pages/flight/launch_view.h"
 
+#include "platform/drawing_picture.h"
+#include "ui/widget_picture.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -170,22 +173,25 @@ QSize LaunchView::minimumSizeHint() const { return QSize(560, 360); }
 
 QImage LaunchView::renderToImage(const QSize& size) const
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image = drawingPicture(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
     QPainter painter(&image);
-    paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), scene_, camera_, now_, palette());
+    if (!paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), scene_, camera_, now_, palette()))
+        return {};
     return image;
 }
 
-void LaunchView::paint(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
+bool LaunchView::paint(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
                        double nowS, const QPalette& palette)
 {
-    paintLaunchFrame(painter, rect, scene, camera, nowS, palette);
+    return paintLaunchFrame(painter, rect, scene, camera, nowS, palette);
 }
 
 void LaunchView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, QRectF(0, 0, width(), height()), scene_, camera_, now_, palette());
+    markPaintedWithoutLayer(*this, !paint(painter, QRectF(0, 0, width(), height()), scene_, camera_, now_, palette()));
 }
 
 void LaunchView::resizeEvent(QResizeEvent*)

@@ -48,8 +48,10 @@ public:
     const LaunchCamera& camera() const { return camera_; }
     // One timer tick: 0.033 s times the speed, stopping at the landing.
     void advanceTick();
+    // Null where the picture, or a flow layer of it, could not have its memory.
     QImage renderToImage(const QSize& size) const;
-    static void paint(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
+    // False where a flow layer was left out for want of memory.
+    static bool paint(QPainter& painter, const QRectF& rect, const LaunchScene& scene, const LaunchCamera& camera,
                       double nowS, const QPalette& palette);
     QSize minimumSizeHint() const override;
 

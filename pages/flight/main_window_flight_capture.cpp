@@ -4,6 +4,7 @@
 // flow and the 3-D flows of the vehicle (main_window_flight_capture3d.cpp).
 #include "app/window/main_window.h"
 
+#include "platform/drawing_picture.h"
 #include "ui/page_building.h"
 #include "engine/apogee_design.h"
 #include "export/reports/hybrid_report.h"
@@ -18,6 +19,7 @@
 #include "pages/flight/launch_view.h"
 #include "pages/flight/vehicle_view.h"
 #include "smallflow/launch_flow.h"
+#include "ui/widget_picture.h"
 #include "vehicle/build_drawing.h"
 #include "vehicle/vehicle_build.h"
 #include "vehicle/vehicle_layout.h"
@@ -138,11 +140,11 @@ void captureFlightTab(MainWindow& w, CaptureRun& run, const QString& name, const
                 flightTabs->setCurrentIndex(i);
     deliverPostedEvents();
     const QString file = run.prefix + name + QStringLiteral(".png");
-    run.saved(savePictureFile(w.grab(), run.folder.filePath(file)), file);
+    run.saved(savePictureFile(neededPicture(widgetPicture(w)), run.folder.filePath(file)), file);
     if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
         if (QWidget* inner = area->widget()) {
             const QString full = run.prefix + name + QStringLiteral("_full.png");
-            run.saved(savePictureFile(inner->grab(), run.folder.filePath(full)), full);
+            run.saved(savePictureFile(neededPicture(widgetPicture(*inner)), run.folder.filePath(full)), full);
         }
     }
 }

@@ -24,7 +24,9 @@
 #include "pages/flight/flight_results_page.h"
 #include "pages/flight/run_frame_status.h"
 #include "pages/flight/vehicle_flow_results.h"
+#include "platform/drawing_picture.h"
 #include "project/units.h"
+#include "ui/widget_picture.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/vehicle_build.h"
 
@@ -40,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace thlm {
 
@@ -130,13 +133,13 @@ void savePanel(CfdPanel& panel, CaptureRun& run, const QString& name)
             }
     }
     deliverPostedEvents();
-    QImage image = holder->grab().toImage();
+    QImage image = neededPicture(widgetPicture(*holder));
     if (panel.view2d() && !panel.view2d()->isHidden()) {
         // The 2-D picture may be a surface that a widget grab does not see: its own picture on top.
         FlowfieldView* view = panel.view2d();
+        const QImage picture = neededPicture(view->snapshotImage(view->width(), view->height(), false));
         QPainter painter(&image);
-        painter.drawImage(QRectF(view->mapTo(holder, QPoint(0, 0)), QSizeF(view->size())),
-                          view->snapshotImage(view->width(), view->height(), false));
+        painter.drawImage(QRectF(view->mapTo(holder, QPoint(0, 0)), QSizeF(view->size())), picture);
     }
     run.save(image, name);
 }
@@ -337,7 +340,7 @@ QImage flow3dPicture(const aero3d::Scene& scene, FlowfieldField field)
     options.field = field;
     double lo = 0.0, hi = 1.0;
     QColor text;
-    QImage image = scene.render(QSize(1600, 900), options, &lo, &hi, &text, nullptr, 1);
+    QImage image = neededPicture(scene.render(QSize(1600, 900), options, &lo, &hi, &text, nullptr, 1));
     aero3d::LegendInput legend;
     legend.lo = lo;
     legend.hi = hi;
@@ -385,17 +388,21 @@ void captureVehicleFlows(MainWindow& w, CaptureRun& run, bool solid)
     deliverPostedEvents();
     if (f.cfdPanel && f.cfdPanel->view2d()) {
         QString ignored;
+        bool outOfMemory = false;
         const QString file = run.prefix + QStringLiteral("_body_flow.png");
-        run.saved(f.cfdPanel->view2d()->exportPng(run.folder.filePath(file), ignored, 1600, 700, false), file);
+        const bool written = f.cfdPanel->view2d()->exportPng(run.folder.filePath(file), ignored, 1600, 700, false, &outOfMemory);
+        if (outOfMemory)
+            throw std::bad_alloc();
+        run.saved(written, file);
     }
     captureFlightTab(w, run, QStringLiteral("_flight_aero"), QStringLiteral("Flight results"));
     if (w.flightResults && w.flightResults->loadsTable && w.flightResults->loadsTable->parentWidget())
-        run.save(w.flightResults->loadsTable->parentWidget()->grab().toImage(), QStringLiteral("_flight_loads.png"));
+        run.save(widgetPicture(*w.flightResults->loadsTable->parentWidget()), QStringLiteral("_flight_loads.png"));
     w.showStudioAdvancedSetup();
     deliverPostedEvents();
-    run.save(w.grab().toImage(), QStringLiteral("_cfd_vehicle.png"));
+    run.save(widgetPicture(w), QStringLiteral("_cfd_vehicle.png"));
     if (f.aeroCard)
-        run.save(f.aeroCard->grab().toImage(), QStringLiteral("_cfd_vehicle_full.png"));
+        run.save(widgetPicture(*f.aeroCard), QStringLiteral("_cfd_vehicle_full.png"));
     if (f.cfdPanel)
         run.save(f.cfdPanel->grabWithView(), QStringLiteral("_flight_cfd_panel.png"));
     if (!solid || !f.cfdPanel)

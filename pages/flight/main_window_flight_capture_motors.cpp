@@ -7,8 +7,10 @@
 #include "motors/catalog/catalog_transport.h"
 #include "pages/catalog/motor_catalog_dialog.h"
 #include "pages/flight/capture_steps.h"
+#include "platform/drawing_picture.h"
 #include "project/project_json.h"
 #include "platform/picture_file.h"
+#include "ui/widget_picture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,7 +56,7 @@ MotorFileData captureCatalogueDialog(MainWindow& w, CaptureRun& run, const QStri
     deliverPostedEvents();
     if (!file.isEmpty()) {
         const QString name = run.prefix + file;
-        run.saved(savePictureFile(dialog.grab(), run.folder.filePath(name)), name);
+        run.saved(savePictureFile(neededPicture(widgetPicture(dialog)), run.folder.filePath(name)), name);
     }
     if (dialog.canChoose())
         dialog.choose();
@@ -84,7 +86,7 @@ void captureDefinePage(MainWindow& w, CaptureRun& run, const QString& file, cons
     w.resize(size);
     w.showMainSection(QStringLiteral("Define"), 1);
     deliverPostedEvents();
-    run.saved(savePictureFile(w.grab(), run.folder.filePath(file)), file);
+    run.saved(savePictureFile(neededPicture(widgetPicture(w)), run.folder.filePath(file)), file);
 }
 
 }  // namespace
@@ -128,13 +130,13 @@ bool MainWindow::captureCommercialMotorPages(const QString& outputDir, const QSt
                 flightTabs->setCurrentIndex(i);
     deliverPostedEvents();
     const QString picture = prefix + QStringLiteral("_flight_commercial_motor.png");
-    run.saved(savePictureFile(grab(), run.folder.filePath(picture)), picture);
+    run.saved(savePictureFile(neededPicture(widgetPicture(*this)), run.folder.filePath(picture)), picture);
     run.noteFlight(QStringLiteral("_flight_commercial_motor.png"), lastResult.flight);
     run.check(lastResult.flight.solved, QStringLiteral("the minimal rocket flown on the C6-5"));
     if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
         if (area->widget()) {
             const QString full = prefix + QStringLiteral("_flight_commercial_motor_full.png");
-            run.saved(savePictureFile(area->widget()->grab(), run.folder.filePath(full)), full);
+            run.saved(savePictureFile(neededPicture(widgetPicture(*area->widget())), run.folder.filePath(full)), full);
         }
     }
 

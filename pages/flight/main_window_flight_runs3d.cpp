@@ -16,6 +16,7 @@
 #include "pages/flight/run_frame_status.h"
 #include "pages/flight/run_estimate.h"
 #include "pages/flight/vehicle_flow_results.h"
+#include "ui/widget_picture.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/vehicle_build.h"
 
@@ -278,7 +279,7 @@ bool MainWindow::flightRunDialog(int& instants, double& from, double& to, double
 
     if (picture) {
         dialog.adjustSize();
-        *picture = dialog.grab().toImage();
+        *picture = widgetPicture(dialog);
         return false;
     }
     const bool accepted = runDialogHook ? runDialogHook(dialog) : dialog.exec() == QDialog::Accepted;

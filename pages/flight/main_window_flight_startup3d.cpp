@@ -14,6 +14,7 @@
 #include "pages/flight/run_frame_status.h"
 #include "pages/flight/run_estimate.h"
 #include "pages/flight/vehicle_flow_results.h"
+#include "ui/widget_picture.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/vehicle_build.h"
 
@@ -259,7 +260,7 @@ bool MainWindow::startUpDialog(double& bodyLengths, int& frames, int& stepsPerFr
 
     if (picture) {
         dialog.adjustSize();
-        *picture = dialog.grab().toImage();
+        *picture = widgetPicture(dialog);
         return false;
     }
     const bool accepted = runDialogHook ? runDialogHook(dialog) : dialog.exec() == QDialog::Accepted;

@@ -1,5 +1,7 @@
 #include "pages/flight/vehicle_view.h"
 
+#include "platform/drawing_picture.h"
+
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
@@ -30,8 +32,9 @@ void VehicleView::fitHeight()
 
 QImage VehicleView::renderToImage(const QSize& size) const
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(palette().color(QPalette::Base));
+    QImage image = drawingPicture(size, QImage::Format_ARGB32_Premultiplied, palette().color(QPalette::Base));
+    if (image.isNull())
+        return image;
     QPainter painter(&image);
     paintScene(painter, QRectF(0, 0, size.width(), size.height()), scene_, palette());
     return image;

@@ -23,6 +23,7 @@ public:
     const VehicleScene& scene() const { return scene_; }
     // Sets the fixed height that draws the vehicle at the same scale both ways.
     void fitHeight();
+    // Null where the picture could not have its memory.
     QImage renderToImage(const QSize& size) const;
 
     // Pure in the scene, the rectangle and the palette; saves and restores the painter.

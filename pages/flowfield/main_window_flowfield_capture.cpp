@@ -7,7 +7,9 @@
 #include "flowfield/views/flowfield_view.h"
 #include "pages/flowfield/flowfield_pages.h"
 #include "platform/atomic_file.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
+#include "ui/widget_picture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace thlm {
 
@@ -43,7 +46,9 @@ void note(const QString& text)
 bool grabTo(QWidget* widget, const QString& path)
 {
     QApplication::processEvents();
-    const bool ok = savePictureFile(widget->grab().toImage(), path);
+    // A picture the capture could not have, or one that lacks a layer for want of memory, is memory
+    // that ran out.
+    const bool ok = savePictureFile(neededPicture(widgetPicture(*widget)), path);
     if (!ok)
         note(QStringLiteral("could not write %1").arg(path));
     return ok;
@@ -158,11 +163,19 @@ bool captureFlowfieldLayouts(MainWindow& w, FlowfieldPages& f, const QString& fo
     const auto previousHook = w.exportFileDialogHook;
     QString name;
     w.exportFileDialogHook = [&folder, &name](const QString&, const QString&, const QString&) { return folder + name; };
+    // The window says an export short of memory in its status line; for the capture it is memory that ran out.
+    bool exportRanOut = false;
+    const auto exported = [&w, &exportRanOut](void (MainWindow::*exportPicture)()) {
+        (w.*exportPicture)();
+        exportRanOut = exportRanOut || w.testStatusText() == pictureMemorySentence(QStringLiteral("The flowfield PNG"));
+    };
     name = QStringLiteral("/flowfield_8_export_view.png");
-    w.exportFlowfieldPng();
+    exported(&MainWindow::exportFlowfieldPng);
     name = QStringLiteral("/flowfield_8_export_full_domain.png");
-    w.exportFlowfieldFullDomainPng();
+    exported(&MainWindow::exportFlowfieldFullDomainPng);
     w.exportFileDialogHook = previousHook;
+    if (exportRanOut)
+        throw std::bad_alloc();
     ok = QFileInfo::exists(folder + QStringLiteral("/flowfield_8_export_view.png")) && ok;
     scrollPageTo(f, f.viewerCard);
     return ok;

@@ -6,6 +6,7 @@
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/flowfield_exports/flowfield_export_paths.h"
 #include "pages/flowfield_exports/flowfield_picture_sizes.h"
+#include "platform/drawing_picture.h"
 #include "project/units.h"
 #include "platform/picture_file.h"
 
@@ -94,13 +95,19 @@ void MainWindow::exportFlowfieldTraceFrames()
     }
     dir.cd(name);
     int saved = 0;
+    int undrawn = 0;  // frames whose picture could not have its memory
     for (int i = 0; i < kFlowfieldTraceFrameCount; ++i) {
         const QImage frame = f->view->renderTraceFrame(static_cast<double>(i) / kFlowfieldTraceFrameCount,
                                                        kFlowfieldTraceFrameWidth, kFlowfieldTraceFrameHeight);
-        if (!frame.isNull() && savePictureFile(frame, dir.filePath(flowfieldTraceFrameFileName(i))))
+        if (frame.isNull())
+            ++undrawn;
+        else if (savePictureFile(frame, dir.filePath(flowfieldTraceFrameFileName(i))))
             ++saved;
     }
-    setStatus(QStringLiteral("Exported %1 trace frame(s) to %2.").arg(saved).arg(dir.absolutePath()));
+    QString status = QStringLiteral("Exported %1 trace frame(s) to %2.").arg(saved).arg(dir.absolutePath());
+    if (undrawn > 0)
+        status += QLatin1Char(' ') + pictureMemorySentence(QStringLiteral("%1 frame(s)").arg(undrawn));
+    setStatus(status);
 }
 
 }  // namespace thlm

@@ -1,5 +1,7 @@
 #include "pages/liquid_review/contour_map.h"
 
+#include "platform/drawing_picture.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -83,8 +85,9 @@ QImage drawContourMap(const ContourGrid& grid)
     const int ch = cell.height();
     const int w = nx * cw;
     const int h = ny * ch;
-    QImage image(w + 136, h + 72, QImage::Format_RGB32);
-    image.fill(kBackground);
+    QImage image = drawingPicture(QSize(w + 136, h + 72), QImage::Format_RGB32, kBackground);
+    if (image.isNull())
+        return image;
     const double span = range.maximum - range.minimum;
 
     // Cells, pixel by pixel; the first Y value is the bottom row.

@@ -41,7 +41,8 @@ QSize contourImageSize(int nx, int ny);
 // Tick indices 0, k, 2k, ... below count, with k = count / divisor (integer division) but at least 1.
 QList<int> contourTickIndices(int count, int divisor);
 
-// The map of a grid whose values span more than one number; a null image otherwise.
+// The map of a grid whose values span more than one number; a null image otherwise, and where the
+// picture could not have its memory.
 QImage drawContourMap(const ContourGrid& grid);
 
 } // namespace thlm

@@ -2,6 +2,7 @@
 // contour map, and the unit and theme refreshes of the page.
 #include "app/window/main_window.h"
 
+#include "platform/drawing_picture.h"
 #include "ui/field_reading.h"
 #include "ui/simple_line_chart.h"
 #include "engine/liquid_input_checks.h"
@@ -351,9 +352,16 @@ void MainWindow::run2dContourSweep()
     const QImage image = drawContourMap(grid);
     p.lastContourImage = image;
     QLabel* label = p.contourMapLabel;
+    // The grid spans more than one number here: a null map is one whose memory ran out.
+    const QPixmap shown = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+    if (shown.isNull()) {
+        label->setPixmap(QPixmap());
+        setStatus(pictureMemorySentence(QStringLiteral("The 2D contour map")));
+        return;
+    }
     const int w = label->width() > 100 ? label->width() : image.width();
     const int h = label->height() > 100 ? label->height() : image.height();
-    label->setPixmap(QPixmap::fromImage(image).scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    label->setPixmap(shown.scaled(w, h, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("background: #f5f5f7; border: 1px solid #d2d2d7; border-radius: 8px;"));
     if (headerStatusLabel)

@@ -2,6 +2,7 @@
 // trade-study PDF with the chart and the table as shown.
 #include "app/window/main_window.h"
 
+#include "platform/drawing_picture.h"
 #include "ui/page_building.h"
 #include "ui/simple_line_chart.h"
 #include "export/reports/trade_study_report.h"
@@ -11,6 +12,7 @@
 #include "pages/liquid_review/widget_svg_file.h"
 #include "platform/atomic_file.h"
 #include "platform/picture_file.h"
+#include "ui/widget_picture.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -48,7 +50,10 @@ void MainWindow::exportSweepPng()
         QStringLiteral("PNG Images (*.png)"));
     if (path.isEmpty())
         return;
-    if (savePictureFile(p.sweepChart->grab(), path, "PNG")) {
+    const QImage chart = widgetPicture(*p.sweepChart);
+    if (chart.isNull()) {
+        setStatus(pictureMemorySentence(QStringLiteral("The chart PNG")));
+    } else if (savePictureFile(chart, path, "PNG")) {
         header(*this, QStringLiteral("Chart exported at "));
         setStatus(QStringLiteral("Chart saved to ") + QFileInfo(path).fileName());
     } else {
@@ -96,7 +101,11 @@ void MainWindow::exportSweepPdf()
     if (path.isEmpty())
         return;
     path = withSuffix(path, QStringLiteral(".pdf"));
-    const QImage chart = p.sweepChart ? p.sweepChart->grab().toImage() : QImage();
+    const QImage chart = p.sweepChart ? widgetPicture(*p.sweepChart) : QImage();
+    if (p.sweepChart && chart.isNull()) {
+        setStatus(pictureMemorySentence(QStringLiteral("The trade study's chart")));
+        return;
+    }
     QTableWidget* table = p.sweepResultsTable;
     QList<QString> titles;
     for (int c = 0; c < table->columnCount(); ++c) {

@@ -10,6 +10,7 @@
 #include "pages/flowfield/flowfield_pages.h"
 #include "pages/solid/one_shot_worker.h"
 #include "pages/solid/solid_pages.h"
+#include "ui/widget_picture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,7 +189,7 @@ bool MainWindow::burnVideoDialog(BurnVideoSettings& settings, QImage* picture)
         dialog.adjustSize();
         dialog.show();
         QCoreApplication::processEvents();
-        *picture = dialog.grab().toImage();
+        *picture = widgetPicture(dialog);
         dialog.hide();
         return false;
     }

@@ -2,7 +2,9 @@
 #include "pages/solid/page_capture.h"
 
 #include "app/window/main_window.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
+#include "ui/widget_picture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -22,14 +24,15 @@ void PageCapture::count(bool passed, const QString& what)
 
 void PageCapture::save(const QImage& image, const QString& file)
 {
-    count(!image.isNull() && savePictureFile(image, folder.filePath(file)), file);
+    // Every picture a capture saves was drawn for it: a null one is memory that ran out.
+    count(savePictureFile(neededPicture(image), folder.filePath(file)), file);
 }
 
 void PageCapture::shot(const QString& section, int subPage, const QString& file)
 {
     window.showMainSection(section, subPage);
     QApplication::processEvents();
-    save(window.grab(window.rect()).toImage(), file);
+    save(widgetPicture(window, window.rect()), file);
 }
 
 void PageCapture::fullPage(QStackedWidget* stack, const QString& file)
@@ -37,7 +40,7 @@ void PageCapture::fullPage(QStackedWidget* stack, const QString& file)
     if (auto* area = stack ? qobject_cast<QScrollArea*>(stack->currentWidget()) : nullptr)
         if (QWidget* content = area->widget()) {
             QApplication::processEvents();
-            save(content->grab().toImage(), file);
+            save(widgetPicture(*content), file);
         }
 }
 

@@ -12,6 +12,7 @@
 #include "pages/solid/page_capture.h"
 #include "pages/solid/solid_pages.h"
 #include "pages/solid/wheel_guard.h"
+#include "ui/widget_picture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -206,7 +207,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
             QMessageBox* box = openMotorImportBox(import, QStringLiteral("star.ric"));
             box->show();
             QApplication::processEvents();
-            c.save(box->grab().toImage(), QStringLiteral("solid_16_openmotor_notes.png"));
+            c.save(widgetPicture(*box), QStringLiteral("solid_16_openmotor_notes.png"));
             box->hide();
             delete box;
         }
@@ -239,7 +240,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
                    QStringLiteral(".png"));
     }
     showStudioAdvancedSetup();
-    c.save(grab(rect()).toImage(), QStringLiteral("solid_small_studio_advanced_setup.png"));
+    c.save(widgetPicture(*this, rect()), QStringLiteral("solid_small_studio_advanced_setup.png"));
     resize(size);
     QApplication::processEvents();
     return c.ok && lastResult.summary.convergence.converged;

@@ -112,6 +112,19 @@ TEST(Aero3dRender, NotOkOrEmptyGivesBackgroundAndAResetPick)
     EXPECT_EQ(pick.imageSize, QSize(0, 0));
 }
 
+// Wider than Qt makes any picture: the picture it cannot have is null, with nothing picked in it.
+TEST(Aero3dRender, APictureThatCannotBeHadIsNullWithNothingPicked)
+{
+    const auto good = patternScene();
+    PickBuffer pick;
+    good->render(QSize(64, 48), ViewOptions{}, nullptr, nullptr, nullptr, &pick, 2);
+    ASSERT_FALSE(pick.ids.empty());
+    EXPECT_TRUE(good->render(QSize(70'000'000, 2), ViewOptions{}, nullptr, nullptr, nullptr, &pick, 2).isNull());
+    EXPECT_TRUE(pick.ids.empty());
+    EXPECT_TRUE(pick.items.empty());
+    EXPECT_FALSE(pick.imageSize.isValid());
+}
+
 TEST(Aero3dRender, PickedPixelsCarryTheValueOfWhatTheyHit)
 {
     const auto scene = patternScene();

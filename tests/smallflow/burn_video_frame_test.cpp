@@ -84,6 +84,17 @@ int inkedRows(const QImage& image, int top, int bottom)
     return rows;
 }
 
+TEST(BurnVideoFrame, AFrameThatCannotBeHadIsNull)
+{
+    BurnCurve curve;
+    BurnVideoFrame record;
+    BurnVideoFrameInput in;
+    in.record = &record;
+    for (bool plain : {true, false})
+        EXPECT_TRUE(drawBurnVideoFrame(sceneOf(70'000'000, 4, plain, curve), in).isNull()) << plain;
+    EXPECT_FALSE(drawBurnVideoFrame(sceneOf(64, 36, false, curve), in).isNull());
+}
+
 TEST(BurnVideoFrame, PlainFootageHasNoOverlayAndTheOverlayScales)
 {
     BurnCurve curve;

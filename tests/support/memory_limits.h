@@ -9,8 +9,10 @@
 #include <QFile>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 // AddressSanitizer reserves terabytes of shadow address space at start, which no address-space or
@@ -65,4 +67,33 @@ void withRoomUnderLimit(const MemoryLimit& limit, std::uint64_t roomBytes, Run&&
     underMemoryLimit(limit, heldAgainst(limit) + roomBytes, run);
 }
 
+// A death test's child allocates as the program does under an address-space limit, from one
+// arena, and maps each large block of its own and gives it back when freed: what a picture drawn
+// before the limit held is then no room for the next under it.
+inline void allocateAsUnderALimit()
+{
+    ::mallopt(M_ARENA_MAX, 1);
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
+// Ends the child, saying under which limit (the line `held` names) what did not hold, unless
+// `passed`.
+inline void requireUnderLimit(bool passed, const char* held, const char* what)
+{
+    if (!passed) {
+        std::fprintf(stderr, "under %s: %s\n", held, what);
+        std::exit(1);
+    }
+}
+
 } // namespace thlm::test
+
+// AddressSanitizer reserves terabytes of shadow address space at start, which no address-space or
+// data limit leaves room for: a test that lowers one is skipped in such a build.
+#if defined(__SANITIZE_ADDRESS__)
+#define THLM_SKIP_UNDER_ADDRESS_SANITIZER() \
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no " \
+                    "address-space or data limit leaves room for"
+#else
+#define THLM_SKIP_UNDER_ADDRESS_SANITIZER() static_cast<void>(0)
+#endif

@@ -103,6 +103,13 @@ TEST(ChartRender, ALegendNameWiderThanTheChartWrapsInsideIt)
             << "row " << row;
 }
 
+TEST(ChartRender, APictureThatCannotBeHadIsNull)
+{
+    SimpleLineChart chart;
+    EXPECT_TRUE(chart.renderToImage(QSize(70'000'000, 4)).isNull());
+    EXPECT_FALSE(chart.renderToImage(QSize(40, 30)).isNull());
+}
+
 TEST(ChartRender, EmptyDataShowsOnlyTheEmptyText)
 {
     SimpleLineChart chart;

@@ -5,6 +5,8 @@
 
 #include "app/selftests/aero3d/slice_selftest_support.h"
 
+#include "platform/drawing_picture.h"
+
 #include <QImage>
 
 #include <cmath>
@@ -124,11 +126,11 @@ void checkPitchPlane(const SolvedCase& c, const QString& name, const Report& rep
                     }
             }
             const QSize size(960, 600);
-            const QImage a = scene.render(size, o, nullptr, nullptr, nullptr, nullptr, 1);
-            const QImage b = scene.renderPolygons(r, size, o, nullptr, nullptr, nullptr, nullptr, 1);
+            const QImage a = neededPicture(scene.render(size, o, nullptr, nullptr, nullptr, nullptr, 1));
+            const QImage b = neededPicture(scene.renderPolygons(r, size, o, nullptr, nullptr, nullptr, nullptr, 1));
             ViewOptions other = o;
             other.side = ViewOptions::Decreasing;
-            const QImage cImage = scene.render(size, other, nullptr, nullptr, nullptr, nullptr, 1);
+            const QImage cImage = neededPicture(scene.render(size, other, nullptr, nullptr, nullptr, nullptr, 1));
             QString detail = QStringLiteral("%1 polygons; %2%3")
                                  .arg(p.size())
                                  .arg(comparison, a == b ? QStringLiteral(", pixels identical") : QStringLiteral(", PIXELS DIFFER"));

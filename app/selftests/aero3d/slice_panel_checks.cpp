@@ -11,6 +11,7 @@
 #include "aero3d/viewer/aero3d_view.h"
 #include "aero3d/viewer/cfd_panel.h"
 #include "aero3d/viewer/slice_controls.h"
+#include "platform/drawing_picture.h"
 
 #include <cstdio>
 
@@ -52,10 +53,10 @@ void runSlicePanelChecks(const SolvedCase& between, const Report& report)
            QString());
 
     const ViewOptions o = view.options();
-    const QImage a = view.snapshot(QSize(480, 300));
+    const QImage a = neededPicture(view.snapshot(QSize(480, 300)));
     const auto scaled = [&](const ViewOptions& options) {
-        return between.scene->render(QSize(960, 600), options, nullptr, nullptr, nullptr, nullptr, 1)
-            .scaled(QSize(480, 300), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return neededPicture(between.scene->render(QSize(960, 600), options, nullptr, nullptr, nullptr, nullptr, 1)
+                                 .scaled(QSize(480, 300), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     };
     const QImage b = scaled(o);
     ViewOptions pitchPlane = o;
@@ -73,7 +74,8 @@ void runSlicePanelChecks(const SolvedCase& between, const Report& report)
     aero3d::FlightFrame frame;
     frame.scene = between.scene;
     run.frames.push_back(frame);
-    const QImage v = aero3d::renderFlightFrame(run, 0, QSize(480, 300), o, aero3d::VideoOverlay::NoOverlay, true, false);
+    const QImage v =
+        neededPicture(aero3d::renderFlightFrame(run, 0, QSize(480, 300), o, aero3d::VideoOverlay::NoOverlay, true, false));
     ViewOptions unlabelled = o;
     unlabelled.legendShown = false;
     const QImage r = scaled(unlabelled);

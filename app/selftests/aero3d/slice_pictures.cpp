@@ -12,7 +12,9 @@
 #include "aero3d/viewer/cfd_panel.h"
 #include "aero3d/viewer/flow_view_bar.h"
 #include "aero3d/viewer/slice_controls.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
+#include "ui/widget_picture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -110,12 +112,12 @@ void writeSlicePictures(const QString& folder, const ProjectData& project, const
         options.rangeMax = hi;
     }
     const auto writeScene = [&](const QString& name, const ViewOptions& o) {
-        const QImage image = c.scene->render(QSize(3200, 2000), o, nullptr, nullptr, nullptr, nullptr, 1)
-                                 .scaled(QSize(1600, 1000), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage image = neededPicture(c.scene->render(QSize(3200, 2000), o, nullptr, nullptr, nullptr, nullptr, 1)
+                                               .scaled(QSize(1600, 1000), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         allWritten = savePictureFile(image, dir.filePath(name)) && allWritten;
     };
     const auto writeWidget = [&](QWidget* widget, const QString& name) {
-        allWritten = savePictureFile(widget->grab(), dir.filePath(name)) && allWritten;
+        allWritten = savePictureFile(neededPicture(widgetPicture(*widget)), dir.filePath(name)) && allWritten;
     };
     for (int a : {0, 60, 90}) {
         ViewOptions o = options;
@@ -230,11 +232,13 @@ void writeSlicePictures(const QString& folder, const ProjectData& project, const
 
     QMenu* menu = bar->buildContextMenu(clickPoint);
     menu->adjustSize();
-    allWritten = savePictureFile(menu->grab(), dir.filePath(QStringLiteral("context_menu.png"))) && allWritten;
+    allWritten = savePictureFile(neededPicture(widgetPicture(*menu)), dir.filePath(QStringLiteral("context_menu.png"))) && allWritten;
     if (auto* chooser = bar->findChild<QComboBox*>()) {
         chooser->showPopup();
         QCoreApplication::sendPostedEvents();
-        allWritten = savePictureFile(chooser->view()->window()->grab(), dir.filePath(QStringLiteral("bar_field_open.png"))) && allWritten;
+        allWritten = savePictureFile(neededPicture(widgetPicture(*chooser->view()->window())),
+                                     dir.filePath(QStringLiteral("bar_field_open.png"))) &&
+                     allWritten;
         chooser->hidePopup();
     }
     host->hide();
@@ -252,7 +256,8 @@ void writeSlicePictures(const QString& folder, const ProjectData& project, const
         panel.show();
         panel.layout()->activate();
         QCoreApplication::sendPostedEvents();
-        allWritten = savePictureFile(panel.grabWithView(), dir.filePath(QStringLiteral("panel_%1x%2.png").arg(size.width()).arg(size.height()))) &&
+        allWritten = savePictureFile(neededPicture(panel.grabWithView()),
+                                     dir.filePath(QStringLiteral("panel_%1x%2.png").arg(size.width()).arg(size.height()))) &&
                      allWritten;
         panel.hide();
     }

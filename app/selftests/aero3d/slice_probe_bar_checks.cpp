@@ -5,6 +5,7 @@
 
 #include "app/selftests/aero3d/slice_probe_rig.h"
 #include "app/selftests/aero3d/slice_selftest_support.h"
+#include "platform/drawing_picture.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -307,9 +308,9 @@ void runSliceProbeBarChecks(const SolvedCase& between, const SolvedCase& inPlane
     scaleChecks(rig, report);
     followChecks(between, inPlane, rig, setup, report);
 
-    QImage a = scene.render(QSize(640, 400), ViewOptions{}, nullptr, nullptr, nullptr, nullptr, 1);
+    QImage a = neededPicture(scene.render(QSize(640, 400), ViewOptions{}, nullptr, nullptr, nullptr, nullptr, 1));
     PickBuffer pick;
-    QImage b = scene.render(QSize(640, 400), ViewOptions{}, nullptr, nullptr, nullptr, &pick, 2);
+    QImage b = neededPicture(scene.render(QSize(640, 400), ViewOptions{}, nullptr, nullptr, nullptr, &pick, 2));
     report(QStringLiteral("K7 the flow result and the scene's cells unchanged by probing, field changes and the support toggle; "
                           "the default picture identical with the pick buffers"),
            flowChecksum(*between.flow) == setup.flowSum && sceneChecksum(scene) == setup.sceneSum && a == b, QString());

@@ -2,6 +2,7 @@
 // states, and the flowfield picture on that field, a mesh preview and two small 2-D solves.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/modekit/flowfield_study_support.h"
+#include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"
 
 #include "export/reports/engine_report.h"
@@ -159,7 +160,7 @@ int runFlowfieldSelftestMode(const CliContext& context)
     check("viewer export temp directory created", !out.path.isEmpty() && QFileInfo(out.path).isDir());
     QString error;
     const QString quasiPng = out.file(QStringLiteral("flowfield-viewer-selftest.png"));
-    const bool quasiSaved = quasi.exportPng(quasiPng, error, 640, 360, false);
+    const bool quasiSaved = exportPngUnlessOutOfMemory(quasi, quasiPng, error, 640, 360, false);
     check("viewer CPU export fallback renders PNG", quasiSaved && error.isEmpty() && QFileInfo(quasiPng).size() > 0);
     d = quasi.rendererDiagnostics();
     const int stations = static_cast<int>(ref.stations.size());
@@ -226,11 +227,11 @@ int runFlowfieldSelftestMode(const CliContext& context)
     gradView.setColormap(FlowfieldColormap::Turbo);
     const QString linearPng = out.file(QStringLiteral("density-gradient-linear.png"));
     const QString logPng = out.file(QStringLiteral("density-gradient-log.png"));
-    const bool linearSaved = gradView.exportPng(linearPng, error, 640, 360, false);
+    const bool linearSaved = exportPngUnlessOutOfMemory(gradView, linearPng, error, 640, 360, false);
     const FlowfieldRendererDiagnostics d1 = gradView.rendererDiagnostics();
     gradView.setLogScale(true);
     const FlowfieldRendererDiagnostics d2 = gradView.rendererDiagnostics();
-    const bool logSaved = gradView.exportPng(logPng, error, 640, 360, false);
+    const bool logSaved = exportPngUnlessOutOfMemory(gradView, logPng, error, 640, 360, false);
     const FlowfieldRendererDiagnostics d3 = gradView.rendererDiagnostics();
     const QImage linearImage(linearPng), logImage(logPng);
     check("Density Gradient Log View changes rendered scalar mapping",
@@ -249,16 +250,16 @@ int runFlowfieldSelftestMode(const CliContext& context)
     view.setEulerField(inviscid, small);
     view.setField(FlowfieldField::Mach);
     view.setToolMode(FlowfieldToolMode::Probe);
-    const QImage machSnapshot = view.snapshotImage(640, 360, false);
+    const QImage machSnapshot = snapshotUnlessOutOfMemory(view, 640, 360, false);
     const FlowfieldRendererDiagnostics snapshotDiagnostics = view.rendererDiagnostics();
     const bool firstBuilt = snapshotDiagnostics.rasterRebuilt;
-    view.snapshotImage(640, 360, false);
+    snapshotUnlessOutOfMemory(view, 640, 360, false);
     const bool repeatBuilt = view.rendererDiagnostics().rasterRebuilt;
     view.zoomInStep();
-    view.snapshotImage(640, 360, false);
+    snapshotUnlessOutOfMemory(view, 640, 360, false);
     const bool zoomBuilt = view.rendererDiagnostics().rasterRebuilt;
     view.setLogScale(true);
-    view.snapshotImage(640, 360, false);
+    snapshotUnlessOutOfMemory(view, 640, 360, false);
     const bool logBuilt = view.rendererDiagnostics().rasterRebuilt;
     check("scalar image rebuilds on appearance change, not on view transform",
           firstBuilt && !repeatBuilt && !zoomBuilt && logBuilt);
@@ -299,10 +300,10 @@ int runFlowfieldSelftestMode(const CliContext& context)
     sstView.setViewMode(FlowfieldViewMode::Field2D);
     sstView.setEulerField(sst, small);
     sstView.setField(FlowfieldField::TurbulentKineticEnergy);
-    const QImage kImage = sstView.snapshotImage(640, 360, false);
+    const QImage kImage = snapshotUnlessOutOfMemory(sstView, 640, 360, false);
     check("steady SST k colormap renders (non-null snapshot)", !kImage.isNull());
     sstView.setField(FlowfieldField::SpecificDissipationRate);
-    const QImage omegaImage = sstView.snapshotImage(640, 360, false);
+    const QImage omegaImage = snapshotUnlessOutOfMemory(sstView, 640, 360, false);
     check("steady SST omega colormap renders (non-null snapshot)", !omegaImage.isNull());
     if (out.kept) {
         savePictureFile(kImage, out.file(QStringLiteral("sst-k.png")));
@@ -370,24 +371,25 @@ int runFlowfieldSelftestMode(const CliContext& context)
               std::abs(stored.lineWidth - 2.4) < 1e-9 && stored.maxSteps == 300 &&
               std::abs(stored.markerSize - 7.0) < 1e-9 && !stored.scalarColoredMarkers);
     view.setShowStreamlines(true);
-    check("Static streamlines toggle on and render", view.streamlinesShown() && !view.snapshotImage(320, 200, false).isNull());
+    check("Static streamlines toggle on and render",
+          view.streamlinesShown() && !snapshotUnlessOutOfMemory(view, 320, 200, false).isNull());
     view.setTraceAnimationEnabled(true);
     const bool animationOn = view.traceAnimationOn();
-    const QImage f0 = view.renderTraceFrame(0.0, 320, 200);
-    const QImage f5 = view.renderTraceFrame(0.5, 320, 200);
+    const QImage f0 = traceFrameUnlessOutOfMemory(view, 0.0, 320, 200);
+    const QImage f5 = traceFrameUnlessOutOfMemory(view, 0.5, 320, 200);
     view.setTraceAnimationEnabled(false);
     check("Trace animation state updates + frames render",
           animationOn && !view.traceAnimationOn() && !f0.isNull() && !f5.isNull() && f0.size() == f5.size());
 
     // 11. Exports.
     const QString screenshot = out.file(QStringLiteral("flowfield-screenshot.png"));
-    const bool shot = view.exportPng(screenshot, error, 600, 360, false);
+    const bool shot = exportPngUnlessOutOfMemory(view, screenshot, error, 600, 360, false);
     check("Screenshot PNG export writes a readable file", shot && QFileInfo::exists(screenshot) && !QImage(screenshot).isNull());
-    const QImage snap = view.snapshotImage(400, 300, false);
+    const QImage snap = snapshotUnlessOutOfMemory(view, 400, 300, false);
     check("Viewer snapshotImage returns a non-null image", !snap.isNull() && snap.size() == QSize(400, 300));
     view.addProbe(middle.x, middle.r);
     FlowfieldReportExtras extras;
-    extras.viewerScreenshot = view.snapshotImage(900, 480, false);
+    extras.viewerScreenshot = snapshotUnlessOutOfMemory(view, 900, 480, false);
     extras.displayedFieldLabel = flowfieldFieldLabel(view.displayedField());
     extras.probeColumns = {QStringLiteral("Name"), QStringLiteral("x (m)"), QStringLiteral("r (m)"),
                            QStringLiteral("Mach"), QStringLiteral("p (Pa)"), QStringLiteral("T (K)")};
@@ -413,7 +415,7 @@ int runFlowfieldSelftestMode(const CliContext& context)
     bool framesOk = true;
     for (int k = 0; k < 4; ++k) {
         const QString framePath = out.file(QStringLiteral("trace_frame_%1.png").arg(k));
-        const QImage frame = view.renderTraceFrame(0.25 * k, 320, 200);
+        const QImage frame = traceFrameUnlessOutOfMemory(view, 0.25 * k, 320, 200);
         framesOk = framesOk && !frame.isNull() && savePictureFile(frame, framePath, "PNG") && QFileInfo::exists(framePath);
     }
     check("Trace frame-sequence export writes PNG frames", framesOk);
@@ -424,7 +426,8 @@ int runFlowfieldSelftestMode(const CliContext& context)
         savePictureFile(machSnapshot, out.file(QStringLiteral("mach-snapshot.png")), "PNG");
         view.setToolMode(FlowfieldToolMode::Probe);
         view.addProbe(middle.x + 0.38 * (mx1 - mx0), -0.5 * middle.r);
-        view.exportPng(out.file(QStringLiteral("flowfield-probes-traces.png")), error, view.width(), view.height(), false);
+        exportPngUnlessOutOfMemory(view, out.file(QStringLiteral("flowfield-probes-traces.png")), error, view.width(),
+                                   view.height(), false);
         VtkExportOptions vtk;
         vtk.allowNonConverged = true;
         exportFlowfieldVtk(small, inviscid, out.file(QStringLiteral("field.vtk")), vtk);

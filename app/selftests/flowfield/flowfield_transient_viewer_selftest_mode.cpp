@@ -6,6 +6,7 @@
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/report_pieces.h"
+#include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"
 #include "app/modekit/memory_outcome.h"
 #include "flowfield/euler/euler_reference_check.h"
@@ -141,7 +142,7 @@ bool exported(const FlowfieldView& view, const QTemporaryDir& dir, const QString
 {
     const QString path = dir.filePath(name);
     QString error;
-    return view.exportPng(path, error, 640, 360, true) && QFileInfo(path).size() >= 1;
+    return exportPngUnlessOutOfMemory(view, path, error, 640, 360, true) && QFileInfo(path).size() >= 1;
 }
 
 bool samplesCoverMesh(const FlowfieldRendererDiagnostics& d, const FlowfieldMesh& mesh)

@@ -1,5 +1,6 @@
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 
+#include "app/selftests/flowfield/view_pictures.h"
 #include "flowfield/views/flowfield_view.h"
 
 #include <QFileInfo>
@@ -20,7 +21,7 @@ FlowfieldViewLabels flowfieldViewLabels(const FlowfieldSolution& reference, cons
     labels.note = view.unavailableFieldNoteText();
     if (!pngPath.isEmpty()) {
         QString error;
-        labels.pngSaved = view.exportPng(pngPath, error, 640, 360, true) && QFileInfo(pngPath).size() > 0;
+        labels.pngSaved = exportPngUnlessOutOfMemory(view, pngPath, error, 640, 360, true) && QFileInfo(pngPath).size() > 0;
     }
     labels.rendererName = view.rendererDiagnostics().rendererName;
     return labels;

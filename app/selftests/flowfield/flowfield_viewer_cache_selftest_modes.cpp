@@ -3,6 +3,7 @@
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/modekit/memory_outcome.h"
+#include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_solver.h"
@@ -59,7 +60,7 @@ bool exportViewPng(const FlowfieldView& view, const QTemporaryDir& dir, const QS
 {
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     QString error;
-    return view.exportPng(path, error, 800, 450, false) && QFileInfo(path).size() > 0;
+    return exportPngUnlessOutOfMemory(view, path, error, 800, 450, false) && QFileInfo(path).size() > 0;
 }
 
 bool nearRelative(double a, double b)
@@ -184,11 +185,13 @@ int runFlowfieldViewerPerfSelftestMode(const CliContext&)
         big.resetCounters();
         QString error;
         clock.restart();
-        const bool first = big.exportPng(dir.filePath(QStringLiteral("large_mesh_render.png")), error, 1280, 720, false);
+        const bool first =
+            exportPngUnlessOutOfMemory(big, dir.filePath(QStringLiteral("large_mesh_render.png")), error, 1280, 720, false);
         const double firstMs = clock.nsecsElapsed() / 1e6;
         big.zoomInStep();
         clock.restart();
-        const bool second = big.exportPng(dir.filePath(QStringLiteral("large_mesh_render2.png")), error, 1280, 720, false);
+        const bool second =
+            exportPngUnlessOutOfMemory(big, dir.filePath(QStringLiteral("large_mesh_render2.png")), error, 1280, 720, false);
         const double secondMs = clock.nsecsElapsed() / 1e6;
         printText(QStringLiteral("  large-mesh viewer evidence: cells=%1 setEulerField=%2ms firstRender=%3ms "
                                  "viewOnlyRender=%4ms scalarRebuilds=%5\n")

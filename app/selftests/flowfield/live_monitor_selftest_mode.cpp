@@ -8,6 +8,8 @@
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"
 #include "flowfield/views/flowfield_plots.h"
+#include "platform/drawing_picture.h"
+#include "ui/widget_picture.h"
 
 #include <QImage>
 #include <QSet>
@@ -128,7 +130,7 @@ int runFlowfieldLiveMonitorSelftestMode(const CliContext&)
         plot.appendSample(beta, i, 0.5 * std::pow(10.0, -3.0 * i / 4000.0));
     }
     plot.resize(560, 220);
-    const QImage image = plot.grab().toImage();
+    const QImage image = neededPicture(widgetPicture(plot));
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)

@@ -4,6 +4,7 @@
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/verification_selftest_parts.h"
+#include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/transient/transient_diagnostics.h"
@@ -97,7 +98,7 @@ void checkBorrowedFrames(bool& ok, const TransientSolveResult& sod, const Flowfi
     reportCheck(ok,
                 QStringLiteral("blocked-transient clear() drops the borrowed frame pointer BEFORE the frames are freed (no "
                                "dangling external field; render/export-safe after free)"),
-                borrowed && released && !cleared.snapshotImage(400, 225, true).isNull());
+                borrowed && released && !snapshotUnlessOutOfMemory(cleared, 400, 225, true).isNull());
 
     FlowfieldView replaced;
     const bool borrowedAgain = borrowedView(replaced, frames);
@@ -108,7 +109,7 @@ void checkBorrowedFrames(bool& ok, const TransientSolveResult& sod, const Flowfi
     replaced.setEulerField(steady, mesh);
     const bool owned = !replaced.showsBorrowedFrame();
     frames.reset();
-    const QImage after = replaced.snapshotImage(400, 225, true);
+    const QImage after = snapshotUnlessOutOfMemory(replaced, 400, 225, true);
     reportCheck(ok,
                 QStringLiteral("setEulerField() drops a borrowed transient-frame pointer and renders from OWNED cells (safe "
                                "after the transient frames are freed)"),

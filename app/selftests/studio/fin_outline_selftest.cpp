@@ -8,6 +8,7 @@
 #include "app/selftests/studio/studio_selftests.h"
 #include "flight/pictures/vehicle_scene.h"
 #include "pages/flight/vehicle_view.h"
+#include "platform/drawing_picture.h"
 #include "project/fin_outline.h"
 #include "project/project_json.h"
 #include "project/units.h"
@@ -98,7 +99,8 @@ void writePictures(const QString& folder, const ProjectData& fixture, const Pres
         scene.build = build;
         scene.vehicle = project.flight.vehicle;
         cutaway.setScene(scene);
-        savePictureFile(cutaway.renderToImage({1400, 360}), dir.filePath(QStringLiteral("cutaway_%1.png").arg(name)));
+        savePictureFile(neededPicture(cutaway.renderToImage({1400, 360})),
+                        dir.filePath(QStringLiteral("cutaway_%1.png").arg(name)));
     }
 }
 

@@ -8,12 +8,14 @@
 #include "app/window/main_window.h"
 #include "flight/flight_solve.h"
 #include "motors/solid/solid_motor_solve.h"
+#include "platform/drawing_picture.h"
 #include "project/fin_outline.h"
 #include "project/project_json.h"
 #include "project/units.h"
 #include "smallflow/body_flow.h"
 #include "studio/fin_outline_editor.h"
 #include "studio/studio_document.h"
+#include "ui/widget_picture.h"
 #include "vehicle/atmosphere.h"
 #include "vehicle/build_drawing.h"
 #include "vehicle/vehicle_build.h"
@@ -85,7 +87,7 @@ std::vector<PresetOutline> editorPresets(const VehicleFinSet& set, const QString
             VehicleFinSet shown = set;
             shown.outline = QList<QPointF>(recorded.begin(), recorded.end());
             editor->setFinSet(shown);
-            savePictureFile(editor->grab(), QDir(folder).filePath(pictureName(name)));
+            savePictureFile(neededPicture(widgetPicture(*editor)), QDir(folder).filePath(pictureName(name)));
         }
     }
     return presets;

@@ -9,12 +9,14 @@
 
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
+#include "platform/drawing_picture.h"
 #include "project/units.h"
 #include "studio/vehicle_studio.h"
 #include "studio/viewport.h"
 #include "studio/viewport_camera.h"
 #include "platform/picture_file.h"
 #include "platform/process_scratch.h"
+#include "ui/widget_picture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,7 +46,8 @@ void grabWindowPicture(CaptureTarget& target, const QString& name)
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, 0);
-    const QPixmap picture = target.window.grab(target.window.rect());
+    // A picture the capture could not have is memory that ran out.
+    const QImage picture = neededPicture(widgetPicture(target.window, target.window.rect()));
     target.allSaved = savePictureFile(picture, target.folder.filePath(name)) && target.allSaved;
 }
 

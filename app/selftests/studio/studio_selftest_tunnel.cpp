@@ -8,6 +8,7 @@
 #include "aero3d/viewer/flow_view_bar.h"
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
+#include "platform/drawing_picture.h"
 #include "project/project_json.h"
 #include "project/units.h"
 #include "studio/scene_mesh.h"
@@ -203,9 +204,9 @@ void windTunnelChecks(Checks& c, MainWindow& window, VehicleStudio& page)
     const QStringList linesBefore = page.flowResult().lines;
     const auto flowBefore = window.flightPages ? window.flightPages->flows.body3dResult : nullptr;
     if (bar && view) {
-        const QImage a = view->snapshot(QSize(400, 240));
+        const QImage a = neededPicture(view->snapshot(QSize(400, 240)));
         bar->setSmoothShown(false);
-        const QImage b = view->snapshot(QSize(400, 240));
+        const QImage b = neededPicture(view->snapshot(QSize(400, 240)));
         offAfter = !view->options().smoothShown;
         bar->setSmoothShown(true);
         onAgain = view->options().smoothShown;

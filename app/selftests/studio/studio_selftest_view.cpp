@@ -5,11 +5,13 @@
 #include "app/selftests/studio/studio_selftest_groups.h"
 
 #include "aero3d/aero3d_mesh.h"
+#include "platform/drawing_picture.h"
 #include "project/validation_project_reader.h"
 #include "smallflow/body_flow.h"
 #include "studio/scene_mesh.h"
 #include "studio/studio_document.h"
 #include "studio/viewport.h"
+#include "ui/widget_picture.h"
 #include "vehicle/aero_reference.h"
 #include "vehicle/build_up_aero.h"
 
@@ -115,7 +117,7 @@ void viewChecks(Checks& c, const ProjectData& fixture)
     view->resize(1100, 620);
     view->setMesh(mesh, QString());
     view->fit();
-    view->grab();  // the render fills the part buffer that partAt reads
+    neededPicture(widgetPicture(*view));  // the render fills the part buffer that partAt reads
     pickedPartKeys(keys, *view);
     c.check(QStringLiteral("view: a click finds the nose, the tube and the fins in the picture, and nothing hidden "
                            "inside the skin"),
@@ -124,7 +126,7 @@ void viewChecks(Checks& c, const ProjectData& fixture)
 
     view->setMesh(std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), SceneOptions{72, 1, true})),
                   QString());
-    view->grab();
+    neededPicture(widgetPicture(*view));
     pickedPartKeys(keys, *view);
     c.check(QStringLiteral("view: with the cutaway the masses and the motor inside can be clicked"),
             keys.count(QStringLiteral("mass:0")) && keys.count(QStringLiteral("mass:1")) && keys.count(QStringLiteral("motor")));

@@ -11,9 +11,11 @@
 #include "app/window/main_window.h"
 #include "pages/compare/compare_pages.h"
 #include "pages/compare/compare_panel.h"
+#include "platform/drawing_picture.h"
 #include "platform/picture_file.h"
 #include "project/project_json.h"
 #include "studio/vehicle_studio.h"
+#include "ui/widget_picture.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -119,7 +121,8 @@ void CompareRun::pagePicture(const QString& name, int index)
         return;
     deliverPostedEvents(3);
     QWidget* content = areas[index]->widget();
-    check(QStringLiteral("picture: ") + name, savePictureFile(content->grab(), QDir(outputDirectory).filePath(name)));
+    check(QStringLiteral("picture: ") + name,
+          savePictureFile(neededPicture(widgetPicture(*content)), QDir(outputDirectory).filePath(name)));
 }
 
 bool CompareRun::solveStudioFlow()

@@ -5,9 +5,11 @@
 #include "app/window/main_window.h"
 #include "app/selftests/window_selftest_report.h"
 #include "app/selftests/window/window_selftest_steps.h"
+#include "platform/drawing_picture.h"
 #include "project/project_json.h"
 #include "platform/picture_file.h"
 #include "platform/process_scratch.h"
+#include "ui/widget_picture.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -164,8 +166,8 @@ int runNewProjectSelftest(const QString& outputDirectory)
         chooser->show();
         deliverPostedEvents(3);
         window->resize(1280, 800);
-        QImage shot = window->grab().toImage();
-        const QImage dialogShot = chooser->grab().toImage();
+        QImage shot = neededPicture(widgetPicture(*window));
+        const QImage dialogShot = neededPicture(widgetPicture(*chooser));
         {
             QPainter painter(&shot);
             painter.fillRect(shot.rect(), QColor(0, 0, 0, 60));

@@ -4,6 +4,7 @@
 #include "app/selftests/selftest_report.h"
 #include "app/selftests/window/shell_selftest_modes.h"
 
+#include "platform/drawing_picture.h"
 #include "ui/simple_line_chart.h"
 
 #include <QImage>
@@ -41,7 +42,7 @@ int runSimpleChartSelftestMode(const CliContext&)
         for (int i = 0; i <= 100; ++i)
             ramp.points.append(QPointF(i, 2.0 * i));
         chart.setSeries({ramp});
-        const QImage image = chart.renderToImage(kRenderSize);
+        const QImage image = neededPicture(chart.renderToImage(kRenderSize));
         diversityCheck(ok, image, QStringLiteral("linear line chart"), 12);
         const int w = image.width();
         const int left = firstRowWithRedPixel(image, w / 5, 2 * w / 5);
@@ -62,13 +63,13 @@ int runSimpleChartSelftestMode(const CliContext&)
         resid.points.append(QPointF(203, std::numeric_limits<double>::quiet_NaN()));
         chart.setSeries({resid});
         chart.setReferenceY(1e-4, QStringLiteral("tol"));
-        diversityCheck(ok, chart.renderToImage(kRenderSize), QStringLiteral("log chart with reference line"), 12);
+        diversityCheck(ok, neededPicture(chart.renderToImage(kRenderSize)), QStringLiteral("log chart with reference line"), 12);
     }
     {
         SimpleLineChart chart;
         chart.setAxisTitles(QString(), QStringLiteral("kg"));
         chart.setBars({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {1.0, 3.0, 2.0}, QColor(70, 130, 180));
-        const QImage image = chart.renderToImage(kRenderSize);
+        const QImage image = neededPicture(chart.renderToImage(kRenderSize));
         diversityCheck(ok, image, QStringLiteral("bar chart"), 10);
         const int shortest = firstRowWithSeriesBlue(image, 60, 213);
         const int tallest = firstRowWithSeriesBlue(image, 273, 426);
@@ -79,7 +80,7 @@ int runSimpleChartSelftestMode(const CliContext&)
         SimpleLineChart chart;
         chart.setEmptyText(QStringLiteral("nothing yet"));
         reportCheck(ok, QStringLiteral("empty chart paints its empty state without crashing"),
-                    !chart.renderToImage(kRenderSize).isNull());
+                    !neededPicture(chart.renderToImage(kRenderSize)).isNull());
     }
 
     std::fprintf(stdout, "RESULT: %s\n", ok ? "PASS" : "FAIL");

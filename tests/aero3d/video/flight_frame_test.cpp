@@ -118,6 +118,18 @@ TEST(Aero3dFlightFrame, FramesWithoutAPictureArePlainBackground)
                               view.background));
 }
 
+// A frame whose picture cannot be had is no frame, never a plain one: null, with or without a scene.
+TEST(Aero3dFlightFrame, AFrameThatCannotBeHadIsNull)
+{
+    FlightRun run = syntheticRun(RunKind::Flight, 2);
+    run.frames[1].scene.reset();
+    for (int frame : {0, 1})
+        for (VideoOverlay overlay : {VideoOverlay::Full, VideoOverlay::NoOverlay})
+            EXPECT_TRUE(renderFlightFrame(run, frame, QSize(70'000'000, 4), plainView(), overlay, true, false).isNull())
+                << frame;
+    EXPECT_FALSE(renderFlightFrame(run, 0, QSize(96, 64), plainView(), VideoOverlay::Full, true, false).isNull());
+}
+
 TEST(Aero3dFlightFrame, KeptBuffersDrawEveryFrameAsFreshMemoryWould)
 {
     // A video worker draws frame after frame in one set of buffers: nothing of the last frame (its

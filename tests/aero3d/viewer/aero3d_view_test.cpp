@@ -175,6 +175,16 @@ TEST(Aero3dView, SnapshotsWithAndWithoutAScene)
     EXPECT_GE(view.pickBuffer().columns, 320);
 }
 
+TEST(Aero3dView, ASnapshotThatCannotBeHadIsNullWithOrWithoutAScene)
+{
+    View view;
+    view.resize(320, 180);
+    EXPECT_TRUE(view.snapshot(QSize(70'000'000, 2)).isNull());
+    view.setScene(leastScene());
+    EXPECT_TRUE(view.snapshot(QSize(35'000'000, 2)).isNull());
+    EXPECT_FALSE(view.snapshot(QSize(64, 36)).isNull());
+}
+
 TEST(Aero3dView, EveryDragFrameIsDrawnAfreshInTheKeptBuffers)
 {
     // The view keeps its render buffers and its polygon list between frames; each frame must still

@@ -397,6 +397,19 @@ TEST(DispersionView, PictureOfAKeptRun)
     EXPECT_TRUE(hidden.flights.empty());
 }
 
+// Wider than Qt makes any picture: a still of a view that cannot have its memory is null.
+TEST(FlightViews, AStillThatCannotBeHadIsNull)
+{
+    VehicleView vehicle;
+    vehicle.setScene(rocketScene(0, 0.0));
+    DispersionView dispersion;
+    const QSize refused(70'000'000, 4);
+    EXPECT_TRUE(vehicle.renderToImage(refused).isNull());
+    EXPECT_TRUE(dispersion.renderToImage(refused).isNull());
+    EXPECT_FALSE(vehicle.renderToImage({60, 30}).isNull());
+    EXPECT_FALSE(dispersion.renderToImage({60, 30}).isNull());
+}
+
 TEST(DispersionView, EmptyMapShowsItsText)
 {
     DispersionPicture notOk;

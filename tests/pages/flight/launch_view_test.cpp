@@ -33,6 +33,15 @@ LaunchScene tenSecondFlight()
     return scene;
 }
 
+TEST(LaunchView, AStillThatCannotBeHadIsNull)
+{
+    LaunchView view;
+    view.resize(640, 400);
+    view.setScene(tenSecondFlight());
+    EXPECT_TRUE(view.renderToImage(QSize(70'000'000, 4)).isNull());
+    EXPECT_FALSE(view.renderToImage(QSize(64, 40)).isNull());
+}
+
 TEST(LaunchView, SetTimeClampsToTheReplayAndReportsTheClampedTime)
 {
     LaunchView view;
