@@ -23,8 +23,8 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
 
@@ -216,7 +216,8 @@ bool captureFlowfieldTracerRun(MainWindow& w, FlowfieldPages& f, const QString& 
     f.axialCellsSpin->setValue(2 * f.axialCellsSpin->value());
     f.radialCellsSpin->setValue(2 * f.radialCellsSpin->value());
     f.plumeAxialCellsSpin->setValue(2 * f.plumeAxialCellsSpin->value());
-    if (runAndWait(w, f, QStringLiteral("finer tracer run")))
+    const bool finer = runAndWait(w, f, QStringLiteral("finer tracer run"));
+    if (finer)
         click("flowfieldMeshTrustCapture");
     const auto previousHook = w.exportFileDialogHook;
     w.exportFileDialogHook = [&folder](const QString&, const QString& proposed, const QString&) {
@@ -234,7 +235,7 @@ bool captureFlowfieldTracerRun(MainWindow& w, FlowfieldPages& f, const QString& 
     f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(static_cast<int>(FlowfieldField::Mach)));
     applyPreset(QStringLiteral("Engineering Solve"));
     scrollPageTo(f, f.viewerCard);
-    return ok;
+    return ok && finer;
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include "app/window/solve_outcome.h"
 
 #include "app/window/main_window.h"
-#include "project/hybrid_inputs.h"
-#include "tests/pages/page_window_fixture.h"
+#include "tests/pages/hybrid/hybrid_window.h"
 
 #include <QLabel>
 
@@ -35,10 +34,7 @@ protected:
     // puts it, which leaves the hybrid result in the window until a solve replaces it.
     quint64 liquidAfterAHybridResult()
     {
-        ProjectData hybrid;
-        hybrid.engineType = EngineType::Hybrid;
-        hybrid.hybrid = exampleHybridMotorInputs();
-        show(hybrid);
+        show(HybridWindow::example());
         window->solveCase();
         EXPECT_TRUE(window->hasResult);
         show(ProjectData());
@@ -90,10 +86,7 @@ TEST_F(EngineSolveOutcome, AResultIsFreshOnlyForTheInputsItWasSolvedFrom)
     window->solveCase();
     window->liquidSolveHook = nullptr;
     const quint64 beforeMotor = window->solveCount;
-    ProjectData hybrid;
-    hybrid.engineType = EngineType::Hybrid;
-    hybrid.hybrid = exampleHybridMotorInputs();
-    show(hybrid);
+    show(HybridWindow::example());
     window->solveHybridCase();
     const SolveOutcome motor = window->engineSolveOutcome(beforeMotor);
     EXPECT_TRUE(motor.fresh);

@@ -3,8 +3,6 @@
 // and pictures and writes nothing, the hybrid motor's field least of all.
 #include "tests/pages/flowfield/flowfield_page_window.h"
 
-#include "project/hybrid_inputs.h"
-
 #include <QDir>
 
 #include <functional>
