@@ -3,6 +3,7 @@
 #include "ui/material_library_ui.h"
 #include "ui/previous_solve_curves.h"
 #include "ui/theme.h"
+#include "app/window/solve_outcome.h"
 #include "app/window/update_check.h"
 #include "project/aero3d_settings.h"
 #include "project/custom_propellant.h"
@@ -221,11 +222,13 @@ public:
     // suggested path and filter (the folder dialog with its caption and start folder) and take the
     // path returned (empty for Cancel) in place of the dialog; the DXF options hook gets the dialog
     // in place of exec() and gives its result; the coupled-solve hook is called once per iteration
-    // with the convergence dialog, before its events are processed.
+    // with the convergence dialog, before its events are processed; the liquid-solve hook is called
+    // as a liquid solve starts, where what it throws is the solver's failure.
     std::function<QString(const QString&, const QString&, const QString&)> exportFileDialogHook;
     std::function<QString(const QString&, const QString&)> exportFolderDialogHook;
     std::function<int(QDialog&)> dxfOptionsDialogHook;
     std::function<void(QDialog&, int)> coupledIterationHook;
+    std::function<void()> liquidSolveHook;
     // A flow solve in progress refuses the Solve command unless it allows its own nested call.
     bool flowSolveRunning = false;
     QString runningFlowSolveName;
@@ -581,6 +584,9 @@ public:
     bool captureHybridPages(const QString& folder);
     // The capture's first step: the hybrid example in place of the window's project, with no result.
     void startHybridCaptureExample();
+    // A capture's project in place of the window's, set up by `setUp` on it, with nothing of the
+    // project before it on the pages (pages/solid/main_window_page_capture.cpp).
+    void startCaptureProject(const std::function<void(ProjectData&)>& setUp);
     bool captureFlightPages(const QString& folder, const QString& prefix);
     void showStudioAdvancedSetup();
     QString motorFileFlightStatus() const;
@@ -590,7 +596,14 @@ public:
     void updateBodyFlowCharts();
     // Names the motor state the shown two-dimensional flowfield was solved for.
     QString flowfieldSnapshotKey;
-    quint64 solveCount = 0;
+    // The solve bookkeeping a driver step reads (app/window/main_window_solve_outcome.cpp): it takes
+    // the count before it solves and asks afterwards whether its solve gave a fresh result of the
+    // project on the pages; the Flowfield Studio's Run is asked the same, counting its installed
+    // runs (pages/flowfield).
+    quint64 solveCount = 0;            // results stored by a solve of the engine, motor or vehicle flight
+    bool lastSolveOutOfMemory = false;  // the last Solve stored none: the memory it needed ran out
+    SolveOutcome engineSolveOutcome(quint64 solvesBefore) const;
+    SolveOutcome flowfieldRunOutcome(quint64 runsBefore) const;
     // The other groups' halves and refreshes the shell calls.
     void applySolidToUi();
     void readSolidFromUi();

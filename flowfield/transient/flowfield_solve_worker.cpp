@@ -6,9 +6,15 @@
 #include <QElapsedTimer>
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace thlm {
+
+bool flowfieldSolveRanOutOfMemory(const FlowfieldSolveOutput& output)
+{
+    return output.mesh.outOfMemory || output.result.outOfMemory || output.transientResult.outOfMemory;
+}
 
 double flowfieldSolveStartingCfl(const EulerSolverSettings& s)
 {
@@ -170,6 +176,7 @@ void FlowfieldSolveWorker::solve()
     } catch (const std::exception& e) {
         output.result = EulerSolverResult{};
         output.result.valid = false;
+        output.result.outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
         output.result.status = QStringLiteral("Flowfield solve failed: %1").arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         output.result = EulerSolverResult{};

@@ -90,6 +90,10 @@ struct FlowfieldSolveOutput {
     TransientSolveResult transientResult;
 };
 
+// Whether the run stopped because the memory it needed ran out: in its mesh, its march or the
+// worker itself.
+bool flowfieldSolveRanOutOfMemory(const FlowfieldSolveOutput& output);
+
 // The sample the worker emits before meshing: its starting CFL from the solver settings.
 double flowfieldSolveStartingCfl(const EulerSolverSettings& settings);
 

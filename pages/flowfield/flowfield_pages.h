@@ -231,6 +231,12 @@ struct FlowfieldPages {
     double tolerance = 0.0;
     int historyRetention = 0;
     int solveGeneration = 0;  // counts launches, so that a late sample of an old run is ignored
+    // The last run whose output was put on the page, for a driver step to tell its own run's.
+    struct InstalledRun {
+        quint64 count = 0;  // runs put on the page so far
+        bool transient = false;
+        bool outOfMemory = false;  // it stopped because the memory it needed ran out
+    } installedRun;
 
     // The displayed result.
     EulerSolverResult result;

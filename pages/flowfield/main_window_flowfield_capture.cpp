@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
@@ -67,6 +68,28 @@ bool waitForFlowfieldSolve(const FlowfieldPages& f, int timeoutMs)
     return !f.solveRunning;
 }
 
+// Runs the page's own Run path and waits for it; false with a note when it gave no result of its
+// own (it did not start or finish, or failed and left the field of the run before it standing).
+// A run whose memory ran out ends the capture in its memory failure.
+bool runAndWait(MainWindow& w, FlowfieldPages& f, const QString& what)
+{
+    const quint64 runs = f.installedRun.count;
+    w.runFlowfieldEuler();
+    if (!f.solveRunning) {
+        note(QStringLiteral("the %1 did not start: %2").arg(what, w.testStatusText()));
+        return false;
+    }
+    if (!waitForFlowfieldSolve(f, 300000)) {
+        note(QStringLiteral("the %1 did not finish within 300 s: %2").arg(what, w.testStatusText()));
+        w.stopFlowfieldSolveAndWait(30000);
+        return false;
+    }
+    const QString stale = staleResultReason(w.flowfieldRunOutcome(runs), QStringLiteral("the ") + what);
+    if (!stale.isEmpty())
+        note(stale);
+    return stale.isEmpty();
+}
+
 // The time-accurate clip: the "8 ms capture" preset run through the page's Run path, shown on its
 // middle frame. A failure here is noted and leaves the steady captures standing.
 void captureFlowfieldTransient(MainWindow& w, FlowfieldPages& f, const QString& folder)
@@ -76,20 +99,8 @@ void captureFlowfieldTransient(MainWindow& w, FlowfieldPages& f, const QString& 
     // The time-accurate march is first order, as the page's refusal tells a user who asks for more.
     if (f.accuracyCombo)
         f.accuracyCombo->setCurrentIndex(std::max(0, f.accuracyCombo->findData(0)));
-    w.runFlowfieldEuler();
-    if (!f.solveRunning) {
-        note(QStringLiteral("the transient capture run did not start: %1").arg(w.testStatusText()));
+    if (!runAndWait(w, f, QStringLiteral("transient capture run")))
         return;
-    }
-    if (!waitForFlowfieldSolve(f, 300000)) {
-        note(QStringLiteral("the transient capture run did not finish within 300 s: %1").arg(w.testStatusText()));
-        w.stopFlowfieldSolveAndWait(30000);
-        return;
-    }
-    if (!f.transientResultLoaded || f.transientResult.frames.empty()) {
-        note(QStringLiteral("the transient capture run saved no frames: %1").arg(w.testStatusText()));
-        return;
-    }
     w.showTransientFrame(static_cast<int>(f.transientResult.frames.size()) / 2, true);
     // The playback bar was just shown and its caption rewritten: let the layout place them, then
     // bring the bar's last line into sight below the picture, and let the scroll settle.
@@ -181,17 +192,6 @@ bool captureFlowfieldLayouts(MainWindow& w, FlowfieldPages& f, const QString& fo
     return ok;
 }
 
-// Runs the page's own Run path and waits for it; false with a note when it gave no result.
-bool runAndWait(MainWindow& w, FlowfieldPages& f, const QString& what)
-{
-    w.runFlowfieldEuler();
-    if (!f.solveRunning || !waitForFlowfieldSolve(f, 300000) || !(f.result.valid && f.result.marched)) {
-        note(QStringLiteral("the %1 gave no marched result: %2").arg(what, w.testStatusText()));
-        return false;
-    }
-    return true;
-}
-
 // A laminar run into a plume with the wall held at 500 K and the exhaust tracer, its exhaust
 // fraction shown; the same run on a finer mesh, each captured for the mesh-trust card, whose CSV
 // and JSON are written from the card's own buttons.
@@ -229,7 +229,8 @@ bool captureFlowfieldTracerRun(MainWindow& w, FlowfieldPages& f, const QString& 
     f.axialCellsSpin->setValue(2 * f.axialCellsSpin->value());
     f.radialCellsSpin->setValue(2 * f.radialCellsSpin->value());
     f.plumeAxialCellsSpin->setValue(2 * f.plumeAxialCellsSpin->value());
-    if (runAndWait(w, f, QStringLiteral("finer tracer run")))
+    const bool finer = runAndWait(w, f, QStringLiteral("finer tracer run"));
+    if (finer)
         click("flowfieldMeshTrustCapture");
     const auto previousHook = w.exportFileDialogHook;
     w.exportFileDialogHook = [&folder](const QString&, const QString& proposed, const QString&) {
@@ -247,7 +248,7 @@ bool captureFlowfieldTracerRun(MainWindow& w, FlowfieldPages& f, const QString& 
     f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(static_cast<int>(FlowfieldField::Mach)));
     applyPreset(QStringLiteral("Engineering Solve"));
     scrollPageTo(f, f.viewerCard);
-    return ok;
+    return ok && finer;
 }
 
 }  // namespace
@@ -262,13 +263,22 @@ bool MainWindow::captureFlowfieldPages(const QString& folder)
         note(QStringLiteral("box \"%1\": %2").arg(box.windowTitle(), box.text().left(200)));
         return static_cast<int>(QMessageBox::No);
     };
+    const auto restoreHook = qScopeGuard([this, &previousHook] { flowfieldMessageBoxHook = previousHook; });
     resize(1280, 800);
     show();
-    project = ProjectData();
-    applyDefaultProjectSettings();
-    applyProjectToUi();
+    // The motor of the capture before is no part of this one: nothing is pictured of it.
+    startCaptureProject([this](ProjectData& p) {
+        p = ProjectData();
+        applyDefaultProjectSettings();
+    });
+    const quint64 solves = solveCount;
     solveCase();
     QApplication::processEvents();
+    const QString stale = staleResultReason(engineSolveOutcome(solves), QStringLiteral("the default engine's solve"));
+    if (!stale.isEmpty()) {
+        note(stale);
+        return false;
+    }
     showCfdPage(QStringLiteral("Nozzle and plume"));
     bool ok = f.solution.valid && !f.solution.stations.empty();
     if (!ok)
@@ -279,16 +289,7 @@ bool MainWindow::captureFlowfieldPages(const QString& folder)
     f.sceneCombo->setCurrentIndex(f.sceneCombo->findData(1));
     ok = grabTo(this, folder + QStringLiteral("/flowfield_1_setup.png")) && ok;
 
-    bool solved = false;
-    if (ok) {
-        runFlowfieldEuler();
-        solved = f.solveRunning && waitForFlowfieldSolve(f, 300000);
-        if (!solved) {
-            note(QStringLiteral("the flowfield solve did not finish within 300 s"));
-            stopFlowfieldSolveAndWait(30000);
-        }
-        solved = solved && f.result.valid && f.result.marched;
-    }
+    const bool solved = ok && runAndWait(*this, f, QStringLiteral("flowfield solve"));
     if (solved) {
         f.fieldCombo->setCurrentIndex(f.fieldCombo->findData(0));
         ok = grabTo(this, folder + QStringLiteral("/flowfield_2_solved.png")) && ok;
@@ -313,7 +314,6 @@ bool MainWindow::captureFlowfieldPages(const QString& folder)
         ok = captureFlowfieldTracerRun(*this, f, folder) && ok;
         captureFlowfieldTransient(*this, f, folder);
     }
-    flowfieldMessageBoxHook = previousHook;
     return ok && solved;
 }
 

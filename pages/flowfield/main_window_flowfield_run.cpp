@@ -669,6 +669,9 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
                                  "result."));
         return;
     }
+    ++f.installedRun.count;
+    f.installedRun.transient = output.transient;
+    f.installedRun.outOfMemory = flowfieldSolveRanOutOfMemory(output);
     if (output.transient) {
         // Detach the view from the frames it shows before they are replaced.
         setTransientPlaying(false);
@@ -785,6 +788,22 @@ void MainWindow::finishFlowfieldSolve(const FlowfieldSolveOutput& output)
     if (f.resultStale)
         text = QStringLiteral("STALE - inputs changed while the background solve was running. ") + text;
     setStatus(text.trimmed());
+}
+
+SolveOutcome MainWindow::flowfieldRunOutcome(quint64 runsBefore) const
+{
+    const FlowfieldPages& f = *flowfieldPage;
+    const FlowfieldPages::InstalledRun& run = f.installedRun;
+    SolveOutcome outcome;
+    outcome.said = testStatusText();
+    const bool installed = !f.solveRunning && run.count > runsBefore;
+    // Each kind of run is judged by what it puts on the page: a blocked clip leaves the steady
+    // field of the run before it standing.
+    const bool shown = run.transient ? f.transientResultLoaded && !f.transientResult.frames.empty()
+                                     : f.result.valid && f.result.marched;
+    outcome.outOfMemory = installed && run.outOfMemory;
+    outcome.fresh = installed && !run.outOfMemory && shown && !f.resultStale && f.resultKey == lastSolveKey;
+    return outcome;
 }
 
 void MainWindow::suggestFlowfieldTransientDt()

@@ -34,24 +34,14 @@ void clearTank(HybridFeedInputs& f)
 
 void MainWindow::startHybridCaptureExample()
 {
-    // The result on hand (the solid capture's, run before on the same window) belongs to another
-    // project: the state chip, the state row and the Solve button say "not solved" until the first
-    // hybrid solve, and the status and activity lines no longer tell of that project's solve and
-    // import. Forgotten first, as forgetting reads the pages into the project.
-    resetSolveState();
-    project.engineType = EngineType::Hybrid;
-    project.projectPurpose = ProjectPurpose::MotorDesign;
-    project.projectName = QStringLiteral("Example hybrid motor");
-    project.hybrid = exampleHybridMotorInputs();
-    project.flight = FlightInputs();
-    noteProjectReplaced();
-    // The whole project is shown (the flight and hybrid pages and the engine type among it), so
-    // the Home page names this project.
-    applyProjectToUi();
-    updateStateRow();
-    if (headerStatusLabel)
-        headerStatusLabel->clear();
-    setStatus(QString());
+    // The result on hand is the solid capture's, run before on the same window.
+    startCaptureProject([](ProjectData& p) {
+        p.engineType = EngineType::Hybrid;
+        p.projectPurpose = ProjectPurpose::MotorDesign;
+        p.projectName = QStringLiteral("Example hybrid motor");
+        p.hybrid = exampleHybridMotorInputs();
+        p.flight = FlightInputs();
+    });
 }
 
 bool MainWindow::captureHybridPages(const QString& folderPath)

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace thlm {
@@ -56,6 +57,7 @@ QString residualPercent(double residual) { return QString::number(residual * 100
 void MainWindow::solveCase()
 {
     LiquidReviewPages& p = *liquidReview;
+    lastSolveOutOfMemory = false;
     if (flowSolveRunning && !nestedMotorSolveAllowed) {
         setStatus(QStringLiteral("Not solved: %1 is running. Wait for it to end, or cancel it.").arg(runningFlowSolveName));
         return;
@@ -107,6 +109,7 @@ void MainWindow::solveCase()
     const auto store = [this](const EngineSolveResult& result) {
         lastResult = result;
         hasResult = true;
+        ++solveCount;
         solvedProject = project;
         clearResultsStale();
         lastSolveKey = solveKeyText(solvedProject);
@@ -125,6 +128,8 @@ void MainWindow::solveCase()
     QCoreApplication::processEvents();
     std::unique_ptr<QDialog> dialog;
     try {
+        if (liquidSolveHook)
+            liquidSolveHook();
         if (project.solveMode == SolveMode::CoupledSteadyState) {
             p.coupledCancelRequest = 0;
             dialog = std::make_unique<QDialog>(this);
@@ -254,6 +259,8 @@ void MainWindow::solveCase()
             setStatus(firstPassSolvedStatus(result));
         }
     } catch (const std::exception& error) {
+        // The previous result stays on the pages; a driver must not take it for this solve's.
+        lastSolveOutOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
         dialog.reset();
         header(QStringLiteral("Solve could not complete at "));
         setPill(QStringLiteral("Solve incomplete"), 'r');

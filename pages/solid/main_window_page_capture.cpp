@@ -1,4 +1,5 @@
-// The shared steps of the page captures: pictures of the window and of whole scroll pages.
+// The shared steps of the page captures: a capture's project set up, pictures of the window and
+// of whole scroll pages.
 #include "pages/solid/page_capture.h"
 
 #include "app/window/main_window.h"
@@ -8,10 +9,28 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 
 namespace thlm {
+
+void MainWindow::startCaptureProject(const std::function<void(ProjectData&)>& setUp)
+{
+    // The result on hand belongs to the project before: the state chip, the state row and the
+    // Solve button say "not solved" until this project's first solve, and the status and activity
+    // lines no longer tell of that project's solve and import. Forgotten first, as forgetting reads
+    // the pages into the project.
+    resetSolveState();
+    setUp(project);
+    noteProjectReplaced();
+    // The whole project is shown (the engine type among it), so the Home page names this project.
+    applyProjectToUi();
+    updateStateRow();
+    if (headerStatusLabel)
+        headerStatusLabel->clear();
+    setStatus(QString());
+}
 
 void PageCapture::count(bool passed, const QString& what)
 {

@@ -289,8 +289,9 @@ void Driver::checkPressurizationWithoutResult()
 void Driver::checkBlowdown()
 {
     LiquidDefinitionPages& p = pages();
+    const quint64 solves = window_->solveCount;
     window_->solveCase();
-    const bool solved = window_->hasResult;
+    const bool solved = window_->engineSolveOutcome(solves).fresh;
     click(p.feedTypeButtons[0]);
     typeInto(p.blowdownUllageEdit, QStringLiteral("0.2"));
     typeInto(p.blowdownPolytropicEdit, QStringLiteral("1.2"));
@@ -322,10 +323,12 @@ void Driver::checkBlowdown()
 void Driver::checkMassBudget()
 {
     LiquidDefinitionPages& p = pages();
+    const quint64 solves = window_->solveCount;
     window_->solveCase();
     show(QStringLiteral("Systems"), -1, 1);
     QTableWidget* table = p.massBreakdownTable;
-    bool filled = window_->hasResult && window_->project.feedSystemType == FeedSystemType::Regulated &&
+    // The blowdown check's result of the same engine is still on the pages where this solve fails.
+    bool filled = window_->engineSolveOutcome(solves).fresh && window_->project.feedSystemType == FeedSystemType::Regulated &&
                   table->rowCount() == kMassBreakdownRows;
     for (int row = 0; row < table->rowCount(); ++row)
         filled = filled && std::isfinite(kgValue(table->item(row, 1)->text())) &&

@@ -1,9 +1,14 @@
 #pragma once
 
 // A main window on its own database for the Flowfield Studio page's tests: the page's boxes are
-// answered by the test, and a solve can be waited for with a bound.
+// answered by the test, a finished run can be made as the worker makes it, and a solve can be
+// waited for with a bound.
 
 #include "tests/pages/page_window_fixture.h"
+#include "flowfield/euler/euler_settings.h"
+#include "flowfield/euler/euler_solver.h"
+#include "flowfield/mesh/flowfield_mesh.h"
+#include "flowfield/transient/flowfield_solve_worker.h"
 #include "pages/flowfield/flowfield_pages.h"
 
 #include <QApplication>
@@ -35,6 +40,21 @@ protected:
         window->applyDefaultProjectSettings();
         window->solveCase();
         QApplication::processEvents();
+    }
+
+    // A finished steady run of the solved engine on `meshSettings`, `iterations` steps long, as the
+    // worker hands it back.
+    FlowfieldSolveOutput steadyRunOutput(const FlowfieldMeshSettings& meshSettings, int iterations)
+    {
+        FlowfieldPages& f = page();
+        FlowfieldSolveOutput out;
+        out.meshSettings = meshSettings;
+        out.mesh = generateAxisymmetricMesh(window->solvedProject, window->lastResult, f.profile, out.meshSettings);
+        out.solverSettings = eulerSettingsFromQuasi1D(f.solution);
+        out.solverSettings.maxIterations = iterations;
+        out.result = solveEuler(out.mesh, f.solution, out.solverSettings);
+        out.solveKey = window->lastSolveKey;
+        return out;
     }
 
     bool waitForSolve(int timeoutMs)

@@ -50,15 +50,8 @@ protected:
     FlowfieldSolveOutput outputOn(const FlowfieldMeshSettings& meshSettings,
                                   const std::function<void(EulerSolverResult&)>& shape = [](EulerSolverResult&) {})
     {
-        FlowfieldPages& f = page();
-        FlowfieldSolveOutput out;
-        out.meshSettings = meshSettings;
-        out.mesh = generateAxisymmetricMesh(window->solvedProject, window->lastResult, f.profile, out.meshSettings);
-        out.solverSettings = eulerSettingsFromQuasi1D(f.solution);
-        out.solverSettings.maxIterations = 5;
-        out.result = solveEuler(out.mesh, f.solution, out.solverSettings);
+        FlowfieldSolveOutput out = steadyRunOutput(meshSettings, 5);
         shape(out.result);
-        out.solveKey = window->lastSolveKey;
         return out;
     }
 };
