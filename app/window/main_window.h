@@ -587,6 +587,9 @@ public:
     // A capture's project in place of the window's, set up by `setUp` on it, with nothing of the
     // project before it on the pages (pages/solid/main_window_page_capture.cpp).
     void startCaptureProject(const std::function<void(ProjectData&)>& setUp);
+    // The project's motor solved as its page's Solve does; where the motor's memory ran out the
+    // capture ends in its memory form, as its result pictures a solve that never ran.
+    void solveMotorForCapture();
     bool captureFlightPages(const QString& folder, const QString& prefix);
     void showStudioAdvancedSetup();
     QString motorFileFlightStatus() const;

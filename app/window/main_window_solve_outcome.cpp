@@ -12,7 +12,8 @@ SolveOutcome MainWindow::engineSolveOutcome(quint64 solvesBefore) const
     const bool stored = solveCount > solvesBefore;
     // The pages are read into the project as a Solve starts: a result of other inputs is not fresh.
     outcome.fresh = stored && hasResult && !resultsStale && solveKeyText(solvedProject) == solveKeyText(project);
-    outcome.outOfMemory = !stored && lastSolveOutOfMemory;
+    // A liquid solve that ran out stores nothing; a motor solve stores a result that says so.
+    outcome.outOfMemory = stored ? lastResult.outOfMemory : lastSolveOutOfMemory;
     return outcome;
 }
 

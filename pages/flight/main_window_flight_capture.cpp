@@ -69,10 +69,7 @@ void selectComboData(QComboBox* combo, const QString& data)
 void captureSolve(MainWindow& w)
 {
     w.readProjectFromUi();
-    if (w.project.engineType == EngineType::Solid)
-        w.solveSolidCase();
-    else
-        w.solveHybridCase();
+    w.solveMotorForCapture();
 }
 
 void captureTwoStageFlight(MainWindow& w, CaptureRun& run, const MotorFileData& sustainerMotor)

@@ -31,10 +31,7 @@ void deliverPostedEvents()
 void solveAsThePageDoes(MainWindow& w)
 {
     w.readProjectFromUi();
-    if (w.project.engineType == EngineType::Solid)
-        w.solveSolidCase();
-    else
-        w.solveHybridCase();
+    w.solveMotorForCapture();
 }
 
 bool found(const MotorFileData& file)

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
+#include <new>
+
 namespace thlm {
 
 void MainWindow::startCaptureProject(const std::function<void(ProjectData&)>& setUp)
@@ -30,6 +32,16 @@ void MainWindow::startCaptureProject(const std::function<void(ProjectData&)>& se
     if (headerStatusLabel)
         headerStatusLabel->clear();
     setStatus(QString());
+}
+
+void MainWindow::solveMotorForCapture()
+{
+    if (project.engineType == EngineType::Solid)
+        solveSolidCase();
+    else
+        solveHybridCase();
+    if (lastResult.outOfMemory)
+        throw std::bad_alloc();
 }
 
 void PageCapture::count(bool passed, const QString& what)

@@ -83,7 +83,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
 
     // Solve and results.
     readProjectFromUi();
-    solveSolidCase();
+    solveMotorForCapture();
     c.shot(QStringLiteral("Review"), -1, QStringLiteral("solid_4_review.png"));
     c.shot(QStringLiteral("Home"), -1, QStringLiteral("solid_0_home.png"));
     showCfdPage(QStringLiteral("Nozzle and plume"));
@@ -157,7 +157,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
     showGrain(star);
     c.shot(QStringLiteral("Define"), 3, QStringLiteral("solid_9_grain_star.png"));
     readProjectFromUi();
-    solveSolidCase();
+    solveMotorForCapture();
     const bool starSolved = lastResult.summary.convergence.converged;
     c.shot(QStringLiteral("Review"), -1, QStringLiteral("solid_10_review_star.png"));
     files.clear();
@@ -177,7 +177,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
     sp.solidGrainTable->setCurrentCell(0, 0);
     c.shot(QStringLiteral("Define"), 3, QStringLiteral("solid_11_grain_cslot.png"));
     readProjectFromUi();
-    solveSolidCase();
+    solveMotorForCapture();
     c.count(lastResult.summary.convergence.converged, QStringLiteral("the C-slot motor solved"));
     c.shot(QStringLiteral("Review"), -1, QStringLiteral("solid_12_review_cslot.png"));
 
@@ -190,7 +190,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
     sp.solidGrainTable->setCurrentCell(0, 0);
     c.shot(QStringLiteral("Define"), 3, QStringLiteral("solid_13_grain_custom.png"));
     readProjectFromUi();
-    solveSolidCase();
+    solveMotorForCapture();
     c.count(lastResult.summary.convergence.converged, QStringLiteral("the custom-port motor solved"));
     c.shot(QStringLiteral("Review"), -1, QStringLiteral("solid_14_review_custom.png"));
 
@@ -217,7 +217,7 @@ bool MainWindow::captureSolidPages(const QString& folderPath)
     project.solid = exampleSolidMotorInputs();
     applySolidToUi();
     readProjectFromUi();
-    solveSolidCase();
+    solveMotorForCapture();
     c.count(starSolved, QStringLiteral("the star motor solved"));
     project.solid.hardwareMassKg = 0.45;
     applySolidToUi();

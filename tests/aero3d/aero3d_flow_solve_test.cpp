@@ -335,10 +335,7 @@ TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
 // solve that went on to report forces. In a process of its own, whose limits it may lower.
 TEST(Aero3dFlowSolveDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         const Mesh& mesh = leastMesh();

@@ -16,10 +16,7 @@ using namespace thlm;
 // its stack from one refused for another reason. In a process of its own, whose limits it lowers.
 TEST(ThreadStackRoomDeathTest, AStackFitsUnlessALimitLeavesNoRoomForIt)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         if (!threadStackFitsNow())

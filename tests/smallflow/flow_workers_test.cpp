@@ -36,10 +36,7 @@ int startParked(FlowWorkers& workers, int count)
 // back the same workers start and nothing is said. In a process of its own, whose limits it lowers.
 TEST(FlowWorkersDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         for (const test::MemoryLimit& limit : test::kMemoryLimits) {

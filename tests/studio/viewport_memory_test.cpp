@@ -27,10 +27,11 @@ using test::requireUnderLimit;
 // fits the room left; the frame's pixels, depth and part codes, some 12 MB, do not.
 TEST(StudioViewportMemoryDeathTest, AFrameThatCannotBeHadLeavesTheBackground)
 {
-    THLM_SKIP_UNDER_ADDRESS_SANITIZER();
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         test::allocateAsUnderALimit();
+        test::keepOnePaintingThread();
         Document doc;
         doc.reset(fixtures::exampleProject());
         const auto mesh = std::make_shared<const SceneMesh>(buildSceneMesh(doc.build, doc.vehicle(), {}));

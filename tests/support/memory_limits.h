@@ -7,6 +7,8 @@
 #include "platform/address_space_limit.h"
 
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +78,20 @@ inline void allocateAsUnderALimit()
     ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
+// Qt's raster engine hands the rows of a large fill to the global thread pool and waits for them.
+// A pool thread the system cannot start under a limit takes its rows with it and the wait never
+// ends (the program ends its run there, a death test's child has no such handler). The child that
+// draws under a limit keeps one pool thread, started here with room, for the whole run.
+inline void keepOnePaintingThread()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    QSemaphore started;
+    pool->start([&started] { started.release(); });
+    started.acquire();
+}
+
 // Ends the child, saying under which limit (the line `held` names) what did not hold, unless
 // `passed`.
 inline void requireUnderLimit(bool passed, const char* held, const char* what)
@@ -87,13 +103,3 @@ inline void requireUnderLimit(bool passed, const char* held, const char* what)
 }
 
 } // namespace thlm::test
-
-// AddressSanitizer reserves terabytes of shadow address space at start, which no address-space or
-// data limit leaves room for: a test that lowers one is skipped in such a build.
-#if defined(__SANITIZE_ADDRESS__)
-#define THLM_SKIP_UNDER_ADDRESS_SANITIZER() \
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no " \
-                    "address-space or data limit leaves room for"
-#else
-#define THLM_SKIP_UNDER_ADDRESS_SANITIZER() static_cast<void>(0)
-#endif

@@ -151,10 +151,7 @@ TEST(Aero3dFlightVideo, RefusalsInTheirOrder)
 // limits it lowers once the video libraries are loaded.
 TEST(Aero3dFlightVideoDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     if (!flowfieldMp4EncoderAvailable())
         GTEST_SKIP() << "no video encoder here";
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -89,12 +89,13 @@ const HelperCase kCases[] = {
 // In a process of its own, whose limits it may lower.
 TEST(PictureHelpersMemoryDeathTest, APieceThatCannotBeHadIsDrawnByTheEngine)
 {
-    THLM_SKIP_UNDER_ADDRESS_SANITIZER();
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         test::allocateAsUnderALimit();
+        test::keepOnePaintingThread();
         for (const HelperCase& c : kCases) {
-            // The engine's drawing first, with room: it also starts the threads the engine fills with.
+            // The engine's drawing first, with room.
             const QImage engine = drawn(c.canvas, c.engine);
             // With room the helper lays its own picture, which parts from the engine's by rounding only.
             requireUnderLimit(worstAlphaDifference(drawn(c.canvas, c.draw), engine) <= 4, "no limit", c.what);

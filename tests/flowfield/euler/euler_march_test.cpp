@@ -234,10 +234,7 @@ TEST(EulerMarch, DefaultEngineCfRisesTowardsTheIdealValue)
 // whose limits it lowers.
 TEST(EulerMarchDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         const ConicalCase& c = coarseConical();

@@ -32,10 +32,7 @@ void require(bool ok, const char* limit, const char* what, const QString& status
 // refused for another reason is not memory. In a process of its own, whose limits it may lower.
 TEST(EulerMemoryDeathTest, AMeshOrMarchThatMemoryRanOutForSaysSo)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
-                    "address-space or data limit leaves room for";
-#endif
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         const test::ConicalCase c = test::conicalCase(4.0, 1.25, 400, 300);

@@ -54,10 +54,11 @@ TEST(FlowfieldViewMemory, APictureQtCannotMakeIsMemoryThatRanOut)
 // whose limits it may lower.
 TEST(FlowfieldViewMemoryDeathTest, AFieldRasterThatCannotBeHadIsLeftOutAndSaidAsMemory)
 {
-    THLM_SKIP_UNDER_ADDRESS_SANITIZER();
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
         test::allocateAsUnderALimit();
+        test::keepOnePaintingThread();
         QTemporaryDir dir;
         requireUnderLimit(dir.isValid(), "no limit", "no temporary folder");
         // A first view with its raster: the fonts and glyphs every picture draws are had with room.
