@@ -38,7 +38,8 @@
 # "PASS mem/after": [PASS] lines that themselves say the memory ran out, and [PASS] lines printed
 # after the run first said so. "foreign": the first line of standard error that another library or
 # runtime wrote (the OpenMP and OpenCL runtimes, Fontconfig, the encoders, the C++ runtime, Qt's
-# own warnings, a sanitizer), with the count of such lines.
+# own warnings, a sanitizer), with the count of such lines. "flowfield capture": the inlet mass
+# flow of the result file a Flowfield Studio capture wrote, which tells the engine it pictured.
 set -u
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -213,9 +214,20 @@ run_one() {
   foreign_first=${foreign_first//$home/<home>}
   local foreign="none"
   [ "$foreign_count" -gt 0 ] && foreign="$foreign_count: ${foreign_first:0:80}"
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${limit_kind:-none} ${limit_kib}" \
+  # The engine a Flowfield Studio capture wrote its pictures for, read from its result file: the
+  # default engine's inlet takes about 4.9 kg/s, where a motor's left over from an earlier step
+  # takes a few hundred grams.
+  local flowfield="-"
+  local capture
+  capture=$(find "$home/out" -name flowfield_capture_result.json 2>/dev/null | head -n 1)
+  if [ -n "$capture" ]; then
+    flowfield="inlet $(grep -oE '"inlet_mass_flow_kg_s": *[-0-9.eE+]+' "$capture" | grep -oE '[-0-9.eE+]+$') kg/s"
+  elif [ -n "$(find "$home/out" -name 'flowfield_*' 2>/dev/null | head -n 1)" ]; then
+    flowfield="pictures, no result file"
+  fi
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${limit_kind:-none} ${limit_kib}" \
     "$(cat "$out/$tag.rc")" "$((ended - started))/$run_bound" "$signals" "$left_tmp" "$left_work" "$left_out" \
-    "$pass_memory/$pass_after" "$foreign" "$last_out" "$last_err" "$tag" >"$out/$tag.row"
+    "$pass_memory/$pass_after" "$foreign" "$last_out" "$last_err" "$flowfield" "$tag" >"$out/$tag.row"
   rm -rf "$home"
 }
 
@@ -249,13 +261,13 @@ done <"$list"
 wait
 
 header=(mode limit exit "s/bound" signals tmp work out "PASS mem/after" foreign "last line of standard output"
-  "last line of standard error")
+  "last line of standard error" "flowfield capture")
 {
   (IFS=$'\t'; echo "${header[*]}")
   while IFS='|' read -r name _ _; do
     tag=${name//[^A-Za-z0-9#@-]/_}
     tag=${tag#--}
-    cut -f1-12 "$out/$tag.row"
+    cut -f1-13 "$out/$tag.row"
   done <"$list"
 } >"$out/table.tsv"
 # The same table in Markdown, for a note: pipes in the texts escaped, empty cells left empty.
