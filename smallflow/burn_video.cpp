@@ -524,8 +524,7 @@ BurnVideoResult exportBurnVideoWithLimits(const ProjectData& project, const Engi
         in.sinceFirstPointS = in.record->timeS - curve.timeS.front();
         in.massFlow = at(curve.massFlowKgS, in.record->instant);
         in.dots = &dots;
-        const QImage drawn = drawBurnVideoFrame(scene, in);
-        const QImage image = drawn.isNull() ? QImage() : drawn.convertToFormat(QImage::Format_RGB32);
+        const QImage image = drawBurnVideoFrame(scene, in).convertToFormat(QImage::Format_RGB32);
         // A frame whose picture could not have its memory is memory that ran out, not a frame the disk refused.
         if (image.isNull()) {
             out.outOfMemory = true;

@@ -108,7 +108,7 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
                     renderFlightFrame(run, steady ? 0 : i, size, eased, settings.overlay, settings.siUnits, settings.noseUp,
                                       buffers);
                 // Opaque pictures: without the alpha channel the file is a quarter smaller and faster to write.
-                const QImage opaque = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+                const QImage opaque = image.convertToFormat(QImage::Format_RGB32);  // null stays null
                 if (opaque.isNull())
                     pictureOutOfMemory.store(true);
                 else

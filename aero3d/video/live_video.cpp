@@ -93,7 +93,7 @@ void LiveVideo::add(int index, const FlightFrame& frame)
     // The live video keeps no picture: that is what lets a large mesh have a video.
     run_.frames.back().scene.reset();
     const QString path = frameFilePath(folder_, written_);
-    const QImage opaque = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+    const QImage opaque = image.convertToFormat(QImage::Format_RGB32);  // null stays null
     if (opaque.isNull())
         error_ = pictureMemorySentence(QStringLiteral("A frame"));
     else if (savePictureFile(opaque, path, "PNG"))

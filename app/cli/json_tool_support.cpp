@@ -1,5 +1,6 @@
 #include "app/cli/json_tool_support.h"
 
+#include "app/modekit/memory_outcome.h"
 #include "engine/engine_solve.h"
 #include "engine/liquid_input_checks.h"
 #include "project/project_data.h"
@@ -85,11 +86,8 @@ std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project
     if (std::optional<EngineSolveResult> refused = liquidInputErrorRefusal(project, customPropellants))
         return refused;
     try {
-        EngineSolveResult result = solveEngine(project, customPropellants, nullptr);
         // A motor solve tells memory that ran out in its result, not by throwing.
-        if (result.outOfMemory)
-            throw std::bad_alloc();
-        return result;
+        return unlessOutOfMemory(solveEngine(project, customPropellants, nullptr));
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the tool's failure, said as such, not the input's refusal
     } catch (const std::exception& e) {

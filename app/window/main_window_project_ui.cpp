@@ -7,24 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 namespace thlm {
 
 namespace {
-
-// Sets a flag for the life of a scope and puts back what it was, also when the scope ends by an
-// exception.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = was_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
 
 constexpr const char* kInvalidFieldStyle = "border: 1.5px solid #bf1b1b; background: #fff5f5; border-radius: 5px;";
 
@@ -35,7 +22,7 @@ void MainWindow::applyProjectToUi()
     // Before buildUi there is nothing to write into.
     if (!pagesBuilt)
         return;
-    FlagScope applying(applyingProjectToUi);
+    const QScopedValueRollback applying(applyingProjectToUi, true);
     applyProgramPage();
     applyEnginePage();
     applyPropellantsPage();
@@ -72,7 +59,7 @@ void MainWindow::applyResultDependentTexts()
     if (!pagesBuilt)
         return;
     // The pages are written from the project, not read into it: the fields already show it.
-    FlagScope applying(applyingProjectToUi);
+    const QScopedValueRollback applying(applyingProjectToUi, true);
     applyHomeSummary();
     updatePressurizationUi();
     updateMassBudgetUi();

@@ -4,7 +4,6 @@
 // flow and the 3-D flows of the vehicle (main_window_flight_capture3d.cpp).
 #include "app/window/main_window.h"
 
-#include "platform/drawing_picture.h"
 #include "ui/page_building.h"
 #include "engine/apogee_design.h"
 #include "export/reports/hybrid_report.h"
@@ -23,7 +22,6 @@
 #include "vehicle/build_drawing.h"
 #include "vehicle/vehicle_build.h"
 #include "vehicle/vehicle_layout.h"
-#include "platform/picture_file.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -136,13 +134,10 @@ void captureFlightTab(MainWindow& w, CaptureRun& run, const QString& name, const
             if (flightTabs->tabText(i) == tabText)
                 flightTabs->setCurrentIndex(i);
     deliverPostedEvents();
-    const QString file = run.prefix + name + QStringLiteral(".png");
-    run.saved(savePictureFile(neededPicture(widgetPicture(w)), run.folder.filePath(file)), file);
+    run.save(widgetPicture(w), name + QStringLiteral(".png"));
     if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
-        if (QWidget* inner = area->widget()) {
-            const QString full = run.prefix + name + QStringLiteral("_full.png");
-            run.saved(savePictureFile(neededPicture(widgetPicture(*inner)), run.folder.filePath(full)), full);
-        }
+        if (QWidget* inner = area->widget())
+            run.save(widgetPicture(*inner), name + QStringLiteral("_full.png"));
     }
 }
 

@@ -51,10 +51,8 @@ MotorFileData captureCatalogueDialog(MainWindow& w, CaptureRun& run, const QStri
     if (dialog.layout())
         dialog.layout()->activate();
     deliverPostedEvents();
-    if (!file.isEmpty()) {
-        const QString name = run.prefix + file;
-        run.saved(savePictureFile(neededPicture(widgetPicture(dialog)), run.folder.filePath(name)), name);
-    }
+    if (!file.isEmpty())
+        run.save(widgetPicture(dialog), file);
     if (dialog.canChoose())
         dialog.choose();
     return dialog.chosenFile;
@@ -126,15 +124,12 @@ bool MainWindow::captureCommercialMotorPages(const QString& outputDir, const QSt
             if (flightTabs->tabText(i) == QLatin1String("Flight results"))
                 flightTabs->setCurrentIndex(i);
     deliverPostedEvents();
-    const QString picture = prefix + QStringLiteral("_flight_commercial_motor.png");
-    run.saved(savePictureFile(neededPicture(widgetPicture(*this)), run.folder.filePath(picture)), picture);
+    run.save(widgetPicture(*this), QStringLiteral("_flight_commercial_motor.png"));
     run.noteFlight(QStringLiteral("_flight_commercial_motor.png"), lastResult.flight);
     run.check(lastResult.flight.solved, QStringLiteral("the minimal rocket flown on the C6-5"));
     if (auto* area = flightTabs ? qobject_cast<QScrollArea*>(flightTabs->currentWidget()) : nullptr) {
-        if (area->widget()) {
-            const QString full = prefix + QStringLiteral("_flight_commercial_motor_full.png");
-            run.saved(savePictureFile(neededPicture(widgetPicture(*area->widget())), run.folder.filePath(full)), full);
-        }
+        if (area->widget())
+            run.save(widgetPicture(*area->widget()), QStringLiteral("_flight_commercial_motor_full.png"));
     }
 
     project = saved;
