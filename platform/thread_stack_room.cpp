@@ -2,6 +2,8 @@
 
 #include "platform/address_space_limit.h"
 
+#include <filesystem>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +20,14 @@ bool threadStackFitsNow()
         return false;
     ::munmap(probe, bytes);
     return true;
+}
+
+bool threadCouldNotStart(const std::system_error& failure)
+{
+    if (dynamic_cast<const std::filesystem::filesystem_error*>(&failure))
+        return false;
+    const std::error_code& code = failure.code();
+    return code == std::errc::resource_unavailable_try_again || code == std::errc::not_enough_memory;
 }
 
 } // namespace thlm

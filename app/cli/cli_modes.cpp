@@ -33,6 +33,7 @@
 #include "app/selftests/window/shell_selftest_modes.h"
 #include "app/selftests/window/ui_capture_mode.h"
 #include "app/selftests/window/vehicle_first_selftest.h"
+#include "platform/thread_stack_room.h"
 
 #include <QHash>
 
@@ -42,6 +43,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 namespace {
@@ -263,6 +265,11 @@ int runCliMode(const CliMode& mode, const CliContext& context)
         return withOutputChecked(mode.option, withClosedBoxesFailed(mode, mode.run(modeContext)));
     } catch (const std::bad_alloc&) {
         return withOutputChecked(mode.option, reportEscapedFailure(mode, context.arguments, true, QString()));
+    } catch (const std::system_error& e) {
+        // A thread the system would not start is memory that ran out, as the modes say it.
+        if (threadCouldNotStart(e))
+            return withOutputChecked(mode.option, reportEscapedFailure(mode, context.arguments, true, QString()));
+        failure = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {

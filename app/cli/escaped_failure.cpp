@@ -3,6 +3,7 @@
 #include "app/cli/cli_modes.h"
 #include "app/cli/json_tool_support.h"
 #include "platform/held_scratch.h"
+#include "platform/thread_stack_room.h"
 
 #include <QtGlobal>
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <system_error>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -294,6 +296,9 @@ void onExitBeforeTheProgramStarted()
             std::rethrow_exception(escaped);
         } catch (const std::bad_alloc&) {
             what = nullptr;
+        } catch (const std::system_error& e) {
+            // A thread the system would not start, escaped from a worker, is memory that ran out.
+            what = threadCouldNotStart(e) ? nullptr : e.what();
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {
@@ -343,8 +348,9 @@ int reportEscapedFailure(const CliMode& mode, const QStringList& arguments, bool
         const QByteArray text = what.toUtf8();
         std::fflush(stdout);
         return writeFailure(failure, outOfMemory ? nullptr : text.constData(), size_t(text.size()));
-    } catch (...) {
-        // Too little memory is left even for the texts: the armed run's own pieces say it.
+    } catch (const std::bad_alloc&) {
+        // Too little memory is left even for the texts (nothing else here throws): the armed run's
+        // own pieces say it.
     }
     std::fflush(stdout);
     return writeFailure(option.isEmpty() ? lastResort() : failure, nullptr, 0);

@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -25,6 +26,8 @@ GridConvergenceStudy solveGridConvergenceLevel(const ProjectData& project,
         engine = Solver().solve(project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out ends the study as such
+    } catch (const std::system_error&) {
+        throw;  // and so does a thread the system would not start
     } catch (const std::exception&) {
         // No engine: every level's mesh and solve refuse, which the flags and the report show.
     }

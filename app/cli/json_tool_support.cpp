@@ -14,6 +14,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 namespace {
@@ -90,6 +91,8 @@ std::optional<EngineSolveResult> solveEngineReporting(const ProjectData& project
         return unlessOutOfMemory(solveEngine(project, customPropellants, nullptr));
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the tool's failure, said as such, not the input's refusal
+    } catch (const std::system_error&) {
+        throw;  // and so is a worker thread the system would not start (a port grid's)
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -46,6 +47,8 @@ int runSmokeTestMode(const CliContext& context)
         // Memory that ran out is the run's failure: nothing is stored or written from a result
         // that was never computed, so the earlier files stay.
         throw;
+    } catch (const std::system_error&) {
+        throw;  // a thread the system would not start is memory that ran out too
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }

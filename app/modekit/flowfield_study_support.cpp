@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 namespace {
@@ -152,6 +153,8 @@ EngineSolveResult pinnedChamberSolve(const ProjectData& project)
         r = Solver().solve(project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out ends the mode as such, not as a refused input
+    } catch (const std::system_error&) {
+        throw;  // and so does a thread the system would not start
     } catch (const std::exception& e) {
         printText(QStringLiteral("  engine solve failed: %1\n").arg(QString::fromUtf8(e.what())));
     }
@@ -195,6 +198,8 @@ FlowfieldStudyCase solveFlowfieldStudyCase(const ProjectData& project)
         c.result = Solver().solve(project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out ends the mode as such, not as a refused input
+    } catch (const std::system_error&) {
+        throw;  // and so does a thread the system would not start
     } catch (const std::exception& e) {
         // The liquid solve refuses non-physical inputs by throwing; the study then has no field and
         // every mesh built from it reports itself invalid.

@@ -223,7 +223,8 @@ public:
     // path returned (empty for Cancel) in place of the dialog; the DXF options hook gets the dialog
     // in place of exec() and gives its result; the coupled-solve hook is called once per iteration
     // with the convergence dialog, before its events are processed; the liquid-solve hook is called
-    // as a liquid solve starts, where what it throws is the solver's failure.
+    // as a liquid solve starts (the Solve command's, and each study point's), where what it throws
+    // is the solver's failure.
     std::function<QString(const QString&, const QString&, const QString&)> exportFileDialogHook;
     std::function<QString(const QString&, const QString&)> exportFolderDialogHook;
     std::function<int(QDialog&)> dxfOptionsDialogHook;

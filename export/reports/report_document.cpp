@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <new>
 
 namespace thlm {
 
@@ -19,14 +20,14 @@ ReportDocument::ReportDocument() = default;
 ReportDocument::~ReportDocument()
 {
     // A report left by an exception (memory that ran out mid-page) still has its painter on the
-    // writer. Ending the painter writes the rest of the PDF, which can fail the same way, and a
-    // failure thrown out of a destructor ends the process. The scratch file is never put in place
-    // either way, so the earlier report stays.
+    // writer. Ending the painter writes the rest of the PDF, which can fail the same way (Qt throws
+    // nothing else, and starts no thread for it), and a failure thrown out of a destructor ends the
+    // process. The scratch file is never put in place either way, so the earlier report stays.
     if (!painter || !painter->isActive())
         return;
     try {
         painter->end();
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         // Half-ended, the painter and its writer can be neither ended nor destroyed safely: they are
         // let go, and the failure goes on to the report's caller.
         (void)painter.release();

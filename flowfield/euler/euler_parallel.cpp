@@ -84,6 +84,15 @@ void EulerSpawnFanOut::parallelForCells(int n, ChunkBody body)
     try {
         for (int k = 1; k < c; ++k)
             started.emplace_back([&body, n, k, c] { body(k, eulerChunkBegin(n, k, c), eulerChunkBegin(n, k + 1, c)); });
+    } catch (const std::system_error&) {
+        // As the worker group tells it: asked while the started threads still hold their stacks.
+        const bool stackRefused = !threadStackFitsNow();
+        for (std::thread& t : started)
+            t.join();
+        if (stackRefused)
+            throw std::system_error(std::make_error_code(std::errc::not_enough_memory),
+                                    "a worker thread was refused its stack");
+        throw;
     } catch (...) {
         for (std::thread& t : started)
             t.join();

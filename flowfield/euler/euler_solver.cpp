@@ -77,10 +77,16 @@ EulerSolverResult runSolve(EulerSolveContext& ctx)
                           .arg(mesh.cells.size()),
                  true);
     } catch (const std::system_error& e) {
-        failWith(ctx, QStringLiteral("A CPU worker thread could not be started during the march (%1); the solve was "
-                                     "stopped and its field discarded. Use the Serial CPU backend, or retry when the "
-                                     "system has threads to spare.")
-                          .arg(QString::fromLocal8Bit(e.what())));
+        if (e.code() == std::errc::not_enough_memory)
+            failWith(ctx, QStringLiteral("A CPU worker thread could not be started during the march: the memory this "
+                                         "process may use ran out; the solve was stopped and its field discarded. Use "
+                                         "the Serial CPU backend, or reduce the cell count."),
+                     true);
+        else
+            failWith(ctx, QStringLiteral("A CPU worker thread could not be started during the march (%1); the solve "
+                                         "was stopped and its field discarded. Use the Serial CPU backend, or retry "
+                                         "when the system has threads to spare.")
+                              .arg(QString::fromLocal8Bit(e.what())));
     }
     return std::move(ctx.result);
 }

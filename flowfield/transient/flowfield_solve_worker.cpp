@@ -2,11 +2,13 @@
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"
+#include "platform/thread_stack_room.h"
 
 #include <QElapsedTimer>
 
 #include <exception>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace thlm {
@@ -171,17 +173,28 @@ void FlowfieldSolveWorker::solve()
         output.result.profile.meshGenerationMs = meshMs;
         output.result.profile.cellCount = static_cast<int>(output.mesh.cells.size());
     };
+    // What escapes the run (the mesh, the solves and the progress samples allocate; a march's
+    // thread may not start) fails it; memory that ran out, or a thread the system would not start,
+    // says so in the result's memory flag, which the window and the modes end on.
+    const auto fail = [&output](const QString& status, bool outOfMemory) {
+        output.result = EulerSolverResult{};
+        output.result.valid = false;
+        output.result.outOfMemory = outOfMemory;
+        output.result.status = status;
+    };
+    const auto failedWith = [](const std::exception& e) {
+        return QStringLiteral("Flowfield solve failed: %1").arg(QString::fromLocal8Bit(e.what()));
+    };
     try {
         run();
+    } catch (const std::bad_alloc& e) {
+        fail(failedWith(e), true);
+    } catch (const std::system_error& e) {
+        fail(failedWith(e), threadCouldNotStart(e));
     } catch (const std::exception& e) {
-        output.result = EulerSolverResult{};
-        output.result.valid = false;
-        output.result.outOfMemory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-        output.result.status = QStringLiteral("Flowfield solve failed: %1").arg(QString::fromLocal8Bit(e.what()));
+        fail(failedWith(e), false);
     } catch (...) {
-        output.result = EulerSolverResult{};
-        output.result.valid = false;
-        output.result.status = QStringLiteral("Flowfield solve failed with an unknown error.");
+        fail(QStringLiteral("Flowfield solve failed with an unknown error."), false);
     }
     // A queued connection copies the output into its event once; nothing here copies it again.
     emit finished(output);

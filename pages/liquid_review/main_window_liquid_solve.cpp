@@ -15,6 +15,7 @@
 #include "pages/liquid_review/studies_page.h"
 #include "pages/liquid_review/review_texts.h"
 #include "pages/liquid_review/sweep_study.h"
+#include "platform/thread_stack_room.h"
 #include "project/solve_key.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace thlm {
 
@@ -127,6 +129,20 @@ void MainWindow::solveCase()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     std::unique_ptr<QDialog> dialog;
+    // The previous result stays on the pages; a driver must not take it for this solve's, nor one
+    // whose memory ran out for one the inputs refused.
+    const auto failed = [&](const std::exception& error, bool outOfMemory) {
+        lastSolveOutOfMemory = outOfMemory;
+        dialog.reset();
+        header(QStringLiteral("Solve could not complete at "));
+        setPill(QStringLiteral("Solve incomplete"), 'r');
+        restoreButton();
+        // The cursor was restored already when the coupled solve itself returned.
+        if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        setStatus(QStringLiteral("Solve could not be completed. Review inputs and try again. Details: %1")
+                      .arg(QString::fromUtf8(error.what())));
+    };
     try {
         if (liquidSolveHook)
             liquidSolveHook();
@@ -258,18 +274,12 @@ void MainWindow::solveCase()
             QApplication::restoreOverrideCursor();
             setStatus(firstPassSolvedStatus(result));
         }
+    } catch (const std::bad_alloc& error) {
+        failed(error, true);
+    } catch (const std::system_error& error) {
+        failed(error, threadCouldNotStart(error));  // a thread the system would not start is memory too
     } catch (const std::exception& error) {
-        // The previous result stays on the pages; a driver must not take it for this solve's.
-        lastSolveOutOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-        dialog.reset();
-        header(QStringLiteral("Solve could not complete at "));
-        setPill(QStringLiteral("Solve incomplete"), 'r');
-        restoreButton();
-        // The cursor was restored already when the coupled solve itself returned.
-        if (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        setStatus(QStringLiteral("Solve could not be completed. Review inputs and try again. Details: %1")
-                      .arg(QString::fromUtf8(error.what())));
+        failed(error, false);
     }
     updateStateRow();
 }

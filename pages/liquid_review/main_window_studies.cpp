@@ -11,6 +11,7 @@
 #include "pages/liquid_review/liquid_review_pages.h"
 #include "pages/liquid_review/studies_page.h"
 #include "pages/liquid_review/sweep_study.h"
+#include "platform/thread_stack_room.h"
 #include "project/solve_result.h"
 
 #include <QAbstractButton>
@@ -24,8 +25,11 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace thlm {
 
@@ -41,8 +45,11 @@ QString checkedProperty(const QList<QPushButton*>& buttons, const char* name, co
 
 // Solves one study point on a copy of the project. A point whose inputs the input checks refuse
 // (a swept expansion ratio of 1 or less, an O/F of 0) is not solved, and a refusal comes back as
-// its sentence, like a thrown error; `error` stays empty for a usable result.
-EngineSolveResult solveStudyPoint(const ProjectData& point, const std::vector<CustomPropellant>& custom, QString& error)
+// its sentence, like a thrown error; `error` stays empty for a usable result. Memory that ran out,
+// or a thread the system would not start, is no failure of the point: it goes on to the study,
+// which stops there. `hook` is the window's liquid-solve stand-in, called as the solve starts.
+EngineSolveResult solveStudyPoint(const ProjectData& point, const std::vector<CustomPropellant>& custom, QString& error,
+                                  const std::function<void()>& hook)
 {
     if (const std::optional<EngineSolveResult> refused = liquidInputErrorRefusal(point, &custom)) {
         error = solveRefusalText(*refused);
@@ -50,15 +57,32 @@ EngineSolveResult solveStudyPoint(const ProjectData& point, const std::vector<Cu
     }
     error.clear();
     try {
+        if (hook)
+            hook();
         EngineSolveResult result = Solver().solve(point, &custom);
         error = solveRefusalText(result);
         return result;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::system_error& e) {
+        if (threadCouldNotStart(e))
+            throw;
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     } catch (...) {
         error = QStringLiteral("unknown error");
     }
     return EngineSolveResult();
+}
+
+// What a study says where a point's memory ran out: that it stopped, and why.
+QString studyMemorySentence(const QString& study, int point, int points)
+{
+    return QStringLiteral("%1 stopped at point %2 of %3: the memory this process may use ran out.")
+        .arg(study)
+        .arg(point)
+        .arg(points);
 }
 
 // The Y range fallbacks: the default range of the chosen Y axis, in its display units.
@@ -147,38 +171,62 @@ void MainWindow::runMixtureSweep()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     int solved = 0, failed = 0;
-    for (int i = 0; i < int(xs.size()); ++i) {
-        ProjectData point = project;
-        setSweepPointValue(point, key, xs[i]);
-        table->insertRow(i);
-        auto* first = new QTableWidgetItem(sweepAxisValueText(key, xs[i]));
-        first->setTextAlignment(Qt::AlignCenter);
-        table->setItem(i, 0, first);
-        QString error;
-        const EngineSolveResult result = solveStudyPoint(point, storedCustomPropellants, error);
-        if (error.isEmpty()) {
-            const QStringList cells = sweepRowTexts(result);
-            for (int c = 0; c < int(cells.size()); ++c) {
-                auto* item = new QTableWidgetItem(cells[c]);
-                item->setTextAlignment(Qt::AlignCenter);
-                // The computed number stays with the cell for the exports of the table's numbers.
-                if (sweepCellSeparated(result, c + 1)) {
-                    item->setText(separatedFlowText());
-                    item->setData(kSweepComputedRole, cells[c]);
-                    item->setToolTip(QStringLiteral("Computed %1, not a result: the flow separates in the nozzle.")
-                                         .arg(cells[c]));
-                }
-                table->setItem(i, c + 1, item);
-            }
-            ++solved;
-        } else {
-            auto* item = new QTableWidgetItem(sweepFailureText(error));
-            item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            item->setForeground(QBrush(QColor(138, 28, 28)));
-            table->setItem(i, 1, item);
-            table->setSpan(i, 1, 1, table->columnCount() - 1);
-            ++failed;
+    int i = 0;
+    // A point whose memory ran out is no row: the rows solved before it stay, with the status
+    // line saying where the sweep stopped and why.
+    const auto ranOut = [&] {
+        table->removeRow(i);
+        QApplication::restoreOverrideCursor();
+        if (solved > 0) {
+            updateSweepChart();
+        } else if (p.sweepChart) {
+            p.sweepChart->clearAll();
+            p.sweepChart->setTitle(QStringLiteral("The sweep stopped before its first point"));
         }
+        setStatus(studyMemorySentence(QStringLiteral("The sweep"), i + 1, int(xs.size())));
+        if (headerStatusLabel)
+            headerStatusLabel->setText(QStringLiteral("Sweep stopped at ") + clockStamp());
+    };
+    try {
+        for (; i < int(xs.size()); ++i) {
+            ProjectData point = project;
+            setSweepPointValue(point, key, xs[i]);
+            table->insertRow(i);
+            auto* first = new QTableWidgetItem(sweepAxisValueText(key, xs[i]));
+            first->setTextAlignment(Qt::AlignCenter);
+            table->setItem(i, 0, first);
+            QString error;
+            const EngineSolveResult result = solveStudyPoint(point, storedCustomPropellants, error, liquidSolveHook);
+            if (error.isEmpty()) {
+                const QStringList cells = sweepRowTexts(result);
+                for (int c = 0; c < int(cells.size()); ++c) {
+                    auto* item = new QTableWidgetItem(cells[c]);
+                    item->setTextAlignment(Qt::AlignCenter);
+                    // The computed number stays with the cell for the exports of the table's numbers.
+                    if (sweepCellSeparated(result, c + 1)) {
+                        item->setText(separatedFlowText());
+                        item->setData(kSweepComputedRole, cells[c]);
+                        item->setToolTip(QStringLiteral("Computed %1, not a result: the flow separates in the nozzle.")
+                                             .arg(cells[c]));
+                    }
+                    table->setItem(i, c + 1, item);
+                }
+                ++solved;
+            } else {
+                auto* item = new QTableWidgetItem(sweepFailureText(error));
+                item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                item->setForeground(QBrush(QColor(138, 28, 28)));
+                table->setItem(i, 1, item);
+                table->setSpan(i, 1, 1, table->columnCount() - 1);
+                ++failed;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        ranOut();
+        return;
+    } catch (const std::system_error&) {
+        ranOut();  // only a thread the system would not start comes out of a point
+        return;
     }
     QApplication::restoreOverrideCursor();
     QString summary;
@@ -304,26 +352,42 @@ void MainWindow::run2dContourSweep()
     int visited = 0;
     int separated = 0;
     const bool ambientMetric = metric == QLatin1String("isp_amb") || metric == QLatin1String("thrust_amb");
-    for (int j = 0; j < ny && !cancelled; ++j)
-        for (int i = 0; i < nx; ++i) {
-            ProjectData point = project;
-            setSweepPointValue(point, xKey, grid.x[i]);
-            setSweepPointValue(point, yKey, grid.y[j]);
-            QString error;
-            const EngineSolveResult result = solveStudyPoint(point, storedCustomPropellants, error);
-            if (error.isEmpty()) {
-                grid.values[size_t(j) * size_t(nx) + size_t(i)] = sweepMetricValue(result, metric);
-                if (ambientMetric && !ambientPerformanceAttached(result))
-                    ++separated;
+    // A grid with a point whose memory ran out is no map: its hole would read as a point with no
+    // solution.
+    const auto ranOut = [&] {
+        progress.hide();
+        setStatus(studyMemorySentence(QStringLiteral("The contour sweep"), visited + 1, nx * ny));
+        if (headerStatusLabel)
+            headerStatusLabel->setText(QStringLiteral("Contour sweep stopped at ") + clockStamp());
+    };
+    try {
+        for (int j = 0; j < ny && !cancelled; ++j)
+            for (int i = 0; i < nx; ++i) {
+                ProjectData point = project;
+                setSweepPointValue(point, xKey, grid.x[i]);
+                setSweepPointValue(point, yKey, grid.y[j]);
+                QString error;
+                const EngineSolveResult result = solveStudyPoint(point, storedCustomPropellants, error, liquidSolveHook);
+                if (error.isEmpty()) {
+                    grid.values[size_t(j) * size_t(nx) + size_t(i)] = sweepMetricValue(result, metric);
+                    if (ambientMetric && !ambientPerformanceAttached(result))
+                        ++separated;
+                }
+                progress.setValue(++visited);
+                progress.setLabelText(QStringLiteral("Solving %1 \u00d7 %2 grid \u2014 row %3 / %4").arg(nx).arg(ny).arg(j + 1).arg(ny));
+                QCoreApplication::processEvents();
+                if (progress.wasCanceled()) {
+                    cancelled = true;
+                    break;
+                }
             }
-            progress.setValue(++visited);
-            progress.setLabelText(QStringLiteral("Solving %1 \u00d7 %2 grid \u2014 row %3 / %4").arg(nx).arg(ny).arg(j + 1).arg(ny));
-            QCoreApplication::processEvents();
-            if (progress.wasCanceled()) {
-                cancelled = true;
-                break;
-            }
-        }
+    } catch (const std::bad_alloc&) {
+        ranOut();
+        return;
+    } catch (const std::system_error&) {
+        ranOut();  // only a thread the system would not start comes out of a point
+        return;
+    }
     if (!cancelled)
         progress.setValue(nx * ny);
     progress.hide();

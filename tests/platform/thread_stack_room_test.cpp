@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-
+#include <filesystem>
+#include <system_error>
 
 using namespace thlm;
 
@@ -36,4 +38,30 @@ TEST(ThreadStackRoomDeathTest, AStackFitsUnlessALimitLeavesNoRoomForIt)
         std::exit(0);
     };
     EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "fits as the limits say");
+}
+
+// What a thread the system would not start throws, in either category the library may use, and a
+// worker group's stack refusal are threads that could not start; any other system failure is not,
+// nor is a file operation's, whatever its code.
+TEST(ThreadCouldNotStart, TellsAThreadRefusedFromOtherSystemFailures)
+{
+    struct Case {
+        const char* name;
+        std::system_error failure;
+        bool thread;
+    };
+    const Case cases[] = {
+        {"std::thread's EAGAIN", std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)), true},
+        {"EAGAIN in the system category", std::system_error(EAGAIN, std::system_category()), true},
+        {"a stack refused", std::system_error(std::make_error_code(std::errc::not_enough_memory), "refused"), true},
+        {"a thread not joinable", std::system_error(std::make_error_code(std::errc::invalid_argument)), false},
+        {"a lock that would deadlock", std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(threadCouldNotStart(c.failure), c.thread);
+    }
+    const std::filesystem::filesystem_error file("remove", std::filesystem::path("/x"),
+                                                 std::make_error_code(std::errc::resource_unavailable_try_again));
+    EXPECT_FALSE(threadCouldNotStart(file));
 }

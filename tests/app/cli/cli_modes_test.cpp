@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <new>
 
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 
 namespace thlm {
 namespace {
@@ -164,6 +168,23 @@ TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
     EXPECT_EQ(driver.code, 1);
     EXPECT_TRUE(driver.out.ends_with("RESULT: ERROR (Total mass flow solved to a non-physical value.)\n")) << driver.out;
 
+    // A system failure that is no thread refused (a file operation's, whatever its code) is told
+    // with its own reason, not as memory.
+    const CliModeRun fileFailure = [](const CliContext&) -> int {
+        throw std::filesystem::filesystem_error("no room", std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    const Captured file = runCaptured({QStringLiteral("--some-selftest"), fileFailure, 3});
+    EXPECT_EQ(file.code, 2);
+    EXPECT_TRUE(file.err.starts_with("--some-selftest stopped on an unexpected failure: ")) << file.err;
+    EXPECT_EQ(file.err.find("memory"), std::string::npos) << file.err;
+    const CliModeRun lockFailure = [](const CliContext&) -> int {
+        throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur), "lock");
+    };
+    const Captured lock = runCaptured({QStringLiteral("--some-selftest"), lockFailure, 3});
+    EXPECT_EQ(lock.code, 2);
+    EXPECT_EQ(lock.err.find("memory"), std::string::npos) << lock.err;
+    EXPECT_NE(lock.err.find("lock"), std::string::npos) << lock.err;
+
     // A mode that returns keeps its own code and lines.
     const Captured own = runCaptured({QStringLiteral("--quiet"), [](const CliContext&) { return 7; }, 3});
     EXPECT_EQ(own.code, 7);
@@ -174,58 +195,70 @@ TEST(CliModeChain, AnEscapedExceptionEndsTheModeWithItsKindOfError)
 // failures use: the JSON tool's error object; the sentence and exit 1 of a mode without a result
 // line and of the validation suite (whose 2 means that the suite ran and found failures); a window
 // driver's result line with its 1; a video tool's error line and plain result line with 2; and
-// "RESULT: ERROR" with exit 2 for the rest.
+// "RESULT: ERROR" with exit 2 for the rest. A thread the system would not start is memory that
+// ran out too, whether std::thread said so or a worker group found its stack refused.
 TEST(CliModeChain, MemoryThatRunsOutEndsTheModeInItsOwnFailure)
 {
-    const CliModeRun exhausting = [](const CliContext&) -> int {
-        std::fputs("thrust=", stdout);
-        std::fputs("15568\n", stdout);
-        throw std::bad_alloc();
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"an allocation failed", [] { throw std::bad_alloc(); }},
+        {"a thread did not start",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }},
+        {"a worker was refused its stack",
+         [] { throw std::system_error(std::make_error_code(std::errc::not_enough_memory), "refused its stack"); }},
     };
-    const auto sentence = [](const char* option) {
-        return std::string(option) + " stopped: the memory this process may use ran out (an allocation failed).";
-    };
-    struct Case {
-        const char* option;
-        QStringList arguments;
-        int code;
-        std::string out;  // after the mode's own line
-        std::string err;
-    };
-    const Case cases[] = {
-        {"--solve", {}, 1, "", "{\"ok\":false,\"error\":\"" + sentence("--solve") + "\"}\n"},
-        {"--smoke-test", {}, 1, "", sentence("--smoke-test") + "\n"},
-        {"--validate-suite", {}, 1, "", sentence("--validate-suite") + "\n"},
-        {"--studio-capture", {QStringLiteral("pictures")}, 1, "", sentence("--studio-capture") + "\n"},
-        {"--ui-capture", {QStringLiteral("pictures")}, 1, "", sentence("--ui-capture") + "\n"},
-        {"--compare-selftest", {}, 1, "RESULT: ERROR (out of memory)\n", sentence("--compare-selftest") + "\n"},
-        {"--studio-selftest", {}, 1, "RESULT: ERROR (out of memory)\n", sentence("--studio-selftest") + "\n"},
-        {"--flowfield-transient-mp4", {QStringLiteral("--launch-video"), QStringLiteral("--project"), QStringLiteral("p.json")}, 2,
-         "[launch-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
-         sentence("--flowfield-transient-mp4") + "\n"},
-        {"--flowfield-transient-mp4", {QStringLiteral("--burn-frames"), QStringLiteral("12")}, 2,
-         "[burn-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
-         sentence("--flowfield-transient-mp4") + "\n"},
-        // Given both, the launch video is made.
-        {"--flowfield-transient-mp4", {QStringLiteral("--burn-frames"), QStringLiteral("12"), QStringLiteral("--launch-video")}, 2,
-         "[launch-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
-         sentence("--flowfield-transient-mp4") + "\n"},
-        {"--flowfield-transient-mp4", {}, 2, "RESULT: ERROR (out of memory)\n", sentence("--flowfield-transient-mp4") + "\n"},
-        {"--flowfield-vtk-selftest", {}, 2, "RESULT: ERROR (out of memory)\n", sentence("--flowfield-vtk-selftest") + "\n"},
-    };
-    for (const Case& c : cases) {
-        const QStringList arguments = QStringList{QString::fromLatin1(c.option)} + c.arguments;
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        // The mode as the table has it, with a run that exhausts memory.
-        const CliMode* listed = findCliMode(cliModeTable(), withProgram(arguments));
-        ASSERT_NE(listed, nullptr);
-        ASSERT_EQ(listed->option, QString::fromLatin1(c.option));
-        CliMode mode = *listed;
-        mode.run = exhausting;
-        const Captured run = runCaptured(mode, arguments);
-        EXPECT_EQ(run.code, c.code);
-        EXPECT_EQ(run.out, "thrust=15568\n" + c.out);
-        EXPECT_EQ(run.err, c.err);
+    for (const auto& [name, failure] : failures) {
+        SCOPED_TRACE(name);
+        const CliModeRun exhausting = [&failure](const CliContext&) -> int {
+            std::fputs("thrust=", stdout);
+            std::fputs("15568\n", stdout);
+            failure();
+            return 0;
+        };
+        const auto sentence = [](const char* option) {
+            return std::string(option) + " stopped: the memory this process may use ran out (an allocation failed).";
+        };
+        struct Case {
+            const char* option;
+            QStringList arguments;
+            int code;
+            std::string out;  // after the mode's own line
+            std::string err;
+        };
+        const Case cases[] = {
+            {"--solve", {}, 1, "", "{\"ok\":false,\"error\":\"" + sentence("--solve") + "\"}\n"},
+            {"--smoke-test", {}, 1, "", sentence("--smoke-test") + "\n"},
+            {"--validate-suite", {}, 1, "", sentence("--validate-suite") + "\n"},
+            {"--studio-capture", {QStringLiteral("pictures")}, 1, "", sentence("--studio-capture") + "\n"},
+            {"--ui-capture", {QStringLiteral("pictures")}, 1, "", sentence("--ui-capture") + "\n"},
+            {"--compare-selftest", {}, 1, "RESULT: ERROR (out of memory)\n", sentence("--compare-selftest") + "\n"},
+            {"--studio-selftest", {}, 1, "RESULT: ERROR (out of memory)\n", sentence("--studio-selftest") + "\n"},
+            {"--flowfield-transient-mp4", {QStringLiteral("--launch-video"), QStringLiteral("--project"), QStringLiteral("p.json")}, 2,
+             "[launch-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
+             sentence("--flowfield-transient-mp4") + "\n"},
+            {"--flowfield-transient-mp4", {QStringLiteral("--burn-frames"), QStringLiteral("12")}, 2,
+             "[burn-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
+             sentence("--flowfield-transient-mp4") + "\n"},
+            // Given both, the launch video is made.
+            {"--flowfield-transient-mp4", {QStringLiteral("--burn-frames"), QStringLiteral("12"), QStringLiteral("--launch-video")}, 2,
+             "[launch-video] ERROR: " + sentence("--flowfield-transient-mp4") + "\nRESULT: ERROR\n",
+             sentence("--flowfield-transient-mp4") + "\n"},
+            {"--flowfield-transient-mp4", {}, 2, "RESULT: ERROR (out of memory)\n", sentence("--flowfield-transient-mp4") + "\n"},
+            {"--flowfield-vtk-selftest", {}, 2, "RESULT: ERROR (out of memory)\n", sentence("--flowfield-vtk-selftest") + "\n"},
+        };
+        for (const Case& c : cases) {
+            const QStringList arguments = QStringList{QString::fromLatin1(c.option)} + c.arguments;
+            SCOPED_TRACE(arguments.join(' ').toStdString());
+            // The mode as the table has it, with a run that exhausts memory.
+            const CliMode* listed = findCliMode(cliModeTable(), withProgram(arguments));
+            ASSERT_NE(listed, nullptr);
+            ASSERT_EQ(listed->option, QString::fromLatin1(c.option));
+            CliMode mode = *listed;
+            mode.run = exhausting;
+            const Captured run = runCaptured(mode, arguments);
+            EXPECT_EQ(run.code, c.code);
+            EXPECT_EQ(run.out, "thrust=15568\n" + c.out);
+            EXPECT_EQ(run.err, c.err);
+        }
     }
 }
 

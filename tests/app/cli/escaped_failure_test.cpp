@@ -6,6 +6,7 @@
 #include <atomic>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,4 +57,25 @@ TEST(EscapedFailureDeathTest, WorkersWhoseMemoryRunsOutAtOnceEndTheRunOnce)
         return occurrences(both, "[burn-video] ") == 1 && occurrences(both, report) == 1 &&
                occurrences(both, sentence) == 2;
     }, true));
+}
+
+// What escapes a worker thread ends the run by what it is: a thread the system would not start
+// (thrown where a worker starts its own helpers) as memory that ran out, any other system failure
+// with its own reason. Each in a process of its own, which the failure ends.
+TEST(EscapedFailureDeathTest, AThreadThatCouldNotStartEndsTheRunAsMemory)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [](std::errc code) {
+        char program[] = "thrustloom";
+        char mode[] = "--solve";
+        char* argv[] = {program, mode, nullptr};
+        thlm::armLastResortFailure(2, argv);
+        std::thread worker([code] { throw std::system_error(std::make_error_code(code), "worker"); });
+        worker.join();
+    };
+    EXPECT_EXIT(run(std::errc::resource_unavailable_try_again), ::testing::ExitedWithCode(1),
+                ::testing::HasSubstr("{\"ok\":false,\"error\":\"--solve stopped: the memory this process may use "
+                                     "ran out (an allocation failed).\"}\n"));
+    EXPECT_EXIT(run(std::errc::invalid_argument), ::testing::ExitedWithCode(1),
+                ::testing::HasSubstr("{\"ok\":false,\"error\":\"worker: Invalid argument\"}\n"));
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace thlm::test {
 namespace {
@@ -55,6 +56,10 @@ TEST_F(EngineSolveOutcome, ALiquidSolveThatFailsLeavesTheMotorResultButNoFreshOn
         {"refused by the solver", [] { throw std::runtime_error("Injector inlet pressure must exceed chamber pressure."); },
          false, false},
         {"out of memory", [] { throw std::bad_alloc(); }, false, true},
+        {"a thread that could not start",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }, false, true},
+        {"another system failure",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur)); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -230,8 +230,9 @@ TEST(EulerMarch, DefaultEngineCfRisesTowardsTheIdealValue)
 // the Parallel CPU march whose workers the system will not start is memory that ran out: the worker
 // group says so in its error code, and the solve is refused as memory, not marched and with no
 // reason of a march, where it said the system had no threads to spare. More workers than the C
-// library keeps stacks of finished threads for, which need no memory. In a process of its own,
-// whose limits it lowers.
+// library keeps stacks of finished threads for, which need no memory. The same holds for the
+// reference fan-out, whose threads are started loop by loop inside the march. In a process of its
+// own, whose limits it lowers.
 TEST(EulerMarchDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
 {
     THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
@@ -243,6 +244,7 @@ TEST(EulerMarchDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
         for (const test::MemoryLimit& limit : test::kMemoryLimits) {
             bool groupSaidMemory = false;
             EulerSolverResult r;
+            EulerSolverResult spawned;
             // Room for the solve's small allocations, not for one worker's stack.
             test::withRoomUnderLimit(limit, threadStackBytes() / 2, [&] {
                 try {
@@ -251,14 +253,16 @@ TEST(EulerMarchDeathTest, WorkersRefusedTheirStacksAreMemoryThatRanOut)
                     groupSaidMemory = e.code() == std::errc::not_enough_memory;
                 }
                 r = solveEuler(c.mesh, c.reference, s, {64, false});
+                spawned = solveEuler(c.mesh, c.reference, s, {64, true});
             });
-            if (!groupSaidMemory || r.valid || r.marched || !r.outOfMemory ||
-                r.convergenceReason != EulerConvergenceReason::NotMarched ||
-                !(r.status.contains(QStringLiteral("the memory this process may use ran out")) ||
-                  r.status.contains(QStringLiteral("could not allocate its working memory")))) {
-                std::fprintf(stderr, "%s: group %d, %s\n", limit.held, groupSaidMemory, qPrintable(r.status));
-                std::exit(1);
-            }
+            for (const EulerSolverResult* solve : {&r, &spawned})
+                if (!groupSaidMemory || solve->valid || solve->marched || !solve->outOfMemory ||
+                    solve->convergenceReason != EulerConvergenceReason::NotMarched ||
+                    !(solve->status.contains(QStringLiteral("the memory this process may use ran out")) ||
+                      solve->status.contains(QStringLiteral("could not allocate its working memory")))) {
+                    std::fprintf(stderr, "%s: group %d, %s\n", limit.held, groupSaidMemory, qPrintable(solve->status));
+                    std::exit(1);
+                }
         }
         // With the room back the same solve starts its workers and marches.
         const EulerSolverResult roomy = solveEuler(c.mesh, c.reference, s, {64, false});

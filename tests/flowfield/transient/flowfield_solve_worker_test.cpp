@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 
 namespace thlm {
 namespace {
@@ -147,6 +152,48 @@ TEST(FlowfieldSolveWorker, WarmStartTakesThePreviousState)
     const TransientSolveResult& r = rec.outputs[0].transientResult;
     EXPECT_TRUE(r.blockedBeforeLaunch);
     EXPECT_TRUE(r.failureReason.endsWith(QStringLiteral("received 3.")));
+}
+
+// What escapes the run fails it with one `finished`, and only memory that ran out or a thread the
+// system would not start says memory: a progress sample refused as it is sent (its queued copy
+// allocates) stands for any step of the run that throws.
+TEST(FlowfieldSolveWorker, AFailureThatEscapesTheRunSaysMemoryOnlyWhereMemoryRanOut)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> failure;
+        bool outOfMemory;
+        QString status;
+    };
+    const Case cases[] = {
+        {"an allocation failed", [] { throw std::bad_alloc(); }, true, QStringLiteral("Flowfield solve failed: std::bad_alloc")},
+        {"a thread did not start",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "start"); }, true,
+         QString()},
+        {"a file operation failed",
+         [] {
+             throw std::filesystem::filesystem_error("frames", std::make_error_code(std::errc::resource_unavailable_try_again));
+         },
+         false, QString()},
+        {"the solver refused", [] { throw std::runtime_error("No flow."); }, false, QStringLiteral("Flowfield solve failed: No flow.")},
+        {"something else", [] { throw 7; }, false, QStringLiteral("Flowfield solve failed with an unknown error.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowfieldSolveWorker worker(coarseRequest());
+        Recorded rec;
+        QObject::connect(&worker, &FlowfieldSolveWorker::progress, [&](const FlowfieldSolveProgress&) { c.failure(); });
+        QObject::connect(&worker, &FlowfieldSolveWorker::finished, [&](const FlowfieldSolveOutput& o) { rec.outputs.push_back(o); });
+        worker.solve();
+        ASSERT_EQ(rec.outputs.size(), 1u);
+        const FlowfieldSolveOutput& o = rec.outputs[0];
+        EXPECT_FALSE(o.result.valid);
+        EXPECT_EQ(o.result.outOfMemory, c.outOfMemory);
+        EXPECT_EQ(flowfieldSolveRanOutOfMemory(o), c.outOfMemory);
+        if (!c.status.isEmpty())
+            EXPECT_EQ(o.result.status, c.status);
+        EXPECT_TRUE(o.result.status.startsWith(QStringLiteral("Flowfield solve failed"))) << o.result.status.toStdString();
+    }
 }
 
 }  // namespace

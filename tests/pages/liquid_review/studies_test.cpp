@@ -15,6 +15,9 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
+#include <system_error>
+#include <utility>
 
 namespace thlm::test {
 namespace {
@@ -322,6 +325,58 @@ TEST_F(Studies, ContourMapOfTheReferenceEngineAndItsCancel)
     EXPECT_EQ(pages().lastContourImage.size(), QSize(696, 432));
     EXPECT_TRUE(status().startsWith(QStringLiteral("2D contour: 5 x 4 grid  |  Isp_vac (s) min="))) << status().toStdString();
     EXPECT_TRUE(header().startsWith(QStringLiteral("2D contour completed at ")));
+}
+
+// A point whose memory ran out, or whose solve could not start a thread, stops the study there:
+// no row says the point could not be solved, the rows before it stay with their chart, and the
+// contour draws no map whose hole would read as a point with no solution.
+TEST_F(Studies, MemoryThatRunsOutStopsTheStudyAndIsNoFailedPoint)
+{
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"an allocation failed", [] { throw std::bad_alloc(); }},
+        {"a thread did not start",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }},
+    };
+    for (const auto& [name, failure] : failures) {
+        SCOPED_TRACE(name);
+        pages().sweepModeButtons[0]->click();
+        range(QStringLiteral("0.8"), QStringLiteral("3.0"), QStringLiteral("0.1"));
+        int solves = 0;
+        window->liquidSolveHook = [&solves, &failure = failure] {
+            if (++solves == 4)
+                failure();
+        };
+        window->runMixtureSweep();
+        QTableWidget* table = pages().sweepResultsTable;
+        EXPECT_EQ(table->rowCount(), 3);
+        for (int r = 0; r < table->rowCount(); ++r)
+            EXPECT_EQ(cell(r, 1), QStringLiteral("15568.0")) << r;
+        EXPECT_EQ(status(), QStringLiteral("The sweep stopped at point 4 of 23: the memory this process may use ran out."));
+        EXPECT_TRUE(header().startsWith(QStringLiteral("Sweep stopped at ")));
+        ASSERT_EQ(pages().sweepChart->series().size(), 1);
+        EXPECT_EQ(pages().sweepChart->series()[0].points.size(), 3);
+
+        // The first point already: no row, no chart.
+        solves = 3;
+        window->runMixtureSweep();
+        EXPECT_EQ(table->rowCount(), 0);
+        EXPECT_EQ(status(), QStringLiteral("The sweep stopped at point 1 of 23: the memory this process may use ran out."));
+        EXPECT_TRUE(pages().sweepChart->series().isEmpty());
+
+        pages().sweepModeButtons[1]->click();
+        pages().sweepStepEdit->setText(QStringLiteral("0.55"));
+        pages().contourYStartEdit->setText(QStringLiteral("1"));
+        pages().contourYEndEdit->setText(QStringLiteral("4"));
+        pages().contourYStepEdit->setText(QStringLiteral("1"));
+        pages().lastContourImage = QImage();
+        solves = -3;
+        window->run2dContourSweep();
+        EXPECT_EQ(status(), QStringLiteral("The contour sweep stopped at point 7 of 20: the memory this process may use "
+                                           "ran out."));
+        EXPECT_TRUE(header().startsWith(QStringLiteral("Contour sweep stopped at ")));
+        EXPECT_TRUE(pages().lastContourImage.isNull());
+        window->liquidSolveHook = nullptr;
+    }
 }
 
 TEST_F(Studies, ChartExportsWriteWhatTheyReport)
