@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -83,6 +84,8 @@ EulerSelftestFixture buildFixture()
         fx.engine = Solver().solve(fx.project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the mode's failure, not a refused engine
+    } catch (const std::system_error&) {
+        throw;  // so is a thread that could not start (the liquid solve starts none today)
     } catch (const std::exception&) {
         // The checks that need the engine fail on their own.
     }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 namespace {
@@ -104,6 +105,8 @@ int runSstSelftestMode(const CliContext&)
         engine = Solver().solve(project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the mode's failure, not a refused engine
+    } catch (const std::system_error&) {
+        throw;  // so is a thread that could not start (the liquid solve starts none today)
     } catch (const std::exception&) {
         // The solve rows below fail on their own.
     }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -366,6 +367,8 @@ int runViscousSelftestMode(const CliContext&)
         fx.engine = Solver().solve(fx.project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the mode's failure, not a missing transport source
+    } catch (const std::system_error&) {
+        throw;  // so is a thread that could not start (the liquid solve starts none today)
     } catch (const std::exception&) {
         // The anchored model then comes out invalid and says why.
     }
