@@ -64,7 +64,8 @@ void legacyInputPhase(VehicleFirstRun& run)
 void solveOutputPhases(VehicleFirstRun& run)
 {
     // Phase 11: the solved vehicle flight.
-    const QJsonObject solved = solveResultToJson(unlessOutOfMemory(solveEngine(run.firstFlightProject, nullptr, nullptr)));
+    const QJsonObject solved = solveResultToJson(unlessOutOfMemory(
+        solveEngine(run.firstFlightProject, nullptr, nullptr)));
     const QJsonObject flight = solved.value(QStringLiteral("flight")).toObject();
     const QJsonValue apogee = flight.value(QStringLiteral("apogee_m"));
     std::printf("    --solve output keys (solved): %s; apogee %s\n",
