@@ -67,6 +67,20 @@ QString caveatLines(const QList<CompareCaveat>& caveats)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString asClause(const QString& reason)
+{
+    return reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
+}
+
+QString joinedReasons(const QStringList& reasons)
+{
+    QStringList clauses;
+    for (const QString& reason : reasons)
+        if (!reason.trimmed().isEmpty())
+            clauses << asClause(reason.trimmed());
+    return clauses.join(QStringLiteral("; "));
+}
+
 const CompareRow* findCompareRow(const QList<CompareRow>& rows, const QString& key)
 {
     for (const CompareRow& r : rows)

@@ -8,7 +8,6 @@
 #include "pages/compare/study_compare.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
-#include "project/sentence_join.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -88,7 +87,7 @@ void runCompareProjectFile(CompareRun& run)
               keptRecordsJson(p2.keptResults) == records && p2.keptResultProblems.isEmpty() &&
                   p2.keptResults.size() == 2 && p2.flight.windTunnelStudies.size() == 3 &&
                   p2.flight.windTunnelStudies.front().name == QLatin1String("Study A"),
-              joinedSentences(run.studiesMissing, QStringList(p2.keptResultProblems).join(QLatin1Char(' '))));
+              joinedReasons({run.studiesMissing, QStringList(p2.keptResultProblems).join(QLatin1Char(' '))}));
 
     // A project file saved, opened again and put on the screen.
     ProjectDocument d;
@@ -107,7 +106,7 @@ void runCompareProjectFile(CompareRun& run)
     run.check(QStringLiteral("save and reopen (project file, then the screen's read/apply): equal records, no warnings"),
               written && read && warnings.isEmpty() && keptRecordsJson(q.keptResults) == records &&
                   q.flight.windTunnelStudies.size() == 3,
-              joinedSentences(fileError, run.studiesMissing));
+              joinedReasons({fileError, run.studiesMissing}));
     QJsonObject root;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))

@@ -13,7 +13,6 @@
 #include "flowfield/mesh/mesh_settings.h"
 #include "pages/compare/compare_panel.h"
 #include "project/project_json.h"
-#include "project/sentence_join.h"
 
 #include <cmath>
 #include <iostream>
@@ -67,7 +66,7 @@ void checkRenames(CompareRun& run, QString& e)
     run.check(QStringLiteral("rename study: only the name changes"),
               window.renameKeptStudy(2, QStringLiteral("Study B again"), &e) &&
                   window.project.flight.windTunnelStudies.value(2).name == QLatin1String("Study B again"),
-              joinedSentences(run.studiesMissing, e));
+              joinedReasons({run.studiesMissing, e}));
 }
 
 void checkLoad(CompareRun& run, QString& e)

@@ -30,12 +30,6 @@ QString flownApogee(const FlightResult& flight)
     return unflown.isEmpty() ? QStringLiteral("%1 m").arg(flight.apogee_m) : QStringLiteral("not flown (%1)").arg(unflown);
 }
 
-// A reason as a clause of a longer detail: without its full stop.
-QString clause(const QString& text)
-{
-    return text.endsWith(QLatin1Char('.')) ? text.chopped(1) : text;
-}
-
 KeptRow plainRow(const char* key, const char* quantity, double value, bool available)
 {
     return {QLatin1String(key), QStringLiteral("g"), QLatin1String(key), QLatin1String(quantity),
@@ -78,7 +72,7 @@ void runCompareRowsAndStudyA(CompareRun& run)
     if (kept && studies != 1)
         why = QStringLiteral("kept, but the project holds %1 studies").arg(studies);
     if (!kept || studies != 1)
-        run.studiesMissing = QStringLiteral("study A was not kept: ") + why;
+        run.studiesMissing = QStringLiteral("study A was not kept: ") + asClause(why);
     run.check(QStringLiteral("study A: a reduced-mesh 3-D solve of A, kept with its name"), kept && studies == 1, why);
     // With no study A kept there is no keep to repeat: the refusal below would be of another kind.
     const bool refused = !window.keepStudioStudy(run.freshReason(), QString());
@@ -86,7 +80,7 @@ void runCompareRowsAndStudyA(CompareRun& run)
               refused && run.reason.contains(QStringLiteral("already kept")) &&
                   window.project.flight.windTunnelStudies.size() == 1,
               run.studiesMissing.isEmpty() ? run.reason
-                                           : QStringLiteral("%1; this keep said: %2").arg(clause(run.studiesMissing), run.reason));
+                                           : joinedReasons({run.studiesMissing, QStringLiteral("this keep said: ") + run.reason}));
 }
 
 void runCompareSecondRecord(CompareRun& run)

@@ -97,6 +97,10 @@ bool compareTabShown(const MainWindow& window);
 QByteArray keptRecordJson(const KeptResult& record);
 QByteArray keptRecordsJson(const QList<KeptResult>& records);
 QString caveatLines(const QList<CompareCaveat>& caveats);
+// A reason as a clause of a longer detail: without its full stop.
+QString asClause(const QString& reason);
+// The reasons that are not empty, as clauses joined by "; ".
+QString joinedReasons(const QStringList& reasons);
 const CompareRow* findCompareRow(const QList<CompareRow>& rows, const QString& key);
 const KeptRow* findKeptRow(const KeptResult& record, const QString& key);
 

@@ -85,12 +85,12 @@ void runCompareTab(CompareRun& run)
     if (!run.studiesMissing.isEmpty())
         missing << run.studiesMissing;
     if (!keptB)
-        missing << QStringLiteral("study B was not kept: ") + whyB;
+        missing << QStringLiteral("study B was not kept: ") + asClause(whyB);
     if (!keptAgain)
-        missing << QStringLiteral("the second study of B was not kept: ") + whyAgain;
+        missing << QStringLiteral("the second study of B was not kept: ") + asClause(whyAgain);
     if (missing.isEmpty() && studies.size() != 3)
         missing << QStringLiteral("the project holds %1 studies").arg(studies.size());
-    run.studiesMissing = missing.join(QStringLiteral("; "));
+    run.studiesMissing = joinedReasons(missing);
     const bool three = run.studiesMissing.isEmpty();
     run.check(QStringLiteral("studies: two keeps of B with equal shape, model, Mach, angle and cells both remain (three "
                              "records)"),
