@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <system_error>
 #include <optional>
 
 namespace thlm {
@@ -35,6 +36,8 @@ CaseSolve solveCase(const NozzleExpansionCase& c)
         solve.result = solveEngine(project, nullptr, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the mode's failure, not a case's
+    } catch (const std::system_error&) {
+        throw;  // so is a thread that could not start (the liquid solve starts none today)
     } catch (const std::exception& e) {
         solve.failure = QStringLiteral("solve failed: ") + QString::fromUtf8(e.what());
     }

@@ -2,6 +2,7 @@
 // Flowfield Studio shows of the off-design altitude study (card, rows, result JSON) and how every
 // separation text credits its screen.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
@@ -61,10 +62,10 @@ int runFlowfieldAltitudeStudySelftestMode(const CliContext&)
                 has(plumeCard, "plume far-outlet") && has(plumeCard, "N/A"));
 
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 16);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 60, 16));
     EulerSolverSettings settings = flowfieldStudyEulerSettings(study, 8000);
     settings.tolerance = 1e-4;
-    const EulerSolverResult solved = solveEuler(mesh, study.reference, settings);
+    const EulerSolverResult solved = unlessOutOfMemory(solveEuler(mesh, study.reference, settings));
     const std::vector<AmbientStudyRow> rows = flowfieldAmbientStudyRows(solved);
     reportCheck(ok, QStringLiteral("study produced rows for a nozzle-exit solve"), !rows.empty());
     const QString card = buildFlowfieldAmbientStudyHtml(solved, true, false, false);

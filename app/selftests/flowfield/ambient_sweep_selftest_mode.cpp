@@ -1,6 +1,7 @@
 // --flowfield-ambient-sweep-selftest: the standard atmosphere, the exit-plane integrals of a real
 // solve and the off-design study over ambient pressure built on them.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
@@ -63,10 +64,10 @@ int runFlowfieldAmbientSweepSelftestMode(const CliContext&)
     check("atmosphere: inverse of >= SL pressure is NaN", !std::isfinite(standardAtmosphereAltitudeForPressureM(1.2e5)));
 
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 16);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 60, 16));
     EulerSolverSettings s = flowfieldStudyEulerSettings(study, 8000);
     s.tolerance = 1e-4;
-    const EulerSolverResult r = solveEuler(mesh, study.reference, s);
+    const EulerSolverResult r = unlessOutOfMemory(solveEuler(mesh, study.reference, s));
     const EulerExitPlaneIntegrals& e = r.exitPlaneIntegrals;
     check("solve produced exit-plane integrals on a nozzle exit",
           r.valid && e.available && e.isNozzleExit && e.vacuumThrustN > 0.0 && e.areaM2 > 0.0);

@@ -2,6 +2,7 @@
 // a converged run, an iteration-capped run, a viscous run with wall diagnostics and, on a Metal
 // device, the disclosure of a substituted convergence metric.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
@@ -43,7 +44,7 @@ FlowfieldMesh meshOf(const FlowfieldStudyCase& study, int axial, int radial, dou
     m.radialCells = radial;
     if (wallRefinement > 0.0)
         m.wallRefinement = wallRefinement;
-    return generateAxisymmetricMesh(study.project, study.result, study.profile, m);
+    return unlessOutOfMemory(generateAxisymmetricMesh(study.project, study.result, study.profile, m));
 }
 
 }  // namespace
@@ -65,7 +66,8 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
 
     const FlowfieldMesh meshA = meshOf(study, 90, 48, 0.0);
     const EulerSolverResult a =
-        solveEuler(meshA, study.reference, convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 20000, false));
+        unlessOutOfMemory(solveEuler(meshA, study.reference,
+                                     convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 20000, false)));
     printRun("converged", a);
     check("moderate mesh CONVERGES to the state-scaled-update gate (reason=Converged, converged=true)",
           a.valid && a.converged && a.convergenceReason == EulerConvergenceReason::Converged);
@@ -79,7 +81,8 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
     check("converged run: resultState is exactly 'Converged'", a.resultState.trimmed() == QLatin1String("Converged"));
 
     const EulerSolverResult b =
-        solveEuler(meshA, study.reference, convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 15, false));
+        unlessOutOfMemory(solveEuler(meshA, study.reference,
+                                     convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 15, false)));
     printRun("capped", b);
     check("iteration-capped run is NOT converged (reason=MaxIterations, converged=false)",
           b.valid && !b.converged && b.convergenceReason == EulerConvergenceReason::HitMaxIterations);
@@ -87,7 +90,8 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
 
     const FlowfieldMesh meshC = meshOf(study, 80, 40, 6.0);
     const EulerSolverResult c =
-        solveEuler(meshC, study.reference, convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 30000, true));
+        unlessOutOfMemory(solveEuler(meshC, study.reference,
+                                     convergenceTestSettings(study, EulerExecutionBackend::SerialCpu, 30000, true)));
     printText(QStringLiteral("    viscous: reason=%1 iters=%2 massImb=%3 state=%4 wallQuality=%5 y+=[%6, %7]\n")
                   .arg(eulerConvergenceReasonName(c.convergenceReason))
                   .arg(c.residualHistory.iterations)
@@ -115,7 +119,8 @@ int runFlowfieldConvergenceSelftestMode(const CliContext&)
     ds.cfl = 0.5;
     // With the device layer's resident operations, so that the request can march resident.
     const EulerSolverResult d =
-        solveEulerResident(meshOf(study, 60, 32, 0.0), study.reference, ds, flowfieldMetalResidentOps());
+        unlessOutOfMemory(solveEulerResident(meshOf(study, 60, 32, 0.0), study.reference, ds,
+                                             flowfieldMetalResidentOps()));
     printText(QStringLiteral("    SST/Metal metric: requested=%1 used=%2 resident=%3\n")
                   .arg(eulerConvergenceMetricName(d.metricRequested), eulerConvergenceMetricName(d.metricUsed),
                        d.gpuResidentMarchUsed ? QStringLiteral("yes") : QStringLiteral("no")));

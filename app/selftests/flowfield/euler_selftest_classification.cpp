@@ -2,6 +2,7 @@
 // mass-balance gate, the characteristic far-field ghost, residual-quality labels, the state-scaled
 // update metric, and solves on a mesh stretched towards the wall.
 #include "app/selftests/flowfield/euler_selftest.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 
 #include "export/flowfield_result_json.h"
@@ -86,7 +87,7 @@ void sectionClassification(EulerSelftestReport& t, EulerSelftestFixture& fx)
     EulerSolverSettings starved = fx.settings1;
     starved.maxIterations = 5;
     starved.tolerance = 1e-12;
-    const EulerSolverResult s = solveEuler(fx.mesh1, fx.reference, starved);
+    const EulerSolverResult s = unlessOutOfMemory(solveEuler(fx.mesh1, fx.reference, starved));
     bool warned = false;
     for (const EulerSolverWarning& w : s.warnings)
         warned = warned || containsText(w.message, "non-converged");
@@ -232,7 +233,7 @@ void sectionQuality(EulerSelftestReport& t, EulerSelftestFixture& fx)
     EulerSolverSettings one = fx.settings1;
     one.maxIterations = 1;
     one.tolerance = 1e-12;
-    const EulerSolverResult o = solveEuler(fx.mesh1, fx.reference, one);
+    const EulerSolverResult o = unlessOutOfMemory(solveEuler(fx.mesh1, fx.reference, one));
     t.check("high residual is not called converged",
             !o.converged && o.residualHistory.finalDensity >= 0.1 && o.residualHistory.finalDensity > one.tolerance);
     t.check("actual iterations and iteration cap are reported",
@@ -277,7 +278,7 @@ void sectionUpdateMetric(EulerSelftestReport& t, EulerSelftestFixture& fx)
         lastGate = measure;
         return true;
     };
-    const EulerSolverResult r = solveEuler(fx.mesh1, fx.reference, s);
+    const EulerSolverResult r = unlessOutOfMemory(solveEuler(fx.mesh1, fx.reference, s));
     const EulerResidualHistory& h = r.residualHistory;
     t.check("update-gate solve marched and recorded normalized-update history",
             r.valid && r.marched && !h.updateNormHistory.empty() && h.updateNormHistory.size() == h.densityResidualHistory.size()
@@ -314,17 +315,17 @@ void sectionStretchedMesh(EulerSelftestReport& t, EulerSelftestFixture& fx)
     m2.axialCells = 60;
     m2.radialCells = 48;
     m2.wallRefinement = 8.0;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m2);
+    const FlowfieldMesh mesh = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m2));
     t.check("stretched mesh generates with strong wall clustering", mesh.valid && mesh.maxAspectRatio > 0.0);
     EulerSolverSettings s = eulerSettingsFromQuasi1D(fx.reference);
     s.maxIterations = 6000;
     s.tolerance = 1e-4;
     s.cfl = 0.5;
-    const EulerSolverResult ra = solveEuler(mesh, fx.reference, s);
+    const EulerSolverResult ra = unlessOutOfMemory(solveEuler(mesh, fx.reference, s));
     EulerSolverSettings second = s;
     second.accuracy = EulerAccuracy::SecondOrderMuscl;
     second.slopeScale = 0.5;
-    const EulerSolverResult rb = solveEuler(mesh, fx.reference, second);
+    const EulerSolverResult rb = unlessOutOfMemory(solveEuler(mesh, fx.reference, second));
     t.check("stretched-mesh first-order solve is valid and mass-balanced",
             ra.valid && ra.marched && ra.nonPhysicalCells == 0 && ra.massImbalanceFraction < 0.05);
     t.check("stretched-mesh second-order solve stays stable and physical",
@@ -344,7 +345,7 @@ void sectionStretchedMesh(EulerSelftestReport& t, EulerSelftestFixture& fx)
     viscous.viscous = true;
     viscous.wallThermal = 0;
     viscous.transport = transport;
-    const EulerSolverResult rc = solveEuler(mesh, fx.reference, viscous);
+    const EulerSolverResult rc = unlessOutOfMemory(solveEuler(mesh, fx.reference, viscous));
     t.check("stretched-mesh viscous solve stays stable with corrected gradients",
             rc.valid && rc.marched && rc.nonPhysicalCells == 0 && rc.viscousUsed
                 && rc.viscousGradientMethod.contains(QLatin1String("face-normal-corrected"))

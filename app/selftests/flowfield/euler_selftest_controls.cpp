@@ -2,6 +2,7 @@
 // convergence gate, cancellation and non-physical stops, CFL control, positivity recovery, restart,
 // second order and its limiters, and the internal nozzle verification.
 #include "app/selftests/flowfield/euler_selftest.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 
 #include "export/flowfield_result_json.h"
@@ -19,7 +20,7 @@ constexpr const char* kJson = "the flowfield result JSON";
 
 EulerSolverResult solveWith(const EulerSelftestFixture& fx, EulerSolverSettings s)
 {
-    return solveEuler(fx.mesh1, fx.reference, s);
+    return unlessOutOfMemory(solveEuler(fx.mesh1, fx.reference, s));
 }
 
 EulerSolverResult solveEulerWith(const EulerSelftestFixture& fx, const EulerSolverSettings& base, int limiter, double scale)
@@ -165,7 +166,7 @@ void sectionStopsAndRecovery(EulerSelftestReport& t, EulerSelftestFixture& fx)
     FlowfieldMesh broken = fx.mesh1;
     if (!broken.nodes.empty())
         broken.nodes[broken.nodes.size() / 2].x = std::nan("");
-    const EulerSolverResult nonPhysical = solveEuler(broken, fx.reference, fx.settings1);
+    const EulerSolverResult nonPhysical = unlessOutOfMemory(solveEuler(broken, fx.reference, fx.settings1));
     t.check("nonphysical state remains failed",
             !nonPhysical.valid && nonPhysical.convergenceReason == EulerConvergenceReason::NonPhysicalState
                 && nonPhysical.resultState == QLatin1String("Failed") && containsText(nonPhysical.stopReason, "non-physical"));

@@ -2,6 +2,7 @@
 // layout and the persistent flux context. Without a Metal device the rows that need one are not
 // reported and their no-device rows check that every request fell back to the CPU cleanly.
 #include "app/selftests/flowfield/euler_selftest.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
 
@@ -35,7 +36,7 @@ EulerSolverResult run(const EulerSelftestFixture& fx, EulerExecutionBackend back
     s.convergenceMetric = metric;
     s.accuracy = accuracy;
     // With the device layer's resident operations, so that a device request can march resident.
-    return solveEulerResident(fx.mesh1, fx.reference, s, flowfieldMetalResidentOps());
+    return unlessOutOfMemory(solveEulerResident(fx.mesh1, fx.reference, s, flowfieldMetalResidentOps()));
 }
 
 EulerSolverResult runWith(const EulerSelftestFixture& fx, int cap, int interval, bool finalCheck, bool forceFailure)
@@ -46,7 +47,7 @@ EulerSolverResult runWith(const EulerSelftestFixture& fx, int cap, int interval,
     s.gpuCheckInterval = interval;
     s.gpuFinalCheck = finalCheck;
     s.forceGpuCheckFailure = forceFailure;
-    return solveEulerResident(fx.mesh1, fx.reference, s, flowfieldMetalResidentOps());
+    return unlessOutOfMemory(solveEulerResident(fx.mesh1, fx.reference, s, flowfieldMetalResidentOps()));
 }
 
 // The CPU's inviscid right-hand side of a field with every boundary's ghost state and the
@@ -458,7 +459,7 @@ void runEulerMetalSection(EulerSelftestReport& t, EulerSelftestFixture& fx)
                .arg(metalSecond.gpuResidentMarchUsed ? 1 : 0));
     FlowfieldMeshSettings plume;
     plume.includePlume = true;
-    const FlowfieldMesh m3 = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, plume);
+    const FlowfieldMesh m3 = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, plume));
     const EulerConnectivity c3 = buildEulerConnectivity(m3);
     const bool farfield = std::any_of(c3.faces.begin(), c3.faces.end(), [](const EulerFace& f) {
         return f.neighbor < 0 && f.label == FlowfieldBoundaryLabel::Farfield;

@@ -2,6 +2,7 @@
 // connectivity and HLL fluxes, the reference nozzle march and its diagnostics, and the parallel
 // backend against the serial one.
 #include "app/selftests/flowfield/euler_selftest.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -83,11 +85,13 @@ EulerSelftestFixture buildFixture()
         fx.engine = Solver().solve(fx.project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the mode's failure, not a refused engine
+    } catch (const std::system_error&) {
+        throw;  // so is a thread that could not start (the liquid solve starts none today)
     } catch (const std::exception&) {
         // The checks that need the engine fail on their own.
     }
     fx.profile = buildEngineProfile(fx.project, fx.engine);
-    fx.mesh0 = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, FlowfieldMeshSettings{});
+    fx.mesh0 = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, FlowfieldMeshSettings{}));
     fx.reference = generateQuasi1DFlowfield(fx.project, fx.engine, fx.profile, FlowfieldVisualizationSettings{});
     fx.settings0 = eulerSettingsFromQuasi1D(fx.reference);
     fx.initial = initializeEulerSolver(fx.mesh0, fx.reference, fx.settings0);
@@ -219,13 +223,13 @@ void sectionReferenceMarch(EulerSelftestReport& t, EulerSelftestFixture& fx)
     FlowfieldMeshSettings m1;
     m1.axialCells = 60;
     m1.radialCells = 16;
-    fx.mesh1 = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m1);
+    fx.mesh1 = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m1));
     fx.connectivity1 = buildEulerConnectivity(fx.mesh1);
     fx.settings1 = eulerSettingsFromQuasi1D(fx.reference);
     fx.settings1.maxIterations = 8000;
     fx.settings1.tolerance = 1e-4;
     fx.settings1.cfl = 0.5;
-    fx.result1 = solveEuler(fx.mesh1, fx.reference, fx.settings1);
+    fx.result1 = unlessOutOfMemory(solveEuler(fx.mesh1, fx.reference, fx.settings1));
     const EulerSolverResult& r = fx.result1;
     t.info(r.status);
     t.info(QStringLiteral("throatMach=%1 mdotIn=%2 mdotOut=%3 iters=%4")
@@ -302,7 +306,7 @@ void sectionReferenceMarch(EulerSelftestReport& t, EulerSelftestFixture& fx)
     advised.advisories.push_back({blocking, true});
     EulerSolverSettings twenty = fx.settings1;
     twenty.maxIterations = 20;
-    const EulerSolverResult a = solveEuler(advised, fx.reference, twenty);
+    const EulerSolverResult a = unlessOutOfMemory(solveEuler(advised, fx.reference, twenty));
     auto count = [&](const QString& text) {
         return std::count_if(a.warnings.begin(), a.warnings.end(), [&](const EulerSolverWarning& w) { return w.message == text; });
     };
@@ -389,7 +393,7 @@ void sectionDiagnostics(EulerSelftestReport& t, EulerSelftestFixture& fx)
                 && std::isfinite(p.faceIterationsPerSecond) && p.faceIterationsPerSecond > 0.0);
     EulerSolverSettings parallel = fx.settings1;
     parallel.backend = EulerExecutionBackend::ParallelCpu;
-    const EulerSolverResult r2 = solveEuler(fx.mesh1, fx.reference, parallel);
+    const EulerSolverResult r2 = unlessOutOfMemory(solveEuler(fx.mesh1, fx.reference, parallel));
     t.check("parallel CPU backend is available and records thread count",
             r2.backendUsed == EulerExecutionBackend::ParallelCpu && r2.profile.threadCount >= 2
                 && eulerExecutionBackendAvailable(EulerExecutionBackend::ParallelCpu)

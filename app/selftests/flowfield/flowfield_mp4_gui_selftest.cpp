@@ -47,7 +47,7 @@ FlowfieldSolveOutput flowfieldMp4GuiMicroSolve(FlowfieldSolution& reference)
     output.transient = true;
     output.meshSettings.axialCells = 60;
     output.meshSettings.radialCells = 24;
-    output.mesh = flowfieldStudyMesh(study, 60, 24);
+    output.mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 60, 24));
     output.solverSettings = eulerSettingsFromQuasi1D(study.reference);
     output.solverSettings.backend = EulerExecutionBackend::SerialCpu;
     output.solverSettings.ambientPressurePa = study.project.ambientPressurePa;

@@ -1,4 +1,5 @@
 #include "app/selftests/flowfield/flowfield_profile_selftest.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
@@ -25,10 +26,11 @@ double cellValue(const QStringList& header, const QStringList& row, const char* 
 int runFlowfieldProfileSelftest(const CliContext&)
 {
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 40, 12);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 40, 12));
     EulerSolverSettings settings = flowfieldStudyEulerSettings(study, 6000);
     settings.tolerance = 1e-4;
-    const EulerSolverResult result = mesh.valid ? solveEuler(mesh, study.reference, settings) : EulerSolverResult{};
+    const EulerSolverResult result = mesh.valid ? unlessOutOfMemory(
+        solveEuler(mesh, study.reference, settings)) : EulerSolverResult{};
     printText(QStringLiteral("[flowfield-profile-selftest]\n"));
     bool ok = true;
     const bool solved = mesh.valid && result.valid && result.physical && result.cellStates.size() == mesh.cells.size();
@@ -97,10 +99,11 @@ int runFlowfieldProfileSelftest(const CliContext&)
     plumeSettings.radialCells = 12;
     plumeSettings.includePlume = true;
     plumeSettings.plumeAxialCells = 30;
-    const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(study.project, study.result, study.profile, plumeSettings);
-    const EulerSolverResult plume = plumeMesh.valid
-                                        ? solveEuler(plumeMesh, study.reference, flowfieldStudyEulerSettings(study, 2000))
-                                        : EulerSolverResult{};
+    const FlowfieldMesh plumeMesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, study.result, study.profile, plumeSettings));
+    const EulerSolverResult plume =
+        plumeMesh.valid ? unlessOutOfMemory(solveEuler(plumeMesh, study.reference, flowfieldStudyEulerSettings(study, 2000)))
+                        : EulerSolverResult{};
     std::set<int> owners;
     for (const FlowfieldBoundaryEdge& edge : plumeMesh.boundaryEdges)
         if (edge.label == FlowfieldBoundaryLabel::Wall)

@@ -1,6 +1,7 @@
 // --flowfield-selftest [--out <folder>]: the quasi-1D reference field against the solved engine
 // states, and the flowfield picture on that field, a mesh preview and two small 2-D solves.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"
@@ -178,7 +179,7 @@ int runFlowfieldSelftestMode(const CliContext& context)
               !containsAny(invalidMeta, "Quasi-1D mapped") && !containsAny(invalidMeta, "fresh/current"));
     FlowfieldMeshSettings defaultMeshSettings;
     const FlowfieldMesh defaultMesh =
-        generateAxisymmetricMesh(study.project, solved, study.profile, defaultMeshSettings);
+        unlessOutOfMemory(generateAxisymmetricMesh(study.project, solved, study.profile, defaultMeshSettings));
     FlowfieldView meshView;
     meshView.resize(640, 360);
     meshView.setSolution(ref);
@@ -207,11 +208,12 @@ int runFlowfieldSelftestMode(const CliContext& context)
     smallSettings.axialCells = 48;
     smallSettings.radialCells = 16;
     smallSettings.wallRefinement = 4.0;
-    const FlowfieldMesh small = generateAxisymmetricMesh(study.project, solved, study.profile, smallSettings);
+    const FlowfieldMesh small = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, solved, study.profile, smallSettings));
     EulerSolverSettings inviscidSettings = eulerSettingsFromQuasi1D(ref);
     inviscidSettings.maxIterations = 64;
     inviscidSettings.tolerance = 1e-8;
-    const EulerSolverResult inviscid = solveEuler(small, ref, inviscidSettings);
+    const EulerSolverResult inviscid = unlessOutOfMemory(solveEuler(small, ref, inviscidSettings));
     const std::vector<double> gradient = eulerDensityGradientMagnitude(small, inviscid);
     double maxGradient = 0.0;
     for (double g : gradient)
@@ -278,7 +280,7 @@ int runFlowfieldSelftestMode(const CliContext& context)
     sstSettings.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
     sstSettings.viscous = true;
     sstSettings.transport = buildViscousTransportModel(solved, 0.66);
-    const EulerSolverResult sst = solveEuler(small, ref, sstSettings);
+    const EulerSolverResult sst = unlessOutOfMemory(solveEuler(small, ref, sstSettings));
     const std::size_t cells = small.cells.size();
     check("steady SST solve produced k/omega fields (twoEqnRan)",
           sst.valid && sst.sstRan && sst.kField.size() == cells && sst.omegaField.size() == cells);

@@ -317,7 +317,7 @@ void reportTurbulenceFrames(bool& ok, const FlowfieldStudyCase& study, const Flo
 int runFlowfieldTransientViewerSelftestMode(const CliContext&)
 {
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 24, 8);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 24, 8));
     EulerSolverSettings inviscid = eulerSettingsFromQuasi1D(study.reference);
     inviscid.ambientPressurePa = study.project.ambientPressurePa;
     inviscid.ambientTemperatureK = 288.15;

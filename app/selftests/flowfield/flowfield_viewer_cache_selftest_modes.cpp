@@ -35,7 +35,7 @@ FlowfieldMesh viewerMesh(const FlowfieldStudyCase& study, int axial, int radial)
     s.axialCells = axial;
     s.radialCells = radial;
     s.wallRefinement = 6.0;
-    return generateAxisymmetricMesh(study.project, study.result, study.profile, s);
+    return unlessOutOfMemory(generateAxisymmetricMesh(study.project, study.result, study.profile, s));
 }
 
 ViewerFixture viewerFixture()
@@ -162,7 +162,7 @@ int runFlowfieldViewerPerfSelftestMode(const CliContext&)
     largeSettings.axialCells = 1580;
     largeSettings.radialCells = 632;
     const FlowfieldMesh large =
-        generateAxisymmetricMesh(f.study.project, f.study.result, f.study.profile, largeSettings);
+        unlessOutOfMemory(generateAxisymmetricMesh(f.study.project, f.study.result, f.study.profile, largeSettings));
     if (!large.valid) {
         printText(QStringLiteral("  [SKIP] large-mesh viewer evidence: 1M mesh invalid on this case\n"));
     } else {

@@ -118,7 +118,8 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
     FlowfieldMeshSettings meshSettings;
     meshSettings.axialCells = 64;
     meshSettings.radialCells = 24;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(study.project, study.result, study.profile, meshSettings);
+    const FlowfieldMesh mesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, study.result, study.profile, meshSettings));
     const EulerConnectivity conn = buildEulerConnectivity(mesh);
     const EulerSolverSettings base = eulerSettingsFromQuasi1D(study.reference);
     const int cells = static_cast<int>(mesh.cells.size());
@@ -263,7 +264,7 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
     EulerSolverSettings metal = base;
     metal.backend = EulerExecutionBackend::MetalGpu;
     metal.forceGpuBudgetGuard = true;
-    const EulerSolverResult steady = solveEuler(mesh, study.reference, metal);
+    const EulerSolverResult steady = unlessOutOfMemory(solveEuler(mesh, study.reference, metal));
     printText(QStringLiteral("  steady over-budget solve: resident=%1 fallbackCount=%2 reason=%3\n")
                   .arg(flag(steady.gpuResidentMarchUsed))
                   .arg(steady.gpuFallbackCount)
@@ -302,7 +303,7 @@ int runFlowfieldGpuMemorySelftestMode(const CliContext&)
     // 24-27. The same on Auto.
     EulerSolverSettings autoSettings = metal;
     autoSettings.backend = EulerExecutionBackend::Auto;
-    const EulerSolverResult autoRun = solveEuler(mesh, study.reference, autoSettings);
+    const EulerSolverResult autoRun = unlessOutOfMemory(solveEuler(mesh, study.reference, autoSettings));
     const EulerExecutionSummary& ae = autoRun.executionSummary;
     printText(QStringLiteral("  AUTO over-budget: resident=%1 fallbackCount=%2 selected=%3 expectedFastest=%4 "
                              "gpuSelected=%5\n")

@@ -46,7 +46,8 @@ int runFlowfieldLiveMonitorSelftestMode(const CliContext&)
     plumeSettings.plumeAxialCells = 30;
     plumeSettings.plumeLengthExitDiam = 4.0;
     plumeSettings.plumeRadiusExitDiam = 3.0;
-    const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(study.project, study.result, study.profile, plumeSettings);
+    const FlowfieldMesh plumeMesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, study.result, study.profile, plumeSettings));
     std::vector<EulerLiveStats> samples;
     EulerSolverSettings steady = eulerSettingsFromQuasi1D(study.reference);
     steady.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
@@ -59,7 +60,7 @@ int runFlowfieldLiveMonitorSelftestMode(const CliContext&)
     steady.ambientPressurePa = study.project.ambientPressurePa;
     steady.ambientTemperatureK = 288.15;
     steady.liveStatsCallback = [&samples](const EulerLiveStats& s) { samples.push_back(s); };
-    const EulerSolverResult plume = solveEuler(plumeMesh, study.reference, steady);
+    const EulerSolverResult plume = unlessOutOfMemory(solveEuler(plumeMesh, study.reference, steady));
 
     reportCheck(ok, QStringLiteral("steady solve ran and emitted live samples"), plume.valid && samples.size() >= 5);
     bool increasing = true;
@@ -88,7 +89,8 @@ int runFlowfieldLiveMonitorSelftestMode(const CliContext&)
     FlowfieldMeshSettings smallSettings;
     smallSettings.axialCells = 50;
     smallSettings.radialCells = 20;
-    const FlowfieldMesh smallMesh = generateAxisymmetricMesh(study.project, study.result, study.profile, smallSettings);
+    const FlowfieldMesh smallMesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, study.result, study.profile, smallSettings));
     EulerSolverSettings base = eulerSettingsFromQuasi1D(study.reference);
     base.backend = EulerExecutionBackend::SerialCpu;
     base.ambientPressurePa = study.project.ambientPressurePa;

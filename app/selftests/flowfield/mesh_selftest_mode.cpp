@@ -1,5 +1,6 @@
 // --mesh-selftest: the structured nozzle mesh of the default project checked from its lists.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/flowfield/report_pieces.h"
 #include "app/selftests/selftest_report.h"
 
@@ -171,7 +172,7 @@ int runMeshSelftestMode(const CliContext&)
     const EngineSolveResult result = Solver().solve(project, nullptr);
     const EngineProfile profile = buildEngineProfile(project, result);
     const FlowfieldMeshSettings base;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(project, result, profile, base);
+    const FlowfieldMesh mesh = unlessOutOfMemory(generateAxisymmetricMesh(project, result, profile, base));
     std::fprintf(stdout, "[mesh-selftest]\n");
     printLine(mesh.statusText);
 
@@ -196,7 +197,7 @@ int runMeshSelftestMode(const CliContext&)
     coarse.axialCells = 20;
     coarse.radialCells = 8;
     coarse.throatRefinement = 1.0;
-    const FlowfieldMesh coarseMesh = generateAxisymmetricMesh(project, result, profile, coarse);
+    const FlowfieldMesh coarseMesh = unlessOutOfMemory(generateAxisymmetricMesh(project, result, profile, coarse));
     check(ok, "a coarse throat is flagged under-resolved AND warned",
           coarseMesh.valid && coarseMesh.throatResolutionLow
               && hasAdvisory(coarseMesh, QStringLiteral("Throat resolution is low"), Qt::CaseSensitive));
@@ -204,7 +205,7 @@ int runMeshSelftestMode(const CliContext&)
     refined.axialCells = 180;
     refined.radialCells = 40;
     refined.throatRefinement = 3.5;
-    const FlowfieldMesh refinedMesh = generateAxisymmetricMesh(project, result, profile, refined);
+    const FlowfieldMesh refinedMesh = unlessOutOfMemory(generateAxisymmetricMesh(project, result, profile, refined));
     check(ok, "a refined throat is NOT flagged under-resolved",
           refinedMesh.valid && !refinedMesh.throatResolutionLow && refinedMesh.throatRadialCells > 11);
 
@@ -267,17 +268,18 @@ int runMeshSelftestMode(const CliContext&)
     EngineProfile invalid = profile;
     invalid.valid = false;
     invalid.segments.clear();
-    const FlowfieldMesh refused = generateAxisymmetricMesh(project, result, invalid, base);
+    const FlowfieldMesh refused = unlessOutOfMemory(generateAxisymmetricMesh(project, result, invalid, base));
     check(ok, "invalid contour fails cleanly",
           !refused.valid && !refused.statusText.isEmpty() && refused.nodes.empty() && refused.cells.empty());
     FlowfieldMeshSettings nonFinite = base;
     nonFinite.throatRefinement = std::numeric_limits<double>::quiet_NaN();
-    const FlowfieldMesh nonFiniteMesh = generateAxisymmetricMesh(project, result, profile, nonFinite);
+    const FlowfieldMesh nonFiniteMesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(project, result, profile, nonFinite));
     check(ok, "non-finite settings fail cleanly", !nonFiniteMesh.valid && nonFiniteMesh.cells.empty());
     FlowfieldMeshSettings uniform = base;
     uniform.throatRefinement = 1.0;
     uniform.wallRefinement = 1.0;
-    const FlowfieldMesh uniformMesh = generateAxisymmetricMesh(project, result, profile, uniform);
+    const FlowfieldMesh uniformMesh = unlessOutOfMemory(generateAxisymmetricMesh(project, result, profile, uniform));
     const std::vector<double> u = axialStations(uniformMesh);
     double smallest = std::numeric_limits<double>::infinity();
     double largest = 0.0;
@@ -297,7 +299,7 @@ int runMeshSelftestMode(const CliContext&)
     FlowfieldMeshSettings plume = base;
     plume.includePlume = true;
     plume.plumeAxialCells = 40;
-    const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(project, result, profile, plume);
+    const FlowfieldMesh plumeMesh = unlessOutOfMemory(generateAxisymmetricMesh(project, result, profile, plume));
     check(ok, "estimate matches generated mesh counts (with plume)",
           plumeMesh.valid && matches(estimateAxisymmetricMeshSize(plume), plumeMesh));
     printQualityLine(QStringLiteral("no plume"), mesh, profile);
@@ -313,7 +315,8 @@ int runMeshSelftestMode(const CliContext&)
     exitClustered.throatRefinement = 1.0;
     exitClustered.wallRefinement = 1.0;
     exitClustered.exitRefinement = 6.0;
-    const FlowfieldMesh clustered = generateAxisymmetricMesh(project, result, profile, exitClustered);
+    const FlowfieldMesh clustered = unlessOutOfMemory(
+        generateAxisymmetricMesh(project, result, profile, exitClustered));
     const std::vector<double> e = axialStations(clustered);
     if (clustered.valid && e.size() >= 4) {
         const size_t n = e.size();
@@ -326,11 +329,11 @@ int runMeshSelftestMode(const CliContext&)
 
     FlowfieldMeshSettings offset = base;
     offset.upstreamBoundaryOffsetExitDiam = 2.0;
-    const FlowfieldMesh offsetMesh = generateAxisymmetricMesh(project, result, profile, offset);
+    const FlowfieldMesh offsetMesh = unlessOutOfMemory(generateAxisymmetricMesh(project, result, profile, offset));
     check(ok, "upstream boundary offset blocked without explicit allow toggle",
           !offsetMesh.valid && offsetMesh.statusText.contains(QStringLiteral("allow"), Qt::CaseInsensitive));
     offset.allowUpstreamBoundaryExtension = true;
-    const FlowfieldMesh allowedMesh = generateAxisymmetricMesh(project, result, profile, offset);
+    const FlowfieldMesh allowedMesh = unlessOutOfMemory(generateAxisymmetricMesh(project, result, profile, offset));
     check(ok, "upstream boundary offset does not alter internal-only domain",
           !allowedMesh.valid && allowedMesh.statusText.contains(QStringLiteral("plume"), Qt::CaseInsensitive));
 

@@ -1,6 +1,7 @@
 // --flowfield-mission-control-selftest: the mission-control card's state words, its refusal to call
 // a plume outlet nozzle thrust, and on a real small solve its sections, scope and verdict.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
@@ -42,10 +43,10 @@ int runFlowfieldMissionControlSelftestMode(const CliContext&)
                     has(plumeCard, "nozzle-only mesh"));
 
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 16);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 60, 16));
     EulerSolverSettings settings = flowfieldStudyEulerSettings(study, 8000);
     settings.tolerance = 1e-4;
-    const EulerSolverResult solved = solveEuler(mesh, study.reference, settings);
+    const EulerSolverResult solved = unlessOutOfMemory(solveEuler(mesh, study.reference, settings));
     const QString card = buildFlowfieldMissionControlHtml(solved, mesh, true, false, false);
     reportCheck(ok, QStringLiteral("html: carries the interpretation sections"),
                 has(card, "Trust:") && has(card, "Domain:") && has(card, "Performance:") && has(card, "Expansion:") &&

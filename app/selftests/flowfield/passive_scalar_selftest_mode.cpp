@@ -1,6 +1,7 @@
 // --flowfield-passive-scalar-selftest: the passive exhaust/air tracer on a plume domain, from the
 // Serial CPU march and from the Metal-requested march (resident on the device when there is one).
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
@@ -30,13 +31,14 @@ int runFlowfieldPassiveScalarSelftestMode(const CliContext&)
     m.plumeAxialCells = 100;
     m.upstreamBoundaryOffsetExitDiam = 2.0;
     m.allowUpstreamBoundaryExtension = true;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(study.project, study.result, study.profile, m);
+    const FlowfieldMesh mesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, study.result, study.profile, m));
     EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
     s.backend = EulerExecutionBackend::SerialCpu;
     s.maxIterations = 4000;
     s.tolerance = 1e-4;
     s.passiveScalar = true;
-    const EulerSolverResult cpu = solveEuler(mesh, study.reference, s);
+    const EulerSolverResult cpu = unlessOutOfMemory(solveEuler(mesh, study.reference, s));
     printText(QStringLiteral("  backend: %1\n").arg(cpu.executionSummary.actualBackend));
     const std::vector<double>& phi = cpu.passiveScalarField;
     int finite = 0, outOfRange = 0, exhaust = 0, ambient = 0, mixing = 0;
@@ -73,7 +75,8 @@ int runFlowfieldPassiveScalarSelftestMode(const CliContext&)
     // Asked before the GPU run: a device withheld for memory ends the mode before it marches.
     const bool device = selftestMetalBackendInfo().available;
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult gpu = unlessOutOfMemory(
+        solveEulerResident(mesh, study.reference, s, flowfieldMetalResidentOps()));
     printText(QStringLiteral("  gpu backend: %1\n").arg(gpu.executionSummary.actualBackend));
     double worst = 0.0;
     for (size_t i = 0; i < std::min(phi.size(), gpu.passiveScalarField.size()); ++i)

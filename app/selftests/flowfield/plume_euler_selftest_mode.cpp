@@ -2,6 +2,7 @@
 // engine (initial field, march, mass balance, diagnostics), the full external first-order runs and
 // the boundary-flux accounting.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"
@@ -76,7 +77,7 @@ void buildFixture(PlumeSelftestFixture& fx)
     fx.meshSettings.plumeAxialCells = 50;
     fx.meshSettings.plumeLengthExitDiam = 6.0;
     fx.meshSettings.plumeRadiusExitDiam = 4.0;
-    fx.mesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, fx.meshSettings);
+    fx.mesh = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, fx.meshSettings));
 
     EulerSolverSettings& s = fx.baseSettings;
     s = eulerSettingsFromQuasi1D(fx.reference);
@@ -108,7 +109,7 @@ void buildFixture(PlumeSelftestFixture& fx)
     }
     fx.initial = initializeEulerSolver(fx.mesh, fx.reference, s);
     fx.metalDevice = selftestMetalBackendInfo().available;
-    fx.base = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
+    fx.base = unlessOutOfMemory(solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps()));
 }
 
 void initialFieldChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
@@ -233,16 +234,18 @@ void fullExternalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
     m.upstreamBoundaryOffsetExitDiam = 0.75;
     m.allowUpstreamBoundaryExtension = true;
     m.nozzleLipClearanceExitDiam = 0.6;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m);
+    const FlowfieldMesh mesh = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m));
     EulerSolverSettings s = fx.baseSettings;
     s.backend = EulerExecutionBackend::SerialCpu;
     s.accuracy = EulerAccuracy::FirstOrder;
     s.maxIterations = 6;
     s.tolerance = 1e-12;
     s.cfl = 0.2;
-    const EulerSolverResult cpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult cpu = unlessOutOfMemory(
+        solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps()));
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult gpu = unlessOutOfMemory(
+        solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps()));
     t.check("full external first-order plume solve runs on multiblock mesh",
             mesh.valid && !mesh.singleBlock && mesh.fullExternalAmbientDomain && cpu.valid && cpu.marched
                 && cpu.cellStates.size() == mesh.cells.size());
@@ -286,9 +289,11 @@ void laminarMetalChecks(EulerSelftestReport& t, const PlumeSelftestFixture& fx)
             s.slopeScale = 0.5;
             s.maxIterations = 64;
         }
-        const EulerSolverResult cpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
+        const EulerSolverResult cpu = unlessOutOfMemory(
+            solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps()));
         s.backend = EulerExecutionBackend::MetalGpu;
-        const EulerSolverResult gpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
+        const EulerSolverResult gpu = unlessOutOfMemory(
+            solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps()));
         const PlumeFieldDifference d = plumeFieldDifference(gpu, cpu);
         const QString prefix = second ? QStringLiteral("second-order laminar plume") : QStringLiteral("laminar plume");
         auto label = [&](const char* rest) { return (prefix + QString::fromUtf8(rest)).toUtf8(); };

@@ -2,6 +2,7 @@
 // GPU requests against the CPU, the under- and overexpanded regimes and shock-cell readiness, the
 // mass-balance hold and the characteristic open boundaries.
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"
@@ -87,7 +88,7 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     m.plumeRadiusExitDiam = 0.7;
     m.plumeAxialCells = 40;
     m.farfieldBoundaryShape = FlowfieldFarfieldBoundaryShape::TangentToNozzle;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m);
+    const FlowfieldMesh mesh = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m));
     const BoundaryFaceCounts faces = countBoundaryFaces(mesh);
     t.info(QStringLiteral("plume mass diagnostic labels: inlet=%1 outlet=%2 wall=%3 axis=%4 farfield=%5 other=%6")
                .arg(faces.inlet)
@@ -114,9 +115,11 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     s.stagnationPolicy = EulerStagnationPolicy::StopEarly;
     s.stagnationWindow = 8000;
     s.strategyLabel = QStringLiteral("plume mass-balance diagnostic");
-    const EulerSolverResult cpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult cpu = unlessOutOfMemory(
+        solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps()));
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult gpu = unlessOutOfMemory(
+        solveEulerResident(mesh, fx.reference, s, flowfieldMetalResidentOps()));
     printPlumeRunSummary(t, "plume mass diagnostic CPU", cpu);
     printPlumeRunSummary(t, "plume mass diagnostic Metal", gpu);
 
@@ -154,9 +157,9 @@ void runPlumeMassDiagnosticSections(EulerSelftestReport& t, PlumeSelftestFixture
     sa.maxIterations = 64;
     if (!sa.transport.valid)
         sa.transport = buildViscousTransportModel(fx.engine, 0.66);
-    fx.saCpu = solveEulerResident(fx.mesh, fx.reference, sa, flowfieldMetalResidentOps());
+    fx.saCpu = unlessOutOfMemory(solveEulerResident(fx.mesh, fx.reference, sa, flowfieldMetalResidentOps()));
     sa.backend = EulerExecutionBackend::MetalGpu;
-    fx.saGpu = solveEulerResident(fx.mesh, fx.reference, sa, flowfieldMetalResidentOps());
+    fx.saGpu = unlessOutOfMemory(solveEulerResident(fx.mesh, fx.reference, sa, flowfieldMetalResidentOps()));
     const EulerSolverResult& sr = fx.saCpu;
     t.check("SA CPU path runs on plume-compatible case",
             sr.valid && sr.marched && sr.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras);
@@ -226,9 +229,11 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     const bool device = fx.metalDevice;
     EulerSolverSettings s = fx.referenceSettings;
     s.backend = EulerExecutionBackend::SerialCpu;
-    const EulerSolverResult cpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult cpu = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps()));
     s.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult gpu = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult gpu = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps()));
     const PlumeFieldDifference d = plumeFieldDifference(gpu, cpu);
     t.info(QStringLiteral("plume Metal: resident=%1 backend=%2 maxRelRho=%3 maxRelP=%4 rmsRelRho=%5 rmsRelP=%6")
                .arg(yesNo(gpu.gpuResidentMarchUsed), eulerExecutionBackendName(gpu.backendUsed), defaultNumber(d.maxRho),
@@ -249,7 +254,8 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     EulerSolverSettings a = fx.referenceSettings;
     a.backend = EulerExecutionBackend::Auto;
     a.maxIterations = 64;
-    const EulerSolverResult autoRun = solveEulerResident(fx.mesh, fx.reference, a, flowfieldMetalResidentOps());
+    const EulerSolverResult autoRun = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, a, flowfieldMetalResidentOps()));
     t.info(QStringLiteral("Auto backend: selected=%1 valid=%2").arg(eulerExecutionBackendName(autoRun.backendUsed),
                                                                    yesNo(autoRun.valid)));
     // Auto moves a march only onto a GPU-type device; with a CPU-type device (such as PoCL) it stays on
@@ -266,9 +272,11 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     so.backend = EulerExecutionBackend::SerialCpu;
     so.accuracy = EulerAccuracy::SecondOrderMuscl;
     so.maxIterations = 64;
-    const EulerSolverResult so1 = solveEulerResident(fx.mesh, fx.reference, so, flowfieldMetalResidentOps());
+    const EulerSolverResult so1 = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, so, flowfieldMetalResidentOps()));
     so.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult so3 = solveEulerResident(fx.mesh, fx.reference, so, flowfieldMetalResidentOps());
+    const EulerSolverResult so3 = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, so, flowfieldMetalResidentOps()));
     const PlumeFieldDifference d2 = plumeFieldDifference(so3, so1);
     t.info(QStringLiteral("plume second-order Metal: resident=%1 backend=%2 maxRelRho=%3 maxRelP=%4 valid=%5")
                .arg(yesNo(so3.gpuResidentMarchUsed), eulerExecutionBackendName(so3.backendUsed), defaultNumber(d2.maxRho),
@@ -283,9 +291,11 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     u.maxIterations = 250;
     u.tolerance = 1e-12;
     u.ambientPressurePa = fx.exitPressurePa / 1.8;
-    const EulerSolverResult under = solveEulerResident(fx.mesh, fx.reference, u, flowfieldMetalResidentOps());
+    const EulerSolverResult under = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, u, flowfieldMetalResidentOps()));
     u.ambientPressurePa = fx.exitPressurePa * 1.8;
-    const EulerSolverResult over = solveEulerResident(fx.mesh, fx.reference, u, flowfieldMetalResidentOps());
+    const EulerSolverResult over = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, u, flowfieldMetalResidentOps()));
     t.check("underexpanded plume classified underexpanded",
             under.plumeDiagnosticsAvailable && under.expansionRegime.contains(QLatin1String("underexpanded")));
     t.check("underexpanded plume is not flagged as near-optimal flare failure", !anyWarningContains(under, "Near-optimal Pe/Pa"));
@@ -327,7 +337,8 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
     rm.plumeRadiusExitDiam = 4.5;
     rm.wallRefinement = std::max(rm.wallRefinement, 2.0);
     rm.exitRefinement = std::max(rm.exitRefinement, 2.0);
-    const FlowfieldMesh refinedMesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, rm);
+    const FlowfieldMesh refinedMesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, rm));
     t.check("refined underexpanded plume mesh valid", refinedMesh.valid);
     EulerSolverResult refined;
     if (refinedMesh.valid) {
@@ -342,7 +353,7 @@ void runPlumeBackendAndRegimeSections(EulerSelftestReport& t, PlumeSelftestFixtu
         rs.slopeScale = 0.5;
         rs.startCfl = 0.15;
         rs.cflRampIterations = 200;
-        refined = solveEulerResident(refinedMesh, fx.reference, rs, flowfieldMetalResidentOps());
+        refined = unlessOutOfMemory(solveEulerResident(refinedMesh, fx.reference, rs, flowfieldMetalResidentOps()));
     }
     t.info(QStringLiteral("refined underexpanded readiness: Pe/Pa=%1 resolution=%2 adequacy=%3 extrema=%4 modulation=%5 "
                           "cellsPerCell=%6 converged=%7")
@@ -384,7 +395,7 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
             m.upstreamBoundaryOffsetExitDiam = 1.5;
             m.allowUpstreamBoundaryExtension = true;
         }
-        return generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m);
+        return unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m));
     };
     auto ambient = [&](EulerSolverSettings& s) {
         s.ambientPressurePa = fx.baseSettings.ambientPressurePa;
@@ -401,7 +412,8 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     h.cfl = 0.5;
     h.stagnationPolicy = EulerStagnationPolicy::WarnAndContinue;
     ambient(h);
-    const EulerSolverResult hold = solveEulerResident(holdMesh, fx.reference, h, flowfieldMetalResidentOps());
+    const EulerSolverResult hold = unlessOutOfMemory(
+        solveEulerResident(holdMesh, fx.reference, h, flowfieldMetalResidentOps()));
     const double imb = hold.massImbalanceFraction;
     const bool preliminary = std::isfinite(imb) && imb >= 0.05 && imb < 0.2;
     t.info(QStringLiteral("mass-hold: valid=%1 converged=%2 imbalance=%3 class=%4 state=%5 iters=%6 engaged=%7 cells=%8")
@@ -434,9 +446,11 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     // The characteristic far field on the same domain.
     EulerSolverSettings c = h;
     c.farfieldBc = 0;
-    const EulerSolverResult charCpu = solveEulerResident(holdMesh, fx.reference, c, flowfieldMetalResidentOps());
+    const EulerSolverResult charCpu = unlessOutOfMemory(
+        solveEulerResident(holdMesh, fx.reference, c, flowfieldMetalResidentOps()));
     c.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult charGpu = solveEulerResident(holdMesh, fx.reference, c, flowfieldMetalResidentOps());
+    const EulerSolverResult charGpu = unlessOutOfMemory(
+        solveEulerResident(holdMesh, fx.reference, c, flowfieldMetalResidentOps()));
     t.info(QStringLiteral("farfield-bc: reflective imbalance=%1 -> characteristic imbalance=%2")
                .arg(defaultNumber(imb), defaultNumber(charCpu.massImbalanceFraction)));
     t.check("full-external characteristic farfield run is valid with a finite imbalance",
@@ -463,11 +477,14 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     b.cfl = 0.5;
     b.stagnationPolicy = EulerStagnationPolicy::Disabled;
     ambient(b);
-    const EulerSolverResult reflective = solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps());
+    const EulerSolverResult reflective = unlessOutOfMemory(
+        solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps()));
     b.farfieldBc = 0;
-    const EulerSolverResult characteristic = solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps());
+    const EulerSolverResult characteristic = unlessOutOfMemory(
+        solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps()));
     b.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult characteristicGpu = solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps());
+    const EulerSolverResult characteristicGpu = unlessOutOfMemory(
+        solveEulerResident(blockMesh, fx.reference, b, flowfieldMetalResidentOps()));
     const PlumeMassFlows ref = plumeMassFlows(reflective);
     const PlumeMassFlows ch = plumeMassFlows(characteristic);
     const PlumeMassFlows chg = plumeMassFlows(characteristicGpu);
@@ -513,13 +530,14 @@ void runPlumeOpenBoundarySections(EulerSelftestReport& t, PlumeSelftestFixture& 
     FlowfieldMeshSettings n = plumeSelftestBaseMeshSettings();
     n.axialCells = 90;
     n.radialCells = 32;
-    const FlowfieldMesh nozzleMesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, n);
+    const FlowfieldMesh nozzleMesh = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, n));
     EulerSolverSettings ns = eulerSettingsFromQuasi1D(fx.reference);
     ns.farfieldBc = 0;
     ns.maxIterations = 2000;
     ns.cfl = 0.5;
     ambient(ns);
-    const EulerSolverResult nozzleOnly = solveEulerResident(nozzleMesh, fx.reference, ns, flowfieldMetalResidentOps());
+    const EulerSolverResult nozzleOnly = unlessOutOfMemory(
+        solveEulerResident(nozzleMesh, fx.reference, ns, flowfieldMetalResidentOps()));
     t.check("nozzle-only characteristic request keeps the nozzle-exit Outlet reflective (no Farfield -> gate OFF)",
             nozzleOnly.valid && nozzleOnly.outletCharacteristicFaces == 0);
 }

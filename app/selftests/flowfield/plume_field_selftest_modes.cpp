@@ -33,12 +33,13 @@ int runFlowfieldRadialVelocitySelftestMode(const CliContext&)
     m.plumeLengthExitDiam = 8.0;
     m.plumeRadiusExitDiam = 5.0;
     m.plumeAxialCells = 80;
-    const FlowfieldMesh mesh = generateAxisymmetricMesh(study.project, study.result, study.profile, m);
+    const FlowfieldMesh mesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, study.result, study.profile, m));
     EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
     s.backend = EulerExecutionBackend::SerialCpu;
     s.maxIterations = 500;
     s.tolerance = 1e-4;
-    const EulerSolverResult r = solveEuler(mesh, study.reference, s);
+    const EulerSolverResult r = unlessOutOfMemory(solveEuler(mesh, study.reference, s));
     check("plume solve produced a valid field", r.valid && r.cellStates.size() == mesh.cells.size() && !mesh.cells.empty());
 
     // Near the axis: within a tenth of the exit radius.

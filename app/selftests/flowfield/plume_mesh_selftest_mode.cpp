@@ -1,6 +1,7 @@
 // --plume-mesh-selftest: the plume domains of the mesh generator on the default project, checked
 // from the meshes, presets, adequacy records and auto-size proposals.
 #include "app/modekit/flowfield_cli_support.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/study_mesh_settings.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/selftests/flowfield/report_pieces.h"
@@ -166,7 +167,8 @@ int runPlumeMeshSelftestMode(const CliContext&)
     const EngineSolveResult result = Solver().solve(project, nullptr);
     const EngineProfile profile = buildEngineProfile(project, result);
     const NozzleContourSpec contour = nozzleContourSpec(project, result);
-    const auto meshOf = [&](const FlowfieldMeshSettings& s) { return generateAxisymmetricMesh(contour, profile, s); };
+    const auto meshOf = [&](const FlowfieldMeshSettings& s) { return unlessOutOfMemory(
+        generateAxisymmetricMesh(contour, profile, s)); };
 
     const double solvedMach = result.performance.exitMach;
     const double mach = std::isfinite(solvedMach) && solvedMach > 1.0 ? solvedMach : 3.0;
@@ -503,7 +505,7 @@ int runPlumeMeshSelftestMode(const CliContext&)
         second.maxIterations = 1;
         second.ambientPressurePa = project.ambientPressurePa;
         second.ambientTemperatureK = 288.15;
-        const EulerSolverResult blocked = solveEuler(external, reference, second);
+        const EulerSolverResult blocked = unlessOutOfMemory(solveEuler(external, reference, second));
         check(ok, "second-order solve is explicitly blocked on full external multiblock mesh",
               !blocked.valid && !blocked.marched && blocked.cellStates.empty()
                   && blocked.status.contains(QLatin1String("multiblock"), Qt::CaseInsensitive));

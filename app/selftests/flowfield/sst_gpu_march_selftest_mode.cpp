@@ -2,6 +2,7 @@
 // same march on the Serial CPU, every field compared, and the device's clamp totals checked for
 // being real counts that accumulate over the batches.
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
@@ -51,14 +52,15 @@ int runFlowfieldSstGpuMarchSelftestMode(const CliContext&)
     }
     printText(QStringLiteral("  Metal device: %1\n").arg(device.deviceName));
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 32, 12);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 32, 12));
     const std::size_t n = mesh.cells.size();
     const EulerSolverSettings gpuSettings =
         gpuTurbulenceMarchSettings(study, FlowfieldTurbulenceModel::KOmegaSst, EulerExecutionBackend::MetalGpu, 200);
     const EulerSolverSettings cpuSettings =
         gpuTurbulenceMarchSettings(study, FlowfieldTurbulenceModel::KOmegaSst, EulerExecutionBackend::SerialCpu, 200);
-    const EulerSolverResult gpu = solveEulerResident(mesh, study.reference, gpuSettings, flowfieldMetalResidentOps());
-    const EulerSolverResult cpu = solveEuler(mesh, study.reference, cpuSettings);
+    const EulerSolverResult gpu = unlessOutOfMemory(
+        solveEulerResident(mesh, study.reference, gpuSettings, flowfieldMetalResidentOps()));
+    const EulerSolverResult cpu = unlessOutOfMemory(solveEuler(mesh, study.reference, cpuSettings));
     const auto sst = FlowfieldTurbulenceModel::KOmegaSst;
 
     check("both solves valid + marched + model = k-omega SST", gpu.valid && cpu.valid && gpu.marched && cpu.marched
@@ -104,12 +106,13 @@ int runFlowfieldSstGpuMarchSelftestMode(const CliContext&)
     plumeSettings.radialCells = 12;
     plumeSettings.includePlume = true;
     plumeSettings.plumeAxialCells = 12;
-    const FlowfieldMesh plumeMesh = generateAxisymmetricMesh(study.project, study.result, study.profile, plumeSettings);
+    const FlowfieldMesh plumeMesh = unlessOutOfMemory(
+        generateAxisymmetricMesh(study.project, study.result, study.profile, plumeSettings));
     const auto plumeRun = [&](int iterations) {
-        return solveEulerResident(plumeMesh, study.reference,
+        return unlessOutOfMemory(solveEulerResident(plumeMesh, study.reference,
                                   gpuTurbulenceMarchSettings(study, FlowfieldTurbulenceModel::KOmegaSst,
                                                              EulerExecutionBackend::MetalGpu, iterations),
-                                  flowfieldMetalResidentOps());
+                                  flowfieldMetalResidentOps()));
     };
     const EulerSolverResult plume200 = plumeRun(200);
     check("GPU clamp counter actually incremented (k clamps > 0 on the SST cold-start march)",
@@ -133,7 +136,8 @@ int runFlowfieldSstGpuMarchSelftestMode(const CliContext&)
                   .arg(cpu.omegaClampedCells));
     const EulerSolverSettings shorter =
         gpuTurbulenceMarchSettings(study, FlowfieldTurbulenceModel::KOmegaSst, EulerExecutionBackend::MetalGpu, 100);
-    const EulerSolverResult gpu100 = solveEulerResident(mesh, study.reference, shorter, flowfieldMetalResidentOps());
+    const EulerSolverResult gpu100 = unlessOutOfMemory(
+        solveEulerResident(mesh, study.reference, shorter, flowfieldMetalResidentOps()));
     // The jet's k reaches the ambient ceiling from about 145 iterations on.
     const EulerSolverResult plume150 = plumeRun(150);
     check("steady SST: 64-bit clamp total ACCUMULATES across resident batches (longer march > shorter, not "

@@ -1,6 +1,7 @@
 // --sst-selftest and --sst-gpu-selftest: the k-omega SST closure, its one-step transport and a steady
 // SST solve on the CPU; and the same step on resident Metal compared with the CPU.
 #include "app/selftests/flowfield/sst_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 namespace {
@@ -36,7 +38,7 @@ SstSolveCase sstSolveCase(const ProjectData& project, const EngineSolveResult& e
     FlowfieldMeshSettings meshSettings;
     meshSettings.axialCells = 32;
     meshSettings.radialCells = 12;
-    c.mesh = generateAxisymmetricMesh(project, engine, profile, meshSettings);
+    c.mesh = unlessOutOfMemory(generateAxisymmetricMesh(project, engine, profile, meshSettings));
     c.reference = generateQuasi1DFlowfield(project, engine, profile, FlowfieldVisualizationSettings{});
     c.settings = eulerSettingsFromQuasi1D(c.reference);
     c.settings.maxIterations = iterations;
@@ -104,12 +106,14 @@ int runSstSelftestMode(const CliContext&)
         engine = Solver().solve(project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the mode's failure, not a refused engine
+    } catch (const std::system_error&) {
+        throw;  // so is a thread that could not start (the liquid solve starts none today)
     } catch (const std::exception&) {
         // The solve rows below fail on their own.
     }
     const SstSolveCase sc = sstSolveCase(project, engine, 400);
     check("test transport model is valid (prerequisite)", sc.settings.transport.valid);
-    const EulerSolverResult r = solveEuler(sc.mesh, sc.reference, sc.settings);
+    const EulerSolverResult r = unlessOutOfMemory(solveEuler(sc.mesh, sc.reference, sc.settings));
     const std::size_t n = r.cellStates.size();
     check("SST solve valid + marched", r.valid && r.marched);
     check("actual model is k-omega SST (not silently fallen back)",
@@ -135,7 +139,7 @@ int runSstSelftestMode(const CliContext&)
           !r.gpuResidentMarchUsed && !r.gpuSolveKernelsUsed && !r.gpuInviscidAccelerationUsed);
     EulerSolverSettings kEpsilon = sc.settings;
     kEpsilon.turbulenceModel = FlowfieldTurbulenceModel::KEpsilon;
-    const EulerSolverResult ke = solveEuler(sc.mesh, sc.reference, kEpsilon);
+    const EulerSolverResult ke = unlessOutOfMemory(solveEuler(sc.mesh, sc.reference, kEpsilon));
     check("k-epsilon falls back to laminar with a reason (not faked)",
           ke.turbulenceModelUsed == FlowfieldTurbulenceModel::None && !ke.turbulenceFallbackReason.isEmpty());
 
@@ -163,7 +167,7 @@ int runSstGpuSelftestMode(const CliContext&)
     const SstSolveCase sc = sstSolveCase(project, engine, 300);
     check("mesh + valid transport + Metal device",
           sc.mesh.valid && !sc.mesh.cells.empty() && sc.settings.transport.valid);
-    const EulerSolverResult r = solveEuler(sc.mesh, sc.reference, sc.settings);
+    const EulerSolverResult r = unlessOutOfMemory(solveEuler(sc.mesh, sc.reference, sc.settings));
     const std::size_t n = sc.mesh.cells.size();
     check("CPU developed an SST field (model = SST, k/omega populated)",
           r.valid && r.marched && r.turbulenceModelUsed == FlowfieldTurbulenceModel::KOmegaSst && r.kField.size() == n

@@ -60,7 +60,7 @@ int runTransientFoundationSelftestMode(const CliContext&)
     bool ok = true;
     const ProjectData project;
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(project);
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 120, 32);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 120, 32));
     const FlowfieldSolution& field = study.reference;
     const bool device = selftestMetalBackendInfo().available;
 
@@ -240,7 +240,8 @@ int runTransientFoundationSelftestMode(const CliContext&)
         ext.plumeAxialCells = 12;
         ext.upstreamBoundaryOffsetExitDiam = 0.75;
         ext.allowUpstreamBoundaryExtension = true;
-        const FlowfieldMesh external = generateAxisymmetricMesh(project, study.result, study.profile, ext);
+        const FlowfieldMesh external = unlessOutOfMemory(
+            generateAxisymmetricMesh(project, study.result, study.profile, ext));
         TransientSolveSettings one = t0;
         one.fixedDtS = 1e-12;
         one.maxPhysicalSteps = 1;

@@ -33,7 +33,7 @@ int runTransientLadderSelftestMode(const CliContext&)
     bool ok = true;
     const ProjectData project;
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(project);
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 24);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 60, 24));
     reportCheck(ok, QStringLiteral("selftest mesh valid"), mesh.valid && !mesh.cells.empty());
 
     EulerSolverSettings s = eulerSettingsFromQuasi1D(study.reference);
@@ -71,7 +71,7 @@ int runTransientLadderSelftestMode(const CliContext&)
     steady.maxIterations = 20000;
     steady.tolerance = 0.001;
     steady.convergenceMetric = EulerConvergenceMetric::StateScaledUpdate;
-    const EulerSolverResult seed = solveEuler(mesh, study.reference, steady);
+    const EulerSolverResult seed = unlessOutOfMemory(solveEuler(mesh, study.reference, steady));
     const bool seedOk = seed.valid && seed.cellStates.size() == mesh.cells.size();
     reportCheck(ok, QStringLiteral("warm-start steady seed is valid"), seedOk);
     EulerSolverSettings warm = s;

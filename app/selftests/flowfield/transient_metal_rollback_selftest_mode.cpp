@@ -57,7 +57,7 @@ int runTransientMetalRollbackSelftestMode(const CliContext&)
     auto check = [&ok](const char* label, bool pass) { reportCheck(ok, QString::fromUtf8(label), pass); };
 
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 32, 12);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 32, 12));
     EulerSolverSettings s0 = eulerSettingsFromQuasi1D(study.reference);
     s0.ambientPressurePa = study.project.ambientPressurePa;
     s0.ambientTemperatureK = 288.15;

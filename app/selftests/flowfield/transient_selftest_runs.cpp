@@ -26,7 +26,7 @@ TransientSolveSettings shortColdRun(int steps)
 TransientSelftestCase transientSelftestCase()
 {
     TransientSelftestCase c{solveFlowfieldStudyCase(ProjectData()), {}, {}};
-    c.mesh = flowfieldStudyMesh(c.study, 120, 32);
+    c.mesh = unlessOutOfMemory(flowfieldStudyMesh(c.study, 120, 32));
     c.inviscid = eulerSettingsFromQuasi1D(c.study.reference);
     c.inviscid.ambientPressurePa = c.study.project.ambientPressurePa;
     c.inviscid.ambientTemperatureK = 288.15;

@@ -3,6 +3,7 @@
 // metrics of a uniform and a radially clustered mesh; the display fields of a steady k-omega SST
 // solve.
 #include "app/selftests/flowfield/verification_selftest_parts.h"
+#include "app/modekit/memory_outcome.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
@@ -38,7 +39,7 @@ FlowfieldMesh nozzleMesh(const FlowfieldStudyCase& study, int axial, int radial,
     m.radialCells = radial;
     m.includePlume = false;
     m.wallRefinement = wallRefinement;
-    return generateAxisymmetricMesh(study.project, study.result, study.profile, m);
+    return unlessOutOfMemory(generateAxisymmetricMesh(study.project, study.result, study.profile, m));
 }
 
 struct CenterlineDeviation {
@@ -159,10 +160,10 @@ void runNozzleVerification(bool& ok, const FlowfieldStudyCase& study)
 {
     const FlowfieldMesh mesh = nozzleMesh(study, 120, 32, 3.0);
     const EulerSolverSettings first = gateSettings(study, 20000);
-    const EulerSolverResult r1 = solveEuler(mesh, study.reference, first);
+    const EulerSolverResult r1 = unlessOutOfMemory(solveEuler(mesh, study.reference, first));
     EulerSolverSettings second = first;
     second.accuracy = EulerAccuracy::SecondOrderMuscl;
-    const EulerSolverResult r2 = solveEuler(mesh, study.reference, second);
+    const EulerSolverResult r2 = unlessOutOfMemory(solveEuler(mesh, study.reference, second));
     const CenterlineDeviation d1 = centerlineDeviation(mesh, r1, first);
     const CenterlineDeviation d2 = centerlineDeviation(mesh, r2, second);
     printText(QStringLiteral("  isentropic: centerline cells=%1 iters=%2 reason=%3 maxP0dev=%4 maxT0dev=%5 massImb=%6\n")
@@ -197,8 +198,8 @@ void runNozzleVerification(bool& ok, const FlowfieldStudyCase& study)
     const FlowfieldMesh uniform = nozzleMesh(study, 60, 24, 1.0);
     const FlowfieldMesh clustered = nozzleMesh(study, 60, 24, 8.0);
     const EulerSolverSettings shortRun = gateSettings(study, 1000);
-    const EulerSolverResult low = solveEuler(uniform, study.reference, shortRun);
-    const EulerSolverResult high = solveEuler(clustered, study.reference, shortRun);
+    const EulerSolverResult low = unlessOutOfMemory(solveEuler(uniform, study.reference, shortRun));
+    const EulerSolverResult high = unlessOutOfMemory(solveEuler(clustered, study.reference, shortRun));
     reportCheck(ok, QStringLiteral("all residual metrics recorded finite and positive on both meshes"),
                 metricsRecorded(low) && metricsRecorded(high));
     const double lowRatio = rawOverUpdate(low);
@@ -212,7 +213,7 @@ void runNozzleVerification(bool& ok, const FlowfieldStudyCase& study)
     sst.viscous = true;
     sst.transport = buildViscousTransportModel(study.result, 0.66);
     sst.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
-    const EulerSolverResult t = solveEuler(mesh, study.reference, sst);
+    const EulerSolverResult t = unlessOutOfMemory(solveEuler(mesh, study.reference, sst));
     const std::size_t cells = mesh.cells.size();
     reportCheck(ok, QStringLiteral("steady SST result exposes k/omega display fields (twoEqnRan + sized)"),
                 t.sstRan && t.kField.size() == cells && t.omegaField.size() == cells);

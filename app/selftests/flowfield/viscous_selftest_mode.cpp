@@ -1,6 +1,7 @@
 // --viscous-selftest, its start and its laminar half: the transport model, the laminar solve on
 // every backend, the boundary layer, the wall stations and their exports.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/flowfield/viscous_selftest.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -118,7 +120,8 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     const EulerSolverResult& lam = fx.laminarResult;
     EulerSolverSettings par = fx.laminar;
     par.backend = EulerExecutionBackend::ParallelCpu;
-    const EulerSolverResult p = solveEulerResident(fx.mesh, fx.reference, par, flowfieldMetalResidentOps());
+    const EulerSolverResult p = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, par, flowfieldMetalResidentOps()));
     t.check("parallel viscous backend records thread count",
             p.backendUsed == EulerExecutionBackend::ParallelCpu && p.profile.threadCount >= 2);
     t.check("serial vs parallel viscous status unchanged",
@@ -137,7 +140,8 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     metal.backend = EulerExecutionBackend::MetalGpu;
     metal.gpuFinalCheck = true;
     metal.gpuCheckSamples = 3;
-    const EulerSolverResult g = solveEulerResident(fx.mesh, fx.reference, metal, flowfieldMetalResidentOps());
+    const EulerSolverResult g = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, metal, flowfieldMetalResidentOps()));
     const ViscousFieldParity gp = compareViscousFields(g, lam);
     if (fx.device) {
         t.check("first-order laminar viscous runs on the resident Metal GPU (corrected, parity-gated)",
@@ -173,9 +177,11 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     second.accuracy = EulerAccuracy::SecondOrderMuscl;
     second.slopeScale = 0.5;
     second.maxIterations = 256;
-    const EulerSolverResult s2 = solveEulerResident(fx.mesh, fx.reference, second, flowfieldMetalResidentOps());
+    const EulerSolverResult s2 = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, second, flowfieldMetalResidentOps()));
     second.backend = EulerExecutionBackend::MetalGpu;
-    const EulerSolverResult g2 = solveEulerResident(fx.mesh, fx.reference, second, flowfieldMetalResidentOps());
+    const EulerSolverResult g2 = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, second, flowfieldMetalResidentOps()));
     const ViscousFieldParity gp2 = compareViscousFields(g2, s2);
     if (fx.device) {
         t.check("second-order laminar viscous runs on the resident Metal GPU (corrected)", residentLaminar(g2, "second-order"));
@@ -191,7 +197,8 @@ void backendChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     coupled.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
     coupled.eddyCoupled = true;
     coupled.maxIterations = 32;
-    const EulerSolverResult gc = solveEulerResident(fx.mesh, fx.reference, coupled, flowfieldMetalResidentOps());
+    const EulerSolverResult gc = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, coupled, flowfieldMetalResidentOps()));
     if (!fx.device)
         t.check("coupled eddy-viscosity laminar Metal falls back cleanly (no device)", fellBack(gc, false));
     else
@@ -310,9 +317,11 @@ void wallChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx)
     coarseSettings.axialCells = 60;
     coarseSettings.radialCells = 8;
     coarseSettings.wallRefinement = 1.0;
-    const FlowfieldMesh coarse = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, coarseSettings);
+    const FlowfieldMesh coarse = unlessOutOfMemory(
+        generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, coarseSettings));
     const FlowfieldSolution coarseStart = generateQuasi1DFlowfield(fx.project, fx.engine, fx.profile, {});
-    const EulerSolverResult cr = solveEulerResident(coarse, coarseStart, fx.laminar, flowfieldMetalResidentOps());
+    const EulerSolverResult cr = unlessOutOfMemory(
+        solveEulerResident(coarse, coarseStart, fx.laminar, flowfieldMetalResidentOps()));
     if (cr.yPlusAvailable && lam.yPlusAvailable) {
         t.check("coarser wall-normal mesh raises max y+", cr.maxYPlus > lam.maxYPlus);
         if (cr.maxYPlus > 5.0 && (cr.maxYPlus > 300.0 || cr.minYPlus < 30.0)) {
@@ -333,7 +342,7 @@ void runViscousLaminarSections(EulerSelftestReport& t, ViscousSelftestFixture& f
     m.axialCells = 60;
     m.radialCells = 24;
     m.wallRefinement = 6.0;
-    fx.mesh = generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m);
+    fx.mesh = unlessOutOfMemory(generateAxisymmetricMesh(fx.project, fx.engine, fx.profile, m));
     fx.reference = generateQuasi1DFlowfield(fx.project, fx.engine, fx.profile, {});
     fx.inviscid = eulerSettingsFromQuasi1D(fx.reference);
     fx.inviscid.maxIterations = 6000;
@@ -342,8 +351,10 @@ void runViscousLaminarSections(EulerSelftestReport& t, ViscousSelftestFixture& f
     fx.laminar.viscous = true;
     fx.laminar.wallThermal = 0;
     fx.laminar.transport = fx.transport;
-    fx.inviscidResult = solveEulerResident(fx.mesh, fx.reference, fx.inviscid, flowfieldMetalResidentOps());
-    fx.laminarResult = solveEulerResident(fx.mesh, fx.reference, fx.laminar, flowfieldMetalResidentOps());
+    fx.inviscidResult = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, fx.inviscid, flowfieldMetalResidentOps()));
+    fx.laminarResult = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, fx.laminar, flowfieldMetalResidentOps()));
     const EulerSolverResult& lam = fx.laminarResult;
     printText(QStringLiteral("  viscous: ") + lam.status + QLatin1Char('\n'));
     t.check("viscous transport model valid for solve", fx.laminar.transport.valid);
@@ -366,6 +377,8 @@ int runViscousSelftestMode(const CliContext&)
         fx.engine = Solver().solve(fx.project, nullptr);
     } catch (const std::bad_alloc&) {
         throw;  // memory that ran out is the mode's failure, not a missing transport source
+    } catch (const std::system_error&) {
+        throw;  // so is a thread that could not start (the liquid solve starts none today)
     } catch (const std::exception&) {
         // The anchored model then comes out invalid and says why.
     }

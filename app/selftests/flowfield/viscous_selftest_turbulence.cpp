@@ -2,6 +2,7 @@
 // Spalart-Allmaras closure through its hooks, the Spalart-Allmaras march and its refusals, the
 // Metal requests and the coupled preview.
 #include "app/modekit/flowfield_study_support.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/viscous_selftest.h"
 
@@ -48,11 +49,13 @@ void refusalAndPreviewChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx,
     EulerSolverSettings none = fx.inviscid;
     none.viscous = true;
     none.transport = ViscousTransportModel{};
-    t.check("viscous without transport fails cleanly", refused(solveEuler(fx.mesh, fx.reference, none)));
+    t.check("viscous without transport fails cleanly",
+            refused(unlessOutOfMemory(solveEuler(fx.mesh, fx.reference, none))));
     EulerSolverSettings cold = fx.laminar;
     cold.wallThermal = 1;
     cold.wallTemperatureK = 0.0;
-    const EulerSolverResult c = solveEulerResident(fx.mesh, fx.reference, cold, flowfieldMetalResidentOps());
+    const EulerSolverResult c = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, cold, flowfieldMetalResidentOps()));
     t.check("fixed wall temperature requires finite positive T",
             refused(c) && c.status.contains(QLatin1String("Fixed-temperature wall")));
     t.check("turbulence None -> no eddy preview",
@@ -60,7 +63,7 @@ void refusalAndPreviewChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx,
     EulerSolverSettings eddy = fx.inviscid;
     eddy.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
     eddy.transport = fx.transport;
-    preview = solveEulerResident(fx.mesh, fx.reference, eddy, flowfieldMetalResidentOps());
+    preview = unlessOutOfMemory(solveEulerResident(fx.mesh, fx.reference, eddy, flowfieldMetalResidentOps()));
     const std::size_t n = fx.mesh.cells.size();
     t.check("eddy preview keeps the marched field unchanged (visualization-only)",
             preview.valid && bitwiseSameField(preview, fx.inviscidResult));
@@ -150,7 +153,7 @@ void saChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, EulerSolverRes
     s.backend = EulerExecutionBackend::SerialCpu;
     s.turbulenceModel = FlowfieldTurbulenceModel::SpalartAllmaras;
     s.maxIterations = 192;
-    sa = solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps());
+    sa = unlessOutOfMemory(solveEulerResident(fx.mesh, fx.reference, s, flowfieldMetalResidentOps()));
     const std::size_t n = fx.mesh.cells.size();
     t.check("SA CPU path runs on internal/nozzle case",
             sa.valid && sa.physical && sa.turbulenceModelUsed == FlowfieldTurbulenceModel::SpalartAllmaras
@@ -209,24 +212,26 @@ void saChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, EulerSolverRes
     for (FlowfieldBoundaryEdge& e : noWall.boundaryEdges)
         if (e.label == FlowfieldBoundaryLabel::Wall)
             e.label = FlowfieldBoundaryLabel::None;
-    const EulerSolverResult nw = solveEulerResident(noWall, fx.reference, s, flowfieldMetalResidentOps());
+    const EulerSolverResult nw = unlessOutOfMemory(
+        solveEulerResident(noWall, fx.reference, s, flowfieldMetalResidentOps()));
     t.check("SA blocked on missing wall distance (not silently laminar)",
             !nw.valid && nw.turbulenceModelUsed != FlowfieldTurbulenceModel::SpalartAllmaras
                 && (containsText(nw.turbulenceStatus, "wall") || containsText(nw.status, "wall")));
     EulerSolverSettings badTransport = s;
     badTransport.transport.valid = false;
     t.check("SA blocked on invalid transport still records SA as requested (provenance survives block)",
-            saRequestRecorded(solveEuler(fx.mesh, fx.reference, badTransport)));
+            saRequestRecorded(unlessOutOfMemory(solveEuler(fx.mesh, fx.reference, badTransport))));
     EulerSolverSettings badChamber = s;
     badChamber.chamberTotalPressurePa = -1.0;
     t.check("SA early pre-march block still records SA as requested (provenance seeded at init)",
-            saRequestRecorded(solveEuler(fx.mesh, fx.reference, badChamber)));
+            saRequestRecorded(unlessOutOfMemory(solveEuler(fx.mesh, fx.reference, badChamber))));
 
     EulerSolverSettings metal = s;
     metal.backend = EulerExecutionBackend::MetalGpu;
     metal.gpuFinalCheck = true;
     metal.gpuCheckSamples = 4;
-    const EulerSolverResult g = solveEulerResident(fx.mesh, fx.reference, metal, flowfieldMetalResidentOps());
+    const EulerSolverResult g = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, metal, flowfieldMetalResidentOps()));
     const ViscousFieldParity p = compareViscousFields(g, sa);
     double maxVel = 0.0, maxMutRel = 0.0, maxMutAbs = 0.0, maxMut = 0.0;
     if (p.compared && g.eddyViscosityField.size() == sa.eddyViscosityField.size()) {
@@ -283,7 +288,8 @@ void couplingChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, const Eu
     EulerSolverSettings onMetal = eddy;
     onMetal.backend = EulerExecutionBackend::MetalGpu;
     onMetal.maxIterations = 96;
-    const EulerSolverResult pm = solveEulerResident(fx.mesh, fx.reference, onMetal, flowfieldMetalResidentOps());
+    const EulerSolverResult pm = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, onMetal, flowfieldMetalResidentOps()));
     t.check("algebraic preview does not block eligible Metal resident march",
             pm.valid && pm.turbulencePreviewAvailable && pm.gpuResidentMarchUsed == fx.device);
     EulerSolverSettings viscousMetal = eddy;
@@ -291,7 +297,8 @@ void couplingChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, const Eu
     viscousMetal.eddyCoupled = false;
     viscousMetal.backend = EulerExecutionBackend::MetalGpu;
     viscousMetal.maxIterations = 64;
-    const EulerSolverResult vm = solveEulerResident(fx.mesh, fx.reference, viscousMetal, flowfieldMetalResidentOps());
+    const EulerSolverResult vm = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, viscousMetal, flowfieldMetalResidentOps()));
     const QString reason = !vm.backendFallbackReason.isEmpty() ? vm.backendFallbackReason : vm.gpuFallbackReason;
     printText(QStringLiteral("    viscous uncoupled algebraic + Metal: residentUsed=%1 reason=\"%2\"\n")
                   .arg(vm.gpuResidentMarchUsed ? QStringLiteral("true") : QStringLiteral("false"), reason));
@@ -316,19 +323,22 @@ void couplingChecks(EulerSelftestReport& t, ViscousSelftestFixture& fx, const Eu
     t.check("eddy preview field stays physical (no negative rho/p/T)", solutionIsPhysical(preview));
     EulerSolverSettings noTransport = fx.inviscid;
     noTransport.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
-    const EulerSolverResult nt = solveEulerResident(fx.mesh, fx.reference, noTransport, flowfieldMetalResidentOps());
+    const EulerSolverResult nt = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, noTransport, flowfieldMetalResidentOps()));
     t.check("eddy preview requires transport (blocked cleanly; solve still valid)",
             nt.valid && nt.physical && !nt.turbulencePreviewAvailable && !nt.eddyViscosityStatus.isEmpty()
                 && nt.eddyViscosityField.empty());
     EulerSolverSettings off = fx.laminar;
     off.turbulenceModel = FlowfieldTurbulenceModel::AlgebraicEddyViscosity;
     off.eddyCoupled = false;
-    const EulerSolverResult uncoupled = solveEulerResident(fx.mesh, fx.reference, off, flowfieldMetalResidentOps());
+    const EulerSolverResult uncoupled = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, off, flowfieldMetalResidentOps()));
     t.check("coupling OFF reproduces the laminar viscous field exactly",
             bitwiseSameField(uncoupled, fx.laminarResult) && !uncoupled.turbulenceCoupled);
     EulerSolverSettings on = off;
     on.eddyCoupled = true;
-    const EulerSolverResult coupled = solveEulerResident(fx.mesh, fx.reference, on, flowfieldMetalResidentOps());
+    const EulerSolverResult coupled = unlessOutOfMemory(
+        solveEulerResident(fx.mesh, fx.reference, on, flowfieldMetalResidentOps()));
     t.check("coupled mode valid + marched", coupled.valid && coupled.marched);
     t.check("coupled mode recorded as coupled (momentum), honestly labeled",
             coupled.turbulenceCoupled && containsText(coupled.turbulenceStatus, "coupled")

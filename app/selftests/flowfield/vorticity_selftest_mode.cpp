@@ -1,6 +1,7 @@
 // --flowfield-vorticity-selftest: the vorticity magnitude on analytic velocity fields, on degenerate
 // inputs and on a real Euler solution.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
@@ -115,8 +116,9 @@ int runFlowfieldVorticitySelftestMode(const CliContext&)
     check("Green-Gauss (unstructured) radial shear: interior |omega| ~ S, no NaN", interior);
 
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 60, 16);
-    const EulerSolverResult r = solveEuler(mesh, study.reference, flowfieldStudyEulerSettings(study, 4000));
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 60, 16));
+    const EulerSolverResult r = unlessOutOfMemory(
+        solveEuler(mesh, study.reference, flowfieldStudyEulerSettings(study, 4000)));
     const std::vector<double> w = eulerVorticityMagnitude(mesh, r);
     check("real Euler solve: vorticity sized to mesh + result valid", w.size() == mesh.cells.size() && r.valid);
     const auto finite = std::count_if(w.begin(), w.end(), [](double x) { return std::isfinite(x); });

@@ -1,6 +1,7 @@
 // --flowfield-vtk-selftest [--out <path>]: a small steady nozzle solve written as legacy VTK, read
 // back line by line and checked for structure, values and provenance, then the writer's refusals.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
+#include "app/modekit/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 
@@ -91,10 +92,10 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
         reportCheck(ok, QString::fromUtf8(label), pass, reason);
     };
     const FlowfieldStudyCase study = solveFlowfieldStudyCase(ProjectData());
-    const FlowfieldMesh mesh = flowfieldStudyMesh(study, 40, 12);
+    const FlowfieldMesh mesh = unlessOutOfMemory(flowfieldStudyMesh(study, 40, 12));
     EulerSolverSettings settings = flowfieldStudyEulerSettings(study, 6000);
     settings.tolerance = 1e-4;
-    const EulerSolverResult result = solveEuler(mesh, study.reference, settings);
+    const EulerSolverResult result = unlessOutOfMemory(solveEuler(mesh, study.reference, settings));
     printText(QStringLiteral("[flowfield-vtk-selftest]\n"));
     const qsizetype outAt = args.indexOf(QStringLiteral("--out"));
     if (outAt >= 0 && outAt + 1 < args.size()) {
@@ -200,7 +201,7 @@ int runFlowfieldVtkSelftestMode(const CliContext& context)
     sstSettings.transport = buildViscousTransportModel(study.result, 0.66);
     sstSettings.turbulenceModel = FlowfieldTurbulenceModel::KOmegaSst;
     sstSettings.maxIterations = 4000;
-    const EulerSolverResult sst = solveEuler(mesh, study.reference, sstSettings);
+    const EulerSolverResult sst = unlessOutOfMemory(solveEuler(mesh, study.reference, sstSettings));
     const QString sstPath = dir.filePath(QStringLiteral("flowfield_sst.vtk"));
     const VtkExportResult sstExport = exportFlowfieldVtk(mesh, sst, sstPath, options);
     const bool sstFields = sst.sstRan && sst.kField.size() == mesh.cells.size() && sst.omegaField.size() == mesh.cells.size();

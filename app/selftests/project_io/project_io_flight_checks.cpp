@@ -1,4 +1,5 @@
 #include "app/selftests/project_io/project_io_flight_checks.h"
+#include "app/selftests/window/driver_solve_steps.h"
 
 #include "app/window/main_window.h"
 #include "app/selftests/project_io/project_io_motor_lookup.h"
@@ -97,7 +98,7 @@ void runFlightMotorChoiceChecks(MainWindow& window, const MotorFileData& chosen,
 {
     const ProjectData example = projectFromCaseFile(QStringLiteral(":/examples/solid_rocket_knsb.json"));
     putProjectInWindow(window, example);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     window.readProjectFromUi();
     const ProjectData before = window.project;
     window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("C6-5"), kEstes, QStringLiteral("C6"));
@@ -148,7 +149,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
         return;
     }
     putProjectInWindow(window, grainless);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const QString status = window.testStatusText();
     const QString state = window.testSolveStateText();
     std::printf("  status: %s\n  solve state: %s\n", status.toUtf8().constData(),
@@ -167,7 +168,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     designed.flight.motorFile = h128;
     designed.flight.motorSource = FlightMotorSource::File;
     putProjectInWindow(window, designed);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const double altitude = window.project.flight.launchAltitudeM;
     const double liftoff = window.lastResult.flight.liftoff_mass_kg;
     const double grainKg = window.lastResult.burn.curve.propellantMassKg.empty()
@@ -190,7 +191,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
 
     // 24: with no grain designed, 0.06022 kg after the burn.
     putProjectInWindow(window, grainless);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     sized = window.testSizeParachute(QStringLiteral("5"), QStringLiteral("1.5"));
     shownM = sized.isEmpty() ? 0.0 : sized[0].toDouble();
     const double reference = parachuteDiameterFor(0.06022, window.project.flight.launchAltitudeM, 1.5, 5.0);
@@ -229,7 +230,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
            sidebarOk);
 
     // 27 to 29: Browse from the sidebar, with an unsaved Define edit on screen.
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     QLineEdit* caseDiameter =
         fieldWithToolTip(window, QStringLiteral("Inside diameter of the case or liner the grain is bonded to."));
     typeInto(caseDiameter, QStringLiteral("47.5"));
@@ -260,7 +261,7 @@ void runMotorFilePageChecks(MainWindow& window, const MotorFileData& chosen, con
     window.readProjectFromUi();
     report(QStringLiteral("motor page: Cancel changes nothing and keeps the unsaved edit"),
            cancelClicked && projectToJson(window.project) == shown && caseDiameter->text() == QLatin1String("47.5"));
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const bool own = clickButton(window, "solidMotorFlyOwnMotor");
     const bool ownOk = own && window.project.flight.motorSource == FlightMotorSource::Project && window.resultsStale &&
                        window.flightPages->motorSourceCombo->currentIndex() == 0 &&

@@ -1,4 +1,6 @@
 #include "app/selftests/project_io/project_io_identity_checks.h"
+#include "app/selftests/flight_figures.h"
+#include "app/selftests/window/driver_solve_steps.h"
 
 #include "app/window/main_window.h"
 #include "app/selftests/project_io/project_io_motor_lookup.h"
@@ -125,10 +127,16 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     oneStage.flight.motorFile = m1350;
     oneStage.flight.motorSource = FlightMotorSource::File;
     putProjectInWindow(window, oneStage);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const FlightResult& flight = window.lastResult.flight;
-    std::printf("  designed motor (one stage): %s; flight motor mass %.6f kg, burnout %.3f s\n",
-                window.lastResult.burn.motorDesignation.toUtf8().constData(), flight.motor_mass_kg, flight.burnout_time_s);
+    if (flight.solved)
+        std::printf("  designed motor (one stage): %s; flight motor mass %.6f kg, burnout %.3f s\n",
+                    window.lastResult.burn.motorDesignation.toUtf8().constData(), flight.motor_mass_kg,
+                    flight.burnout_time_s);
+    else
+        std::printf("  designed motor (one stage): %s; not flown: %s\n",
+                    window.lastResult.burn.motorDesignation.toUtf8().constData(),
+                    unflownReason(flight).toUtf8().constData());
     report(QStringLiteral("motor identity, one stage: the solved snapshot flies the M1350W file chosen, not the designed "
                           "motor"),
            !m1350.timeS.empty() && flight.attempted && flight.solved &&
@@ -152,7 +160,7 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     motorOnly.flight.bodyDiameterM = 0.0;
     motorOnly.flight.dragCoefficient = 0.0;
     putProjectInWindow(window, motorOnly);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const FlownMotorsReport motorOnlyReport = solvedReport(window);
     report(QStringLiteral("motor identity, motor only: a flight motor file kept with no flight asked for leaves the "
                           "designed motor as the report's motor"),
@@ -175,7 +183,7 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     };
     const auto solve = [&window, haveCase] {
         if (haveCase)
-            window.testSolveMotorCase();
+            solveMotorCaseStep(window);
     };
     putProjectInWindow(window, twoStages);
     window.motorCatalogDialogHook = chooseCatalogueAnswer(QStringLiteral("J360"), kCesaroni, QStringLiteral("J360"));
@@ -186,10 +194,15 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     solve();
     const FlightResult& twoStageFlight = window.lastResult.flight;
     const FlightInputs& flown = window.solvedProject.flight;
-    std::printf("  two stages: booster burnout %.3f s (J360 curve ends %.3f s); sustainer ignition %.3f s, burnout %.3f s "
-                "(I218R curve ends %.3f s)\n",
-                twoStageFlight.burnout_time_s, lastSampleTime(j360), twoStageFlight.sustainer_ignition_time_s,
-                twoStageFlight.sustainer_burnout_time_s, lastSampleTime(i218));
+    // Without the case nothing was solved here: the result on hand is the one-stage flight's.
+    const QString twoStagesUnflown = !haveCase ? twoStageCase + QStringLiteral(" is needed") : unflownReason(twoStageFlight);
+    if (twoStagesUnflown.isEmpty())
+        std::printf("  two stages: booster burnout %.3f s (J360 curve ends %.3f s); sustainer ignition %.3f s, burnout "
+                    "%.3f s (I218R curve ends %.3f s)\n",
+                    twoStageFlight.burnout_time_s, lastSampleTime(j360), twoStageFlight.sustainer_ignition_time_s,
+                    twoStageFlight.sustainer_burnout_time_s, lastSampleTime(i218));
+    else
+        std::printf("  two stages: not flown: %s\n", twoStagesUnflown.toUtf8().constData());
     staged(QStringLiteral("motor identity, two stages: the booster flies the J360 file and the sustainer the I218R file"),
            browsed && !j360.timeS.empty() && !i218.timeS.empty() && twoStageFlight.solved && twoStageFlight.staged &&
                twoStageFlight.separation_time_s > 0.0 && flown.stage2.enabled &&
@@ -242,9 +255,17 @@ void runMotorIdentityChecks(MainWindow& window, const QString& folder, const Fli
     solve();
     const BurnHistory& designedBurn = window.lastResult.burn;
     const double designedEnd = designedBurn.curve.timeS.empty() ? -1.0 : designedBurn.curve.timeS.back();
-    std::printf("  designed booster: %s, burnout %.3f s (its curve ends %.3f s), motor mass %.4f kg\n",
-                designedBurn.motorDesignation.toUtf8().constData(), window.lastResult.flight.burnout_time_s, designedEnd,
-                window.lastResult.flight.motor_mass_kg);
+    const QString boosterUnflown =
+        !haveCase ? twoStageCase + QStringLiteral(" is needed") : unflownReason(window.lastResult.flight);
+    if (boosterUnflown.isEmpty() && designedBurn.valid)
+        std::printf("  designed booster: %s, burnout %.3f s (its curve ends %.3f s), motor mass %.4f kg\n",
+                    designedBurn.motorDesignation.toUtf8().constData(), window.lastResult.flight.burnout_time_s,
+                    designedEnd, window.lastResult.flight.motor_mass_kg);
+    else
+        std::printf("  designed booster: not flown: %s\n",
+                    (boosterUnflown.isEmpty() ? QStringLiteral("the designed motor did not burn") : boosterUnflown)
+                        .toUtf8()
+                        .constData());
     const FlightResult& designedFlight = window.lastResult.flight;
     staged(QStringLiteral("motor identity, two stages, designed booster: the booster burns the designed motor, the "
                           "sustainer the I218R"),

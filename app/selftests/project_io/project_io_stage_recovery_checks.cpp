@@ -1,4 +1,6 @@
 #include "app/selftests/project_io/project_io_stage_recovery_checks.h"
+#include "app/selftests/flight_figures.h"
+#include "app/selftests/window/driver_solve_steps.h"
 
 #include "app/selftests/project_io/project_io_motor_lookup.h"
 
@@ -108,15 +110,19 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
     report(QStringLiteral("stage recovery: the screen keeps the booster's drogue, main and main height and the sustainer's"),
            screenOk);
 
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const FlightResult& r = window.lastResult.flight;
     const BoosterFlight& b = r.booster;
     const double boosterMainHeight = heightAt(b.curve.time_s, b.curve.altitude_m, b.main_deploy_time_s);
     const double sustainerMainHeight = heightAt(r.curve.time_s, r.curve.altitude_m, r.main_deploy_time_s);
-    std::printf("  booster: apogee %.1f m at %.2f s, main at %.1f m at %.2f s, drag areas %.4f and %.4f m2\n"
-                "  sustainer: apogee %.1f m at %.2f s, main at %.1f m at %.2f s\n",
-                b.apogee_m, b.apogee_time_s, boosterMainHeight, b.main_deploy_time_s, b.drogue_drag_area_m2,
-                b.parachute_drag_area_m2, r.apogee_m, r.apogee_time_s, sustainerMainHeight, r.main_deploy_time_s);
+    const QString unflown = !r.solved ? unflownReason(r) : !b.flown ? QStringLiteral("the booster was not flown") : QString();
+    if (unflown.isEmpty())
+        std::printf("  booster: apogee %.1f m at %.2f s, main at %.1f m at %.2f s, drag areas %.4f and %.4f m2\n"
+                    "  sustainer: apogee %.1f m at %.2f s, main at %.1f m at %.2f s\n",
+                    b.apogee_m, b.apogee_time_s, boosterMainHeight, b.main_deploy_time_s, b.drogue_drag_area_m2,
+                    b.parachute_drag_area_m2, r.apogee_m, r.apogee_time_s, sustainerMainHeight, r.main_deploy_time_s);
+    else
+        std::printf("  two stages: not flown: %s\n", unflown.toUtf8().constData());
     // Each main opens on the way down through its own stage's deploy height (heights above the
     // site); the half-metre allows for the event search's last step.
     const bool opensOk =
@@ -142,12 +148,15 @@ void runRecoveryChecks(MainWindow& window, const QString& folder, const FlightCh
                     {r.drogue_descent_rate_m_s, terminalRateMS(sustainerKg, sustainerDrogueArea, site + 200.0)},
                     {r.landing_velocity_m_s, terminalRateMS(sustainerKg, sustainerArea, site)}};
     bool descentOk = true;
-    std::printf("  descent rates (m/s; under the canopies alone):");
+    if (unflown.isEmpty())
+        std::printf("  descent rates (m/s; under the canopies alone):");
     for (const auto& d : descents) {
-        std::printf(" %.3f (%.3f)", d.rate, d.canopyRate);
+        if (unflown.isEmpty())
+            std::printf(" %.3f (%.3f)", d.rate, d.canopyRate);
         descentOk = descentOk && descendsAsItsCanopies(d.rate, d.canopyRate);
     }
-    std::printf("\n");
+    if (unflown.isEmpty())
+        std::printf("\n");
     report(QStringLiteral("stage recovery: each stage's main opens at its own height, after its own apogee"),
            opensOk && descentOk);
 

@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <memory>
 
@@ -483,19 +482,11 @@ void solveFinForce(Reporter& c, ForceTable& forces, const ProjectData& project, 
     const aero3d::FlowResult result = aero3d::solveFlow(mesh, flow);
     const double seconds = timer.elapsed() / 1000.0;
     const bool third = result.parts.size() >= 3;
-    const double force = third ? result.parts[2].normalForceN : std::numeric_limits<double>::quiet_NaN();
+    const double force = result.ok && third ? result.parts[2].normalForceN : std::numeric_limits<double>::quiet_NaN();
     forces[name] = force;
-    std::cout << "    solve " << name.toStdString() << ": " << mesh.cells.size() << " cells, " << seconds << " s, valid "
-              << (result.ok ? 1 : 0) << ", converged " << (result.converged ? 1 : 0) << ", " << result.iterations
-              << " iterations, update RMS " << result.updateRms << ", C_N " << result.cn << ", fin set 1 normal force ";
-    if (std::isfinite(force))
-        std::cout << force << " N";
-    else
-        std::cout << "none";
-    std::cout << " (" << (third ? result.parts[2].name.toStdString() : std::string("-")) << ")" << std::endl;
+    printLine(solveLine(name, mesh.cells.size(), seconds, result));
     c.check(QStringLiteral("solve: ") + name + QStringLiteral(" solved with a finite fin-set force"),
-            result.ok && std::isfinite(force),
-            result.converged ? QStringLiteral("converged") : QStringLiteral("not converged: ") + result.message);
+            result.ok && std::isfinite(force), solveDetail(result));
 }
 
 double forceOf(const ForceTable& forces, const QString& name)
@@ -517,6 +508,39 @@ QString forceText(const ForceTable& forces, const QString& name)
 }
 
 }  // namespace
+
+QString solveLine(const QString& name, size_t cells, double seconds, const aero3d::FlowResult& result)
+{
+    const QString head = QStringLiteral("    solve %1: %2 cells, ").arg(name).arg(cells);
+    // A solve that was refused (its memory or its threads, say) has no iterations, residual or
+    // loads: zeros there would read as figures of a flow.
+    if (!result.ok)
+        return head + QStringLiteral("not solved: ") + solveDetail(result);
+    const bool third = result.parts.size() >= 3;
+    const double force = third ? result.parts[2].normalForceN : std::numeric_limits<double>::quiet_NaN();
+    return head
+           + QStringLiteral("%1 s, valid 1, converged %2, %3 iterations, update RMS %4, C_N %5, fin set 1 normal force %6 (%7)")
+                 .arg(QString::number(seconds))
+                 .arg(result.converged ? 1 : 0)
+                 .arg(result.iterations)
+                 .arg(QString::number(result.updateRms), QString::number(result.cn),
+                      std::isfinite(force) ? QString::number(force) + QStringLiteral(" N") : QStringLiteral("none"),
+                      third ? result.parts[2].name : QStringLiteral("-"));
+}
+
+QString solveDetail(const aero3d::FlowResult& result)
+{
+    if (!result.ok)
+        return result.message.isEmpty() ? QStringLiteral("the solve refused and gave no reason") : result.message;
+    QString detail = result.converged ? QStringLiteral("converged")
+                     : result.message.isEmpty() ? QStringLiteral("not converged")
+                                                : QStringLiteral("not converged: ") + result.message;
+    if (result.parts.size() < 3)
+        detail += QStringLiteral("; the solve gave the loads of %1 parts, none of fin set 1").arg(result.parts.size());
+    else if (!std::isfinite(result.parts[2].normalForceN))
+        detail += QStringLiteral("; fin set 1's normal force is not finite");
+    return detail;
+}
 
 void outlineChecks(Reporter& c, const ProjectData& fixture, const QString& folder, PresetTable& presets)
 {

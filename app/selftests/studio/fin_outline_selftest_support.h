@@ -3,6 +3,7 @@
 // What the two halves of the fin outline self-test share: the check reporter, the fixture
 // helpers, the outline comparisons and the editor's preset outlines.
 
+#include "aero3d/flow_result.h"
 #include "app/selftests/studio/studio_selftest_support.h"
 #include "project/project_data.h"
 
@@ -41,6 +42,12 @@ std::vector<QPointF> presetPoints(const PresetTable& table, const QString& name)
 // fixture project; the editor's pictures go into the folder when it is not empty. Fills the preset
 // table that the pictures draw from.
 void outlineChecks(Reporter& report, const ProjectData& fixture, const QString& folder, PresetTable& presets);
+
+// The info line of one of the two 3-D solves ("    solve <name>: <cells> cells, ..."), and its
+// check's detail: the figures of a solve that ran, and for one that was refused its own sentence
+// alone, with no figure of the flow it never solved.
+QString solveLine(const QString& name, size_t cells, double seconds, const aero3d::FlowResult& result);
+QString solveDetail(const aero3d::FlowResult& result);
 
 // The nine pictures of three preset outlines on the fixture: the studio view from three-quarters
 // and from the side fitted to the fins, and the Flight page's cutaway, as

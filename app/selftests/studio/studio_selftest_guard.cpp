@@ -3,6 +3,7 @@
 // while a solve runs, the progress dialog, the CFD card's place, view switches that change no
 // number, a stale flow after an edit, and a liquid project's state row and Window menu.
 #include "app/selftests/studio/studio_selftest_window_groups.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/studio/studio_selftest_window_support.h"
 
 #include "aero3d/flow_result.h"
@@ -61,7 +62,7 @@ struct Shared {
 void guardChecks(Checks& c, MainWindow& window, VehicleStudio& page, const aero3d::MeshSettings& mesh, Shared& s)
 {
     QString error;
-    const bool ok = window.testSolveStudioFlow(tunnelRequestA(), mesh, kTunnelIterations, error, false);
+    const bool ok = solveStudioFlowStep(window, tunnelRequestA(), mesh, kTunnelIterations, error, false);
     c.check(QStringLiteral("guard: a solve starts when none is running; afterwards the guard is free and Solve and "
                            "editing are enabled"),
             ok && !window.flowSolveRunning && page.solveEnabled() && page.editingEnabled() && cardEnabled(window));
@@ -101,7 +102,7 @@ void refusalChecks(Checks& c, MainWindow& window, VehicleStudio& page, const aer
 {
     QString error;
     setProgressHook(window, cancellingProgressHook());
-    const bool cancelled = window.testSolveStudioFlow(kCancelRequest, mesh, kTunnelIterations, error, false);
+    const bool cancelled = solveStudioFlowStep(window, kCancelRequest, mesh, kTunnelIterations, error, false);
     setProgressHook(window, nullptr);
     c.check(QStringLiteral("cancel: the solve stops, the flow shown stays the earlier one, the guard is free, and the "
                            "card says it was cancelled"),
@@ -112,7 +113,7 @@ void refusalChecks(Checks& c, MainWindow& window, VehicleStudio& page, const aer
     aero3d::MeshSettings unbuildable = mesh;
     unbuildable.farRadiusLengths = 0.01;
     error.clear();
-    const bool meshed = window.testSolveStudioFlow(tunnelRequestA(), unbuildable, kTunnelIterations, error, false);
+    const bool meshed = solveStudioFlowStep(window, tunnelRequestA(), unbuildable, kTunnelIterations, error, false);
     c.check(QStringLiteral("refusal: a mesh that cannot be made is refused with its reason; the guard is free and "
                            "Solve enabled"),
             !meshed && error.contains(QStringLiteral("mesh")) && presentFlow(window) == s.r0
@@ -122,7 +123,7 @@ void refusalChecks(Checks& c, MainWindow& window, VehicleStudio& page, const aer
     page.select({int(PartKind::BodySection), 0});
     const bool zeroTyped = page.editSelected(QStringLiteral("lengthM"), QStringLiteral("0"), &error);
     error.clear();
-    const bool built = window.testSolveStudioFlow(tunnelRequestA(), mesh, kTunnelIterations, error, false);
+    const bool built = solveStudioFlowStep(window, tunnelRequestA(), mesh, kTunnelIterations, error, false);
     c.check(QStringLiteral("refusal: a vehicle that does not build is not solved; the guard is free and editing "
                            "enabled"),
             zeroTyped && !built && presentFlow(window) == s.r0 && !window.flowSolveRunning && page.editingEnabled());
@@ -136,7 +137,7 @@ void conditionChecks(Checks& c, MainWindow& window, VehicleStudio& page, const a
     VehicleStudio* studioPage = &page;
     setProgressHook(window, conditionChangingProgressHook(fired, studioPage, window));
     QString error;
-    const bool solved = window.testSolveStudioFlow(kRequestC, mesh, kTunnelIterations, error, false);
+    const bool solved = solveStudioFlowStep(window, kRequestC, mesh, kTunnelIterations, error, false);
     setProgressHook(window, nullptr);
     const TunnelResult rec = page.flowResult();
     s.r1 = presentFlow(window);
@@ -163,7 +164,7 @@ void conditionChecks(Checks& c, MainWindow& window, VehicleStudio& page, const a
     aero3d::MeshSettings dialogMesh = mesh;
     if (dialogSolveMesh)
         dialogSolveMesh(dialogMesh);
-    const bool withDialog = window.testSolveStudioFlow(kRequestC, dialogMesh, kTunnelIterations, error, true);
+    const bool withDialog = solveStudioFlowStep(window, kRequestC, dialogMesh, kTunnelIterations, error, true);
     const FlowPtr r2 = presentFlow(window);
     const QString after = page.solveStatusText();
     const bool pass = withDialog && r2 && r2 != s.r1 && r2->ok && std::fabs(r2->mach - 1.8) < 1e-12 && s.r1

@@ -61,10 +61,15 @@ void historyChecks(Checks& c, MainWindow& window, VehicleStudio& page, const Tun
 {
     const std::vector<HistoryPoint>& h = result.history;
     const HistoryPoint last = h.empty() ? HistoryPoint{} : h.back();
-    printLine(QStringLiteral("    history: %1 points, last %2 iterations, update RMS %3, tolerance %4")
-                  .arg(h.size())
-                  .arg(last.iteration)
-                  .arg(streamed(last.updateRms), streamed(result.tolerance)));
+    // Without a flow shown (its solve refused, as the flow line above says) there is no history:
+    // an empty point's zeros are no iteration count or residual of it.
+    if (!result.shown)
+        printLine(QStringLiteral("    history: none, no flow is shown (the wind tunnel's solve gave none)"));
+    else
+        printLine(QStringLiteral("    history: %1 points, last %2 iterations, update RMS %3, tolerance %4")
+                      .arg(h.size())
+                      .arg(last.iteration)
+                      .arg(streamed(last.updateRms), streamed(result.tolerance)));
     bool increasing = !h.empty();
     for (size_t i = 1; i < h.size(); ++i)
         increasing = increasing && h[i].iteration > h[i - 1].iteration;

@@ -3,6 +3,7 @@
 // remove, solve, save and reopen), each edit read back through the window's own reading of its
 // pages, with the state row, the Solve button, the Flight pages and the Window menu beside it.
 #include "app/selftests/studio/studio_selftest_groups.h"
+#include "app/selftests/window/driver_solve_steps.h"
 
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
@@ -201,7 +202,7 @@ void openedChecks(Checks& c, MainWindow& window, VehicleStudio& studio)
 void editChecks(Checks& c, MainWindow& window, VehicleStudio& studio)
 {
     window.showVehicleStudio();
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     c.check(QStringLiteral("page: the fixture solves and flies"),
             window.hasResult && window.lastResult.flight.solved && !window.resultsStale);
     printLine(QStringLiteral("    state row (solved): ") + oneLine(window.testStateRowText()));

@@ -2,6 +2,7 @@
 // its model, the Flight pages' height, and one 3-D wind-tunnel solve with its headline, colours,
 // state-row chip, the rule that only a flow at the conditions set may be kept, and the record kept.
 #include "app/selftests/studio/studio_selftest_window_groups.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/studio/studio_selftest_window_support.h"
 
 #include "aero3d/viewer/aero3d_view.h"
@@ -185,7 +186,7 @@ QString flowChipToolTip(MainWindow& window)
 void windTunnelChecks(Checks& c, MainWindow& window, VehicleStudio& page)
 {
     QString error;
-    const bool solved = window.testSolveStudioFlow(tunnelRequestA(), tunnelMesh(page), kTunnelIterations, error, false);
+    const bool solved = solveStudioFlowStep(window, tunnelRequestA(), tunnelMesh(page), kTunnelIterations, error, false);
     const TunnelResult result = page.flowResult();
     const ProjectData solvedFor = window.solvedProject;
 

@@ -3,6 +3,7 @@
 // shows them, take the records through the project file, and load, rename and remove them.
 // This file holds the driver, the readers the phases share, and the first phase.
 #include "app/selftests/window/compare_selftest.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/selftest_store.h"
 
 #include "app/modekit/cli_options.h"
@@ -66,6 +67,20 @@ QString caveatLines(const QList<CompareCaveat>& caveats)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString asClause(const QString& reason)
+{
+    return reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
+}
+
+QString joinedReasons(const QStringList& reasons)
+{
+    QStringList clauses;
+    for (const QString& reason : reasons)
+        if (!reason.trimmed().isEmpty())
+            clauses << asClause(reason.trimmed());
+    return clauses.join(QStringLiteral("; "));
+}
+
 const CompareRow* findCompareRow(const QList<CompareRow>& rows, const QString& key)
 {
     for (const CompareRow& r : rows)
@@ -127,11 +142,29 @@ void CompareRun::pagePicture(const QString& name, int index)
 
 bool CompareRun::solveStudioFlow()
 {
-    if (!studio)
+    solveError.clear();
+    if (!studio) {
+        solveError = QStringLiteral("the window has no Vehicle Studio to solve in");
         return false;
-    const bool solved = window->testSolveStudioFlow(tunnel, tunnelMesh, 600, solveError, false);
+    }
+    const bool solved = solveStudioFlowStep(*window, tunnel, tunnelMesh, 600, solveError, false);
     studio->setTunnelRequest(tunnel);
     return solved;
+}
+
+bool CompareRun::solveAndKeepStudy(const QString& name, QString& why)
+{
+    why.clear();
+    if (!solveStudioFlow()) {
+        why = solveError;
+        return false;
+    }
+    QString refusal;
+    if (!window->keepStudioStudy(&refusal, name)) {
+        why = QStringLiteral("its keep was refused: ") + refusal;
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -164,7 +197,7 @@ void runCompareFirstRecord(CompareRun& run)
     run.check(QStringLiteral("tab: a Compare tab exists and is shown for a solid project"),
               panel && compareTabShown(window));
     run.check(QStringLiteral("keep: refused while nothing is solved, with the reason"),
-              !window.keepPresentResult(QStringLiteral("x"), &run.reason) &&
+              !window.keepPresentResult(QStringLiteral("x"), run.freshReason()) &&
                   run.reason.contains(QStringLiteral("Nothing is solved")),
               run.reason);
     window.showCompare(0);
@@ -180,7 +213,7 @@ void runCompareFirstRecord(CompareRun& run)
                   emptyStudies.contains(QStringLiteral("Keep in the project")));
     run.picture(QStringLiteral("compare04_02_empty_wind_tunnel_1280x800.png"));
 
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     run.resultA = window.lastResult;
     run.check(QStringLiteral("solve A: the motor converged and the flight solved"),
               window.hasResult && !window.resultsStale && run.resultA.summary.convergence.converged &&
@@ -190,7 +223,7 @@ void runCompareFirstRecord(CompareRun& run)
     window.readProjectFromUi();
     const QString keyBefore = window.solveKeyHash(window.project);
     run.check(QStringLiteral("keep A: kept, one record"),
-              window.keepPresentResult(QStringLiteral("Baseline A"), &run.reason) &&
+              window.keepPresentResult(QStringLiteral("Baseline A"), run.freshReason()) &&
                   window.project.keptResults.size() == 1,
               run.reason);
     run.recordA = window.project.keptResults.value(0);
@@ -210,7 +243,7 @@ void runCompareFirstRecord(CompareRun& run)
                   !flightInputs.contains(QStringLiteral("windTunnelStudies")) &&
                   flightInputs.contains(QStringLiteral("vehicle")));
     run.check(QStringLiteral("keep A: a second keep of the same solve is refused, naming the record"),
-              !window.keepPresentResult(QStringLiteral("again"), &run.reason) &&
+              !window.keepPresentResult(QStringLiteral("again"), run.freshReason()) &&
                   run.reason.contains(QStringLiteral("already kept as \"Baseline A\"")) &&
                   window.project.keptResults.size() == 1,
               run.reason);

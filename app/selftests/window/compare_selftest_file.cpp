@@ -86,7 +86,8 @@ void runCompareProjectFile(CompareRun& run)
     run.check(QStringLiteral("json: projectToJson / projectFromJson gives equal records, no problems"),
               keptRecordsJson(p2.keptResults) == records && p2.keptResultProblems.isEmpty() &&
                   p2.keptResults.size() == 2 && p2.flight.windTunnelStudies.size() == 3 &&
-                  p2.flight.windTunnelStudies.front().name == QLatin1String("Study A"));
+                  p2.flight.windTunnelStudies.front().name == QLatin1String("Study A"),
+              joinedReasons({run.studiesMissing, QStringList(p2.keptResultProblems).join(QLatin1Char(' '))}));
 
     // A project file saved, opened again and put on the screen.
     ProjectDocument d;
@@ -105,7 +106,7 @@ void runCompareProjectFile(CompareRun& run)
     run.check(QStringLiteral("save and reopen (project file, then the screen's read/apply): equal records, no warnings"),
               written && read && warnings.isEmpty() && keptRecordsJson(q.keptResults) == records &&
                   q.flight.windTunnelStudies.size() == 3,
-              fileError);
+              joinedReasons({fileError, run.studiesMissing}));
     QJsonObject root;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))

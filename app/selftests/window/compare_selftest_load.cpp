@@ -3,6 +3,7 @@
 // motor its rows are, removal leaves the other records as they were, and a liquid project keeps
 // nothing.
 #include "app/selftests/window/compare_selftest_run.h"
+#include "app/selftests/window/driver_solve_steps.h"
 
 #include "app/selftests/window/window_selftest_steps.h"
 #include "app/window/main_window.h"
@@ -61,16 +62,18 @@ void checkRenames(CompareRun& run, QString& e)
     const bool named = copy.name == QLatin1String("Candidate B, fins 110 mm");
     copy.name = QStringLiteral("Candidate B");
     run.check(QStringLiteral("rename: only the name changes"), renamed && named && keptRecordJson(copy) == before);
+    e.clear();
     run.check(QStringLiteral("rename study: only the name changes"),
               window.renameKeptStudy(2, QStringLiteral("Study B again"), &e) &&
-                  window.project.flight.windTunnelStudies.value(2).name == QLatin1String("Study B again"));
+                  window.project.flight.windTunnelStudies.value(2).name == QLatin1String("Study B again"),
+              joinedReasons({run.studiesMissing, e}));
 }
 
 void checkLoad(CompareRun& run, QString& e)
 {
     MainWindow& window = *run.window;
     QString w;
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const bool allowed = window.canLoadKeptInputs(&w);
     const QByteArray records = keptRecordsJson(window.project.keptResults);
     const qsizetype studies = window.project.flight.windTunnelStudies.size();
@@ -95,7 +98,7 @@ void checkLoad(CompareRun& run, QString& e)
     run.check(QStringLiteral("load: the project is marked modified, and loading again stays allowed (the present "
                              "design is record A)"),
               window.isWindowModified() && window.canLoadKeptInputs(&w));
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     KeptResult present;
     window.presentResultRecord(present, &e);
     const KeptRow* apogee = findKeptRow(present, QStringLiteral("flight.apogee"));
@@ -110,8 +113,9 @@ void checkMotorFileRecord(CompareRun& run, QString& e)
     const ProjectData twoStage = projectFromJson(readProjectFixture(QStringLiteral("examples/two_stage_rocket.json")));
     const MotorFileData m = twoStage.flight.stage2.motor;
     window.useMotorFile(m, false);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     KeptResult f;
+    e = m.thrustN.empty() ? QStringLiteral("the two-stage example's sustainer has no motor file") : QString();
     if (!m.thrustN.empty() && window.keepPresentResult(QStringLiteral("Motor file flight"), &e))
         f = window.project.keptResults.value(window.project.keptResults.size() - 1);
     const QString flownA = QStringList(run.recordA.motorsFlown).join(QStringLiteral("; "));
@@ -156,10 +160,12 @@ void runCompareLoadAndRemove(CompareRun& run)
                   keptRecordJson(window.project.keptResults.value(0)) == run.recordAText);
 
     window.testProjectAfterUiRoundTrip(ProjectData(), EngineeringUnitSystem::Si, run.messages);
+    const bool hidden = !compareTabShown(window);
+    e.clear();
+    const bool refused = !window.keepPresentResult(QStringLiteral("liquid"), &e);
     run.check(QStringLiteral("liquid: the Compare tab is hidden and keeping is refused"),
-              !compareTabShown(window) && !window.keepPresentResult(QStringLiteral("liquid"), &e) &&
-                  e.contains(QStringLiteral("solid and hybrid")),
-              e);
+              hidden && refused && e.contains(QStringLiteral("solid and hybrid")),
+              hidden ? e : QStringLiteral("the Compare tab is shown"));
 }
 
 }  // namespace thlm

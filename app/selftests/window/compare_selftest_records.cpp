@@ -2,9 +2,11 @@
 // the studio edit, the refusals while the inputs are stale, solve B and how two records differ.
 #include "app/selftests/window/compare_selftest_run.h"
 
+#include "app/selftests/flight_figures.h"
+#include "app/selftests/window/driver_solve_steps.h"
+
 #include "app/window/main_window.h"
 #include "pages/compare/compare_panel.h"
-#include "project/sentence_join.h"
 #include "studio/studio_tunnel.h"
 #include "studio/vehicle_studio.h"
 
@@ -20,6 +22,12 @@ namespace {
 bool near(double a, double b)
 {
     return std::fabs(a - b) <= 1e-12 * std::max({std::fabs(a), std::fabs(b), 1.0});
+}
+
+QString flownApogee(const FlightResult& flight)
+{
+    const QString unflown = unflownReason(flight);
+    return unflown.isEmpty() ? QStringLiteral("%1 m").arg(flight.apogee_m) : QStringLiteral("not flown (%1)").arg(unflown);
 }
 
 KeptRow plainRow(const char* key, const char* quantity, double value, bool available)
@@ -58,14 +66,21 @@ void runCompareRowsAndStudyA(CompareRun& run)
         run.tunnelMesh.wakeRadialCells = 4;
         run.tunnelMesh.azimuthalCells = 12;
     }
-    const bool solved = run.solveStudioFlow();
-    const bool kept = solved && window.keepStudioStudy(&run.reason, QStringLiteral("Study A"));
-    run.check(QStringLiteral("study A: a reduced-mesh 3-D solve of A, kept with its name"),
-              solved && kept && window.project.flight.windTunnelStudies.size() == 1, joinedSentences(run.solveError, run.reason));
+    QString why;
+    const bool kept = run.solveAndKeepStudy(QStringLiteral("Study A"), why);
+    const qsizetype studies = window.project.flight.windTunnelStudies.size();
+    if (kept && studies != 1)
+        why = QStringLiteral("kept, but the project holds %1 studies").arg(studies);
+    if (!kept || studies != 1)
+        run.studiesMissing = QStringLiteral("study A was not kept: ") + asClause(why);
+    run.check(QStringLiteral("study A: a reduced-mesh 3-D solve of A, kept with its name"), kept && studies == 1, why);
+    // With no study A kept there is no keep to repeat: the refusal below would be of another kind.
+    const bool refused = !window.keepStudioStudy(run.freshReason(), QString());
     run.check(QStringLiteral("study A: a second keep of the same 3-D solve is refused as already kept"),
-              !window.keepStudioStudy(&run.reason, QString()) && run.reason.contains(QStringLiteral("already kept")) &&
+              refused && run.reason.contains(QStringLiteral("already kept")) &&
                   window.project.flight.windTunnelStudies.size() == 1,
-              run.reason);
+              run.studiesMissing.isEmpty() ? run.reason
+                                           : joinedReasons({run.studiesMissing, QStringLiteral("this keep said: ") + run.reason}));
 }
 
 void runCompareSecondRecord(CompareRun& run)
@@ -78,9 +93,10 @@ void runCompareSecondRecord(CompareRun& run)
     window.readProjectFromUi();
     run.spanBeforeEdit = window.project.flight.vehicle.fins.value(0).spanM;
     bool edited = false;
+    run.reason.clear();
     if (run.studio) {
         run.studio->select(studio::PartId{3, 0});
-        edited = run.studio->editSelected(QStringLiteral("spanM"), QStringLiteral("110"), &run.reason);
+        edited = run.studio->editSelected(QStringLiteral("spanM"), QStringLiteral("110"), run.freshReason());
     }
     window.readProjectFromUi();
     run.check(QStringLiteral("edit: the first fin set's span to 110 mm through the studio"),
@@ -90,12 +106,12 @@ void runCompareSecondRecord(CompareRun& run)
 
     // Stale inputs: keeping, comparing and loading each say why they refuse.
     run.check(QStringLiteral("keep: refused while the inputs are stale"),
-              !window.keepPresentResult(QStringLiteral("stale"), &run.reason) &&
+              !window.keepPresentResult(QStringLiteral("stale"), run.freshReason()) &&
                   run.reason.contains(QStringLiteral("Inputs changed")),
               run.reason);
     window.showCompare(0);
     KeptResult notOffered;
-    const bool offered = window.presentResultRecord(notOffered, &run.reason);
+    const bool offered = window.presentResultRecord(notOffered, run.freshReason());
     run.check(QStringLiteral("compare: with stale inputs the present result is not offered, and one line says why"),
               !offered && panel &&
                   panel->resultsText().contains(QStringLiteral("The present inputs are not solved: solve to compare them.")));
@@ -109,7 +125,7 @@ void runCompareSecondRecord(CompareRun& run)
                   panel->loadInputsButton->toolTip().contains(QStringLiteral("Keep the present result first")));
 
     // Solve B.
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     run.resultB = window.lastResult;
     const EngineSolveResult& resultA = run.resultA;
     const EngineSolveResult& resultB = run.resultB;
@@ -122,14 +138,23 @@ void runCompareSecondRecord(CompareRun& run)
               keptRecordJson(window.project.keptResults.value(0)) == run.recordAText);
     KeptResult presentB;
     run.check(QStringLiteral("present B: offered as a record built as a keep would build it, not stored"),
-              window.presentResultRecord(presentB, &run.reason) && window.project.keptResults.size() == 1);
+              window.presentResultRecord(presentB, run.freshReason()) && window.project.keptResults.size() == 1,
+              run.reason);
 
     // How two records differ.
     const QList<CompareRow> rows = compareRows(run.recordA.rows, presentB.rows);
     const CompareRow* apogeeRow = findCompareRow(rows, QStringLiteral("flight.apogee"));
-    std::cout << "    apogee A " << resultA.flight.apogee_m << " m, B " << resultB.flight.apogee_m << " m; difference "
-              << (apogeeRow ? apogeeRow->difference : 0.0) << " m, " << (apogeeRow ? apogeeRow->percent : 0.0) << " %"
-              << std::endl;
+    // A flight that was not flown has no apogee, and a row without a difference no difference: their
+    // zeros are not printed as figures.
+    if (!resultA.flight.solved || !resultB.flight.solved)
+        std::cout << "    apogee A " << flownApogee(resultA.flight).toStdString() << ", B "
+                  << flownApogee(resultB.flight).toStdString() << std::endl;
+    else if (!apogeeRow || !apogeeRow->hasDifference)
+        std::cout << "    apogee A " << resultA.flight.apogee_m << " m, B " << resultB.flight.apogee_m
+                  << " m; no difference in the comparison" << std::endl;
+    else
+        std::cout << "    apogee A " << resultA.flight.apogee_m << " m, B " << resultB.flight.apogee_m << " m; difference "
+                  << apogeeRow->difference << " m, " << apogeeRow->percent << " %" << std::endl;
     const double dApogee = resultB.flight.apogee_m - resultA.flight.apogee_m;
     const double pApogee = 100.0 * dApogee / std::fabs(resultA.flight.apogee_m);
     run.check(QStringLiteral("compare: apogee difference is B - A and the percent is 100 (B - A)/|A|, recomputed from "
@@ -180,7 +205,7 @@ void runCompareSecondRecord(CompareRun& run)
 
     // Keep B, and whose solve key the present inputs have.
     run.check(QStringLiteral("keep B: kept as a second, independent record"),
-              window.keepPresentResult(QStringLiteral("Candidate B"), &run.reason) &&
+              window.keepPresentResult(QStringLiteral("Candidate B"), run.freshReason()) &&
                   window.project.keptResults.size() == 2 &&
                   keptRecordJson(window.project.keptResults.value(0)) == run.recordAText,
               run.reason);

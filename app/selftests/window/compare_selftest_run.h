@@ -42,7 +42,7 @@ struct CompareRun {
     QList<QString> messages;  // the read messages of every round trip; no check reads them
 
     ProjectData fixture;  // examples/solid_rocket_knsb.json
-    QString reason;       // every keep's refusal of the run; never cleared
+    QString reason;       // the refusal of the last keep or edit that gave one; a check reads it after its own call
     EngineSolveResult resultA;
     KeptResult recordA;
     QByteArray recordAText;
@@ -53,11 +53,21 @@ struct CompareRun {
     studio::TunnelRequest tunnel{2.0, 2.0, 0};
     bool coarseTunnel = false;  // the tests' coarser mesh in place of the reduced one
     aero3d::MeshSettings tunnelMesh;
-    QString solveError;  // why a 3-D solve of the run failed
+    QString solveError;  // why the last 3-D solve of the run failed; empty when it solved
+    // Why the kept wind-tunnel studies are fewer than the scenario has kept by then: study A's
+    // solve or keep, then those of design B. Empty while every one was kept.
+    QString studiesMissing;
 
     void check(const QString& label, bool pass, const QString& detail = QString())
     {
         checks.report(label, pass, detail);
+    }
+    // The reason cleared for the call it is handed to, so that a check reads that call's refusal
+    // and never an earlier one's.
+    QString* freshReason()
+    {
+        reason.clear();
+        return &reason;
     }
     void picture(const QString& name);
     // The content of the scroll area at `index` below the Compare panel, grabbed whole.
@@ -65,6 +75,9 @@ struct CompareRun {
     // The studio's 3-D solve of the run's request on the reduced mesh, then the same request set in
     // the studio so that a keep sees the conditions it was solved at.
     bool solveStudioFlow();
+    // That solve and the keep of its flow under `name`; false with why in `why`: the solve's
+    // sentence, or the keep's refusal.
+    bool solveAndKeepStudy(const QString& name, QString& why);
 };
 
 // The phases in the order they run; each leaves the window as the next expects.
@@ -84,6 +97,10 @@ bool compareTabShown(const MainWindow& window);
 QByteArray keptRecordJson(const KeptResult& record);
 QByteArray keptRecordsJson(const QList<KeptResult>& records);
 QString caveatLines(const QList<CompareCaveat>& caveats);
+// A reason as a clause of a longer detail: without its full stop.
+QString asClause(const QString& reason);
+// The reasons that are not empty, as clauses joined by "; ".
+QString joinedReasons(const QStringList& reasons);
 const CompareRow* findCompareRow(const QList<CompareRow>& rows, const QString& key);
 const KeptRow* findKeptRow(const KeptResult& record, const QString& key);
 

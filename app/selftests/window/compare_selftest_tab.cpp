@@ -6,7 +6,6 @@
 #include "app/window/main_window.h"
 #include "pages/compare/compare_panel.h"
 #include "pages/compare/study_compare.h"
-#include "project/sentence_join.h"
 #include "studio/vehicle_studio.h"
 
 #include <QTabWidget>
@@ -79,20 +78,30 @@ void runCompareTab(CompareRun& run)
 
     // Two solves of design B at study A's conditions: a named keep and an unnamed one.
     window.showVehicleStudio();
-    const bool solvedB = run.solveStudioFlow();
-    const bool keptB = solvedB && window.keepStudioStudy(&run.reason, QStringLiteral("Study B"));
-    const bool solvedAgain = run.solveStudioFlow();
-    const bool keptAgain = solvedAgain && window.keepStudioStudy(&run.reason, QString());
+    QString whyB, whyAgain;
+    const bool keptB = run.solveAndKeepStudy(QStringLiteral("Study B"), whyB);
+    const bool keptAgain = run.solveAndKeepStudy(QString(), whyAgain);
+    QStringList missing;
+    if (!run.studiesMissing.isEmpty())
+        missing << run.studiesMissing;
+    if (!keptB)
+        missing << QStringLiteral("study B was not kept: ") + asClause(whyB);
+    if (!keptAgain)
+        missing << QStringLiteral("the second study of B was not kept: ") + asClause(whyAgain);
+    if (missing.isEmpty() && studies.size() != 3)
+        missing << QStringLiteral("the project holds %1 studies").arg(studies.size());
+    run.studiesMissing = joinedReasons(missing);
+    const bool three = run.studiesMissing.isEmpty();
     run.check(QStringLiteral("studies: two keeps of B with equal shape, model, Mach, angle and cells both remain (three "
                              "records)"),
-              solvedB && keptB && solvedAgain && keptAgain && studies.size() == 3 &&
-                  studies[1].shapeKey == studies[2].shapeKey && studies[1].mach == studies[2].mach &&
+              three && studies[1].shapeKey == studies[2].shapeKey && studies[1].mach == studies[2].mach &&
                   studies[1].cells == studies[2].cells && studies[1].id != studies[2].id,
-              joinedSentences(run.solveError, run.reason));
-    const QString unnamed = studies.size() == 3 ? studyDisplayName(studies[2]) : QString();
+              three ? QStringLiteral("the two studies of B differ in shape, Mach or cells, or share their id")
+                    : run.studiesMissing);
+    const QString unnamed = three ? studyDisplayName(studies[2]) : QString();
     run.check(QStringLiteral("studies: a record without a name is shown by its description"),
-              studies.size() == 3 && unnamed.startsWith(QStringLiteral("Mach 2.00, 2.0")) &&
-                  unnamed.contains(QStringLiteral("cells, kept")));
+              three && unnamed.startsWith(QStringLiteral("Mach 2.00, 2.0")) && unnamed.contains(QStringLiteral("cells, kept")),
+              three ? QStringLiteral("shown as \"%1\"").arg(unnamed) : run.studiesMissing);
 
     // Opening the Compare tab and choosing records changes nothing.
     window.readProjectFromUi();
@@ -159,7 +168,8 @@ void runCompareTab(CompareRun& run)
               tunnel.contains(QStringLiteral("Different vehicle shapes: a design comparison")) &&
                   tunnel.contains(QStringLiteral("Study A: inviscid solve")) &&
                   tunnel.contains(QStringLiteral("Study B: inviscid solve")) &&
-                  tunnel.contains(QStringLiteral("Modelled axial force coefficient C_A")));
+                  tunnel.contains(QStringLiteral("Modelled axial force coefficient C_A")),
+              run.studiesMissing);
     run.picture(QStringLiteral("compare04_05_wind_tunnel_A_vs_B_1280x800.png"));
     run.pagePicture(QStringLiteral("compare04_06_wind_tunnel_A_vs_B_full_page.png"), 1);
 

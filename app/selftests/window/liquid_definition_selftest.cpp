@@ -6,6 +6,7 @@
 #include "ui/page_building.h"
 #include "ui/simple_line_chart.h"
 #include "app/selftests/window_selftest_report.h"
+#include "app/selftests/window/solve_step_detail.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_definition/mass_budget_page.h"
@@ -68,6 +69,14 @@ double kgValue(const QString& text)
     const double value = QString(text).remove(QStringLiteral(" kg")).toDouble(&ok);
     return ok ? value : std::nan("");
 }
+
+// A mass of the breakdown as a detail gives it: the number, or the cell's text where it shows none.
+QString kgDetail(double value, const QString& shown)
+{
+    return std::isfinite(value) ? QString::number(value) : QStringLiteral("\"%1\"").arg(shown);
+}
+
+const QString kReferenceSolve = QStringLiteral("the reference case's solve");
 
 // Numbers compare within `relative`; anything else exactly. Differences go to `changes`.
 void compareJson(const QString& path, const QJsonValue& a, const QJsonValue& b, double relative, QStringList& changes)
@@ -291,7 +300,8 @@ void Driver::checkBlowdown()
     LiquidDefinitionPages& p = pages();
     const quint64 solves = window_->solveCount;
     window_->solveCase();
-    const bool solved = window_->engineSolveOutcome(solves).fresh;
+    const SolveOutcome outcome = window_->engineSolveOutcome(solves);
+    const bool solved = outcome.fresh;
     click(p.feedTypeButtons[0]);
     typeInto(p.blowdownUllageEdit, QStringLiteral("0.2"));
     typeInto(p.blowdownPolytropicEdit, QStringLiteral("1.2"));
@@ -317,7 +327,8 @@ void Driver::checkBlowdown()
                        "warning"),
         solved && p.pressurizationStack->currentIndex() == 1 && ratio == QLatin1String("6.90:1") && warned &&
             wider == QLatin1String("2.30:1") && calm,
-        ratio + QStringLiteral(" | ") + wider + QStringLiteral(" | ") + window_->testStatusText());
+        resultDetail(outcome, kReferenceSolve,
+                     ratio + QStringLiteral(" | ") + wider + QStringLiteral(" | ") + window_->testStatusText()));
 }
 
 void Driver::checkMassBudget()
@@ -325,30 +336,52 @@ void Driver::checkMassBudget()
     LiquidDefinitionPages& p = pages();
     const quint64 solves = window_->solveCount;
     window_->solveCase();
+    const SolveOutcome outcome = window_->engineSolveOutcome(solves);
     show(QStringLiteral("Systems"), -1, 1);
     QTableWidget* table = p.massBreakdownTable;
-    // The blowdown check's result of the same engine is still on the pages where this solve fails.
-    bool filled = window_->engineSolveOutcome(solves).fresh && window_->project.feedSystemType == FeedSystemType::Regulated &&
+    // The blowdown check's result of another feed system is still on the pages where this solve
+    // fails: neither its figures nor its pictures and tables are this solve's.
+    const QString noResult = noResultReason(outcome, kReferenceSolve);
+    bool filled = noResult.isEmpty() && window_->project.feedSystemType == FeedSystemType::Regulated &&
                   table->rowCount() == kMassBreakdownRows;
-    for (int row = 0; row < table->rowCount(); ++row)
-        filled = filled && std::isfinite(kgValue(table->item(row, 1)->text())) &&
-                 table->item(row, 2)->text() != QLatin1String("--");
-    const double wet = kgValue(table->item(11, 1)->text());
-    const double dry = kgValue(table->item(10, 1)->text());
-    const double propellant = kgValue(table->item(0, 1)->text()) + kgValue(table->item(1, 1)->text());
+    QString unfilled;
+    for (int row = 0; filled && row < table->rowCount(); ++row) {
+        filled = std::isfinite(kgValue(table->item(row, 1)->text())) && table->item(row, 2)->text() != QLatin1String("--");
+        if (!filled)
+            unfilled = QStringLiteral("row %1 reads \"%2\" and \"%3\"")
+                           .arg(row + 1)
+                           .arg(table->item(row, 1)->text(), table->item(row, 2)->text());
+    }
+    const auto shown = [table](int row) { return table->item(row, 1) ? table->item(row, 1)->text() : QString(); };
+    const bool rows = table->rowCount() == kMassBreakdownRows;
+    const double wet = rows ? kgValue(shown(11)) : std::nan("");
+    const double dry = rows ? kgValue(shown(10)) : std::nan("");
+    const double propellant = rows ? kgValue(shown(0)) + kgValue(shown(1)) : std::nan("");
     // Each shown mass is rounded to 0.005 kg.
     const bool balanced = std::fabs(wet - dry - propellant) <= 0.016 &&
                           p.massSummaryValues[2]->text() == QString::number(wet - dry, 'f', 2) + QStringLiteral(" kg");
     const bool chart =
         p.massBudgetChart->barMode() && p.massBudgetChart->title().startsWith(QLatin1String("Wet Mass: "));
-    picture(QStringLiteral("definition_09_mass_budget.png"));
-    scrollTo(p.massBudgetChart);
-    picture(QStringLiteral("definition_10_mass_budget_chart.png"));
-    writeMassBudgetFiles();
+    if (noResult.isEmpty()) {
+        picture(QStringLiteral("definition_09_mass_budget.png"));
+        scrollTo(p.massBudgetChart);
+        picture(QStringLiteral("definition_10_mass_budget_chart.png"));
+        writeMassBudgetFiles();
+    }
+    QString detail = noResult;
+    if (detail.isEmpty() && !rows)
+        detail = QStringLiteral("%1 rows, not %2").arg(table->rowCount()).arg(kMassBreakdownRows);
+    else if (detail.isEmpty())
+        detail = QStringLiteral("wet %1, dry %2, propellant %3")
+                     .arg(kgDetail(wet, shown(11)), kgDetail(dry, shown(10)),
+                          std::isfinite(propellant) ? QString::number(propellant)
+                                                    : QStringLiteral("\"%1\" + \"%2\"").arg(shown(0), shown(1)));
+    if (!unfilled.isEmpty())
+        detail += QStringLiteral("; ") + unfilled;
     checks_.report(
         QStringLiteral("mass budget: the solved reference case fills 12 rows and the chart; wet minus dry equals "
                        "the propellant"),
-        filled && balanced && chart, QStringLiteral("wet %1, dry %2, propellant %3").arg(wet).arg(dry).arg(propellant));
+        filled && balanced && chart, detail);
 }
 
 void Driver::writeMassBudgetFiles()

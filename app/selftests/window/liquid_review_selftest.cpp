@@ -6,6 +6,7 @@
 #include "app/window/main_window.h"
 #include "ui/simple_line_chart.h"
 #include "app/selftests/window_selftest_report.h"
+#include "app/selftests/window/solve_step_detail.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "pages/liquid_review/calibration_page.h"
@@ -75,6 +76,8 @@ int solvedRows(const QTableWidget* table)
     }
     return solved;
 }
+
+const QString kReferenceSolve = QStringLiteral("the reference case's solve");
 
 bool startsWith(const QString& path, const QByteArray& magic)
 {
@@ -153,7 +156,9 @@ int Driver::run()
     LiquidReviewPages& p = pages();
 
     // 1. The reference case in one pass.
+    quint64 solves = window_->solveCount;
     window_->solveCase();
+    const SolveOutcome first = window_->engineSolveOutcome(solves);
     const bool solved = window_->hasResult && window_->testSolveStateLabel() == QLatin1String("Solved") &&
                         window_->testStatusText() == firstPassSolvedStatus(window_->lastResult) &&
                         window_->mainTabs->currentIndex() == 4;
@@ -172,7 +177,7 @@ int Driver::run()
     show(QStringLiteral("Home"));
     picture(QStringLiteral("liquid_02_home.png"));
     checks_.report(QStringLiteral("review: first-pass banner and engine titles on Home"), home && banner,
-                   p.solveSummaryLabel->text());
+                   resultDetail(first, kReferenceSolve, p.solveSummaryLabel->text()));
 
     // 3. Stations and stability.
     bool stations = p.stationStatesTable->rowCount() == 3;
@@ -192,7 +197,7 @@ int Driver::run()
     csv(QStringLiteral("review_stations.csv"), p.stationStatesTable);
     csv(QStringLiteral("review_acoustic_modes.csv"), p.acousticModesTable);
     checks_.report(QStringLiteral("review: three complete station rows and a stability verdict"), stations && verdict,
-                   screen.status);
+                   resultDetail(first, kReferenceSolve, screen.status));
 
     // 4. An edit marks the result stale.
     QLineEdit* pc = window_->liquidDefinition->chamberPressureEdit;
@@ -210,19 +215,23 @@ int Driver::run()
                        !p.reviewStaleBanner->isHidden() && exportCaptionsStale();
     show(QStringLiteral("Review"), 7);
     picture(QStringLiteral("liquid_05_review_stale.png"));
+    // Without a result there is nothing for the edit to mark stale.
     checks_.report(QStringLiteral("stale: an edit marks pill, banner and export captions stale"), stale,
-                   window_->testSolveStateLabel());
+                   resultDetail(first, kReferenceSolve, window_->testSolveStateLabel()));
 
     // 5. A new solve clears the marks.
     typeInto(pc, pcText);
+    solves = window_->solveCount;
     window_->solveCase();
+    const SolveOutcome second = window_->engineSolveOutcome(solves);
     bool fresh = window_->hasResult && !window_->resultsStale && p.reviewStaleBanner->isHidden() &&
                  window_->testSolveStateLabel() == QLatin1String("Solved") &&
                  window_->lastSolveKey == solveKeyText(window_->project) &&
                  p.exportsStatusLabel->text().startsWith(QLatin1String("Result: fresh"));
     for (QPushButton* b : {window_->exportPdfButton, window_->exportPngsButton, window_->exportDxfButton})
         fresh = fresh && !b->text().endsWith(QLatin1String("(stale)"));
-    checks_.report(QStringLiteral("stale: a new solve clears the marks and keeps the solve key"), fresh);
+    checks_.report(QStringLiteral("stale: a new solve clears the marks and keeps the solve key"), fresh,
+                   noResultReason(second, QStringLiteral("the new solve")));
 
     // 6 to 9. Sweeps of Isp vac.
     show(QStringLiteral("Studies"));
@@ -339,11 +348,12 @@ int Driver::run()
             break;
         }
     picture(QStringLiteral("liquid_09_calibration.png"));
+    // The measured data are the figures of the engine solved last; with neither solve's result
+    // there are none, and the reduction's zeros say nothing of the calibration.
+    const QString noEngine = second.fresh || first.fresh ? QString() : noResultReason(second, kReferenceSolve);
     checks_.report(QStringLiteral("calibration: measured data reduce to c*, Cf and Isp efficiencies"), reduced,
-                   QStringLiteral("eta c* %1, eta Cf %2, %3 available")
-                       .arg(calibration.etaCstar)
-                       .arg(calibration.etaCf)
-                       .arg(available));
+                   noEngine.isEmpty() ? calibrationCheckDetail(calibration, available, window_->testStatusText())
+                                      : QStringLiteral("no solved engine to take the measured data from: ") + noEngine);
 
     // 13. A new project empties the result pages.
     window_->startNewProject();
@@ -361,6 +371,30 @@ int Driver::run()
 }
 
 } // namespace
+
+QString calibrationCheckDetail(const CalibrationResult& calibration, int shownAvailable, const QString& status)
+{
+    QStringList parts;
+    const auto reduction = [&parts](const char* name, const ReductionStatus& reduced, double efficiency) {
+        if (reduced.available)
+            parts << QStringLiteral("eta %1 %2").arg(QString::fromUtf8(name)).arg(efficiency);
+        else if (reduced.missing.empty())
+            parts << QStringLiteral("%1 not reduced").arg(QString::fromUtf8(name));
+        else
+            parts << QStringLiteral("%1 not reduced, missing %2")
+                         .arg(QString::fromUtf8(name),
+                              QStringList(reduced.missing.begin(), reduced.missing.end()).join(QStringLiteral(", ")));
+    };
+    reduction("c*", calibration.cstar, calibration.etaCstar);
+    reduction("Cf", calibration.cf, calibration.etaCf);
+    reduction("Isp", calibration.isp, calibration.etaIsp);
+    if (!calibration.thermoValid && !calibration.unavailableReason.isEmpty())
+        parts << QStringLiteral("no theoretical reference: ") + calibration.unavailableReason;
+    parts << QStringLiteral("%1 of 5 shown available").arg(shownAvailable);
+    if (!status.isEmpty())
+        parts << QStringLiteral("the window said: ") + status;
+    return parts.join(QStringLiteral("; "));
+}
 
 int runLiquidReviewSelftest(const QString& outputDirectory)
 {

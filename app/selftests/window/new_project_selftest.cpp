@@ -1,4 +1,5 @@
 #include "app/selftests/window/shell_selftest_modes.h"
+#include "app/selftests/window/driver_solve_steps.h"
 
 #include "app/selftests/selftest_store.h"
 #include "app/modekit/cli_options.h"
@@ -138,7 +139,7 @@ int runNewProjectSelftest(const QString& outputDirectory)
     QList<QString> messages;
     window->testProjectAfterUiRoundTrip(projectFromJson(readProjectFixture(QStringLiteral("examples/solid_rocket_knsb.json"))),
                                         EngineeringUnitSystem::Si, messages);
-    window->testSolveMotorCase();
+    solveMotorCaseStep(*window);
     QString keepMessage;
     const bool kept = window->keepPresentResult(QStringLiteral("Kept before New"), &keepMessage);
     window->currentFilePath = temp.path() + QStringLiteral("/mine.kvrproj");

@@ -2,6 +2,7 @@
 // exists (their numbers are what the closing checks hold them to), then a fresh vehicle-flight
 // project and its Solve without a motor file.
 #include "app/selftests/window/vehicle_first_run.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "app/window/main_window.h"
 #include "project/project_json.h"
@@ -33,7 +34,7 @@ void runVehicleFirstFixturesAndExamples(VehicleFirstRun& run)
 
     // Phase 2: the solid example.
     window.testProjectAfterUiRoundTrip(run.solidExample, EngineeringUnitSystem::Si, run.messages);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     run.solidResult = window.lastResult;
     run.solidSolvedProject = window.solvedProject;
     run.solidApogee = run.solidResult.flight.apogee_m;
@@ -47,7 +48,7 @@ void runVehicleFirstFixturesAndExamples(VehicleFirstRun& run)
 
     // Phase 3: the hybrid example.
     window.testProjectAfterUiRoundTrip(run.hybridExample, EngineeringUnitSystem::Si, run.messages);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     run.hybridApogee = window.lastResult.flight.apogee_m;
     run.hybridImpulse = window.lastResult.burn.totalImpulseAmbientNS;
     run.hybridButton = window.testSolveButtonText();
@@ -83,7 +84,7 @@ void runVehicleFirstFixturesAndExamples(VehicleFirstRun& run)
 
     // Phase 5: Solve with no motor file.
     run.motorSolvesBeforeVehicle = window.motorSolveCount;
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const EngineSolveResult& result = window.lastResult;
     const QString status = window.testStatusText();
     run.check(QStringLiteral("no motor file (and no vehicle yet): not flown; no motor is run and no thrust is made up"),

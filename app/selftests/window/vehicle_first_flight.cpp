@@ -1,6 +1,8 @@
 // The flown vehicle: a catalogue motor, the vehicle laid out around it, the example launch and
 // recovery, Solve flight, and the same flight along the motor-design path and the solve entry.
 #include "app/modekit/memory_outcome.h"
+#include "app/selftests/flight_figures.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/window/vehicle_first_run.h"
 #include "app/selftests/window/vehicle_first_selftest.h"
 #include "app/window/example_catalogue_motor.h"
@@ -48,7 +50,7 @@ void runVehicleFirstFlight(VehicleFirstRun& run)
 
     // Phase 8: Solve flight.
     window.applyExampleLaunchAndRecovery();
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const QString status = window.testStatusText();
     std::printf("    status: %s\n", status.toUtf8().constData());
     run.check(QStringLiteral("status: a solved vehicle flight says \"Flight on the motor file … solved: apogee …\", never "
@@ -60,9 +62,13 @@ void runVehicleFirstFlight(VehicleFirstRun& run)
     run.firstFlightProject = window.solvedProject;
     const EngineSolveResult& r = run.firstFlight;
     const ProjectData& p = run.firstFlightProject;
-    std::printf("    apogee %.17g m", r.flight.apogee_m);
-    std::cout << ", rail exit " << r.flight.rail_exit_velocity_m_s << " m/s, at the ground "
-              << r.flight.landing_velocity_m_s << " m/s" << std::endl;
+    if (r.flight.solved) {
+        std::printf("    apogee %.17g m", r.flight.apogee_m);
+        std::cout << ", rail exit " << r.flight.rail_exit_velocity_m_s << " m/s, at the ground "
+                  << r.flight.landing_velocity_m_s << " m/s" << std::endl;
+    } else {
+        std::printf("    not flown: %s\n", unflownReason(r.flight).toUtf8().constData());
+    }
     run.check(QStringLiteral("flight: laid out around the motor and flown; no motor solve was run (serial unchanged, no "
                              "burn, not converged, \"no_motor_designed\")"),
               hasVehicle(p.flight.vehicle) && r.flight.solved && window.motorSolveCount == run.motorSolvesBeforeVehicle &&
@@ -92,7 +98,7 @@ void runVehicleFirstFlight(VehicleFirstRun& run)
     m.solid = run.solidExample.solid;
     m.ambientPressurePa = run.solidExample.ambientPressurePa;
     const EngineSolveResult a = unlessOutOfMemory(solveEngine(m, nullptr, nullptr));
-    const EngineSolveResult b = solveEngine(p, nullptr, nullptr);
+    const EngineSolveResult b = unlessOutOfMemory(solveEngine(p, nullptr, nullptr));
     const QList<QString> d = flightFieldDifferences(a, b);
     std::printf("    flight fields that differ from the motor-design path: %s\n",
                 d.isEmpty() ? "none" : QStringList(d).join(QStringLiteral(", ")).toUtf8().constData());

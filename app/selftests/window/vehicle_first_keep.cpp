@@ -1,6 +1,7 @@
 // A vehicle flight as a kept record and in comparisons, what the 3-D flow and the motor exports do
 // with a project that designs no motor.
 #include "app/selftests/window/vehicle_first_run.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/window/window_selftest_steps.h"
 #include "app/window/main_window.h"
 #include "export/reports/motor_report_pngs.h"
@@ -97,7 +98,7 @@ void enlargeFins(VehicleFirstRun& run)
 void keepSecondAndCompare(VehicleFirstRun& run)
 {
     MainWindow& window = *run.window;
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const EngineSolveResult second = window.lastResult;
     QString reason;
     run.check(QStringLiteral("keep B: solved again and kept"),
@@ -142,7 +143,7 @@ void exteriorFlowAndJet(VehicleFirstRun& run)
     request.model = 0;
     QString error;
     bool solved = false;
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     {
         MainWindow::FlowSolveGuard guard(window, QStringLiteral("a 3-D flow solve"));
         solved = guard.held && window.solveBody3dAt(request, &mesh, 600, false, error);

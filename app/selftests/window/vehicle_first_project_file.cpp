@@ -1,6 +1,7 @@
 // The purpose of a project through every way it is stored and restored, and the motor-design
 // examples afterwards, which must solve exactly as they did before any vehicle-flight project.
 #include "app/selftests/window/vehicle_first_run.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/window/main_window.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
@@ -98,7 +99,7 @@ void saveAndReopen(VehicleFirstRun& run, const Saved& saved, QList<QString>& war
 void loadRecordA(VehicleFirstRun& run)
 {
     MainWindow& window = *run.window;
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     QString reason;
     const bool allowed = window.canLoadKeptInputs(&reason);
     const bool loaded = allowed && window.loadKeptInputs(0, &reason);
@@ -117,7 +118,7 @@ void examplesAgain(VehicleFirstRun& run)
 {
     MainWindow& window = *run.window;
     window.testProjectAfterUiRoundTrip(run.solidExample, EngineeringUnitSystem::Si, run.messages);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const bool sameNumbers = window.lastResult.flight.apogee_m == run.solidApogee &&
                              window.lastResult.burn.totalImpulseAmbientNS == run.solidImpulse;
     run.check(QStringLiteral("after: the solid example solves its motor and flight with the same apogee and impulse, the "
@@ -131,7 +132,7 @@ void examplesAgain(VehicleFirstRun& run)
               window.testExportButtonsEnabled(&reason), reason);
 
     window.testProjectAfterUiRoundTrip(run.hybridExample, EngineeringUnitSystem::Si, run.messages);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     run.check(QStringLiteral("after: the hybrid example: the same apogee, impulse, labels and tabs"),
               window.lastResult.flight.apogee_m == run.hybridApogee &&
                   window.lastResult.burn.totalImpulseAmbientNS == run.hybridImpulse &&

@@ -2,6 +2,8 @@
 // motor file, a legacy motor-file project marked as a vehicle flight, and the window refusing a
 // missing or invalid motor file without inventing thrust.
 #include "app/modekit/memory_outcome.h"
+#include "app/selftests/flight_figures.h"
+#include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/window/vehicle_first_run.h"
 #include "app/selftests/window/vehicle_first_selftest.h"
 #include "app/window/main_window.h"
@@ -40,11 +42,15 @@ void legacyInputPhase(VehicleFirstRun& run)
     const EngineSolveResult legacy = unlessOutOfMemory(solveEngine(projectFromJson(root), nullptr, nullptr));
     root.insert(QStringLiteral("projectPurpose"), QStringLiteral("vehicle_flight"));
     const ProjectData marked = projectFromJson(root);
-    const EngineSolveResult flown = solveEngine(marked, nullptr, nullptr);
+    const EngineSolveResult flown = unlessOutOfMemory(solveEngine(marked, nullptr, nullptr));
     const QJsonObject json = solveResultToJson(flown);
     const QList<QString> differing = flightFieldDifferences(legacy, flown);
-    std::printf("    QA input (TEST-S1): legacy apogee %.17g m, vehicle_flight apogee %.17g m; differing fields: %s\n",
-                legacy.flight.apogee_m, flown.flight.apogee_m,
+    const auto apogee = [](const FlightResult& flight) {
+        return flight.solved ? QStringLiteral("%1 m").arg(flight.apogee_m, 0, 'g', 17)
+                             : QStringLiteral("none (%1)").arg(unflownReason(flight));
+    };
+    std::printf("    QA input (TEST-S1): legacy apogee %s, vehicle_flight apogee %s; differing fields: %s\n",
+                apogee(legacy.flight).toUtf8().constData(), apogee(flown.flight).toUtf8().constData(),
                 differing.isEmpty() ? "none" : joined(differing, QStringLiteral(", ")).toUtf8().constData());
     run.check(QStringLiteral("--solve path with \"projectPurpose\": \"vehicle_flight\": no motor burn, motor not "
                              "converged, flight solved"),
@@ -58,11 +64,15 @@ void legacyInputPhase(VehicleFirstRun& run)
 void solveOutputPhases(VehicleFirstRun& run)
 {
     // Phase 11: the solved vehicle flight.
-    const QJsonObject solved = solveResultToJson(solveEngine(run.firstFlightProject, nullptr, nullptr));
+    const QJsonObject solved = solveResultToJson(unlessOutOfMemory(
+        solveEngine(run.firstFlightProject, nullptr, nullptr)));
     const QJsonObject flight = solved.value(QStringLiteral("flight")).toObject();
-    std::printf("    --solve output keys (solved): %s; apogee %.17g m\n",
+    const QJsonValue apogee = flight.value(QStringLiteral("apogee_m"));
+    std::printf("    --solve output keys (solved): %s; apogee %s\n",
                 solved.keys().join(QStringLiteral(", ")).toUtf8().constData(),
-                flight.value(QStringLiteral("apogee_m")).toDouble());
+                flight.value(QStringLiteral("solved")).toBool() && apogee.isDouble()
+                    ? QStringLiteral("%1 m").arg(apogee.toDouble(), 0, 'g', 17).toUtf8().constData()
+                    : "none (the flight did not solve)");
     const QList<QString> blocks = presentKeys(kMotorBlocks, solved);
     run.check(QStringLiteral("--solve output, solved: ok true, purpose tag, designedMotor false, the note, the motor flown "
                              "named; no motor blocks"),
@@ -107,7 +117,7 @@ void motorFilesInTheWindow(VehicleFirstRun& run)
     const auto errorsText = [&window] { return joined(window.lastResult.flight.errors, QStringLiteral(" ")); };
 
     window.useMotorFile(MotorFileData(), false);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     const FlightResult& none = window.lastResult.flight;
     run.check(QStringLiteral("no motor file with a vehicle: not flown, \"flight.motorFile: no motor file imported\", no "
                              "motor run, no thrust"),
@@ -121,7 +131,7 @@ void motorFilesInTheWindow(VehicleFirstRun& run)
     MotorFileData heavy = run.exampleMotor;
     heavy.propellantMassKg = 1.5 * heavy.loadedMassKg;
     window.useMotorFile(heavy, false);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     run.check(QStringLiteral("invalid file (propellant above loaded mass): not flown, the file's problem given, status to "
                              "choose a motor file"),
               !window.lastResult.flight.solved && errorsText().contains(QStringLiteral("loadedMassKg")) &&
@@ -129,7 +139,7 @@ void motorFilesInTheWindow(VehicleFirstRun& run)
               errorsText());
 
     window.useMotorFile(run.exampleMotor, false);
-    window.testSolveMotorCase();
+    solveMotorCaseStep(window);
     run.check(QStringLiteral("the good file again: flown, the same apogee as before"),
               window.lastResult.flight.solved && window.lastResult.flight.apogee_m == run.firstFlight.flight.apogee_m);
 }

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 
 namespace {
 
@@ -82,6 +84,62 @@ TEST(SelftestLimits, MemoryThatRunsOutInAFixtureIsTheModesMemoryFailure)
             for (const QByteArray& reason : mode.emptyEngine)
                 EXPECT_FALSE(both.contains(reason)) << reason.toStdString() << " in\n" << both.toStdString();
         }
+    }
+}
+
+// Under a memory limit the window drivers' checks that needed a solve that gave no result fail
+// with that solve's own reason: none shows the figures of the empty result (NaN masses, zero
+// efficiencies) or the refusal an earlier check was given. The liquid drivers go on and end in
+// their failed result, or in their memory failure where memory runs out again later; the compare
+// driver ends in its memory failure.
+TEST(SelftestLimits, AWindowCheckWhoseSolveGaveNoResultSaysWhyAndShowsNoneOfItsFigures)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space or data limit leaves room for";
+    const auto inBuildFolder = [](std::function<void()> limit) {
+        return [limit] {
+            if (::chdir(THLM_BUILD_DIR) != 0)
+                ::_exit(127);
+            limit();
+        };
+    };
+    struct Run {
+        const char* option;
+        const char* limit;
+        std::function<void()> inChild;
+        QList<QByteArray> neverInAFailure;
+    };
+    const QList<QByteArray> emptyEngine = {"nan", "eta c* 0,", "eta Cf 0,", "Solve engine first |"};
+    const QList<QByteArray> earlierRefusals = {"already kept as \"Baseline A\"", "Inputs changed since the solve",
+                                              "update RMS 0", "apogee 0 m"};
+    const QList<Run> runs = {
+        {"--liquid-definition-selftest", "ulimit -d 102400", dataLimitKiB(102400), emptyEngine},
+        {"--liquid-definition-selftest", "ulimit -v 300000", addressSpaceLimitKiB(300000), emptyEngine},
+        {"--liquid-review-selftest", "ulimit -v 300000", addressSpaceLimitKiB(300000), emptyEngine},
+        {"--compare-selftest", "ulimit -d 102400", inBuildFolder(dataLimitKiB(102400)), earlierRefusals},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(std::string(r.limit) + ", " + r.option);
+        const ToolRun run = runTool({QString::fromLatin1(r.option)}, {}, ToolRunSetup{{}, {}, r.inChild});
+        const QByteArray all = run.out + "\n" + run.err;
+        if (run.out.endsWith("RESULT: ERROR (out of memory)\n")) {
+            EXPECT_TRUE(run.err.endsWith(QByteArray(r.option) +
+                                         " stopped: the memory this process may use ran out (an allocation failed).\n"))
+                << run.err.toStdString();
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << all.toStdString();
+            EXPECT_TRUE(run.out.contains("\nRESULT: ")) << run.out.toStdString();
+        }
+        const QList<QByteArray> failures = linesStartingWith(run.out, "  [FAIL] ");
+        for (const QByteArray& line : failures)
+            for (const QByteArray& text : r.neverInAFailure)
+                EXPECT_FALSE(line.contains(text)) << text.toStdString() << " in " << line.toStdString();
+        // A liquid solve that ran out fails every check that needs it with that reason, never a figure.
+        if (run.out.contains("Details: std::bad_alloc"))
+            for (const QByteArray& line : failures)
+                if (line.contains("mass budget:") || line.contains("calibration:") || line.contains("review:"))
+                    EXPECT_TRUE(line.contains("gave no result: the memory it needed ran out")) << line.toStdString();
     }
 }
 
