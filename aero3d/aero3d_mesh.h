@@ -62,6 +62,7 @@ struct Mesh {
 
     bool ok = false;
     QString message;
+    bool outOfMemory = false;  // the message is memory that ran out
     std::vector<Vec3> nodes;
     std::vector<Cell> cells;
     std::vector<Face> faces;

@@ -284,9 +284,14 @@ FlightRun solveStartUpRun(std::shared_ptr<const Mesh> mesh, const FlowSettings& 
     }
     (void)frameStop;
     const double last = run.frames.empty() ? 0.0 : run.frames.back().timeS;
+    // A solve that gave up for want of memory was not stopped: its sentence leads, as a failed
+    // instant's leads a flight run's summary.
+    const QString lead = r.outOfMemory ? r.message + QLatin1Char(' ')
+                         : stopped || !r.ok ? QStringLiteral("Stopped: ")
+                                            : QString();
     run.message = QStringLiteral("%1%2 frames to %3 ms (%4 body lengths of travel%8), %5 of %6 steps relaxed to the "
                                  "inner test, %7 s.")
-                      .arg(stopped || !r.ok ? QStringLiteral("Stopped: ") : QString())
+                      .arg(lead)
                       .arg(run.frames.size())
                       .arg(QString::number(last * 1000.0, 'f', 3), QString::number(last / run.bodyTimeS, 'f', 2))
                       .arg(r.relaxedSteps)

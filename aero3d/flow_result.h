@@ -44,6 +44,8 @@ struct FlowResult {
     bool ok = false;
     bool converged = false;
     QString message;
+    // The message is memory that ran out: the solve's own, its workers' stacks, or a callback's.
+    bool outOfMemory = false;
     std::vector<CellState> cellStates;
     int iterations = 0;
     double updateRms = 0.0;
@@ -90,7 +92,8 @@ struct FlowResult {
 };
 
 // Blocking; runs on the caller's thread with a worker group of its own, joined before it returns.
-// Refusals, failures and stops are results (ok false with a sentence).
+// Refusals, failures and stops are results (ok false with a sentence). A callback that runs out of
+// memory, or could not start a thread, ends the solve as memory that ran out, never as a stop.
 FlowResult solveFlow(const Mesh& mesh, const FlowSettings& settings);
 
 // γ and R of air mixed by mass with the exhaust gas.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <system_error>
 
 namespace thlm::aero3d {
 
@@ -26,12 +27,27 @@ double seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// A callback's answer; one that throws counts as a stop.
+const QString kOutOfMemory =
+    QStringLiteral("The solve needs more memory than this machine could give it; use a coarser mesh.");
+
+bool threadNotStarted(const std::system_error& error)
+{
+    return error.code() == std::errc::resource_unavailable_try_again;
+}
+
+// A callback's answer. Memory that ran out in it, or a thread it could not start, goes on to end
+// the solve as memory (solveFlowWith): nobody asked for a stop. Any other throw counts as a stop.
 template <typename Call>
 bool answer(const Call& call)
 {
     try {
         return call();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::system_error& error) {
+        if (threadNotStarted(error))
+            throw;
+        return false;
     } catch (...) {
         return false;
     }
@@ -515,6 +531,20 @@ void Solve::run(Fanout& fan, int threads)
     }
 }
 
+// The result of a solve whose memory ran out: its conditions and the sentence, nothing solved.
+FlowResult ranOutOfMemory(const FlowResult& r)
+{
+    FlowResult failed;
+    failed.model = r.model;
+    failed.mach = r.mach;
+    failed.alphaRad = r.alphaRad;
+    failed.pressurePa = r.pressurePa;
+    failed.temperatureK = r.temperatureK;
+    failed.message = kOutOfMemory;
+    failed.outOfMemory = true;
+    return failed;
+}
+
 }  // namespace
 
 std::unique_ptr<Fanout> workerGroupFor(int threads, const ThreadStarter& start)
@@ -559,6 +589,7 @@ FlowResult solveFlowWith(const Mesh& mesh, const FlowSettings& settings, const F
         } catch (const std::bad_alloc&) {
             r.message = QStringLiteral("The solve could not start its worker threads: it needs more memory than this "
                                        "machine could give it; use a coarser mesh.");
+            r.outOfMemory = true;
             return r;
         }
         if (!fan) {
@@ -567,15 +598,13 @@ FlowResult solveFlowWith(const Mesh& mesh, const FlowSettings& settings, const F
         }
         Solve(mesh, settings, r).run(*fan, threads);
     } catch (const std::bad_alloc&) {
-        FlowResult failed;
-        failed.model = r.model;
-        failed.mach = r.mach;
-        failed.alphaRad = r.alphaRad;
-        failed.pressurePa = r.pressurePa;
-        failed.temperatureK = r.temperatureK;
-        failed.message = QStringLiteral("The solve needs more memory than this machine could give it; use a coarser "
-                                        "mesh.");
-        return failed;
+        return ranOutOfMemory(r);
+    } catch (const std::system_error& error) {
+        // A thread that a callback, or a fan-out that starts threads for each phase, could not
+        // start: under a memory limit its stack is what the system could not give.
+        if (!threadNotStarted(error))
+            throw;
+        return ranOutOfMemory(r);
     }
     return r;
 }

@@ -807,6 +807,7 @@ Mesh buildMesh(const BodyProfile& body, const std::vector<VehicleFinPlaced>& fin
     } catch (const std::bad_alloc&) {
         Mesh refused;
         refused.message = QStringLiteral("The mesh needs more memory than this machine could give it; use fewer cells.");
+        refused.outOfMemory = true;
         return refused;
     }
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -472,6 +473,9 @@ void renderPolygonsInto(const Scene& scene, const std::vector<Scene::Polygon>& l
                 workers.emplace_back(work);
         } catch (const std::system_error&) {
             // Fewer threads draw the same picture: the bands left over are taken by this one.
+        } catch (const std::bad_alloc&) {
+            // The same where a thread's own record could not have its memory; the started ones
+            // are joined below, never left running.
         }
         work();
         for (std::thread& w : workers)

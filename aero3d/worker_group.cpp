@@ -4,6 +4,7 @@
 #include "platform/thread_stack_room.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 namespace thlm::aero3d {
@@ -166,15 +167,26 @@ void SpawnPerPhase::run(std::size_t count, const PhaseBody& body)
     }
     const std::size_t chunk = phaseChunk(count, threads_);
     std::vector<std::thread> threads;
-    for (int j = 0; j < threads_; ++j) {
-        const std::size_t begin = static_cast<std::size_t>(j) * chunk;
-        const std::size_t end = std::min(begin + chunk, count);
-        if (begin >= end)
-            break;
-        threads.emplace_back([&body, begin, end, j] { body(begin, end, j + 1); });
+    const auto joinAll = [&threads] {
+        for (std::thread& t : threads)
+            if (t.joinable())
+                t.join();
+    };
+    try {
+        for (int j = 0; j < threads_; ++j) {
+            const std::size_t begin = static_cast<std::size_t>(j) * chunk;
+            const std::size_t end = std::min(begin + chunk, count);
+            if (begin >= end)
+                break;
+            threads.emplace_back([&body, begin, end, j] { body(begin, end, j + 1); });
+        }
+    } catch (...) {
+        // A thread that could not start, or its memory: the ones started still read the body and
+        // must be joined before the failure goes on to the solve.
+        joinAll();
+        throw;
     }
-    for (std::thread& t : threads)
-        t.join();
+    joinAll();
 }
 
 void runBlocks(int blocks, int threads, const std::function<void(int)>& body)
@@ -191,6 +203,9 @@ void runBlocks(int blocks, int threads, const std::function<void(int)>& body)
             helpers.emplace_back(work);
     } catch (const std::system_error&) {
         // The threads started and the calling thread share the blocks.
+    } catch (const std::bad_alloc&) {
+        // The same where a thread's own record could not have its memory: the blocks are all done
+        // all the same, and the started threads are joined below, never left running.
     }
     work();
     for (std::thread& t : helpers)

@@ -53,6 +53,7 @@ struct CfdSupport {
     QStringList modelled;
     QStringList leftOut;
     QStringList problems;
+    bool outOfMemory = false;  // the check gave up for want of memory; the page says so
 };
 
 // The mesh settings the studio uses without a host: a small wind-tunnel mesh (64 columns along the

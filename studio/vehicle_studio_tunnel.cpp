@@ -7,6 +7,7 @@
 #include "aero3d/viewer/slice_controls.h"
 #include "studio/flow_camera_fit.h"
 #include "studio/reflow_row.h"
+#include "platform/thread_stack_room.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <system_error>
 
 namespace thlm::studio {
 
@@ -78,8 +81,15 @@ void VehicleStudio::runPreflight()
     preflightOk_ = false;
     preflightStep_ = -1;
     QThread* thread = QThread::create([copy = std::move(copy), settings, pending] {
+        // Nothing thrown may leave the thread. Memory is only flagged here, with nothing more
+        // to allocate; the page words it.
         try {
             *pending = copy.cfdSupport(settings);
+        } catch (const std::bad_alloc&) {
+            pending->outOfMemory = true;
+        } catch (const std::system_error&) {
+            // A thread that could not start: under a limit, its stack is the memory that ran out.
+            pending->outOfMemory = true;
         } catch (const std::exception& e) {
             pending->problems << QStringLiteral("The mesh could not be checked: %1").arg(QString::fromLocal8Bit(e.what()));
         }
@@ -92,13 +102,17 @@ void VehicleStudio::runPreflight()
         thread->deleteLater();
         showPreflight(*preflightPending_, preflightRevision_);
     });
-    try {
-        thread->start();
-    } catch (const std::exception& e) {
+    thread->start();
+    // A thread the system would not start is neither running nor finished and never says it has
+    // finished: the check would wait for it for ever. Asked at once, while nothing has let go of
+    // the memory the start lacked.
+    if (!thread->isRunning() && !thread->isFinished()) {
+        CfdSupport failed;
+        failed.outOfMemory = !threadStackFitsNow();
         preflightThread_ = nullptr;
         delete thread;
-        CfdSupport failed;
-        failed.problems << QStringLiteral("The mesh could not be checked: %1").arg(QString::fromLocal8Bit(e.what()));
+        if (!failed.outOfMemory)
+            failed.problems << QStringLiteral("The mesh could not be checked: its thread could not be started.");
         showPreflight(failed, document_.revision);
         return;
     }
@@ -129,6 +143,9 @@ void VehicleStudio::showPreflight(const CfdSupport& support, qint32 revision)
     QString text;
     if (support.meshable)
         text = QStringLiteral("<b>The mesh can be made:</b> %1<br>").arg(support.summary.toHtmlEscaped());
+    else if (support.outOfMemory)
+        text = group(QStringLiteral("#c42b1c"), QStringLiteral("The 3-D mesh was not checked"),
+                     {QStringLiteral("The mesh could not be checked: the memory this process may use ran out.")});
     else
         text = group(QStringLiteral("#c42b1c"), QStringLiteral("The 3-D mesh cannot be made"), support.problems);
     text += group(QStringLiteral("#1d1d1f"), QStringLiteral("In the flow"), support.modelled);

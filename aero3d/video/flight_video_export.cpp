@@ -115,6 +115,9 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
                     saved = savePictureFile(opaque, path, "PNG");
             } catch (const std::bad_alloc&) {
                 pictureOutOfMemory.store(true);
+            } catch (const std::system_error&) {
+                // A thread the drawing could not start: under a limit, its stack's memory.
+                pictureOutOfMemory.store(true);
             } catch (...) {
                 saved = false;
             }
@@ -149,12 +152,19 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
         return refused(outOfMemory ? QStringLiteral("The video could not start its worker threads: the memory this "
                                                     "process may use ran out.")
                                    : QStringLiteral("The video could not start its worker threads."));
+    // Memory that ran out in the progress report, or a thread it could not start, ends the video
+    // as memory, not as a stop nobody asked for; the workers are joined first either way.
+    bool progressOutOfMemory = false;
     while (done.load() < count && !failed.load() && !stop.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (progress) {
             bool goOn = false;
             try {
                 goOn = progress(done.load(), count);
+            } catch (const std::bad_alloc&) {
+                progressOutOfMemory = true;
+            } catch (const std::system_error&) {
+                progressOutOfMemory = true;
             } catch (...) {
                 goOn = false;
             }
@@ -165,7 +175,9 @@ FlightVideoResult exportFlightVideo(const FlightRun& run, const FlightVideoSetti
     for (std::thread& worker : workers)
         worker.join();
 
-    if (failed.load() && pictureOutOfMemory.load()) {
+    if (progressOutOfMemory) {
+        result.error = QStringLiteral("The video was not finished: the memory this process may use ran out.");
+    } else if (failed.load() && pictureOutOfMemory.load()) {
         result.error = pictureMemorySentence(QStringLiteral("A frame"));
     } else if (failed.load()) {
         result.error = QStringLiteral("A frame could not be written to %1.").arg(folder);

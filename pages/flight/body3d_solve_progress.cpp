@@ -135,9 +135,12 @@ bool solveFlowWithProgress(Body3dSolveProgress& progress, const aero3d::Mesh& me
         return !stopped.load();
     };
     QString reason;
-    if (!runOnFlowThread([&result, &mesh, &settings]() { result = aero3d::solveFlow(mesh, settings); }, 0, {}, reason)) {
+    bool outOfMemory = false;
+    if (!runOnFlowThread([&result, &mesh, &settings]() { result = aero3d::solveFlow(mesh, settings); }, 0, {}, reason,
+                         &outOfMemory)) {
         result = aero3d::FlowResult{};
         result.message = QStringLiteral("The 3-D flow could not be solved: ") + reason + QLatin1Char('.');
+        result.outOfMemory = outOfMemory;
     }
     return stopped.load();
 }

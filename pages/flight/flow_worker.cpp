@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <new>
 #include <memory>
+#include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -26,6 +27,17 @@ void queueShow(QObject* receiver, const FlowWorkerShow& show, int value, const Q
     QMetaObject::invokeMethod(
         receiver, [target, value, label, maximum, cancellable]() { (*target)(value, label, maximum, cancellable); },
         Qt::QueuedConnection);
+}
+
+bool threadNotStarted(const std::system_error& error)
+{
+    return error.code() == std::errc::resource_unavailable_try_again;
+}
+
+QString whatOf(const std::exception& error)
+{
+    const QString what = QString::fromLocal8Bit(error.what());
+    return what.isEmpty() ? QStringLiteral("an unexpected error") : what;
 }
 
 }  // namespace
@@ -44,23 +56,30 @@ bool FlowWorkerProgress::postLastStage(int value, const QString& label, int maxi
 }
 
 bool runOnFlowThread(const std::function<void()>& job, int graceMs, const std::function<void()>& waiting,
-                     QString& reason)
+                     QString& reason, bool* outOfMemory)
 {
     reason.clear();
+    if (outOfMemory)
+        *outOfMemory = false;
     QString thrown;
+    bool memory = false;
     QEventLoop loop;
     std::unique_ptr<QThread> thread;
     bool started = false;
     try {
-        thread.reset(QThread::create([&job, &thrown]() {
+        thread.reset(QThread::create([&job, &thrown, &memory]() {
             try {
                 job();
             } catch (const std::bad_alloc&) {
+                memory = true;
                 thrown = QStringLiteral("there was not enough memory for it");
+            } catch (const std::system_error& error) {
+                // A thread the job could not start is memory (its stack) here, as in the solvers,
+                // never the job's own reason.
+                memory = threadNotStarted(error);
+                thrown = memory ? QStringLiteral("there was not enough memory for it") : whatOf(error);
             } catch (const std::exception& error) {
-                thrown = QString::fromLocal8Bit(error.what());
-                if (thrown.isEmpty())
-                    thrown = QStringLiteral("an unexpected error");
+                thrown = whatOf(error);
             } catch (...) {
                 thrown = QStringLiteral("an unexpected error");
             }
@@ -71,9 +90,10 @@ bool runOnFlowThread(const std::function<void()>& job, int graceMs, const std::f
         // A thread that could not be created is neither running nor finished, and never ends the loop.
         started = thread->isRunning() || thread->isFinished();
     } catch (const std::bad_alloc&) {
+        // The thread's own record and the job's copy are all that is allocated here; Qt's thread
+        // start says its failure in `started`, never by throwing.
+        memory = true;
         thrown = QStringLiteral("there was not enough memory to start it");
-    } catch (const std::exception& error) {
-        thrown = QString::fromLocal8Bit(error.what());
     }
     if (started) {
         if (!thread->wait(QDeadlineTimer(std::max(graceMs, 0)))) {
@@ -87,6 +107,8 @@ bool runOnFlowThread(const std::function<void()>& job, int graceMs, const std::f
     }
     thread.reset();
     reason = thrown;
+    if (outOfMemory)
+        *outOfMemory = memory;
     return thrown.isEmpty();
 }
 

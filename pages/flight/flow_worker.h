@@ -55,9 +55,10 @@ private:
 // joined. The GUI thread first waits plainly for up to `graceMs`; a job still running then gets
 // `waiting` called once, and the GUI thread waits on in a local event loop (ended by the thread's
 // finished signal) so that dialogs, timers and queued progress keep running. False with `reason`
-// (lower case, no full stop) when the job threw or the thread could not start.
+// (lower case, no full stop) when the job threw or the thread could not start; `outOfMemory`, when
+// given, says whether that was memory that ran out (a thread the job could not start included).
 bool runOnFlowThread(const std::function<void()>& job, int graceMs, const std::function<void()>& waiting,
-                     QString& reason);
+                     QString& reason, bool* outOfMemory = nullptr);
 
 // Runs `job` on a worker and returns once it has ended and been joined. The job writes its own
 // result holder (on the caller's stack). A job that throws, or a thread that cannot start, makes

@@ -405,6 +405,9 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
                         frame = drawFrame(i);
                     } catch (const std::bad_alloc&) {
                         pictureOutOfMemory = true;
+                    } catch (const std::system_error&) {
+                        // A thread the drawing could not start: under a limit, its stack's memory.
+                        pictureOutOfMemory = true;
                     } catch (const std::exception&) {
                         // Counted as a frame that could not be saved.
                     }
@@ -413,6 +416,8 @@ LaunchVideoResult exportLaunchVideo(const LaunchScene& scene, const LaunchVideoS
             });
     } catch (const std::system_error&) {
         // Fewer threads than asked for (or none): the ones started, or this thread, draw the rest.
+    } catch (const std::bad_alloc&) {
+        // The same where a thread's own record, or the list's room for it, could not be had.
     }
     if (pool.empty())
         pipeline.drawHere = drawFrame;

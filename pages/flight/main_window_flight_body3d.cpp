@@ -164,6 +164,7 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
     };
     if (!flowSolveRunning || !flightPages)
         return fail(QStringLiteral("no solve was started (internal: the guard is not held)."));
+    flightPages->flows.lastBody3dOutOfMemory = false;
     if (!hasResult || resultsStale || !vehicleDescribed(solvedProject.flight.vehicle))
         return fail(QStringLiteral("solve the motor and the flight with a vehicle built from parts first."));
     const VehicleBuild build = buildVehicle(solvedProject);
@@ -198,6 +199,7 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
     auto mesh = std::make_shared<const aero3d::Mesh>(aero3d::buildMesh(profile, fins, meshSettings));
     if (!mesh->ok) {
         finishSolveProgress(*progress);
+        flightPages->flows.lastBody3dOutOfMemory = mesh->outOfMemory;
         warn(QStringLiteral("The 3-D mesh could not be made: ") + mesh->message);
         return fail(QStringLiteral("the 3-D mesh could not be made: ") + mesh->message);
     }
@@ -267,8 +269,10 @@ bool MainWindow::solveBody3dAt(const Body3dRequest& request, const aero3d::MeshS
         setStatus(QStringLiteral("3-D flow cancelled; the flow shown, if any, is the earlier one."));
         return false;
     }
-    if (!holder.ok)
+    if (!holder.ok) {
+        flightPages->flows.lastBody3dOutOfMemory = holder.outOfMemory;
         return fail(holder.message + QStringLiteral(" The flow shown, if any, is the earlier one."));
+    }
 
     VehicleFlowResults& held = flightPages->flows;
     held.body3dMesh = mesh;

@@ -50,6 +50,9 @@ struct VehicleFlowResults {
     std::shared_ptr<const aero3d::FlowResult> body3dHistoryResult;
     // Counts the 3-D solves started; the self-tests compare it around a request.
     int flowSolveSerial = 0;
+    // The last 3-D solve asked for gave up for want of memory, its mesh's or its solve's (the
+    // reason it gave says so): a capture then ends in its memory form.
+    bool lastBody3dOutOfMemory = false;
     // The self-tests' stop hook of a solve on the calling thread: false stops it.
     std::function<bool()> testKeepSolving;
     // The jet of a solve whose caller passes its own mesh settings: off but while the self-tests'

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 
 using namespace thlm;
 using namespace thlm::aero3d;
@@ -218,4 +219,47 @@ TEST(Aero3dRuns, StartUpRunFramesAndRefusals)
     EXPECT_NEAR(run.frames.back().timeS, 0.5 * run.bodyTimeS, 1e-15);
     EXPECT_TRUE(run.message.startsWith(QStringLiteral("3 frames to "))) << run.message.toStdString();
     EXPECT_TRUE(run.message.contains(QStringLiteral("(0.50 body lengths of travel from an impulsive start)")));
+}
+
+// Memory that runs out where a run's frames are taken (the live video's drawing, a frame's picture)
+// or in its progress report ends the run as memory, in the solve's sentence, with the frames made
+// before it; it is never told as a stop nobody asked for.
+TEST(Aero3dRuns, MemoryThatRunsOutInARunIsNeverAStop)
+{
+    const QString memory =
+        QStringLiteral("The solve needs more memory than this machine could give it; use a coarser mesh.");
+    const FlowSettings s = briefSolves();
+    RunOptions secondFrameRunsOut;
+    secondFrameRunsOut.onFrame = [](int index, const FlightFrame&) {
+        if (index == 1)
+            throw std::bad_alloc();
+    };
+    const FlightRun startUp = solveStartUpRun(runMesh(), s, 0.5, 3, 2, 2, {}, secondFrameRunsOut);
+    EXPECT_TRUE(startUp.ok);
+    EXPECT_TRUE(startUp.stopped);
+    EXPECT_EQ(startUp.frames.size(), 1u);
+    EXPECT_TRUE(startUp.message.startsWith(memory + QStringLiteral(" 1 frames to "))) << startUp.message.toStdString();
+    EXPECT_FALSE(startUp.message.contains(QStringLiteral("Stopped"))) << startUp.message.toStdString();
+
+    RunOptions firstFrameRunsOut;
+    firstFrameRunsOut.onFrame = [](int, const FlightFrame&) { throw std::bad_alloc(); };
+    const FlightRun none = solveStartUpRun(runMesh(), s, 0.5, 3, 2, 2, {}, firstFrameRunsOut);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.message, QStringLiteral("Not solved: ") + memory);
+
+    // Through the flight: the progress of the second instant runs out.
+    const FlightResult f = climbAndFall();
+    const auto instants = flightInstants(f, 0.0, 3, 0.0, 1e9, 1.2);
+    const RunProgress secondRunsOut = [](int instant, int, int, double) {
+        if (instant == 1)
+            throw std::bad_alloc();
+        return true;
+    };
+    const FlightRun through = solveFlightRun(runMesh(), s, instants, f, secondRunsOut, RunOptions{});
+    EXPECT_TRUE(through.ok);
+    EXPECT_EQ(through.frames.size(), 1u);
+    EXPECT_TRUE(through.message.startsWith(QStringLiteral("The flow at %1 s was not solved: ")
+                                               .arg(QString::number(instants[1].timeS, 'f', 2)) +
+                                           memory + QStringLiteral(" 1 of 3 instants solved, ")))
+        << through.message.toStdString();
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -316,6 +317,8 @@ TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
         solveFlowWith(mesh, s, [&](int threads) { return workerGroupFor(threads, withoutMemory); });
     EXPECT_FALSE(noMemory.ok);
     EXPECT_EQ(noMemory.message, kThreadsOutOfMemory);
+    EXPECT_TRUE(noMemory.outOfMemory);
+    EXPECT_FALSE(noThreads.outOfMemory);
     EXPECT_TRUE(noMemory.cellStates.empty() && noMemory.parts.empty());
 
     // A progress callback that answers false, or throws, stops the solve.
@@ -328,6 +331,65 @@ TEST(Aero3dFlowSolve, StopsAndFailuresJoinTheirWorkers)
     stopped = solveFlow(mesh, s);
     EXPECT_FALSE(stopped.ok);
     EXPECT_EQ(stopped.message, QStringLiteral("Stopped."));
+}
+
+// A progress or frame callback whose memory runs out, or that could not start a thread it needed,
+// ends the solve as memory that ran out, in the solve's sentence: nobody pressed Stop. An answer of
+// false is still the user's stop, and any other throw counts as one.
+TEST(Aero3dFlowSolve, ACallbacksMemoryIsTheSolvesMemoryNeverAStop)
+{
+    const QString memory =
+        QStringLiteral("The solve needs more memory than this machine could give it; use a coarser mesh.");
+    struct Case {
+        const char* name;
+        std::function<bool()> answer;  // called at the callback's third call
+        QString message;
+        bool outOfMemory;
+    };
+    const Case cases[] = {
+        {"std::bad_alloc", []() -> bool { throw std::bad_alloc(); }, memory, true},
+        {"a thread that could not start",
+         []() -> bool { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         memory, true},
+        {"false", [] { return false; }, QStringLiteral("Stopped."), false},
+        {"another system error",
+         []() -> bool { throw std::system_error(std::make_error_code(std::errc::operation_not_permitted)); },
+         QStringLiteral("Stopped."), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Steady: the progress callback, on one thread and on four.
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(threads);
+            FlowSettings s = quick(150, threads);
+            int calls = 0;
+            s.onProgress = [&](int, double) { return ++calls < 3 || c.answer(); };
+            const FlowResult r = solveFlow(leastMesh(), s);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(calls, 3);
+            EXPECT_EQ(r.message, c.message);
+            EXPECT_EQ(r.outOfMemory, c.outOfMemory);
+            EXPECT_TRUE(r.cellStates.empty() && r.parts.empty() && r.wallSamples.empty());
+            EXPECT_EQ(r.cn, 0.0);
+            EXPECT_EQ(r.mach, s.mach);
+        }
+        // Time-accurate: the frame callback.
+        FlowSettings t = quick(150);
+        t.timeStepS = 2e-5;
+        t.steps = 10;
+        t.innerIterations = 2;
+        t.frameInterval = 1;
+        int frames = 0;
+        t.onFrame = [&](int, double, const FlowResult&) { return ++frames < 3 || c.answer(); };
+        const FlowResult r = solveFlow(stingMesh(), t);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(frames, 3);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.outOfMemory, c.outOfMemory);
+        EXPECT_TRUE(r.cellStates.empty());
+    }
+    // Neither a stop nor a solve that ran its course says memory.
+    EXPECT_FALSE(solveFlow(leastMesh(), quick(101)).outOfMemory);
 }
 
 // Under an address-space or a data limit (ulimit -v, -d) that leaves no room for a worker's stack,

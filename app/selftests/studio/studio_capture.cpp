@@ -7,6 +7,7 @@
 #include "app/selftests/studio/studio_selftest_window_support.h"
 #include "app/selftests/studio/studio_selftests.h"
 
+#include "app/modekit/memory_outcome.h"
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
 #include "platform/drawing_picture.h"
@@ -112,6 +113,16 @@ void setStandardView(VehicleStudio& page, const char* name)
         page.viewport()->setStandardView(*view);
 }
 
+// The pictures whose names promise the solved flow (its picture, its results, its convergence
+// chart, a check after it, it out of date): a run whose flow did not solve writes none of them.
+bool promisesSolvedFlow(const QString& name)
+{
+    for (const char* part : {"solved_flow", "flow_results", "convergence_chart", "after_solve", "out_of_date"})
+        if (name.contains(QLatin1String(part)))
+            return true;
+    return false;
+}
+
 const PartId kFinSet0{int(PartKind::FinSet), 0};
 const PartId kMass0{int(PartKind::Mass), 0};
 const PartId kBody0{int(PartKind::BodySection), 0};
@@ -119,6 +130,11 @@ const PartId kBody0{int(PartKind::BodySection), 0};
 }  // namespace
 
 int runStudioCapture(const QString& folderPath)
+{
+    return runStudioCapture(folderPath, StudioCaptureChanges{});
+}
+
+int runStudioCapture(const QString& folderPath, const StudioCaptureChanges& changes)
 {
     if (folderPath.isEmpty() || !QDir().mkpath(folderPath))
         return 1;
@@ -151,8 +167,13 @@ int runStudioCapture(const QString& folderPath)
         return 1;
 
     bool allSaved = true;
+    bool solved = false;
     CaptureTarget target{allSaved, *window, folder};
-    const auto shot = [&](const char* name) { grabWindowPicture(target, QString::fromLatin1(name)); };
+    const auto picture = [&](const QString& name) {
+        if (solved || !promisesSolvedFlow(name))
+            grabWindowPicture(target, name);
+    };
+    const auto shot = [&](const char* name) { picture(QString::fromLatin1(name)); };
 
     if (page->viewport())
         page->viewport()->fit();
@@ -190,11 +211,17 @@ int runStudioCapture(const QString& folderPath)
         return true;
     });
     QString error;
-    const bool solved = window->testSolveStudioFlow(studioselftest::windowgroup::tunnelRequestA(), studioselftest::windowgroup::tunnelMesh(*page),
-                                                    studioselftest::windowgroup::kTunnelIterations, error, false);
+    aero3d::MeshSettings mesh = studioselftest::windowgroup::tunnelMesh(*page);
+    if (changes.flowMesh)
+        changes.flowMesh(mesh);
+    solved = window->testSolveStudioFlow(studioselftest::windowgroup::tunnelRequestA(), mesh,
+                                         studioselftest::windowgroup::kTunnelIterations, error, false);
     studioselftest::windowgroup::setProgressHook(w, nullptr);
     printLine(QStringLiteral("studio capture: flow ")
               + (solved ? page->flowResult().headline : QStringLiteral("not solved: ") + error));
+    // A mesh or solve that gave up for want of memory (a picture of the hook's included) ends the
+    // capture in its memory form, before any picture of a flow that is not there.
+    endWhereMemoryRanOut(!solved && w.flightPages && w.flightPages->flows.lastBody3dOutOfMemory);
     allSaved = allSaved && solved;
     window->showVehicleStudio();
     shot("studio_07_solved_flow.png");
@@ -204,12 +231,12 @@ int runStudioCapture(const QString& folderPath)
         window->resize(size);
         page->setMode(VehicleStudio::Design);
         page->select(kFinSet0);
-        grabWindowPicture(target, QStringLiteral("studio_mode_design_") + suffix);
+        picture(QStringLiteral("studio_mode_design_") + suffix);
         page->clearSelection();
         page->setMode(VehicleStudio::FlowResults);
-        grabWindowPicture(target, QStringLiteral("studio_mode_flow_results_") + suffix);
+        picture(QStringLiteral("studio_mode_flow_results_") + suffix);
         page->setMode(VehicleStudio::AdvancedSetup);
-        grabWindowPicture(target, QStringLiteral("studio_mode_advanced_setup_") + suffix);
+        picture(QStringLiteral("studio_mode_advanced_setup_") + suffix);
     }
 
     window->resize(wide);

@@ -31,8 +31,16 @@ int runStudioSelftestMode(const CliContext& context);
 // --fin-outline-selftest [folder]: the folder is the next argument unless it starts with "--".
 int runFinOutlineSelftest(const QString& folder);
 int runFinOutlineSelftestMode(const CliContext& context);
-// --studio-capture <folder>
+// What a test changes in one studio capture: the mesh of its flow solve, given the one the run
+// would use (a mesh that cannot be made, say).
+struct StudioCaptureChanges {
+    std::function<void(aero3d::MeshSettings&)> flowMesh;
+};
+
+// --studio-capture <folder>: the pictures are written whatever the flow's outcome, but for those
+// named for the solved flow, which a flow that did not solve leaves out.
 int runStudioCapture(const QString& folder);
+int runStudioCapture(const QString& folder, const StudioCaptureChanges& changes);
 int runStudioCaptureMode(const CliContext& context);
 
 }  // namespace thlm

@@ -55,6 +55,37 @@ TEST(StudioSelftests, CaptureWritesEveryPicture)
     EXPECT_EQ(QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 34);
 }
 
+// A flow that does not solve (here its mesh cannot be made) leaves the capture's other pictures
+// as they are, but none of those whose names promise the solved flow: they would show the Design
+// mode saying "Not solved" under a solved flow's name. The run fails.
+TEST(StudioSelftests, ACaptureWhoseFlowDidNotSolveWritesNoPictureNamedForTheSolvedFlow)
+{
+    InFolder build(QStringLiteral(THLM_BUILD_DIR));
+    QTemporaryDir pictures;
+    thlm::StudioCaptureChanges changes;
+    changes.flowMesh = [](thlm::aero3d::MeshSettings& mesh) { mesh.farRadiusLengths = 0.01; };
+    const thlm::test::CapturedRun run =
+        thlm::test::captureStdout([&] { return thlm::runStudioCapture(pictures.path(), changes); });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("studio capture: flow not solved: the 3-D mesh could not be made: ")))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.endsWith(QStringLiteral("studio capture FAILED for ") + pictures.path() + QLatin1Char('\n')))
+        << run.output.toStdString();
+    const QStringList written = QDir(pictures.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (const char* name : {"studio_07_solved_flow.png", "studio_mode_flow_results_1600x1000.png",
+                             "studio_mode_flow_results_1280x800.png", "studio_07b_convergence_chart.png",
+                             "studio_08_check_after_solve.png", "studio_09b_1280x800_convergence_chart.png",
+                             "usab_01_studio_flow_results_1600x1000.png", "usab_10_studio_design_out_of_date_1280x800.png",
+                             // taken while the flow solves, which it never did
+                             "studio_06b_solving.png"})
+        EXPECT_FALSE(written.contains(QString::fromLatin1(name))) << name;
+    // The pictures of the vehicle, the modes and the pages are all there.
+    EXPECT_EQ(written.size(), 34 - 9) << written.join(QLatin1Char(' ')).toStdString();
+    for (const char* name : {"studio_01_vehicle.png", "studio_mode_design_1600x1000.png",
+                             "studio_mode_advanced_setup_1280x800.png", "studio_view_2x.png", "usab_02_home_1600x1000.png"})
+        EXPECT_TRUE(written.contains(QString::fromLatin1(name))) << name;
+}
+
 TEST(StudioSelftests, CaptureWithoutAFolderFails)
 {
     EXPECT_EQ(thlm::runStudioCapture(QString()), 1);

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <new>
 
 namespace thlm::test {
 namespace {
@@ -103,6 +104,55 @@ TEST_F(Body3dWindow, ASolveOnTheLeastMeshIsKeptWithItsKeyAndHistoryAndShown)
     EXPECT_EQ(error, QStringLiteral("cancelled."));
     EXPECT_EQ(held.body3dResult, before);
     EXPECT_EQ(window->testStatusText(), QStringLiteral("3-D flow cancelled; the flow shown, if any, is the earlier one."));
+}
+
+// Memory that runs out in the window's own progress report (a capture's picture taken there, the
+// history, the report's text) ends the solve as memory that ran out, in the solve's sentence: the
+// card and the studio say so and never that it was stopped or cancelled. The held flow stays the
+// earlier one, and the window remembers that this solve gave up for want of memory.
+TEST_F(Body3dWindow, MemoryThatRunsOutInTheProgressReportIsNeverAStop)
+{
+    solveExample();
+    const aero3d::MeshSettings mesh = leastMesh();
+    QString error;
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        ASSERT_TRUE(window->solveBody3dAt(Body3dRequest{0.8, 2.0, 0}, &mesh, 120, false, error)) << error.toStdString();
+    }
+    VehicleFlowResults& held = pages().flows;
+    EXPECT_FALSE(held.lastBody3dOutOfMemory);
+    const auto before = held.body3dResult;
+    int reports = 0;
+    held.testKeepSolving = [&reports]() -> bool {
+        if (++reports == 2)
+            throw std::bad_alloc();
+        return true;
+    };
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        EXPECT_FALSE(window->solveBody3dAt(Body3dRequest{1.2, 2.0, 0}, &mesh, 200, false, error));
+    }
+    held.testKeepSolving = nullptr;
+    const QString memory = QStringLiteral("The solve needs more memory than this machine could give it; use a coarser "
+                                          "mesh. The flow shown, if any, is the earlier one.");
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(error, memory);
+    EXPECT_TRUE(held.lastBody3dOutOfMemory);
+    EXPECT_EQ(held.body3dResult, before);
+    if (studio::VehicleStudio* page = pages().studio) {
+        EXPECT_EQ(page->solveStatusText(), QStringLiteral("Not solved: ") + memory);
+    }
+    for (const QString& said : {error, window->testStatusText()}) {
+        EXPECT_FALSE(said.contains(QStringLiteral("Stopped"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("ancelled"))) << said.toStdString();
+    }
+
+    // The next solve that runs its course forgets it.
+    {
+        MainWindow::FlowSolveGuard guard(*window, QStringLiteral("a 3-D flow solve"));
+        EXPECT_TRUE(window->solveBody3dAt(Body3dRequest{1.2, 2.0, 0}, &mesh, 120, false, error)) << error.toStdString();
+    }
+    EXPECT_FALSE(held.lastBody3dOutOfMemory);
 }
 
 // A solve asked for elsewhere (the studio, a capture, a self-test) leaves the card's boxes saying

@@ -14,6 +14,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace thlm::test {
 namespace {
@@ -120,26 +121,43 @@ TEST(FlowWorker, RunsTheJobOffTheGuiThreadAndReturnsItsResult)
     EXPECT_NE(worker, gui);
 }
 
+// A job whose memory ran out, or that could not start a thread it needed, fails as memory; any
+// other throw gives its own reason.
 TEST(FlowWorker, ThrowingJobsBecomeAFailureSentence)
 {
     const struct {
         std::function<void()> raise;
         const char* expected;
+        bool outOfMemory;
     } cases[] = {
         {[]() { throw std::bad_alloc(); },
-         "The 3-D flow could not be solved: there was not enough memory for it."},
+         "The 3-D flow could not be solved: there was not enough memory for it.", true},
+        {[]() { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         "The 3-D flow could not be solved: there was not enough memory for it.", true},
+        {[]() { throw std::system_error(std::make_error_code(std::errc::operation_not_permitted), "no access"); },
+         "The 3-D flow could not be solved: no access: Operation not permitted.", false},
         {[]() { throw std::runtime_error("the mesh has no cells"); },
-         "The 3-D flow could not be solved: the mesh has no cells."},
-        {[]() { throw 7; }, "The 3-D flow could not be solved: an unexpected error."},
+         "The 3-D flow could not be solved: the mesh has no cells.", false},
+        {[]() { throw 7; }, "The 3-D flow could not be solved: an unexpected error.", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
         QString failure;
         const bool ok = runFlowWorker(nullptr, FlowWorkerDialog{QStringLiteral("Aerodynamics"), QString(), 0},
                                       [&](const FlowWorkerProgress&) { c.raise(); },
                                       QStringLiteral("The 3-D flow could not be solved"), failure);
         EXPECT_FALSE(ok);
         EXPECT_EQ(failure, QString::fromUtf8(c.expected));
+        QString reason;
+        bool outOfMemory = !c.outOfMemory;
+        EXPECT_FALSE(runOnFlowThread(c.raise, 0, {}, reason, &outOfMemory));
+        EXPECT_EQ(outOfMemory, c.outOfMemory);
     }
+    QString reason;
+    bool outOfMemory = true;
+    EXPECT_TRUE(runOnFlowThread([] {}, 0, {}, reason, &outOfMemory));
+    EXPECT_FALSE(outOfMemory);
+    EXPECT_TRUE(reason.isEmpty());
 }
 
 TEST(FlowWorker, CancelStopsTheJobAtItsNextProgressCall)
