@@ -7,6 +7,7 @@
 #include "vehicle/vehicle_layout.h"
 
 #include <cmath>
+#include <new>
 
 namespace thlm {
 
@@ -64,12 +65,21 @@ ApogeeTrial failedTrial(QString message)
     return trial;
 }
 
+// A sizing or solve whose memory ran out says nothing of the impulse tried: the design ends as an
+// allocation of its own that failed would, with std::bad_alloc.
+void endDesignWhereMemoryRanOut(bool outOfMemory)
+{
+    if (outOfMemory)
+        throw std::bad_alloc();
+}
+
 // The motor of the copy sized for the impulse; false with the sizing's text when it refuses.
 bool sizeMotorFor(ProjectData& copy, double impulseNs, QString& error)
 {
     if (copy.engineType == EngineType::Solid) {
         copy.solid.sizing.totalImpulseNs = impulseNs;
         const SolidSizingResult sized = sizeSolidMotor(copy);
+        endDesignWhereMemoryRanOut(sized.outOfMemory);
         if (!sized.ok) {
             error = sized.message;
             return false;
@@ -132,6 +142,7 @@ ApogeeTrial apogeeTrialAt(ApogeeDesignState& state, double impulseNs)
         return failedTrial(sizingError);
 
     const EngineSolveResult motor = solveEngine(copy, nullptr, nullptr);
+    endDesignWhereMemoryRanOut(motor.outOfMemory);
     if (!motor.summary.convergence.converged || !motor.burn.valid)
         return failedTrial(QStringLiteral("The motor sized for this impulse did not solve."));
 
@@ -141,6 +152,7 @@ ApogeeTrial apogeeTrialAt(ApogeeDesignState& state, double impulseNs)
     copy.flight.vehicle = layout.vehicle;
 
     const EngineSolveResult flown = solveEngine(copy, nullptr, nullptr);
+    endDesignWhereMemoryRanOut(flown.outOfMemory);
     if (!flown.flight.solved) {
         QString reason = flown.flight.termination_reason;
         return failedTrial(

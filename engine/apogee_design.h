@@ -4,7 +4,9 @@
 // tried the motor is sized from the project's other sizing targets, a vehicle is laid out around
 // it with the payload asked for, and the vehicle is flown; the impulse is bracketed by factors of
 // 1.6 and then bisected on its logarithm until the apogee is within 0.2 % of the one wanted. Runs
-// on the calling thread; the project passed in is not changed.
+// on the calling thread; the project passed in is not changed. Memory that runs out in a trial (its
+// sizing, a solve) ends the design with std::bad_alloc, never as a motor that did not size or
+// solve.
 
 #include "project/project_data.h"
 

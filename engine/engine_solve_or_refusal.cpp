@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -17,6 +18,9 @@ EngineSolveResult solveEngineOrRefusal(const ProjectData& project)
         return result;
     } catch (const std::bad_alloc&) {
         throw;
+    } catch (const std::system_error&) {
+        // A worker thread that could not start is no refusal either: it leaves as memory does.
+        throw std::bad_alloc();
     } catch (const std::exception& e) {
         EngineSolveResult failed;
         failed.summary.engineType = project.engineType;

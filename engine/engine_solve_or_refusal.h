@@ -10,8 +10,9 @@ namespace thlm {
 
 // solveEngine with no custom propellants and no coupled-solve hooks. A liquid solve that refuses
 // its input by throwing gives an unsolved result carrying the reason as a warning (no burn curve,
-// no flight), which the caller refuses or checks in its own words. Memory that ran out is no
-// refusal: it leaves as std::bad_alloc, so that the run ends in its memory form.
+// no flight), which the caller refuses or checks in its own words. Memory that ran out, or a worker
+// thread that could not start, is no refusal: it leaves as std::bad_alloc, so that the run ends in
+// its memory form.
 EngineSolveResult solveEngineOrRefusal(const ProjectData& project);
 
 }  // namespace thlm

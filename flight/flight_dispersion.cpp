@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -53,10 +55,19 @@ struct DispersionRun {
     std::atomic<int> next{0};
     std::atomic<int> finished{0};
     std::atomic<bool> stop{false};
+    std::atomic<bool> outOfMemory{false};
 };
 
-// One flight, its outcome written only once it is complete. Whatever the flight throws (memory
-// running out, for one) leaves it not solved, and the run goes on.
+// Memory that ran out in a flight or in the progress says nothing of the flights: the run stops
+// there and ends as memory, never counting a flight as not landed for it.
+void stopOutOfMemory(DispersionRun& run)
+{
+    run.outOfMemory.store(true, std::memory_order_relaxed);
+    run.stop.store(true, std::memory_order_release);
+}
+
+// One flight, its outcome written only once it is complete. Any other failure the flight throws
+// leaves it not solved, and the run goes on.
 void flyOne(DispersionRun& run, int index)
 {
     DispersionFlight& f = run.flights[size_t(index)];
@@ -75,9 +86,32 @@ void flyOne(DispersionRun& run, int index)
         f.maxVelocityMS = maxVelocity;
         f.landingDownrangeM = downrange;
         f.landingCrossrangeM = crossrange;
+    } catch (const std::bad_alloc&) {
+        f.solved = false;
+        stopOutOfMemory(run);
+    } catch (const std::system_error&) {
+        // A thread a flight could not start is the same want of memory.
+        f.solved = false;
+        stopOutOfMemory(run);
     } catch (...) {
         f.solved = false;
     }
+}
+
+// The progress after a flight; false when the run is to stop. A progress that runs out of memory
+// (the window's posts a call to its thread) stops the run as memory, not as the user's Stop.
+bool goOn(DispersionRun& run, int done, int total)
+{
+    if (!run.progress)
+        return true;
+    try {
+        return run.progress(done, total);
+    } catch (const std::bad_alloc&) {
+        stopOutOfMemory(run);
+    } catch (const std::system_error&) {
+        stopOutOfMemory(run);
+    }
+    return false;
 }
 
 void flyShare(DispersionRun& run)
@@ -91,7 +125,7 @@ void flyShare(DispersionRun& run)
             return;
         flyOne(run, index);
         const int done = run.finished.fetch_add(1, std::memory_order_acq_rel) + 1;
-        if (run.progress && !run.progress(done, n))
+        if (!goOn(run, done, n))
             run.stop.store(true, std::memory_order_release);
         if (run.stop.load(std::memory_order_acquire))
             return;
@@ -103,10 +137,12 @@ void flyShare(DispersionRun& run)
 void flyOnWorkers(DispersionRun& run, int count, const DispersionRunOptions& options)
 {
     const std::function<void()> work = [&run] { flyShare(run); };
+    // A run gives the same figures on any number of threads, so a thread that could not start, or
+    // its memory, only leaves its flights to the others; nothing else is thrown here.
     std::vector<std::thread> threads;
     try {
         threads.reserve(size_t(count));  // so that keeping a started thread cannot throw
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
         count = 0;
     }
     for (int t = 0; t < count; ++t) {
@@ -115,7 +151,9 @@ void flyOnWorkers(DispersionRun& run, int count, const DispersionRunOptions& opt
             if (!thread.joinable())
                 break;
             threads.push_back(std::move(thread));
-        } catch (const std::exception&) {
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
             break;
         }
     }
@@ -205,6 +243,11 @@ FlightDispersionResult flightDispersion(const ProjectData& project, const Engine
     DispersionRun run{project, motor, result.flights, progress, fly};
     flyOnWorkers(run, dispersionWorkerCount(n, options.workers), options);
 
+    if (run.outOfMemory.load(std::memory_order_relaxed)) {
+        result.outOfMemory = true;
+        result.error = QStringLiteral("The memory this process may use ran out while the flights were flown.");
+        return result;
+    }
     if (run.stop.load(std::memory_order_acquire)) {
         result.error = QStringLiteral("Stopped.");
         return result;

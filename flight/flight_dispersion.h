@@ -21,7 +21,8 @@ namespace thlm {
 using DispersionProgress = std::function<bool(int, int)>;
 
 // Blocks until every worker has finished. Neither argument is changed; an empty progress is not
-// called. Failures and refusals are the result's error.
+// called. Failures and refusals are the result's error; memory that ran out in a flight or in the
+// progress stops the run and is the result's `outOfMemory`.
 FlightDispersionResult flightDispersion(const ProjectData& project, const EngineSolveResult& baseline,
                                         const DispersionProgress& progress = {});
 
@@ -29,9 +30,10 @@ FlightDispersionResult flightDispersion(const ProjectData& project, const Engine
 // concurrency), how a worker thread is started and how one flight is flown. The public entry uses
 // the defaults: std::thread and solveFlight.
 struct DispersionRunOptions {
+    using FlyFlight = std::function<void(int index, const ProjectData&, EngineSolveResult&, const FlightVariation&)>;
     int workers = 0;
     std::function<std::thread(std::function<void()>)> startThread;
-    std::function<void(int index, const ProjectData&, EngineSolveResult&, const FlightVariation&)> flyFlight;
+    FlyFlight flyFlight;
 };
 
 FlightDispersionResult flightDispersion(const ProjectData& project, const EngineSolveResult& baseline,

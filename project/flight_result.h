@@ -96,6 +96,9 @@ struct DispersionFlight {
 struct FlightDispersionResult {
     bool ok = false;
     QString error;  // refusal, stop or failure text when not ok
+    // A flight or the progress ran out of memory (or a thread could not start inside them): the
+    // run stopped there, and `error` says so; no flight counts as not landed for it.
+    bool outOfMemory = false;
     DispersionSpreads spreads;  // the project's spreads as the run took them
     std::vector<DispersionFlight> flights;
     int solvedCount = 0;

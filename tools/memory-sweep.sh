@@ -9,6 +9,7 @@
 #   tools/memory-sweep.sh -v 300000            # address-space limit in KiB (ulimit -v)
 #   tools/memory-sweep.sh -d 102400 -c 9-11    # data limit in KiB (ulimit -d), pinned to cores 9-11
 #   tools/memory-sweep.sh -v 300000 --slice-selftest --fin-outline-selftest   # only these modes
+#   tools/memory-sweep.sh -v 120000 --solve --flowfield-transient-mp4   # with the moon-port runs
 #   tools/memory-sweep.sh -d 102400 -n 10 -j 2 --ui-capture --studio-capture --studio-selftest \
 #     --slice-selftest --new-project-selftest --vehicle-first-selftest --compare-selftest \
 #     --fin-outline-selftest                   # the window drivers, ten runs each, tallied
@@ -34,6 +35,12 @@
 # shell sets it and hands over to the program by exec, and neither timeout nor strace is under it.
 # The trace is strace's (strace -f, signals SIGSEGV, SIGABRT and SIGBUS only, no system calls);
 # without strace the script says so and the signal column reads "untraced".
+#
+# Three runs take the moon-port motor (tests/app/cli/fixtures/moon_port_knsb.json: the solid
+# example with its bore 4 mm off the axis), the one solid input whose burn-back grid is what runs
+# out first under a limit, in its memory and in its workers' stacks: --solve#moon, and the launch
+# and burn videos --flowfield-transient-mp4#moon-launch and #moon-burn. Each ends in its mode's
+# memory form where the grid ran out, never as input refused or as a motor to solve first.
 #
 # "PASS mem/after": [PASS] lines that themselves say the memory ran out, and [PASS] lines printed
 # after the run first said so. "foreign": the first line of standard error that another library or
@@ -62,7 +69,7 @@ while [ $# -gt 0 ]; do
     -b) program="$2"; shift 2 ;;
     -w) workdir="$2"; shift 2 ;;
     -o) out="$2"; shift 2 ;;
-    -h) sed -n '2,41p' "$0"; exit 0 ;;
+    -h) sed -n '/^set -u$/q;2,$p' "$0"; exit 0 ;;
     --*) break ;;
     *) echo "memory-sweep: unknown argument $1" >&2; exit 1 ;;
   esac
@@ -94,6 +101,10 @@ else
 fi
 [ ${#modes[@]} -gt 0 ] || { echo "memory-sweep: no modes found in the mode table" >&2; exit 1; }
 
+# The moon-port motor of the memory tests.
+moon="$here/tests/app/cli/fixtures/moon_port_knsb.json"
+[ -f "$moon" ] || { echo "memory-sweep: no moon-port fixture at $moon" >&2; exit 1; }
+
 cat > "$out/hotfire.json" <<'EOF'
 {"oxidizer":"NTO","fuel":"Aerozine50","chamberPressurePa":841160.3898,"totalMassFlowKgS":5.2983,
  "mixtureRatio":1.6,"throatAreaM2":0.0102858}
@@ -103,7 +114,9 @@ EOF
 # more than one use runs once per use, named mode#use.
 runs_of() {
   case "$1" in
-    --solve) echo "--solve|--solve examples/reference_case.json|" ;;
+    --solve)
+      echo "--solve|--solve examples/reference_case.json|"
+      echo "--solve#moon|--solve $moon|" ;;
     --export-dxf) echo "--export-dxf|--export-dxf @OUT@/engine.dxf|examples/reference_case.json" ;;
     --auto-eps) echo "--auto-eps|--auto-eps|examples/reference_case.json" ;;
     --reduce-test) echo "--reduce-test|--reduce-test|$out/hotfire.json" ;;
@@ -112,7 +125,9 @@ runs_of() {
     --flowfield-transient-mp4)
       echo "--flowfield-transient-mp4|--flowfield-transient-mp4 --out @OUT@/t.mp4|"
       echo "--flowfield-transient-mp4#launch|--flowfield-transient-mp4 --launch-video --project examples/solid_rocket_knsb.json --out @OUT@/l.mp4|"
-      echo "--flowfield-transient-mp4#burn|--flowfield-transient-mp4 --burn-frames 8 --project examples/solid_rocket_knsb.json --out @OUT@/b.mp4|" ;;
+      echo "--flowfield-transient-mp4#burn|--flowfield-transient-mp4 --burn-frames 8 --project examples/solid_rocket_knsb.json --out @OUT@/b.mp4|"
+      echo "--flowfield-transient-mp4#moon-launch|--flowfield-transient-mp4 --launch-video --project $moon --out @OUT@/l.mp4|"
+      echo "--flowfield-transient-mp4#moon-burn|--flowfield-transient-mp4 --burn-frames 8 --project $moon --out @OUT@/b.mp4|" ;;
     *) echo "$1|$1|" ;;
   esac
 }

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <new>
 #include <numbers>
 
 namespace thlm::validation {
@@ -204,8 +205,12 @@ bool dispersionMetric(ValidationCaseRun& run, const QString& metric, double& act
         actual = kNaN;
         return true;
     }
-    if (!run.dispersion)
+    if (!run.dispersion) {
         run.dispersion = flightDispersion(run.project, run.result);
+        // A run whose memory ran out is no finding of the case: the suite ends as memory.
+        if (run.dispersion->outOfMemory)
+            throw std::bad_alloc();
+    }
     return readFromTable(table, *run.dispersion, ending, actual);
 }
 

@@ -123,6 +123,9 @@ void runCaseActions(ValidationCaseRun& run, QStringList& lines)
     useLibraryEntries(run);
     if (c.sizeSolidFromTargets) {
         run.solidSizing = sizeSolidMotor(run.project);
+        // A sizing whose memory ran out is no finding of the case: the suite ends as memory.
+        if (run.solidSizing.outOfMemory)
+            throw std::bad_alloc();
         if (run.solidSizing.ok)
             run.project.solid = run.solidSizing.inputs;
     }

@@ -37,6 +37,16 @@ bool drawable(const SolidGrainSegment& s)
     return problems.isEmpty();
 }
 
+// The painter's state saved for a drawing and restored however it ends: the port's table and fronts
+// throw where their memory runs out.
+struct PainterStateScope {
+    explicit PainterStateScope(QPainter& painter) : painter(painter) { painter.save(); }
+    ~PainterStateScope() { painter.restore(); }
+    PainterStateScope(const PainterStateScope&) = delete;
+    PainterStateScope& operator=(const PainterStateScope&) = delete;
+    QPainter& painter;
+};
+
 // Maps model points (axial x, radius r, metres) to the painter.
 struct SideMap {
     double x0 = 0.0;
@@ -278,15 +288,14 @@ void drawMotorSection(QPainter& painter, const QRectF& rect, const SolidMotorInp
 void drawPortSection(QPainter& painter, const QRectF& rect, const SolidGrainSegment& segment,
                      const MotorSectionStyle& style, int frontCount)
 {
-    painter.save();
+    const PainterStateScope scope(painter);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double u = unitOf(rect);
     const double outer = segment.outerDiameterM / 2.0;
     const double core = segment.coreDiameterM / 2.0;
     const bool circular = segment.port == SolidPortKind::Circular;
-    auto done = [&] { painter.restore(); };
     if (!(outer > 0.0) || !(core >= 0.0) || !(core < outer))
-        return done();
+        return;
 
     PortOutline polygon;
     double web = outer - core;
@@ -296,13 +305,16 @@ void drawPortSection(QPainter& painter, const QRectF& rect, const SolidGrainSegm
     if (!circular) {
         table = solidPortTable(segment);
         if (polygon.isEmpty() || !table || !table->message.isEmpty())
-            return done();
+            return;
         web = table->endWebM;
     }
     std::vector<double> webs;
     if (frontCount > 0 && core > 0.0 && segment.coreBurning)
         for (int i = 1; i <= frontCount; ++i)
             webs.push_back(web * i / (frontCount + 1));
+    // Traced before anything is painted, so that a drawing whose memory ran out has drawn nothing.
+    const std::vector<std::vector<FrontSegment>> fronts =
+        circular || webs.empty() ? std::vector<std::vector<FrontSegment>>() : solidPortFronts(segment, webs, 300);
 
     const double k = 0.46 * std::min(rect.width(), rect.height()) / outer;
     const QPointF centre = rect.center();
@@ -325,8 +337,8 @@ void drawPortSection(QPainter& painter, const QRectF& rect, const SolidGrainSegm
     if (circular) {
         for (const double w : webs)
             painter.drawEllipse(centre, k * (core + w), k * (core + w));
-    } else if (!webs.empty()) {
-        for (const auto& front : solidPortFronts(segment, webs, 300))
+    } else {
+        for (const auto& front : fronts)
             for (const FrontSegment& piece : front)
                 painter.drawLine(at(piece.x1, piece.y1), at(piece.x2, piece.y2));
     }
@@ -341,7 +353,6 @@ void drawPortSection(QPainter& painter, const QRectF& rect, const SolidGrainSegm
     const double reach = 1.06 * outer;
     painter.drawLine(at(-reach, 0.0), at(reach, 0.0));
     painter.drawLine(at(0.0, -reach), at(0.0, reach));
-    done();
 }
 
 }  // namespace thlm

@@ -28,7 +28,10 @@ void drawMotorSection(QPainter& painter, const QRectF& rect, const SolidMotorInp
                       const MotorSectionStyle& style);
 
 // End view of one grain segment: the propellant disc with its port and frontCount burning fronts at
-// evenly spaced web distances.
+// evenly spaced web distances. A port that fails its check or its burn-back is drawn as nothing.
+// Memory that runs out for the port's table or fronts (std::bad_alloc, or std::system_error for a
+// grid worker that could not start) is thrown on, the painter's state restored: the caller ends the
+// drawing in its own memory form, never as a port with no fronts.
 void drawPortSection(QPainter& painter, const QRectF& rect, const SolidGrainSegment& segment,
                      const MotorSectionStyle& style, int frontCount);
 

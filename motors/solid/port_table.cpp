@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -214,28 +213,6 @@ SolidPortTable buildTable(const SolidGrainSegment& segment, int cells)
     return table;
 }
 
-// A failure that says nothing about the port (no thread, no memory) is reported but not kept.
-SolidPortTable computeTable(const SolidGrainSegment& segment, int cells, bool& transientFailure)
-{
-    transientFailure = false;
-    try {
-        return buildTable(segment, cells);
-    } catch (const std::exception& error) {
-        transientFailure = true;
-        SolidPortTable failed;
-        failed.gridCells = cells;
-        failed.message = QStringLiteral("the burnback grid could not be computed (%1)")
-                             .arg(QString::fromLocal8Bit(error.what()));
-        return failed;
-    } catch (...) {
-        transientFailure = true;
-        SolidPortTable failed;
-        failed.gridCells = cells;
-        failed.message = QStringLiteral("the burnback grid could not be computed");
-        return failed;
-    }
-}
-
 // Numbers in the cache key are ordered totally (NaN after every number), so a stray NaN in a
 // field the port kind does not use cannot break the map's ordering.
 int compareNumbers(double a, double b)
@@ -338,10 +315,11 @@ double SolidPortTable::sliverFraction() const
     return (caseAreaM2 - portAreaAt(contactWebM)) / propellant;
 }
 
+// Memory that runs out and a grid worker that cannot start are thrown on to the caller, never
+// made the port's message: they say nothing of the port, and nothing is cached for them.
 SolidPortTable computeSolidPortTable(const SolidGrainSegment& segment, int cells)
 {
-    bool transientFailure = false;
-    return computeTable(segment, cells, transientFailure);
+    return buildTable(segment, cells);
 }
 
 std::shared_ptr<const SolidPortTable> solidPortTable(const SolidGrainSegment& segment)
@@ -355,10 +333,7 @@ std::shared_ptr<const SolidPortTable> solidPortTable(const SolidGrainSegment& se
         if (found != cache.end())
             return found->second;
     }
-    bool transientFailure = false;
-    auto table = std::make_shared<const SolidPortTable>(computeTable(segment, kSolidPortTableCells, transientFailure));
-    if (transientFailure)
-        return table;
+    auto table = std::make_shared<const SolidPortTable>(buildTable(segment, kSolidPortTableCells));
     std::lock_guard<std::mutex> lock(cacheMutex);
     if (cache.size() > 64)
         cache.clear();
@@ -375,46 +350,42 @@ std::vector<std::vector<FrontSegment>> solidPortFronts(const SolidGrainSegment& 
     if (!problems.isEmpty() || !(segment.outerDiameterM > 0.0) || !std::isfinite(segment.outerDiameterM)
         || webs.empty() || !cellsProblem(cells).isEmpty())
         return fronts;
-    try {
-        const PortShape shape = buildPortShape(segment);
-        std::vector<size_t> order(webs.size());
-        for (size_t k = 0; k < order.size(); ++k)
-            order[k] = k;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return webs[a] < webs[b]; });
-        std::vector<double> levels;
-        for (size_t k : order)
-            levels.push_back(webs[k]);
-        const PortDistanceGrid grid = fillPortDistanceGrid(shape, cells);
-        std::vector<std::vector<FrontSegment>> traced(levels.size());
-        tracePortFronts(grid, levels, [&](int level, const FrontSegment& piece) { traced[level].push_back(piece); });
-        for (size_t k = 0; k < order.size(); ++k) {
-            std::vector<FrontSegment>& out = fronts[order[k]];
-            if (shape.copies <= 1) {
-                out = std::move(traced[k]);
-                continue;
-            }
-            for (int g = 0; g < shape.copies / 2; ++g) {
-                const double angle = 2.0 * g * shape.sectorRad;
-                const double c = std::cos(angle), s = std::sin(angle);
-                auto rotate = [&](double x, double y, double& rx, double& ry) {
-                    rx = c * x - s * y;
-                    ry = s * x + c * y;
-                };
-                for (const FrontSegment& piece : traced[k]) {
-                    FrontSegment a, b;
-                    rotate(piece.x1, piece.y1, a.x1, a.y1);
-                    rotate(piece.x2, piece.y2, a.x2, a.y2);
-                    rotate(piece.x1, -piece.y1, b.x1, b.y1);
-                    rotate(piece.x2, -piece.y2, b.x2, b.y2);
-                    out.push_back(a);
-                    out.push_back(b);
-                }
+    // Memory that runs out and a grid worker that cannot start go on to the caller, whose drawing
+    // then ends as its memory does: empty fronts would draw as a refused port.
+    const PortShape shape = buildPortShape(segment);
+    std::vector<size_t> order(webs.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return webs[a] < webs[b]; });
+    std::vector<double> levels;
+    for (size_t k : order)
+        levels.push_back(webs[k]);
+    const PortDistanceGrid grid = fillPortDistanceGrid(shape, cells);
+    std::vector<std::vector<FrontSegment>> traced(levels.size());
+    tracePortFronts(grid, levels, [&](int level, const FrontSegment& piece) { traced[level].push_back(piece); });
+    for (size_t k = 0; k < order.size(); ++k) {
+        std::vector<FrontSegment>& out = fronts[order[k]];
+        if (shape.copies <= 1) {
+            out = std::move(traced[k]);
+            continue;
+        }
+        for (int g = 0; g < shape.copies / 2; ++g) {
+            const double angle = 2.0 * g * shape.sectorRad;
+            const double c = std::cos(angle), s = std::sin(angle);
+            auto rotate = [&](double x, double y, double& rx, double& ry) {
+                rx = c * x - s * y;
+                ry = s * x + c * y;
+            };
+            for (const FrontSegment& piece : traced[k]) {
+                FrontSegment a, b;
+                rotate(piece.x1, piece.y1, a.x1, a.y1);
+                rotate(piece.x2, piece.y2, a.x2, a.y2);
+                rotate(piece.x1, -piece.y1, b.x1, b.y1);
+                rotate(piece.x2, -piece.y2, b.x2, b.y2);
+                out.push_back(a);
+                out.push_back(b);
             }
         }
-    } catch (...) {
-        // No thread or no memory for the grid: the fronts stay empty, like a refused port.
-        for (auto& front : fronts)
-            front.clear();
     }
     return fronts;
 }

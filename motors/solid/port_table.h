@@ -30,10 +30,15 @@ struct SolidPortTable {
 // The cells across the outer radius of the cached tables.
 constexpr int kSolidPortTableCells = 1000;
 
+// A port that cannot be burnt back gives a table with its message. Memory that runs out
+// (std::bad_alloc) and a worker thread of the grid that cannot start (std::system_error) are
+// thrown, as they say nothing of the port; the three functions below do the same.
 SolidPortTable computeSolidPortTable(const SolidGrainSegment& segment, int cells);
-// The process-wide cached table of the segment's port; never null.
+// The process-wide cached table of the segment's port; never null. A table that was not made for
+// want of memory or a thread is not cached.
 std::shared_ptr<const SolidPortTable> solidPortTable(const SolidGrainSegment& segment);
-// The burning fronts over the whole cross-section at each of the webs, in the order given.
+// The burning fronts over the whole cross-section at each of the webs, in the order given; empty
+// fronts for a port that fails its check.
 std::vector<std::vector<FrontSegment>> solidPortFronts(const SolidGrainSegment& segment,
                                                        const std::vector<double>& webs, int cells);
 

@@ -47,7 +47,8 @@ struct SolidGrainModel {
 };
 
 // Builds the model; false with the entry index and the table's message when a burn-back table of
-// an entry could not be made.
+// an entry could not be made for its port. Memory or a grid thread that the table could not have
+// is thrown on, as the table throws it (the solve ends as memory, not as a refused port).
 bool buildSolidGrainModel(const QList<SolidGrainSegment>& segments, double densityKgM3, SolidGrainModel& model,
                           int& failedEntry, QString& failure);
 

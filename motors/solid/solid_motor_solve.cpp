@@ -15,6 +15,7 @@
 #include <exception>
 #include <new>
 #include <numbers>
+#include <system_error>
 
 namespace thlm {
 namespace {
@@ -613,24 +614,28 @@ void setSolveAborted(EngineSolveResult& result, const QString& code, const QList
 
 EngineSolveResult solveSolidMotor(const ProjectData& project)
 {
+    const auto failed = [](const QString& why, bool outOfMemory) {
+        EngineSolveResult result;
+        result.summary.engineType = EngineType::Solid;
+        result.solid.computed = true;
+        result.outOfMemory = outOfMemory;
+        setSolveAborted(result, QStringLiteral("solve_failed"),
+                        {QStringLiteral("SOLVE ABORTED — SOLID SOLVE FAILED: %1; nothing was computed.").arg(why)});
+        return result;
+    };
     try {
         return solveChecked(project);
+    } catch (const std::bad_alloc& error) {
+        return failed(QString::fromLocal8Bit(error.what()), true);
+    } catch (const std::system_error& error) {
+        // A worker of the burnback grid that could not start: the system had no stack for it. The
+        // solve starts no other thread, and its one mutex is never locked twice.
+        return failed(QStringLiteral("a worker thread could not start (%1)").arg(QString::fromLocal8Bit(error.what())),
+                      true);
     } catch (const std::exception& error) {
-        EngineSolveResult result;
-        result.summary.engineType = EngineType::Solid;
-        result.solid.computed = true;
-        result.outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
-        setSolveAborted(result, QStringLiteral("solve_failed"),
-                        {QStringLiteral("SOLVE ABORTED — SOLID SOLVE FAILED: %1; nothing was computed.")
-                             .arg(QString::fromLocal8Bit(error.what()))});
-        return result;
+        return failed(QString::fromLocal8Bit(error.what()), false);
     } catch (...) {
-        EngineSolveResult result;
-        result.summary.engineType = EngineType::Solid;
-        result.solid.computed = true;
-        setSolveAborted(result, QStringLiteral("solve_failed"),
-                        {QStringLiteral("SOLVE ABORTED — SOLID SOLVE FAILED: an unexpected error; nothing was computed.")});
-        return result;
+        return failed(QStringLiteral("an unexpected error"), false);
     }
 }
 

@@ -152,9 +152,14 @@ SolidSizingResult sizeSolidMotorSearch(const ProjectData& project)
         last = solveSolidMotor(work);
         ++result.burnSolves;
         const QString reason = last.summary.convergence.terminationReason;
+        if (last.outOfMemory) {
+            // A larger throat needs no less memory: a solve that ran out is not tried again, and it
+            // says nothing of the targets.
+            result.outOfMemory = true;
+            return fail(QStringLiteral("The sizing could not be completed: the memory this process may use ran out."));
+        }
         if (reason != QStringLiteral("quasi_steady_burn_complete")) {
-            // A larger throat needs no less memory: a solve that ran out is not tried again.
-            if (i <= 29 && !last.outOfMemory && reason != QStringLiteral("invalid_input") &&
+            if (i <= 29 && reason != QStringLiteral("invalid_input") &&
                 reason != QStringLiteral("unknown_propellant")) {
                 throatFactor *= 1.06;
                 continue;
@@ -207,6 +212,8 @@ SolidSizingResult sizeSolidMotor(const ProjectData& project)
         first.designPressurePa = pLimit;
         return first;
     }
+    if (first.outOfMemory)
+        return first;
     for (const char* inputProblem : {"Enter a value", "The project's built-in", "The propellant entry", "The propellant's c*"})
         if (first.message.startsWith(QLatin1String(inputProblem)))
             return first;
@@ -248,6 +255,13 @@ SolidSizingResult sizeSolidMotor(const ProjectData& project)
             ++searches;
             solves += attempt.burnSolves;
             lastTried = candidate;
+            if (attempt.outOfMemory) {
+                attempt.inputs = project.solid;
+                attempt.ceilingPressurePa = pLimit;
+                attempt.burnSolves = solves;
+                attempt.belowCeilingSearches = searches;
+                return attempt;
+            }
             if (attempt.ok) {
                 attempt.inputs.sizing = project.solid.sizing;
                 attempt.ceilingPressurePa = pLimit;

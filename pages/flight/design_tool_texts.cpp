@@ -21,6 +21,11 @@ QString apogeeDesignSummaryText(const ApogeeDesignResult& result, double apogeeA
         .arg(result.motorsTried);
 }
 
+QString apogeeDesignOutOfMemoryText()
+{
+    return QStringLiteral("The motor and vehicle were not sized: the memory this process may use ran out.");
+}
+
 QString finSetSummaryText(const VehicleFinSet& set)
 {
     return QStringLiteral("root %1, tip %2, span %3, sweep %4, %5 thick")

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <new>
 
 namespace thlm {
 
@@ -106,6 +107,9 @@ void captureDispersion(MainWindow& w, CaptureRun& run)
     w.applyFlightToUi();
     captureSolve(w);
     w.lastResult.flight.dispersion = flightDispersion(w.solvedProject, w.lastResult);
+    // A run whose memory ran out is no finding of the capture: it ends as memory.
+    if (w.lastResult.flight.dispersion.outOfMemory)
+        throw std::bad_alloc();
     run.check(w.lastResult.flight.dispersion.ok,
               QStringLiteral("the dispersion study (%1)").arg(w.lastResult.flight.dispersion.error));
     w.updateDispersionUi();

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <new>
+
 namespace thlm {
 
 namespace {
@@ -50,7 +52,18 @@ void MainWindow::designForApogeeFromUi()
     readProjectFromUi();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const double payloadKg = flightToSi(FlightUnitKind::Mass, readFlightNumber(f.payloadEdit));
-    const ApogeeDesignResult result = designForApogee(project, apogeeM, payloadKg);
+    ApogeeDesignResult result;
+    try {
+        result = designForApogee(project, apogeeM, payloadKg);
+    } catch (const std::bad_alloc&) {
+        // A sizing or solve of the design ran out of memory: nothing was designed, and no motor is
+        // to blame for it.
+        QGuiApplication::restoreOverrideCursor();
+        const QString said = apogeeDesignOutOfMemoryText();
+        f.vehicleToolNote->setText(said);
+        setStatus(said);
+        return;
+    }
     QGuiApplication::restoreOverrideCursor();
     const QString summary = apogeeDesignSummaryText(result, apogeeM);
     f.vehicleToolNote->setText(summary);

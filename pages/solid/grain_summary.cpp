@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <cmath>
+#include <new>
+#include <system_error>
 
 namespace thlm {
 
@@ -18,6 +20,18 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The port area reads in square centimetres with two decimals in either unit system.
 QString cm2(double m2) { return QString::number(m2 * 10000.0, 'f', 2); }
+
+// The segment's burn-back table, or none where the memory it needed ran out or a worker of its
+// grid could not start: that says nothing of the port, which is not refused for it.
+std::shared_ptr<const SolidPortTable> portTableOrNone(const SolidGrainSegment& s)
+{
+    try {
+        return solidPortTable(s);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -61,8 +75,10 @@ SolidPortView solidPortView(const std::vector<SolidGrainSegment>& segments, int 
     if (!problems.isEmpty()) {
         view.text = QStringList(problems).join(QLatin1Char(' '));
     } else if (view.valid && s.port != SolidPortKind::Circular) {
-        const std::shared_ptr<const SolidPortTable> table = solidPortTable(s);
-        if (!table->message.isEmpty()) {
+        const std::shared_ptr<const SolidPortTable> table = portTableOrNone(s);
+        if (!table) {
+            view.text = QStringLiteral("The burnback could not be computed: the memory this process may use ran out.");
+        } else if (!table->message.isEmpty()) {
             view.text = table->message;
         } else {
             const double area = table->portAreaM2.empty() ? 0.0 : table->portAreaM2.front();

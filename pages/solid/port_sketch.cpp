@@ -2,8 +2,12 @@
 
 #include "motors/files/motor_section_drawing.h"
 #include "pages/solid/grain_table.h"
+#include "platform/drawing_picture.h"
 
 #include <QPainter>
+
+#include <new>
+#include <system_error>
 
 namespace thlm::motorui {
 
@@ -23,12 +27,21 @@ void PortSketch::paintEvent(QPaintEvent*)
     style.lineColor.setAlphaF(0.55f);
     style.propellantColor = ink;
     style.propellantColor.setAlphaF(0.1f);
+    QString hint = QStringLiteral("Select a segment with a valid port.");
     if (valid) {
-        drawPortSection(painter, QRectF(0, 0, width(), height()), segment, style, 7);
-        return;
+        // The port's fronts are traced as it is drawn: where their memory runs out, or a worker of
+        // their grid cannot start, the sketch says so in place of a port drawn without them.
+        try {
+            drawPortSection(painter, QRectF(0, 0, width(), height()), segment, style, 7);
+            return;
+        } catch (const std::bad_alloc&) {
+            hint = pictureMemorySentence(QStringLiteral("The end view"));
+        } catch (const std::system_error&) {
+            hint = pictureMemorySentence(QStringLiteral("The end view"));
+        }
     }
     painter.setPen(style.lineColor);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Select a segment with a valid port."));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, hint);
 }
 
 } // namespace thlm::motorui

@@ -84,6 +84,9 @@ MotorSolveState motorSolveState(const ProjectData& project, const ProjectData& s
 
 QString solidSolveStatusText(const ProjectData& project, const EngineSolveResult& r)
 {
+    // Nothing of the inputs is to blame there: the line says what stopped the solve.
+    if (r.outOfMemory)
+        return QStringLiteral("Solid motor not solved: the memory this process may use ran out.");
     if (!r.summary.convergence.converged)
         return QStringLiteral("Solid motor not solved. See Review for the reason.");
     const bool ambient = project.ambientPressurePa > 0.0;

@@ -23,7 +23,8 @@ struct MotorSolveState {
 MotorSolveState motorSolveState(const ProjectData& project, const ProjectData& solvedProject, bool hasResult,
                                 const EngineSolveResult& result);
 
-// "Solid motor solved: burn time … s, total impulse …" or the not-solved sentence.
+// "Solid motor solved: burn time … s, total impulse …" or the not-solved sentence, which names
+// memory that ran out where the solve's did.
 QString solidSolveStatusText(const ProjectData& project, const EngineSolveResult& result);
 
 // "Solved motor against the targets: …." (or "Last solve …" while stale); empty when there is no

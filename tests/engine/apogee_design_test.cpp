@@ -4,6 +4,7 @@
 #include "motors/solid/solid_sizing.h"
 #include "vehicle/vehicle_layout.h"
 #include "project/project_json.h"
+#include "tests/support/memory_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,11 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <vector>
 
 namespace thlm {
 namespace {
@@ -211,6 +216,54 @@ TEST(ApogeeDesign, AnApogeeBeyondWhatTheTargetsCanSizeIsOutOfReach)
     EXPECT_EQ(r.message, QStringLiteral("80000 m is out of reach with these sizing targets: at 3276.8 N·s the vehicle "
                                         "reaches %1 m, and at 5242.88 N·s the motor does not size (%2)")
                              .arg(QString::number(last.apogeeM, 'f', 0), withoutFinalPeriod(refused.message)));
+}
+
+// Memory that runs out in a trial, in its motor's sizing or in a solve, says nothing of the impulse
+// tried: the design ends with std::bad_alloc, never with a motor that did not size or solve. Rooms
+// from none to more than a solve needs at first, under an address-space and a data limit (ulimit
+// -v, -d), in a process of its own whose limits it lowers and whose solves have not run before.
+TEST(ApogeeDesignDeathTest, MemoryThatRunsOutInATrialEndsTheDesignAsMemory)
+{
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        test::allocateAsUnderALimit();
+        const ProjectData project = solidWithTargets();
+        (void)exampleSolidMotorInputs();  // the propellant library, which the sizing reads first
+        int thrown = 0;
+        for (const test::MemoryLimit& limit : test::kMemoryLimits)
+            for (std::uint64_t room = 0; room <= (2u << 20); room += 64u << 10) {
+                ApogeeDesignResult result;
+                bool ranOut = false;
+                // What the heap holds free would serve the first allocations whatever the limit.
+                std::vector<void*> taken;
+                taken.reserve(1 << 18);
+                test::withRoomUnderLimit(limit, room, [&] {
+                    while (taken.size() < taken.capacity())
+                        if (void* block = std::malloc(64))
+                            taken.push_back(block);
+                        else
+                            break;
+                    try {
+                        result = designForApogee(project, 1500.0, 0.3);
+                    } catch (const std::bad_alloc&) {
+                        ranOut = true;
+                    }
+                    for (void* block : taken)
+                        std::free(block);
+                });
+                if (ranOut) {
+                    ++thrown;
+                } else if (!result.ok) {
+                    std::fprintf(stderr, "under %s with %llu bytes of room: %s\n", limit.held,
+                                 static_cast<unsigned long long>(room), qPrintable(result.message));
+                    std::exit(1);
+                }
+            }
+        std::fprintf(stderr, "ended as memory %d times\n", thrown);
+        std::exit(thrown > 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "ended as memory");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <new>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace thlm {
@@ -273,13 +275,14 @@ TEST(FlightDispersion, AFlightThatThrowsIsLeftOutAndTheRunGoesOn)
     options.workers = 3;
     options.flyFlight = [](int index, const ProjectData& p, EngineSolveResult& r, const FlightVariation& v) {
         if (index == 5)
-            throw std::bad_alloc();
+            throw std::runtime_error("a failure of the flight's own");
         if (index == 9)
             throw 42;  // not even an exception type
         solveFlight(p, r, v);
     };
     const FlightDispersionResult r = flightDispersion(w.project, w.baseline, {}, options);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(r.outOfMemory);
     EXPECT_EQ(r.solvedCount, normal.solvedCount - 2);
     for (size_t i = 0; i < r.flights.size(); ++i) {
         if (i == 5 || i == 9) {
@@ -287,6 +290,61 @@ TEST(FlightDispersion, AFlightThatThrowsIsLeftOutAndTheRunGoesOn)
             EXPECT_EQ(r.flights[i].apogeeM, 0.0);
         } else {
             EXPECT_EQ(r.flights[i].apogeeM, normal.flights[i].apogeeM) << i;
+        }
+    }
+}
+
+// Memory that runs out in a flight, or a thread a flight could not start, is no flight that did
+// not land, and memory that runs out in the progress is no Stop: the run stops there and says that
+// the memory ran out, with no statistics of the flights flown before.
+TEST(FlightDispersion, MemoryThatRunsOutInAFlightOrTheProgressEndsTheRunAsMemory)
+{
+    const Study& w = windyStudy();
+    const QString memory = QStringLiteral("The memory this process may use ran out while the flights were flown.");
+    const auto solved = [](int, const ProjectData& p, EngineSolveResult& r, const FlightVariation& v) {
+        solveFlight(p, r, v);
+    };
+    struct Case {
+        const char* name;
+        DispersionRunOptions::FlyFlight fly;
+        DispersionProgress progress;
+    };
+    const Case cases[] = {
+        {"a flight's allocation",
+         [&](int index, const ProjectData& p, EngineSolveResult& r, const FlightVariation& v) {
+             if (index == 5)
+                 throw std::bad_alloc();
+             solved(index, p, r, v);
+         },
+         {}},
+        {"a flight's thread",
+         [&](int index, const ProjectData& p, EngineSolveResult& r, const FlightVariation& v) {
+             if (index == 5)
+                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+             solved(index, p, r, v);
+         },
+         {}},
+        {"the progress's allocation", solved,
+         [](int done, int) {
+             if (done == 3)
+                 throw std::bad_alloc();
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int workers : {1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(workers) + " workers");
+            DispersionRunOptions options;
+            options.workers = workers;
+            options.flyFlight = c.fly;
+            const FlightDispersionResult r = flightDispersion(w.project, w.baseline, c.progress, options);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.outOfMemory);
+            EXPECT_EQ(r.error, memory);
+            EXPECT_EQ(r.solvedCount, 0);
+            EXPECT_EQ(r.apogeeMeanM, 0.0);
+            // Each worker stops after the flight it was flying.
+            EXPECT_LT(flown(r), int(r.flights.size()));
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "export/video/flowfield_mp4.h"
 #include "platform/gpu_device_nodes.h"
+#include "platform/processor_count.h"
 
 #include <gtest/gtest.h>
 
@@ -599,10 +600,11 @@ TEST(RunFailures, JustAboveTheLoadersEdgeEachModeEndsInItsMemoryFailure)
 namespace {
 
 // The small burn video of the tests: three instants on coarse meshes, a second's work.
-QStringList smallBurnArguments(const QString& out, const char* width, const char* height)
+QStringList smallBurnArguments(const QString& out, const char* width, const char* height,
+                               const QString& project = QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"))
 {
     return {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--burn-frames"), QStringLiteral("3"),
-            QStringLiteral("--project"), QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json"),
+            QStringLiteral("--project"), project,
             QStringLiteral("--out"), out, QStringLiteral("--port-axial"), QStringLiteral("24"),
             QStringLiteral("--port-radial"), QStringLiteral("6"), QStringLiteral("--port-iters"), QStringLiteral("3000"),
             QStringLiteral("--axial"), QStringLiteral("16"), QStringLiteral("--radial"), QStringLiteral("6"),
@@ -674,6 +676,76 @@ TEST(RunFailures, AVideoWhoseMemoryRunsOutSaysSoAndLeavesNoScratch)
             EXPECT_EQ(hiddenScratch(dir.path()), QStringList());
         }
         EXPECT_GE(failed, 1) << tool.tag << ": no limit made the memory run out";
+    }
+}
+
+// The solid example with its bore off the axis, a moon port: the one solid input whose burn-back
+// grid (16 MB, filled by a worker thread per processor, each with its stack) is what runs out first
+// under a limit, where the example's own circular port solves.
+const QString kMoonPortProject = QStringLiteral(THLM_SOURCE_DIR "/tests/app/cli/fixtures/moon_port_knsb.json");
+
+// Memory that runs out in the moon port's burn-back grid, or a worker of the grid that cannot start
+// its stack, is the solve's memory failure, never the port refused as input: `--solve` gives its
+// memory error object, and the launch and burn videos end in their memory form rather than telling
+// the user to solve the motor or fly it first.
+TEST(RunFailures, AMoonPortWhoseGridRunsOutEndsInTheMemoryFormNeverAsRefusedInput)
+{
+    if (kAddressSanitizerBuild)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow address space at start, which no "
+                        "address-space limit leaves room for";
+    const QByteArray sentence = " stopped: the memory this process may use ran out (an allocation failed).";
+    struct Limit {
+        const char* name;
+        std::function<void()> inChild;
+    };
+    // The address-space limit leaves the example room to solve and the grid none, even on one
+    // processor; the data limit leaves the grid's memory but not its workers' stacks.
+    std::vector<Limit> limits{{"ulimit -v 120000", addressSpaceLimitKiB(120000)}};
+    if (thlm::usableProcessorCount() >= 2)
+        limits.push_back({"ulimit -d 30000", dataLimitKiB(30000)});
+    const ToolRun roomy = runTool({QStringLiteral("--solve"), kMoonPortProject});
+    ASSERT_EQ(roomy.exitCode, 0) << roomy.err.toStdString();
+    ASSERT_TRUE(roomy.out.startsWith("{\"burn\":")) << roomy.out.left(200).toStdString();
+    QString reason;
+    const bool videos = thlm::flowfieldMp4EncoderAvailable(&reason);
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(limit.name);
+        const ToolRun example = runTool({QStringLiteral("--solve"), QStringLiteral(THLM_SOURCE_DIR "/examples/solid_rocket_knsb.json")},
+                                        {}, ToolRunSetup{{}, {}, limit.inChild});
+        EXPECT_EQ(example.exitCode, 0) << "the limit leaves the example no room: " << example.err.toStdString();
+
+        const ToolRun solve = runTool({QStringLiteral("--solve"), kMoonPortProject}, {}, ToolRunSetup{{}, {}, limit.inChild});
+        EXPECT_EQ(solve.exitCode, 1) << solve.out.left(300).toStdString();
+        EXPECT_EQ(solve.out, QByteArray());
+        EXPECT_EQ(solve.err, "{\"ok\":false,\"error\":\"--solve" + sentence + "\"}\n");
+
+        if (!videos)
+            continue;
+        QTemporaryDir dir;
+        const QByteArray video = "--flowfield-transient-mp4" + sentence;
+        const struct {
+            const char* tag;
+            QStringList args;
+        } tools[] = {
+            {"[launch-video] ",
+             {QStringLiteral("--flowfield-transient-mp4"), QStringLiteral("--launch-video"), QStringLiteral("--project"),
+              kMoonPortProject, QStringLiteral("--out"), dir.filePath(QStringLiteral("l.mp4")), QStringLiteral("--seconds"),
+              QStringLiteral("2"), QStringLiteral("--width"), QStringLiteral("320"), QStringLiteral("--height"),
+              QStringLiteral("240")}},
+            {"[burn-video] ", smallBurnArguments(dir.filePath(QStringLiteral("b.mp4")), "320", "240", kMoonPortProject)},
+        };
+        for (const auto& tool : tools) {
+            SCOPED_TRACE(tool.tag);
+            const ToolRun run = runTool(tool.args, {}, ToolRunSetup{{}, {}, limit.inChild});
+            EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+            EXPECT_TRUE(run.out.endsWith(tool.tag + QByteArray("ERROR: ") + video + "\nRESULT: ERROR\n"))
+                << run.out.toStdString();
+            EXPECT_TRUE(run.err.contains(video)) << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains("Solve a flight") || run.out.contains("Solve the motor first") ||
+                         run.out.contains("SOLID INPUT"))
+                << run.out.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 }
 

@@ -134,3 +134,70 @@ TEST(SolidSizing, VacuumSizingKeepsTheExpansionRatio)
 
 } // namespace
 } // namespace thlm
+
+#include "tests/support/memory_limits.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace thlm {
+namespace {
+
+// Under a limit that leaves little room, memory runs out in the sizing's solves or in its own
+// steps: the first gives a result that says so (never a motor that "could not be solved" with
+// these targets, nor a search tried again below the limit), the second std::bad_alloc. Rooms from
+// none to more than the sizing needs, under an address-space and a data limit (ulimit -v, -d), in
+// a process of its own whose limits it lowers.
+TEST(SolidSizingDeathTest, MemoryThatRunsOutIsTheSizingsMemoryNeverItsTargets)
+{
+    THLM_SKIP_WHERE_NO_MEMORY_LIMIT_HOLDS();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        test::allocateAsUnderALimit();
+        const ProjectData project = sizingProject();
+        const QString memory = QStringLiteral("The sizing could not be completed: the memory this process may use ran out.");
+        int toldAsMemory = 0, sized = 0;
+        for (const test::MemoryLimit& limit : test::kMemoryLimits)
+            for (std::uint64_t room = 0; room <= (2u << 20); room += 32u << 10) {
+                SolidSizingResult result;
+                bool thrown = false;
+                // What the heap holds free would serve the first allocations whatever the limit.
+                std::vector<void*> taken;
+                taken.reserve(1 << 18);
+                test::withRoomUnderLimit(limit, room, [&] {
+                    while (taken.size() < taken.capacity())
+                        if (void* block = std::malloc(64))
+                            taken.push_back(block);
+                        else
+                            break;
+                    try {
+                        result = sizeSolidMotor(project);
+                    } catch (const std::bad_alloc&) {
+                        thrown = true;
+                    }
+                    for (void* block : taken)
+                        std::free(block);
+                });
+                if (thrown)
+                    continue;
+                if (result.ok) {
+                    ++sized;
+                    continue;
+                }
+                if (!result.outOfMemory || result.message != memory || result.belowCeilingSearches != 0) {
+                    std::fprintf(stderr, "under %s with %llu bytes of room: %s\n", limit.held,
+                                 static_cast<unsigned long long>(room), qPrintable(result.message));
+                    std::exit(1);
+                }
+                ++toldAsMemory;
+            }
+        std::fprintf(stderr, "%d told as memory, %d sized\n", toldAsMemory, sized);
+        std::exit(toldAsMemory > 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "told as memory");
+}
+
+}  // namespace
+}  // namespace thlm

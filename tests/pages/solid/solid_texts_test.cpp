@@ -286,6 +286,9 @@ TEST_F(SolidTexts, StatusLineQuotesTheImpulseOfTheAmbientPressure)
               QStringLiteral("Solid motor solved: burn time 1.235 s, total impulse 700.0 N\u00b7s at 0.1013 MPa."));
     r.summary.convergence.converged = false;
     EXPECT_EQ(solidSolveStatusText(p, r), QStringLiteral("Solid motor not solved. See Review for the reason."));
+    // A solve whose memory ran out is no fault of the inputs the Review page would show.
+    r.outOfMemory = true;
+    EXPECT_EQ(solidSolveStatusText(p, r), QStringLiteral("Solid motor not solved: the memory this process may use ran out."));
 }
 
 TEST_F(SolidTexts, TargetCheckComparesOnlyTheTargetsGiven)
