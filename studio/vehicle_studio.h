@@ -142,6 +142,8 @@ public:
     // Waits for a running check and shows its outcome at once (the captures and tests).
     void waitForPreflight();
     QString preflightText() const { return preflightText_; }
+    // The last check shown gave up because the memory it needed ran out.
+    bool preflightOutOfMemory() const { return preflightOutOfMemory_; }
     void setAnalysis(bool shown, double cgM, double cpM, const QString& text);
     void setFlow(std::shared_ptr<const aero3d::Scene> scene, const TunnelResult& result);
     void setFlowStale(bool stale, const QString& reason);
@@ -301,6 +303,7 @@ private:
     QWidget* savedStudiesBox_ = nullptr;
     QList<QString> savedStudyTexts_;
     bool preflightOk_ = false;
+    bool preflightOutOfMemory_ = false;
     QThread* preflightThread_ = nullptr;
     std::shared_ptr<CfdSupport> preflightPending_;
     qint32 preflightRevision_ = -1;

@@ -79,6 +79,7 @@ void VehicleStudio::runPreflight()
     preflightRevision_ = document_.revision;
     preflightText_ = QStringLiteral("Checking the 3-D mesh\u2026");
     preflightOk_ = false;
+    preflightOutOfMemory_ = false;
     preflightStep_ = -1;
     QThread* thread = QThread::create([copy = std::move(copy), settings, pending] {
         // Nothing thrown may leave the thread. Memory is only flagged here, with nothing more
@@ -136,6 +137,7 @@ void VehicleStudio::showPreflight(const CfdSupport& support, qint32 revision)
         // The vehicle changed while it was meshed: that outcome belongs to another vehicle.
         preflightText_.clear();
         preflightOk_ = false;
+        preflightOutOfMemory_ = false;
         preflightStep_ = -1;
         refreshTunnel();
         return;
@@ -152,6 +154,7 @@ void VehicleStudio::showPreflight(const CfdSupport& support, qint32 revision)
     text += group(QStringLiteral("#8a4b00"), QStringLiteral("Drawn, but not in the flow"), support.leftOut);
     preflightText_ = text;
     preflightOk_ = support.meshable;
+    preflightOutOfMemory_ = !support.meshable && support.outOfMemory;
     preflightStep_ = revision;
     refreshTunnel();
 }
@@ -171,6 +174,7 @@ void VehicleStudio::setFlow(std::shared_ptr<const aero3d::Scene> scene, const Tu
     flow_ = result;
     if (flow_.shown && !flow_.stale && (preflightStep_ != document_.revision || !preflightOk_)) {
         preflightText_.clear();
+        preflightOutOfMemory_ = false;
         preflightStep_ = -1;
     }
     scene_ = std::move(scene);

@@ -195,6 +195,8 @@ int runStudioCapture(const QString& folderPath, const StudioCaptureChanges& chan
     page->addFinSet();
     page->runPreflight();
     page->waitForPreflight();
+    // A check that could not have its memory ends the capture as the flow's would.
+    endWhereMemoryRanOut(page->preflightOutOfMemory());
     shot("studio_06_boattail_second_fin_set_preflight.png");
     page->undo();
     page->undo();
@@ -245,6 +247,7 @@ int runStudioCapture(const QString& folderPath, const StudioCaptureChanges& chan
     shot("studio_07b_convergence_chart.png");
     page->runPreflight();
     page->waitForPreflight();
+    endWhereMemoryRanOut(page->preflightOutOfMemory());
     shot("studio_08_check_after_solve.png");
     page->select(kFinSet0);
     const QSize remembered = window->size();
