@@ -868,6 +868,8 @@ private:
                                 const QList<QWidget*>& pageWidgets);
     bool mainSectionAvailable(const QString& title) const;
     void applyHomeSummary();
+    // The Home summary's detail block: the propellants and the last result's thermochemistry source.
+    void applyHomeDetail();
     // Writes again what applyProjectToUi writes from the last result (the Home detail, the
     // pressurization and mass budget pages), once a replacement has reset that result.
     void applyResultDependentTexts();

@@ -287,6 +287,10 @@ void MainWindow::resetSolveState()
         solveStatePill->setText(QStringLiteral("Unsolved"));
         solveStatePill->setStyleSheet(themedPill('n'));
     }
+    // An unsolved motor's pill is its solve state's, whose tip says when a vehicle flies a motor file
+    // and designs none: the reset runs after the pages took the project, so it writes it again.
+    if (project.engineType == EngineType::Solid || project.engineType == EngineType::Hybrid)
+        showMotorSolveState();
     updateSolveButtonText();
 }
 
