@@ -685,6 +685,10 @@ public:
     void newProject();
     void startNewProject();
     void resetSolveState();
+    // Stand-in for tests: when set, Save As and Load call it with the file dialog's caption, its
+    // suggested path or start folder and its filter, and take the path returned (empty for Cancel)
+    // in place of the dialog.
+    std::function<QString(const QString&, const QString&, const QString&)> projectFileDialogHook;
 
     // Recovery copy.
     QString recoveryFilePath() const;
