@@ -25,6 +25,15 @@ void linkSectionList(QListWidget* list, QTabWidget* sections)
         if (list->currentRow() != shown)
             list->setCurrentRow(shown);
     });
+    // Qt's End and Home reach hidden rows, and after the move signalled they select by the place
+    // of the row they moved to: turned back from a hidden row, that selects another row, or none.
+    // The current row, the section in front's, is the one selected, whatever selected last.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list]() {
+        const int row = list->currentRow();
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        if (row >= 0 && !(selected.size() == 1 && list->row(selected.first()) == row))
+            list->setCurrentRow(row);
+    });
     list->setCurrentRow(sections->currentIndex());
 }
 

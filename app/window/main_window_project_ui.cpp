@@ -38,6 +38,10 @@ void MainWindow::applyProjectToUi()
     applyHybridToUi();
     applyFlightToUi();
     syncEngineTypeUi();
+    // Motor CFD's mesh estimate and run strip name the engine and show its pressure in the units
+    // of the pages: a project put in, an engine type switched or the units changed would leave
+    // them describing the engine before, until a control of that page changed.
+    updateFlowfieldMeshEstimate();
 }
 
 void MainWindow::applyHomeSummary()

@@ -81,6 +81,21 @@ TEST(SectionList, TheRowFollowsTheSectionInFrontAndNeitherReachesAHiddenOne)
         {"no row chosen goes back to the section in front", {}, 2, [](SectionPage& p) { p.list->setCurrentRow(-1); }, 2},
         {"the section in front, hidden, gives way to a shown one", {}, 3,
          [](SectionPage& p) { setSectionShown(p.list, p.sections, 3, false); }, 2},
+        // The list's own keys and its keyboard search meet hidden rows too.
+        {"End onto a hidden last row goes back to the section in front", {3}, 1,
+         [](SectionPage& p) { pressKey(p.list, Qt::Key_End); }, 1},
+        {"End with only the first section shown stays on it", {1, 2, 3}, 0,
+         [](SectionPage& p) { pressKey(p.list, Qt::Key_End); }, 0},
+        {"Home onto a hidden first row goes back", {0}, 2, [](SectionPage& p) { pressKey(p.list, Qt::Key_Home); }, 2},
+        {"Down steps over a hidden row", {2}, 1, [](SectionPage& p) { pressKey(p.list, Qt::Key_Down); }, 3},
+        {"Up steps over a hidden row", {2}, 3, [](SectionPage& p) { pressKey(p.list, Qt::Key_Up); }, 1},
+        {"PageDown towards hidden rows goes back", {1, 2, 3}, 0,
+         [](SectionPage& p) { pressKey(p.list, Qt::Key_PageDown); }, 0},
+        {"PageUp towards hidden rows goes back", {0, 1, 2}, 3, [](SectionPage& p) { pressKey(p.list, Qt::Key_PageUp); }, 3},
+        {"End with every row shown reaches the last", {}, 0, [](SectionPage& p) { pressKey(p.list, Qt::Key_End); }, 3},
+        {"a shown section's name typed shows it", {}, 0, [](SectionPage& p) { typeWord(p.list, QStringLiteral("c")); }, 2},
+        {"a hidden section's name typed goes back", {2}, 0,
+         [](SectionPage& p) { typeWord(p.list, QStringLiteral("c")); }, 0},
         {"a section shown again can be chosen", {2}, 0,
          [](SectionPage& p) {
              setSectionShown(p.list, p.sections, 2, true);

@@ -208,6 +208,50 @@ TEST_P(HiddenSections, EveryMoveBetweenSectionsEndsOnAShownOne)
         }
     }
 
+    // Every key of every section list, and every row's title typed into it (the list's own
+    // search), from every shown row reached by a click, as the user's hand would go.
+    for (const SidebarSections& s : lists) {
+        if (!c.shownPages.contains(QString::fromLatin1(s.name)))
+            continue;
+        std::vector<std::pair<std::string, std::function<void()>>> keys;
+        for (const auto& [name, key] : {std::pair{"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Home", Qt::Key_Home},
+                                        {"End", Qt::Key_End}, {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}})
+            keys.emplace_back(name, [list = s.list, key = key]() { pressKey(list, key); });
+        for (int row = 0; row < s.list->count(); ++row) {
+            const QString title = s.list->item(row)->text();
+            for (const QString& typed : {title.left(1).toLower(), title.toLower()})
+                keys.emplace_back("\"" + typed.toStdString() + "\" typed", [list = s.list, typed]() { typeWord(list, typed); });
+        }
+        goTo(*window, QString::fromLatin1(s.name));
+        QApplication::processEvents();  // the list laid out, as the user sees it
+        for (int from = 0; from < s.list->count(); ++from) {
+            if (s.list->item(from)->isHidden())
+                continue;
+            for (const auto& [name, press] : keys) {
+                SCOPED_TRACE(name + " in " + s.name + " from row " + std::to_string(from));
+                clickRow(s.list, from);
+                ASSERT_EQ(s.current(), from);
+                press();
+                expectOnlyShownInFront();
+            }
+        }
+        // A shown section's whole title typed brings it to the front, from another shown row where
+        // there is one.
+        for (int row = 0; row < s.list->count(); ++row) {
+            if (s.list->item(row)->isHidden())
+                continue;
+            SCOPED_TRACE(s.list->item(row)->text().toStdString() + " typed in " + s.name);
+            int from = row;
+            for (int other = 0; other < s.list->count(); ++other)
+                if (other != row && !s.list->item(other)->isHidden())
+                    from = other;
+            clickRow(s.list, from);
+            typeWord(s.list, s.list->item(row)->text().toLower());
+            EXPECT_EQ(s.current(), row);
+            expectOnlyShownInFront();
+        }
+    }
+
     // Every entry, chip and button that opens a page or a section, from every shown Define section.
     for (int section = 0; section < window->defineTabs->count(); ++section) {
         if (!tabIsShown(window->defineTabs, section))
