@@ -11,7 +11,6 @@
 #include "pages/compare/compare_pages.h"
 #include "pages/compare/compare_panel.h"
 #include "pages/flight/flight_pages.h"
-#include "pages/flowfield/flowfield_pages.h"
 #include "pages/liquid_definition/liquid_definition_pages.h"
 #include "studio/vehicle_studio.h"
 #include "studio/viewport.h"
@@ -333,20 +332,6 @@ std::vector<Kept> keptOfAnotherPair(MainWindow& w)
             {test::keysUnder(w, panel.comparisonArea), why}};
 }
 
-// A difference whose mend is on its way in another branch, named so that this suite shows every
-// other difference meanwhile.
-std::vector<Kept> awaitingOtherMends(MainWindow& w)
-{
-    return {
-        {exactKey(w, w.flowfieldPage->stripEngine, "text"),
-         "Motor CFD's run strip is not written again when a new motor project or an engine-type switch "
-         "changes the engine"},
-        {exactKey(w, w.flowfieldPage->stripMesh, "text"),
-         "Motor CFD's run strip is not written again when a new motor project or an engine-type switch "
-         "changes the engine"},
-    };
-}
-
 // The page in front of each excused tab widget is one the project shows, and so is the section.
 void expectShownPagesInFront(MainWindow& w, const char* which)
 {
@@ -415,8 +400,6 @@ TEST_P(SavedAndOpened, TheWindowShowsWhatANewWindowShowsAfterOpeningTheSavedFile
     const test::WindowTexts came = test::readAsShown(*way);
     expectShownPagesInFront(*way, "the path's window");
     std::vector<Kept> kept = keptOfTheWay(*way);
-    for (Kept& k : awaitingOtherMends(*way))
-        kept.push_back(std::move(k));
     const QString pairCame = comparedPair(*way);
     std::vector<Kept> anotherPair = keptOfAnotherPair(*way);
     const bool cameWithResult = way->hasResult;
