@@ -31,7 +31,8 @@ ModalWatch::ModalWatch()
         if (!modal || qobject_cast<QProgressDialog*>(modal))
             return;
         auto* box = qobject_cast<QMessageBox*>(modal);
-        ADD_FAILURE() << "a modal window waited for an answer: " << qPrintable(box ? box->text() : modal->windowTitle());
+        ADD_FAILURE() << "a modal window waited for an answer: "
+                      << qPrintable(box ? box->text() : modal->windowTitle());
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -127,15 +128,21 @@ double lastDigitUnit(const QString& written)
     return std::pow(10.0, exponent - decimals);
 }
 
-bool alikeNumbers(const QString& first, const QString& second, const std::function<double(const QString&, const QString&)>& tolerance)
+using Tolerance = std::function<double(const QString&, const QString&)>;
+
+// Alike when the texts between the numbers are the same and each pair of numbers is within the
+// tolerance given for the two as written.
+bool alikeNumbers(const QString& first, const QString& second, const Tolerance& tolerance)
 {
     const NumberedText a = numbered(first);
     const NumberedText b = numbered(second);
     if (a.words != b.words || a.numbers.size() != b.numbers.size())
         return false;
-    for (qsizetype i = 0; i < a.numbers.size(); ++i)
-        if (std::fabs(a.numbers[i].toDouble() - b.numbers[i].toDouble()) > tolerance(a.numbers[i], b.numbers[i]) * (1.0 + 1e-9))
+    for (qsizetype i = 0; i < a.numbers.size(); ++i) {
+        const double apart = std::fabs(a.numbers[i].toDouble() - b.numbers[i].toDouble());
+        if (apart > tolerance(a.numbers[i], b.numbers[i]) * (1.0 + 1e-9))
             return false;
+    }
     return true;
 }
 
@@ -143,8 +150,12 @@ bool alikeNumbers(const QString& first, const QString& second, const std::functi
 
 bool alikeToTheLastDigitShown(const QString& first, const QString& second)
 {
-    return alikeNumbers(first, second, [](const QString& x, const QString& y) {
-        return std::max(lastDigitUnit(x), lastDigitUnit(y));
+    // A count is no rounded value: whole numbers are alike only when equal.
+    const auto whole = [](const QString& x) {
+        return !x.contains(QLatin1Char('.')) && !x.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    };
+    return alikeNumbers(first, second, [whole](const QString& x, const QString& y) {
+        return whole(x) && whole(y) ? 0.0 : std::max(lastDigitUnit(x), lastDigitUnit(y));
     });
 }
 

@@ -63,7 +63,7 @@ QRegularExpression exactKey(MainWindow& window, QWidget* widget, const char* pro
 QRegularExpression keysUnder(MainWindow& window, QWidget* widget);
 
 // Two texts alike but for their numbers, each pair of which differs by no more than one unit of the
-// last digit either shows (1.969 and 1.968, 14.69595 and 14.696).
+// last digit either shows (1.969 and 1.968, 14.69595 and 14.696); whole numbers must be equal.
 bool alikeToTheLastDigitShown(const QString& first, const QString& second);
 // The same for numbers written in full, each pair within `relative` of each other.
 std::function<bool(const QString&, const QString&)> alikeWithin(double relative);

@@ -225,9 +225,10 @@ std::vector<Path> pathsToTheProject()
 // kept inputs were loaded). The others differ from one of these only before the solve, which the
 // unsolved path shows; with all of them the suite would take a third longer on two cores.
 const char* const kSolvedToo[] = {
-    "Started",          "NewSolid",        "NewHybrid",           "NewVehicleChooserClosed", "NewVehicleOnCatalogueMotor",
-    "NewLiquidToSolid", "NewSolidToHybrid", "HybridExampleToLiquid", "SolidExample",          "TwoStageExample",
-    "LiquidExample",    "StartedThenSi",   "HybridExampleThenUsCustomary", "KeptInputsLoaded",
+    "Started",          "NewSolid",         "NewHybrid",             "NewVehicleChooserClosed",
+    "NewVehicleOnCatalogueMotor", "NewLiquidToSolid", "NewSolidToHybrid", "HybridExampleToLiquid",
+    "SolidExample",     "TwoStageExample",  "LiquidExample",         "StartedThenSi",
+    "HybridExampleThenUsCustomary", "KeptInputsLoaded",
 };
 
 bool solvedToo(const Path& path)
@@ -428,10 +429,9 @@ TEST_P(SavedAndOpened, TheWindowShowsWhatANewWindowShowsAfterOpeningTheSavedFile
                                                          QStringLiteral("opened from its file"));
     EXPECT_TRUE(lines.isEmpty()) << lines.size() << " differences after " << path.name << ":\n"
                                  << qPrintable(lines.join(QStringLiteral("\n")));
-    QStringList unread;
-    for (const QString& name : came.unreadPictures)
-        unread << name;
-    EXPECT_TRUE(unread.isEmpty()) << "pictures the comparison does not read: " << qPrintable(unread.join(QStringLiteral(", ")));
+    const QStringList unread(came.unreadPictures.begin(), came.unreadPictures.end());
+    EXPECT_TRUE(unread.isEmpty()) << "pictures the comparison does not read: "
+                                  << qPrintable(unread.join(QStringLiteral(", ")));
 }
 
 TEST(SavedAndOpenedPaths, EverySolvedPathIsAPath)
