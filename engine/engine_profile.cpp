@@ -372,7 +372,9 @@ std::vector<ContourPoint> sampleSegment(const ProfileSegment& segment, double ch
         if (!std::isfinite(step) || step < 0.1)
             step = 0.1;
         step = std::max(std::min(step, std::max(maxArcStepDeg, 0.5)), 0.5);
-        const int n = std::max(static_cast<int>(std::ceil(sweep / step)), 2);
+        // A sweep that is a whole number of steps (45 degrees in 5-degree steps) keeps that number
+        // whatever the last bits of the solved geometry that gave its angles.
+        const int n = std::max(static_cast<int>(std::ceil(sweep / step - 1e-9)), 2);
         std::vector<ContourPoint> points;
         points.reserve(n + 1);
         for (int i = 0; i <= n; ++i) {

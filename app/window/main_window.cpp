@@ -92,6 +92,10 @@ MainWindow::MainWindow(const QString& databasePath, QWidget* parent)
     requireRoomToStyleAWindow();
     applyCurrentTheme();
     applyProjectToUi();
+    // The first project enters the pages as every later one does: the Flowfield Studio on its setup
+    // for a new project, and the result pages as they read before any solve.
+    resetFlowfieldSetupForNewProject();
+    clearResultPresentation();
     wireStaleWatchers();
 
     QString dropped;

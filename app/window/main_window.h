@@ -686,6 +686,10 @@ public:
     void newProject();
     void startNewProject();
     void resetSolveState();
+    // Stand-in for tests: when set, Save As and Load call it with the file dialog's caption, its
+    // suggested path or start folder and its filter, and take the path returned (empty for Cancel)
+    // in place of the dialog.
+    std::function<QString(const QString&, const QString&, const QString&)> projectFileDialogHook;
 
     // Recovery copy.
     QString recoveryFilePath() const;
@@ -869,6 +873,8 @@ private:
                                 const QList<QWidget*>& pageWidgets);
     bool mainSectionAvailable(const QString& title) const;
     void applyHomeSummary();
+    // The Home summary's detail block: the propellants and the last result's thermochemistry source.
+    void applyHomeDetail();
     // Writes again what applyProjectToUi writes from the last result (the Home detail, the
     // pressurization and mass budget pages), once a replacement has reset that result.
     void applyResultDependentTexts();

@@ -148,6 +148,8 @@ void MainWindow::refreshEngineeringUnitUi()
         updateResultsUi();
     else
         updatePressurizationUi();
+    // The Flowfield Studio's status cards, preflight and run strip give pressures in units too.
+    updateFlowfieldEulerStatus();
     applyingProjectToUi = wasApplying;
 }
 

@@ -66,10 +66,12 @@ void MainWindow::saveProjectAs()
     raise();
     activateWindow();
     QCoreApplication::processEvents();
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Project As"),
-                                                folder + QLatin1Char('/') + suggestedProjectFileName(project.projectName),
-                                                kProjectFileFilter + QStringLiteral(";;All files (*)"), nullptr,
-                                                QFileDialog::DontUseNativeDialog);
+    const QString caption = QStringLiteral("Save Project As");
+    const QString suggested = folder + QLatin1Char('/') + suggestedProjectFileName(project.projectName);
+    const QString filter = kProjectFileFilter + QStringLiteral(";;All files (*)");
+    QString path = projectFileDialogHook ? projectFileDialogHook(caption, suggested, filter)
+                                         : QFileDialog::getSaveFileName(this, caption, suggested, filter, nullptr,
+                                                                        QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     const QString suffix = QLatin1Char('.') + kProjectFileExtension;
@@ -102,10 +104,12 @@ void MainWindow::loadProject()
     // The last project's folder may be gone since; the documents folder stands in then.
     const QString lastFolder = currentFilePath.isEmpty() ? QString() : QFileInfo(currentFilePath).absolutePath();
     const QString folder = QFileInfo(lastFolder).isDir() ? lastFolder : uiDocumentsFolder();
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open Project"), folder,
-        kProjectFileFilter + QStringLiteral(";;") + kLegacyProjectFilter + QStringLiteral(";;All files (*)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    const QString caption = QStringLiteral("Open Project");
+    const QString filter =
+        kProjectFileFilter + QStringLiteral(";;") + kLegacyProjectFilter + QStringLiteral(";;All files (*)");
+    const QString path = projectFileDialogHook ? projectFileDialogHook(caption, folder, filter)
+                                               : QFileDialog::getOpenFileName(this, caption, folder, filter, nullptr,
+                                                                              QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     if (isLegacyProjectDatabasePath(path))
@@ -287,6 +291,10 @@ void MainWindow::resetSolveState()
         solveStatePill->setText(QStringLiteral("Unsolved"));
         solveStatePill->setStyleSheet(themedPill('n'));
     }
+    // An unsolved motor's pill is its solve state's, whose tip says when a vehicle flies a motor file
+    // and designs none: the reset runs after the pages took the project, so it writes it again.
+    if (project.engineType == EngineType::Solid || project.engineType == EngineType::Hybrid)
+        showMotorSolveState();
     updateSolveButtonText();
 }
 

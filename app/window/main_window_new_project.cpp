@@ -250,8 +250,11 @@ void MainWindow::switchEngineType(EngineType type)
     if (type == EngineType::Solid && project.solid.segments.isEmpty() && notPositive(project.solid.throatDiameterM))
         project.solid = exampleSolidMotorInputs();
     applyProjectToUi();
+    // The selector is an input of the Engine page: its warnings box is checked again, as after any
+    // of that page's edits, so that it speaks of the engine type now shown.
     markCaseDirty();
     markResultsStale();
+    refreshInputWarnings();
     setStatus(QStringLiteral("%1 engine. Solve for its results.").arg(engineTypeStatusName(type)));
 }
 

@@ -50,6 +50,11 @@ void MainWindow::applyHomeSummary()
         homeCaseProjectLabel->setText(QStringLiteral("Project: ") + project.projectName);
     if (homeCaseSizingLabel)
         homeCaseSizingLabel->setText(QStringLiteral("Sizing mode: ") + sizingModeLabel(int(project.sizingMode)));
+    applyHomeDetail();
+}
+
+void MainWindow::applyHomeDetail()
+{
     if (homeCasePropellantLabel)
         homeCasePropellantLabel->setText(QStringLiteral("Propellants: ") + project.oxidizer + QStringLiteral(" / ") +
                                          project.fuel + QStringLiteral("\nThermochemistry source: ") +
@@ -64,7 +69,9 @@ void MainWindow::applyResultDependentTexts()
         return;
     // The pages are written from the project, not read into it: the fields already show it.
     const QScopedValueRollback applying(applyingProjectToUi, true);
-    applyHomeSummary();
+    // Only the detail names the result; the sizing line carries the solve method, which the Engine
+    // page wrote after the summary.
+    applyHomeDetail();
     updatePressurizationUi();
     updateMassBudgetUi();
 }

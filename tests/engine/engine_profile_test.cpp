@@ -289,6 +289,28 @@ TEST(ProfileSampling, ArcStepsHoldTheSagittaAndTheMaximumStep)
     EXPECT_EQ(sampleSegment(a, 0.0, 0.0).size(), 721u);
 }
 
+// A solved engine's arc angles carry the last bits of the solve that gave them; an equilibrium
+// solve warm-started from an earlier answer moves them by a few units in the last place. The
+// count of a sweep of whole steps must not move with them, nor anything drawn from the contour.
+TEST(ProfileSampling, ASweepOfWholeStepsKeepsItsCountUnderRoundOff)
+{
+    ProfileSegment a;
+    a.kind = ProfileSegmentKind::Arc;
+    a.radius = 0.05;
+    a.angleFromDeg = -90.0;
+    a.startX = 0.0;
+    a.startR = -0.05;
+    for (double off : {-4e-14, 0.0, 4e-14}) {
+        a.angleToDeg = -45.0 + off;
+        a.endX = 0.05 * std::cos(a.angleToDeg * kDeg);
+        a.endR = 0.05 * std::sin(a.angleToDeg * kDeg);
+        EXPECT_EQ(sampleSegment(a, 1e-3, 5.0).size(), 10u) << "45 degrees in 5-degree steps, off by " << off;
+    }
+    // A sweep that is a step and a real part over still takes the extra step.
+    a.angleToDeg = -44.9;
+    EXPECT_EQ(sampleSegment(a, 1e-3, 5.0).size(), 11u);
+}
+
 TEST(ProfileSampling, FilletRunsFromTheChamberWallToTheCone)
 {
     const EngineProfile p = buildEngineProfile(roomySpec(1));

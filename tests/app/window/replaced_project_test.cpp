@@ -10,26 +10,21 @@
 #include "project/project_file.h"
 #include "project/project_json.h"
 #include "tests/app/window/catalogue_vehicle.h"
+#include "tests/app/window/compared_windows.h"
 #include "tests/app/window/window_texts.h"
-#include "tests/support/test_environment.h"
 #include "tests/support/unit_system_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -39,68 +34,17 @@ using namespace thlm;
 
 namespace {
 
-QString dataDir() { return test::isolatedHome() + QStringLiteral("/.thlm_native"); }
+using test::dataDir;
+using test::discardUnsaved;
+using test::exactKey;
+using test::Kept;
+using test::makeWindow;
+using test::removeRecoveryFiles;
 
-const QString kSolid = QStringLiteral(":/examples/solid_rocket_knsb.json");
-const QString kHybrid = QStringLiteral(":/examples/hybrid_rocket_nitrous.json");
-const QString kTwoStage = QStringLiteral(":/examples/two_stage_rocket.json");
-const QString kLiquid = QStringLiteral(":/examples/reference_case.json");
-
-void removeRecoveryFiles()
-{
-    for (const char* name : {"/unsaved_project_recovery.kvrproj", "/unsaved_project_recovery.json"})
-        QFile::remove(dataDir() + QString::fromLatin1(name));
-}
-
-// A box that would wait for a user fails the test and is closed, so that no test hangs on it.
-class ModalWatch {
-public:
-    ModalWatch()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || qobject_cast<QProgressDialog*>(modal))
-                return;
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ADD_FAILURE() << "a modal window waited for an answer: "
-                          << qPrintable(box ? box->text() : modal->windowTitle());
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        timer_.start(250);
-    }
-
-private:
-    QTimer timer_;
-};
-
-std::unique_ptr<MainWindow> makeWindow(EngineeringUnitSystem units)
-{
-    QDir().mkpath(dataDir());
-    // As at start-up, the window is built before the application has a style sheet, and sets its
-    // own at the end: built under the last window's sheet, every widget is styled as it is made,
-    // several times slower.
-    qApp->setStyleSheet(QString());
-    auto window = std::make_unique<MainWindow>(dataDir() + QStringLiteral("/projects.sqlite3"));
-    // The motor chooser of a new vehicle project is closed with nothing chosen.
-    window->motorCatalogDialogHook = [](MotorCatalogDialog&) { return 0; };
-    window->resize(1280, 800);
-    window->show();
-    QApplication::processEvents();
-    window->engineeringUnitSystem = units;
-    engineeringUnitSystemStorage() = units;
-    window->refreshEngineeringUnitUi();
-    return window;
-}
-
-// Unsaved work of the project before is thrown away, as Discard in the save question does.
-void discardUnsaved(MainWindow& window)
-{
-    window.presetSaveAnswer = QMessageBox::Discard;
-    window.presetSaveAnswerSet = true;
-}
+const QString kSolid = test::kSolidExample;
+const QString kHybrid = test::kHybridExample;
+const QString kTwoStage = test::kTwoStageExample;
+const QString kLiquid = test::kLiquidExample;
 
 // The Flight tools a motor or vehicle project offers, each leaving its texts on the pages.
 void useFlightTools(MainWindow& window, bool layOut)
@@ -187,19 +131,6 @@ Step restoredCopy()
                     << qPrintable(error);
                 w.testRestoreRecoveryCopy(w.storedCustomPropellants);
             }};
-}
-
-// What the window rightly keeps from before a replacement, or what tells when rather than what.
-struct Kept {
-    QRegularExpression key;
-    const char* why;
-};
-
-QRegularExpression exactKey(MainWindow& w, QWidget* widget, const char* property)
-{
-    return QRegularExpression(QStringLiteral("^") +
-                              QRegularExpression::escape(test::textKey(&w, widget, QString::fromLatin1(property))) +
-                              QStringLiteral("$"));
 }
 
 // The solid example solved and kept, worked on with the Flight tools and kept again, then the
@@ -353,12 +284,7 @@ protected:
             steps[i]->run(*window);
             window->presetSaveAnswerSet = false;
         }
-        // The Compare page is filled whenever it comes to the front: read as the user meets it.
-        window->refreshCompare();
-        // Widgets that the pages let go of (table cells, rows of lists) are gone for the user.
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        test::WindowTexts texts = test::readWindowTexts(window.get());
+        test::WindowTexts texts = test::readAsShown(*window);
         capturePages(*window, kept ? "replaced" : "fresh");
         if (kept) {
             *kept = keptAcrossProjects(*window);
@@ -366,14 +292,11 @@ protected:
                 for (Kept& k : GetParam().alsoKept(*window))
                     kept->push_back(std::move(k));
         }
-        window->projectModified = false;
-        window->clearRecoveryCopy();
-        window.reset();
-        QApplication::processEvents();
+        test::closeWindow(window);
         return texts;
     }
 
-    ModalWatch watch_;
+    test::ModalWatch watch_;
 
 private:
     std::unique_ptr<UnitSystemScope> units_;
@@ -387,15 +310,9 @@ TEST_P(ReplacedProject, PagesReadAsInAWindowThatOpenedItFirst)
     const test::WindowTexts replaced = textsAfter({&pair.before, &pair.replacing}, &kept);
     const test::WindowTexts fresh = textsAfter({pair.fresh ? &*pair.fresh : &pair.replacing}, nullptr);
 
-    QStringList lines;
-    for (const test::TextDifference& d : test::differences(replaced, fresh)) {
-        bool excused = false;
-        for (const Kept& k : kept)
-            excused = excused || k.key.match(d.key).hasMatch();
-        if (!excused)
-            lines << QStringLiteral("%1\n    at %2\n    after %3: %4\n    fresh: %5")
-                         .arg(d.key, d.place, QString::fromUtf8(pair.before.name), d.before, d.after);
-    }
+    const QStringList lines =
+        test::unexcusedDifferences(replaced, fresh, kept, QStringLiteral("after ") + QString::fromUtf8(pair.before.name),
+                                   QStringLiteral("fresh"));
     EXPECT_TRUE(lines.isEmpty()) << lines.size() << " differences after " << pair.before.name << ", then "
                                  << pair.replacing.name << ":\n"
                                  << qPrintable(lines.join(QStringLiteral("\n")));

@@ -253,7 +253,9 @@ private:
         } else if (auto* sketch = dynamic_cast<GeometrySketchWidget*>(w)) {
             put(path, place, QStringLiteral("holds geometry"), yesNo(sketch->holdsGeometry()));
         } else if (auto* grain = dynamic_cast<motorui::GrainSketch*>(w)) {
-            put(path, place, QStringLiteral("motor"), jsonDigest(solidMotorInputsToJson(grain->motor)));
+            // Written out, so that a reader can tell which dimension differs.
+            put(path, place, QStringLiteral("motor"),
+                QString::fromUtf8(QJsonDocument(solidMotorInputsToJson(grain->motor)).toJson(QJsonDocument::Compact)));
         } else if (auto* port = dynamic_cast<motorui::PortSketch*>(w)) {
             SolidMotorInputs one;
             one.segments = {port->segment};
