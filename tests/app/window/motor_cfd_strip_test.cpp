@@ -8,6 +8,7 @@
 #include "pages/flowfield/flowfield_pages.h"
 #include "project/project_file.h"
 #include "project/project_json.h"
+#include "tests/app/window/compared_windows.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/unit_system_scope.h"
 
@@ -35,17 +36,14 @@ using namespace thlm;
 
 namespace {
 
-QString dataDir() { return test::isolatedHome() + QStringLiteral("/.thlm_native"); }
+using test::closeWindow;
+using test::dataDir;
+using test::kHybridExample;
+using test::removeRecoveryFiles;
 
 QString unitKey(EngineeringUnitSystem units)
 {
     return units == EngineeringUnitSystem::Si ? QStringLiteral("si") : QStringLiteral("us_customary");
-}
-
-void removeRecoveryFiles()
-{
-    for (const char* name : {"/unsaved_project_recovery.kvrproj", "/unsaved_project_recovery.json"})
-        QFile::remove(dataDir() + QString::fromLatin1(name));
 }
 
 // A window as a first start gives it, in the units of the settings: the default liquid engine,
@@ -61,14 +59,6 @@ std::unique_ptr<MainWindow> startWindow()
     window->show();
     QApplication::processEvents();
     return window;
-}
-
-void closeWindow(std::unique_ptr<MainWindow>& window)
-{
-    window->projectModified = false;
-    window->clearRecoveryCopy();
-    window.reset();
-    QApplication::processEvents();
 }
 
 // Define › Engine › the engine-type button, pressed as the user does.
@@ -87,7 +77,7 @@ void newOfKind(MainWindow& w, MainWindow::NewProjectKind kind) { w.testNewProjec
 // The recovery copy of the hybrid example, restored as at the start after a crash.
 void restoreHybridCopy(MainWindow& w)
 {
-    QFile resource(QStringLiteral(":/examples/hybrid_rocket_nitrous.json"));
+    QFile resource(kHybridExample);
     ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
     const ProjectData body = projectFromJson(QJsonDocument::fromJson(resource.readAll()).object());
     QString error;
@@ -135,8 +125,6 @@ QString motorWords(const ProjectData& p)
 }
 
 QString liquidWords(const ProjectData& p) { return QStringLiteral("<b>%1/%2</b>").arg(p.oxidizer, p.fuel); }
-
-const QString kHybridExample = QStringLiteral(":/examples/hybrid_rocket_nitrous.json");
 
 const StripPath kPaths[] = {
     {"NewSolid", EngineeringUnitSystem::UsCustomary, [](MainWindow& w) { newOfKind(w, MainWindow::SolidMotor); },
