@@ -140,8 +140,10 @@ void MainWindow::solveCase()
         // The cursor was restored already when the coupled solve itself returned.
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        setStatus(QStringLiteral("Solve could not be completed. Review inputs and try again. Details: %1")
-                      .arg(QString::fromUtf8(error.what())));
+        // Memory that ran out is no fault of the inputs: the line says what stopped the solve.
+        setStatus(outOfMemory ? QStringLiteral("Solve could not be completed: the memory this process may use ran out.")
+                              : QStringLiteral("Solve could not be completed. Review inputs and try again. Details: %1")
+                                    .arg(QString::fromUtf8(error.what())));
     };
     try {
         if (liquidSolveHook)

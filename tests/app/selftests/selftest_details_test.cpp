@@ -30,7 +30,7 @@ TEST(SelftestDetails, ASolveStepWithoutAFreshResultGivesWhyAndNoFigures)
 {
     const QString solve = QStringLiteral("the reference case's solve");
     const QString figures = QStringLiteral("wet nan, dry nan, propellant nan");
-    const QString ranOut = QStringLiteral("Solve could not be completed. Review inputs and try again. Details: std::bad_alloc");
+    const QString ranOut = QStringLiteral("Solve could not be completed: the memory this process may use ran out.");
     struct Case {
         const char* name;
         SolveOutcome outcome;

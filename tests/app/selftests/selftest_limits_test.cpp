@@ -136,7 +136,7 @@ TEST(SelftestLimits, AWindowCheckWhoseSolveGaveNoResultSaysWhyAndShowsNoneOfItsF
             for (const QByteArray& text : r.neverInAFailure)
                 EXPECT_FALSE(line.contains(text)) << text.toStdString() << " in " << line.toStdString();
         // A liquid solve that ran out fails every check that needs it with that reason, never a figure.
-        if (run.out.contains("Details: std::bad_alloc"))
+        if (run.out.contains("Solve could not be completed: the memory this process may use ran out."))
             for (const QByteArray& line : failures)
                 if (line.contains("mass budget:") || line.contains("calibration:") || line.contains("review:"))
                     EXPECT_TRUE(line.contains("gave no result: the memory it needed ran out")) << line.toStdString();

@@ -254,8 +254,8 @@ std::vector<Path> allPaths()
     return paths;
 }
 
-// The tab widgets whose page in front is the user's own going about the window, or a Part's choice
-// for the way the project came (a new vehicle project puts Flight's "Launch and recovery" in front).
+// The tab widgets whose page in front is the user's own going about the window, or the window's
+// choice for the way the project came (a new vehicle project puts Flight's "Launch and recovery" in front).
 std::vector<QTabWidget*> pagesInFront(MainWindow& w)
 {
     return {w.mainTabs, w.defineTabs, w.flightTabs, w.cfdTabs};
@@ -270,18 +270,18 @@ std::vector<Kept> keptOfTheWay(MainWindow& w)
         {exact(w.statusLabel, "text"), "the status line tells what was done last: saved here, opened there"},
         {exact(w.headerStatusLabel, "text"), "the header's activity line tells what was done last, and when"},
         {exact(w.defineSectionList, "current row"), "the section in front stays where the user was"},
-        // Part 15.104: the first apply of a project opens the parts box for an empty vehicle and
-        // closes it for a built one; later applies of the same project only ever open it.
+        // The first apply of a project opens the parts box for an empty vehicle and closes it for a
+        // built one; later applies of the same project only ever open it.
         {exact(w.flightPages->vehicleTablesToggle, "checked"),
          "the parts box stays open once a project's empty vehicle opened it"},
         {exact(w.flightPages->vehicleTablesToggle, "arrow"),
          "the parts box stays open once a project's empty vehicle opened it"},
         {test::keysUnder(w, w.flightPages->vehicleTablesBox),
          "the parts box stays open once a project's empty vehicle opened it"},
-        // Part 15.104: a design tool's note tells what the tool did last, as the status line does.
+        // A design tool's note tells what the tool did last, as the status line does.
         {test::keysUnder(w, w.flightPages->vehicleToolNote), "the design tools' note tells what the last tool did"},
-        // Part 31.205: within one project a vehicle that does not build keeps the last drawing, under
-        // the banner that says it is not drawn as entered.
+        // Within one project a vehicle that does not build keeps the last drawing, under the banner
+        // that says it is not drawn as entered.
         {exact(w.testStudio()->viewport(), "mesh"),
          "within one project the studio keeps its last drawing of a vehicle that no longer builds, under "
          "its banner",
@@ -290,11 +290,10 @@ std::vector<Kept> keptOfTheWay(MainWindow& w)
              return first.section(QLatin1Char(' '), 1) == second.section(QLatin1Char(' '), 1) &&
                     first.section(QLatin1Char(' '), 1).startsWith(banner);
          }},
-        // Part 10.101: the motor pages show their numbers as cell text, within 5e-6 of the value, and
-        // what they show is what Save reads and writes (Parts 10.105, 4.110). What was written from
-        // the value before that read (the Home motor card, Part 4.143; the ambient pressure on the
-        // liquid Engine page, hidden for a motor and written again by the switch that shows it, Part
-        // 4.123) is the same to the last digit it shows.
+        // The motor pages show their numbers as cell text, within 5e-6 of the value, and what they
+        // show is what Save reads and writes. What was written from the value before that read (the
+        // Home motor card; the ambient pressure on the liquid Engine page, hidden for a motor and
+        // written again by the switch that shows it) is the same to the last digit it shows.
         {exact(w.homeMotorLabel, "text"), "the Home motor card, written before the motor pages were read back",
          test::alikeToTheLastDigitShown},
         {exact(w.homeGrainSketch, "motor"), "the Home motor drawing, written before the motor pages were read back",
@@ -303,8 +302,8 @@ std::vector<Kept> keptOfTheWay(MainWindow& w)
          "the hidden liquid Engine page's ambient pressure, written before the motor page's was read back",
          test::alikeToTheLastDigitShown},
     };
-    // Part 32.108: the window knows that the pages hold the inputs of a kept record until the next
-    // edit, and may then load another record's; a file opened does not say so.
+    // The window knows that the pages hold the inputs of a kept record until the next edit, and
+    // may then load another record's; a file opened does not say so.
     if (!w.presentKeptResultId.isEmpty())
         kept.push_back({exact(w.comparePages->panel->loadInputsButton, "tooltip"),
                         "inputs loaded from a kept result may give way to another kept result's"});
@@ -316,8 +315,8 @@ std::vector<Kept> keptOfTheWay(MainWindow& w)
     return kept;
 }
 
-// Part 32.106: the pair of records the user chose to compare survives every refresh of the Compare
-// page; what the comparison shows follows that pair.
+// The pair of records the user chose to compare survives every refresh of the Compare page; what
+// the comparison shows follows that pair.
 QString comparedPair(MainWindow& w)
 {
     const ComparePanel& panel = *w.comparePages->panel;

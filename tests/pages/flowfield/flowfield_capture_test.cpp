@@ -19,13 +19,16 @@ TEST_F(FlowfieldCapture, AFailedEngineSolveStopsItBeforeAnythingIsWritten)
     struct Case {
         const char* name;
         std::function<void()> failure;
-        const char* details;
+        const char* status;  // the liquid pages' status line after it
         bool memory;
     };
     const Case cases[] = {
         {"the solver refuses", [] { throw std::runtime_error("Total mass flow solved to a non-physical value."); },
-         "Total mass flow solved to a non-physical value.", false},
-        {"the memory runs out", [] { throw std::bad_alloc(); }, "std::bad_alloc", true},
+         "Solve could not be completed. Review inputs and try again. Details: Total mass flow solved to a non-physical "
+         "value.",
+         false},
+        {"the memory runs out", [] { throw std::bad_alloc(); },
+         "Solve could not be completed: the memory this process may use ran out.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,9 +45,7 @@ TEST_F(FlowfieldCapture, AFailedEngineSolveStopsItBeforeAnythingIsWritten)
         window->liquidSolveHook = nullptr;
         EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         // The liquid pages say what the solve met, and show no result of the motor before.
-        EXPECT_EQ(status(),
-                  QStringLiteral("Solve could not be completed. Review inputs and try again. Details: ") +
-                      QString::fromLatin1(c.details));
+        EXPECT_EQ(status(), QString::fromUtf8(c.status));
         EXPECT_EQ(window->project.engineType, EngineType::Liquid);
         EXPECT_FALSE(window->hasResult);
         EXPECT_FALSE(page().solution.valid);

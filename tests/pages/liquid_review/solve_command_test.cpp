@@ -13,6 +13,10 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <functional>
+#include <new>
+#include <system_error>
+
 namespace thlm::test {
 namespace {
 
@@ -109,6 +113,30 @@ TEST_F(SolveCommand, ARefusedSolveStoresNothingAndSaysWhy)
     EXPECT_EQ(pages().solveSummaryLabel->text(), QStringLiteral("Solve the engine to compute results."));
 }
 
+
+// Memory that ran out, or a worker thread the system would not start, is no fault of the inputs:
+// the status line says what stopped the solve, and the result before stays as it was.
+TEST_F(SolveCommand, MemoryThatRunsOutIsToldAsMemoryNeverAsInputsToReview)
+{
+    show(ProjectData());
+    window->solveCase();
+    ASSERT_TRUE(window->hasResult);
+    const double thrust = window->lastResult.performance.thrustN;
+    const std::function<void()> failures[] = {
+        [] { throw std::bad_alloc(); },
+        [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+    };
+    for (const std::function<void()>& failure : failures) {
+        window->liquidSolveHook = failure;
+        window->solveCase();
+        EXPECT_TRUE(window->lastSolveOutOfMemory);
+        EXPECT_EQ(status(), QStringLiteral("Solve could not be completed: the memory this process may use ran out."));
+        EXPECT_EQ(window->testSolveStateLabel(), QStringLiteral("Solve incomplete"));
+        EXPECT_TRUE(window->hasResult);
+        EXPECT_EQ(window->lastResult.performance.thrustN, thrust);
+    }
+    window->liquidSolveHook = nullptr;
+}
 TEST_F(SolveCommand, InputErrorsAreListedEscapedAndBlockTheSolve)
 {
     ProjectData bad;
