@@ -3,6 +3,7 @@
 #include "aero3d/flow_march.h"
 #include "aero3d/flow_turbulence.h"
 #include "platform/processor_count.h"
+#include "platform/thread_stack_room.h"
 #include "vehicle/atmosphere.h"
 
 #include <QLocale>
@@ -30,11 +31,6 @@ double seconds(std::chrono::steady_clock::time_point since)
 const QString kOutOfMemory =
     QStringLiteral("The solve needs more memory than this machine could give it; use a coarser mesh.");
 
-bool threadNotStarted(const std::system_error& error)
-{
-    return error.code() == std::errc::resource_unavailable_try_again;
-}
-
 // A callback's answer. Memory that ran out in it, or a thread it could not start, goes on to end
 // the solve as memory (solveFlowWith): nobody asked for a stop. Any other throw counts as a stop.
 template <typename Call>
@@ -45,7 +41,7 @@ bool answer(const Call& call)
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::system_error& error) {
-        if (threadNotStarted(error))
+        if (threadCouldNotStart(error))
             throw;
         return false;
     } catch (...) {
@@ -602,7 +598,7 @@ FlowResult solveFlowWith(const Mesh& mesh, const FlowSettings& settings, const F
     } catch (const std::system_error& error) {
         // A thread that a callback, or a fan-out that starts threads for each phase, could not
         // start: under a memory limit its stack is what the system could not give.
-        if (!threadNotStarted(error))
+        if (!threadCouldNotStart(error))
             throw;
         return ranOutOfMemory(r);
     }

@@ -4,10 +4,10 @@
 #include "motors/hybrid/hybrid_sizing.h"
 #include "motors/solid/motor_texts.h"
 #include "motors/solid/solid_sizing.h"
+#include "project/memory_outcome.h"
 #include "vehicle/vehicle_layout.h"
 
 #include <cmath>
-#include <new>
 
 namespace thlm {
 
@@ -65,21 +65,14 @@ ApogeeTrial failedTrial(QString message)
     return trial;
 }
 
-// A sizing or solve whose memory ran out says nothing of the impulse tried: the design ends as an
-// allocation of its own that failed would, with std::bad_alloc.
-void endDesignWhereMemoryRanOut(bool outOfMemory)
-{
-    if (outOfMemory)
-        throw std::bad_alloc();
-}
-
 // The motor of the copy sized for the impulse; false with the sizing's text when it refuses.
 bool sizeMotorFor(ProjectData& copy, double impulseNs, QString& error)
 {
     if (copy.engineType == EngineType::Solid) {
         copy.solid.sizing.totalImpulseNs = impulseNs;
         const SolidSizingResult sized = sizeSolidMotor(copy);
-        endDesignWhereMemoryRanOut(sized.outOfMemory);
+        // A sizing or solve whose memory ran out says nothing of the impulse tried.
+        endWhereMemoryRanOut(sized);
         if (!sized.ok) {
             error = sized.message;
             return false;
@@ -142,7 +135,7 @@ ApogeeTrial apogeeTrialAt(ApogeeDesignState& state, double impulseNs)
         return failedTrial(sizingError);
 
     const EngineSolveResult motor = solveEngine(copy, nullptr, nullptr);
-    endDesignWhereMemoryRanOut(motor.outOfMemory);
+    endWhereMemoryRanOut(motor);
     if (!motor.summary.convergence.converged || !motor.burn.valid)
         return failedTrial(QStringLiteral("The motor sized for this impulse did not solve."));
 
@@ -152,7 +145,7 @@ ApogeeTrial apogeeTrialAt(ApogeeDesignState& state, double impulseNs)
     copy.flight.vehicle = layout.vehicle;
 
     const EngineSolveResult flown = solveEngine(copy, nullptr, nullptr);
-    endDesignWhereMemoryRanOut(flown.outOfMemory);
+    endWhereMemoryRanOut(flown);
     if (!flown.flight.solved) {
         QString reason = flown.flight.termination_reason;
         return failedTrial(

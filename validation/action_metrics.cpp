@@ -2,6 +2,7 @@
 
 #include "flight/flight_dispersion.h"
 #include "flight/launch_positions.h"
+#include "project/memory_outcome.h"
 #include "validation/action_metrics.h"
 #include "validation/metric_support.h"
 #include "vehicle/atmosphere.h"
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <new>
 #include <numbers>
 
 namespace thlm::validation {
@@ -208,8 +208,7 @@ bool dispersionMetric(ValidationCaseRun& run, const QString& metric, double& act
     if (!run.dispersion) {
         run.dispersion = flightDispersion(run.project, run.result);
         // A run whose memory ran out is no finding of the case: the suite ends as memory.
-        if (run.dispersion->outOfMemory)
-            throw std::bad_alloc();
+        endWhereMemoryRanOut(*run.dispersion);
     }
     return readFromTable(table, *run.dispersion, ending, actual);
 }

@@ -8,6 +8,7 @@
 #include "motors/solid/solid_flow_instant.h"
 #include "motors/solid/solid_sizing.h"
 #include "project/material_library_file.h"
+#include "project/memory_outcome.h"
 #include "validation/metric_dispatch.h"
 #include "validation/validation_case_run.h"
 #include "validation/validation_report.h"
@@ -124,8 +125,7 @@ void runCaseActions(ValidationCaseRun& run, QStringList& lines)
     if (c.sizeSolidFromTargets) {
         run.solidSizing = sizeSolidMotor(run.project);
         // A sizing whose memory ran out is no finding of the case: the suite ends as memory.
-        if (run.solidSizing.outOfMemory)
-            throw std::bad_alloc();
+        endWhereMemoryRanOut(run.solidSizing);
         if (run.solidSizing.ok)
             run.project.solid = run.solidSizing.inputs;
     }

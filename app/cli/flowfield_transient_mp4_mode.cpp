@@ -7,7 +7,7 @@
 #include "app/modekit/cli_name_tables.h"
 #include "app/modekit/cli_options.h"
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"

@@ -1,6 +1,6 @@
 #include "app/cli/json_tool_support.h"
 
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "engine/engine_solve.h"
 #include "engine/liquid_input_checks.h"
 #include "project/project_data.h"

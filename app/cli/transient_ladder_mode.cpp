@@ -5,7 +5,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/modekit/ladder_options.h"
 #include "app/modekit/ladder_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/euler/metal_device_info.h"

@@ -1,7 +1,7 @@
 #include "app/cli/transient_mp4_render.h"
 
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "export/video/flowfield_mp4.h"
 #include "export/video/mp4_inspection.h"

@@ -2,7 +2,7 @@
 
 #include "app/modekit/flowfield_cli_support.h"
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "engine/engine_profile.h"
 #include "flowfield/euler/euler_solver.h"

@@ -1,5 +1,7 @@
 #include "pages/flight/flow_worker.h"
 
+#include "platform/thread_stack_room.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMetaObject>
@@ -27,11 +29,6 @@ void queueShow(QObject* receiver, const FlowWorkerShow& show, int value, const Q
     QMetaObject::invokeMethod(
         receiver, [target, value, label, maximum, cancellable]() { (*target)(value, label, maximum, cancellable); },
         Qt::QueuedConnection);
-}
-
-bool threadNotStarted(const std::system_error& error)
-{
-    return error.code() == std::errc::resource_unavailable_try_again;
 }
 
 QString whatOf(const std::exception& error)
@@ -76,7 +73,7 @@ bool runOnFlowThread(const std::function<void()>& job, int graceMs, const std::f
             } catch (const std::system_error& error) {
                 // A thread the job could not start is memory (its stack) here, as in the solvers,
                 // never the job's own reason.
-                memory = threadNotStarted(error);
+                memory = threadCouldNotStart(error);
                 thrown = memory ? QStringLiteral("there was not enough memory for it") : whatOf(error);
             } catch (const std::exception& error) {
                 thrown = whatOf(error);

@@ -17,6 +17,7 @@
 #include "pages/flight/flight_pages.h"
 #include "pages/flight/launch_view.h"
 #include "pages/flight/vehicle_view.h"
+#include "project/memory_outcome.h"
 #include "smallflow/launch_flow.h"
 #include "ui/widget_picture.h"
 #include "vehicle/build_drawing.h"
@@ -33,7 +34,6 @@
 #include <QTabWidget>
 
 #include <cmath>
-#include <new>
 
 namespace thlm {
 
@@ -108,8 +108,7 @@ void captureDispersion(MainWindow& w, CaptureRun& run)
     captureSolve(w);
     w.lastResult.flight.dispersion = flightDispersion(w.solvedProject, w.lastResult);
     // A run whose memory ran out is no finding of the capture: it ends as memory.
-    if (w.lastResult.flight.dispersion.outOfMemory)
-        throw std::bad_alloc();
+    endWhereMemoryRanOut(w.lastResult.flight.dispersion);
     run.check(w.lastResult.flight.dispersion.ok,
               QStringLiteral("the dispersion study (%1)").arg(w.lastResult.flight.dispersion.error));
     w.updateDispersionUi();

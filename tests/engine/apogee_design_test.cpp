@@ -234,24 +234,8 @@ TEST(ApogeeDesignDeathTest, MemoryThatRunsOutInATrialEndsTheDesignAsMemory)
         for (const test::MemoryLimit& limit : test::kMemoryLimits)
             for (std::uint64_t room = 0; room <= (2u << 20); room += 64u << 10) {
                 ApogeeDesignResult result;
-                bool ranOut = false;
-                // What the heap holds free would serve the first allocations whatever the limit.
-                std::vector<void*> taken;
-                taken.reserve(1 << 18);
-                test::withRoomUnderLimit(limit, room, [&] {
-                    while (taken.size() < taken.capacity())
-                        if (void* block = std::malloc(64))
-                            taken.push_back(block);
-                        else
-                            break;
-                    try {
-                        result = designForApogee(project, 1500.0, 0.3);
-                    } catch (const std::bad_alloc&) {
-                        ranOut = true;
-                    }
-                    for (void* block : taken)
-                        std::free(block);
-                });
+                const bool ranOut = test::ranOutWithRoomUnderLimit(
+                    limit, room, 1 << 18, [&] { result = designForApogee(project, 1500.0, 0.3); });
                 if (ranOut) {
                     ++thrown;
                 } else if (!result.ok) {

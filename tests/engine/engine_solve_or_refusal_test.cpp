@@ -49,25 +49,8 @@ TEST(EngineSolveOrRefusalDeathTest, MemoryThatRanOutIsLetThrough)
         SCOPED_TRACE(project.engineType == EngineType::Solid ? "solid" : "hybrid");
         const auto check = [&project] {
             for (const test::MemoryLimit& limit : test::kMemoryLimits) {
-                bool ranOut = false;
                 // What the heap holds free would still serve a small solve: it is taken first.
-                std::vector<void*> taken;
-                taken.reserve(1 << 20);
-                test::withRoomUnderLimit(limit, 0, [&] {
-                    while (taken.size() < taken.capacity())
-                        if (void* block = std::malloc(64))
-                            taken.push_back(block);
-                        else
-                            break;
-                    try {
-                        (void)solveEngineOrRefusal(project);
-                    } catch (const std::bad_alloc&) {
-                        ranOut = true;
-                    }
-                    for (void* block : taken)
-                        std::free(block);
-                });
-                if (!ranOut) {
+                if (!test::ranOutWithRoomUnderLimit(limit, 0, 1 << 20, [&] { (void)solveEngineOrRefusal(project); })) {
                     std::fprintf(stderr, "%s: the solve returned a result\n", limit.held);
                     std::exit(1);
                 }

@@ -10,9 +10,12 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -67,6 +70,32 @@ template <typename Run>
 void withRoomUnderLimit(const MemoryLimit& limit, std::uint64_t roomBytes, Run&& run)
 {
     underMemoryLimit(limit, heldAgainst(limit) + roomBytes, run);
+}
+
+// Whether `run` ran out of memory (threw std::bad_alloc) with `roomBytes` left under `limit`. The
+// small blocks the heap holds free would serve the first allocations whatever the limit: up to
+// `heapBlocks` of them are taken first, and given back after.
+template <typename Run>
+bool ranOutWithRoomUnderLimit(const MemoryLimit& limit, std::uint64_t roomBytes, std::size_t heapBlocks, Run&& run)
+{
+    bool ranOut = false;
+    std::vector<void*> taken;
+    taken.reserve(heapBlocks);
+    withRoomUnderLimit(limit, roomBytes, [&] {
+        while (taken.size() < taken.capacity())
+            if (void* block = std::malloc(64))
+                taken.push_back(block);
+            else
+                break;
+        try {
+            run();
+        } catch (const std::bad_alloc&) {
+            ranOut = true;
+        }
+        for (void* block : taken)
+            std::free(block);
+    });
+    return ranOut;
 }
 
 // A death test's child allocates as the program does under an address-space limit, from one

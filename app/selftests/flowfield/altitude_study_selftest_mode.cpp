@@ -2,7 +2,7 @@
 // Flowfield Studio shows of the off-design altitude study (card, rows, result JSON) and how every
 // separation text credits its screen.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 

@@ -1,7 +1,7 @@
 // --flowfield-ambient-sweep-selftest: the standard atmosphere, the exit-plane integrals of a real
 // solve and the off-design study over ambient pressure built on them.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 

@@ -2,7 +2,7 @@
 // a converged run, an iteration-capped run, a viscous run with wall diagnostics and, on a Metal
 // device, the disclosure of a substituted convergence metric.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"

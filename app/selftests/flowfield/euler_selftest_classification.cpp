@@ -2,7 +2,7 @@
 // mass-balance gate, the characteristic far-field ghost, residual-quality labels, the state-scaled
 // update metric, and solves on a mesh stretched towards the wall.
 #include "app/selftests/flowfield/euler_selftest.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 
 #include "export/flowfield_result_json.h"

@@ -2,7 +2,7 @@
 // convergence gate, cancellation and non-physical stops, CFL control, positivity recovery, restart,
 // second order and its limiters, and the internal nozzle verification.
 #include "app/selftests/flowfield/euler_selftest.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 
 #include "export/flowfield_result_json.h"

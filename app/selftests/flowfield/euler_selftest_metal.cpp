@@ -2,7 +2,7 @@
 // layout and the persistent flux context. Without a Metal device the rows that need one are not
 // reported and their no-device rows check that every request fell back to the CPU cleanly.
 #include "app/selftests/flowfield/euler_selftest.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
 

@@ -2,7 +2,7 @@
 // connectivity and HLL fluxes, the reference nozzle march and its diagnostics, and the parallel
 // backend against the serial one.
 #include "app/selftests/flowfield/euler_selftest.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"

@@ -4,7 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/selftest_device.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "engine/engine_profile.h"

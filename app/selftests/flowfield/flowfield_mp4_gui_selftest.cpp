@@ -4,7 +4,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 #include "app/window/main_window.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "export/video/flowfield_mp4.h"
 #include "flowfield/euler/euler_settings.h"
 #include "flowfield/transient/transient_march.h"

@@ -1,5 +1,5 @@
 #include "app/selftests/flowfield/video_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "export/video/flowfield_mp4.h"

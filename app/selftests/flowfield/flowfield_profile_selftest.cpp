@@ -1,5 +1,5 @@
 #include "app/selftests/flowfield/flowfield_profile_selftest.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"

@@ -1,7 +1,7 @@
 // --flowfield-selftest [--out <folder>]: the quasi-1D reference field against the solved engine
 // states, and the flowfield picture on that field, a mesh preview and two small 2-D solves.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"

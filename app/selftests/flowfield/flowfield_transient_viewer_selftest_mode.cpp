@@ -8,7 +8,7 @@
 #include "app/selftests/flowfield/report_pieces.h"
 #include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "flowfield/euler/euler_reference_check.h"
 #include "flowfield/euler/euler_state.h"
 #include "flowfield/transient/transient_march.h"

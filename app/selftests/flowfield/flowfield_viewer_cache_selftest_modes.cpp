@@ -2,7 +2,7 @@
 // raster and overlay caches read through its render counters around exports.
 #include "app/selftests/flowfield/flowfield_view_selftests.h"
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flowfield/view_pictures.h"
 #include "app/selftests/selftest_report.h"
 

@@ -5,7 +5,7 @@
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "engine/engine_profile.h"
 #include "export/transient_result_json.h"

@@ -3,7 +3,7 @@
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "flowfield/euler/euler_solver.h"
 #include "flowfield/transient/transient_march.h"

@@ -1,6 +1,6 @@
 // --mesh-selftest: the structured nozzle mesh of the default project checked from its lists.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flowfield/report_pieces.h"
 #include "app/selftests/selftest_report.h"
 

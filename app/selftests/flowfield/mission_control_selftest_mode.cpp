@@ -1,7 +1,7 @@
 // --flowfield-mission-control-selftest: the mission-control card's state words, its refusal to call
 // a plume outlet nozzle thrust, and on a real small solve its sections, scope and verdict.
 #include "app/selftests/flowfield/flowfield_card_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 

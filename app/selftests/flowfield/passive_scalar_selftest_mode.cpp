@@ -1,7 +1,7 @@
 // --flowfield-passive-scalar-selftest: the passive exhaust/air tracer on a plume domain, from the
 // Serial CPU march and from the Metal-requested march (resident on the device when there is one).
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flowfield/gpu_selftest_modes.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"

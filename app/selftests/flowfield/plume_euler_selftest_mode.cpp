@@ -2,7 +2,7 @@
 // engine (initial field, march, mass balance, diagnostics), the full external first-order runs and
 // the boundary-flux accounting.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"

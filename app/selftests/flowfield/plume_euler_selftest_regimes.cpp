@@ -2,7 +2,7 @@
 // GPU requests against the CPU, the under- and overexpanded regimes and shock-cell readiness, the
 // mass-balance hold and the characteristic open boundaries.
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/plume_euler_selftest.h"
 #include "app/selftests/flowfield/plume_selftest_json.h"

@@ -1,7 +1,7 @@
 // --plume-mesh-selftest: the plume domains of the mesh generator on the default project, checked
 // from the meshes, presets, adequacy records and auto-size proposals.
 #include "app/modekit/flowfield_cli_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/study_mesh_settings.h"
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
 #include "app/selftests/flowfield/report_pieces.h"

@@ -2,7 +2,7 @@
 // same march on the Serial CPU, every field compared, and the device's clamp totals checked for
 // being real counts that accumulate over the batches.
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/flowfield/selftest_device.h"

@@ -6,7 +6,7 @@
 #include "app/selftests/flowfield/gpu_turbulence_selftest_modes.h"
 #include "app/selftests/flowfield/gpu_turbulence_selftest_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/selftest_report.h"
 
 #include "flowfield/euler/euler_enums.h"

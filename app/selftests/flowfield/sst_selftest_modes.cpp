@@ -1,7 +1,7 @@
 // --sst-selftest and --sst-gpu-selftest: the k-omega SST closure, its one-step transport and a steady
 // SST solve on the CPU; and the same step on resident Metal compared with the CPU.
 #include "app/selftests/flowfield/sst_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"

@@ -7,7 +7,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "export/solve_result_json.h"
 #include "export/transient_result_json.h"

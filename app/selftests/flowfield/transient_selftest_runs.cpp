@@ -1,5 +1,5 @@
 #include "app/selftests/flowfield/transient_selftest_runs.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "flowfield/transient/transient_march.h"
 #include "flowfield/turbulence/viscous_transport.h"

@@ -4,7 +4,7 @@
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/selftest_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "export/transient_result_json.h"
 #include "flowfield/metal/metal_resident_ops.h"

@@ -4,7 +4,7 @@
 
 #include "app/selftests/flowfield/transient_selftest_runs.h"
 #include "app/selftests/selftest_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "flowfield/transient/transient_initial_state.h"
 #include "flowfield/transient/transient_march.h"

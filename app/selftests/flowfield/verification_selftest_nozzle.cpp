@@ -3,7 +3,7 @@
 // metrics of a uniform and a radially clustered mesh; the display fields of a steady k-omega SST
 // solve.
 #include "app/selftests/flowfield/verification_selftest_parts.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"

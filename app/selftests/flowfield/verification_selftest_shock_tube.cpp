@@ -6,7 +6,7 @@
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/shock_tube_exact.h"
 #include "app/selftests/selftest_report.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include "flowfield/euler/euler_connectivity.h"
 #include "flowfield/mesh/quasi1d_flowfield.h"

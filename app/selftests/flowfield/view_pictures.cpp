@@ -1,6 +1,6 @@
 #include "app/selftests/flowfield/view_pictures.h"
 
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "flowfield/views/flowfield_view.h"
 #include "platform/drawing_picture.h"
 

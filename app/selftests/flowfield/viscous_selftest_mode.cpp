@@ -1,7 +1,7 @@
 // --viscous-selftest, its start and its laminar half: the transport model, the laminar solve on
 // every backend, the boundary layer, the wall stations and their exports.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/flowfield/selftest_device.h"
 #include "app/selftests/flowfield/viscous_selftest.h"

@@ -2,7 +2,7 @@
 // Spalart-Allmaras closure through its hooks, the Spalart-Allmaras march and its refusals, the
 // Metal requests and the coupled preview.
 #include "app/modekit/flowfield_study_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flowfield/flowfield_view_labels.h"
 #include "app/selftests/flowfield/viscous_selftest.h"
 

@@ -1,7 +1,7 @@
 // --flowfield-vorticity-selftest: the vorticity magnitude on analytic velocity fields, on degenerate
 // inputs and on a real Euler solution.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 

@@ -1,7 +1,7 @@
 // --flowfield-vtk-selftest [--out <path>]: a small steady nozzle solve written as legacy VTK, read
 // back line by line and checked for structure, values and provenance, then the writer's refusals.
 #include "app/selftests/flowfield/flowfield_selftest_modes.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/modekit/flowfield_study_support.h"
 #include "app/selftests/selftest_report.h"
 

@@ -4,7 +4,7 @@
 #include "aero3d/flow_result.h"
 #include "app/selftests/studio/fin_outline_selftest_digests.h"
 #include "app/selftests/studio/fin_outline_selftest_support.h"
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/window/main_window.h"
 #include "flight/flight_solve.h"
 #include "motors/solid/solid_motor_solve.h"

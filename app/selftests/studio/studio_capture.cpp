@@ -7,7 +7,7 @@
 #include "app/selftests/studio/studio_selftest_window_support.h"
 #include "app/selftests/studio/studio_selftests.h"
 
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/window/main_window.h"
 #include "pages/flight/flight_pages.h"
 #include "platform/drawing_picture.h"

@@ -1,6 +1,6 @@
 #include "app/selftests/window/driver_solve_steps.h"
 
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/window/main_window.h"
 
 namespace thlm {

@@ -1,6 +1,6 @@
 // The flown vehicle: a catalogue motor, the vehicle laid out around it, the example launch and
 // recovery, Solve flight, and the same flight along the motor-design path and the solve entry.
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flight_figures.h"
 #include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/window/vehicle_first_run.h"

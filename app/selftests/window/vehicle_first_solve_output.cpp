@@ -1,7 +1,7 @@
 // A vehicle-flight project outside the pages: the --solve path's result JSON with and without a
 // motor file, a legacy motor-file project marked as a vehicle flight, and the window refusing a
 // missing or invalid motor file without inventing thrust.
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 #include "app/selftests/flight_figures.h"
 #include "app/selftests/window/driver_solve_steps.h"
 #include "app/selftests/window/vehicle_first_run.h"

@@ -162,24 +162,8 @@ TEST(SolidSizingDeathTest, MemoryThatRunsOutIsTheSizingsMemoryNeverItsTargets)
         for (const test::MemoryLimit& limit : test::kMemoryLimits)
             for (std::uint64_t room = 0; room <= (2u << 20); room += 32u << 10) {
                 SolidSizingResult result;
-                bool thrown = false;
-                // What the heap holds free would serve the first allocations whatever the limit.
-                std::vector<void*> taken;
-                taken.reserve(1 << 18);
-                test::withRoomUnderLimit(limit, room, [&] {
-                    while (taken.size() < taken.capacity())
-                        if (void* block = std::malloc(64))
-                            taken.push_back(block);
-                        else
-                            break;
-                    try {
-                        result = sizeSolidMotor(project);
-                    } catch (const std::bad_alloc&) {
-                        thrown = true;
-                    }
-                    for (void* block : taken)
-                        std::free(block);
-                });
+                const bool thrown =
+                    test::ranOutWithRoomUnderLimit(limit, room, 1 << 18, [&] { result = sizeSolidMotor(project); });
                 if (thrown)
                     continue;
                 if (result.ok) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// A mesh, solve or video that a mode relies on and that gave up because the memory it needed ran
-// out (its record's `outOfMemory`) is no finding of the mode, as an allocation of the mode's own
-// that failed is none: the mode ends in its memory failure. The mode table reports the
-// std::bad_alloc thrown here in the mode's memory form.
+// A mesh, solve, sizing or video that a caller relies on and that gave up because the memory it
+// needed ran out (its record's `outOfMemory`) is no finding of the caller, as an allocation of the
+// caller's own that failed is none: the caller ends as that allocation would, with the
+// std::bad_alloc thrown here, which a mode reports in its memory form and a design tool or a
+// validation case passes on to its own caller.
 
 #include <new>
 #include <utility>

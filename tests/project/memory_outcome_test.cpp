@@ -1,6 +1,6 @@
-// A step a mode relies on that ran out of memory ends the mode as an allocation that failed,
+// A step a caller relies on that ran out of memory ends the caller as an allocation that failed,
 // whether its record or a flag of its own says so.
-#include "app/modekit/memory_outcome.h"
+#include "project/memory_outcome.h"
 
 #include <gtest/gtest.h>
 
